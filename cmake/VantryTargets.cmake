@@ -201,6 +201,13 @@ if(VANTRY_BUILD_TESTS)
     add_dependencies(test_app vantry_shell_probe)
     target_compile_definitions(test_app PRIVATE VANTRY_SHELL_PROBE="$<TARGET_FILE:vantry_shell_probe>")
   endif()
+  # A process killed while it holds Keep Awake, for test_quicktools.
+  add_executable(vantry_awake_probe ${PROJECT_SOURCE_DIR}/tests/quicktools/probe/AwakeProbe.cpp)
+  target_link_libraries(vantry_awake_probe PRIVATE vantry_services)
+  if(TARGET test_quicktools)
+    add_dependencies(test_quicktools vantry_awake_probe)
+    target_compile_definitions(test_quicktools PRIVATE VANTRY_AWAKE_PROBE="$<TARGET_FILE:vantry_awake_probe>")
+  endif()
 endif()
 
 if(VANTRY_BUILD_BENCH)

@@ -29,8 +29,15 @@ std::string backupBody(const Prediction& prediction, const std::string& locale) 
     return "Heading toward a freeze in " + time + tail;
 }
 
-std::string sustainedBody(const std::optional<Hog>& hog, const std::string& locale) {
-    if (!hog) return "Memory is critically low and your computer is swapping to disk.";
+bool isSwapping(const Snapshot& snapshot) { return snapshot.swapUsedGB > 0; }
+
+std::string_view sustainedTitle(bool swapping) { return swapping ? kSustainedTitle : kSustainedLowTitle; }
+
+std::string sustainedBody(const std::optional<Hog>& hog, bool swapping, const std::string& locale) {
+    if (!hog) {
+        return swapping ? "Memory is critically low and your computer is swapping to disk."
+                        : "Memory is critically low.";
+    }
     return hog->name + " is using " + formatSizeGB(hog->gb, locale) + " \u2014 memory is critically low.";
 }
 

@@ -59,9 +59,14 @@ inline constexpr std::string_view kBackupTitle = "Your computer is backing up";
 // negative drop counts as none.
 std::string backupBody(const Prediction& prediction, const std::string& locale);
 
-// The sustained-pressure notice, naming the reading's first hog when it has one.
+// The sustained-pressure notice, naming the reading's first hog when it has
+// one. It speaks of swapping only when the reading shows swap in use; else it
+// says what the memory sheet says of low memory.
 inline constexpr std::string_view kSustainedTitle = "Your computer is swapping";
-std::string sustainedBody(const std::optional<Hog>& hog, const std::string& locale);
+inline constexpr std::string_view kSustainedLowTitle = "Memory is running low";
+bool isSwapping(const Snapshot& snapshot);
+std::string_view sustainedTitle(bool swapping);
+std::string sustainedBody(const std::optional<Hog>& hog, bool swapping, const std::string& locale);
 
 }  // namespace NotificationCatalog
 

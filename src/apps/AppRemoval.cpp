@@ -133,6 +133,8 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
             case OwnerRemoval::Outcome::Kind::removed:
                 attempt.kind = BundleAttempt::Kind::gone;
                 attempt.bytes = app.appBytes;
+                attempt.leftThroughOwner = true;
+                attempt.departed.addGone(app.appBytes);
                 break;
             case OwnerRemoval::Outcome::Kind::stopped: attempt.kind = BundleAttempt::Kind::stopped; break;
             default:
@@ -190,10 +192,11 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
     }
     attempt.kind = BundleAttempt::Kind::gone;
     attempt.bytes = disposal.removed() ? bytes : 0;
+    attempt.departed.add(disposal, bytes);
     for (std::size_t index = 1; index < files.size(); ++index) {
         const bool entryAllowed =
             std::find(screening.allowed.begin(), screening.allowed.end(), files[index]) != screening.allowed.end();
-        if (entryAllowed && exists(files[index])) (void)tools.dispose(request(files[index], false, std::nullopt));
+        if (entryAllowed && exists(files[index])) attempt.departed.add(tools.dispose(request(files[index], false, std::nullopt)));
     }
     return attempt;
 }
@@ -215,7 +218,9 @@ FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTool
                 pass.stuck.push_back(path);
             } else {
                 pass.removed.push_back(path);
-                if (auto size = sizes.find(path); size != sizes.end()) pass.freedBytes += size->second;
+                const auto size = sizes.find(path);
+                if (size != sizes.end()) pass.freedBytes += size->second;
+                pass.departed.add(disposal, size != sizes.end() ? std::optional(size->second) : std::nullopt);
             }
         } else if (disposal.refusal()) {
             pass.stuck.push_back(path);
@@ -242,6 +247,7 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
         const auto outcome = byOwner(app, tools);
         if (outcome.kind == OwnerRemoval::Outcome::Kind::removed) {
             step.removed = true;
+            step.leftThroughOwner = true;
             return step;
         }
         if (outcome.kind == OwnerRemoval::Outcome::Kind::stopped) return problem(OwnerRemoval::kStoppedSentence);
@@ -273,6 +279,7 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
         const auto outcome = OwnerRemoval::removeCask(*tools.runner, ownerTools(tools), *app.caskToken, app);
         if (outcome.kind == OwnerRemoval::Outcome::Kind::removed) {
             step.removed = true;
+            step.leftThroughOwner = true;
             return step;
         }
         return problem(outcome.reason);
@@ -286,10 +293,11 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
         return problem(failure->error.systemDescription());
     }
     if (exists(main)) return problem(app.name + (permanent ? " is still installed" : " is still in place"));
+    if (const auto* left = std::get_if<DisposalFunnel::Removed>(&disposal.outcome)) step.bundleLeft = left->departure;
     for (std::size_t index = 1; index < files.size(); ++index) {
         const bool entryAllowed =
             std::find(screening.allowed.begin(), screening.allowed.end(), files[index]) != screening.allowed.end();
-        if (entryAllowed && exists(files[index])) (void)tools.dispose(request(files[index], permanent, std::nullopt));
+        if (entryAllowed && exists(files[index])) step.entries.add(tools.dispose(request(files[index], permanent, std::nullopt)));
     }
     step.removed = true;
     return step;
@@ -300,6 +308,7 @@ namespace {
 struct LoopResult {
     int count = 0;
     std::int64_t bytes = 0;
+    DepartureSums departed;
 };
 
 LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std::string, std::int64_t>& sizes,
@@ -313,6 +322,7 @@ LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std:
         if (!disposal.removed() || exists(path)) continue;
         ++result.count;
         result.bytes += measured.value_or(0);
+        result.departed.add(disposal, measured.value_or(0));
     }
     return result;
 }
@@ -351,6 +361,18 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
     outcome.removedFiles = loop.count;
     outcome.bundleBytes = bundleBytes;
     outcome.freedBytes = bundleBytes + loop.bytes;
+    outcome.leftThroughOwner = step.leftThroughOwner;
+    // The bundle's bytes go where it went: for good through its owner,
+    // else as the funnel read the bundle itself back.
+    outcome.departed = step.entries;
+    if (step.leftThroughOwner || step.bundleLeft == DisposalFunnel::Departure::goneForGood) {
+        outcome.departed.addGone(bundleBytes);
+    } else if (step.bundleLeft == DisposalFunnel::Departure::inTrash) {
+        outcome.departed.addTrashed(bundleBytes);
+    }
+    outcome.departed += loop.departed;
+    outcome.filesDeparted = loop.departed;
+    outcome.bundleInTrash = !step.leftThroughOwner && step.bundleLeft == DisposalFunnel::Departure::inTrash;
     return outcome;
 }
 
@@ -365,6 +387,8 @@ AppDisposalOutcome disposeLeftoverFiles(const std::vector<std::string>& paths, b
     outcome.removedBundle = true;
     outcome.removedFiles = loop.count;
     outcome.freedBytes = loop.bytes;
+    outcome.departed = loop.departed;
+    outcome.filesDeparted = loop.departed;
     return outcome;
 }
 
@@ -393,6 +417,38 @@ std::string doneText(const InstalledApp& app, int removedFiles, bool permanent, 
     if (app.caskToken) head = "Uninstalled with Homebrew";
     if (OwnerRemoval::isPackaged(app) && isDesktopEntry(app)) head = "Uninstalled";
     return removedFiles == 0 ? head : head + " · " + files;
+}
+
+std::string doneText(const InstalledApp& app, const AppDisposalOutcome& outcome, bool departed) {
+    const DepartureSums& files = outcome.filesDeparted;
+    const int count = files.items();
+    enum class Where { trash, gone, mixed, none };
+    const Where filesWent = count == 0                   ? Where::none
+                            : files.trashedItems == count ? Where::trash
+                            : files.goneItems == count    ? Where::gone
+                                                          : Where::mixed;
+    auto filesText = [&](Where head) {
+        std::string text = formatCountMessage("{count, plural, one {# related file} other {# related files}}", count);
+        if (filesWent == head || filesWent == Where::mixed) return text;
+        return text + (filesWent == Where::trash ? " moved to the Trash" : " deleted");
+    };
+    if (departed) {
+        if (count == 0) return "Nothing was left";
+        return (filesWent == Where::trash ? "Moved to the Trash" : "Deleted") + std::string(" \u00b7 ") +
+               filesText(filesWent);
+    }
+    std::string head;
+    Where headWent = Where::none;
+    if (outcome.leftThroughOwner) {
+        head = app.caskToken ? "Uninstalled with Homebrew" : "Uninstalled";
+    } else if (outcome.bundleInTrash) {
+        head = "Moved to the Trash";
+        headWent = Where::trash;
+    } else {
+        head = "Deleted";
+        headWent = Where::gone;
+    }
+    return count == 0 ? head : head + " \u00b7 " + filesText(headWent);
 }
 
 }  // namespace AppRemoval

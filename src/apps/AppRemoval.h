@@ -5,6 +5,7 @@
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
 #include "platform/FileWriteError.h"
+#include "removal/DepartureSums.h"
 #include "removal/DisposalFunnel.h"
 
 #include <cstdint>
@@ -26,6 +27,15 @@ struct AppDisposalOutcome {
     std::optional<std::string> problem;
     std::vector<std::string> refused;  // paths the deletion guard refused
     bool needsAppManagement = false;
+    // How what went left: the app through its owner or the funnel, and
+    // every related file as the funnel read it back.
+    DepartureSums departed;
+    // The related files alone, as the funnel read them back.
+    DepartureSums filesDeparted;
+    // The app left through the package system that owned it (its database
+    // confirms it gone), or its bundle lies in the Trash.
+    bool leftThroughOwner = false;
+    bool bundleInTrash = false;
 
     friend bool operator==(const AppDisposalOutcome&, const AppDisposalOutcome&) = default;
 
@@ -74,6 +84,8 @@ struct BundleAttempt {
     std::int64_t bytes = 0;  // gone: what it took just before
     std::string reason;      // blocked: why it stays
     std::vector<DeletionGuard::Refusal> refused;
+    DepartureSums departed;         // gone: how it left
+    bool leftThroughOwner = false;  // gone: its package system removed it
 };
 BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tools);
 
@@ -81,6 +93,7 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
 struct FilePass {
     std::vector<std::string> removed;
     std::int64_t freedBytes = 0;
+    DepartureSums departed;
     std::vector<std::string> denied;
     std::vector<std::string> stuck;
     std::vector<DeletionGuard::Refusal> refused;
@@ -92,6 +105,11 @@ FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTool
 // home through the funnel, an app bundle to the Trash (or deleted for good).
 struct BundleStep {
     bool removed = false;
+    bool leftThroughOwner = false;
+    // How the bundle (or AppImage) left through the funnel, as read back,
+    // and how its entries did; nothing for a bundle that was already gone.
+    std::optional<DisposalFunnel::Departure> bundleLeft;
+    DepartureSums entries;
     std::optional<std::string> problem;
     bool needsAppManagement = false;
 };
@@ -106,6 +124,10 @@ AppDisposalOutcome disposeLeftoverFiles(const std::vector<std::string>& paths, b
 // What a batch says of one app while and after it works.
 std::string workingText(const InstalledApp& app, int chosenCount, bool departed);
 std::string doneText(const InstalledApp& app, int removedFiles, bool permanent, bool departed);
+// The same said from how the app and its files were read back: the app
+// "Uninstalled" through its owner, "Moved to the Trash" or "Deleted"; the
+// files named where they went when that differs.
+std::string doneText(const InstalledApp& app, const AppDisposalOutcome& outcome, bool departed);
 
 }  // namespace AppRemoval
 

@@ -186,6 +186,10 @@ bool isPackaged(const InstalledApp& app) {
            app.owner == AppOwner::snap;
 }
 
+bool leavesThroughOwner(const InstalledApp& app) {
+    return app.caskToken.has_value() || (isPackaged(app) && app.bundlePath.ends_with(".desktop"));
+}
+
 Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app) {
     const std::string package = app.package.value_or("");
     switch (app.owner) {

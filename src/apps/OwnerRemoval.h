@@ -69,6 +69,10 @@ Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const Installed
 
 // Whether an app is taken away by a package system rather than by moving files.
 bool isPackaged(const InstalledApp& app);
+// Whether removing the app asks its owner (its package system, or Homebrew
+// for a cask) rather than moving its files: an "Uninstall", never a move to
+// the Trash.
+bool leavesThroughOwner(const InstalledApp& app);
 
 inline constexpr const char* kStoppedSentence = "The administrator prompt was dismissed, so nothing was removed.";
 

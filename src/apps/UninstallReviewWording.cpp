@@ -1,5 +1,7 @@
 #include "apps/UninstallReviewWording.h"
 
+#include "removal/DepartureSums.h"
+
 #include "apps/FootprintSurfaceCategory.h"
 #include "apps/OwnerRemoval.h"
 #include "base/CountWording.h"
@@ -231,7 +233,9 @@ bool filesStayed(const UninstallReviewPlan& plan, const UninstallSelection& sele
 std::string resultSubtitle(const UninstallRun& run) {
     const bool permanent = run.disposal == DisposalPreference::permanent;
     std::string head;
-    if (run.freedBytes >= 1) {
+    if (!run.departed.empty()) {
+        head = DepartureWording::sentence(run.departed);
+    } else if (run.freedBytes >= 1) {
         head = formatByteCount(run.freedBytes) + (permanent ? " freed" : " moved to the Trash");
     } else {
         head = permanent ? "No space freed" : "Nothing moved to the Trash";
@@ -243,6 +247,10 @@ std::string resultSubtitle(const UninstallRun& run) {
 
 std::string resultCaption(const UninstallRun& run) {
     const int failed = run.failedCount();
+    if (failed == 0 && !run.departed.empty()) {
+        const std::string said = DepartureWording::sentence(run.departed) + ".";
+        return run.departed.trashedBytes >= 1 ? said + " That space is freed when you empty the Trash." : said;
+    }
     if (failed == 0) {
         if (run.freedBytes >= 1 && run.disposal == DisposalPreference::permanent) {
             return formatByteCount(run.freedBytes) + " freed.";
@@ -343,6 +351,10 @@ std::optional<std::string> runTitleSubtitle(const UninstallRun& run) {
     const bool permanent = run.disposal == DisposalPreference::permanent;
     if (runFinished(run)) {
         if (run.freedBytes < 1) return std::nullopt;
+        if (!run.departed.empty()) {
+            return run.departed.trashedBytes >= 1 ? formatByteCount(run.departed.trashedBytes) + " is in the Trash"
+                                                  : "up from " + formatByteCount(run.startedFreeBytes);
+        }
         return permanent ? "up from " + formatByteCount(run.startedFreeBytes)
                          : formatByteCount(run.freedBytes) + " is in the Trash";
     }
@@ -356,6 +368,10 @@ std::optional<std::string> runTitleSubtitle(const UninstallRun& run) {
 
 std::string runReclaimLabel(const UninstallRun& run) {
     const bool permanent = run.disposal == DisposalPreference::permanent;
+    if (runFinished(run) && !run.departed.empty()) {
+        if (run.departed.trashedBytes < 1) return "Freed";
+        return run.departed.goneBytes < 1 ? "Moved to the Trash" : "Removed";
+    }
     if (runFinished(run)) return permanent ? "Freed" : "Moved to the Trash";
     return permanent ? "Being freed" : "Moving to the Trash";
 }
@@ -389,7 +405,18 @@ std::vector<UninstallNote> runNotes(const UninstallRun& run) {
     }
     if (!runFinished(run)) return notes;
     const int failed = run.failedCount();
-    if (failed == 0) {
+    const int appsRecorded = run.appsThroughOwner + run.appsToTrash + run.appsDeleted;
+    if (failed == 0 && appsRecorded > 0) {
+        // Each app as it left.
+        std::string text;
+        auto part = [&](int apps, const char* pattern) {
+            if (apps > 0) text += (text.empty() ? "" : kDot) + count(pattern, apps);
+        };
+        part(run.appsThroughOwner, "{count, plural, one {# app uninstalled} other {# apps uninstalled}}");
+        part(run.appsToTrash, "{count, plural, one {# app moved to Trash} other {# apps moved to Trash}}");
+        part(run.appsDeleted, "{count, plural, one {# app deleted permanently} other {# apps deleted permanently}}");
+        notes.push_back({"ledger", "tray.and.arrow.down", text, "Recorded in the ledger"});
+    } else if (failed == 0) {
         const int gone = run.finishedCount() - failed;
         const std::string text =
             run.disposal == DisposalPreference::trash

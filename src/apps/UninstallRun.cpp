@@ -30,6 +30,21 @@ void UninstallRun::begin(const std::vector<InstalledApp>& apps, std::int64_t pla
     isRunning = true;
     stopRequested = false;
     blockedByAppManagement = false;
+    departed = {};
+    appsThroughOwner = 0;
+    appsToTrash = 0;
+    appsDeleted = 0;
+}
+
+void UninstallRun::recordApp(const DepartureSums& appDeparted, bool leftThroughOwner, bool bundleInTrash) {
+    departed += appDeparted;
+    if (leftThroughOwner) {
+        ++appsThroughOwner;
+    } else if (bundleInTrash) {
+        ++appsToTrash;
+    } else {
+        ++appsDeleted;
+    }
 }
 
 void UninstallRun::finish(std::optional<std::int64_t> measured) {

@@ -3,6 +3,7 @@
 #include "apps/UninstallReview.h"
 #include "model/DockTiles.h"
 #include "model/InstalledApp.h"
+#include "removal/DepartureSums.h"
 
 #include <cstdint>
 #include <map>
@@ -48,8 +49,19 @@ struct UninstallRun {
     bool isRunning = false;
     bool stopRequested = false;
     bool blockedByAppManagement = false;
+    // How what went left, as each item was read back, and how each finished
+    // app left: through its owner, to the Trash, or deleted for good. The
+    // run's sentences come from these once anything went.
+    DepartureSums departed;
+    int appsThroughOwner = 0;
+    int appsToTrash = 0;
+    int appsDeleted = 0;
 
     friend bool operator==(const UninstallRun&, const UninstallRun&) = default;
+
+    // One finished app: what its removal came to and whether its owner
+    // removed it (a bundle of its own counts where the bundle went).
+    void recordApp(const DepartureSums& appDeparted, bool leftThroughOwner, bool bundleInTrash);
 
     static constexpr const char* kStoppedBeforeThisOne = "Stopped before this one";
 

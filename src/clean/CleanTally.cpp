@@ -27,7 +27,10 @@ void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunn
             if constexpr (std::is_same_v<Outcome, DisposalFunnel::Removed>) {
                 removedIDs.insert(order.findingID);
                 targets.insert(order.target);
-                addFreed(disposal.bytes, disposal.basis, order.request.lane);
+                // Counted where the item was read back, not where it was sent.
+                addFreed(disposal.bytes, disposal.basis,
+                         outcome.departure == DisposalFunnel::Departure::inTrash ? CleanDisposal::trash
+                                                                                 : CleanDisposal::permanent);
             } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::AlreadyGone>) {
                 removedIDs.insert(order.findingID);
             } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {

@@ -35,6 +35,8 @@ struct PowerSource {
 // out of time, so the caller keeps the list it has) and the mounted volumes.
 struct DeviceScan {
     std::optional<std::vector<BluetoothDevice>> bluetooth;
+    // False when Bluetooth is not running on this computer (then no list).
+    bool bluetoothRunning = true;
     std::vector<MountedVolume> volumes;
     bool batteryAccessWouldHelp = false;
 };

@@ -80,7 +80,8 @@ std::string volumeDetails(const MountedVolume& volume, const std::string& home) 
     return path + " · " + formatSizeGB(volume.freeBytes / kGiB) + " free of " + formatSizeGB(volume.totalBytes / kGiB);
 }
 
-std::string devicesCountLine(DevicesSubTab tab, std::size_t devices, std::size_t volumes) {
+std::string devicesCountLine(DevicesSubTab tab, std::size_t devices, std::size_t volumes, bool bluetoothRunning) {
+    if (tab == DevicesSubTab::bluetooth && !bluetoothRunning) return "Bluetooth off";
     return tab == DevicesSubTab::bluetooth ? std::to_string(devices) + " paired" : std::to_string(volumes) + " mounted";
 }
 

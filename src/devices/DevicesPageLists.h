@@ -30,7 +30,9 @@ std::vector<MountedVolume> visibleVolumes(const std::vector<MountedVolume>& volu
 // "~/mnt/stick · 1.2 GB free of 8.0 GB", or the path alone when the size is unknown.
 std::string volumeDetails(const MountedVolume& volume, const std::string& home);
 
-// The count in the window's subtitle: "3 paired", "5 mounted".
-std::string devicesCountLine(DevicesSubTab tab, std::size_t devices, std::size_t volumes);
+// The count in the window's subtitle: "3 paired", "5 mounted"; "Bluetooth
+// off" when Bluetooth is not running here, which is no count of devices.
+std::string devicesCountLine(DevicesSubTab tab, std::size_t devices, std::size_t volumes,
+                             bool bluetoothRunning = true);
 
 }  // namespace vantry

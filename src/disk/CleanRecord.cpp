@@ -97,7 +97,7 @@ nlohmann::json CleanRecord::toJSON() const {
         evidenceList.push_back(std::string(rawValue(kind)));
         evidenceList.push_back(count);
     }
-    return nlohmann::json{
+    nlohmann::json json{
         {"id", id.text()},
         {"finishedAt", formatInternetDateTime(finishedAt)},
         {"bytesRemoved", bytesRemoved},
@@ -106,6 +106,8 @@ nlohmann::json CleanRecord::toJSON() const {
         {"cleanTargets", cleanTargets},
         {"evidence", std::move(evidenceList)},
     };
+    if (bytesTrashed != 0) json["bytesTrashed"] = bytesTrashed;
+    return json;
 }
 
 std::expected<CleanRecord, CleanRecordError> CleanRecord::fromJSON(const nlohmann::json& json) {
@@ -136,6 +138,11 @@ std::expected<CleanRecord, CleanRecordError> CleanRecord::fromJSON(const nlohman
     if (!files) return Failure(files.error());
     record.bytesRemoved = *bytes;
     record.fileCount = *files;
+    if (auto trashed = json.find("bytesTrashed"); trashed != json.end() && !trashed->is_null()) {
+        auto decoded = decodeInteger<std::int64_t>(*trashed);
+        if (!decoded) return Failure(decoded.error());
+        record.bytesTrashed = *decoded;
+    }
 
     // Structure first: a damaged collection fails as damage even when another
     // holds a name this version does not know.

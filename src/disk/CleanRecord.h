@@ -29,20 +29,25 @@ std::string userMessage(CleanRecordError error);
 struct CleanRecord {
     UUID id;
     Date finishedAt;
+    // Bytes that left the disk for good (what was moved to the Trash is
+    // still on the disk: `bytesTrashed`, freed only when the Trash is
+    // emptied, which records it then).
     std::int64_t bytesRemoved = 0;
     int fileCount = 0;
     std::vector<DiskCategoryID> categories;
     std::vector<CleanTarget> cleanTargets;
     std::map<EvidenceKind, int> evidence;
+    std::int64_t bytesTrashed = 0;
 
     friend bool operator==(const CleanRecord&, const CleanRecord&) = default;
 
-    // The stored form: all seven keys, dates as internet date-times, the
-    // evidence as a flat array of name, count, name, count.
+    // The stored form: all seven keys (and "bytesTrashed" when anything went
+    // to the Trash), dates as internet date-times, the evidence as a flat
+    // array of name, count, name, count.
     nlohmann::json toJSON() const;
 
     // A missing or null "id" gets a fresh random one; missing or null
-    // collections are empty; keys other than the seven are ignored.
+    // collections and "bytesTrashed" are empty; other keys are ignored.
     static std::expected<CleanRecord, CleanRecordError> fromJSON(const nlohmann::json& json);
 };
 

@@ -3,6 +3,9 @@
 #include "platform/Log.h"
 #include "platform/Subprocess.h"
 #include "platform/SystemRoot.h"
+#include "platform/Text.h"
+
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -31,9 +34,36 @@ std::string childSearchPath(const char* ownPath, const std::string& home) {
     return "/usr/bin:/bin:/usr/sbin:/sbin:" + added;
 }
 
+std::string findOnSearchPath(std::string_view name, std::string_view searchPath) {
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+    for (auto folder : splitNonEmpty(searchPath, ':')) {
+        if (!folder.starts_with('/')) continue;  // a relative entry would depend on where the app stands
+        std::string candidate = std::string(folder) + "/" + std::string(name);
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+std::optional<std::string> resolveProgram(const std::string& program) {
+    if (program.empty()) return std::nullopt;
+    if (program.find('/') != std::string::npos) return program;
+    static const std::set<std::string, std::less<>> administrator{"pkexec", "sudo", "apt-get", "apt", "dpkg"};
+    const std::string found = findOnSearchPath(
+        program, administrator.contains(program) ? std::string(kSystemFolders)
+                                                 : childSearchPath(std::getenv("PATH"), homeFolder()));
+    if (found.empty()) return std::nullopt;
+    return found;
+}
+
 namespace {
 
 ShellResult runRequest(SubprocessRequest request) {
+    const auto resolved = resolveProgram(request.executable);
+    // Nothing is started for a program that is not there.
+    if (!resolved) return ShellResult{"", request.executable + ": not found", -1};
+    request.executable = *resolved;
     std::vector<std::string> environment;
     for (char** entry = environ; entry && *entry; ++entry) {
         if (std::strncmp(*entry, "PATH=", 5) != 0) environment.emplace_back(*entry);
@@ -77,17 +107,10 @@ ShellResult runCommandInOwnSession(const std::string& executable, const std::vec
 
 bool toolIsAbsent(const std::string& tool, const ShellResult& result) {
     if (result.exit != -1 || tool.empty()) return false;
-    auto executable = [](const std::string& path) { return ::access(path.c_str(), X_OK) == 0; };
     if (tool.find('/') != std::string::npos) {
-        if (executable(tool)) return false;
-    } else {
-        const std::string path = childSearchPath(std::getenv("PATH"), homeFolder());
-        for (std::size_t start = 0; start <= path.size();) {
-            std::size_t end = path.find(':', start);
-            if (end == std::string::npos) end = path.size();
-            if (end > start && executable(path.substr(start, end - start) + "/" + tool)) return false;
-            start = end + 1;
-        }
+        if (::access(tool.c_str(), X_OK) == 0) return false;
+    } else if (resolveProgram(tool)) {
+        return false;
     }
     static std::mutex lock;
     static std::set<std::string> told;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@ struct ShellResult {
     bool succeeded() const { return exit == 0; }
 };
 
-// The one way the system runs a tool: the program by path, its arguments
-// handed over unchanged, a search path that also finds the usual developer
-// package managers, both output streams captured whole, an optional time-out
-// in seconds. Blocks the calling thread; never throws.
+// The one way the system runs a tool: the program by path or by a name
+// resolved by resolveProgram (a program that is not there is answered with
+// exit -1 and nothing started), its arguments handed over unchanged, a
+// search path that also finds the usual developer package managers, both
+// output streams captured whole, an optional time-out in seconds. Blocks the
+// calling thread; never throws.
 ShellResult runCommand(const std::string& executable, const std::vector<std::string>& arguments,
                        std::optional<double> timeoutSeconds = std::nullopt);
 
@@ -38,6 +41,21 @@ ShellResult runCommandInOwnSession(const std::string& executable, const std::vec
 // The PATH a child gets: ours (or "/usr/bin:/bin:/usr/sbin:/sbin:") followed by
 // the package-manager folders under /opt, /usr/local and the home folder.
 std::string childSearchPath(const char* ownPath, const std::string& home);
+
+// The first executable regular file of that name in the absolute folders of
+// the path ("" when none; a name holding "/" is not looked up). A folder or a
+// file without the execute bit is passed over.
+std::string findOnSearchPath(std::string_view name, std::string_view searchPath);
+
+// The folders an administrator program is taken from, whatever PATH says.
+inline constexpr std::string_view kSystemFolders = "/usr/sbin:/usr/bin:/sbin:/bin";
+
+// Where runCommand starts a program from: a name holding "/" as given; a
+// program that runs behind the administrator prompt (pkexec, sudo) or as root
+// under it (apt-get, dpkg) from the system folders only, so a folder of the
+// user's own in front of PATH cannot stand in for it; any other name from the
+// children's search path. Nothing when it is not there.
+std::optional<std::string> resolveProgram(const std::string& program);
 
 // Whether a run failed only because the tool is not on this machine: it could
 // not be started, and nothing executable is at its path (a bare name: on the

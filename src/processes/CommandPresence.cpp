@@ -29,16 +29,7 @@ std::string locateSystemCommand(CommandRunner& runner, std::string_view name) {
 }
 
 std::string findCommand(std::string_view name, std::string_view searchPath) {
-    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
-    for (auto folder : splitNonEmpty(searchPath, ':')) {
-        if (!folder.starts_with('/')) continue;  // a relative entry would depend on where the app stands
-        std::string candidate = std::string(folder) + "/" + std::string(name);
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
+    return findOnSearchPath(name, searchPath);
 }
 
 std::string findCommand(std::string_view name) {

@@ -174,12 +174,16 @@ std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const 
     });
 }
 
-std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funnel::Context& context) {
+std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funnel::Context& context,
+                                            std::optional<Trash::Placement>& placed) {
     return descend(path, context, [&](const Descent& descent, const SafeRemoval::Descent& opened)
                                       -> std::optional<Funnel::Disposal> {
         OwnFileChanges::note(descent.path);
         auto moved = Trash::moveEntry(opened.directory(), opened.name(), descent.path, *context.places);
-        if (moved) OwnFileChanges::note(moved->trashFolder + "/files/" + moved->name);
+        if (moved) {
+            OwnFileChanges::note(moved->trashFolder + "/files/" + moved->name);
+            placed = *moved;
+        }
         if (!moved) {
             if (moved.error().kind == FileWriteError::Kind::noSuchFile) return alreadyGone();
             cleaning().error("could not move {} to the Trash: {}", priv(descent.path), pub(moved.error().userMessage()));
@@ -340,9 +344,28 @@ DisposalFunnel::Disposal DisposalFunnel::disposeItem(const Request& request, con
         return refused(Refusal::identityChanged);
     }
     auto [bytes, basis] = measure(request);
-    auto ended = request.lane == CleanDisposal::permanent ? descendAndDelete(path, context) : moveToTrash(path, context);
+    std::optional<Trash::Placement> placed;
+    auto ended = request.lane == CleanDisposal::permanent ? descendAndDelete(path, context)
+                                                          : moveToTrash(path, context, placed);
     if (ended) return *ended;
-    return {Removed{bytes}, bytes, basis};
+    return readBack(path, placed, bytes, basis);
+}
+
+// How the item left, as the disk shows it now: gone from its path, and a
+// trashed one at its place in the Trash with its info file.
+DisposalFunnel::Disposal DisposalFunnel::readBack(const std::string& path, const std::optional<Trash::Placement>& placed,
+                                                  std::int64_t bytes, ByteBasis basis) {
+    struct stat facts {};
+    if (::lstat(path.c_str(), &facts) == 0)
+        return failed(FileWriteError::described(path, "The item is still in place after its removal."));
+    if (!placed) return {Removed{bytes, Departure::goneForGood, std::nullopt}, bytes, basis};
+    TrashEntry entry{placed->trashFolder + "/files/" + placed->name, {}};
+    if (::lstat(entry.item.c_str(), &facts) != 0) {
+        cleaning().error("{} left its place but is not in the Trash at {}", priv(path), priv(entry.item));
+        return failed(FileWriteError::described(path, "The item is not in the Trash after moving there."));
+    }
+    if (auto info = Trash::infoFileOf(entry.item); info && ::lstat(info->c_str(), &facts) == 0) entry.info = *info;
+    return {Removed{bytes, Departure::inTrash, std::move(entry)}, bytes, basis};
 }
 
 }  // namespace vantry

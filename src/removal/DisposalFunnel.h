@@ -3,6 +3,7 @@
 #include "files/FileIdentity.h"
 #include "platform/FileWriteError.h"
 #include "platform/Places.h"
+#include "platform/Trash.h"
 #include "removal/CleanTarget.h"
 #include "removal/ProtectedPlaces.h"
 
@@ -47,8 +48,19 @@ public:
     enum class Refusal { laneNeverDeletes, protectedStructure, identityChanged, noConstantRoot, escapedItsRoot };
     enum class ByteBasis { measured, estimated, unknown };
 
+    // How a removed item left, as read back after the act.
+    enum class Departure { goneForGood, inTrash };
+    // Where a trashed item now lies: its entry in the Trash's files/ folder
+    // and the info file that describes it (empty when none was found).
+    struct TrashEntry {
+        std::string item;
+        std::string info;
+        friend bool operator==(const TrashEntry&, const TrashEntry&) = default;
+    };
     struct Removed {
         std::int64_t bytes = 0;
+        Departure departure = Departure::goneForGood;
+        std::optional<TrashEntry> trashEntry;  // only when in the Trash
         friend bool operator==(const Removed&, const Removed&) = default;
     };
     struct Refused {
@@ -70,6 +82,15 @@ public:
         ByteBasis basis = ByteBasis::unknown;     // unknown unless removed
 
         bool removed() const { return std::holds_alternative<Removed>(outcome); }
+        // Removed and read back gone from the disk / lying in the Trash.
+        bool goneForGood() const {
+            const auto* gone = std::get_if<Removed>(&outcome);
+            return gone && gone->departure == Departure::goneForGood;
+        }
+        bool inTrash() const {
+            const auto* gone = std::get_if<Removed>(&outcome);
+            return gone && gone->departure == Departure::inTrash;
+        }
         const Failed* failure() const { return std::get_if<Failed>(&outcome); }
         const Refused* refusal() const { return std::get_if<Refused>(&outcome); }
 
@@ -90,7 +111,9 @@ public:
     // The process's own: its place table, built on first use and kept.
     static const Context& processContext();
 
-    // Uses the process's place table and constant roots. An item that lay
+    // Uses the process's place table and constant roots. What a removal
+    // answers is read back after the act: the path no longer there, and for
+    // the Trash lane the item at its place in the Trash. An item that lay
     // directly in a Trash's files/ folder (one the place table answers: the
     // home Trash, or a disk's .Trash/<uid> or .Trash-<uid>) takes its
     // .trashinfo with it.
@@ -135,6 +158,8 @@ private:
     };
     static std::optional<Screened> screen(const std::string& path, const Context& context);
     static Disposal disposeItem(const Request& request, const Context& context);
+    static Disposal readBack(const std::string& path, const std::optional<Trash::Placement>& placed, std::int64_t bytes,
+                             ByteBasis basis);
 };
 
 }  // namespace vantry

@@ -197,17 +197,18 @@ std::string DesktopSettingsStore::dconfPath(const std::string& schema, const std
     return path + key;
 }
 
-std::optional<std::string> DesktopSettingsStore::storedText(const Location& location, const std::string& key) {
+std::expected<std::optional<std::string>, PreferenceDomainWriting::ReadRefusal> DesktopSettingsStore::storedText(
+    const Location& location, const std::string& key) {
     if (location.kind == Location::Kind::gsettings) {
         ShellResult result = run(kDconf, {"read", dconfPath(location.schemaOrFile, key)});
-        if (!result.succeeded()) return std::nullopt;
+        if (!result.succeeded()) return std::unexpected(ReadRefusal::unreadable);
         auto text = trimmed(result.out);
         if (text.empty()) return std::nullopt;
         return std::string(text);
     }
     ShellResult result = run(kReadConfig, {"--file", location.schemaOrFile, "--group", location.group, "--key", key,
                                               "--default", std::string(kUnsetMarker)});
-    if (!result.succeeded()) return std::nullopt;
+    if (!result.succeeded()) return std::unexpected(ReadRefusal::unreadable);
     std::string_view text = result.out;
     if (text.ends_with('\n')) text.remove_suffix(1);
     if (text == kUnsetMarker) return std::nullopt;
@@ -215,9 +216,18 @@ std::optional<std::string> DesktopSettingsStore::storedText(const Location& loca
 }
 
 std::optional<PreferenceValue> DesktopSettingsStore::copyValue(const std::string& key, const std::string& domain) {
+    std::lock_guard lock(mutex_);
     auto value = copyValueForLedger(key, domain);
-    if (!value) return std::nullopt;
-    return *value;
+    if (value && *value) return *value;
+    // An unset key reads as what the desktop uses for it: the schema's default.
+    auto location = locate(domain);
+    if (!location || location->kind != Location::Kind::gsettings || (!value && value.error() != ReadRefusal::unreadable))
+        return std::nullopt;
+    auto type = keyType(location->schemaOrFile, key, false);
+    if (!type) return std::nullopt;
+    ShellResult effective = run(kGsettings, {"get", location->schemaOrFile, key});
+    if (!effective.succeeded()) return std::nullopt;
+    return parseVariant(effective.out, *type);
 }
 
 std::expected<std::optional<PreferenceValue>, PreferenceDomainWriting::ReadRefusal>
@@ -227,15 +237,17 @@ DesktopSettingsStore::copyValueForLedger(const std::string& key, const std::stri
     if (!location) return std::nullopt;
     if (location->kind == Location::Kind::kde) {
         auto text = storedText(*location, key);
-        if (!text) return std::nullopt;
-        return PreferenceValue::string(*text);
+        if (!text) return std::unexpected(text.error());
+        if (!*text) return std::nullopt;
+        return PreferenceValue::string(**text);
     }
     auto type = keyType(location->schemaOrFile, key, false);
     if (!type) return std::nullopt;
     auto text = storedText(*location, key);
-    if (!text) return std::nullopt;
+    if (!text) return std::unexpected(text.error());
+    if (!*text) return std::nullopt;
     if (!recordableType(*type)) return std::unexpected(ReadRefusal::unrecordable);
-    return parseVariant(*text, *type);
+    return parseVariant(**text, *type);
 }
 
 void DesktopSettingsStore::setValue(const std::string& key, const std::optional<PreferenceValue>& value,
@@ -269,8 +281,28 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
     if (!result.succeeded()) {
         // A schema gone since its type was read is looked up afresh next time.
         if (location->kind == Location::Kind::gsettings) types_.erase({location->schemaOrFile, key});
-        refuse(std::string(trimmed(result.err.empty() ? "exit " + std::to_string(result.exit) : result.err)));
+        return refuse(std::string(trimmed(result.err.empty() ? "exit " + std::to_string(result.exit) : result.err)));
     }
+    // The tools' exit says little (gsettings exits 0 when dconf never takes
+    // the change): the write counts once the store reads it back.
+    if (!holds(*location, key, value)) {
+        const std::string said(trimmed(result.err));
+        refuse("the desktop did not keep the change" + (said.empty() ? std::string() : " (" + said + ")"));
+    }
+}
+
+bool DesktopSettingsStore::holds(const Location& location, const std::string& key,
+                                 const std::optional<PreferenceValue>& value) {
+    auto text = storedText(location, key);
+    if (!text) return false;
+    if (!value || !*text) return !value && !*text;
+    if (location.kind == Location::Kind::kde) return **text == plainText(*value);
+    auto type = keyType(location.schemaOrFile, key, false);
+    if (!type) return false;
+    auto read = parseVariant(**text, *type);
+    auto wanted = variantText(*value, *type);
+    // Compared in the key's own type, so an integer written to a double key matches.
+    return read && wanted && variantText(*read, *type) == wanted;
 }
 
 std::expected<void, PreferenceStoreError> DesktopSettingsStore::synchronize(const std::string& domain) {

@@ -18,13 +18,16 @@ namespace vantry {
 // as program plus arguments:
 //   "gsettings:<schema>"  the user's value by `dconf read` (empty is unset,
 //                         so a revert resets rather than pinning the
-//                         default), writes by `gsettings set` with text made
-//                         for the key's type (`gsettings range`), removal by
-//                         `gsettings reset`;
+//                         default; a failed read is never taken for unset),
+//                         shown as the schema's default (`gsettings get`)
+//                         while unset, writes by `gsettings set` with text
+//                         made for the key's type (`gsettings range`),
+//                         removal by `gsettings reset`;
 //   "kde:<file>#<group>"  `kreadconfig5` / `kwriteconfig5 --file --group
 //                         --key`, removal by `--delete`; values are text.
-// A write that fails is held against its domain and the next synchronize
-// reports it, so a refused change is never taken for success. A missing tool
+// Every write is read back; one that failed or did not land is held against
+// its domain and the next synchronize reports it, so a refused change is
+// never taken for success. A missing tool
 // or schema makes its keys absent. Safe from any thread; calls run one at a time.
 class DesktopSettingsStore final : public PreferenceDomainWriting {
 public:
@@ -59,8 +62,11 @@ private:
     // The key's GVariant type by `gsettings range`; kept once known.
     std::optional<std::string> keyType(const std::string& schema, const std::string& key, bool fresh);
     std::string dconfPath(const std::string& schema, const std::string& key) const;
-    // The stored text: nothing when unset or unreadable.
-    std::optional<std::string> storedText(const Location& location, const std::string& key);
+    // The stored text: nothing when unset, `unreadable` when the reader failed.
+    std::expected<std::optional<std::string>, ReadRefusal> storedText(const Location& location,
+                                                                      const std::string& key);
+    // Whether the store now reads back exactly this value (none: unset).
+    bool holds(const Location& location, const std::string& key, const std::optional<PreferenceValue>& value);
     ShellResult run(const std::string& tool, const std::vector<std::string>& arguments);
 
     std::shared_ptr<CommandRunner> runner_;

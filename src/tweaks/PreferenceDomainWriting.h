@@ -31,10 +31,12 @@ public:
                           const std::string& domain) = 0;
     virtual std::expected<void, PreferenceStoreError> synchronize(const std::string& domain) = 0;
 
-    // The key's value as a ledger can record it: none when it is unset, and
+    // The key's value as a ledger can record it: none when it is unset,
     // `unrecordable` when it holds a value of a type outside the four (an
-    // array, a tuple), which a revert could not write back.
-    enum class ReadRefusal { unrecordable };
+    // array, a tuple), which a revert could not write back, and `unreadable`
+    // when the store could not say what it holds (its reader failed), which
+    // must never be taken for unset.
+    enum class ReadRefusal { unrecordable, unreadable };
     virtual std::expected<std::optional<PreferenceValue>, ReadRefusal> copyValueForLedger(const std::string& key,
                                                                                          const std::string& domain) {
         return copyValue(key, domain);

@@ -57,6 +57,10 @@ TweakOutcome SystemTweakLedger::apply(const std::vector<PreferenceChange>& chang
         if (known) continue;
         auto previous = prefs_->copyValueForLedger(change.key, domain);
         if (!previous) {
+            if (previous.error() == PreferenceDomainWriting::ReadRefusal::unreadable) {
+                log_.error("{} {} could not be read — left unchanged", pub(domain), pub(change.key));
+                return TweakOutcome::refusedUnreadable;
+            }
             log_.error("{} {} holds a value the ledger cannot hold — left unchanged", pub(domain), pub(change.key));
             return TweakOutcome::refusedUnrecordable;
         }
@@ -82,8 +86,20 @@ TweakOutcome SystemTweakLedger::apply(const std::vector<PreferenceChange>& chang
         found->changedAt = wholeSeconds(now_());
     }
     auto synchronized = prefs_->synchronize(domain);
-    if (!synchronized)
+    if (!synchronized) {
         log_.error("{} did not synchronize after {} change(s)", pub(domain), pub(static_cast<long>(changes.size())));
+        // A key still holding what it held before was not changed, so its
+        // new entry goes: there is nothing to put back.
+        std::vector<std::string> unchanged;
+        for (const auto& entry : recorded) {
+            auto now = prefs_->copyValueForLedger(entry.key, domain);
+            if (now && *now == entry.previousValue) unchanged.push_back(entry.key);
+        }
+        std::lock_guard lock(state_);
+        std::erase_if(loadedLocked(), [&](const auto& held) {
+            return std::ranges::any_of(unchanged, [&](const auto& key) { return held.sameKey(domain, key); });
+        });
+    }
     saveLocked();
     return synchronized ? TweakOutcome::applied : TweakOutcome::notWritten;
 }

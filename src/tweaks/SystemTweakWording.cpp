@@ -133,7 +133,8 @@ std::vector<std::string> catalogue() {
         out.push_back(revealSpeedTitle(speed));
         out.push_back(revealCaption(speed));
     }
-    for (auto outcome : {TweakOutcome::refusedUnrecordable, TweakOutcome::notWritten, TweakOutcome::unavailable})
+    for (auto outcome : {TweakOutcome::refusedUnrecordable, TweakOutcome::refusedUnreadable, TweakOutcome::notWritten,
+                         TweakOutcome::unavailable})
         out.push_back(tweakFailureMessage(outcome, "delay"));
     return out;
 }

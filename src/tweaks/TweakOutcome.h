@@ -10,6 +10,8 @@ enum class TweakOutcome {
     // The key holds a value the ledger could not put back (an array, a
     // tuple), so it was left alone.
     refusedUnrecordable,
+    // What the key holds now could not be read, so nothing could put it back.
+    refusedUnreadable,
     // The desktop refused the write or did not confirm it.
     notWritten,
     // No desktop key stands for the setting here.

@@ -66,19 +66,25 @@ TEST_F(NotificationsTest, AClickIsRoutedByCategoryActionAndKind) {
         QString identifier;
         std::vector<std::string> calls;
         bool rescueSheet;
+        // The page shown afterwards, the last open one being Disk.
+        DesktopSection page;
     };
     const std::vector<Case> cases{
-        {"a click on a camera notice", "", "default", "vantry.privacy.camera", {"memory.refresh"}, false},
+        {"a click on a camera notice", "", "default", "vantry.privacy.camera", {"memory.refresh"}, false,
+         DesktopSection::disk},
         {"Free space now on the swapping notice", "vantry.freeSpace", "vantry.freeSpaceNow", "vantry.sustained",
-         {"memory.refresh", "memory.freeUpMemory"}, false},
-        {"a click on the swapping notice", "vantry.freeSpace", "default", "vantry.sustained", {"memory.refresh"}, false},
-        {"a click on the freeze notice", "", "default", "vantry.backup", {"memory.refresh"}, true},
+         {"memory.refresh", "memory.freeUpMemory"}, false, DesktopSection::dashboard},
+        {"a click on the swapping notice", "vantry.freeSpace", "default", "vantry.sustained", {"memory.refresh"}, false,
+         DesktopSection::dashboard},
+        {"a click on the freeze notice", "", "default", "vantry.backup", {"memory.refresh"}, true,
+         DesktopSection::dashboard},
     };
     harness.attachWindows();
     for (const auto& c : cases) {
         harness.callLog.clear();
         harness.application.log.clear();
         harness.model().setShowMemoryRescue(false);
+        harness.model().navigate(DesktopSection::disk);
         // Through the center, as the desktop reports it.
         harness.notifications->click(c.category, c.action, c.identifier);
         QTest::qWait(10);
@@ -89,6 +95,7 @@ TEST_F(NotificationsTest, AClickIsRoutedByCategoryActionAndKind) {
         }
         EXPECT_EQ(memoryCalls, c.calls) << c.what;
         EXPECT_EQ(harness.model().showMemoryRescue(), c.rescueSheet) << c.what;
+        EXPECT_EQ(harness.model().desktopSection(), c.page) << c.what;
     }
 }
 
@@ -122,6 +129,7 @@ struct Reading {
     std::optional<Prediction> prediction;
     int secondsLater;        // after the previous reading
     bool popover = false;
+    double swapGB = 0;
 };
 
 struct MemoryAlertsTest : NotificationsTest {
@@ -135,6 +143,7 @@ struct MemoryAlertsTest : NotificationsTest {
             snapshot.totalGB = 16;
             snapshot.health = reading.health;
             snapshot.hogs = {{"Chrome", 12.34}};
+            snapshot.swapUsedGB = reading.swapGB;
             harness.model().memory().setSnapshot(snapshot);
             harness.model().memory().setPrediction(reading.prediction);
             harness.model().popoverVisible = reading.popover;
@@ -191,7 +200,7 @@ TEST_F(MemoryAlertsTest, TheNoticesSayHowMuchAndHowSoon) {
     EXPECT_EQ(posted()[0].level, InterruptionLevel::timeSensitive);
     EXPECT_TRUE(posted()[0].category.isEmpty());
 
-    play({{Health::clogged, {}, 30}, {Health::clogged, {}, 50}});
+    play({{Health::clogged, {}, 30, false, 1.5}, {Health::clogged, {}, 50, false, 1.5}});
     ASSERT_EQ(posted().size(), 2u);
     EXPECT_EQ(posted()[1].title, "Your computer is swapping");
     EXPECT_EQ(posted()[1].body.toStdString(), "Chrome is using 12.3 GB \u2014 memory is critically low.");
@@ -201,19 +210,40 @@ TEST_F(MemoryAlertsTest, TheNoticesSayHowMuchAndHowSoon) {
     struct Case {
         Prediction prediction;
         std::optional<Hog> hog;
+        bool swapping;
         const char* backup;
         const char* sustained;
     };
     const std::vector<Case> texts{
-        {{0.4, 0.5}, Hog{"Xcode", 0.75}, "Heading toward a freeze in under a minute",
+        {{0.4, 0.5}, Hog{"Xcode", 0.75}, true, "Heading toward a freeze in under a minute",
          "Xcode is using 768 MB \u2014 memory is critically low."},
-        {{30, -0.2}, std::nullopt, "Heading toward a freeze in about 30 min",
+        {{30, -0.2}, std::nullopt, true, "Heading toward a freeze in about 30 min",
          "Memory is critically low and your computer is swapping to disk."},
+        {{30, -0.2}, std::nullopt, false, "Heading toward a freeze in about 30 min", "Memory is critically low."},
     };
     for (const auto& c : texts) {
         EXPECT_EQ(NotificationCatalog::backupBody(c.prediction, "en_US"),
                   std::string(c.backup) + " \u2014 open Vantry to free space safely.");
-        EXPECT_EQ(NotificationCatalog::sustainedBody(c.hog, "en_US"), c.sustained);
+        EXPECT_EQ(NotificationCatalog::sustainedBody(c.hog, c.swapping, "en_US"), c.sustained);
+    }
+}
+
+TEST_F(MemoryAlertsTest, TheClogNoticeSpeaksOfSwappingOnlyWhenTheReadingShowsSwapInUse) {
+    harness.model().settings().set(&SettingsValues::sustainedPressureAlerts, true);
+    struct Case {
+        const char* what;
+        double swapGB;
+        const char* title;
+    };
+    for (const Case& c : {Case{"no swap at all", 0, "Memory is running low"},
+                          Case{"swap in use", 0.25, "Your computer is swapping"}}) {
+        play({{Health::flowing, {}, 0}});
+        const auto before = posted().size();
+        play({{Health::clogged, {}, 30, false, c.swapGB}, {Health::clogged, {}, 50, false, c.swapGB}});
+        ASSERT_EQ(posted().size(), before + 1) << c.what;
+        EXPECT_EQ(posted().back().title.toStdString(), c.title) << c.what;
+        EXPECT_EQ(posted().back().body.toStdString(), "Chrome is using 12.3 GB \u2014 memory is critically low.")
+            << c.what;
     }
 }
 

@@ -167,6 +167,41 @@ TEST(AppsPage, ContextMenuNeverOffersThisAppToTheTrash) {
     EXPECT_EQ(h.diskCalls.size(), 3u);
 }
 
+TEST(AppsPage, TheMenuUninstallsAppsTheirOwnerRemovesAndTrashesTheRest) {
+    auto owned = [](std::string name, AppOwner owner) {
+        InstalledApp made = app(std::move(name));
+        made.owner = owner;
+        made.package = "pkg-" + made.name;
+        return made;
+    };
+    InstalledApp image = app("Viewer");
+    image.owner = AppOwner::appImage;
+    struct Case {
+        const char* what;
+        std::vector<InstalledApp> apps;
+        QString label;
+    };
+    const std::vector<Case> cases{
+        {"a .deb app", {owned("Editor", AppOwner::dpkg)}, QStringLiteral("Uninstall\u2026")},
+        {"a flatpak", {owned("Editor", AppOwner::flatpakUser)}, QStringLiteral("Uninstall\u2026")},
+        {"a snap and an AppImage", {owned("Editor", AppOwner::snap), image}, QStringLiteral("Uninstall 2 Apps\u2026")},
+        {"an AppImage", {image}, QStringLiteral("Move to Trash\u2026")},
+        {"two apps of no owner", {app("Editor"), app("Maps")}, QStringLiteral("Move 2 Apps to Trash\u2026")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.apps.setInstalled(c.apps);
+        auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+        std::set<QString> ids;
+        for (const auto& each : c.apps) ids.insert(QString::fromStdString(each.id));
+        page->setSelection(ids);
+        QMenu menu;
+        page->list()->fillMenu(c.apps.front(), menu);
+        EXPECT_EQ(menuTexts(menu).back(), c.label);
+    }
+}
+
 TEST(AppsPage, DeleteWithOnlyThisAppSelectedDoesNothing) {
     Harness h;
     h.apps.setInstalled({app("Editor"), self()});
@@ -601,14 +636,35 @@ TEST(AppProfile, ReceiptTellsWhatTheServiceFreedAndCloses) {
     h.apps.setInstalled({editor});
     bool closed = false;
     auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power, [&closed] { closed = true; }));
-    h.apps.setLastRemoval(AppsState::RemovalOutcome{editor.id, 4242, false});
-    h.apps.setInstalled({});
-    EXPECT_EQ(page->shown(), AppProfileView::Shown::departed);
-    EXPECT_FALSE(page->removalBar());
-    EXPECT_EQ(page->receiptText().toStdString(), "Moved " + formatByteCount(4242) +
-                                                     " to the Trash. You can put it back in Files until you empty it.");
-    h.apps.setLastRemoval(AppsState::RemovalOutcome{editor.id, 0, true});
-    EXPECT_EQ(page->receiptText().toStdString(), "Deleted " + formatByteCount(1000) + " for good. It can't be put back.");
+    auto departed = [](std::int64_t gone, std::int64_t trashed) {
+        DepartureSums sums;
+        if (gone) sums.addGone(gone);
+        if (trashed) sums.addTrashed(trashed);
+        return sums;
+    };
+    struct Case {
+        const char* what;
+        DepartureSums sums;
+        bool throughOwner;
+        std::string receipt;
+    };
+    const std::vector<Case> cases{
+        {"to the Trash", departed(0, 4242), false,
+         "Moved " + formatByteCount(4242) + " to the Trash. You can put it back in Files until you empty it."},
+        // The app through its owner, its settings folder in the Trash.
+        {"through its owner, settings in the Trash", departed(1000, 24'576), true,
+         "Deleted " + formatByteCount(1000) + " for good \u00b7 moved " + formatByteCount(24'576) +
+             " to the Trash. You can put it back in Files until you empty it."},
+        {"for good", departed(1000, 0), true, "Deleted " + formatByteCount(1000) + " for good. It can't be put back."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.apps.setLastRemoval(AppsState::RemovalOutcome{editor.id, c.sums, c.throughOwner});
+        h.apps.setInstalled({});
+        EXPECT_EQ(page->shown(), AppProfileView::Shown::departed);
+        EXPECT_FALSE(page->removalBar());
+        EXPECT_EQ(page->receiptText().toStdString(), c.receipt);
+    }
     test::findButton(page->body(), QStringLiteral("Done"))->click();
     EXPECT_TRUE(closed);
 }

@@ -356,8 +356,11 @@ TEST_F(AppsServiceUninstallTest, ABundleRefusedByTheSystemIsTriedOnceThroughTheH
         EXPECT_EQ(helperAsked, std::vector<std::string>{guarded.bundlePath});
         EXPECT_FALSE(run.blockedByAppManagement);
         if (helperTakesIt) {
-            EXPECT_EQ(run.stages.at(guarded.id), UninstallStage::done("Moved to the Trash"));
+            // The helper deletes for good; it never moves to a Trash.
+            EXPECT_EQ(run.stages.at(guarded.id), UninstallStage::done("Deleted"));
             EXPECT_EQ(run.freedBytes, 4096);
+            EXPECT_EQ(run.departed.goneBytes, 4096);
+            EXPECT_EQ(run.appsDeleted, 1);
         } else {
             EXPECT_EQ(run.stages.at(guarded.id), UninstallStage::failed("Vantry doesn't have permission"));
             EXPECT_EQ(harness.toasts.back().text, "Nothing was removed — see the list for why.");
@@ -380,7 +383,9 @@ TEST_F(AppsServiceUninstallTest, RemovingFromTheProfile) {
     EXPECT_EQ(harness.apps.busy().at(tiny.id), "Removing");
     ASSERT_TRUE(harness.waitFor([&] { return harness.apps.busy().empty(); }));
     ASSERT_EQ(harness.toasts.size(), 1u);
-    EXPECT_EQ(harness.toasts[0].text.substr(0, 30), "Moved 2 items to the Trash · ");
+    // Both lie in the Trash, as the funnel read them back.
+    EXPECT_TRUE(harness.toasts[0].text.starts_with("Moved ")) << harness.toasts[0].text;
+    EXPECT_TRUE(harness.toasts[0].text.ends_with(" to the Trash")) << harness.toasts[0].text;
     EXPECT_EQ(harness.toasts[0].style, ToastStyle::success);
     EXPECT_TRUE(harness.apps.installed().empty());
     EXPECT_TRUE(exists(stranger));

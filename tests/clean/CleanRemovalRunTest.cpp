@@ -30,6 +30,11 @@ std::vector<CleanDisposalOrder> orders(int count) {
 }
 
 Funnel::Disposal removed(std::int64_t bytes, Funnel::ByteBasis basis) { return {Funnel::Removed{bytes}, bytes, basis}; }
+// Removed and read back lying in the Trash.
+Funnel::Disposal trashedAway(std::int64_t bytes, Funnel::ByteBasis basis) {
+    return {Funnel::Removed{bytes, Funnel::Departure::inTrash, Funnel::TrashEntry{"/t/files/x", "/t/info/x.trashinfo"}},
+            bytes, basis};
+}
 Funnel::Disposal refusedBy(Funnel::Refusal refusal) { return {Funnel::Refused{refusal}, 0, Funnel::ByteBasis::unknown}; }
 Funnel::Disposal failedWith(int error) {
     return {Funnel::Failed{FileWriteError::fromErrno(error, "/x")}, 0, Funnel::ByteBasis::unknown};
@@ -116,7 +121,7 @@ TEST(CleanRemovalRunTest, TallyingLocalResults) {
         order(appCaches, "/c/busy"),         order(savedWindowStates, "/s/changed"),
         order(appCaches, "/c/never-reached")};
     const std::vector<Funnel::Disposal> results{
-        removed(4'096, Funnel::ByteBasis::measured), removed(1'000'000, Funnel::ByteBasis::estimated),
+        removed(4'096, Funnel::ByteBasis::measured), trashedAway(1'000'000, Funnel::ByteBasis::estimated),
         removed(0, Funnel::ByteBasis::unknown),      gone(),
         failedWith(EACCES),                          failedWith(EPERM),
         failedWith(ENOSPC),                          refusedBy(Funnel::Refusal::identityChanged)};

@@ -162,7 +162,13 @@ protected:
         if (auto hook = hooks.find(request.path); hook != hooks.end()) hook->second();
         if (auto found = outcomes.find(request.path); found != outcomes.end()) return found->second;
         if (funnel) return Funnel::dispose(request, *funnel);
+        // As the funnel reads it back: the Trash lane's items lie in the Trash.
         const auto bytes = request.estimatedBytes.value_or(0);
+        if (request.lane == CleanDisposal::trash) {
+            return {Funnel::Removed{bytes, Funnel::Departure::inTrash,
+                                    Funnel::TrashEntry{"/home/ann/.local/share/Trash/files/x", ""}},
+                    bytes, Funnel::ByteBasis::measured};
+        }
         return {Funnel::Removed{bytes}, bytes, Funnel::ByteBasis::measured};
     }
 
@@ -329,7 +335,9 @@ TEST_F(CleanServiceTest, ACleanRemovesInBatchesAndEndsInAReceiptAndARecord) {
 
     auto history = ledgers->history();
     ASSERT_EQ(history.size(), 1u);
-    EXPECT_EQ(history[0].bytesRemoved, 9'068'500);
+    // Freed is what left the disk; the movie in the Trash is recorded apart.
+    EXPECT_EQ(history[0].bytesRemoved, 68'500);
+    EXPECT_EQ(history[0].bytesTrashed, 9'000'000);
     EXPECT_EQ(history[0].fileCount, 71);
     EXPECT_EQ(history[0].cleanTargets, (std::vector<CleanTarget>{aiToolCaches, appCaches, largeOldFiles}));
     EXPECT_EQ(service().history().records, history);

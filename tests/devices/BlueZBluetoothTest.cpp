@@ -69,8 +69,11 @@ TEST(BlueZBluetoothTest, PairedDevicesBecomeTheReport) {
     QDBusConnection reader = QDBusConnection::connectToBus(bus.address(), "bluez-reader");
     ASSERT_TRUE(reader.isConnected());
 
-    // No BlueZ on the bus: no devices, no adapter.
-    ASSERT_EQ(readBlueZDevices(reader, 2000), std::optional<std::vector<BlueZDevice>>(std::vector<BlueZDevice>{}));
+    // No BlueZ on the bus: Bluetooth is not running, which is no empty list.
+    const auto none = readBlueZDevices(reader, 2000);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->running);
+    EXPECT_TRUE(none->devices.empty());
     EXPECT_FALSE(blueZAdapterPresent(reader, 2000));
 
     FakeBlueZ bluez(bus.address());
@@ -86,12 +89,27 @@ TEST(BlueZBluetoothTest, PairedDevicesBecomeTheReport) {
         return call.createReply();
     };
 
-    const auto devices = readBlueZDevices(reader, 2000);
-    ASSERT_TRUE(devices);
-    ASSERT_EQ(devices->size(), 3u);
+    // BlueZ running without an adapter: not running either.
+    bluez.object().answers["GetManagedObjects"] = [](const QDBusMessage& call) {
+        BlueZManagedObjects objects = machine();
+        objects.remove(QDBusObjectPath("/org/bluez/hci0"));
+        return test::replyWith(call, QVariant::fromValue(objects));
+    };
+    const auto noAdapter = readBlueZDevices(reader, 2000);
+    ASSERT_TRUE(noAdapter);
+    EXPECT_FALSE(noAdapter->running);
+    bluez.object().answers["GetManagedObjects"] = [](const QDBusMessage& call) {
+        return test::replyWith(call, QVariant::fromValue(machine()));
+    };
+
+    const auto reading = readBlueZDevices(reader, 2000);
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(reading->running);
+    const auto& devices = reading->devices;
+    ASSERT_EQ(devices.size(), 3u);
     EXPECT_TRUE(blueZAdapterPresent(reader, 2000));
 
-    const auto report = parseBluetoothReport(bluetoothReportText(*devices));
+    const auto report = parseBluetoothReport(bluetoothReportText(devices));
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[0].name, "MX Master 3");
     EXPECT_TRUE(report[0].connected);

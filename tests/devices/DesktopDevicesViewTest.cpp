@@ -129,6 +129,12 @@ TEST_F(DesktopDevicesViewTest, NotesWhileScanningEmptyAndMatchingNothing) {
     state.setScanning(false);
     EXPECT_TRUE(texts(*view).contains("No paired Bluetooth devices."));
     EXPECT_EQ(PageChrome::of(view.get())->modifier().subtitle, std::optional<std::string>("0 paired"));
+    // Without a Bluetooth service the page says so, never an empty list.
+    state.setBluetoothRunning(false);
+    EXPECT_TRUE(texts(*view).contains("Bluetooth is not running on this computer."));
+    EXPECT_FALSE(texts(*view).contains("No paired Bluetooth devices."));
+    EXPECT_EQ(PageChrome::of(view.get())->modifier().subtitle, std::optional<std::string>("Bluetooth off"));
+    state.setBluetoothRunning(true);
 
     state.setBluetoothDevices({device("Mouse", "aa:01", true, "Mouse", 80), device("Keys", "aa:02", false)});
     EXPECT_EQ(view->findChildren<QWidget*>("deviceRow").size(), 2);

@@ -154,6 +154,21 @@ TEST_F(DevicesServiceTest, ABluetoothTimeOutKeepsTheLastListButUpdatesVolumes) {
     EXPECT_TRUE(state.batteryAccessWouldHelp());
 }
 
+TEST_F(DevicesServiceTest, AScanWithoutBluetoothSaysItIsNotRunningUntilOneFindsIt) {
+    DeviceScan absent;
+    absent.bluetooth = std::vector<BluetoothDevice>{};
+    absent.bluetoothRunning = false;
+    DeviceScan running;
+    running.bluetooth = std::vector<BluetoothDevice>{};
+    probes->scans = {absent, running};
+    service->scan();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(state.bluetoothRunning());
+    service->scan();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(state.bluetoothRunning());
+}
+
 TEST_F(DevicesServiceTest, ForgettingOneDevice) {
     struct Case {
         bool available;

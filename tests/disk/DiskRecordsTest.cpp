@@ -97,6 +97,17 @@ TEST(CleanRecordTest, OptionalKeysFallBackAndAreWrittenAgain) {
     }
     EXPECT_EQ(again["categories"], json::array());
     EXPECT_EQ(again["evidence"], json::array());
+    // Nothing went to the Trash: no Trash share, and none written.
+    EXPECT_EQ(record->bytesTrashed, 0);
+    EXPECT_FALSE(again.contains("bytesTrashed"));
+    json trashed = minimal;
+    trashed["bytesTrashed"] = 15'700'000;
+    auto withTrash = CleanRecord::fromJSON(trashed);
+    ASSERT_TRUE(withTrash);
+    EXPECT_EQ(withTrash->bytesTrashed, 15'700'000);
+    EXPECT_EQ(withTrash->toJSON()["bytesTrashed"], 15'700'000);
+    trashed["bytesTrashed"] = "15";
+    EXPECT_EQ(CleanRecord::fromJSON(trashed).error(), CleanRecordError::malformed);
 
     // Without an id each load makes a new one.
     json withoutID = minimal;

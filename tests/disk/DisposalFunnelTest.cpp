@@ -1,4 +1,7 @@
 #include "removal/DisposalFunnel.h"
+#include "removal/DepartureSums.h"
+#include "platform/Trash.h"
+#include "ui/ValueFormatting.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "support/MountSandbox.h"
@@ -426,7 +429,10 @@ TEST_F(DisposalFunnelTest, TheTrashLaneMovesToTheHomeTrash) {
     std::string file = cache("app/old.log", std::string(9000, 'x'));
     const std::int64_t occupied = test::allocated(file);
     auto moved = dispose(request(file, CleanDisposal::trash));
-    EXPECT_EQ(moved, (Funnel::Disposal{Funnel::Removed{occupied}, occupied, Funnel::ByteBasis::measured}));
+    const Funnel::TrashEntry entry{home + "/.local/share/Trash/files/old.log",
+                                   home + "/.local/share/Trash/info/old.log.trashinfo"};
+    EXPECT_EQ(moved, (Funnel::Disposal{Funnel::Removed{occupied, Funnel::Departure::inTrash, entry}, occupied,
+                                       Funnel::ByteBasis::measured}));
     EXPECT_FALSE(exists(file));
     EXPECT_TRUE(exists(home + "/.local/share/Trash/files/old.log"));
     EXPECT_TRUE(exists(home + "/.local/share/Trash/info/old.log.trashinfo"));
@@ -435,6 +441,49 @@ TEST_F(DisposalFunnelTest, TheTrashLaneMovesToTheHomeTrash) {
     EXPECT_TRUE(dispose(request(again, CleanDisposal::trash)).removed());
     EXPECT_TRUE(exists(home + "/.local/share/Trash/files/old.2.log"));
     EXPECT_EQ(dispose(request(again, CleanDisposal::trash)).outcome, Funnel::Outcome(Funnel::AlreadyGone{}));
+}
+
+// What a removal answers is what the disk shows afterwards, and what the
+// app says of it is worded from that answer alone.
+TEST_F(DisposalFunnelTest, WhatARemovalStatesIsWhatTheDiskShowsAfterwards) {
+    struct Case {
+        const char* what;
+        std::string path;
+        CleanDisposal lane;
+        std::string stated;  // the one sentence, from the answer
+        bool inTrash;
+    };
+    const std::string file = cache("said/file.bin", std::string(12'000, 'x'));
+    const std::string trashed = cache("said/zip.bin", std::string(12'000, 'y'));
+    cache("said/folder/a", "a");
+    const std::string size = formatByteCount(test::allocated(file));
+    const std::vector<Case> cases{
+        {"deleted for good", file, CleanDisposal::permanent, "Deleted " + size + " for good", false},
+        {"a file to the Trash", trashed, CleanDisposal::trash, "Moved " + size + " to the Trash", true},
+        {"a folder to the Trash", home + "/Library/Caches/said/folder", CleanDisposal::trash,
+         "Moved " + formatByteCount(0) + " to the Trash", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto disposal = dispose(request(c.path, c.lane));
+        ASSERT_TRUE(disposal.removed());
+        DepartureSums sums;
+        sums.add(disposal);
+        EXPECT_EQ(DepartureWording::sentence(sums), c.stated);
+        // The read-back behind the sentence.
+        EXPECT_FALSE(exists(c.path));
+        EXPECT_EQ(disposal.inTrash(), c.inTrash);
+        EXPECT_EQ(disposal.goneForGood(), !c.inTrash);
+        const auto& removed = std::get<Funnel::Removed>(disposal.outcome);
+        ASSERT_EQ(removed.trashEntry.has_value(), c.inTrash);
+        if (c.inTrash) {
+            EXPECT_TRUE(exists(removed.trashEntry->item));
+            EXPECT_TRUE(exists(removed.trashEntry->info));
+            EXPECT_EQ(Trash::infoFileOf(removed.trashEntry->item), removed.trashEntry->info);
+        }
+        // Only what left the disk counts as freed.
+        EXPECT_EQ(sums.goneBytes, c.inTrash ? 0 : disposal.bytes);
+    }
 }
 
 // Mounts appear and vanish between a scan and a removal.

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <QCoro/QCoroTimer>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -90,7 +92,7 @@ struct ServiceTest : ::testing::Test {
             ++notificationRequests;
             return notificationRequestAllows.load();
         };
-        parts.registerHelper = [this] { calls.push_back("registerHelper"); };
+        parts.registerHelper = [this] { return registering(); };
         parts.rescanDevices = [this] { calls.push_back("rescanDevices"); };
         parts.rescanProtected = [this] { calls.push_back("rescanProtected"); };
         parts.panes = &opener;
@@ -129,6 +131,16 @@ struct ServiceTest : ::testing::Test {
     std::shared_ptr<FakeProbes> probes = std::make_shared<FakeProbes>();
     std::shared_ptr<test::FakeSchedulerTimers> timers = std::make_shared<test::FakeSchedulerTimers>();
     std::atomic<int> helperRaw{0};
+    // When set, the registration turns the helper on (status 1) only once it
+    // has waited, as the administrator prompt does.
+    bool registrationEnables = false;
+    QCoro::Task<> registering() {
+        calls.push_back("registerHelper");
+        if (!registrationEnables) co_return;
+        auto waiting = QCoro::sleepFor(std::chrono::milliseconds(30));
+        co_await waiting;
+        helperRaw = 1;
+    }
     std::atomic<NotificationAuthorization> notificationAnswer{NotificationAuthorization::authorized};
     std::atomic<bool> notificationRequestAllows{true};
     std::atomic<int> notificationRequests{0};
@@ -244,6 +256,12 @@ TEST_F(ServiceTest, EachAskDoesWhatItsPermissionNeeds) {
     EXPECT_EQ(calls, std::vector<std::string>{"registerHelper"});
     helperRaw = 2;
     EXPECT_EQ(ask(PermissionID::privilegedHelper), Status::denied);
+    // What the system reports once the registration has answered, not before:
+    // the registration below turns the helper on only after a while.
+    registrationEnables = true;
+    helperRaw = 0;
+    EXPECT_EQ(ask(PermissionID::privilegedHelper), Status::granted);
+    registrationEnables = false;
 
     // Input Monitoring refused at once: the settings, and the status known before.
     calls.clear();

@@ -3,6 +3,8 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
+#include "tweaks/DesktopTweakKeys.h"
+#include "tweaks/SystemTweakLedger.h"
 #include "tweaks/services/SystemServices.h"
 
 #include <QCoro/QCoroTask>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace vantry {
@@ -75,7 +78,22 @@ TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
                            .family = DesktopFamily::gnome});
     auto available = QCoro::waitFor(system.keyboard().availableKeys());
     EXPECT_EQ(available.size(), 3u);
-    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()), KeyboardConfiguration{});  // nothing of the user's own
+    // Nothing of the user's own: the page shows what the desktop uses, its
+    // schema's defaults as gsettings reads them.
+    auto shown = [&](const char* key) {
+        auto row = DesktopTweakKeys::find("NSGlobalDomain", key, DesktopFamily::gnome);
+        const std::string text = gsettingsGet(kSchema, std::string(row->desktopKey));
+        return DesktopTweakKeys::fromDesktop(*row, DesktopSettingsStore::parseVariant(text, text == "true" || text == "false" ? "b" : "u"));
+    };
+    const auto defaults = QCoro::waitFor(system.keyboard().load());
+    EXPECT_TRUE(defaults.initialKeyRepeat);
+    EXPECT_EQ(defaults.initialKeyRepeat ? std::optional(V::integer(*defaults.initialKeyRepeat)) : std::nullopt,
+              shown("InitialKeyRepeat"));
+    EXPECT_EQ(defaults.pressAndHold ? std::optional(V::boolean(*defaults.pressAndHold)) : std::nullopt,
+              shown("ApplePressAndHoldEnabled"));
+    const auto forLedger = store->copyValueForLedger("delay", kKeyboard);
+    ASSERT_TRUE(forLedger.has_value());
+    EXPECT_FALSE(forLedger->has_value());  // still unset for a revert
 
     auto outcome = QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(14)));
     EXPECT_EQ(outcome, TweakOutcome::applied);
@@ -145,9 +163,63 @@ TEST_F(DesktopSession, RefusedWritesAndMissingKeysAreReportedNotTakenForSuccess)
 
 TEST_F(DesktopSession, StoredTextOfAnotherTypeReadsAsAbsent) {
     ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "'abc'"}).succeeded());
-    EXPECT_FALSE(store->copyValue("delay", kKeyboard));
+    // The desktop passes over it too: what shows is what it uses, its default.
+    const auto forLedger = store->copyValueForLedger("delay", kKeyboard);
+    ASSERT_TRUE(forLedger.has_value());
+    EXPECT_FALSE(forLedger->has_value());
+    EXPECT_EQ(store->copyValue("delay", kKeyboard), DesktopSettingsStore::parseVariant(gsettingsGet(kSchema, "delay"), "u"));
     ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "uint32 300"}).succeeded());
     EXPECT_EQ(store->copyValue("delay", kKeyboard), V::integer(300));
+}
+
+// Runs everything through the real runner but one tool, which cannot start
+// (as a dconf that is not there, or that a mount hides).
+class RunnerWithout final : public CommandRunner {
+public:
+    explicit RunnerWithout(std::string tool) : tool_(std::move(tool)) {}
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double> timeoutSeconds) override {
+        if (executable == tool_) return {"", executable + ": not found", -1};
+        return runCommand(executable, arguments, timeoutSeconds);
+    }
+
+private:
+    std::string tool_;
+};
+
+TEST_F(DesktopSession, AWriteIsAppliedOnlyWhenTheDesktopReadsItBack) {
+    ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", kSchema, "repeat", "false"}).succeeded());
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // breaks something before the write
+        std::shared_ptr<PreferenceDomainWriting> prefs;
+        TweakOutcome outcome;
+        std::string repeatAfter;       // what dconf holds afterwards
+        bool ledgered;
+    };
+    const std::vector<Case> cases{
+        // The old value cannot be read, so it is never written over (nor
+        // recorded as unset, which a restore would turn into the default).
+        {"dconf cannot run", [] {}, std::make_shared<DesktopSettingsStore>(std::make_shared<RunnerWithout>("/usr/bin/dconf")),
+         TweakOutcome::refusedUnreadable, "false", false},
+        // gsettings exits 0 while its commit fails: the read-back tells.
+        {"the session bus is gone",
+         [this] {
+             busAddress.reset();
+             bus.reset();
+             busAddress = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS",
+                                                      "unix:path=" + folder / "no-bus");
+         },
+         store, TweakOutcome::notWritten, "false", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        SystemTweakLedger ledger(c.prefs, std::make_shared<FileSystemLedgerStore>(folder / (std::string(c.what) + ".json")));
+        EXPECT_EQ(ledger.apply({{"repeat", V::boolean(true)}}, kKeyboard), c.outcome);
+        EXPECT_EQ(dconfRead("repeat"), c.repeatAfter);
+        EXPECT_EQ(!ledger.entries().empty(), c.ledgered);
+    }
 }
 
 // The same session with the dock extension's, the file manager's and the
@@ -310,15 +382,24 @@ TEST(DesktopSettingsStoreTest, KdeKeysGoThroughItsConfigToolsAsText) {
     EXPECT_TRUE(store.hasKey("RepeatDelay", domain));
 
     runner->answerAny("/usr/bin/kwriteconfig5", {"", "", 0});
+    // A write that says yes but reads back the old value did not land.
+    store.setValue("RepeatDelay", V::integer(-1), domain);
+    EXPECT_FALSE(store.synchronize(domain));
+    // The config file now holds what was written.
+    runner->answer("/usr/bin/kreadconfig5", read("RepeatDelay"), {"-1\n", "", 0});
     store.setValue("RepeatDelay", V::integer(-1), domain);
     store.setValue("RepeatRate", std::nullopt, domain);
     EXPECT_TRUE(store.synchronize(domain));
-    auto calls = runner->calls();
-    ASSERT_GE(calls.size(), 2u);
+    std::vector<std::vector<std::string>> writes;
+    for (const auto& call : runner->calls())
+        if (call.executable == "/usr/bin/kwriteconfig5") writes.push_back(call.arguments);
+    ASSERT_GE(writes.size(), 2u);
     const std::vector<std::string> write{"--file", "kcminputrc", "--group", "Keyboard", "--key", "RepeatDelay", "--", "-1"};
     const std::vector<std::string> remove{"--file", "kcminputrc", "--group", "Keyboard", "--key", "RepeatRate", "--delete"};
-    EXPECT_EQ(calls[calls.size() - 2].arguments, write);
-    EXPECT_EQ(calls.back().arguments, remove);
+    EXPECT_EQ(writes[writes.size() - 2], write);
+    EXPECT_EQ(writes.back(), remove);
+    // Each write was read back.
+    EXPECT_EQ(runner->calls().back().executable, "/usr/bin/kreadconfig5");
 
     runner->answerAny("/usr/bin/kwriteconfig5", {"", "cannot write", 1});
     store.setValue("RepeatDelay", V::integer(300), domain);

@@ -96,10 +96,16 @@ TEST_F(LedgerFixture, AKeyTheLedgerCannotHoldIsLeftAloneAndARefusedWriteIsNoSucc
 
     prefs->refused.insert({kKeyboard, "delay"});
     EXPECT_EQ(ledger.apply({{"delay", V::integer(210)}}, kKeyboard), TweakOutcome::notWritten);
-    // The entry stays, so what was there before can still be put back.
+    // A write that did not land changed nothing, so nothing is there to put back.
+    EXPECT_TRUE(ledger.entries().empty());
+    EXPECT_TRUE(file->stored.empty());
+
+    // One of two that landed keeps its entry, so what was there can still be put back.
+    EXPECT_EQ(ledger.apply({{"delay", V::integer(210)}, {"repeat", V::boolean(false)}}, kKeyboard),
+              TweakOutcome::notWritten);
     ASSERT_EQ(ledger.entries().size(), 1u);
-    EXPECT_FALSE(ledger.revert(ledger.entries()[0]));
-    EXPECT_EQ(ledger.entries().size(), 1u);
+    EXPECT_EQ(ledger.entries()[0].key, "repeat");
+    EXPECT_EQ(file->stored.size(), 1u);
 }
 
 TEST_F(LedgerFixture, RestoreAllGoesNewestFirstAndKeepsWhatFailed) {

@@ -330,6 +330,29 @@ Sentences appsWords() {
             out.push_back(AppRemoval::doneText(app, count, false, departed));
         }
     }
+    // What removals came to, as they are worded from how each item left.
+    for (bool owner : {false, true}) {
+        for (bool bundleTrashed : {false, true}) {
+            AppDisposalOutcome outcome;
+            outcome.leftThroughOwner = owner;
+            outcome.bundleInTrash = bundleTrashed;
+            outcome.filesDeparted.addTrashed(24'000);
+            outcome.filesDeparted.addGone(1'000);
+            out.push_back(AppRemoval::doneText(app, outcome, false));
+            outcome.filesDeparted = {};
+            outcome.filesDeparted.addTrashed(24'000);
+            out.push_back(AppRemoval::doneText(app, outcome, false));
+        }
+    }
+    for (int gone : {0, 1}) {
+        for (int trashed : {0, 1}) {
+            DepartureSums sums;
+            if (gone) sums.addGone(37'700'000);
+            if (trashed) sums.addTrashed(15'700'000);
+            out.push_back(DepartureWording::sentence(sums));
+            out.push_back(DepartureWording::receipt(sums));
+        }
+    }
     out.emplace_back(OwnerRemoval::kStoppedSentence);
     for (auto& sentence : LeftoversOffers::sentences()) out.push_back(std::move(sentence));
     return out;

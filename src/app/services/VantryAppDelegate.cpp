@@ -116,6 +116,13 @@ namespace vantry {
 
 namespace {
 
+// Registers the helper and waits for the system's answer to it.
+QCoro::Task<> turnOnHelperOf(QPointer<VantryAppDelegate> delegate) {
+    if (!delegate) co_return;
+    auto turning = delegate->fans().turnOnHelper();
+    co_await turning;
+}
+
 QPointer<VantryAppDelegate>& currentDelegate() {
     static QPointer<VantryAppDelegate> delegate;
     return delegate;
@@ -681,9 +688,7 @@ PermissionsService& VantryAppDelegate::permissions() {
         };
         // No prompt exists: asking reads the bus again.
         parts.requestNotifications = [center] { return center->isAvailable(); };
-        parts.registerHelper = [self] {
-            if (self) self->calls().enableHelper();
-        };
+        parts.registerHelper = [self] { return turnOnHelperOf(self); };
         // Devices join with their service; Input Monitoring never reads granted here.
         parts.rescanProtected = [self] {
             if (!self) return;

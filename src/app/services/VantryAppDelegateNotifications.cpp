@@ -89,6 +89,11 @@ void VantryAppDelegate::routeNotificationResponse(const std::string& category, c
         return;
     }
     openWindow(VantryWindow::dashboard);
+    // The memory notices are about the Overview, whatever page was open last.
+    if (category == NotificationCatalog::kFreeSpaceCategory || identifier == NotificationCatalog::kBackupRequest ||
+        identifier == NotificationCatalog::kSustainedRequest) {
+        model_->navigate(DesktopSection::dashboard);
+    }
     if (action == NotificationCatalog::kFreeSpaceNowAction) {
         calls().freeUpMemory();
     } else if (identifier == NotificationCatalog::kBackupRequest) {
@@ -148,12 +153,13 @@ void VantryAppDelegate::checkSustainedPressureAlert() {
     // The hog of this reading, not of a later one.
     std::optional<Hog> hog;
     if (!snapshot.hogs.empty()) hog = snapshot.hogs.front();
+    const bool swapping = NotificationCatalog::isSwapping(snapshot);
     QPointer self(this);
-    withNotificationPermission([self, hog](bool granted) {
+    withNotificationPermission([self, hog, swapping](bool granted) {
         if (!self || !granted) return;
         NotificationRequest request{qText(NotificationCatalog::kSustainedRequest),
-                                    qText(NotificationCatalog::kSustainedTitle),
-                                    QString::fromStdString(NotificationCatalog::sustainedBody(hog, currentLocale())),
+                                    qText(NotificationCatalog::sustainedTitle(swapping)),
+                                    QString::fromStdString(NotificationCatalog::sustainedBody(hog, swapping, currentLocale())),
                                     qText(NotificationCatalog::kFreeSpaceCategory),
                                     actionsOf(NotificationCatalog::kFreeSpaceCategory),
                                     InterruptionLevel::timeSensitive,

@@ -346,7 +346,14 @@ public:
 private:
     friend class AppsServiceTesting;
     void announceUninstallOutcome(bool leftoversOnly);
-    void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, std::int64_t freedBytes,
+    // What one app's removal came to: the bytes it took, how they left, and
+    // whether its owner removed the app.
+    struct RemovalSums {
+        std::int64_t freedBytes = 0;
+        DepartureSums departed;
+        bool leftThroughOwner = false;
+    };
+    void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
                        const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
     void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
     void forgetIfNothingLeft(const std::string& key);

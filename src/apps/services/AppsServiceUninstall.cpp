@@ -96,6 +96,8 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     if (!self) co_return;
     std::set<std::string> removed;
     std::int64_t freed = 0;
+    DepartureSums departed;
+    bool leftThroughOwner = false;
     std::vector<DeletionGuard::Refusal> refusals;
     PrivilegedRemovalReport report;
     const AppRemovalTools tools = *self->parts_.removal;
@@ -114,6 +116,8 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
             case Kind::gone:
                 removed = {app.bundlePath};
                 freed = attempt.bytes;
+                departed += attempt.departed;
+                leftThroughOwner = attempt.leftThroughOwner;
                 break;
             case Kind::blocked:
                 end(app.name + " couldn't be removed. " + attempt.reason + " Nothing was deleted.", ToastStyle::error);
@@ -137,6 +141,8 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
                 }
                 removed = {app.bundlePath};
                 freed = bundleReport.freedBytes;
+                // The helper deletes for good; it never moves to a Trash.
+                departed.addGone(bundleReport.freedBytes);
                 break;
             }
         }
@@ -153,6 +159,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         refusals.insert(refusals.end(), pass.refused.begin(), pass.refused.end());
         removed.insert(pass.removed.begin(), pass.removed.end());
         freed += pass.freedBytes;
+        departed += pass.departed;
         if (!pass.denied.empty()) {
             auto asking = self->removePrivilegedPaths(pass.denied, PrivilegedRemoval::Target::supportFile, false,
                                                       self->footprintSizes(pass.denied));
@@ -161,6 +168,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
             merge(report, deniedReport);
             removed.insert(deniedReport.removed.begin(), deniedReport.removed.end());
             freed += deniedReport.freedBytes;
+            departed.addGone(deniedReport.freedBytes, static_cast<int>(deniedReport.removed.size()));
         }
         if (!pass.stuck.empty()) {
             PrivilegedRemovalReport stuck;
@@ -176,18 +184,20 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         merge(report, privilegedReport);
         removed.insert(privilegedReport.removed.begin(), privilegedReport.removed.end());
         freed += privilegedReport.freedBytes;
+        departed.addGone(privilegedReport.freedBytes, static_cast<int>(privilegedReport.removed.size()));
     }
     self->parts_.apps->clearBusy(app.id);
-    self->finishRemoval(app, removed, freed, refusals, report);
+    self->finishRemoval(app, removed, {freed, departed, leftThroughOwner}, refusals, report);
 }
 
-void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, std::int64_t freedBytes,
-                                const std::vector<DeletionGuard::Refusal>& refusals,
+void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::string>& removed,
+                                const RemovalSums& sums, const std::vector<DeletionGuard::Refusal>& refusals,
                                 const PrivilegedRemovalReport& report) {
+    const std::int64_t freedBytes = sums.freedBytes;
     const bool bundleGone = removed.contains(app.bundlePath);
-    const bool packaged = bundleGone && OwnerRemoval::isPackaged(app) && app.bundlePath.ends_with(".desktop");
+    const bool packaged = bundleGone && sums.leftThroughOwner;
     // Published before the app leaves the list, so its page's receipt has it.
-    if (!removed.empty()) parts_.apps->setLastRemoval(AppsState::RemovalOutcome{app.id, freedBytes, packaged});
+    if (!removed.empty()) parts_.apps->setLastRemoval(AppsState::RemovalOutcome{app.id, sums.departed, packaged});
     pruneFootprint(app.id, removed);
     if (bundleGone) {
         forget({app.id});
@@ -195,18 +205,17 @@ void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::str
         forgetDepartures({app.bundlePath});
     }
     const double gigabytes = static_cast<double>(freedBytes) / kBytesPerGB;
+    const double trashedGigabytes = static_cast<double>(sums.departed.trashedBytes) / kBytesPerGB;
     if (!removed.empty()) {
-        if (parts_.audit) parts_.audit->record("uninstall", app.name, gigabytes, !packaged, refusalsDetail(refusals));
-        if (parts_.growTrashPrompt) parts_.growTrashPrompt(gigabytes);
+        if (parts_.audit)
+            parts_.audit->record("uninstall", app.name, gigabytes, sums.departed.trashedItems > 0, refusalsDetail(refusals));
+        // The Trash prompt grows only by what is in the Trash.
+        if (parts_.growTrashPrompt && sums.departed.trashedBytes >= 1) parts_.growTrashPrompt(trashedGigabytes);
     }
     if (auto message = report.summary()) return toast(*message, removed.empty() ? ToastStyle::error : ToastStyle::info);
     if (!removed.empty()) {
-        const std::size_t moved = removed.size() - (packaged ? 1 : 0);
-        const std::string size = formatGB(gigabytes, 2);
-        std::string movedText = moved == 1 ? "Moved one item to the Trash · " + size
-                                           : "Moved " + std::to_string(moved) + " items to the Trash · " + size;
-        if (packaged) movedText = moved == 0 ? "Uninstalled " + app.name : "Uninstalled " + app.name + " · " + movedText;
-        return toast(movedText, ToastStyle::success, "trash");
+        const std::string said = DepartureWording::sentence(sums.departed);
+        return toast(packaged ? "Uninstalled " + app.name + " · " + said : said, ToastStyle::success, "trash");
     }
     if (!refusals.empty()) {
         if (refusals.size() == 1) {
@@ -303,7 +312,10 @@ QCoro::Task<AppDisposalOutcome> AppsService::retryBlockedBundle(AppDisposalOutco
     });
     if (removed) {
         uninstallLog().notice("removed {} through the privileged helper", app.name);
-        co_return AppDisposalOutcome{true, 0, app.appBytes, app.appBytes, std::nullopt, first.refused, false};
+        AppDisposalOutcome outcome{true, 0, app.appBytes, app.appBytes, std::nullopt, first.refused, false};
+        // The helper deletes for good; it never moves to a Trash.
+        outcome.departed.addGone(app.appBytes);
+        co_return outcome;
     }
     std::optional<std::string> problem = first.problem;
     if (!answer->empty() && answer->front().problem) problem = answer->front().problem;
@@ -320,11 +332,13 @@ QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std:
     });
     AppDisposalOutcome outcome = co_await disposing;
     if (!self) co_return outcome;
+    (void)permanent;
     const double gigabytes = static_cast<double>(outcome.freedBytes) / kBytesPerGB;
-    const bool packaged = OwnerRemoval::isPackaged(app) && app.bundlePath.ends_with(".desktop");
-    const bool toTrash = !permanent && !app.caskToken;
-    if (parts_.audit) parts_.audit->record("uninstall", app.name, gigabytes, toTrash && !packaged, outcome.auditDetail());
-    if (toTrash && outcome.freedBytes >= 1 && parts_.growTrashPrompt) parts_.growTrashPrompt(gigabytes);
+    const bool trashed = outcome.departed.trashedItems > 0;
+    if (parts_.audit) parts_.audit->record("uninstall", app.name, gigabytes, trashed, outcome.auditDetail());
+    // The Trash prompt grows only by what is in the Trash.
+    if (outcome.departed.trashedBytes >= 1 && parts_.growTrashPrompt)
+        parts_.growTrashPrompt(static_cast<double>(outcome.departed.trashedBytes) / kBytesPerGB);
     co_return outcome;
 }
 
@@ -336,9 +350,11 @@ QCoro::Task<AppDisposalOutcome> AppsService::disposeOfLeftovers(InstalledApp app
     });
     AppDisposalOutcome outcome = co_await disposing;
     if (!self) co_return outcome;
+    (void)permanent;
     const double gigabytes = static_cast<double>(outcome.freedBytes) / kBytesPerGB;
-    if (parts_.audit) parts_.audit->record("leftovers", app.name, gigabytes, !permanent, outcome.auditDetail());
-    if (!permanent && outcome.freedBytes >= 1 && parts_.growTrashPrompt) parts_.growTrashPrompt(gigabytes);
+    if (parts_.audit) parts_.audit->record("leftovers", app.name, gigabytes, outcome.departed.trashedItems > 0, outcome.auditDetail());
+    if (outcome.departed.trashedBytes >= 1 && parts_.growTrashPrompt)
+        parts_.growTrashPrompt(static_cast<double>(outcome.departed.trashedBytes) / kBytesPerGB);
     co_return outcome;
 }
 
@@ -460,6 +476,12 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
         run.freedBytes += outcome.freedBytes;
         run.goneFiles += outcome.removedFiles;
         run.refusedFiles += static_cast<int>(outcome.refused.size());
+        if (!outcome.removedBundle) return;
+        if (departed) {
+            run.departed += outcome.departed;
+        } else {
+            run.recordApp(outcome.departed, outcome.leftThroughOwner, outcome.bundleInTrash);
+        }
     });
 
     // Root-owned pieces of an app whose bundle stayed are left with it.
@@ -471,13 +493,15 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
         state->changeUninstallRun([&](UninstallRun& run) {
             run.freedBytes += report.freedBytes;
             run.goneFiles += static_cast<int>(report.removed.size());
+            // The helper deletes for good; it never moves to a Trash.
+            run.departed.addGone(report.freedBytes, static_cast<int>(report.removed.size()));
             if (report.freedBytes > 0) run.usedTheHelper = true;
         });
     }
     state->changeUninstallRun([&](UninstallRun& run) {
         run.stages[app.id] =
             outcome.removedBundle
-                ? UninstallStage::done(AppRemoval::doneText(app, outcome.removedFiles, permanent, departed))
+                ? UninstallStage::done(AppRemoval::doneText(app, outcome, departed))
                 : UninstallStage::failed(outcome.problem.value_or("Couldn't be removed"));
     });
     if (!outcome.removedBundle) co_return;
@@ -512,12 +536,13 @@ QCoro::Task<> AppsService::removeDockTiles(QPointer<AppsService> self, std::vect
 void AppsService::announceUninstallOutcome(bool leftoversOnly) {
     const UninstallRun& run = parts_.apps->uninstallRun();
     if (run.order.empty()) return;
-    const std::string size = formatGB(static_cast<double>(run.freedBytes) / kBytesPerGB, 2);
+    // What went is said as it was read back.
+    const std::string size = DepartureWording::sentence(run.departed);
     const int failed = run.failedCount();
     const int removed = run.finishedCount() - failed;
     const int total = static_cast<int>(run.order.size());
     if (leftoversOnly) {
-        if (failed == 0) return toast("Moved " + size + " to the Trash", ToastStyle::success, "trash");
+        if (failed == 0) return toast(size, ToastStyle::success, "trash");
         return toast("Some files couldn't be moved — see the list for why.", ToastStyle::error, "trash");
     }
     if (failed == 0) {

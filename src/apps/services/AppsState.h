@@ -10,6 +10,7 @@
 #include "model/DockTiles.h"
 #include "model/InstalledApp.h"
 #include "model/BTMItem.h"
+#include "removal/DepartureSums.h"
 #include "platform/LoginItem.h"
 #include "platform/StartupItem.h"
 #endif
@@ -112,12 +113,12 @@ public:
     void removeFootprintScanning(const std::string& id);
 
     // What the last removal of chosen files of one app (from its profile)
-    // freed, and whether what went was deleted for good rather than moved
-    // to the Trash (a packaged app that its owner removed).
+    // came to, as each item was read back after it left, and whether the
+    // app's owner removed the app.
     struct RemovalOutcome {
         std::string appID;
-        std::int64_t freedBytes = 0;
-        bool permanent = false;
+        DepartureSums departed;
+        bool leftThroughOwner = false;
         friend bool operator==(const RemovalOutcome&, const RemovalOutcome&) = default;
     };
     const std::optional<RemovalOutcome>& lastRemoval() const { return lastRemoval_; }

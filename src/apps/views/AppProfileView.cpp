@@ -6,6 +6,7 @@
 #include "system/CalendarMath.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "removal/DepartureSums.h"
 #include "apps/views/AppIconImage.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/FootprintBlindSpotBanner.h"
@@ -250,18 +251,15 @@ void AppProfileView::setFileQuery(const std::string& query) {
 }
 
 QString AppProfileView::receiptText() const {
+    // Said from how each item was read back after it left.
+    if (const auto& outcome = apps_.lastRemoval(); outcome && outcome->appID == appID_ && !outcome->departed.empty())
+        return q(DepartureWording::receipt(outcome->departed));
     const auto shown = shownApp();
-    std::int64_t bytes = 0;
-    bool permanent = false;
-    if (const auto& outcome = apps_.lastRemoval(); outcome && outcome->appID == appID_) {
-        bytes = outcome->freedBytes;
-        permanent = outcome->permanent;
-    }
-    if (bytes < 1) bytes = freedBytes_;
+    std::int64_t bytes = freedBytes_;
     if (bytes < 1 && shown) bytes = shown->appBytes + shown->assocBytes;
-    const QString size = q(formatByteCount(bytes));
-    if (permanent) return tr("Deleted %1 for good. It can't be put back.").arg(size);
-    return tr("Moved %1 to the Trash. You can put it back in Files until you empty it.").arg(size);
+    DepartureSums asked;
+    asked.addTrashed(bytes);
+    return q(DepartureWording::receipt(asked));
 }
 
 QWidget* AppProfileView::header(const InstalledApp& app) {

@@ -36,6 +36,13 @@ QString sizeText(std::int64_t bytes) { return qs(diskByteFormatter().string(std:
 
 }  // namespace
 
+DepartureSums departureOf(const CleanRecord& record) {
+    DepartureSums sums;
+    sums.addGone(record.bytesRemoved, record.bytesRemoved >= 1 ? 1 : 0);
+    sums.addTrashed(record.bytesTrashed, record.bytesTrashed >= 1 ? 1 : 0);
+    return sums;
+}
+
 QString summary(const CleanRecord& record) {
     QStringList titles;
     if (!record.categories.empty()) {
@@ -135,8 +142,14 @@ RemovalRecordView::RemovalRecordView(CleanHistory history, std::function<void()>
     column->setContentsMargins(24, 12, 24, 12);
     column->setSpacing(16);
 
+    // Only what left the disk for good counts as deleted; the Trash's share
+    // is said apart, from the same records.
     std::int64_t total = 0;
-    for (const CleanRecord& record : history_.records) total += record.bytesRemoved;
+    DepartureSums sums;
+    for (const CleanRecord& record : history_.records) {
+        total += record.bytesRemoved;
+        sums += departureOf(record);
+    }
     const auto [number, unit] = splitByteCount(total);
     auto* headlineRow = new QHBoxLayout;
     headlineRow->setSpacing(6);
@@ -148,7 +161,9 @@ RemovalRecordView::RemovalRecordView(CleanHistory history, std::function<void()>
     headlineRow->addWidget(caption_, 0, Qt::AlignBottom);
     headlineRow->addStretch(1);
     column->addLayout(headlineRow);
-    column->addWidget(new KitText(tr("A record. These files are gone."), tokens::text13, tokens::inkBody));
+    column->addWidget(new KitText(sums.trashedBytes >= 1 ? qs("A record. " + DepartureWording::sentence(sums) + ".")
+                                                         : tr("A record. These files are gone."),
+                                  tokens::text13, tokens::inkBody));
 
     column->addWidget(rows_);
     auto* rowsColumn = new QVBoxLayout(rows_);
@@ -227,6 +242,10 @@ void RemovalRecordView::rebuild() {
         summaryText->setWraps(true);
         texts->addWidget(summaryText);
         if (const auto label = evidenceLabel(record)) texts->addWidget(new KitText(*label, FontSpec{12}, tokens::inkMuted));
+        if (record.bytesTrashed >= 1) {
+            texts->addWidget(new KitText(qs(DepartureWording::sentence(departureOf(record))), FontSpec{12},
+                                         tokens::inkMuted));
+        }
         line->addLayout(texts, 1);
         line->addSpacing(12);
         auto* size = new KitText(sizeOf(record.bytesRemoved), FontSpec{13, FontWeight::regular, FontDesign::monospaced},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disk/CleanHistory.h"
+#include "removal/DepartureSums.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -22,6 +23,8 @@ class KitText;
 namespace RemovalRecordWording {
 // "<n> files", "<n> files from A, B, C" and " and <k> more" past three.
 QString summary(const CleanRecord& record);
+// How a record's bytes left: for good, and to the Trash.
+DepartureSums departureOf(const CleanRecord& record);
 // The one evidence kind's short label when the record has exactly one.
 std::optional<QString> evidenceLabel(const CleanRecord& record);
 QString explanation(EvidenceKind kind);

@@ -1,5 +1,6 @@
 #include "apps/views/UninstallListView.h"
 
+#include "apps/OwnerRemoval.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppCells.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QStackedLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace vantry {
@@ -280,9 +282,13 @@ void UninstallListView::fillMenu(const InstalledApp& app, QMenu& menu) {
     std::set<std::string> ids;
     for (const InstalledApp& each : removable) ids.insert(each.id);
     menu.addSeparator();
-    const QString label = removable.size() == 1
-                              ? tr("Move to Trash\u2026")
-                              : tr("Move %1 Apps to Trash\u2026").arg(static_cast<qlonglong>(removable.size()));
+    // An app its owner removes is uninstalled, not moved to the Trash.
+    const bool throughOwner = std::any_of(removable.begin(), removable.end(),
+                                          [](const InstalledApp& each) { return OwnerRemoval::leavesThroughOwner(each); });
+    const auto count = static_cast<qlonglong>(removable.size());
+    const QString label = throughOwner ? (count == 1 ? tr("Uninstall\u2026") : tr("Uninstall %1 Apps\u2026").arg(count))
+                          : count == 1 ? tr("Move to Trash\u2026")
+                                       : tr("Move %1 Apps to Trash\u2026").arg(count);
     menu.addAction(label, this, [this, ids] {
         if (bindings_.requestRemoval) bindings_.requestRemoval(ids);
     });

@@ -126,7 +126,10 @@ QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vecto
     CleanRecord record;
     record.id = UUID::random();
     record.finishedAt = finishedAt;
-    record.bytesRemoved = tally.total();
+    // Only what left the disk for good is freed; the Trash's share is
+    // recorded apart, and counted when the Trash is emptied.
+    record.bytesRemoved = tally.freed.total();
+    record.bytesTrashed = tally.trashed.total();
     record.fileCount = static_cast<int>(tally.removedIDs.size());
     record.cleanTargets = tally.sortedTargets();
     self->appendHistory(record);

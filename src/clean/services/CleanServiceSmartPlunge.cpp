@@ -97,7 +97,8 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
     CleanRecord record;
     record.id = UUID::random();
     record.finishedAt = finishedAt;
-    record.bytesRemoved = removed;
+    record.bytesRemoved = freed;
+    record.bytesTrashed = tally.trashed.total();
     record.fileCount = static_cast<int>(tally.removedIDs.size());
     record.cleanTargets = tally.sortedTargets();
     self->appendHistory(record);

@@ -70,22 +70,28 @@ std::vector<BlueZDevice> blueZDevicesFrom(const BlueZManagedObjects& objects) {
     return devices;
 }
 
-std::optional<std::vector<BlueZDevice>> readBlueZDevices(const QDBusConnection& bus, int timeoutMilliseconds) {
+namespace {
+bool hasAdapter(const BlueZManagedObjects& objects) {
+    return std::any_of(objects.cbegin(), objects.cend(),
+                       [](const BlueZInterfaces& interfaces) { return interfaces.contains(kAdapter); });
+}
+}  // namespace
+
+std::optional<BlueZReading> readBlueZDevices(const QDBusConnection& bus, int timeoutMilliseconds) {
     bool timedOut = false;
     const auto objects = managedObjects(bus, timeoutMilliseconds, timedOut);
     if (!objects) {
         if (timedOut) return std::nullopt;
-        return std::vector<BlueZDevice>{};
+        return BlueZReading{{}, false};
     }
-    return blueZDevicesFrom(*objects);
+    if (!hasAdapter(*objects)) return BlueZReading{{}, false};
+    return BlueZReading{blueZDevicesFrom(*objects), true};
 }
 
 bool blueZAdapterPresent(const QDBusConnection& bus, int timeoutMilliseconds) {
     bool timedOut = false;
     const auto objects = managedObjects(bus, timeoutMilliseconds, timedOut);
-    if (!objects) return false;
-    return std::any_of(objects->cbegin(), objects->cend(),
-                       [](const BlueZInterfaces& interfaces) { return interfaces.contains(kAdapter); });
+    return objects && hasAdapter(*objects);
 }
 
 std::expected<void, std::string> removeBlueZDevice(const QDBusConnection& bus, const std::string& address,

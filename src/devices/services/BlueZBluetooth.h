@@ -26,9 +26,15 @@ using BlueZInterfaces = QMap<QString, QVariantMap>;
 using BlueZManagedObjects = QMap<QDBusObjectPath, BlueZInterfaces>;
 void registerBlueZTypes();
 
-// The paired devices BlueZ lists (GetManagedObjects of org.bluez); nothing
-// when the bus did not answer in time, an empty list without BlueZ.
-std::optional<std::vector<BlueZDevice>> readBlueZDevices(const QDBusConnection& bus, int timeoutMilliseconds);
+// What BlueZ answered: the paired devices it lists (GetManagedObjects of
+// org.bluez), or that Bluetooth is not running here (no BlueZ on the bus,
+// or no adapter), which is never an empty list.
+struct BlueZReading {
+    std::vector<BlueZDevice> devices;
+    bool running = true;
+};
+// Nothing when the bus did not answer in time.
+std::optional<BlueZReading> readBlueZDevices(const QDBusConnection& bus, int timeoutMilliseconds);
 std::vector<BlueZDevice> blueZDevicesFrom(const BlueZManagedObjects& objects);
 
 // Whether BlueZ answers with at least one adapter.

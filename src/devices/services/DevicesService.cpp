@@ -92,6 +92,7 @@ QCoro::Task<> DevicesService::performScan(QPointer<DevicesService> self) {
     if (!self) co_return;
     DevicesState* state = self->parts_.state;
     if (scan.bluetooth) {
+        state->setBluetoothRunning(scan.bluetoothRunning);
         state->setBluetoothDevices(std::move(*scan.bluetooth));
     } else {
         devicesLog().error("Bluetooth probe timed out; keeping the previous device list");

@@ -16,6 +16,10 @@ void DevicesState::setVolumes(std::vector<MountedVolume> volumes) {
     emit devicesChanged();
 }
 
+void DevicesState::setBluetoothRunning(bool running) {
+    if (assignIfChanged(bluetoothRunning_, running)) emit devicesChanged();
+}
+
 void DevicesState::setScanning(bool scanning) {
     if (assignIfChanged(scanning_, scanning)) emit scanChanged();
 }

@@ -23,6 +23,9 @@ public:
     const std::vector<MountedVolume>& volumes() const { return volumes_; }
     void setVolumes(std::vector<MountedVolume> volumes);
 
+    // False once a scan found no Bluetooth service or adapter here.
+    bool bluetoothRunning() const { return bluetoothRunning_; }
+    void setBluetoothRunning(bool running);
     bool scanning() const { return scanning_; }
     void setScanning(bool scanning);
     bool scanned() const { return scanned_; }
@@ -44,6 +47,7 @@ signals:
 private:
     std::vector<BluetoothDevice> bluetoothDevices_;
     std::vector<MountedVolume> volumes_;
+    bool bluetoothRunning_ = true;
     bool scanning_ = false;
     bool scanned_ = false;
     bool batteryAccessWouldHelp_ = false;

@@ -62,7 +62,8 @@ DeviceScan SystemDeviceProbes::scan() {
 
     const auto paired = readBlueZDevices(systemBus(), static_cast<int>(bluetoothTimeout * 1000));
     if (!paired) return scan;  // ran out of time: the caller keeps its list
-    auto devices = parseBluetoothReport(bluetoothReportText(*paired));
+    scan.bluetoothRunning = paired->running;
+    auto devices = parseBluetoothReport(bluetoothReportText(paired->devices));
     mergeAccessoryCharges(devices, AccessoryPowerSources::read());
     const auto levels = hidPlusPlusBatteries(wantedBatteryAddresses(devices));
     applyDeviceLevels(devices, levels.levels);

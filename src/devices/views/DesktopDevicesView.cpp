@@ -346,7 +346,8 @@ void DesktopDevicesView::refreshSortMenu() {
 }
 
 QString DesktopDevicesView::subtitle() const {
-    return qs(devicesCountLine(tab_, state_.bluetoothDevices().size(), state_.volumes().size()));
+    return qs(devicesCountLine(tab_, state_.bluetoothDevices().size(), state_.volumes().size(),
+                               state_.bluetoothRunning() || !state_.bluetoothDevices().empty()));
 }
 
 void DesktopDevicesView::setTab(DevicesSubTab tab) {
@@ -468,7 +469,9 @@ QWidget* DesktopDevicesView::bluetoothSection() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     if (state_.bluetoothDevices().empty()) {
-        column->addWidget(note(state_.scanning() ? tr("Scanning Bluetooth…") : tr("No paired Bluetooth devices.")));
+        column->addWidget(note(state_.scanning()            ? tr("Scanning Bluetooth…")
+                               : !state_.bluetoothRunning() ? tr("Bluetooth is not running on this computer.")
+                                                            : tr("No paired Bluetooth devices.")));
         return section;
     }
     const auto shown = visibleDevices(state_.bluetoothDevices(), query_.toStdString(), sort_, sortAsc_);

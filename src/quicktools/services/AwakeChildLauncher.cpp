@@ -4,9 +4,9 @@
 
 #include <QPointer>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace vantry {
@@ -42,10 +42,9 @@ private:
 std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string& program,
                                                              const std::vector<std::string>& arguments,
                                                              std::function<void()> exited) {
-    const QString path = QStandardPaths::findExecutable(QString::fromStdString(program),
-                                                        QString::fromStdString(childSearchPath(::getenv("PATH"), ""))
-                                                            .split(u':', Qt::SkipEmptyParts));
-    if (path.isEmpty()) return nullptr;
+    const auto resolved = resolveProgram(program);
+    if (!resolved) return nullptr;
+    const QString path = QString::fromStdString(*resolved);
     auto* process = new QProcess;
     QStringList list;
     for (const auto& argument : arguments) list << QString::fromStdString(argument);
@@ -54,7 +53,15 @@ std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string&
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The child holds something for the app only while the app lives: when
+    // the app ends, however it ends, the kernel sends the child SIGTERM (and
+    // systemd-inhibit passes its end on to what it runs). A parent gone
+    // before the request took is caught by the pid check.
+    const pid_t parent = ::getpid();
+    process->setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
+    });
     process->start();
     if (!process->waitForStarted(5000)) {
         process->kill();

@@ -16,8 +16,8 @@ public:
     virtual void end() = 0;
 };
 
-// Starts Keep Awake children: the program by name on the search path, with
-// its arguments as given. `exited` runs on the main thread when the child
+// Starts Keep Awake children: the program as the command runner resolves
+// it, with its arguments as given; each child ends when the app ends. `exited` runs on the main thread when the child
 // ends by itself. Nothing when the child could not be started.
 class AwakeChildLauncher {
 public:
@@ -27,7 +27,10 @@ public:
 };
 
 // The launcher of real processes (QProcess), each in a process group of its
-// own; a child that was ended is reaped when it goes, without blocking.
+// own and bound to the app's life by a parent-death signal, so a killed app
+// leaves no inhibitor behind; a child that was ended is reaped when it goes,
+// without blocking. Launch from the main thread: the signal follows the
+// thread that started the child.
 class ProcessAwakeChildLauncher final : public AwakeChildLauncher {
 public:
     std::unique_ptr<AwakeChild> launch(const std::string& program, const std::vector<std::string>& arguments,

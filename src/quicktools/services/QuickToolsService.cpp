@@ -259,6 +259,7 @@ QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, 
                           pub(approved));
         auto commands = self->parts_.commands;
         auto prompting = runOffMain(QualityOfService::userInitiated, [commands, command] {
+            // By name: the runner takes an administrator program from the system folders only.
             return commands->run("pkexec", command, kToolSeconds);
         });
         const ShellResult result = co_await prompting;
@@ -386,13 +387,18 @@ std::optional<int> QuickToolsService::readInputVolume(CommandRunner& commands) {
 }
 
 QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& commands, bool mute, int saved) {
-    auto set = [&commands](int percent) {
+    auto setVolume = [&commands](int percent) {
         return commands.run("pactl", {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"},
                             kToolSeconds);
     };
-    if (!mute) return {set(std::max(saved, 10)).succeeded(), saved};
+    if (!mute) {
+        // Unmuted only when the source reads above 0 afterwards.
+        const bool set = setVolume(std::max(saved, 10)).succeeded();
+        const auto after = set ? readInputVolume(commands) : std::nullopt;
+        return {after && *after > 0, saved};
+    }
     const int current = readInputVolume(commands).value_or(saved);
-    const bool setToZero = set(0).succeeded();
+    const bool setToZero = setVolume(0).succeeded();
     // Muted only when the source reads 0 afterwards, never on the word of the set alone.
     const bool took = setToZero && readInputVolume(commands) == 0;
     return {took, current > 0 ? current : saved};

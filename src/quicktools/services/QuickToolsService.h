@@ -115,8 +115,9 @@ public:
         bool took = false;
         int remember = 75;
     };
-    // The pactl runs of a mute (read, set 0 %, read back) or an unmute (set
-    // the larger of `saved` and 10 %). Blocks; off the main thread only.
+    // The pactl runs of a mute (read, set 0 %, read back 0) or an unmute
+    // (set the larger of `saved` and 10 %, read back above 0); either takes
+    // only when the read-back says so. Blocks; off the main thread only.
     static MicChange applyMicMute(CommandRunner& commands, bool mute, int saved);
     // The default source's volume in percent; nothing when pactl gave none.
     static std::optional<int> readInputVolume(CommandRunner& commands);

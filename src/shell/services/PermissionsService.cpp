@@ -173,7 +173,12 @@ QCoro::Task<PermissionStatus> PermissionsService::performSettledRequest(QPointer
             co_return co_await asking;
         }
         case PermissionID::privilegedHelper: {
-            if (self->parts_.registerHelper) self->parts_.registerHelper();
+            if (self->parts_.registerHelper) {
+                auto registering = self->parts_.registerHelper();
+                co_await registering;
+                if (!self) co_return PermissionStatus::notDetermined;
+            }
+            // What the system reports after the registration, never before it.
             auto reading = status(self, id);
             co_await reading;
             co_return self ? self->parts_.state->status(id) : PermissionStatus::notDetermined;

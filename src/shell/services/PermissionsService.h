@@ -35,7 +35,10 @@ struct PermissionsServiceParts {
     std::function<NotificationAuthorization()> notificationSettings;
     std::function<bool()> requestNotifications;
     // Supplied by the application delegate; each does nothing once it is gone.
-    std::function<void()> registerHelper;
+    // The helper's registration ends when the system has answered it (the
+    // administrator prompt, the approval), so the status read next is the
+    // system's own.
+    std::function<QCoro::Task<>()> registerHelper;
     std::function<void()> rescanDevices;
     std::function<void()> rescanProtected;
     // Starts a new copy of the app and quits this one once it has started.
