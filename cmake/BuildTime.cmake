@@ -12,11 +12,15 @@
 # - Test executables link with lld where it is installed: a third of the CPU
 #   time of the default linker on these sizes. The app and the helper keep the
 #   default linker.
-# - Debug information is split out of the objects (-gsplit-dwarf): each
-#   object's .dwo beside it holds it once, and every program links only the
-#   line tables, so file and line stay in every frame (gdb and the sanitizers'
-#   symbolizer read the .dwo for the rest). Without it each of some thirty
-#   programs carried its own gigabyte of the layers' debug information.
+# - Debug information is stored once, in the objects, and every program links
+#   only what a backtrace needs, compressed (-gz): without it each of some
+#   thirty programs carried its own gigabyte of the layers' debug information.
+#   Without sanitizers it is split out (-gsplit-dwarf): each object's .dwo
+#   beside it holds it once and a program links the line tables and a
+#   skeleton; gdb reads the .dwo for the rest. GCC's sanitizers symbolize
+#   with libbacktrace, which reads no .dwo: there the objects keep line
+#   tables only (-g1), which is all a report shows. tests/debuginfo checks
+#   that every frame of ours keeps its file and line in both.
 
 set(_vantry_std_headers
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
@@ -72,11 +76,42 @@ if(TARGET vantry_bench)
   endforeach()
 endif()
 
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(VANTRY_SANITIZED ON)
+  set(_vantry_debug_compile -g1 -gz)
+else()
+  set(VANTRY_SANITIZED OFF)
+  # .dwo sections are never compressed; -gz shrinks what stays in the
+  # object (the line tables and GCC's name index for split units).
+  set(_vantry_debug_compile -gsplit-dwarf -gz)
+endif()
+
+# The check of the above: a child built with the product's flags crashes, and
+# its gdb backtrace (and, sanitized, its sanitizer report) must name a file
+# and line in every frame of ours.
+if(VANTRY_BUILD_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+  add_executable(vantry_crash_probe ${PROJECT_SOURCE_DIR}/tests/debuginfo/probe/CrashProbe.cpp)
+  target_link_libraries(vantry_crash_probe PRIVATE vantry_platform)
+  set(_vantry_check_frames ${PROJECT_SOURCE_DIR}/tests/debuginfo/check_frames.py)
+  add_test(NAME debuginfo.rules COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/debuginfo/test_check_frames.py)
+  add_test(NAME debuginfo.backtrace
+           COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} gdb $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
+  set_tests_properties(debuginfo.backtrace PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  if(VANTRY_SANITIZED)
+    add_test(NAME debuginfo.sanitizer-report
+             COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} sanitizer $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
+    set_tests_properties(debuginfo.sanitizer-report PROPERTIES TIMEOUT 120)
+  endif()
+endif()
+
 get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 foreach(_target IN LISTS _vantry_targets)
   get_target_property(_type ${_target} TYPE)
   if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
+    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:${_vantry_debug_compile}>)
+  endif()
+  if(_type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gz>)
   endif()
 endforeach()
 
