@@ -1,14 +1,16 @@
 # What keeps a cold build (CI, a fresh clone) short. Measured on this tree:
 # most of a compile is parsing the standard, Qt and GoogleTest headers, and
-# a test executable links 0.8 GB of the libraries' debug information.
+# a test executable linked 0.8 GB of the libraries' debug information before
+# it was split out.
 #
 # - Precompiled headers per layer (CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns
 #   them off). A header listed here reaches every file of its target.
 # - Test code is compiled with -Og and line tables only; the libraries under
 #   test keep the build type's flags, so what the tests exercise is what the
 #   package ships. Benchmarks keep -O2 and get line tables only.
-# - Links share a pool sized by memory: a test executable's link takes 2.5 to
-#   3.5 GB, and too many at once have been killed for lack of memory.
+# - Links share a pool sized by memory: a test executable's link peaks near
+#   1 GB (2.5 to 3.5 GB before the split), and too many at once have been
+#   killed for lack of memory.
 # - Test executables link with lld where it is installed: a third of the CPU
 #   time of the default linker on these sizes. The app and the helper keep the
 #   default linker.
@@ -79,11 +81,15 @@ endif()
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
   set(VANTRY_SANITIZED ON)
   set(_vantry_debug_compile -g1 -gz)
+  set(_vantry_name_index_script "")
+  set(_vantry_debug_link "")
 else()
   set(VANTRY_SANITIZED OFF)
   # .dwo sections are never compressed; -gz shrinks what stays in the
   # object (the line tables and GCC's name index for split units).
   set(_vantry_debug_compile -gsplit-dwarf -gz)
+  set(_vantry_name_index_script ${PROJECT_SOURCE_DIR}/cmake/DropNameIndex.ld)
+  set(_vantry_debug_link -Wl,-T,${_vantry_name_index_script})
 endif()
 
 # The check of the above: a child built with the product's flags crashes, and
@@ -111,13 +117,16 @@ foreach(_target IN LISTS _vantry_targets)
     target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:${_vantry_debug_compile}>)
   endif()
   if(_type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
-    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gz>)
+    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gz ${_vantry_debug_link}>)
+    if(_vantry_name_index_script)
+      set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS ${_vantry_name_index_script})
+    endif()
   endif()
 endforeach()
 
-# One link per 6 GB of memory, at least one.
+# One link per 2 GB of memory, at least one: twice the peak of a test link.
 cmake_host_system_information(RESULT _vantry_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-math(EXPR _vantry_links "${_vantry_memory_mb} / 6144")
+math(EXPR _vantry_links "${_vantry_memory_mb} / 2048")
 if(_vantry_links LESS 1)
   set(_vantry_links 1)
 endif()
