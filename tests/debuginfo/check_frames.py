@@ -112,7 +112,9 @@ def frame_faults(frames, source_dir, wanted, program):
     """What is wrong with one stack: a frame of ours without a file of the
     source tree and a line, or a function of the planted chain missing."""
     faults = []
-    ours = [frame for frame in frames if is_ours(frame)]
+    # With line tables only (-g1) names are unqualified: a frame placed in
+    # the source tree is ours whatever its name.
+    ours = [frame for frame in frames if frame.file is not None and in_source_tree(frame.file, source_dir)]
     for frame in (frame for frame in frames if needs_line(frame, program)):
         if frame.file is None or frame.line is None:
             faults.append(f"no file and line: {frame.text.strip()}")

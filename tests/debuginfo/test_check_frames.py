@@ -74,6 +74,19 @@ class FrameRule(unittest.TestCase):
         self.assertEqual(self.faults("gdb", GDB_GOOD), [])
         self.assertEqual(self.faults("sanitizer", SANITIZER_GOOD), [])
 
+    def test_unqualified_names_of_line_tables_only_pass(self):
+        # -g1 (the sanitizer preset) names functions without their scope.
+        gdb = GDB_GOOD.replace("vantry::(anonymous namespace)::failHere", "failHere")
+        gdb = gdb.replace("in vantry::(anonymous namespace)::runProbe (kind=...)", "in runProbe ()")
+        sanitizer = SANITIZER_GOOD.replace("in vantry::(anonymous namespace)::readFreed(int* const volatile&)",
+                                           "in readFreed")
+        self.assertEqual(self.faults("gdb", gdb), [])
+        self.assertEqual(self.faults("sanitizer", sanitizer), [])
+        faults = self.faults("sanitizer", sanitizer.replace(f"readFreed ../../{PROBE}:17",
+                                                            "readFreed (/work/tree/build/vantry_crash_probe+0x1513)"))
+        self.assertIn("READ of size: no frame of readFreed", faults)
+        self.assertTrue(any("no file and line" in fault and "readFreed" in fault for fault in faults), faults)
+
     def test_a_frame_of_ours_without_file_and_line_fails(self):
         cases = [
             ("gdb", GDB_GOOD.replace(f" at ../../{PROBE}:21", ""), "failHere"),
@@ -106,8 +119,7 @@ class FrameRule(unittest.TestCase):
                                                                   "/work/tree/src/platform/Gone.cpp:30:9"))]:
             with self.subTest(mode=mode):
                 faults = self.faults(mode, report)
-                self.assertEqual(len(faults), 1, faults)
-                self.assertIn("not a file of the source tree", faults[0])
+                self.assertTrue(any("not a file of the source tree" in fault for fault in faults), faults)
 
     def test_frames_of_libraries_and_the_start_code_may_lack_lines(self):
         # The good reports hold such frames already (raise from the C
