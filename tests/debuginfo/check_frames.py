@@ -50,9 +50,9 @@ def needs_line(frame, program):
 def in_source_tree(path, source_dir):
     """A path names our code when some tail of it starting at src/ or tests/
     is a file of the source tree (compilers write relative paths, too)."""
-    parts = PurePath(path).parts
-    for start, part in enumerate(parts):
-        if part in ("src", "tests") and Path(source_dir, *parts[start:]).is_file():
+    components = PurePath(path).parts
+    for start, component in enumerate(components):
+        if component in ("src", "tests") and Path(source_dir, *components[start:]).is_file():
             return True
     return False
 
