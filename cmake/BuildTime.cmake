@@ -1,25 +1,28 @@
 # What keeps a cold build (CI, a fresh clone) short. Measured on this tree:
 # most of a compile is parsing the standard, Qt and GoogleTest headers, and
-# a test executable links 0.8 GB of the libraries' debug information.
+# a test executable linked 0.8 GB of the libraries' debug information before
+# it was split out.
 #
 # - Precompiled headers per layer (CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns
 #   them off). A header listed here reaches every file of its target.
 # - Test code is compiled with -Og and line tables only; the libraries under
 #   test keep the build type's flags, so what the tests exercise is what the
 #   package ships. Benchmarks keep -O2 and get line tables only.
-# - Links share a pool sized by memory: a test executable's link takes 2.5 to
-#   3.5 GB, and too many at once have been killed for lack of memory.
+# - Links share a pool sized by memory: a test executable's link peaks near
+#   1 GB (2.5 to 3.5 GB before the split), and too many at once have been
+#   killed for lack of memory.
 # - Test executables link with lld where it is installed: a third of the CPU
 #   time of the default linker on these sizes. The app and the helper keep the
 #   default linker.
-# - Debug information is split out of the objects (-gsplit-dwarf): each
-#   object's .dwo beside it holds it once, and every program links only the
-#   line tables, so file and line stay in every frame (gdb and the sanitizers'
-#   symbolizer read the .dwo for the rest). Without it each of some thirty
-#   programs carried its own gigabyte of the layers' debug information.
-# - Programs are linked with their debug sections compressed, and those
-#   linked with lld get a gdb index in place of the 0.6 GB of public-name
-#   tables split objects carry (lld drops them once it has the index).
+# - Debug information is stored once, in the objects, and every program links
+#   only what a backtrace needs, compressed (-gz): without it each of some
+#   thirty programs carried its own gigabyte of the layers' debug information.
+#   Without sanitizers it is split out (-gsplit-dwarf): each object's .dwo
+#   beside it holds it once and a program links the line tables and a
+#   skeleton; gdb reads the .dwo for the rest. GCC's sanitizers symbolize
+#   with libbacktrace, which reads no .dwo: there the objects keep line
+#   tables only (-g1), which is all a report shows. tests/debuginfo checks
+#   that every frame of ours keeps its file and line in both.
 
 set(_vantry_std_headers
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
@@ -39,8 +42,6 @@ target_precompile_headers(vantry_views PRIVATE ${_vantry_std_headers}
   <QAccessible> <QApplication> <QMenu> <QTimer>)
 target_precompile_headers(vantry_gallery_screens REUSE_FROM vantry_views)
 
-find_program(VANTRY_LLD ld.lld)
-
 if(VANTRY_BUILD_TESTS)
   set(_vantry_test_targets vantry_test_support vantry_shell_probe)
   get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
@@ -55,6 +56,7 @@ if(VANTRY_BUILD_TESTS)
   target_precompile_headers(vantry_test_support PRIVATE ${_vantry_std_headers} <thread>
     <nlohmann/json.hpp> <gtest/gtest.h>)
 
+  find_program(VANTRY_LLD ld.lld)
   foreach(_target IN LISTS _vantry_test_targets)
     target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
     if(_target MATCHES "^test_")
@@ -63,7 +65,7 @@ if(VANTRY_BUILD_TESTS)
     if(VANTRY_LLD)
       get_target_property(_type ${_target} TYPE)
       if(_type STREQUAL "EXECUTABLE")
-        target_link_options(${_target} PRIVATE -fuse-ld=lld -Wl,--gdb-index)
+        target_link_options(${_target} PRIVATE -fuse-ld=lld)
       endif()
     endif()
   endforeach()
@@ -76,30 +78,66 @@ if(TARGET vantry_bench)
   endforeach()
 endif()
 
-# The gallery and the benches ship nowhere either: lld and its index too.
+# The gallery and the benches ship nowhere either: lld links them too.
+find_program(VANTRY_LLD ld.lld)
 if(VANTRY_LLD)
   foreach(_target vantry_gallery vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe
                   vantry_protected_probe vantry_power_probe vantry_overview_probe)
     if(TARGET ${_target})
-      target_link_options(${_target} PRIVATE -fuse-ld=lld -Wl,--gdb-index)
+      target_link_options(${_target} PRIVATE -fuse-ld=lld)
     endif()
   endforeach()
+endif()
+
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(VANTRY_SANITIZED ON)
+  set(_vantry_debug_compile -g1 -gz)
+  set(_vantry_name_index_script "")
+  set(_vantry_debug_link "")
+else()
+  set(VANTRY_SANITIZED OFF)
+  # -gz compresses the .dwo files and what stays in the objects (line
+  # tables and GCC's name index): together a third of their size.
+  set(_vantry_debug_compile -gsplit-dwarf -gz)
+  set(_vantry_name_index_script ${PROJECT_SOURCE_DIR}/cmake/DropNameIndex.ld)
+  set(_vantry_debug_link -Wl,-T,${_vantry_name_index_script})
+endif()
+
+# The check of the above: a child built with the product's flags crashes, and
+# its gdb backtrace (and, sanitized, its sanitizer report) must name a file
+# and line in every frame of ours.
+if(VANTRY_BUILD_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+  add_executable(vantry_crash_probe ${PROJECT_SOURCE_DIR}/tests/debuginfo/probe/CrashProbe.cpp)
+  target_link_libraries(vantry_crash_probe PRIVATE vantry_platform)
+  set(_vantry_check_frames ${PROJECT_SOURCE_DIR}/tests/debuginfo/check_frames.py)
+  add_test(NAME debuginfo.rules COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/debuginfo/test_check_frames.py)
+  add_test(NAME debuginfo.backtrace
+           COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} gdb $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
+  set_tests_properties(debuginfo.backtrace PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  if(VANTRY_SANITIZED)
+    add_test(NAME debuginfo.sanitizer-report
+             COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} sanitizer $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
+    set_tests_properties(debuginfo.sanitizer-report PROPERTIES TIMEOUT 120)
+  endif()
 endif()
 
 get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 foreach(_target IN LISTS _vantry_targets)
   get_target_property(_type ${_target} TYPE)
   if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
+    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:${_vantry_debug_compile}>)
   endif()
-  if(_type STREQUAL "EXECUTABLE")
-    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-Wl,--compress-debug-sections=zlib>)
+  if(_type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gz ${_vantry_debug_link}>)
+    if(_vantry_name_index_script)
+      set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS ${_vantry_name_index_script})
+    endif()
   endif()
 endforeach()
 
-# One link per 3 GB of memory, at least one (a test link now peaks near 1.7 GB).
+# One link per 2 GB of memory, at least one: twice the peak of a test link.
 cmake_host_system_information(RESULT _vantry_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-math(EXPR _vantry_links "${_vantry_memory_mb} / 3072")
+math(EXPR _vantry_links "${_vantry_memory_mb} / 2048")
 if(_vantry_links LESS 1)
   set(_vantry_links 1)
 endif()
