@@ -207,6 +207,7 @@ void restOverCards(LiveRun& run) {
 }
 
 void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
+    if (!run.alive() && !run.revive()) return;
     const std::vector<QString> pages = run.pages();
     if (pages.empty()) {
         if (run.alive()) run.report().fail({run.run(), "step", "no sidebar rows on screen", 1, run.ring().last(), {}});
@@ -214,18 +215,21 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
     }
     // The button pass shares 45 s among the pages; a second visit only looks.
     const int budget = 45000 / static_cast<int>(pages.size());
+    int shot = 0;
     for (const QString& page : pages) {
-        if (!run.alive() && !run.revive()) return;
+        if (!run.alive() && !run.revive()) break;
         if (!run.openPage(page)) {
             run.ring().add("page " + page.toStdString() + " not on screen");
             continue;
         }
         run.settle(withButtons ? 900 : 700);
         run.shoot(scheme + "/" + slug(page) + ".png");
+        ++shot;
         if (withButtons) tryButtons(run, page, budget);
     }
+    std::printf("live: %d of %zu pages shot in %s\n", shot, pages.size(), scheme.c_str());
     // What the sidebar's own buttons open (feedback, settings).
-    if (withButtons && run.openPage(pages.front())) {
+    if (withButtons && run.alive() && run.openPage(pages.front())) {
         run.settle(600);
         tryButtons(run, pages.front(), 10000, true);
     }
