@@ -198,8 +198,9 @@ if(VANTRY_BUILD_TESTS)
   add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)
   target_link_libraries(vantry_shell_probe PRIVATE vantry_services)
   if(TARGET test_app)
-    add_dependencies(test_app vantry_shell_probe)
-    target_compile_definitions(test_app PRIVATE VANTRY_SHELL_PROBE="$<TARGET_FILE:vantry_shell_probe>")
+    add_dependencies(test_app vantry_shell_probe vantry)
+    target_compile_definitions(test_app PRIVATE VANTRY_SHELL_PROBE="$<TARGET_FILE:vantry_shell_probe>"
+                                                VANTRY_APP_PROGRAM="$<TARGET_FILE:vantry>")
   endif()
   # A process killed while it holds Keep Awake, for test_quicktools.
   add_executable(vantry_awake_probe ${PROJECT_SOURCE_DIR}/tests/quicktools/probe/AwakeProbe.cpp)

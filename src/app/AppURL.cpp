@@ -15,6 +15,7 @@ std::optional<AppRoute> routeFor(std::string_view address) {
     if (address == kBuildAware) return AppRoute::buildAware;
     if (address == kFreeMemory) return AppRoute::freeMemory;
     if (address == kScanDisk) return AppRoute::scanDisk;
+    if (address == kPanel) return AppRoute::panel;
     return std::nullopt;
 }
 
@@ -24,6 +25,7 @@ std::string_view address(AppRoute route) {
         case AppRoute::buildAware: return kBuildAware;
         case AppRoute::freeMemory: return kFreeMemory;
         case AppRoute::scanDisk: return kScanDisk;
+        case AppRoute::panel: return kPanel;
     }
     return kDashboard;
 }

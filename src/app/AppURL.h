@@ -10,10 +10,11 @@
 namespace vantry {
 
 // What one of the app's own addresses asks for: one of the two windows, or
-// one of the two actions of the desktop entry (free memory, scan the disk).
-enum class AppRoute { dashboard, buildAware, freeMemory, scanDisk };
+// one of the three actions of the desktop entry (free memory, scan the disk,
+// the status panel).
+enum class AppRoute { dashboard, buildAware, freeMemory, scanDisk, panel };
 
-// The app's own "vantry://" addresses. There are exactly four routes: one per
+// The app's own "vantry://" addresses. There are exactly five routes: one per
 // window of its own and one per action of the desktop entry; nothing else of
 // an address is ever used (no paths, no queries, no other hosts), so outside
 // input never becomes a path or a command.
@@ -23,6 +24,7 @@ inline constexpr std::string_view kDashboard = "vantry://dashboard";
 inline constexpr std::string_view kBuildAware = "vantry://buildaware";
 inline constexpr std::string_view kFreeMemory = "vantry://free-memory";
 inline constexpr std::string_view kScanDisk = "vantry://scan-disk";
+inline constexpr std::string_view kPanel = "vantry://panel";
 
 // The route an address names: an exact, case-sensitive match.
 std::optional<AppRoute> routeFor(std::string_view address);

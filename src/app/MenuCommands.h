@@ -27,10 +27,12 @@ enum class MenuCommand {
     scanDisk,
     reviewSelectedFiles,
     keepAwake,
+    batterySaver,
     arrangeOverviewCards,
     back,
     forward,
     statusWindow,
+    statusPanel,
     help,
     sendFeedback,
 };
@@ -46,7 +48,7 @@ struct MenuCommandSpec {
 };
 
 // In declaration order.
-inline constexpr std::array<MenuCommandSpec, 15> kMenuCommands{{
+inline constexpr std::array<MenuCommandSpec, 17> kMenuCommands{{
     {MenuCommand::about, MenuPlace::application, "About Vantry", ""},
     {MenuCommand::checkForUpdates, MenuPlace::application, "Check for Updates\u2026", ""},
     {MenuCommand::settings, MenuPlace::application, "Settings\u2026", "Ctrl+,"},
@@ -56,10 +58,12 @@ inline constexpr std::array<MenuCommandSpec, 15> kMenuCommands{{
     {MenuCommand::scanDisk, MenuPlace::actions, "Scan Disk", "Ctrl+Shift+D"},
     {MenuCommand::reviewSelectedFiles, MenuPlace::actions, "Review Selected Files\u2026", "Ctrl+Shift+R"},
     {MenuCommand::keepAwake, MenuPlace::actions, "Keep Awake", "Ctrl+Alt+A", true},
+    {MenuCommand::batterySaver, MenuPlace::actions, "Battery Saver\u2026", ""},
     {MenuCommand::arrangeOverviewCards, MenuPlace::view, "Arrange Overview Cards\u2026", "Ctrl+E"},
     {MenuCommand::back, MenuPlace::go, "Back", "Ctrl+["},
     {MenuCommand::forward, MenuPlace::go, "Forward", "Ctrl+]"},
     {MenuCommand::statusWindow, MenuPlace::window, "Status Window", "Ctrl+0"},
+    {MenuCommand::statusPanel, MenuPlace::window, "Status Panel", ""},
     {MenuCommand::help, MenuPlace::help, "Vantry Help", "Ctrl+?"},
     {MenuCommand::sendFeedback, MenuPlace::help, "Send Feedback\u2026", ""},
 }};

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,10 @@ namespace vantry {
 // The stand-in for user defaults: one property-list file per domain
 // ("<config>/vantry/<domain>.plist"), read once and written through
 // atomically on every change. A file it cannot read is kept aside (StoreFile). One instance per domain name per process;
-// thread-safe.
+// thread-safe. Several processes share a file (the running app and its
+// "--defaults" command line): every write takes the preferences folder's
+// lock, reads the file again and keeps what others wrote under the keys this
+// process did not change itself, so no process loses another's write.
 class PreferenceDomain {
 public:
     static constexpr const char* kAppDomain = "com.dunmarrow.vantry";
@@ -34,7 +39,8 @@ public:
     std::map<std::string, PropertyValue> dictionaryRepresentation() const;
 
     // Writes or (given nothing) removes a key. Returns false when the file
-    // could not be written; the value is kept in memory either way.
+    // could not be written (lastWriteError says why); the value is kept in
+    // memory either way.
     bool set(const std::string& key, std::optional<PropertyValue> value);
     bool remove(const std::string& key) { return set(key, std::nullopt); }
 
@@ -43,6 +49,9 @@ public:
 
     // Writes what is pending; false when the file cannot be written.
     bool synchronize();
+
+    // Why the last write failed (empty after a write that landed).
+    std::error_code lastWriteError() const;
 
     // Reads the file again after another program changed it and tells the
     // observers of every key that now differs; returns those keys. Keeps
@@ -83,6 +92,11 @@ private:
     void loadIfNeeded() const;
     StoreFile* storeFile() const;
     bool flushLocked();
+    // Under the lock and the folder's lock: takes what another process wrote
+    // under the keys this one has not changed since its last write.
+    void mergeFromDisk(StoreFile& file);
+    // Tells the observers of the keys the last merge took.
+    void notifyMerged();
     // Under the lock: bytes changed on disk that cannot be taken go aside,
     // and the values in use take their place.
     void keepAsideAndWriteBack(StoreFile& file, AsideReason reason, const std::string& cause);
@@ -94,6 +108,10 @@ private:
     mutable std::optional<StoreFile> file_;  // made at first use; none for an unsafe name
     mutable std::map<std::string, PropertyValue> values_;
     bool dirty_ = false;
+    std::set<std::string> changedHere_;   // keys set or removed since the last write
+    mutable std::string lastSeen_;        // the file's bytes as this process last read or wrote them
+    std::vector<std::string> merged_;     // keys the last merge took, to be told
+    std::error_code lastWriteError_;
     int batchDepth_ = 0;
     std::map<int, std::function<void(const std::string&, const std::string&)>> observers_;
     int nextToken_ = 1;

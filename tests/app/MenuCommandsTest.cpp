@@ -89,6 +89,10 @@ TEST_F(MenuCommandsTest, EachCommandActsThroughTheDelegate) {
     EXPECT_TRUE(model.showSettings());
     commands.perform(MenuCommand::about);
     EXPECT_TRUE(model.showAbout());
+    harness.application.log.clear();
+    commands.perform(MenuCommand::batterySaver);
+    EXPECT_TRUE(model.showBatterySaver());
+    EXPECT_EQ(harness.application.count("window dashboard"), 1u);
 
     harness.callLog.clear();
     model.setDesktopSection(DesktopSection::clean);

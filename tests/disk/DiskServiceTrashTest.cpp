@@ -176,6 +176,24 @@ TEST_F(DiskServiceTrashTest, TheTickReadsTheTrashOnlyWhenItChanged) {
     disk().setEmptyingTrash(false);
 }
 
+// A home that never had a Trash folder gives the look no stamp: the first
+// tick still reads it, so the Bin card does not wait for the Disk page.
+TEST_F(DiskServiceTrashTest, TheFirstTickReadsEvenATrashThatIsNotThereYet) {
+    const std::string never = folder.path() + "/homes/bea/.local/share/Trash";
+    parts().trashFolders = [never] { return std::vector<std::string>{never}; };
+    reading = BenchFolder{};
+    ASSERT_FALSE(model.overview().binReadAt());
+    make().binTick();
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 1);
+    EXPECT_TRUE(model.overview().binReadAt());
+    EXPECT_EQ(model.overview().trash(), std::optional<BenchFolder>(BenchFolder{}));
+    // Still no folder, nothing changed: no second measurement.
+    make().binTick();
+    ASSERT_TRUE(waitFor([&] { return !make().binRereadInFlight(); }));
+    EXPECT_EQ(measurements.load(), 1);
+}
+
 TEST_F(DiskServiceTrashTest, TheTickNeitherQueuesBehindNorStartsWorkTheUserWaitsOn) {
     // Every user-initiated thread busy: the tick's look still goes through.
     test::Gate userWork;

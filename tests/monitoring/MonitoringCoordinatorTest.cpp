@@ -600,6 +600,7 @@ struct FakeOverview final : OverviewReadingsSink {
     }
     std::vector<std::vector<StorageSample>> storage;
     void setStorageHistory(std::vector<StorageSample> history) override { storage.push_back(std::move(history)); }
+    void setBench(std::optional<BenchFolder>, std::optional<BenchFolder>, Date) override {}
 };
 
 TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {

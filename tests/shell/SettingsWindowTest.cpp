@@ -341,9 +341,26 @@ TEST_F(SettingsWindowTest, PermissionRowsSayTheirStateAndOfferTheActionThatFits)
         EXPECT_EQ(PrivacySettingsTab::statusLine(*c.descriptor, c.status, c.pending, c.target),
                   c.lead + QString::fromUtf8(c.descriptor->why.data(), static_cast<qsizetype>(c.descriptor->why.size())));
     }
+    // Refused notifications mean no service answers: asking again opens
+    // nothing, so the row says why instead.
+    const auto& notifications = PermissionDescriptor::forID(PermissionID::notifications);
+    struct Absent {
+        PermissionID id;
+        S status;
+        std::optional<QString> why;
+    };
+    const QString noService = "No notification service is running on this desktop.";
+    const std::vector<Absent> absent{
+        {PermissionID::notifications, S::denied, noService},
+        {PermissionID::notifications, S::granted, std::nullopt},
+        {PermissionID::notifications, S::notDetermined, std::nullopt},
+        {PermissionID::fullDiskAccess, S::denied, std::nullopt},
+    };
+    for (const auto& c : absent) EXPECT_EQ(PrivacySettingsTab::targetAbsent(c.id, c.status), c.why);
+    EXPECT_EQ(PrivacySettingsTab::statusLine(notifications, S::denied, false, {}), noService);
 
     auto& permissions = model.permissions();
-    permissions.record(PermissionID::fullDiskAccess, S::granted);
+    permissions.record(PermissionID::fullDiskAccess, S::denied);
     permissions.record(PermissionID::notifications, S::denied);
     auto window = open(SettingsTab::privacy);
     auto* privacy = body<PrivacySettingsTab>(*window);
@@ -351,24 +368,29 @@ TEST_F(SettingsWindowTest, PermissionRowsSayTheirStateAndOfferTheActionThatFits)
     EXPECT_EQ(PrivacySettingsTab::listed(), (std::vector<PermissionID>{PermissionID::fullDiskAccess,
                                                                         PermissionID::appManagement,
                                                                         PermissionID::notifications}));
+    auto* open = qobject_cast<QAbstractButton*>(privacy->row(PermissionID::fullDiskAccess)->accessory());
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->text(), "Open Settings");
+    open->click();
+    EXPECT_EQ(fake.count("ask fullDiskAccess"), 1u);
+    // No notification service: no button that would do nothing, and the row says why.
+    EXPECT_EQ(privacy->row(PermissionID::notifications)->accessory(), nullptr);
+    EXPECT_EQ(privacy->row(PermissionID::notifications)->subtitleText()->text(), noService);
+    EXPECT_EQ(fake.count("ask notifications"), 0u);
+    permissions.record(PermissionID::fullDiskAccess, S::granted);
     auto* granted = qobject_cast<QAbstractButton*>(privacy->row(PermissionID::fullDiskAccess)->accessory());
     ASSERT_TRUE(granted);
     EXPECT_EQ(granted->text(), "Granted");
     EXPECT_FALSE(granted->isEnabled());
     EXPECT_EQ(privacy->row(PermissionID::appManagement)->accessory()->accessibleName(), "Requested when needed");
-    auto* open = qobject_cast<QAbstractButton*>(privacy->row(PermissionID::notifications)->accessory());
-    ASSERT_TRUE(open);
-    EXPECT_EQ(open->text(), "Open Settings");
-    open->click();
-    EXPECT_EQ(fake.count("ask notifications"), 1u);
 
     // A grant that needs a relaunch offers it, as the state changes.
     permissions.record(PermissionID::notifications, S::granted);
     EXPECT_EQ(qobject_cast<QAbstractButton*>(privacy->row(PermissionID::notifications)->accessory())->text(), "Granted");
     // Where the ask could only open settings this desktop lacks, no button.
     recording.asks = false;
-    permissions.record(PermissionID::notifications, S::denied);
-    EXPECT_EQ(privacy->row(PermissionID::notifications)->accessory(), nullptr);
+    permissions.record(PermissionID::fullDiskAccess, S::denied);
+    EXPECT_EQ(privacy->row(PermissionID::fullDiskAccess)->accessory(), nullptr);
 }
 
 TEST_F(SettingsWindowTest, TheHelperGroupEnablesOrRemovesAfterAConfirmation) {

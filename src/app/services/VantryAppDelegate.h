@@ -346,6 +346,9 @@ public:
     // A "vantry://" address from a second launch or the command line.
     void handleURL(std::string_view address);
     void handleRoute(AppRoute route);
+    // The status item's popover from the Window menu or the desktop entry's
+    // action, with or without a tray (placed by the status item).
+    void showStatusPanel();
     std::optional<VantryWindow> pendingWindowOpen() const { return pendingWindowOpen_; }
 
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);

@@ -7,6 +7,7 @@
 #include "app/services/ApplicationControl.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "base/services/BackgroundLane.h"
@@ -189,7 +190,16 @@ void VantryAppDelegate::handleRoute(AppRoute route) {
         case AppRoute::buildAware: openWindow(VantryWindow::buildAware); return;
         case AppRoute::freeMemory: dockFreeMemory(QPointer(this)); return;
         case AppRoute::scanDisk: dockScanDisk(); return;
+        case AppRoute::panel: showStatusPanel(); return;
     }
+}
+
+void VantryAppDelegate::showStatusPanel() {
+    if (!statusItemController_) {
+        windowsLog_.notice("The status panel was asked for before the status item was made.");
+        return;
+    }
+    statusItemController_->showPanel();
 }
 
 // MARK: - Global shortcuts and Keep Awake

@@ -71,6 +71,10 @@ void VantryMenuCommands::perform(MenuCommand command) {
             delegate.calls().reviewDiskSelection();
             break;
         case MenuCommand::keepAwake: delegate.setKeepAwake(!model.quickTools().awakeEnabled()); break;
+        case MenuCommand::batterySaver:
+            delegate.openWindow(VantryWindow::dashboard);
+            model.setShowBatterySaver(true);
+            break;
         case MenuCommand::sendFeedback: delegate.feedback().open(); break;
         case MenuCommand::arrangeOverviewCards:
             delegate.openWindow(VantryWindow::dashboard);
@@ -80,6 +84,7 @@ void VantryMenuCommands::perform(MenuCommand command) {
         case MenuCommand::back: model.goBack(); break;
         case MenuCommand::forward: model.goForward(); break;
         case MenuCommand::statusWindow: delegate.openWindow(VantryWindow::dashboard); break;
+        case MenuCommand::statusPanel: delegate.showStatusPanel(); break;
         case MenuCommand::help: delegate.application().openExternalURL(kHelpPageURL); break;
     }
 }

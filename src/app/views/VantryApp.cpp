@@ -1,6 +1,7 @@
 #include "app/views/VantryApp.h"
 
 #include "app/AppURL.h"
+#include "app/DefaultsCommand.h"
 #include "app/PollingJobTable.h"
 #include "app/services/QuitRequests.h"
 #include "app/services/SingleInstance.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iostream>
 
 namespace vantry {
 
@@ -76,6 +78,10 @@ std::optional<pid_t> VantryApp::relaunchedAfter(const std::vector<std::string>& 
 bool VantryApp::presentsDashboardAtLaunch() { return !AppDefaults::boolValue("vantry.menuBarOnly", false); }
 
 int VantryApp::run(int argc, char** argv) {
+    // The defaults command line starts no window and needs no display.
+    if (std::vector<std::string> given(argv + std::min(argc, 1), argv + argc); DefaultsCommand::isRequested(given)) {
+        return DefaultsCommand::run(given, std::cout, std::cerr);
+    }
     // An app that stays in the tray all day keeps its heap small: a couple of
     // arenas rather than one per thread the background lane ever ran, and
     // large buffers in mappings of their own.

@@ -387,6 +387,7 @@ private:
     bool categoryScanInFlight_ = false;
     bool scanBookRead_ = false;  // the stored scan book has been read into the state
     std::optional<Date> binReadStamp_;
+    bool binRead_ = false;  // a reading was published this run
     bool binRereadInFlight_ = false;
     std::shared_ptr<DiskScanWorker> activeScanner_;
     std::shared_ptr<DiskRemover> activeRemover_;

@@ -70,7 +70,9 @@ QCoro::Task<> DiskService::runRereadBinIfChanged(QPointer<DiskService> self) {
     auto stamping = runOffMain(QualityOfService::utility, binFoldersAndStamp(self->parts_.trashFolders));
     auto [folders, stamp] = co_await stamping;
     if (!self) co_return;
-    if (stamp == self->binReadStamp_) {
+    // The first tick reads whatever the stamp: a computer with no Trash yet
+    // has no stamp, and its Bin card would wait for good.
+    if (self->binRead_ && stamp == self->binReadStamp_) {
         self->binRereadInFlight_ = false;
         co_return;
     }
@@ -101,6 +103,7 @@ QCoro::Task<> DiskService::runReadBin(QPointer<DiskService> self) {
 
 void DiskService::publishBinReading(const std::optional<BenchFolder>& reading, std::optional<Date> stamp) {
     binReadStamp_ = stamp;
+    binRead_ = true;
     if (reading) {
         log_.notice("the bin now reads {} item(s), {} bytes", reading->itemCount, reading->bytes);
     } else {

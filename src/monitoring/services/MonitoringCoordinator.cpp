@@ -382,6 +382,10 @@ void MonitoringCoordinator::overviewSlowTick() {
     runStorageHistory(QPointer(this));
     if (!parts_.overview) return;
     runModelName(QPointer(this));
+    if (!benchReading_) {
+        benchReading_ = true;
+        runBench(QPointer(this));
+    }
     if (!updatesReading_) {
         updatesReading_ = true;
         runUpdates(QPointer(this));

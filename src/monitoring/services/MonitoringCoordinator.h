@@ -132,6 +132,9 @@ struct MonitoringCoordinatorParts {
     // history and the baselines are kept in (the app's own when left empty).
     std::function<std::optional<std::int64_t>()> startupFreeBytes;
     std::shared_ptr<PreferenceDomain> defaults;
+    // The folders the hourly bench reading measures as Downloads, first one
+    // there wins (the place table's when left empty).
+    std::vector<std::string> downloadsFolders;
     // The calendar the day-based readings count in (the user's when left empty).
     std::function<std::unique_ptr<icu::Calendar>()> calendar;
 
@@ -168,6 +171,7 @@ public:
     bool autopilotRunning() const { return autopilotRunning_; }
     bool awakeReading() const { return awakeReading_; }
     bool updatesReading() const { return updatesReading_; }
+    bool benchReading() const { return benchReading_; }
     long processScanTick() const { return processScanTick_; }
     long vitalsTickCount() const { return vitalsTickCount_; }
 
@@ -186,6 +190,7 @@ signals:
     void baselinesRecorded();
     void updatesRead();
     void updatesSized();
+    void benchRead();
 
 private:
     struct CheapResult {
@@ -216,6 +221,7 @@ private:
     static QCoro::Task<> runStorageHistory(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runBaselines(QPointer<MonitoringCoordinator> self, std::map<std::string, double> concerns);
     static QCoro::Task<> runUpdates(QPointer<MonitoringCoordinator> self);
+    static QCoro::Task<> runBench(QPointer<MonitoringCoordinator> self);
     // The health score of the new sample into the series and the day's best.
     void noteHealth(const VitalsSnapshot& sample);
 
@@ -249,6 +255,7 @@ private:
     std::map<std::int32_t, double> orphanFoundAt_;
     bool awakeReading_ = false;
     bool updatesReading_ = false;
+    bool benchReading_ = false;
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};
     Log systemLog_{"system"};

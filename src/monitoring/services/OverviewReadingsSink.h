@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "model/StorageSample.h"
 #include "monitoring/BackupStatus.h"
+#include "overview/BenchFolder.h"
 #include "overview/MacModelName.h"
 #include "overview/OverviewBaselines.h"
 #include "overview/SoftwareUpdateReading.h"
@@ -41,6 +42,10 @@ public:
     // The pending updates, the system-update title and the stamp, in that
     // order; a missing reading stamps the time alone.
     virtual void publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) = 0;
+    // The hourly bench reading, stored together: the Photos libraries and
+    // the Downloads folder (each nothing when it could not be measured), and
+    // when they were measured.
+    virtual void setBench(std::optional<BenchFolder> photos, std::optional<BenchFolder> downloads, Date at) = 0;
     // The free-space history after the hourly reading.
     virtual void setStorageHistory(std::vector<StorageSample> history) = 0;
 };

@@ -83,6 +83,12 @@ void OverviewState::setBenchReadAt(std::optional<Date> at) {
     if (assignIfChanged(benchReadAt_, at)) emit benchChanged();
 }
 
+void OverviewState::setBench(std::optional<BenchFolder> photos, std::optional<BenchFolder> downloads, Date at) {
+    setPhotos(std::move(photos));
+    setDownloads(std::move(downloads));
+    setBenchReadAt(at);
+}
+
 void OverviewState::recordWiFi(std::optional<WiFiReading> reading) {
     const bool changed = assignIfChanged(wifi_, reading);
     if (reading) {

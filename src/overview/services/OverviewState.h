@@ -81,6 +81,7 @@ public:
     void setDownloads(std::optional<BenchFolder> downloads);
     const std::optional<Date>& benchReadAt() const { return benchReadAt_; }
     void setBenchReadAt(std::optional<Date> at);
+    void setBench(std::optional<BenchFolder> photos, std::optional<BenchFolder> downloads, Date at) override;
 
     // The latest Wi-Fi reading and the last 60 signal strengths, oldest
     // first (`wifiChanged`).

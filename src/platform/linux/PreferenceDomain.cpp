@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -38,6 +40,31 @@ bool isSafeDomainName(const std::string& domain) {
 const Log& log() {
     static const Log instance("defaults");
     return instance;
+}
+
+// The preferences folder's advisory lock, held while a process reads a
+// domain's file again and replaces it, so two writers never interleave.
+// Without the folder nothing is locked (the write then fails on its own).
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor_ < 0) return;
+        while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (descriptor_ >= 0) ::close(descriptor_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int descriptor_;
+};
+
+std::string parentFolder(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 }  // namespace
@@ -83,6 +110,7 @@ void PreferenceDomain::loadIfNeeded() const {
     auto parsed = parsePropertyList(*bytes);
     if (parsed && parsed->isDictionary()) {
         values_ = *parsed->asDictionary();
+        lastSeen_ = std::move(*bytes);
         return;
     }
     file->setAside(AsideReason::damaged, "could not be decoded");
@@ -93,6 +121,8 @@ void PreferenceDomain::reloadForTesting() {
     loaded_ = false;
     dirty_ = false;
     values_.clear();
+    changedHere_.clear();
+    lastSeen_.clear();
     file_.reset();
 }
 
@@ -110,19 +140,72 @@ std::map<std::string, PropertyValue> PreferenceDomain::dictionaryRepresentation(
     return values_;
 }
 
+std::error_code PreferenceDomain::lastWriteError() const {
+    std::lock_guard lock(mutex_);
+    return lastWriteError_;
+}
+
+void PreferenceDomain::mergeFromDisk(StoreFile& file) {
+    if (file.keepsOff()) return;
+    auto bytes = readWholeFile(file.path());
+    // No file (or none readable) holds nothing of another's to keep.
+    if (!bytes || *bytes == lastSeen_) return;
+    auto parsed = parsePropertyList(*bytes);
+    if (!parsed || !parsed->isDictionary()) {
+        // Bytes nobody can read go aside rather than under our write.
+        file.setAside(AsideReason::damaged, "changed on disk but could not be decoded");
+        return;
+    }
+    const auto& disk = *parsed->asDictionary();
+    for (const auto& [key, value] : disk) {
+        if (changedHere_.contains(key)) continue;
+        auto held = values_.find(key);
+        if (held != values_.end() && held->second == value) continue;
+        values_.insert_or_assign(key, value);
+        merged_.push_back(key);
+    }
+    for (auto held = values_.begin(); held != values_.end();) {
+        if (!disk.contains(held->first) && !changedHere_.contains(held->first)) {
+            merged_.push_back(held->first);
+            held = values_.erase(held);
+        } else {
+            ++held;
+        }
+    }
+}
+
 bool PreferenceDomain::flushLocked() {
     if (!dirty_) return true;
     StoreFile* file = storeFile();
-    if (!file) return false;
-    if (auto written = file->write(propertyListXml(PropertyValue(values_))); !written) {
+    if (!file) {
+        lastWriteError_ = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
+    FolderLock folderLock(parentFolder(file->path()));
+    mergeFromDisk(*file);
+    std::string contents = propertyListXml(PropertyValue(values_));
+    if (auto written = file->write(contents); !written) {
+        lastWriteError_ = written.error();
         // Keeping off a damaged file was said once, when it happened.
         if (written.error() != FileError::keptOff) {
             log().error("The preferences of {} could not be written: {}", domain_, written.error().message());
         }
         return false;
     }
+    lastWriteError_.clear();
+    lastSeen_ = std::move(contents);
+    changedHere_.clear();
     dirty_ = false;
     return true;
+}
+
+void PreferenceDomain::notifyMerged() {
+    std::vector<std::string> keys;
+    {
+        std::lock_guard lock(mutex_);
+        keys.swap(merged_);
+    }
+    for (const auto& key : keys) notify(key);
 }
 
 bool PreferenceDomain::set(const std::string& key, std::optional<PropertyValue> value) {
@@ -137,10 +220,12 @@ bool PreferenceDomain::set(const std::string& key, std::optional<PropertyValue> 
         } else {
             if (values_.erase(key) == 0) return true;
         }
+        changedHere_.insert(key);
         dirty_ = true;
         if (batchDepth_ == 0) written = flushLocked();
     }
     notify(key);
+    notifyMerged();
     return written;
 }
 
@@ -149,6 +234,8 @@ bool PreferenceDomain::removeAll() {
         std::lock_guard lock(mutex_);
         loaded_ = true;
         values_.clear();
+        changedHere_.clear();
+        lastSeen_.clear();
         dirty_ = false;
         // A file the store keeps off holds bytes it could not read: left alone.
         StoreFile* file = storeFile();
@@ -159,9 +246,14 @@ bool PreferenceDomain::removeAll() {
 }
 
 bool PreferenceDomain::synchronize() {
-    std::lock_guard lock(mutex_);
-    loadIfNeeded();
-    return flushLocked();
+    bool written = false;
+    {
+        std::lock_guard lock(mutex_);
+        loadIfNeeded();
+        written = flushLocked();
+    }
+    notifyMerged();
+    return written;
 }
 
 std::vector<std::string> PreferenceDomain::reloadFromFile() {
@@ -185,10 +277,13 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
                 return changed;
             }
             fresh = std::move(*parsed->asDictionary());
+            lastSeen_ = std::move(*bytes);
         } else if (bytes.error() != std::errc::no_such_file_or_directory) {
             keepAsideAndWriteBack(*file, AsideReason::unreadable,
                                   "changed on disk but could not be read (" + bytes.error().message() + ")");
             return changed;
+        } else {
+            lastSeen_.clear();  // removed: an empty domain
         }
         for (const auto& [key, value] : fresh) {
             auto held = values_.find(key);
@@ -215,8 +310,11 @@ PreferenceDomain::Batch::Batch(PreferenceDomain& domain) : domain_(domain) {
 }
 
 PreferenceDomain::Batch::~Batch() {
-    std::lock_guard lock(domain_.mutex_);
-    if (--domain_.batchDepth_ == 0) domain_.flushLocked();
+    {
+        std::lock_guard lock(domain_.mutex_);
+        if (--domain_.batchDepth_ == 0) domain_.flushLocked();
+    }
+    domain_.notifyMerged();
 }
 
 int PreferenceDomain::observe(std::function<void(const std::string&, const std::string&)> observer) {

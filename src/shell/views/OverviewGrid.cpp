@@ -26,6 +26,7 @@
 #include "overview/views/BentoSection.h"
 #include "processes/services/ProcessServicing.h"
 #include "shell/services/PermissionsState.h"
+#include "shell/views/OverviewBoardSources.h"
 #include "shell/views/OverviewSheets.h"
 #include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
@@ -57,13 +58,6 @@ std::unique_ptr<icu::Calendar> calendarNow() {
 const std::string& givenNameOnce() {
     static const std::string name = accountGivenName();
     return name;
-}
-
-std::vector<OverviewVerdict::Task> verdictTasks(const std::vector<DocketTask>& tasks) {
-    std::vector<OverviewVerdict::Task> made;
-    made.reserve(tasks.size());
-    for (const DocketTask& task : tasks) made.push_back({isUrgent(task.kind), task.verdict});
-    return made;
 }
 
 // Below the band: the board and the strip, centred on the lane.
@@ -106,44 +100,8 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     boardState_->setGivenName(givenNameOnce());
     strip_ = new StripSelectionState(this);
 
-    // The board's readings, with what lives above the overview filled in here.
-    OverviewSources sources = modelSources(model);
-    sources.moreStates = {&model.disk(), &model.diskScan(), &model.permissions(), &model.browsers()};
-    sources.readingStates = {&model.docket()};
-    QPointer<OverviewGrid> self(this);
-    // A page behind a closed window draws nothing; showing it refreshes it.
-    sources.shown = [self] { return self && self->isVisible(); };
-    sources.fillMore = [self, &model](OverviewInputs& in) {
-        BentoInputs& board = in.board;
-        board.emptyingTrash = model.disk().emptyingTrash();
-        // The browsers the last scan read (none listed before the first scan);
-        // Linux browsers have no app bundle to draw.
-        const BrowserState& browsers = model.browsers();
-        if (browsers.scanned() || browsers.scanning()) {
-            board.browsers.emplace();
-            for (const DetectedBrowser& browser : browsers.detected()) board.browsers->push_back({browser.name, {}});
-        }
-        board.browsersScanning = browsers.scanning();
-        if (const auto& ledger = model.diskScan().ledger()) {
-            for (const DiskCategoryTotals& category : ledger->categories) {
-                board.ledgerCategories.push_back({category.id, category.totalBytes});
-            }
-            board.ledgerCapacityBytes = ledger->capacityBytes;
-        }
-        // Linux has no Full Disk Access gate: granted unless a status says otherwise.
-        const PermissionsState& permissions = model.permissions();
-        board.fullDiskAccessGranted = !permissions.known().contains(PermissionID::fullDiskAccess) ||
-                                      permissions.status(PermissionID::fullDiskAccess) == PermissionStatus::granted;
-        AppShellServicing* shell = model.shell();
-        board.canOpenUpdater = shell && shell->canOpenSystemSettingsPane(SystemSettingsLink::softwareUpdate);
-        board.candidates = verdictTasks(model.docket().docket().tasks);
-        const AppServices* services = self ? KitEnvironment::of(self).services : nullptr;
-        if (services && services->clean) {
-            for (const CleanRecord& record : services->clean->history().records) {
-                board.cleanedBytes.push_back(record.bytesRemoved);
-            }
-        }
-    };
+    // The board's readings, with what lives above the overview filled in.
+    OverviewSources sources = overviewBoardSources(model, QPointer<QWidget>(this));
     refresh_ = new OverviewRefresh(*boardState_, std::move(sources), this);
 
     DocketBandContext context;

@@ -11,10 +11,9 @@
 #include "monitoring/services/MemoryState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
-#include "overview/views/FreedView.h"
-#include "overview/views/FreeingView.h"
 #include "processes/services/ProcessServicing.h"
 #include "shell/PopoverRoutes.h"
+#include "shell/views/FreeUpFaces.h"
 #include "shell/views/PopoverBoardView.h"
 #include "shell/views/PopoverDocketBand.h"
 #include "shell/views/PopoverRail.h"
@@ -123,26 +122,8 @@ void PopoverContentView::showFace() {
     VantryModel& model = *parts_.model;
     switch (phase) {
         case Phase::overview: face = makeOrdinaryFace(); break;
-        case Phase::freeing: face = new FreeingView(model.freeing(), this); break;
-        case Phase::freed: {
-            FreedView::Inputs inputs;
-            inputs.kind = model.kind();
-            inputs.pressure = model.memory().snapshot().pressureLevel;
-            inputs.lifetimeGB = AppDefaults::store()
-                                    .object(AuditLog::kClearedKey)
-                                    .and_then([](const PropertyValue& value) { return value.doubleReading(); })
-                                    .value_or(0);
-            FreedView::Actions actions;
-            QPointer<VantryModel> owner(&model);
-            actions.done = [owner] {
-                if (owner) owner->setPhase(Phase::overview);
-            };
-            if (parts_.services && parts_.services->processes) {
-                actions.relaunch = [processes = parts_.services->processes] { processes->relaunchLastQuitHog(); };
-            }
-            face = new FreedView(model.freeing(), inputs, actions, this);
-            break;
-        }
+        case Phase::freeing:
+        case Phase::freed: face = makeFreeUpFace(model, parts_.services ? &*parts_.services : nullptr, this); break;
     }
     faceWidget_ = face;
     root_->addWidget(face);

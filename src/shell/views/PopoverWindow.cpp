@@ -46,6 +46,10 @@ QRect PopoverWindow::placement(const QRect& anchor, const QSize& size, const QRe
     return {QPoint(x, y), size};
 }
 
+QRect PopoverWindow::panelAnchor(const QRect& screen) {
+    return {QPoint(screen.right() - kScreenMargin, screen.top()), QSize(1, 1)};
+}
+
 void PopoverWindow::fitContentHeight(int height) {
     if (height == this->height()) return;
     QScreen* screen = anchor_.isValid() ? QGuiApplication::screenAt(anchor_.center()) : nullptr;

@@ -28,6 +28,9 @@ public:
     // Where a popover of `size` hangs from `anchor` on a screen whose
     // available area is `screen`.
     static QRect placement(const QRect& anchor, const QSize& size, const QRect& screen);
+    // Where the popover hangs without a tray: the top right corner of a
+    // screen's available area (under the desktop's top bar).
+    static QRect panelAnchor(const QRect& screen);
 
     static constexpr int kWidth = 372;
     static constexpr int kInitialHeight = 372;

@@ -41,9 +41,19 @@ const std::vector<PermissionID>& PrivacySettingsTab::listed() {
     return ids;
 }
 
+std::optional<QString> PrivacySettingsTab::targetAbsent(PermissionID id, PermissionStatus status) {
+    if (id == PermissionID::notifications && status == PermissionStatus::denied) {
+        return tr("No notification service is running on this desktop.");
+    }
+    return std::nullopt;
+}
+
 QString PrivacySettingsTab::statusLine(const PermissionDescriptor& descriptor, PermissionStatus status,
                                        bool pendingRelaunch, const std::optional<std::string>& automationTarget) {
     QString lead;
+    if (!pendingRelaunch) {
+        if (auto absent = targetAbsent(descriptor.id, status)) return *absent;
+    }
     if (pendingRelaunch) {
         lead = tr("Granted \u2014 relaunch Vantry to apply it. ");
     } else if (status == PermissionStatus::granted) {
@@ -125,6 +135,7 @@ QWidget* PrivacySettingsTab::accessory(PermissionID id, PermissionStatus status,
         return clock;
     }
     // An ask that could only open settings this desktop lacks is left off.
+    if (targetAbsent(id, status)) return nullptr;
     AppServices* found = services();
     if (found && found->permissions && !found->permissions->canAsk(id)) return nullptr;
     return SettingsControls::settingsButton(actionTitle(descriptor, status), [services, id] {

@@ -26,6 +26,11 @@ public:
 
     // The permissions listed, in order.
     static const std::vector<PermissionID>& listed();
+    // Why a permission's ask has nothing to open on this desktop, when so:
+    // notifications are refused only when no notification service answers
+    // on the session bus, and asking again cannot start one. The row then
+    // says so in place of its button.
+    static std::optional<QString> targetAbsent(PermissionID id, PermissionStatus status);
     SettingsRow* row(PermissionID id) const;
     HelperSettingsGroup* helperGroup() const { return helper_; }
 

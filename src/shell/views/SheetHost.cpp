@@ -8,6 +8,7 @@
 #include "disk/views/DiskDeleteModal.h"
 #include "monitoring/views/MemoryRescueSheet.h"
 #include "shell/views/DesktopOnboardingView.h"
+#include "shell/views/FreeUpSheet.h"
 #include "shell/views/OverviewSheets.h"
 #include "system/views/BatterySaverView.h"
 #include "shell/views/TranscriptsSheet.h"
@@ -31,7 +32,8 @@ namespace vantry {
 
 namespace {
 
-constexpr std::array kDeclaredOrder{SheetHost::Sheet::onboarding, SheetHost::Sheet::batterySaver,
+constexpr std::array kDeclaredOrder{SheetHost::Sheet::onboarding, SheetHost::Sheet::freeUp,
+                                    SheetHost::Sheet::batterySaver,
                                     SheetHost::Sheet::memoryRescue, SheetHost::Sheet::about,
                                     SheetHost::Sheet::diskReview, SheetHost::Sheet::overviewSheet,
                                     SheetHost::Sheet::transcripts};
@@ -66,6 +68,7 @@ SheetHost::SheetHost(VantryModel& model, QWidget* parent) : QWidget(parent), mod
         if (!card_ || !EscapeShortcut::triggerOwn(card_)) dismissCurrent();
     });
     connect(&model, &VantryModel::sheetsChanged, this, &SheetHost::refresh);
+    connect(&model, &VantryModel::phaseChanged, this, &SheetHost::refresh);
     connect(&model, &VantryModel::onboardingChanged, this, &SheetHost::refresh);
     connect(&model.diskScan(), &DiskScanState::reviewChanged, this, &SheetHost::refresh);
     hide();
@@ -75,6 +78,7 @@ SheetHost::SheetHost(VantryModel& model, QWidget* parent) : QWidget(parent), mod
 QString SheetHost::placeholderTitle(Sheet sheet) {
     switch (sheet) {
         case Sheet::onboarding: return tr("Welcome to Vantry");
+        case Sheet::freeUp: return tr("Free Up Memory");
         case Sheet::batterySaver: return tr("Battery Saver");
         case Sheet::memoryRescue: return tr("Memory Rescue");
         case Sheet::about: return tr("About Vantry");
@@ -88,6 +92,7 @@ QString SheetHost::placeholderTitle(Sheet sheet) {
 bool SheetHost::isRaised(Sheet sheet) const {
     switch (sheet) {
         case Sheet::onboarding: return model_.needsOnboarding();
+        case Sheet::freeUp: return model_.phase() != Phase::overview && !model_.popoverVisible;
         case Sheet::batterySaver: return model_.showBatterySaver();
         case Sheet::memoryRescue: return model_.showMemoryRescue();
         case Sheet::about: return model_.showAbout();
@@ -140,6 +145,10 @@ void SheetHost::dismissCurrent() {
         case Sheet::onboarding:
             if (services && services->shell) services->shell->completeOnboarding();
             break;
+        // The ring runs to its outcome; the outcome goes back to the overview.
+        case Sheet::freeUp:
+            if (model_.phase() == Phase::freed) model_.setPhase(Phase::overview);
+            break;
         case Sheet::batterySaver:
             if (model_.showBatterySaver()) model_.setShowBatterySaver(false);
             break;
@@ -165,6 +174,13 @@ QWidget* SheetHost::makeCard(Sheet sheet) {
         if (self && self->current_ == sheet) self->dismissCurrent();
     };
     if (sheet == Sheet::onboarding) return new DesktopOnboardingView(model_);
+    if (sheet == Sheet::freeUp) {
+        auto* card = new FreeUpSheet(model_, KitEnvironment::of(this).services);
+        connect(card, &FreeUpSheet::faceChanged, this, [self = QPointer(this)] {
+            if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->placeCard(); }, Qt::QueuedConnection);
+        });
+        return card;
+    }
     if (sheet == Sheet::about) return new AboutView(dismiss);
     if (sheet == Sheet::batterySaver) return new BatterySaverView(model_.process(), model_.vitals(), model_.power(), dismiss);
     if (sheet == Sheet::memoryRescue) return new MemoryRescueSheet(model_.memory(), model_.vitals(), model_.process(), dismiss);

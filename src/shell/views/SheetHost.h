@@ -14,7 +14,8 @@ class VantryModel;
 // The main window's sheets: one at a time, over a scrim that covers the
 // whole window and takes every click, the card centred. The model's flags
 // raise them; when several are raised they come in this order, each after
-// the one before has been dismissed: onboarding, Battery Saver, memory
+// the one before has been dismissed: onboarding, the free-up screens (while
+// a free-up runs or shows its outcome and no popover is open), Battery Saver, memory
 // rescue, About, the disk review, the overview's metric or profile sheet,
 // the AI page's transcripts browser.
 // (Settings is a window of its own.) Dismissing a sheet lowers its
@@ -27,7 +28,7 @@ class VantryModel;
 class SheetHost : public QWidget {
     Q_OBJECT
 public:
-    enum class Sheet { onboarding, batterySaver, memoryRescue, about, diskReview, overviewSheet, transcripts };
+    enum class Sheet { onboarding, freeUp, batterySaver, memoryRescue, about, diskReview, overviewSheet, transcripts };
 
     SheetHost(VantryModel& model, QWidget* parent);
 

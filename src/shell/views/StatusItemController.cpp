@@ -17,7 +17,7 @@
 #include "platform/ComputerName.h"
 #include "shell/StatusItemTexts.h"
 #include "shell/services/AutopilotState.h"
-#include "shell/views/OverviewGrid.h"
+#include "shell/views/OverviewBoardSources.h"
 #include "shell/views/PopoverContentView.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/StatusMenu.h"
@@ -33,6 +33,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -48,7 +49,10 @@ QWidget* StatusItemController::makePopoverContent() {
     // The cards live with the content: built on show and on every change of
     // the states they read, gone when the popover closes.
     auto* board = new OverviewBoardState(root);
-    auto* refresh = new OverviewRefresh(*board, OverviewGrid::modelSources(model), root);
+    // The main board's source; the content lives only while the popover shows.
+    OverviewSources sources = overviewBoardSources(model, QPointer<QWidget>(root));
+    sources.shown = {};
+    auto* refresh = new OverviewRefresh(*board, std::move(sources), root);
     PopoverContentParts parts;
     parts.model = &model;
     parts.services = services_;
@@ -162,6 +166,22 @@ void StatusItemController::togglePopover() {
 
 void StatusItemController::closePopover() {
     if (popover_->isVisible()) popover_->close();
+}
+
+void StatusItemController::showPanel() {
+    const QRect item = host_->anchorRect();
+    if (host_->available() && item.isValid() && !item.isEmpty()) {
+        showPopoverAt(item.center());
+        return;
+    }
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        log_.error("the status panel has no screen to show on");
+        return;
+    }
+    if (!delegate_) return;
+    popover_->showAt(PopoverWindow::panelAnchor(primary->availableGeometry()));
+    log_.info("showPanel() completed (isShown: {})", isPopoverShown());
 }
 
 void StatusItemController::show() {

@@ -50,6 +50,7 @@ public:
     bool isPopoverShown() const override;
     void togglePopover() override;
     void closePopover() override;
+    void showPanel() override;
 
     // What a click does: Control with the main button, or a context click,
     // opens the menu; a double click is ignored (a single click came first);

@@ -1,0 +1,64 @@
+#include "shell/views/OverviewBoardSources.h"
+
+#include "app/services/AppShellServicing.h"
+#include "app/services/VantryModel.h"
+#include "browsers/services/BrowserState.h"
+#include "clean/services/CleanServicing.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskState.h"
+#include "docket/services/DocketState.h"
+#include "model/services/AppServices.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/views/OverviewGrid.h"
+#include "ui/views/KitEnvironment.h"
+
+namespace vantry {
+
+std::vector<OverviewVerdict::Task> verdictTasks(const std::vector<DocketTask>& tasks) {
+    std::vector<OverviewVerdict::Task> made;
+    made.reserve(tasks.size());
+    for (const DocketTask& task : tasks) made.push_back({isUrgent(task.kind), task.verdict});
+    return made;
+}
+
+OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view) {
+    OverviewSources sources = OverviewGrid::modelSources(model);
+    sources.moreStates = {&model.disk(), &model.diskScan(), &model.permissions(), &model.browsers()};
+    sources.readingStates = {&model.docket()};
+    // A board behind a closed window draws nothing; showing it refreshes it.
+    sources.shown = [view] { return view && view->isVisible(); };
+    sources.fillMore = [view, &model](OverviewInputs& in) {
+        BentoInputs& board = in.board;
+        board.emptyingTrash = model.disk().emptyingTrash();
+        // The browsers the last scan read (none listed before the first scan);
+        // Linux browsers have no app bundle to draw.
+        const BrowserState& browsers = model.browsers();
+        if (browsers.scanned() || browsers.scanning()) {
+            board.browsers.emplace();
+            for (const DetectedBrowser& browser : browsers.detected()) board.browsers->push_back({browser.name, {}});
+        }
+        board.browsersScanning = browsers.scanning();
+        if (const auto& ledger = model.diskScan().ledger()) {
+            for (const DiskCategoryTotals& category : ledger->categories) {
+                board.ledgerCategories.push_back({category.id, category.totalBytes});
+            }
+            board.ledgerCapacityBytes = ledger->capacityBytes;
+        }
+        // Linux has no Full Disk Access gate: granted unless a status says otherwise.
+        const PermissionsState& permissions = model.permissions();
+        board.fullDiskAccessGranted = !permissions.known().contains(PermissionID::fullDiskAccess) ||
+                                      permissions.status(PermissionID::fullDiskAccess) == PermissionStatus::granted;
+        AppShellServicing* shell = model.shell();
+        board.canOpenUpdater = shell && shell->canOpenSystemSettingsPane(SystemSettingsLink::softwareUpdate);
+        board.candidates = verdictTasks(model.docket().docket().tasks);
+        const AppServices* services = view ? KitEnvironment::of(view).services : nullptr;
+        if (services && services->clean) {
+            for (const CleanRecord& record : services->clean->history().records) {
+                board.cleanedBytes.push_back(record.bytesRemoved);
+            }
+        }
+    };
+    return sources;
+}
+
+}  // namespace vantry

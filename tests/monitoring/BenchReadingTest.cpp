@@ -1,0 +1,95 @@
+// The overview's hourly bench reading fills the Downloads card from a real
+// folder, through the overview state and the board's own refresh.
+#include "monitoring/services/MemoryState.h"
+#include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/ProcessState.h"
+#include "overview/BentoBoard.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/services/OverviewRefresh.h"
+#include "overview/services/OverviewState.h"
+#include "platform/PreferenceDomain.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <unicode/calendar.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace vantry {
+namespace {
+
+struct NoUpdates final : SoftwareUpdateSource {
+    std::optional<SoftwareUpdateReading> read() override { return std::nullopt; }
+    std::optional<SoftwareUpdateReading> withSizes(const SoftwareUpdateReading& reading) override { return reading; }
+};
+
+BentoSlot::Kind downloadsSlot(OverviewState& overview) {
+    OverviewBoardState board;
+    OverviewSources sources;
+    sources.overview = &overview;
+    OverviewRefresh refresh(board, sources);
+    const Date now = std::chrono::system_clock::now();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    auto laid = BentoAssembly::widgetSlots(refresh.inputs(now).board, now, *calendar, {});
+    auto found = std::ranges::find(laid, BentoWidget::downloads, &BentoSlot::widget);
+    return found == laid.end() ? BentoSlot::Kind::waiting : found->kind;
+}
+
+TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) {
+    test::ensureApp();
+    test::TempFolder home;
+    const std::string downloads = home.mkdir("Downloads");
+    home.write("Downloads/report.pdf", std::string(40'000, 'x'));
+    home.write("Downloads/photos/one.jpg", std::string(9'000, 'y'));
+    home.write("Downloads/.hidden", "not an item");
+
+    struct Case {
+        std::string name;
+        std::vector<std::string> folders;
+        std::optional<int> items;  // nothing: no measurement
+        BentoSlot::Kind kind;
+    };
+    const std::vector<Case> cases = {
+        // Below the card's 1 GiB: a reading, and no card for it.
+        {"a folder there", {home / "missing", downloads}, 2, BentoSlot::Kind::built},
+        {"no folder at all", {home / "missing"}, std::nullopt, BentoSlot::Kind::unavailable},
+    };
+    for (const auto& c : cases) {
+        OverviewState overview;
+        MemoryState memory;
+        ProcessState process;
+        ASSERT_EQ(downloadsSlot(overview), BentoSlot::Kind::waiting) << c.name;
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.overview = &overview;
+        parts.defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.bench-reading");
+        parts.startupFreeBytes = [] { return std::optional<std::int64_t>(); };
+        parts.productName = [] { return std::optional<std::string>(); };
+        parts.updates = std::make_shared<NoUpdates>();
+        parts.downloadsFolders = c.folders;
+        MonitoringCoordinator coordinator(std::move(parts));
+        QSignalSpy read(&coordinator, &MonitoringCoordinator::benchRead);
+        coordinator.overviewSlowTick();
+        EXPECT_TRUE(coordinator.benchReading()) << c.name;
+        ASSERT_TRUE(read.count() > 0 || read.wait(10'000)) << c.name;
+        EXPECT_FALSE(coordinator.benchReading()) << c.name;
+        EXPECT_TRUE(overview.benchReadAt()) << c.name;
+        EXPECT_FALSE(overview.photos()) << c.name;
+        ASSERT_EQ(overview.downloads().has_value(), c.items.has_value()) << c.name;
+        if (c.items) {
+            EXPECT_EQ(overview.downloads()->itemCount, *c.items) << c.name;
+            EXPECT_GE(overview.downloads()->bytes, 49'000) << c.name;
+            EXPECT_TRUE(overview.downloads()->untouchedBytes) << c.name;
+        }
+        EXPECT_EQ(downloadsSlot(overview), c.kind) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vantry
