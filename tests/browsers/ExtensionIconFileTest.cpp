@@ -96,7 +96,7 @@ TEST(ExtensionIconFileTest, OnlyARegularIconReachedWithoutALinkIsEverOpened) {
         ASSERT_EQ(outcome.browser->extensions.size(), 1u);
         EXPECT_EQ(outcome.browser->extensions[0].iconPath.has_value(), c.shown);
         // The view, handed the path anyway, shows nothing and never waits.
-        EXPECT_EQ(ExtensionIconView::extensionIconImage(version + "/icons/128.png").has_value(), c.shown);
+        EXPECT_EQ(ExtensionIconView::extensionIconImage(version + "/icons/128.png", version).has_value(), c.shown);
         EXPECT_EQ(DisplayFile::open(version, "icons/128.png").has_value(), c.shown);
     }
 }

@@ -57,7 +57,7 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
     auto* headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(20, 12, 20, 12);
     headerLine->setSpacing(12);
-    headerLine->addWidget(new ExtensionIconView(extension_.iconPath, 38));
+    headerLine->addWidget(new ExtensionIconView(extension_.iconPath, 38, nullptr, extension_.folderPath));
     auto* names = new QWidget;
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);

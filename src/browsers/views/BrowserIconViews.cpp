@@ -40,16 +40,20 @@ void paintCentredSymbol(QPainter& painter, const QRectF& bounds, double share, c
 
 }  // namespace
 
-ExtensionIconView::ExtensionIconView(std::optional<std::string> iconPath, int size, QWidget* parent)
-    : QWidget(parent), iconPath_(std::move(iconPath)), size_(size) {
+ExtensionIconView::ExtensionIconView(std::optional<std::string> iconPath, int size, QWidget* parent,
+                                     std::optional<std::string> folder)
+    : QWidget(parent), iconPath_(std::move(iconPath)), size_(size), folder_(std::move(folder)) {
     setFixedSize(size, size);
 }
 
-std::optional<QImage> ExtensionIconView::extensionIconImage(const std::string& path) {
+std::optional<QImage> ExtensionIconView::extensionIconImage(const std::string& path,
+                                                            const std::optional<std::string>& folder) {
     auto& cache = extensionIconCache();
     if (const auto found = cache.find(path); found != cache.end()) return found->second;
     // From outside data: no link, FIFO, folder or huge file is read.
-    auto opened = DisplayFile::open(path);
+    const bool below = folder && path.size() > folder->size() + 1 && path.starts_with(*folder + "/");
+    auto opened = below ? DisplayFile::open(*folder, std::string_view(path).substr(folder->size() + 1))
+                        : DisplayFile::open(path);
     if (!opened) return std::nullopt;
     QFile device;
     if (!device.open(opened->file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
@@ -60,14 +64,14 @@ std::optional<QImage> ExtensionIconView::extensionIconImage(const std::string& p
     return image;
 }
 
-bool ExtensionIconView::showsImage() const { return iconPath_ && extensionIconImage(*iconPath_); }
+bool ExtensionIconView::showsImage() const { return iconPath_ && extensionIconImage(*iconPath_, folder_); }
 
 void ExtensionIconView::paintIcon(QPainter& painter, const QRectF& box, const std::optional<std::string>& iconPath,
-                                  const QColor& ink) {
+                                  const QColor& ink, const std::optional<std::string>& folder) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (iconPath) {
-        if (const auto image = extensionIconImage(*iconPath)) {
+        if (const auto image = extensionIconImage(*iconPath, folder)) {
             painter.drawImage(box, *image);
             return;
         }
@@ -77,7 +81,7 @@ void ExtensionIconView::paintIcon(QPainter& painter, const QRectF& box, const st
 
 void ExtensionIconView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintIcon(painter, QRectF(0, 0, size_, size_), iconPath_, qcolor(tokens::inkMuted, KitEnvironment::of(this)));
+    paintIcon(painter, QRectF(0, 0, size_, size_), iconPath_, qcolor(tokens::inkMuted, KitEnvironment::of(this)), folder_);
 }
 
 QIcon BrowserIconView::browserAppIcon(const std::string& bundleID) {

@@ -17,14 +17,17 @@ namespace vantry {
 class ExtensionIconView : public QWidget {
     Q_OBJECT
 public:
-    ExtensionIconView(std::optional<std::string> iconPath, int size, QWidget* parent = nullptr);
+    // `folder` is the extension's own folder, which the icon is read from
+    // without following a link on the way (its parent when none is given).
+    ExtensionIconView(std::optional<std::string> iconPath, int size, QWidget* parent = nullptr,
+                      std::optional<std::string> folder = std::nullopt);
     bool showsImage() const;
 
     // The cached image of a path, else the one loaded now (kept when it loads).
-    static std::optional<QImage> extensionIconImage(const std::string& path);
+    static std::optional<QImage> extensionIconImage(const std::string& path, const std::optional<std::string>& folder = {});
     // Paints what the view shows into `box` (rows that draw themselves use it).
     static void paintIcon(QPainter& painter, const QRectF& box, const std::optional<std::string>& iconPath,
-                          const QColor& ink);
+                          const QColor& ink, const std::optional<std::string>& folder = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +35,7 @@ protected:
 private:
     std::optional<std::string> iconPath_;
     int size_;
+    std::optional<std::string> folder_;
 };
 
 // One browser's application icon, `size` square: the Icon= of the browser's

@@ -165,7 +165,7 @@ double paintChip(QPainter& painter, double x, double centreY, const BrowserExten
 }  // namespace
 
 BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QWidget* parent)
-    : HoverHighlight(12, parent), id_(extension.id()), iconPath_(extension.iconPath), name_(text(extension.name)) {
+    : HoverHighlight(12, parent), id_(extension.id()), iconPath_(extension.iconPath), folder_(extension.folderPath), name_(text(extension.name)) {
     if (auto state = BrowserWording::stateChipText(extension)) {
         chips_.push_back({translated(*state), tokens::inkMuted, tokens::surfaceFill});
     }
@@ -232,7 +232,7 @@ void BrowserExtensionRow::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double centreY = height() / 2.0;
     ExtensionIconView::paintIcon(painter, QRectF(kRowPaddingX, centreY - kIconSide / 2.0, kIconSide, kIconSide),
-                                 iconPath_, qcolor(tokens::inkMuted, environment));
+                                 iconPath_, qcolor(tokens::inkMuted, environment), folder_);
     const QFont chipFont = rowFont(kChipFont, this);
     const QFontMetricsF chipMetrics(chipFont);
     double right = width() - kRowPaddingX;

@@ -58,6 +58,7 @@ private:
     std::string id_;
     bool selected_ = false;
     std::optional<std::string> iconPath_;
+    std::optional<std::string> folder_;  // the extension's own folder, the icon's owner
     QString name_;
     QString detail_;
     std::vector<Chip> chips_;
