@@ -180,6 +180,27 @@ TEST(ChildSwapTest, TheOldChildOutlivesItsOwnHandlerAndIsNeverFoundAfterwards) {
     }
 }
 
+// A view that holds its child through a QPointer names the new one too, so
+// the next swap finds it in place.
+TEST(ChildSwapTest, ASlotHeldAsAGuardedPointerFollowsEverySwap) {
+    test::ensureApp();
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    QPointer<QWidget> slot = text("0");
+    column->addWidget(slot);
+    host.show();
+    for (const QString& next : {QStringLiteral("1"), QStringLiteral("2")}) {
+        QWidget* made = text(next);
+        ChildSwap::replace(slot, made);
+        EXPECT_EQ(slot.data(), made) << next.toStdString();
+        EXPECT_EQ(column->indexOf(made), 0) << next.toStdString();
+        EXPECT_EQ(test::shownTexts(&host), QStringList{next}) << next.toStdString();
+    }
+    ChildSwap::retire(slot);
+    EXPECT_TRUE(slot.isNull());
+    EXPECT_EQ(column->count(), 0);
+}
+
 TEST(RebuildGuardTest, ARebuildAskedForDuringOneRunsOnceRightAfterIt) {
     struct Case {
         const char* name;

@@ -34,6 +34,14 @@ public:
         return slot;
     }
 
+    template <class T, class U>
+    static T* replace(QPointer<T>& slot, U* next) {
+        QWidget* old = slot.data();
+        slot = next;
+        replace(std::move(old), static_cast<QWidget*>(next));
+        return slot.data();
+    }
+
     // Takes a child out of its layout (or scroll area) and parent, hidden,
     // and deletes it later. Null and a child already retired are left alone.
     static void retire(QWidget*&& child);
