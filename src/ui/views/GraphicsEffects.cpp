@@ -122,11 +122,16 @@ void GraphicsEffects::setOpacity(QWidget* widget, double opacity) {
         }
         return;
     }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        attach(widget, effect);
-    }
+    if (!effect) effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(opacity);
+    if (widget->graphicsEffect() == effect) return;
+    // Under an ancestor drawn fully clear nothing of it shows: it waits,
+    // kept, and goes on with a later change once that ancestor is back.
+    if (QWidget* above = carrierAbove(widget)) {
+        const auto* clear = qobject_cast<const QGraphicsOpacityEffect*>(above->graphicsEffect());
+        if (clear && clear->opacity() <= 0) return;
+    }
+    attach(widget, effect);
 }
 
 double GraphicsEffects::opacity(const QWidget* widget) {

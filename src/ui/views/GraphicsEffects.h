@@ -54,7 +54,9 @@ public:
     }
 
     // A widget drawn at `opacity` through an opacity effect of its own, made
-    // on first use; at 1 the effect is taken off. `opacity` reads it back.
+    // on first use; at 1 the effect is taken off. Under an ancestor drawn
+    // fully clear it is kept and goes on with a later change. `opacity`
+    // reads it back.
     static void setOpacity(QWidget* widget, double opacity);
     static double opacity(const QWidget* widget);
 
