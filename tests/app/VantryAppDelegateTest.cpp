@@ -256,7 +256,9 @@ TEST_F(DelegateTest, ThePermissionsServiceIsWiredToTheDelegate) {
     EXPECT_EQ(harness.calls->log,
               (std::vector<std::string>{"disk.scanCategories", "disk.scanDeveloperTools", "disk.scanConfig"}));
 
-    // Asking for the helper turns it on through the fan service.
+    // Asking for the helper turns it on through the fan service, and the
+    // answer is what the system reports once that is done.
+    harness.model().power().setHelperApproved(false);
     std::optional<PermissionStatus> answer;
     [](PermissionCoordinator* funnel, std::optional<PermissionStatus>* answer) -> QCoro::Task<> {
         auto asking = funnel->requestAndWait(PermissionID::privilegedHelper);
@@ -264,7 +266,7 @@ TEST_F(DelegateTest, ThePermissionsServiceIsWiredToTheDelegate) {
     }(&permissions.funnel(), &answer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20'000));
     EXPECT_EQ(*answer, PermissionStatus::granted);
-    EXPECT_TRUE(harness.calls->contains("fans.enableHelper"));
+    EXPECT_TRUE(harness.model().power().helperApproved());  // the fan service read the registration
 
     // Probes wait while the model still needs onboarding.
     int ran = 0;
