@@ -79,11 +79,11 @@ struct PreparedPath {
 struct ProtectedEntry {
     PreparedPath key;
     std::string name;
-    const ProtectedFolder* profile = nullptr;  // a browser profile folder, whose caches may go
+    const ProtectedHomeFolder* profile = nullptr;  // a browser profile folder, whose caches may go
 };
 
 // The browser profile folder an entry is, if any.
-const ProtectedFolder* profileFolderOf(const std::string& entry, const std::vector<ProtectedFolder>& folders) {
+const ProtectedHomeFolder* profileFolderOf(const std::string& entry, const std::vector<ProtectedHomeFolder>& folders) {
     for (const auto& folder : folders) {
         if (folder.path == entry && !folder.cacheFolders.empty()) return &folder;
     }

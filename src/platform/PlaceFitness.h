@@ -29,14 +29,14 @@ std::optional<std::string> removableBase(const Places& places, BaseFolder which)
 // browser's profile folder names the profile roots below it and the
 // in-profile cache folders that may still go (<root>/<cache> and
 // <root>/<profile>/<cache>, matched with exact letter case).
-struct ProtectedFolder {
+struct ProtectedHomeFolder {
     std::string path;
     std::vector<std::string> profileRoots;
     std::vector<std::string> cacheFolders;
 
     // Whether a path below `path` is one of the in-profile caches or lies in one.
     bool isProfileCache(std::string_view below) const;
-    friend bool operator==(const ProtectedFolder&, const ProtectedFolder&) = default;
+    friend bool operator==(const ProtectedHomeFolder&, const ProtectedHomeFolder&) = default;
 };
 
 // ~/.ssh, ~/.gnupg, ~/.password-store, ~/.local/bin, the keyrings and
@@ -44,7 +44,7 @@ struct ProtectedFolder {
 // and every browser profile folder of the place table's browsers with their
 // snap and flatpak homes, each where the defaults and the data and
 // configuration bases put it.
-std::vector<ProtectedFolder> protectedHomeFolders(const Places& places);
+std::vector<ProtectedHomeFolder> protectedHomeFolders(const Places& places);
 
 // The cache folders a browser profile (or its profile root) holds, which a
 // clean may remove although the profile is protected.

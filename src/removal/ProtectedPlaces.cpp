@@ -94,7 +94,7 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
         if (entry.empty() || ::stat(entry.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
         auto& known = made->identities_[{info.st_dev, info.st_ino}];
         if (!known.path.empty() && (known.below || !below)) return;
-        const ProtectedFolder* profile = nullptr;
+        const ProtectedHomeFolder* profile = nullptr;
         for (const auto& folder : made->profileFolders_) {
             if (folder.path == entry) profile = &folder;
         }

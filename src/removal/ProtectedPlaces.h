@@ -62,7 +62,7 @@ private:
         std::string path;
         std::string name;
         bool below = false;
-        const ProtectedFolder* profile = nullptr;
+        const ProtectedHomeFolder* profile = nullptr;
     };
 
     struct TextHash {
@@ -75,8 +75,8 @@ private:
     std::string uid_;
     Names itself_;
     Names below_;
-    std::unordered_map<std::string, const ProtectedFolder*, TextHash, std::equal_to<>> profiles_;
-    std::vector<ProtectedFolder> profileFolders_;  // fixed once built: the maps point into it
+    std::unordered_map<std::string, const ProtectedHomeFolder*, TextHash, std::equal_to<>> profiles_;
+    std::vector<ProtectedHomeFolder> profileFolders_;  // fixed once built: the maps point into it
     std::map<std::pair<dev_t, ino_t>, IdentityEntry> identities_;
 };
 

@@ -1,4 +1,5 @@
 #include "CheckupFixtures.h"
+#include "support/OnRealDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 
@@ -33,6 +34,7 @@
 #include "ui/views/WorkingReadouts.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace vantry {
@@ -427,6 +431,54 @@ TEST_F(CheckupPageTest, ACardOpensItsSheetWhichKeepsItsCopyUntilClosed) {
     EXPECT_FALSE(page().opened());
     for (auto* section : page().sections())
         for (auto* made : section->cards()) EXPECT_FALSE(made->opener()->isOpen());
+}
+
+// On a real display and with motion on, the sheet a card opens slides in and
+// settles painted: its texts are in the window's pixels (it once slid in
+// empty and stayed so).
+TEST_F(CheckupPageTest, DISABLED_ACardsSheetSettlesPaintedOnTheDisplay) {
+    test::failOnPaintWarnings();
+    service.setReport(fullReport());
+    CheckupPage shown(context());
+    KitEnvironment::setOverrides(&shown, EnvironmentOverrides{.reduceMotion = false, .services = &services});
+    shown.resize(1100, 860);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    QTest::qWait(300);
+    CheckupCard* card = nullptr;
+    for (auto* section : shown.sections())
+        for (auto* made : section->cards())
+            if (made->result().id.rawValue == "drive.smart") card = made;
+    ASSERT_TRUE(card);
+    test::click(card->opener());
+    QTest::qWait(1500);  // the slide, to its end
+    ASSERT_TRUE(shown.presenter()->panel());
+    QWidget* panel = shown.presenter()->panel();
+    ASSERT_TRUE(panel->isVisible());
+    const QImage window = shown.screen()->grabWindow(shown.winId()).toImage();
+    const QRect area = QRect(panel->mapTo(&shown, QPoint(0, 0)), panel->size()).intersected(window.rect());
+    ASSERT_FALSE(area.isEmpty());
+    // The ground is the commonest colour; the sheet's words are what differs from it.
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) ++counts[window.pixel(x, y)];
+    const QColor ground(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first);
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QColor pixel = window.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
+                    std::abs(pixel.blue() - ground.blue()) > 150)
+                ++ink;
+        }
+    }
+    EXPECT_GT(ink, 300) << "the sheet's area is blank on the display";
+}
+
+TEST(CheckupPageOnDisplay, ACardsSheetSettlesPainted) {
+    test::runOnRealDisplay("CheckupPageTest.DISABLED_ACardsSheetSettlesPaintedOnTheDisplay");
 }
 
 TEST_F(CheckupPageTest, VerbButtonsNavigateAndHoldToRestart) {

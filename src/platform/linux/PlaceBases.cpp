@@ -91,7 +91,7 @@ std::string firefoxHome(const std::string& root) {
 
 }  // namespace
 
-bool ProtectedFolder::isProfileCache(std::string_view below) const {
+bool ProtectedHomeFolder::isProfileCache(std::string_view below) const {
     for (const auto& root : profileRoots) {
         if (below.size() <= root.size() + 1 || !below.starts_with(root) || below[root.size()] != '/') continue;
         std::string_view rest = below.substr(root.size() + 1);
@@ -138,9 +138,9 @@ const std::vector<std::string>& firefoxProfileCacheFolders() {
 
 namespace {
 
-std::vector<ProtectedFolder> protectedFoldersFor(const std::string& home, const std::string& data,
+std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, const std::string& data,
                                                  const std::string& config) {
-    std::vector<ProtectedFolder> folders;
+    std::vector<ProtectedHomeFolder> folders;
     auto add = [&](std::string path, std::vector<std::string> roots = {}, std::vector<std::string> caches = {}) {
         for (auto& folder : folders) {
             if (folder.path != path) continue;
@@ -169,7 +169,7 @@ std::vector<ProtectedFolder> protectedFoldersFor(const std::string& home, const 
 
 }  // namespace
 
-std::vector<ProtectedFolder> protectedHomeFolders(const Places& places) {
+std::vector<ProtectedHomeFolder> protectedHomeFolders(const Places& places) {
     return protectedFoldersFor(places.home(), places.xdgDataHome(), places.xdgConfigHome());
 }
 
