@@ -46,10 +46,13 @@ SweepOutcome reapSweepTargets(const std::vector<TrackedProcess>& processes,
     outcome.ended.insert(result.ended.begin(), result.ended.end());
 
     std::set<std::int32_t> counted;
-    for (const auto& server : outcome.servers)
-        if (outcome.ended.contains(server.pid) && counted.insert(server.pid).second) outcome.freedGB += server.footprintGB;
-    for (const auto& orphan : outcome.orphans)
-        if (outcome.ended.contains(orphan.pid) && counted.insert(orphan.pid).second) outcome.freedGB += orphan.footprintGB;
+    auto note = [&](std::int32_t pid, const std::string& name, double footprintGB) {
+        if (!outcome.ended.contains(pid) || !counted.insert(pid).second) return;
+        outcome.freedGB += footprintGB;
+        outcome.endedProcesses.push_back(EndedProcess{name, pid, byPid.at(pid)->startTime, footprintGB});
+    };
+    for (const auto& server : outcome.servers) note(server.pid, server.label, server.footprintGB);
+    for (const auto& orphan : outcome.orphans) note(orphan.pid, orphan.displayName, orphan.footprintGB);
     return outcome;
 }
 
