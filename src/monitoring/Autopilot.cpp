@@ -1,5 +1,7 @@
 #include "monitoring/Autopilot.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <unordered_map>
@@ -30,7 +32,10 @@ SweepOutcome reapSweepTargets(const std::vector<TrackedProcess>& processes,
     std::set<std::int32_t> queued;
     auto enqueue = [&](std::int32_t pid) {
         auto found = byPid.find(pid);
-        if (found == byPid.end() || found->second->startTime == 0) return false;
+        // Whose process: the sweep ends only what the user may end.
+        if (found == byPid.end() || found->second->startTime == 0 || !isUserPausable(*found->second, ::getuid())) {
+            return false;
+        }
         if (queued.insert(pid).second) tokens.push_back(found->second->token());
         return true;
     };

@@ -1,7 +1,5 @@
 #include "monitoring/OrphanDetector.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace vantry {
@@ -27,8 +25,8 @@ std::vector<OrphanedProcess> OrphanDetector::detect(const ProcessSnapshot& snaps
         const TrackedProcess* current = snapshot.process(child);
         if (!current || !sameProcess(*current, link.childStartTime)) continue;
         if (snapshot.contains(link.agentPid)) continue;
-        // Only what the user may end is an orphan to reap (a unit's process is the unit's).
-        if (!isUserPausable(*current, ::getuid())) continue;
+        // A unit's process is the unit's, whoever started it (decision 31).
+        if (current->unitManaged) continue;
         if (announced_.contains(child)) continue;
         announced_.insert(child);
         orphanStarts_[child] = current->startTime;

@@ -509,8 +509,8 @@ TEST_F(CoordinatorFixture, SettingTheWallClockNeitherEndsAnOrphanEarlyNorHoldsIt
     };
     auto codex = proc(9, "codex", SpawnerKind::agent, "Codex");
     auto claude = proc(19, "claude", SpawnerKind::agent, "Claude Code");
-    auto node = proc(400, "node", SpawnerKind::tool, "", {9});
-    auto vite = proc(401, "vite", SpawnerKind::tool, "", {19});
+    auto node = proc(400, "node", SpawnerKind::user, "", {9});
+    auto vite = proc(401, "vite", SpawnerKind::user, "", {19});
 
     // Both are found at the same moment of the monotonic clock. node's date
     // reads an hour old (the wall clock was set forward since), vite's an

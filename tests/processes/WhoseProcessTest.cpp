@@ -172,7 +172,11 @@ std::map<std::string, std::set<std::int32_t>> offeredByEveryConsumer(const Proce
             offered["network quit"].insert(token.pid);
         }
     }
-    for (const auto& server : findIdleServers(snapshot.processes(), 100, 0)) offered["free-up servers"].insert(server.pid);
+    // The free-up finders over the fixture's processes (a busy machine has larger ones).
+    std::vector<TrackedProcess> fixture;
+    for (const auto& process : snapshot.processes())
+        if (shown.contains(process.pid)) fixture.push_back(process);
+    for (const auto& server : findIdleServers(fixture, 100, 0)) offered["free-up servers"].insert(server.pid);
     // The overview's consumer cards, each process ranked as an app of its own.
     ProcessRankings rankings;
     for (const auto& process : snapshot.processes()) {
@@ -254,8 +258,10 @@ TEST(WhoseProcess, OnlyTheUsersOwnProcessIsOfferedInARealSession) {
         if (row.offered) ASSERT_TRUE(process) << row.what;
         if (process) EXPECT_EQ(isUserPausable(*process, 0), row.offered) << row.what;
         for (const auto& [consumer, pids] : offered) {
-            // The digest only names a process that grew; the rule stands for it.
-            if (consumer == "digest" && row.offered) continue;
+            // The digest names only a process that grew, free-up only one that
+            // writes no file (this one's output may be a log): both never offer
+            // the others, and stand on the rule for the user's own.
+            if ((consumer == "digest" || consumer == "free-up servers") && row.offered) continue;
             EXPECT_EQ(pids.contains(*row.pid), row.offered) << row.what << " in the " << consumer;
         }
     }
