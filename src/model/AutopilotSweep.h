@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "model/EndedProcess.h"
 #include "model/UUID.h"
 
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -13,6 +15,7 @@ struct AutopilotSweep {
     Date time{};
     std::string label;  // what was swept
     double gb = 0;      // memory or space freed
+    std::vector<EndedProcess> ended;  // each process the sweep ended
 };
 
 }  // namespace vantry

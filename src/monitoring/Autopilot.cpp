@@ -1,5 +1,7 @@
 #include "monitoring/Autopilot.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <unordered_map>
@@ -30,7 +32,10 @@ SweepOutcome reapSweepTargets(const std::vector<TrackedProcess>& processes,
     std::set<std::int32_t> queued;
     auto enqueue = [&](std::int32_t pid) {
         auto found = byPid.find(pid);
-        if (found == byPid.end() || found->second->startTime == 0) return false;
+        // Whose process: the sweep ends only what the user may end.
+        if (found == byPid.end() || found->second->startTime == 0 || !isUserPausable(*found->second, ::getuid())) {
+            return false;
+        }
         if (queued.insert(pid).second) tokens.push_back(found->second->token());
         return true;
     };
@@ -46,10 +51,13 @@ SweepOutcome reapSweepTargets(const std::vector<TrackedProcess>& processes,
     outcome.ended.insert(result.ended.begin(), result.ended.end());
 
     std::set<std::int32_t> counted;
-    for (const auto& server : outcome.servers)
-        if (outcome.ended.contains(server.pid) && counted.insert(server.pid).second) outcome.freedGB += server.footprintGB;
-    for (const auto& orphan : outcome.orphans)
-        if (outcome.ended.contains(orphan.pid) && counted.insert(orphan.pid).second) outcome.freedGB += orphan.footprintGB;
+    auto note = [&](std::int32_t pid, const std::string& name, double footprintGB) {
+        if (!outcome.ended.contains(pid) || !counted.insert(pid).second) return;
+        outcome.freedGB += footprintGB;
+        outcome.endedProcesses.push_back(EndedProcess{name, pid, byPid.at(pid)->startTime, footprintGB});
+    };
+    for (const auto& server : outcome.servers) note(server.pid, server.label, server.footprintGB);
+    for (const auto& orphan : outcome.orphans) note(orphan.pid, orphan.displayName, orphan.footprintGB);
     return outcome;
 }
 

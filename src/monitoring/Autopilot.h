@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "model/AutopilotSweep.h"
+#include "model/EndedProcess.h"
 #include "model/OrphanedProcess.h"
 #include "model/SettingsPersistence.h"
 #include "platform/MemoryCondition.h"
@@ -57,6 +58,8 @@ struct SweepOutcome {
     std::vector<IdleServer> servers;
     std::vector<OrphanedProcess> orphans;
     std::set<std::int32_t> ended;
+    // Each process ended, named as its server or orphan row names it, once.
+    std::vector<EndedProcess> endedProcesses;
     double freedGB = 0;
 };
 

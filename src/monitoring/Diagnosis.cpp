@@ -3,6 +3,8 @@
 #include "ui/ValueFormatting.h"
 #include "base/CountWording.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,8 @@ namespace vantry {
 namespace {
 
 using namespace DiagnosisActions;
+
+constexpr const char* kNotYours = "The system manages this one. It is released when the system is done with it.";
 
 struct Texts {
     std::string locale;
@@ -75,6 +79,13 @@ std::optional<DiagnosisFinding> memoryStrain(const Snapshot& memory, const Proce
                             diagnosisAction(focus)};
 }
 
+// A quit only for a process the user may end (isUserPausable); anything else
+// gets the words of what it is, never a quit.
+DiagnosisAction quitOrCoach(const TrackedProcess& process) {
+    if (isUserPausable(process, ::getuid())) return QuitPid{process.pid, process.displayName(), process.startTime};
+    return *diagnosisAction(&process);
+}
+
 std::optional<DiagnosisFinding> cpuRunaway(const ProcessSnapshot& snapshot, const HistoricalSnapshot& base) {
     const TrackedProcess* best = nullptr;
     double bestRise = 0;
@@ -93,7 +104,7 @@ std::optional<DiagnosisFinding> cpuRunaway(const ProcessSnapshot& snapshot, cons
                             name + " is burning a lot more CPU than 15 min ago.",
                             "Up " + whole(bestRise) + " pp to " + whole(best->cpuPct) +
                                 "% \u2014 usually a runaway script or a stuck render.",
-                            DiagnosisSeverity::warn, QuitPid{best->pid, name, best->startTime}};
+                            DiagnosisSeverity::warn, quitOrCoach(*best)};
 }
 
 std::optional<DiagnosisFinding> memoryGrowth(const ProcessSnapshot& snapshot, const HistoricalSnapshot& base,
@@ -115,7 +126,7 @@ std::optional<DiagnosisFinding> memoryGrowth(const ProcessSnapshot& snapshot, co
                             name + " grew " + t.gb(bestGrowth) + " in the last 15 min.",
                             "Now at " + t.gb(best->footprintGB) +
                                 ". Could be a long build, a leak, or just a heavy session.",
-                            DiagnosisSeverity::warn, QuitPid{best->pid, name, best->startTime}};
+                            DiagnosisSeverity::warn, quitOrCoach(*best)};
 }
 
 std::optional<DiagnosisFinding> windowServerStorm(const ProcessSnapshot& snapshot) {
@@ -152,6 +163,7 @@ std::optional<DiagnosisFinding> agentOrphans(const std::vector<OrphanedProcess>&
 
 std::optional<DiagnosisAction> diagnosisAction(const TrackedProcess* process) {
     if (!process) return FreeMemory{};
+    if (!isUserPausable(*process, ::getuid())) return Coach{kNotYours};
     if (process->spawner.kind == SpawnerKind::user) return QuitPid{process->pid, process->displayName(), process->startTime};
     const std::string n = process->spawner.name.empty() ? process->displayName() : process->spawner.name;
     switch (process->spawner.kind) {
@@ -164,8 +176,7 @@ std::optional<DiagnosisAction> diagnosisAction(const TrackedProcess* process) {
         case SpawnerKind::container:
             return Coach{n + " is running this. Stop it from " + n + " so it shuts down cleanly."};
         case SpawnerKind::daemon:
-        case SpawnerKind::tool:
-            return Coach{"The system manages this one. It is released when the system is done with it."};
+        case SpawnerKind::tool: return Coach{kNotYours};
         case SpawnerKind::user: break;
     }
     return Coach{""};

@@ -50,12 +50,21 @@ PlanTools PlanTools::system() {
     return tools;
 }
 
-FreeOutcome releaseIdleLeftovers(const std::vector<ProcessToken>& leftovers, double freeBefore,
+FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, double freeBefore,
                                  const FreeUpTools& tools) {
-    if (!leftovers.empty() && tools.terminate) (void)tools.terminate(leftovers, false, 0.4);
+    FreeOutcome outcome;
+    if (!leftovers.empty() && tools.terminate) {
+        std::vector<ProcessToken> tokens;
+        for (const auto& leftover : leftovers) tokens.push_back({leftover.pid, leftover.startTime});
+        const TerminationResult result = tools.terminate(tokens, false, 0.4);
+        for (const auto& leftover : leftovers) {
+            if (std::find(result.ended.begin(), result.ended.end(), leftover.pid) != result.ended.end()) {
+                outcome.ended.push_back(leftover);
+            }
+        }
+    }
     double after = readFree(tools);
     double gain = std::max(after - freeBefore, 0.0);
-    FreeOutcome outcome;
     outcome.freeNow = formatGB(after, 1, locale(tools));
     outcome.gb = gain;
     if (worthReporting(gain)) {

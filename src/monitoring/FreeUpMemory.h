@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppEntry.h"
+#include "model/EndedProcess.h"
 #include "model/MemoryPlan.h"
 #include "model/NavigationSelections.h"
 #include "model/SignerIdentity.h"
@@ -26,6 +27,9 @@ struct FreeOutcome {
     std::string hold;     // why some memory stayed in use; may be empty
     std::string auditLabel;
     double gb = 0;        // free memory gained, never negative
+    // Each process the flow ended, as it was seen before (the freed view and
+    // the record name them).
+    std::vector<EndedProcess> ended;
     friend bool operator==(const FreeOutcome&, const FreeOutcome&) = default;
 };
 
@@ -41,9 +45,10 @@ struct FreeUpTools {
     static FreeUpTools system();
 };
 
-// "Free Up Memory": ends the reclaimable leftovers (each as the scan saw it)
-// and measures what came back.
-FreeOutcome releaseIdleLeftovers(const std::vector<ProcessToken>& leftovers, double freeBefore,
+// "Free Up Memory": ends the reclaimable leftovers (each as the scan saw it:
+// name, pid, start time, memory) and measures what came back; the outcome
+// names those that ended.
+FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, double freeBefore,
                                  const FreeUpTools& tools);
 
 // What the plan builder needs of the machine.

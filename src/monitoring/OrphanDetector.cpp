@@ -25,6 +25,8 @@ std::vector<OrphanedProcess> OrphanDetector::detect(const ProcessSnapshot& snaps
         const TrackedProcess* current = snapshot.process(child);
         if (!current || !sameProcess(*current, link.childStartTime)) continue;
         if (snapshot.contains(link.agentPid)) continue;
+        // A unit's process is the unit's, whoever started it (decision 31).
+        if (current->unitManaged) continue;
         if (announced_.contains(child)) continue;
         announced_.insert(child);
         orphanStarts_[child] = current->startTime;

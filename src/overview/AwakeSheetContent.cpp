@@ -21,7 +21,7 @@ bool stopsSleep(const SleepAssertions::Holder& holder) {
 std::optional<ProcessToken> quittable(const SleepAssertions::Holder& holder, const AwakeSheetReadings& in) {
     if (holder.pid <= 1 || holder.pid == in.ownPid || !in.processes) return std::nullopt;
     const TrackedProcess* process = in.processes->process(holder.pid);
-    if (!process || process->uid != in.ownUid || process->sessionPart || process->startTime == 0) return std::nullopt;
+    if (!process || !isUserPausable(*process, in.ownUid) || process->startTime == 0) return std::nullopt;
     return process->token();
 }
 

@@ -1,4 +1,6 @@
 #include "overview/BentoReadings.h"
+
+#include <unistd.h>
 #include "overview/MetricSheetBuilders.h"
 
 #include "base/CountWording.h"
@@ -230,14 +232,17 @@ std::vector<ProcessToken> quitTargets(const std::optional<SpeedSubject>& subject
         }
     }
     if (!bundle || bundle->empty()) return {};
-    std::vector<ProcessToken> tokens;
+    std::vector<TrackedProcess> group;
     for (const TrackedProcess& process : processes->processes()) {
         const std::string& path = process.executablePath;
         // The bundle itself or something inside it; "Foo.app Beta.app" is another app.
         const bool inside = path == *bundle || (path.size() > bundle->size() && path.starts_with(*bundle) &&
                                                 path[bundle->size()] == '/');
-        if (inside && process.startTime != 0) tokens.push_back(process.token());
+        if (inside && process.startTime != 0) group.push_back(process);
     }
+    // Only what the user may end, and nothing of a group holding a part of the session.
+    std::vector<ProcessToken> tokens;
+    for (std::int32_t pid : offeredPids(group, ::getuid())) tokens.push_back(processes->process(pid)->token());
     return tokens;
 }
 

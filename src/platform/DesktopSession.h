@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +59,24 @@ struct SessionPlaces {
 std::vector<SessionAnchor> desktopSessionAnchors(const SessionPlaces& places);
 
 // The process listening on the Unix stream socket at `path` ("@name" for the
-// abstract namespace), read from the connection's peer credentials; nothing
-// when no one answers there.
-std::optional<pid_t> socketPeerPid(const std::string& path);
+// abstract namespace): the holder of the listening socket's inode (from
+// `procRoot`/net/unix and each process's descriptors), since the peer
+// credentials of a connection name whoever called listen(), which for a
+// server that forks into the background is its parent, long gone. Only when
+// no holder can be read are the peer credentials asked. Nothing when no one
+// listens there.
+std::optional<pid_t> socketPeerPid(const std::string& path, const std::string& procRoot = "/proc");
+
+// Whether a control group is a systemd service unit's (its last component
+// ends in ".service") that is not an app's own: "app-<id>@<n>.service", and
+// "dbus-<bus>-<name>@<n>.service" where `isDesktopID` knows <name>, are the
+// apps the desktop started (decision 13). What such a unit runs is ended
+// through the unit, never offered process by process.
+bool isUnitManagedControlGroup(std::string_view group, const std::function<bool(const std::string&)>& isDesktopID);
+
+// Whether a desktop entry "<id>.desktop" is installed in the applications
+// folder of $XDG_DATA_HOME or of a folder of $XDG_DATA_DIRS.
+bool hasDesktopEntry(const std::string& id);
 
 // Whether a control group of the unified hierarchy is one where the user's
 // service manager runs the session itself: the manager's own "init.scope",

@@ -43,12 +43,29 @@ std::optional<WindowServerEntry::Bounds> activeFullScreenWindow(const std::optio
 // The desktop the window manager shows now (EWMH _NET_CURRENT_DESKTOP);
 // nothing without a display or a window manager that keeps it.
 std::optional<std::uint32_t> currentDesktop(const std::optional<std::string>& display = std::nullopt);
+// What a request to close windows reached: the windows asked (ids of the
+// window manager's client list), and whether the display answered the round
+// trip made after the requests (false: the display was lost or never there,
+// so nothing is known to have arrived).
+struct WindowCloseRequest {
+    std::vector<std::uint32_t> asked;
+    bool answered = false;
+    friend bool operator==(const WindowCloseRequest&, const WindowCloseRequest&) = default;
+};
+
 // Asks the window manager to close every top-level window the processes own
 // (EWMH _NET_CLOSE_WINDOW for each window of _NET_CLIENT_LIST whose owner
 // is one of `pids`), as a click on each window's close button would; the
-// app may ask about unsaved work. The number of windows asked; 0 without a
+// app may ask about unsaved work. Makes a round trip before it disconnects,
+// so the requests have reached the server. Nothing is asked without a
 // display or a window manager that keeps the list.
-int closeWindowsOwnedBy(const std::vector<std::int32_t>& pids, const std::optional<std::string>& display = std::nullopt);
+WindowCloseRequest closeWindowsOwnedBy(const std::vector<std::int32_t>& pids,
+                                       const std::optional<std::string>& display = std::nullopt);
+
+// The top-level windows the window manager lists now (_NET_CLIENT_LIST),
+// for reading back what a close did; nothing when the display or the list
+// cannot be read (never an empty list that would read as "all closed").
+std::optional<std::vector<std::uint32_t>> clientWindows(const std::optional<std::string>& display = std::nullopt);
 
 // The processes behind the desktop's own windows on an X11 display ($DISPLAY
 // when nothing is given), each found by the X server's own record of its

@@ -180,6 +180,8 @@ bool isAdoptedOrphan(const TrackedProcess& process, const std::vector<TrackedPro
                      const ProcessTable& table) {
     // What the app itself started again is detached on purpose, not left behind.
     if (wasRelaunched(process.token())) return false;
+    // A unit's process is the unit's: its manager keeps it on purpose.
+    if (process.unitManaged) return false;
     if (process.ppid == 1) return true;
     for (const auto& candidate : processes) {
         if (candidate.pid != process.ppid) continue;
@@ -196,7 +198,7 @@ std::vector<Leftover> findIdleLeftovers(const std::vector<TrackedProcess>& proce
     std::vector<Leftover> leftovers;
     for (const auto& process : processes) {
         // Cheap tests first; the descriptor walk last.
-        if (process.uid != user || !isDevTool(process)) continue;
+        if (!isUserPausable(process, user) || !isDevTool(process)) continue;
         if (!isAdoptedOrphan(process, processes, user)) continue;
         if (holdsOpenUserFile(process.pid, table)) continue;
         leftovers.push_back(Leftover{process.pid, devServerLabel(process).value_or(process.displayName()),
@@ -209,7 +211,9 @@ std::vector<Leftover> findIdleServers(const std::vector<TrackedProcess>& process
                                       const ProcessTable& table) {
     std::vector<const TrackedProcess*> candidates;
     for (const auto& process : processes) {
-        if (process.footprintGB >= smallestGB && isDevTool(process)) candidates.push_back(&process);
+        if (process.footprintGB >= smallestGB && isDevTool(process) && isUserPausable(process, ::getuid())) {
+            candidates.push_back(&process);
+        }
     }
     std::vector<Leftover> servers;
     if (limit <= 0) return servers;

@@ -127,6 +127,7 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
     if (sources_.workers == 0) sources_.workers = defaultWorkers();
     if (!table_.isKernelTable()) sources_.keptFiles = 0;
     else if (!sources_.keptFiles) sources_.keptFiles = defaultKeptFiles();
+    if (!sources_.isDesktopID) sources_.isDesktopID = [](const std::string& id) { return hasDesktopEntry(id); };
     if (!sources_.session) {
         // A recorded table is another machine's: this session says nothing of it.
         if (table_.root() == ProcessTable::system().root()) sources_.session = [] { return SessionFacts::ofThisProcess(); };
@@ -143,6 +144,7 @@ struct ScanSlot {
     bool kept = false;       // tracked (not ours, not pid 0 or 1)
     bool details = false;
     bool sessionGroup = false;
+    bool unitManaged = false;
     std::size_t ranHash = 0;  // of the name, executable and arguments (0 for a kernel thread)
     std::uint64_t cpuNs = 0;
     std::optional<std::uint64_t> wakeups;
@@ -241,6 +243,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         process.startedAt = record->startedAt;
         process.startTime = record->startTime;
         const bool kernelThread = record->kernelThread;
+        process.kernelThread = kernelThread;
 
         slot.cpuNs = record->task ? record->task->cpuTimeNs : 0;
         const std::uint64_t residentBytes = record->task ? record->task->residentBytes : 0;
@@ -300,9 +303,15 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         // A process's control group is read when it is new, and again while
         // it was a session one (a launcher moves what it starts into the app's own).
         auto group = previous.sessionGroup.find(key);
-        slot.sessionGroup = group != previous.sessionGroup.end() && !group->second
-                                ? false
-                                : isSessionControlGroup(table_.readControlGroup(pid));
+        if (group != previous.sessionGroup.end() && !group->second) {
+            auto unit = previous.unitManaged.find(key);
+            slot.unitManaged = unit != previous.unitManaged.end() && unit->second;
+        } else if (!kernelThread) {
+            const std::string controlGroup = table_.readControlGroup(pid);
+            slot.sessionGroup = isSessionControlGroup(controlGroup);
+            slot.unitManaged = isUnitManagedControlGroup(controlGroup, sources_.isDesktopID);
+        }
+        process.unitManaged = slot.unitManaged;
     });
 
     for (std::size_t index = 0; index < pids.size(); ++index) {
@@ -354,6 +363,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         cursor.firstSeen[key] = process.firstSeen;
         cursor.idleSeconds[key] = process.idleSeconds;
         cursor.sessionGroup[key] = slot.sessionGroup;
+        cursor.unitManaged[key] = slot.unitManaged;
         if (slot.ranHash != 0) cursor.spawners[key] = {slot.ranHash, process.spawner};
         if (session.contains(pid)) {
             process.sessionPart = true;

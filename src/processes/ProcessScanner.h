@@ -43,6 +43,9 @@ struct ScanCursor {
     // Whether the process's control group was one of the desktop session's
     // when last read (a process is read again only while it was).
     PerProcess<bool> sessionGroup;
+    // Whether a service unit other than an app's runs the process (read with
+    // the control group; kept while the group is not read again).
+    PerProcess<bool> unitManaged;
     // The classification of what each process ran (its name, executable and
     // arguments, by their hash): a process that runs the same is not
     // classified again at every scan.
@@ -97,6 +100,9 @@ public:
         // (SessionFacts::ofThisProcess) over the system's table, none over a
         // recorded one.
         std::function<SessionFacts()> session;
+        // Whether a desktop id is installed, for the units the bus starts
+        // for apps (hasDesktopEntry by default).
+        std::function<bool(const std::string&)> isDesktopID;
         // The most record files kept open between scans (nothing: a quarter
         // of the open-file limit). None are kept over a recorded table.
         std::optional<std::size_t> keptFiles;

@@ -21,9 +21,7 @@ Verdict judgeProcess(const TrackedProcess& process, const TrackedProcess* previo
                      const std::unordered_set<std::int32_t>& livePids, const std::vector<TrackedProcess>& processes,
                      uid_t user, const ProcessTable& table) {
     const bool idle = process.cpuPct < kIdleCpuPct;
-    const bool orphanOfUser = process.uid == user && process.spawner.kind != SpawnerKind::daemon &&
-                              process.spawner.kind != SpawnerKind::tool &&
-                              !isSystemOrBundledPath(process.executablePath) &&
+    const bool orphanOfUser = isUserPausable(process, user) && !isSystemOrBundledPath(process.executablePath) &&
                               isAdoptedOrphan(process, processes, user, table);
     if (orphanOfUser) {
         if (idle) return Verdict::likelyLeftover;

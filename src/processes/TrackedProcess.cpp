@@ -2,6 +2,8 @@
 
 #include "model/Hashing.h"
 
+#include <unistd.h>
+
 namespace vantry {
 
 namespace {
@@ -31,8 +33,20 @@ std::optional<std::string> TrackedProcess::pauseNote() const {
 }
 
 bool isUserPausable(const TrackedProcess& process, std::uint32_t userID) {
-    return process.pid >= 2 && process.uid == userID && process.spawner.kind != SpawnerKind::daemon &&
-           process.spawner.kind != SpawnerKind::tool && !process.sessionPart;
+    constexpr std::int32_t kKernelThreadParent = 2;  // kthreadd
+    if (process.pid < 2 || process.pid == static_cast<std::int32_t>(::getpid())) return false;
+    if (process.kernelThread || process.ppid == kKernelThreadParent) return false;
+    return process.uid == userID && process.spawner.kind != SpawnerKind::daemon &&
+           process.spawner.kind != SpawnerKind::tool && !process.sessionPart && !process.unitManaged;
+}
+
+std::vector<std::int32_t> offeredPids(const std::vector<TrackedProcess>& group, std::uint32_t userID) {
+    std::vector<std::int32_t> offered;
+    for (const auto& process : group) {
+        if (process.sessionPart) return {};
+        if (isUserPausable(process, userID)) offered.push_back(process.pid);
+    }
+    return offered;
 }
 
 }  // namespace vantry
@@ -76,5 +90,7 @@ std::size_t std::hash<vantry::TrackedProcess>::operator()(const vantry::TrackedP
     if (p.startedAt) vantry::hashCombine(seed, hashDate(*p.startedAt));
     vantry::hashCombine(seed, p.startTime);
     vantry::hashCombine(seed, p.sessionPart);
+    vantry::hashCombine(seed, p.kernelThread);
+    vantry::hashCombine(seed, p.unitManaged);
     return seed;
 }

@@ -49,6 +49,11 @@ struct TrackedProcess {
     // a panel, the session bus, the shell this app was started from...):
     // classed with the system's processes and never offered to pause or quit.
     bool sessionPart = false;
+    // A thread of the kernel (no program of its own, or a child of kthreadd).
+    bool kernelThread = false;
+    // Run by a systemd service unit other than an app's own (its control
+    // group says so): ended through the unit, never process by process.
+    bool unitManaged = false;
 
     // The last component of the executable path, else the kernel's name.
     std::string displayName() const;
@@ -60,10 +65,19 @@ struct TrackedProcess {
     friend bool operator==(const TrackedProcess&, const TrackedProcess&) = default;
 };
 
-// Whether the user may pause the process: pid 2 or above, run by `userID`,
-// started by neither a daemon nor a tool, no part of the desktop session.
+// Whose process: the one rule every place asks before it offers to pause,
+// quit or end a process. Offered only when the process is the user's own
+// work: pid 2 or above and not this app, no kernel thread, run by `userID`,
+// started by neither a daemon nor a tool, no part of the desktop session
+// (its leader, bus, window manager, panel, compositor, display server, sound
+// server, portals, service manager) and run by no service unit but an app's.
 // (Paused or not is the caller's question.)
 bool isUserPausable(const TrackedProcess& process, std::uint32_t userID);
+
+// The rule over a group shown as one (an app's processes): nothing of a
+// group that holds a part of the session is offered; otherwise the members
+// the rule offers, in their order.
+std::vector<std::int32_t> offeredPids(const std::vector<TrackedProcess>& group, std::uint32_t userID);
 
 }  // namespace vantry
 

@@ -48,6 +48,7 @@ std::optional<AppReading> AppReading::gather(const std::string& bundlePath,
         const bool paused = suspended.contains(process.pid);
         if (paused) reading.pausedPids.push_back(process.pid);
         if (!paused && isUserPausable(process, userID)) reading.pausablePids.push_back(process.pid);
+        if (isUserPausable(process, userID)) reading.quittablePids.push_back(process.pid);
     }
     if (reading.allPids.empty()) return std::nullopt;
     reading.cpuSampled = allSampled;
@@ -129,9 +130,13 @@ AppDetailContent AppDetailContent::compose(const AppReading& reading, const std:
                                    "Stops it using the processor without closing it. It keeps its memory and your "
                                    "work, and you can resume it from here."});
     }
-    // Quitting asks the app to close its windows first, so it can offer to save.
-    content.actions.push_back({Kind::quit, "Quit " + reading.name,
-                               "Gives back " + size + ". It is asked to close first, so it can offer to save your work."});
+    // Quitting asks the app to close its windows first, so it can offer to
+    // save; an app none of whose processes is the user's to end has no quit.
+    if (!reading.quittablePids.empty()) {
+        content.actions.push_back(
+            {Kind::quit, "Quit " + reading.name,
+             "Gives back " + size + ". It is asked to close first, so it can offer to save your work."});
+    }
 
     content.about = reading.isPaused
                         ? "This app is paused. It is still in memory and still has your work in it. It just is not "

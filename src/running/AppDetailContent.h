@@ -30,6 +30,7 @@ struct AppReading {
     bool canPause = false;
     std::vector<std::int32_t> allPids;
     std::vector<std::int32_t> pausablePids;
+    std::vector<std::int32_t> quittablePids;  // what the user may end (isUserPausable), paused or not
     std::vector<std::int32_t> pausedPids;
     std::vector<std::uint64_t> startTimes;  // of `allPids`, as the scan read them
 

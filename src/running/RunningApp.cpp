@@ -48,6 +48,7 @@ RunningApp makeRunningApp(const std::string& bundlePath, const std::vector<Track
     for (const auto& process : processes) {
         app.pids.push_back(process.pid);
         app.startTimes.push_back(process.startTime);
+        if (isUserPausable(process, userID)) app.quittable.push_back(process.pid);
         app.residentGB += process.residentGB;
         app.footprintGB += process.footprintGB;
         app.cpuPct += process.cpuPct;

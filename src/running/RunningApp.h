@@ -45,6 +45,9 @@ struct RunningApp {
     double energyImpact = 0;  // cpuPct + 0.04 x wakeups per second, summed
     bool energySampled = false;
     PauseState pause;
+    // The pids the rule of whose process (isUserPausable) lets the user end,
+    // in the order of `pids`; the board offers Quit only when there is one.
+    std::vector<std::int32_t> quittable;
     std::optional<Date> lastUsed;     // last in front, only when two hours or more ago
     std::optional<Date> lastInFront;  // now for the frontmost app
 
@@ -52,6 +55,8 @@ struct RunningApp {
     // a pid that is not the app's is left out.
     std::vector<ProcessToken> tokens(const std::vector<std::int32_t>& subset) const;
     std::vector<ProcessToken> tokens() const { return tokens(pids); }
+    // The tokens a quit of the app acts on: the quittable processes as shown.
+    std::vector<ProcessToken> quitTokens() const { return tokens(quittable); }
 
     friend bool operator==(const RunningApp&, const RunningApp&) = default;
 };

@@ -4,7 +4,9 @@
 #include "model/AuditLog.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/services/FreeingState.h"
+#include "overview/views/FreedView.h"
 #include "platform/Log.h"
+#include "ui/views/KitText.h"
 
 #include <QTemporaryDir>
 
@@ -135,6 +137,37 @@ TEST_F(FreeFlowControllerTest, OnlyGainsAboveZeroOfACacheRunAreAudited) {
         EXPECT_EQ(auditLines().size(), c.records) << c.what;
     }
     EXPECT_EQ(diskRefreshes, 1) << "only the disk run asked for the sizes again";
+}
+
+TEST_F(FreeFlowControllerTest, WhatAFreeUpEndedIsNamedOnTheFreedScreenAndInTheRecord) {
+    // Free Up Memory ended a detached node server; the memory had not come
+    // back by the time it was measured.
+    FreeOutcome outcome{"Released idle leftovers", "4.0 GB", "", "released-idle-leftovers", 0};
+    outcome.ended = {EndedProcess{"node devserver.js", 4242, 98765, 0.79}};
+    start(outcome);
+    workReturns();
+    timers->advance(3);
+    ASSERT_EQ(model.phase(), Phase::freed);
+    ASSERT_EQ(model.freeing().freedEnded().size(), 1);
+    EXPECT_TRUE(model.freeing().freedEnded()[0].startsWith(QStringLiteral("node devserver.js \u00b7 ")));
+    // The screen over the main window names it.
+    FreedView view(model.freeing(), FreedView::Inputs{}, FreedView::Actions{});
+    auto* ended = view.findChild<KitText*>(QStringLiteral("endedLine"));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(ended->text().contains(QStringLiteral("node devserver.js"))) << ended->text().toStdString();
+    // And the record, though nothing was measured as freed.
+    ASSERT_EQ(auditLines().size(), 1u);
+    EXPECT_NE(auditLines()[0].find("node devserver.js (pid 4242, start 98765, 0.79 GB)"), std::string::npos)
+        << auditLines()[0];
+
+    // Nothing ended: the screen says nothing of it.
+    model.setPhase(Phase::overview);
+    start(freed(1.0));
+    workReturns();
+    timers->advance(3);
+    EXPECT_TRUE(model.freeing().freedEnded().isEmpty());
+    FreedView quiet(model.freeing(), FreedView::Inputs{}, FreedView::Actions{});
+    EXPECT_FALSE(quiet.findChild<KitText*>(QStringLiteral("endedLine")));
 }
 
 TEST_F(FreeFlowControllerTest, AnEmptyHoldIsKeptAsAnEmptyText) {

@@ -769,7 +769,7 @@ TEST_F(DelegateTest, APauseStillUnderWayWhenTheAppQuitsLeavesNothingStopped) {
     EXPECT_TRUE(delegate.suspension()->paused().empty());
 }
 
-TEST_F(DelegateTest, QuittingAnAppByItsBundleOrDesktopEntryAsksItsRunningCopies) {
+TEST_F(DelegateTest, QuittingAnAppByItsBundleOrDesktopEntryAsksTheCopyShown) {
     DelegateHarness harness;
     test::TempFolder& folder = harness.folder;
     test::ScopedEnv dataHome("XDG_DATA_HOME", folder / "data");
@@ -788,10 +788,20 @@ TEST_F(DelegateTest, QuittingAnAppByItsBundleOrDesktopEntryAsksItsRunningCopies)
                                            {"Napper", entry, napper},
                                            {"Napper", "org.example.Napper", napper}}) {
         test::SleepingChild child(c.executable);
-        harness.delegate->processes().quitApp(c.name, false, c.app, {});
-        ASSERT_TRUE(harness.model().toast()) << c.app;
-        EXPECT_EQ(harness.model().toast()->text, "Asked " + c.name + " to quit") << c.app;
-        EXPECT_TRUE(child.waitUntilEnded()) << c.app;
+        // The copy the page showed, as its scan saw it.
+        TrackedProcess shown;
+        shown.pid = child.pid();
+        shown.startTime = child.token().startTime;
+        shown.executablePath = c.executable;
+        harness.model().process().setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {shown}));
+        const auto before = harness.model().toast() ? std::optional(harness.model().toast()->id) : std::nullopt;
+        harness.delegate->processes().quitApp(c.name, false, c.app, {child.token()});
+        // Said once the process table shows it gone.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return harness.model().toast() && std::optional(harness.model().toast()->id) != before; }, 20'000))
+            << c.app;
+        EXPECT_EQ(harness.model().toast()->text, "Quit " + c.name) << c.app;
+        EXPECT_FALSE(isProcessAlive(child.token())) << c.app;
     }
 }
 

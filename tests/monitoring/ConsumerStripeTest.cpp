@@ -395,7 +395,8 @@ TEST_F(Stripe, TheSelectionBarPausesAndQuitsTheSelectedApps) {
     stripe->pick(bundle("B"));
     stripe->pick(bundle("C"));
     stripe->quitSelection();
-    EXPECT_EQ(processes.names(), (std::vector<std::string>{"quitApp", "quitApp"}));
+    // C's only process is the system's: it is not the user's to quit either.
+    EXPECT_EQ(processes.calls, (std::vector<Call>{{"quitApp", {{101, 9101}}, "B", bundle("B")}}));
     EXPECT_TRUE(strip.selection().ids.empty());
 }
 

@@ -123,6 +123,36 @@ TEST(DiagnosisTest, BaselineFindingsAgainstFifteenMinutesAgo) {
     EXPECT_TRUE(diagnose(memory(MemoryPressureLevel::normal), sameTime, &history, {}, kNow, "en_US").findings.empty());
 }
 
+TEST(DiagnosisTest, OnlyAProcessTheUserMayEndGetsAQuit) {
+    // Whatever rose, only the user's own process is offered a quit; the rest
+    // are said for what they are.
+    auto kernel = proc(60, "kswapd0", SpawnerKind::daemon);
+    kernel.ppid = 2;
+    kernel.kernelThread = true;
+    auto init = proc(1, "systemd");
+    auto stranger = proc(61, "postgres");
+    stranger.uid += 1;
+    auto bus = proc(62, "dbus-daemon");
+    bus.sessionPart = true;
+    auto unit = proc(63, "syncthing");
+    unit.unitManaged = true;
+    const struct {
+        TrackedProcess process;
+        bool quit;
+    } cases[] = {{kernel, false}, {init, false}, {stranger, false}, {bus, false}, {unit, false}, {proc(64, "render"), true}};
+    for (const auto& c : cases) {
+        ProcessHistory history;
+        history.record(snap({withCpu(c.process, 1)}, kNow - 20min));
+        const auto now = snap({withCpu(c.process, 90)}, kNow);
+        const auto report = diagnose(memory(MemoryPressureLevel::normal), now, &history, {}, kNow, "en_US");
+        ASSERT_EQ(report.findings.size(), 1u) << c.process.comm;
+        const auto& action = report.findings[0].action;
+        ASSERT_TRUE(action) << c.process.comm;
+        EXPECT_EQ(std::holds_alternative<QuitPid>(*action), c.quit) << c.process.comm;
+        EXPECT_EQ(std::holds_alternative<QuitPid>(*diagnosisAction(&c.process)), c.quit) << c.process.comm;
+    }
+}
+
 TEST(DiagnosisTest, WindowServerOrphansAndTheThreeMostSevere) {
     auto ws = withCpu(proc(60, "WindowServer", SpawnerKind::daemon), 19.9);
     EXPECT_TRUE(diagnose(memory(MemoryPressureLevel::normal), snap({ws}, kNow), nullptr, {}, kNow, "en_US").findings.empty());

@@ -153,14 +153,17 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     EXPECT_EQ(nothing.auditLabel, "held-by-active-apps");
     EXPECT_TRUE(r->terminated.empty());
 
-    auto small = releaseIdleLeftovers({{11, 1011}}, 4.0, tools(r, {4.05}));
+    const EndedProcess server{"node devserver.js", 11, 1011, 0.3};
+    auto small = releaseIdleLeftovers({server}, 4.0, tools(r, {4.05}));
     EXPECT_EQ(small.title, "Released idle leftovers");
     EXPECT_NEAR(small.gb, 0.05, 1e-9);
     ASSERT_EQ(r->terminated.size(), 1u);
     EXPECT_EQ(r->terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
     EXPECT_DOUBLE_EQ(r->graces[0], 0.4);
+    EXPECT_EQ(small.ended, (std::vector<EndedProcess>{server})) << "what ended is named, memory moved or not";
+    EXPECT_TRUE(nothing.ended.empty());
 
-    auto freed = releaseIdleLeftovers({{11, 1011}}, 4.0, tools(r, {4.1}));
+    auto freed = releaseIdleLeftovers({server}, 4.0, tools(r, {4.1}));
     EXPECT_EQ(freed.auditLabel, "freed");
     EXPECT_EQ(freed.title, "Freed " + formatGB(freed.gb, 1, kEn));
     EXPECT_EQ(freed.freeNow, formatGB(4.1, 1, kEn));

@@ -215,7 +215,8 @@ TEST_F(MemoryRescue, QuitIsConfirmedAndHandsOverTheProcessesTheUserSaw) {
     model.process().setSnapshot(ProcessSnapshot(Date{}, reused));
     test::click(sheet->confirmation()->confirmButton());
     using Call = test::RecordingProcesses::Call;
-    EXPECT_EQ(processes.calls, (std::vector<Call>{{"quit", {{20, 7020}, {21, 7021}}, {}, {}}}));
+    // 21 is the system's (a daemon started it): only what the user may end is handed over.
+    EXPECT_EQ(processes.calls, (std::vector<Call>{{"quit", {{20, 7020}}, {}, {}}}));
     EXPECT_EQ(calls, (std::vector<std::string>{"dismiss"}));
 }
 

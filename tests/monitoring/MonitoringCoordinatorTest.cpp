@@ -224,7 +224,7 @@ struct CoordinatorFixture : ::testing::Test {
     // which the detector finds orphaned (footprint 0.5 GB each).
     void scanOrphansFromCodex(MonitoringCoordinator& c, const std::vector<std::int32_t>& children) {
         std::vector<TrackedProcess> before = {proc(9, "codex", SpawnerKind::agent, "Codex")};
-        for (auto pid : children) before.push_back(proc(pid, pid == 400 ? "node" : "gone", SpawnerKind::tool, "", {9}, 0.5));
+        for (auto pid : children) before.push_back(proc(pid, pid == 400 ? "node" : "gone", SpawnerKind::user, "", {9}, 0.5));
         std::vector<TrackedProcess> after(before.begin() + 1, before.end());
         scanner->tables = {before, after};
         QSignalSpy published(&c, &MonitoringCoordinator::scanPublished);
@@ -475,6 +475,10 @@ TEST_F(CoordinatorFixture, APressureSweepRecordsEndsAndAudits) {
     EXPECT_EQ(lines[0]["label"], "Idle sweep \u00b7 orphans + leftovers");
     EXPECT_DOUBLE_EQ(lines[0]["sizeGB"].get<double>(), 2.0);
     EXPECT_EQ(lines[0]["restorable"], false);
+    // Each process the sweep ended is named, in the sweep and in the record.
+    const std::vector<EndedProcess> ended{{"Vite dev server", 300, 1300, 1.5}, {"node", 400, 1400, 0.5}};
+    EXPECT_EQ(autopilot.sweeps[0].ended, ended);
+    EXPECT_EQ(lines[0]["detail"], "Vite dev server (pid 300, start 1300, 1.50 GB); node (pid 400, start 1400, 0.50 GB)");
 
     // 59 s later the cooldown holds; at 60 s it runs again (and finds nothing).
     clock += 59;
@@ -505,8 +509,8 @@ TEST_F(CoordinatorFixture, SettingTheWallClockNeitherEndsAnOrphanEarlyNorHoldsIt
     };
     auto codex = proc(9, "codex", SpawnerKind::agent, "Codex");
     auto claude = proc(19, "claude", SpawnerKind::agent, "Claude Code");
-    auto node = proc(400, "node", SpawnerKind::tool, "", {9});
-    auto vite = proc(401, "vite", SpawnerKind::tool, "", {19});
+    auto node = proc(400, "node", SpawnerKind::user, "", {9});
+    auto vite = proc(401, "vite", SpawnerKind::user, "", {19});
 
     // Both are found at the same moment of the monotonic clock. node's date
     // reads an hour old (the wall clock was set forward since), vite's an

@@ -2,18 +2,21 @@
 
 #include "processes/ProcessSnapshot.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
 
 namespace vantry::test {
 
-// A tracked process for table tests.
+// A tracked process of the user's for table tests.
 inline TrackedProcess proc(std::int32_t pid, std::string comm, SpawnerKind kind = SpawnerKind::user,
                            std::string spawnerName = {}, std::vector<std::int32_t> chain = {}, double gb = 0.1) {
     TrackedProcess p;
     p.pid = pid;
     p.ppid = chain.empty() ? 1 : chain.front();
+    p.uid = static_cast<std::uint32_t>(::getuid());
     p.comm = comm;
     p.executablePath = "/usr/bin/" + comm;
     p.spawner = Spawner{kind, spawnerName.empty() ? comm : spawnerName, std::nullopt};

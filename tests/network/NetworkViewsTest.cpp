@@ -285,9 +285,9 @@ TEST(TrafficMonitorViewTest, QuitTargetsLeaveOutThisAppLowPidsAndProcessesTheSca
     const ProcessSnapshot snapshot(Date{}, {process(1, "/sbin/init"), process(40, "/usr/bin/a"),
                                             process(static_cast<std::int32_t>(::getpid()), "/self")});
     EXPECT_EQ(quitTargets({0, 1, 40, 41, static_cast<std::int32_t>(::getpid())}, &snapshot,
-                          static_cast<std::int32_t>(::getpid())),
+                          static_cast<std::int32_t>(::getpid()), ::getuid()),
               (std::vector<ProcessToken>{{40, 5040}}));
-    EXPECT_TRUE(quitTargets({40}, nullptr, 1).empty());
+    EXPECT_TRUE(quitTargets({40}, nullptr, 1, ::getuid()).empty());
 }
 
 // MARK: - Flow list

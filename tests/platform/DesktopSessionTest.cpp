@@ -8,7 +8,11 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <memory>
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +56,50 @@ TEST(DesktopSession, TheProcessListeningOnASocketIsItsPeer) {
     EXPECT_EQ(socketPeerPid(folder.write("plain-file", "x")), std::nullopt);
     EXPECT_EQ(socketPeerPid(""), std::nullopt);
     EXPECT_EQ(socketPeerPid(std::string(200, 'a')), std::nullopt) << "longer than a socket path can be";
+}
+
+TEST(DesktopSession, AServerThatForkedAfterListeningIsFoundByTheSocketItHolds) {
+    // The way `dbus-daemon --fork` starts: listen, fork, and the parent lets
+    // go. The connection's peer credentials still name the parent.
+    test::TempFolder folder;
+    const std::string path = folder / "bus";
+    auto listener = std::make_unique<Listener>(path);
+    ASSERT_TRUE(listener->listening());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    listener.reset();  // only the child holds the socket now
+    EXPECT_EQ(socketPeerPid(path), child);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST(DesktopSession, AServiceUnitOtherThanAnAppsManagesWhatItRuns) {
+    const auto isDesktopID = [](const std::string& id) { return id == "org.gnome.Calculator"; };
+    const std::string user = "/user.slice/user-1000.slice/user@1000.service/";
+    const struct {
+        std::string group;
+        bool managed;
+    } cases[] = {
+        {"/system.slice/cron.service", true},
+        {"/system.slice/system-getty.slice/getty@tty1.service", true},
+        {user + "app.slice/syncthing.service", true},
+        {user + "session.slice/pipewire.service", true},
+        {user + "init.scope", false},
+        {user + "app.slice/app-gnome-org.gnome.Calculator@5e1a.service", false},
+        {user + "app.slice/dbus-:1.2-org.gnome.Calculator@0.service", false},
+        {user + "app.slice/dbus-:1.2-org.freedesktop.Tracker3.Miner.Files@0.service", true},
+        {user + "app.slice/dbus-org.gnome.Calculator@0.service", true},  // not the bus's own naming
+        {user + "app.slice/app-firefox-1234.scope", false},
+        {"/user.slice/user-1000.slice/session-3.scope", false},
+        {"/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isUnitManagedControlGroup(c.group, isDesktopID), c.managed) << c.group;
+    // Without a way to know desktop ids, a bus-started unit is the unit's.
+    EXPECT_TRUE(isUnitManagedControlGroup(user + "app.slice/dbus-:1.2-org.gnome.Calculator@0.service", {}));
 }
 
 TEST(DesktopSession, LoginSessionLeadersOfTheUserFromLogindsRecords) {

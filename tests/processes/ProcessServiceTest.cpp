@@ -136,17 +136,25 @@ protected:
         parts.freeMemoryGB = [this] { return freeMemory.next().value_or(0); };
         parts.batteryPowerW = [this] { return power.next(); };
         parts.vitals = &vitals;
-        parts.runningApplications = [this](const std::string& path) {
-            bundlePathsAsked.push_back(path);
-            return runningApps;
-        };
+        // The fake window server: each pid's windows are numbered after it
+        // and stay listed (an app asking to save, a window manager that never
+        // closes them), unless the display is lost.
         parts.closeWindows = [this](const std::vector<std::int32_t>& pids) {
-            int asked = 0;
+            WindowCloseRequest request;
+            request.answered = !displayLost;
             for (std::int32_t pid : pids) {
                 windowsClosed.push_back(pid);
-                asked += windowsOf.contains(pid) ? windowsOf.at(pid) : 0;
+                const int count = windowsOf.contains(pid) ? windowsOf.at(pid) : 0;
+                for (int i = 0; i < count; ++i) request.asked.push_back(static_cast<std::uint32_t>(pid * 10 + i));
             }
-            return asked;
+            return request;
+        };
+        parts.openWindows = [this]() -> std::optional<std::vector<std::uint32_t>> {
+            if (displayLost) return std::nullopt;
+            std::vector<std::uint32_t> listed;
+            for (const auto& [pid, count] : windowsOf)
+                for (int i = 0; i < count; ++i) listed.push_back(static_cast<std::uint32_t>(pid * 10 + i));
+            return listed;
         };
         parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
         parts.refreshAfterQuit = [this] { ++refreshes; };
@@ -158,6 +166,8 @@ protected:
         parts.timings.relaunchRefreshDelay = 10ms;
         parts.timings.quitGraceSeconds = 0.05;
         parts.timings.closeProjectGraceSeconds = 0.05;
+        parts.timings.quitReadBack = 300ms;
+        parts.timings.quitFollowUp = 300ms;
         service = std::make_unique<ProcessService>(std::move(parts));
     }
 
@@ -185,6 +195,7 @@ protected:
     // were asked to close, in order.
     std::map<std::int32_t, int> windowsOf;
     std::vector<std::int32_t> windowsClosed;
+    std::atomic<bool> displayLost{false};
     test::TempFolder folder;
     ProcessState state;
     MemoryState memory;
@@ -202,8 +213,6 @@ protected:
         now.battery->timeRemainingMin = minutes;
         vitals.setNow(now);
     }
-    std::vector<ProcessToken> runningApps;
-    std::vector<std::string> bundlePathsAsked;
     std::vector<AppleEventsOutcome> outcomes;
     int refreshes = 0;
     std::vector<std::pair<ActReceipt, BentoWidget>> receipts;
@@ -375,7 +384,7 @@ TEST_F(ProcessServiceTest, ATokenTheLatestScanNoLongerHoldsIsRefused) {
     service->quitApp("Stale", false, "/Applications/Stale.app", {stale.token()});
     ASSERT_TRUE(waitForToasts(4));
     EXPECT_EQ(toasts[3].text, "Stale is no longer running");
-    EXPECT_TRUE(bundlePathsAsked.empty()) << "no running copy was asked";
+    EXPECT_TRUE(windowsClosed.empty()) << "no running copy was asked";
     service->signal(stale.token(), true);
     ASSERT_TRUE(waitForToasts(5));
     EXPECT_EQ(toasts[4].text, "Couldn't signal pid " + std::to_string(stale.pid()) + " (No such process)");
@@ -513,26 +522,27 @@ TEST_F(ProcessServiceTest, AQuitThatEndsNothingIsNeverASuccess) {
     EXPECT_EQ(toasts[2], (Toast{"Couldn't quit init — still running", ToastStyle::error, std::nullopt}));
 }
 
-TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
-    scanned({ProcessToken{123, 1}});
-    service->quitApp("Foo", false, "/Applications/Foo.app", {ProcessToken{123, 1}});
+TEST_F(ProcessServiceTest, QuitAppAsksTheCopiesShownAndSaysQuitOnlyOnceTheyAreGone) {
+    // Nothing shown: nothing is asked.
+    service->quitApp("Foo", false, "/Applications/Foo.app", {});
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
-    EXPECT_THAT(bundlePathsAsked, ElementsAre("/Applications/Foo.app"));
 
+    // Two copies shown, neither with a window: each is sent SIGTERM, and the
+    // quit is said after the process table shows both gone.
     SleepingChild first;
     SleepingChild second;
-    runningApps = {first.token(), second.token()};
-    service->quitApp("Foo", false, "/Applications/Foo.app", {});
+    scanned({first.token(), second.token()});
+    service->quitApp("Foo", false, "/Applications/Foo.app", {first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(2));
-    EXPECT_EQ(toasts[1], (Toast{"Asked Foo to quit", ToastStyle::success, "xmark.circle"}));
-    EXPECT_TRUE(first.waitUntilEnded());
-    EXPECT_TRUE(second.waitUntilEnded());
+    EXPECT_EQ(toasts[1], (Toast{"Quit Foo", ToastStyle::success, "xmark.circle"}));
+    EXPECT_FALSE(isProcessAlive(first.token()));
+    EXPECT_FALSE(isProcessAlive(second.token()));
+    EXPECT_THAT(windowsClosed, ElementsAre(first.pid(), second.pid()));
 
-    // A running-apps record without its start time is no proof: refused.
+    // A record without its start time is no proof: refused, never signalled.
     SleepingChild unproven;
-    runningApps = {ProcessToken{unproven.pid(), 0}};
-    service->quitApp("Foo", false, "/Applications/Foo.app", {});
+    service->quitApp("Foo", false, "/Applications/Foo.app", {ProcessToken{unproven.pid(), 0}});
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
     EXPECT_FALSE(unproven.ended());
@@ -548,31 +558,69 @@ TEST_F(ProcessServiceTest, QuitAppAsksRunningCopiesOrEndsItsPids) {
     EXPECT_THAT(audited(), ElementsAre(AuditEntry{"quit", "Bar", 0, false}));
 }
 
-TEST_F(ProcessServiceTest, QuitAppClosesACopysWindowsBeforeAnySignal) {
+TEST_F(ProcessServiceTest, ACopyStartedAfterTheLookSurvivesTheQuit) {
+    SleepingChild shown;
+    scanned({shown.token()});
+    // A second copy starts after the page was drawn, before the press; the
+    // next scan holds it too, but the press carries only what was shown.
+    SleepingChild later;
+    scanned({later.token()});
+    service->quitApp("Foo", false, "/Applications/Foo.app", {shown.token()});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Quit Foo", ToastStyle::success, "xmark.circle"}));
+    EXPECT_FALSE(isProcessAlive(shown.token()));
+    settle();
+    EXPECT_TRUE(isProcessAlive(later.token())) << "the copy nobody saw is left alone";
+    EXPECT_THAT(windowsClosed, ElementsAre(shown.pid()));
+}
+
+TEST_F(ProcessServiceTest, ACopyThatKeepsItsWindowsIsAskedThenSaidStillOpenAndAStrongerQuitEndsIt) {
     SleepingChild windowed;
     SleepingChild bare;
     windowsOf[windowed.pid()] = 2;
+    scanned({windowed.token(), bare.token()});
+    service->quitApp("Foo", false, "/Applications/Foo.app", {windowed.token(), bare.token()});
+    ASSERT_TRUE(waitForToasts(2));
     // Each close is asked while every copy still runs: no signal goes first.
-    runningApps = {windowed.token(), bare.token()};
-    service->quitApp("Foo", false, "/Applications/Foo.app", {});
-    ASSERT_TRUE(waitForToasts(1));
-    EXPECT_EQ(toasts[0], (Toast{"Asked Foo to quit", ToastStyle::success, "xmark.circle"}));
     EXPECT_THAT(windowsClosed, ElementsAre(windowed.pid(), bare.pid()));
-    // The windowed copy was only asked to close its windows; the one without
-    // a window was sent SIGTERM by its identity.
+    EXPECT_EQ(toasts[0], (Toast{"Asked Foo to quit", ToastStyle::success, "xmark.circle"}));
+    EXPECT_EQ(toasts[1], (Toast{"Foo is still open, perhaps asking to save. Quit it again to end it without saving.",
+                                ToastStyle::info, "exclamationmark.triangle"}));
+    // The windowed copy was only asked to close; the bare one was sent SIGTERM.
     EXPECT_TRUE(bare.waitUntilEnded());
-    settle();
     EXPECT_FALSE(windowed.ended());
 
-    // A copy whose start time no longer matches is neither closed nor signalled.
-    windowsClosed.clear();
+    // Quit again: the stronger quit ends it by signals.
+    service->quitApp("Foo", false, "/Applications/Foo.app", {windowed.token(), bare.token()});
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2], (Toast{"Quit Foo", ToastStyle::success, "xmark.circle"}));
+    EXPECT_TRUE(windowed.waitUntilEnded());
+}
+
+TEST_F(ProcessServiceTest, AQuitIsNeverSaidForAReusedPidOrALostDisplay) {
+    // The pid names another process since the look: neither closed nor signalled.
     SleepingChild reused;
-    runningApps = {ProcessToken{reused.pid(), reused.token().startTime + 1}};
-    service->quitApp("Foo", false, "/Applications/Foo.app", {});
-    ASSERT_TRUE(waitForToasts(2));
-    EXPECT_EQ(toasts[1], (Toast{"Couldn't quit Foo", ToastStyle::error, std::nullopt}));
+    const ProcessToken seen{reused.pid(), reused.token().startTime + 1};
+    scanned({seen});
+    service->quitApp("Foo", false, "/Applications/Foo.app", {seen});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toasts[0], (Toast{"Foo is no longer running", ToastStyle::info, std::nullopt}));
+    EXPECT_TRUE(windowsClosed.empty());
     settle();
     EXPECT_FALSE(reused.ended());
+
+    // The display is lost mid-act: the windows asked cannot be read back, so
+    // the copy counts as open while it runs.
+    SleepingChild windowed;
+    windowsOf[windowed.pid()] = 1;
+    scanned({windowed.token()});
+    displayLost = true;
+    service->quitApp("Foo", false, "/Applications/Foo.app", {windowed.token()});
+    ASSERT_TRUE(waitForToasts(2));
+    // Unanswered, the close request counts for nothing: the copy was sent
+    // SIGTERM instead, and the quit is said once it is gone.
+    EXPECT_EQ(toasts[1], (Toast{"Quit Foo", ToastStyle::success, "xmark.circle"}));
+    EXPECT_TRUE(windowed.waitUntilEnded());
 }
 
 TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {
@@ -826,7 +874,7 @@ TEST_F(ProcessServiceTest, APauseOnBatteryLeavesAReceiptOfWhatItSaved) {
 TEST_F(ProcessServiceTest, QuitWithReceiptLeavesWhatChangedOnTheSpeedCard) {
     service->quitWithReceipt("Foo", "/Applications/Foo.app", {}, std::nullopt);
     settle();
-    EXPECT_TRUE(bundlePathsAsked.empty());
+    EXPECT_TRUE(windowsClosed.empty());
     EXPECT_TRUE(toasts.empty());
     EXPECT_TRUE(receipts.empty());
 

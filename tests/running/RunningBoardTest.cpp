@@ -408,6 +408,7 @@ TEST(AppDetail, ReadingCondensesTheAppsProcessesAndContentWordsIt) {
     bare.helpers = 1;
     bare.cpuSampled = true;
     bare.cpuPct = 49.9;
+    bare.allPids = bare.quittablePids = {90};
     const struct {
         std::int64_t idle;
         std::optional<std::string> lastUsed;
@@ -422,6 +423,10 @@ TEST(AppDetail, ReadingCondensesTheAppsProcessesAndContentWordsIt) {
     EXPECT_EQ(content.readings[1].detail, "The " + ordinalText(1) + " busiest of the 3 apps you have running.");
     EXPECT_EQ(content.readings[2].detail, "It runs as a single process.");
     EXPECT_EQ(content.actions.size(), 1u);  // nothing to pause: quit alone
+    // Nothing of it is the user's to end (another user's, a unit's): no quit either.
+    AppReading notYours = bare;
+    notYours.quittablePids.clear();
+    EXPECT_TRUE(AppDetailContent::compose(notYours, std::nullopt, AppStanding{1, 3}).actions.empty());
     bare.cpuPct = 50;
     EXPECT_TRUE(AppDetailContent::compose(bare, std::nullopt, AppStanding{1, 3}).readings[1].detail.ends_with("warm the computer up."));
     bare.cpuSampled = false;

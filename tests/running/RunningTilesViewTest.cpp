@@ -50,6 +50,7 @@ RunningApp app(const std::string& name, double gb, double cpu = 0, bool paused =
     a.name = name;
     a.pids = {700, 701};
     a.startTimes = {9700, 9701};
+    a.quittable = {700, 701};
     a.residentGB = gb;
     a.cpuPct = cpu;
     a.cpuSampled = true;
@@ -298,6 +299,27 @@ TEST_F(TileViews, TheCommandsFollowThePauseState) {
     menu.reset(commands.build(neither));
     EXPECT_EQ(items(menu.get()), (QStringList{"Quit Notes", "-", "Show in Files"}));
     EXPECT_TRUE(menu->actions()[0]->property("destructive").toBool());
+
+    // Nothing of the app is the user's to end (another user's, a unit's): no Quit at all.
+    auto notYours = neither;
+    notYours.quittable.clear();
+    menu.reset(commands.build(notYours));
+    EXPECT_EQ(items(menu.get()), (QStringList{"-", "Show in Files"}));
+}
+
+TEST_F(TileViews, TheBackOfAnAppNothingOfWhichIsTheUsersOffersNoQuit) {
+    Tiles t = tiles();
+    std::vector<std::string> called;
+    const AppTileBack::Actions actions{[&] { called.push_back("quit"); }, [&] { called.push_back("resume"); },
+                                       [&] { called.push_back("details"); }};
+    for (AppTile* tile : {&t.working, &t.quiet, &t.paused}) {
+        tile->app.quittable.clear();
+        auto* back = new AppTileBack(*tile, {tile->size, tile == &t.quiet}, true, actions, nullptr);
+        host(back, tile == &t.working ? QSize{132, 132} : QSize{136, 46});
+        EXPECT_FALSE(back->quitPill()) << tile->app.name;
+        EXPECT_TRUE(back->detailsButton()) << tile->app.name;
+    }
+    EXPECT_TRUE(called.empty());
 }
 
 TEST_F(TileViews, TheDetailSheetActsOnTheScanShownAndFollowsIt) {

@@ -7,6 +7,7 @@
 #include "monitoring/services/FreeingState.h"
 #include "monitoring/services/VitalsState.h"
 #include "overview/HealthScore.h"
+#include "ui/ValueFormatting.h"
 
 #include <QCoro/QCoroTask>
 
@@ -145,8 +146,14 @@ void FreeFlowController::show(std::uint64_t run, const FreeOutcome& outcome) {
     freeing.setFreedMeasuredGB(outcome.gb);
     freeing.setFreedFreeNow(QString::fromStdString(outcome.freeNow));
     freeing.setFreedHold(QString::fromStdString(outcome.hold));
-    if (outcome.gb > 0 && runKind_ == FreeKind::cache && parts_.audit) {
-        parts_.audit->record("free-memory", outcome.auditLabel, outcome.gb, false, {});
+    QStringList ended;
+    for (const EndedProcess& process : outcome.ended) {
+        ended << QString::fromStdString(process.name + " \u00b7 " + formatSizeGB(process.memoryGB));
+    }
+    freeing.setFreedEnded(std::move(ended));
+    // What was ended is recorded even when the memory did not move yet.
+    if ((outcome.gb > 0 || !outcome.ended.empty()) && runKind_ == FreeKind::cache && parts_.audit) {
+        parts_.audit->record("free-memory", outcome.auditLabel, outcome.gb, false, endedProcessesDetail(outcome.ended));
     }
     animate(MotionKind::relaxed, [this] { model_.setPhase(Phase::freed); });
     if (parts_.freeCompleted) parts_.freeCompleted();

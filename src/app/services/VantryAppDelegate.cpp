@@ -419,7 +419,6 @@ ProcessService& VantryAppDelegate::processes() {
         parts.suspension = suspension_;
         parts.audit = audit_;
         parts.showToast = toastPresenter();
-        parts.runningApplications = OpenApplications::liveRunningCopies();
         parts.pausedOverlay = parts_.pausedOverlay;
         parts.refreshAfterQuit = [self] {
             if (self) self->calls().refreshMemory(false);

@@ -30,6 +30,10 @@ void FreeingState::setFreedHold(std::optional<QString> hold) {
     if (assignIfChanged(freedHold_, std::move(hold))) emit resultChanged();
 }
 
+void FreeingState::setFreedEnded(QStringList ended) {
+    if (assignIfChanged(freedEnded_, std::move(ended))) emit resultChanged();
+}
+
 void FreeingState::setHealthDelta(int points) {
     if (assignIfChanged(healthDelta_, points)) emit resultChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     void setFreedHold(std::optional<QString> hold);
     int healthDelta() const { return healthDelta_; }
     void setHealthDelta(int points);
+    // Each process the flow ended, "name · memory", in order (none: nothing ended).
+    const QStringList& freedEnded() const { return freedEnded_; }
+    void setFreedEnded(QStringList ended);
 
 signals:
     void progressChanged();
@@ -42,6 +46,7 @@ private:
     QString freedFreeNow_;
     std::optional<QString> freedHold_;
     int healthDelta_ = 0;
+    QStringList freedEnded_;
 };
 
 }  // namespace vantry

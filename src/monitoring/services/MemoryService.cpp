@@ -4,6 +4,7 @@
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
+#include "processes/DevServerNames.h"
 
 #include <chrono>
 
@@ -120,10 +121,21 @@ void MemoryService::pushRescueTargets() {
 void MemoryService::freeUpMemory() {
     Snapshot snapshot = parts_.memory->snapshot();
     std::optional<double> freeBefore = knownFreeGB(snapshot);
-    std::vector<ProcessToken> tokens;
-    for (int pid : snapshot.safeReclaimPids)
-        if (auto start = reclaimStarts_.find(pid); start != reclaimStarts_.end() && start->second != 0)
-            tokens.push_back(ProcessToken{pid, start->second});
+    // Each leftover as the scan saw it, so the outcome and the record name
+    // what was ended.
+    std::vector<EndedProcess> tokens;
+    const auto& processes = parts_.process->snapshot();
+    for (int pid : snapshot.safeReclaimPids) {
+        auto start = reclaimStarts_.find(pid);
+        if (start == reclaimStarts_.end() || start->second == 0) continue;
+        EndedProcess leftover{"pid " + std::to_string(pid), pid, start->second, 0};
+        if (const TrackedProcess* seen = processes ? processes->process(pid) : nullptr;
+            seen && seen->startTime == start->second) {
+            leftover.name = devServerLabel(*seen).value_or(seen->displayName());
+            leftover.memoryGB = seen->footprintGB;
+        }
+        tokens.push_back(std::move(leftover));
+    }
     bool hadPids = !snapshot.safeReclaimPids.empty();
     snapshot.safeReclaimGB = 0;
     snapshot.safeReclaimPids.clear();

@@ -127,7 +127,8 @@ void MonitoringCoordinator::finishSweep(const SweepOutcome& outcome, const Sweep
     std::string label = sweepLabel(outcome, trigger);
     Date at = std::chrono::system_clock::now();
     if (AutopilotAccess* autopilot = parts_.autopilot) {
-        auto sweeps = appendTodaySweep(autopilot->todaySweeps(), AutopilotSweep{UUID::random(), at, label, outcome.freedGB}, at);
+        auto sweeps = appendTodaySweep(autopilot->todaySweeps(),
+                                       AutopilotSweep{UUID::random(), at, label, outcome.freedGB, outcome.endedProcesses}, at);
         double total = sweepTotalGB(sweeps);
         autopilot->setTodaySweeps(std::move(sweeps));
         autopilot->setFreedTodayGB(total);
@@ -135,7 +136,9 @@ void MonitoringCoordinator::finishSweep(const SweepOutcome& outcome, const Sweep
     auto orphans = parts_.process->orphans();
     std::erase_if(orphans, [&](const OrphanedProcess& o) { return outcome.ended.contains(o.pid); });
     parts_.process->setOrphans(std::move(orphans));
-    if (parts_.audit) parts_.audit->record("autopilot-sweep", label, outcome.freedGB, false, "");
+    if (parts_.audit) {
+        parts_.audit->record("autopilot-sweep", label, outcome.freedGB, false, endedProcessesDetail(outcome.endedProcesses));
+    }
     autopilotRunning_ = false;
 }
 

@@ -350,7 +350,8 @@ void ConsumerStripe::quitApp(const AppTile& tile) {
     auto* services = KitEnvironment::of(this).services;
     if (!services || !services->processes) return;
     // The service asks the app to quit only while the latest scan still holds it.
-    services->processes->quitApp(tile.app.name, false, tile.app.bundlePath, tile.app.tokens());
+    if (tile.app.quittable.empty()) return;  // nothing of it is the user's to end
+    services->processes->quitApp(tile.app.name, false, tile.app.bundlePath, tile.app.quitTokens());
 }
 
 void ConsumerStripe::pauseSelection() {

@@ -228,6 +228,7 @@ void MemoryRescueSheet::renderContent() {
     auto top = topAppsByFootprint(processes, 1, sharedDesktopAppLookup());
     heaviest_ = top.empty() ? std::nullopt : std::optional(top.front());
     pausable_.clear();
+    quittable_.clear();
     appTotalGB_ = 0;
     if (heaviest_) {
         const auto& suspended = process_.suspendedPids();
@@ -235,7 +236,9 @@ void MemoryRescueSheet::renderContent() {
             const TrackedProcess* process = snapshot->process(token.pid);
             if (!process) continue;
             appTotalGB_ += process->footprintGB;
-            if (isUserPausable(*process, ::getuid()) && !suspended.contains(process->pid)) pausable_.push_back(token);
+            if (!isUserPausable(*process, ::getuid())) continue;
+            quittable_.push_back(token);
+            if (!suspended.contains(process->pid)) pausable_.push_back(token);
         }
     }
 
@@ -331,9 +334,13 @@ QWidget* MemoryRescueSheet::heaviestSection() {
         connect(pauseButton_, &QAbstractButton::clicked, this, &MemoryRescueSheet::pauseHeaviest);
         row->addWidget(pauseButton_);
     }
-    quitButton_ = cardPill(tr("Quit"), tokens::redText);
-    connect(quitButton_, &QAbstractButton::clicked, this, &MemoryRescueSheet::askToQuit);
-    row->addWidget(quitButton_);
+    // Whose process: an app with nothing the user may end is offered no quit.
+    quitButton_ = nullptr;
+    if (!quittable_.empty()) {
+        quitButton_ = cardPill(tr("Quit"), tokens::redText);
+        connect(quitButton_, &QAbstractButton::clicked, this, &MemoryRescueSheet::askToQuit);
+        row->addWidget(quitButton_);
+    }
     column->addWidget(card);
     return box;
 }
@@ -380,11 +387,11 @@ void MemoryRescueSheet::askToQuit() {
            "unsaved work is lost.")
             .arg(name),
         tr("Quit"),
-        [this, app] {
+        [this, tokens = quittable_] {
             confirmQuit_ = false;
             auto* services = servicesOf(this);
-            // Every process of the app the user saw; the service keeps those the scan still holds.
-            if (services && services->processes) services->processes->quit(app.tokens());
+            // The app's processes the user saw and may end; the service keeps those the scan still holds.
+            if (services && services->processes) services->processes->quit(tokens);
             if (dismiss_) dismiss_();
         },
         [this] { confirmQuit_ = false; });

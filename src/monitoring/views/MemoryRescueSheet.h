@@ -78,6 +78,7 @@ private:
     bool appeared_ = false;
     std::optional<AppUsage> heaviest_;
     std::vector<ProcessToken> pausable_;
+    std::vector<ProcessToken> quittable_;  // what the rule of whose process lets the user end
     double appTotalGB_ = 0;
     bool confirmQuit_ = false;
     QPointer<ConfirmationDialog> confirmation_;

@@ -114,7 +114,7 @@ void TrafficDetailPanel::askToQuit() {
             if (!node_ || !services || !services->processes) return;
             const auto& snapshot = process_.snapshot();
             const auto targets =
-                quitTargets(node_->pids, snapshot ? &*snapshot : nullptr, static_cast<std::int32_t>(::getpid()));
+                quitTargets(node_->pids, snapshot ? &*snapshot : nullptr, static_cast<std::int32_t>(::getpid()), ::getuid());
             if (!targets.empty()) services->processes->quit(targets);
         },
         [this] { confirmation_ = nullptr; });

@@ -269,7 +269,7 @@ void TrafficMonitorView::requestQuit(const FlowNode& node) {
             if (pendingQuit_ && services && services->processes) {
                 const auto& snapshot = process_.snapshot();
                 const auto targets = quitTargets(pendingQuit_->pids, snapshot ? &*snapshot : nullptr,
-                                                 static_cast<std::int32_t>(::getpid()));
+                                                 static_cast<std::int32_t>(::getpid()), ::getuid());
                 if (!targets.empty()) services->processes->quit(targets);
             }
             pendingQuit_.reset();

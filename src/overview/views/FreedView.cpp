@@ -221,6 +221,16 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
         row->addWidget(text, 1);
     }
     column->addWidget(plate);
+    if (!state.freedEnded().isEmpty()) {
+        // What the flow ended is said, never left for the user to find missing.
+        column->addSpacing(10);
+        auto* ended = new KitText(tr("Ended %1").arg(state.freedEnded().join(QStringLiteral(", "))),
+                                  styleFont(TextStyle::subheadline), tokens::inkMuted, this);
+        ended->setObjectName(QStringLiteral("endedLine"));
+        ended->setAlignment(Qt::AlignHCenter);
+        growsWithLines(ended);
+        column->addWidget(ended);
+    }
 
     column->addSpacing(12);
     auto* done = new DoneButton(this);

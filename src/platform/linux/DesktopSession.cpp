@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -75,7 +76,57 @@ SessionPlaces SessionPlaces::ofThisProcess() {
     return places;
 }
 
-std::optional<pid_t> socketPeerPid(const std::string& path) {
+namespace {
+
+// The inode of the socket listening at `path`, from the kernel's table of
+// Unix sockets ("Num RefCount Protocol Flags Type St Inode Path").
+std::optional<unsigned long> listeningInode(const std::string& path, const std::string& procRoot) {
+    auto table = readWholeFile(procRoot + "/net/unix");
+    if (!table) return std::nullopt;
+    constexpr unsigned long kAcceptsConnections = 0x10000;  // __SO_ACCEPTCON
+    std::string_view rest = *table;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string line(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        char slot[32];
+        unsigned long references = 0, protocol = 0, flags = 0, inode = 0;
+        unsigned type = 0, state = 0;
+        int consumed = 0;
+        if (std::sscanf(line.c_str(), "%31s %lx %lx %lx %x %x %lu %n", slot, &references, &protocol, &flags, &type,
+                        &state, &inode, &consumed) < 7 || consumed <= 0) {
+            continue;
+        }
+        std::string_view bound = std::string_view(line).substr(static_cast<std::size_t>(consumed));
+        while (bound.ends_with(' ') || bound.ends_with('\r')) bound.remove_suffix(1);
+        if ((flags & kAcceptsConnections) && type == SOCK_STREAM && bound == path) return inode;
+    }
+    return std::nullopt;
+}
+
+// The first process (by pid) holding a descriptor for the socket inode.
+std::optional<pid_t> holderOf(unsigned long inode, const std::string& procRoot) {
+    const std::string wanted = "socket:[" + std::to_string(inode) + "]";
+    std::optional<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(procRoot, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
+        if (found && pid >= *found) continue;
+        std::error_code inner;
+        for (const auto& fd : std::filesystem::directory_iterator(entry.path() / "fd", inner)) {
+            std::error_code link;
+            if (std::filesystem::read_symlink(fd.path(), link).native() == wanted) {
+                found = pid;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+std::optional<pid_t> peerCredentialsPid(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const bool abstract = path.starts_with('@');
@@ -94,6 +145,50 @@ std::optional<pid_t> socketPeerPid(const std::string& path) {
     }
     ::close(fd);
     return pid;
+}
+
+}  // namespace
+
+std::optional<pid_t> socketPeerPid(const std::string& path, const std::string& procRoot) {
+    if (path.empty() || path == "@" || path.size() >= sizeof(sockaddr_un::sun_path)) return std::nullopt;
+    if (auto inode = listeningInode(path, procRoot)) {
+        if (auto holder = holderOf(*inode, procRoot)) return holder;
+    }
+    return peerCredentialsPid(path);
+}
+
+bool isUnitManagedControlGroup(std::string_view group, const std::function<bool(const std::string&)>& isDesktopID) {
+    const auto slash = group.rfind('/');
+    const std::string_view unit = slash == std::string_view::npos ? group : group.substr(slash + 1);
+    if (!unit.ends_with(".service")) return false;
+    const auto at = unit.find('@');
+    if (at == std::string_view::npos) return true;
+    if (unit.starts_with("app-")) return false;
+    if (unit.starts_with("dbus-") && isDesktopID) {
+        // "dbus-:1.14-org.gnome.Calculator@0.service": the bus name after the
+        // connection's unique name.
+        const std::string_view instance = unit.substr(5, at - 5);
+        const auto dash = instance.starts_with(':') ? instance.find('-') : std::string_view::npos;
+        if (dash != std::string_view::npos && isDesktopID(std::string(instance.substr(dash + 1)))) return false;
+    }
+    return true;
+}
+
+bool hasDesktopEntry(const std::string& id) {
+    if (id.empty() || id.find('/') != std::string::npos) return false;
+    std::vector<std::string> folders;
+    if (auto home = variable("XDG_DATA_HOME")) folders.push_back(*home);
+    else if (auto user = variable("HOME")) folders.push_back(*user + "/.local/share");
+    std::string_view dirs = variable("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share");
+    while (!dirs.empty()) {
+        const auto colon = dirs.find(':');
+        if (auto dir = dirs.substr(0, colon); !dir.empty()) folders.emplace_back(dir);
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    }
+    std::error_code error;
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return std::filesystem::is_regular_file(folder + "/applications/" + id + ".desktop", error);
+    });
 }
 
 bool isSessionControlGroup(std::string_view group) {

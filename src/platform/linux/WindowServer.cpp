@@ -214,16 +214,16 @@ void addOnce(std::vector<std::int32_t>& pids, std::optional<std::int32_t> pid) {
 
 }  // namespace
 
-int closeWindowsOwnedBy(const std::vector<std::int32_t>& pids, const std::optional<std::string>& display) {
-    if (pids.empty() || (!display && !std::getenv("DISPLAY"))) return 0;
+WindowCloseRequest closeWindowsOwnedBy(const std::vector<std::int32_t>& pids, const std::optional<std::string>& display) {
+    WindowCloseRequest request;
+    if (pids.empty() || (!display && !std::getenv("DISPLAY"))) return request;
     Connection link(display);
     xcb_connection_t* c = link.connection;
-    if (!c || xcb_connection_has_error(c)) return 0;
+    if (!c || xcb_connection_has_error(c)) return request;
     const auto root = rootWindow(link);
-    if (!root) return 0;
+    if (!root) return request;
     const xcb_atom_t close = atom(c, "_NET_CLOSE_WINDOW", true);
-    if (close == XCB_ATOM_NONE) return 0;
-    int asked = 0;
+    if (close == XCB_ATOM_NONE) return request;
     for (auto window : property32(c, *root, atom(c, "_NET_CLIENT_LIST", true), XCB_ATOM_WINDOW)) {
         const auto owner = windowOwnerPid(c, window, true);
         if (!owner || std::find(pids.begin(), pids.end(), *owner) == pids.end()) continue;
@@ -236,10 +236,32 @@ int closeWindowsOwnedBy(const std::vector<std::int32_t>& pids, const std::option
         event.data.data32[1] = 2;  // a pager or taskbar asks, as the user would
         xcb_send_event(c, 0, *root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&event));
-        ++asked;
+        request.asked.push_back(window);
     }
-    xcb_flush(c);
-    return asked;
+    // A reply comes only after the server has handled every request before
+    // it: the close requests are delivered, not just written to a buffer.
+    auto focus = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    request.answered = focus != nullptr && !xcb_connection_has_error(c);
+    return request;
+}
+
+std::optional<std::vector<std::uint32_t>> clientWindows(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const auto root = rootWindow(link);
+    if (!root) return std::nullopt;
+    const xcb_atom_t list = atom(c, "_NET_CLIENT_LIST", true);
+    if (list == XCB_ATOM_NONE) return std::nullopt;
+    auto reply = owned(xcb_get_property_reply(c, xcb_get_property(c, 0, *root, list, XCB_ATOM_WINDOW, 0, 1 << 16), nullptr));
+    if (!reply || xcb_connection_has_error(c)) return std::nullopt;
+    std::vector<std::uint32_t> windows;
+    if (reply->format == 32) {
+        auto* data = static_cast<std::uint32_t*>(xcb_get_property_value(reply.get()));
+        windows.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    return windows;
 }
 
 DesktopShellWindows desktopShellWindows(const std::optional<std::string>& display) {

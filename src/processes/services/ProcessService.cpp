@@ -100,9 +100,6 @@ ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
     Q_ASSERT(parts_.process && parts_.suspension);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.freeMemoryGB) parts_.freeMemoryGB = [] { return readMemoryCounters().free; };
-    if (!parts_.closeWindows) {
-        parts_.closeWindows = [](const std::vector<std::int32_t>& pids) { return closeWindowsOwnedBy(pids); };
-    }
     if (!parts_.batteryPowerW) {
         parts_.batteryPowerW = []() -> std::optional<double> {
             auto battery = BatteryInfo::read();
@@ -429,64 +426,6 @@ QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, Proc
     self->toast(text, ToastStyle::success, "xmark.circle");
 }
 
-void ProcessService::quitApp(std::string name, bool viaSignals, std::optional<std::string> bundlePath,
-                             std::vector<ProcessToken> processes) {
-    // The app the caller showed must still be in the latest scan.
-    if (!processes.empty()) {
-        processes = held(processes);
-        if (processes.empty()) return toastGone(name);
-    }
-    if (!viaSignals && bundlePath) {
-        // Ask the running copies of the app politely, in order, stopping at
-        // the first that refuses; nothing waits for them to go. A copy with
-        // windows is asked to close them, as their close buttons would, so
-        // it can offer to save; only a copy without a window (or without a
-        // display) is sent SIGTERM, by its identity. Never SIGKILL here.
-        std::vector<ProcessToken> apps;
-        if (parts_.runningApplications) apps = parts_.runningApplications(*bundlePath);
-        bool accepted = !apps.empty();
-        for (const auto& app : apps) {
-            // The identity is proved before its windows are touched: a pid
-            // reused since the record was taken is left alone.
-            if (isOwnPid(app.pid) || !app.identified() || currentProcessToken(app.pid) != app) {
-                accepted = false;
-                break;
-            }
-            const int windows = parts_.closeWindows ? parts_.closeWindows({app.pid}) : 0;
-            if (windows == 0 && !sendSignal(app, ProcessSignal::terminate)) {
-                accepted = false;
-                break;
-            }
-        }
-        if (accepted) {
-            toast(localizedText("Asked %@ to quit", {name}), ToastStyle::success, "xmark.circle");
-        } else {
-            toast(localizedText("Couldn't quit %@", {name}), ToastStyle::error);
-        }
-        return;
-    }
-    if (processes.empty()) return;
-    runQuitAppBySignals(QPointer(this), std::move(name), std::move(processes));
-}
-
-QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self, std::string name,
-                                                  std::vector<ProcessToken> targets) {
-    auto grace = self->parts_.timings.quitGraceSeconds;
-    auto pending = onBackground([grace, targets] { return terminatePids(targets, false, grace); });
-    auto result = co_await pending;
-    if (!self) co_return;
-    if (result.stillRunning.empty()) {
-        self->audit("quit", name, 0, false);
-        self->toast(localizedText("Quit %@", {name}), ToastStyle::success, "xmark.circle");
-    } else if (result.ended.empty()) {
-        self->toast(localizedText("Couldn't quit %@ — still running", {name}), ToastStyle::error);
-    } else {
-        self->audit("quit", name, 0, false);
-        self->toast(localizedText("Quit %@ · %lld still running", {name, count(result.stillRunning.size())}),
-                    ToastStyle::info);
-    }
-}
-
 void ProcessService::signal(ProcessToken process, bool force) {
     const std::int32_t pid = process.pid;
     if (pid < 2) return;
@@ -610,103 +549,6 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
     co_await waited;
     if (!self) co_return;
     if (self->parts_.refreshAfterQuit) self->parts_.refreshAfterQuit();
-}
-
-// Close project.
-
-std::string ProcessService::closeProjectScript(const std::string& projectName) {
-    std::string quoted;
-    for (char c : projectName) {
-        if (c == '\\') {
-            quoted += "\\\\";
-        } else if (c == '"') {
-            quoted += "\\\"";
-        } else {
-            quoted += c;
-        }
-    }
-    // Only the project's own workspace documents, never every name that
-    // happens to contain it.
-    return "tell application \"Xcode\" to close (every workspace document whose name is \"" + quoted +
-           "\" or name is \"" + quoted + ".xcodeproj\" or name is \"" + quoted + ".xcworkspace\")";
-}
-
-void ProcessService::closeProject(std::string name, std::vector<ProcessToken> processes,
-                                  std::optional<std::string> editor) {
-    // What the latest scan no longer holds is not the project's any more.
-    runCloseProject(QPointer(this), std::move(name), held(processes), std::move(editor));
-}
-
-QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std::string name,
-                                              std::vector<ProcessToken> targets, std::optional<std::string> editor) {
-    struct EditorResult {
-        TerminationResult termination;
-        std::optional<std::string> message;
-        std::optional<AppleEventsOutcome> outcome;
-    };
-    auto commands = self->parts_.commands;
-    auto grace = self->parts_.timings.closeProjectGraceSeconds;
-    auto pending = onBackground([commands, grace, targets, editor, name] {
-        EditorResult out;
-        out.termination = terminatePids(targets, false, grace);
-        if (editor != std::optional<std::string>("Xcode")) return out;
-        // osascript with the script as one argument: the name never meets a shell.
-        auto run = (*commands)("/usr/bin/osascript", {"-e", closeProjectScript(name)}, 120.0);
-        out.outcome = AppleEventsOutcome::classify(run.exit, run.err);
-        switch (out.outcome->kind) {
-            case AppleEventsOutcome::Kind::denied:
-                out.message = localizedText(
-                    "The system blocked Vantry from controlling Xcode — close the project with Ctrl+Shift+W.");
-                break;
-            case AppleEventsOutcome::Kind::ok: out.message = localizedText("Asked Xcode to close %@.", {name}); break;
-            default: out.message = localizedText("Xcode didn't close the project automatically (Ctrl+Shift+W)."); break;
-        }
-        return out;
-    });
-    auto result = co_await pending;
-    if (!self) co_return;
-    if (result.outcome && self->parts_.noteAppleEventsOutcome) self->parts_.noteAppleEventsOutcome(*result.outcome);
-    auto closed = result.termination.ended.size();
-    if (closed >= 1) {
-        self->toast(localizedCount("{count, plural, one {Closed # process for %@} other {Closed # processes for %@}}", howMany(closed), {name}), ToastStyle::success,
-                    "checkmark.seal");
-    } else if (!targets.empty()) {
-        self->toast(localizedText("Couldn't close the processes of %@ — still running", {name}), ToastStyle::error);
-    }
-    if (editor && *editor != "Xcode") {
-        self->toast(localizedText("Now close %@ in %@: Ctrl+Shift+W", {name, *editor}), ToastStyle::info, "keyboard");
-        co_return;
-    }
-    if (result.message) self->toast(*result.message, ToastStyle::info, "checkmark.seal");
-    if (targets.empty() && !editor) {
-        self->toast(localizedText("Nothing to close for %@ — already quiet", {name}), ToastStyle::info);
-    }
-}
-
-// Quit with receipt.
-
-void ProcessService::quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
-                                     std::vector<ProcessToken> processes, std::optional<std::string> watchedPath) {
-    if (processes.empty()) return;
-    if (held(processes).empty()) return toastGone(name);
-    auto before = parts_.memory ? captureSpeedReading(*parts_.memory, *parts_.process, watchedPath) : SpeedReading{};
-    quitApp(name, false, std::move(bundlePath), std::move(processes));
-    runQuitReceipt(QPointer(this), std::move(name), std::move(watchedPath), before);
-}
-
-QCoro::Task<> ProcessService::runQuitReceipt(QPointer<ProcessService> self, std::string name,
-                                             std::optional<std::string> watchedPath, SpeedReading before) {
-    auto waited = QCoro::sleepFor(self->parts_.timings.quitReceiptDelay);
-    co_await waited;
-    if (!self || !self->parts_.memory) co_return;
-    auto after = captureSpeedReading(*self->parts_.memory, *self->parts_.process, watchedPath);
-    std::optional<ActReceipt::Line> pageins;
-    if (watchedPath) pageins = ActReceipt::pageInsLine(*watchedPath, before.pageinsPerSecond, after.pageinsPerSecond);
-    auto receipt = ActReceipt::build(localizedText("Quit %@", {name}),
-                                     {ActReceipt::freeMemoryLine(before.freeGB, after.freeGB),
-                                      ActReceipt::shortOfMemoryLine(before.pressure, after.pressure), pageins});
-    if (!receipt || !self->parts_.setReceipt) co_return;
-    self->parts_.setReceipt(*receipt, BentoWidget::speed, std::chrono::system_clock::now());
 }
 
 }  // namespace vantry

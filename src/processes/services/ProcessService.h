@@ -5,6 +5,8 @@
 #include "model/BentoWidget.h"
 #include "model/ToastMessage.h"
 #include "platform/ProcessControl.h"
+#include "platform/WindowServer.h"
+#include "processes/AppQuit.h"
 #include "processes/RelaunchRecipe.h"
 #include "processes/SpeedDiagnosis.h"
 #include "processes/services/ProcessServicing.h"
@@ -52,14 +54,13 @@ struct ProcessServiceParts {
     // The battery's power draw in watts now, absent without a battery or a
     // reading (BatteryInfo.read by default); called on and off the main thread.
     std::function<std::optional<double>()> batteryPowerW;
-    // The running applications whose bundle is exactly this path (on Linux
-    // also a desktop entry file or a desktop id), each as its process with
-    // the start time read with it; main thread.
-    std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningApplications;
     // Asks the window manager to close the windows these processes own, as
-    // their close buttons would (EWMH, closeWindowsOwnedBy by default); the
-    // number of windows asked, 0 without a window or a display. Main thread.
-    std::function<int(const std::vector<std::int32_t>& pids)> closeWindows;
+    // their close buttons would (EWMH, closeWindowsOwnedBy by default): the
+    // windows asked, and whether the display answered. Background lane.
+    std::function<WindowCloseRequest(const std::vector<std::int32_t>& pids)> closeWindows;
+    // The windows the window manager lists now, nothing when the display
+    // cannot be read (clientWindows by default). Background lane.
+    std::function<std::optional<std::vector<std::uint32_t>>()> openWindows;
     // The permissions service learns each Apple-events outcome; main thread.
     std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
     // Fresh memory readings after a relaunch (MemoryService.refresh(false)).
@@ -72,6 +73,10 @@ struct ProcessServiceParts {
         std::chrono::milliseconds relaunchRefreshDelay{1'000};
         std::chrono::milliseconds quitReceiptDelay{6'000};
         double quitGraceSeconds = 0.4;
+        // How long a quit's read-back waits before it says "Asked … to
+        // quit", and how much longer before it says the app is still open.
+        std::chrono::milliseconds quitReadBack{1'500};
+        std::chrono::milliseconds quitFollowUp{6'000};
         double closeProjectGraceSeconds = 0.5;
     } timings;
 };
@@ -143,6 +148,9 @@ private:
     static QCoro::Task<> runQuitProcess(QPointer<ProcessService> self, ProcessToken target, std::string name);
     static QCoro::Task<> runQuitAppBySignals(QPointer<ProcessService> self, std::string name,
                                              std::vector<ProcessToken> targets);
+    static QCoro::Task<> runAskAppToQuit(QPointer<ProcessService> self, std::string name,
+                                         std::vector<ProcessToken> targets);
+    AppQuitSeams quitSeams() const;
     static QCoro::Task<> runReapGroup(QPointer<ProcessService> self, ProcessToken target, std::string name);
     static QCoro::Task<> runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets);
     static QCoro::Task<> runRelaunch(QPointer<ProcessService> self, RelaunchRecipe recipe,
@@ -153,6 +161,9 @@ private:
                                          std::vector<ProcessToken> targets, std::optional<std::string> editor);
 
     ProcessServiceParts parts_;
+    // Processes asked to quit that kept their windows open (perhaps asking
+    // to save): quitting them again ends them by signals, the stronger quit.
+    std::vector<ProcessToken> stillOpen_;
 };
 
 }  // namespace vantry

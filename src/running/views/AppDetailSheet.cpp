@@ -140,7 +140,7 @@ void AppDetailSheet::perform(AppDetailContent::Action::Kind kind) {
         case Kind::resume: processes->resume(reading_->tokens(reading_->pausedPids)); break;
         case Kind::pause: processes->pause(reading_->tokens(reading_->pausablePids)); break;
         case Kind::quit:
-            processes->quitApp(reading_->name, false, reading_->bundlePath, reading_->tokens(reading_->allPids));
+            processes->quitApp(reading_->name, false, reading_->bundlePath, reading_->tokens(reading_->quittablePids));
             break;
     }
 }

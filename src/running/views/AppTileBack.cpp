@@ -210,8 +210,10 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
         connect(resume_, &QAbstractButton::clicked, this, [this] { run(actions_.resume); });
         actionsRow->addWidget(resume_);
     }
-    auto* quit = makeQuit(tile_.isRunningWithoutYou());
-    if (tile_.size == AppTileSize::single && !paused) {
+    // Whose process: an app with nothing the user may end shows no Quit.
+    if (tile_.app.quittable.empty()) {
+        actionsRow->addStretch(1);
+    } else if (auto* quit = makeQuit(tile_.isRunningWithoutYou()); tile_.size == AppTileSize::single && !paused) {
         // The Quit pill takes the whole row beside the details button.
         quit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         actionsRow->addWidget(quit, 1);
@@ -244,7 +246,7 @@ void AppTileBack::buildCompact(bool showsMenu, QMenu* commands) {
         resume_ = new TileBackPill(tr("Resume"), true, true);
         connect(resume_, &QAbstractButton::clicked, this, [this] { run(actions_.resume); });
         row->addWidget(resume_);
-    } else {
+    } else if (!tile_.app.quittable.empty()) {
         makeQuit(false)->setFixedHeight(22);
         row->addWidget(quit_);
     }

@@ -33,8 +33,10 @@ QMenu* RunningAppCommands::build(const RunningApp& app, QMenu* menu) const {
     } else if (!app.pause.pausable.empty()) {
         add(QObject::tr("Pause %1").arg(name), "pause.fill", ink, pause);
     }
-    QAction* quit = add(QObject::tr("Quit %1").arg(name), "xmark", QColor(0xd7, 0x37, 0x2f), confirmQuit);
-    quit->setProperty("destructive", true);
+    if (!app.quittable.empty()) {
+        QAction* quit = add(QObject::tr("Quit %1").arg(name), "xmark", QColor(0xd7, 0x37, 0x2f), confirmQuit);
+        quit->setProperty("destructive", true);
+    }
     menu->addSeparator();
     if (details) add(QObject::tr("Show details"), "info.circle", ink, details);
     add(QObject::tr("Show in Files"), "folder", ink, reveal);

@@ -230,7 +230,7 @@ void RunningAppsView::build() {
         actions.quit = [this, id] {
             const AppTile* tile = shownTile(id);
             ProcessServicing* service = processService(this);
-            if (tile && service) service->quitApp(tile->app.name, false, tile->app.bundlePath, tile->app.tokens());
+            if (tile && service) service->quitApp(tile->app.name, false, tile->app.bundlePath, tile->app.quitTokens());
         };
         actions.details = [this, id] { showDetails(id); };
         actions.commands = [this, id] { return commandsFor(id); };
@@ -484,8 +484,9 @@ void RunningAppsView::quitSelection() {
     // Each app is asked politely, in tile order, by the processes shown.
     if (pass_) {
         if (ProcessServicing* service = processService(this)) {
-            for (const auto& app : pass_->apps(strip_->selection().ids))
-                service->quitApp(app.name, false, app.bundlePath, app.tokens());
+            for (const auto& app : pass_->apps(strip_->selection().ids)) {
+                if (!app.quittable.empty()) service->quitApp(app.name, false, app.bundlePath, app.quitTokens());
+            }
         }
     }
     strip_->clear();
@@ -523,7 +524,7 @@ QMenu* RunningAppsView::commandsFor(const std::string& id) {
     commands.confirmQuit = [this, id] {
         const AppTile* shown = shownTile(id);
         ProcessServicing* service = processService(this);
-        if (shown && service) service->quitApp(shown->app.name, false, shown->app.bundlePath, shown->app.tokens());
+        if (shown && service) service->quitApp(shown->app.name, false, shown->app.bundlePath, shown->app.quitTokens());
     };
     commands.reveal = [this, path = tile->app.bundlePath] { reveal(path); };
     commands.details = [this, id] { showDetails(id); };

@@ -67,10 +67,15 @@ public:
 // One sweep: a green dot, its label as recorded, and when and how much.
 class SweepRow final : public QWidget, public AccessibleControl {
 public:
-    SweepRow(const QString& label, const QString& line) : label_(label), line_(line) {
+    // `ended`: one line for each process the sweep ended, shown under it.
+    SweepRow(const QString& label, const QString& line, QStringList ended)
+        : label_(label), line_(line), ended_(std::move(ended)) {
         AccessibleControl::installFactory();
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 8, 0, 8);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 8, 0, 8);
+        column->setSpacing(3);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         auto* dot = new Dot;
         hideFromAccessibility(dot);
@@ -78,10 +83,25 @@ public:
         row->addWidget(new KitText(label, styleFont(TextStyle::body), tokens::inkLabel), 1);
         row->addSpacing(8);
         row->addWidget(new KitText(line, styleFont(TextStyle::callout).monospacedDigits(), tokens::inkMuted));
+        column->addLayout(row);
+        for (const QString& process : ended_) {
+            auto* indented = new QHBoxLayout;
+            indented->setContentsMargins(19, 0, 0, 0);
+            indented->addWidget(new KitText(process, styleFont(TextStyle::footnote), tokens::inkMuted), 1);
+            column->addLayout(indented);
+        }
     }
-    QString shown() const { return label_ + QStringLiteral("  ") + line_; }
+    QString shown() const {
+        QString text = label_ + QStringLiteral("  ") + line_;
+        for (const QString& process : ended_) text += QStringLiteral("\n  ") + process;
+        return text;
+    }
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override { return label_ + QStringLiteral(", ") + line_; }
+    QString accessibleLabel() const override {
+        QString text = label_ + QStringLiteral(", ") + line_;
+        if (!ended_.isEmpty()) text += QStringLiteral(", ") + AutopilotSettingsTab::tr("ended %1").arg(ended_.join(QStringLiteral("; ")));
+        return text;
+    }
 
 private:
     class Dot final : public QWidget {
@@ -100,6 +120,7 @@ private:
 
     QString label_;
     QString line_;
+    QStringList ended_;
 };
 
 // The nightly chip, drawn at half opacity by its own paint: it sits in a
@@ -293,8 +314,16 @@ void AutopilotSettingsTab::refreshSweeps() {
     const std::string locale = currentLocale();
     for (const AutopilotSweep& sweep : sweeps) {
         sweeps_->addWidget(new Hairline);
+        QStringList ended;
+        for (const EndedProcess& process : sweep.ended) {
+            ended << tr("Ended %1 · pid %2 · %3")
+                         .arg(QString::fromStdString(process.name))
+                         .arg(process.pid)
+                         .arg(QString::fromStdString(formatSizeGB(process.memoryGB)));
+        }
         sweeps_->addWidget(new SweepRow(QString::fromStdString(sweep.label),
-                                        QString::fromStdString(SettingsLines::sweepLine(sweep.time, sweep.gb, locale))));
+                                        QString::fromStdString(SettingsLines::sweepLine(sweep.time, sweep.gb, locale)),
+                                        std::move(ended)));
     }
 }
 
