@@ -2,6 +2,7 @@
 #include "network/NetworkUsageScanner.h"
 #include "processes/ProcessScanner.h"
 
+#include "support/LoopbackPair.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +44,9 @@ TEST(NetworkUsageLoopbackTest, ADownloadStartedSinceTheScanIsCurlsAndItsHistoryA
 
     // A server that sends its body and then holds the connection, so curl
     // stays alive (and its counters with it) after the transfer.
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int listener = test::listenOnLoopback(address);
+    ASSERT_GE(listener, 0);
     constexpr std::size_t kBody = 24 * 1024 * 1024;
     std::atomic<bool> sent{false};
     std::atomic<bool> release{false};

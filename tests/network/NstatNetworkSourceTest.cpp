@@ -382,14 +382,9 @@ TEST(NstatNetworkSourceTest, UnreadableMessagesAndShortInfoAreLoggedOncePerLengt
 TEST(NstatNetworkSourceTest, CountsAMillionBytesOverLoopbackForThisProcess) {
     auto source = NstatNetworkSource::open();
     ASSERT_NE(source, nullptr) << "sock_diag is part of every Linux kernel this runs on";
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int listener = test::listenOnLoopback(address);
+    ASSERT_GE(listener, 0);
     const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     const int server = ::accept(listener, nullptr, nullptr);
