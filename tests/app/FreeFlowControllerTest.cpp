@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -140,6 +142,7 @@ TEST_F(FreeFlowControllerTest, OnlyGainsAboveZeroOfACacheRunAreAudited) {
 }
 
 TEST_F(FreeFlowControllerTest, WhatAFreeUpEndedIsNamedOnTheFreedScreenAndInTheRecord) {
+    test::ensureApp();  // the freed screen is a widget
     // Free Up Memory ended a detached node server; the memory had not come
     // back by the time it was measured.
     FreeOutcome outcome{"Released idle leftovers", "4.0 GB", "", "released-idle-leftovers", 0};
