@@ -63,6 +63,7 @@ void baseRun(LiveRun& run, const Options& options) {
     run.shoot("light/start.png");
     steps::restOverCards(run);
     steps::everyPage(run, "light", true);
+    steps::checkupSheets(run);
     steps::askQuestion(run, "Why is my disk almost full?");
     steps::flipScheme(run, true);
     steps::everyPage(run, "dark", false);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -236,6 +237,76 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
     if (withButtons)
         std::printf("live: the button pass tried %d of %d buttons; %d opened a sheet, popover or window\n", run.buttons.tried,
                     run.buttons.found, run.buttons.opened);
+}
+
+namespace {
+
+// How many sampled pixels of `area` differ clearly from its commonest
+// colour: a sheet that slid in empty has next to none.
+int inkIn(const QImage& shot, const QRect& area) {
+    const QRect inside = area.intersected(shot.rect());
+    std::map<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2)
+        for (int x = inside.left(); x <= inside.right(); x += 2) ++counts[shot.pixel(x, y)];
+    if (counts.empty()) return 0;
+    const QColor ground(
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first);
+    int ink = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
+                    std::abs(pixel.blue() - ground.blue()) > 150)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+}  // namespace
+
+void checkupSheets(LiveRun& run) {
+    if (!run.alive() && !run.revive()) return;
+    if (!run.openPage(QStringLiteral("Checkup"))) return;
+    run.settle(2500);  // the first run of the checkup
+    auto map = run.screen();
+    if (!map || !map->mainWindow()) return;
+    std::vector<QRect> openers;
+    for (const auto& widget : map->widgets)
+        if (widget.window == map->mainWindow()->index && widget.className == "vantry::DetailSheetOpener" && widget.enabled)
+            openers.push_back(widget.rect);
+    if (openers.empty()) {
+        run.report().fail({run.run(), "step", "no checkup card to open on screen", 1, run.ring().last(), {}});
+        return;
+    }
+    int opened = 0;
+    for (std::size_t index = 0; index < openers.size() && index < 16; ++index) {
+        if (!run.alive()) return;
+        run.clickAt(openers[index].center(), "open checkup card " + std::to_string(index + 1));
+        run.settle(1200);  // the slide, to its end
+        auto after = run.screen();
+        const MappedWidget* panel = nullptr;
+        if (after)
+            for (const auto& widget : after->widgets)
+                if (widget.className == "vantry::DetailSheetPanel") panel = &widget;
+        if (!panel) {
+            run.report().fail({run.run(), "step", "checkup card " + std::to_string(index + 1) + " opened no sheet", 1,
+                               run.ring().last(), {}});
+            continue;
+        }
+        const int ink = inkIn(run.x().screenshot(), panel->rect);
+        if (ink < 150)
+            run.report().fail({run.run(), "paint",
+                               "checkup card " + std::to_string(index + 1) + "'s sheet is blank on the display", 1,
+                               run.ring().last(), {}});
+        run.shoot("sheets/checkup--card-" + std::to_string(index + 1) + ".png");
+        ++opened;
+        run.key(keysym::escape, "Escape");
+        run.settle(500);
+    }
+    std::printf("live: %d checkup sheets opened and painted\n", opened);
+    std::fflush(stdout);
 }
 
 void askQuestion(LiveRun& run, const QString& question) {

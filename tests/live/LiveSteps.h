@@ -23,6 +23,9 @@ void restOverCards(LiveRun& run);
 // Every sidebar page, a screenshot of each under <scheme>/; with buttons,
 // every visible button clicked and what it opened shot and dismissed.
 void everyPage(LiveRun& run, const std::string& scheme, bool withButtons);
+// Checkup: each card and row on screen opened in turn; the sheet it opens
+// must settle painted (its area not one flat colour), then Escape closes it.
+void checkupSheets(LiveRun& run);
 // A question typed into Ask's field and sent; its answer left to arrive.
 void askQuestion(LiveRun& run, const QString& question);
 // The desktop turns dark (or light) through the portal.
