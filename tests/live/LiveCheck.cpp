@@ -64,6 +64,7 @@ void baseRun(LiveRun& run, const Options& options) {
     steps::restOverCards(run);
     steps::everyPage(run, "light", true);
     steps::checkupSheets(run);
+    steps::networkDuringTransfer(run);
     steps::askQuestion(run, "Why is my disk almost full?");
     steps::flipScheme(run, true);
     steps::everyPage(run, "dark", false);

@@ -8,7 +8,19 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
+#include <QProcess>
+
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
 #include <map>
 #include <chrono>
 #include <cstdio>
@@ -306,6 +318,65 @@ void checkupSheets(LiveRun& run) {
         run.settle(500);
     }
     std::printf("live: %d checkup sheets opened and painted\n", opened);
+    std::fflush(stdout);
+}
+
+void networkDuringTransfer(LiveRun& run) {
+    if (!std::filesystem::exists("/usr/bin/curl")) {
+        std::printf("live: no curl (scripts/bootstrap installs it): the Network page is not visited during a transfer\n");
+        return;
+    }
+    if (!run.alive() && !run.revive()) return;
+    if (!run.openPage(QStringLiteral("Network"))) return;
+    run.settle(1000);
+    // A server of the check's own that sends slowly enough to be seen.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener >= 0) ::close(listener);
+        run.report().fail({run.run(), "setup", "no loopback listener for the transfer", 1, run.ring().last(), {}});
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread server([listener, &stop] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection < 0) return;
+        std::vector<char> request(4096);
+        (void)::read(connection, request.data(), request.size());
+        const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n";
+        (void)::write(connection, head.data(), head.size());
+        const std::vector<char> block(65536, 'v');
+        for (int sent = 0; sent < 1600 && !stop; ++sent)
+            if (::write(connection, block.data(), block.size()) <= 0) break;
+        ::close(connection);
+    });
+    QProcess curl;
+    const LiveUser user = run.session().user();
+    curl.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port));
+    run.ring().add("download with curl from " + url.toStdString());
+    curl.start(QStringLiteral("/usr/bin/curl"),
+               {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("--limit-rate"),
+                QStringLiteral("8M"), url});
+    // The page takes the download's readings for a few ticks; crashes and
+    // named warnings fail as anywhere, and the screenshot shows its row.
+    run.settle(6000);
+    run.shoot("network-during-transfer.png");
+    stop = true;
+    curl.kill();
+    curl.waitForFinished(3000);
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    server.join();
+    std::printf("live: the Network page was shown during a loopback download\n");
     std::fflush(stdout);
 }
 

@@ -26,6 +26,10 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons);
 // Checkup: each card and row on screen opened in turn; the sheet it opens
 // must settle painted (its area not one flat colour), then Escape closes it.
 void checkupSheets(LiveRun& run);
+// Network during a download: a curl run as the app's user fetches from a
+// server of the check's own over loopback while the Network page shows (shot
+// as network-during-transfer.png).
+void networkDuringTransfer(LiveRun& run);
 // A question typed into Ask's field and sent; its answer left to arrive.
 void askQuestion(LiveRun& run, const QString& question);
 // The desktop turns dark (or light) through the portal.
