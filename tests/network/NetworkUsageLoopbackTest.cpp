@@ -47,7 +47,7 @@ TEST(NetworkUsageLoopbackTest, ADownloadStartedSinceTheScanIsCurlsAndItsHistoryA
     sockaddr_in address{};
     const int listener = test::listenOnLoopback(address);
     ASSERT_GE(listener, 0);
-    constexpr std::size_t kBody = 24 * 1024 * 1024;
+    constexpr std::size_t kBody = 200 * 1000 * 1000;  // 200 MB at 20 MB/s: about ten seconds
     std::atomic<bool> sent{false};
     std::atomic<bool> release{false};
     std::thread server([&] {
@@ -72,7 +72,7 @@ TEST(NetworkUsageLoopbackTest, ADownloadStartedSinceTheScanIsCurlsAndItsHistoryA
     history.recordApps(scanner.fold(scanner.currentCounters(), &scanned, at, {}, readMissing), at);
 
     const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-    std::vector<std::string> words{"/usr/bin/curl", "-s", "-o", "/dev/null", "--limit-rate", "8M", url};
+    std::vector<std::string> words{"/usr/bin/curl", "-s", "-o", "/dev/null", "--limit-rate", "20M", url};
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
