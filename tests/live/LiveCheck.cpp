@@ -5,6 +5,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveSteps.h"
 #include "live/LiveVariants.h"
+#include "live/LiveVisits.h"
 #include "live/XDriver.h"
 
 #include <QCoreApplication>
@@ -54,8 +55,23 @@ std::optional<Options> parse(const QStringList& arguments) {
     return options;
 }
 
+// The standard home with what every visit adds.
+LiveFixture visitedFixture() {
+    LiveFixture fixture = LiveFixture::standard();
+    for (const LiveVisit& visit : liveVisits())
+        if (visit.prepare) visit.prepare(fixture);
+    return fixture;
+}
+
+void visit(LiveRun& run, const LiveVisit& visit, const std::string& scheme) {
+    if (!run.alive() && !run.revive()) return;
+    std::printf("live: visit %s (%s)\n", visit.name.c_str(), scheme.c_str());
+    visit.steps(run, scheme);
+}
+
 void baseRun(LiveRun& run, const Options& options) {
-    const LiveFixture fixture = LiveFixture::standard();
+    const LiveFixture fixture = visitedFixture();
+    const auto visits = visitsNamed("visits");
     steps::manyStarts(run, fixture, options.starts);
     if (!run.begin("main", fixture)) return;
     // The pointer rests over the window while the first readings land.
@@ -65,12 +81,26 @@ void baseRun(LiveRun& run, const Options& options) {
     steps::everyPage(run, "light", true);
     steps::checkupSheets(run);
     steps::networkDuringTransfer(run);
+    for (const LiveVisit* each : visits) visit(run, *each, "light");
     steps::askQuestion(run, "Why is my disk almost full?");
     steps::flipScheme(run, true);
     steps::everyPage(run, "dark", false);
+    for (const LiveVisit* each : visits)
+        if (each->bothSchemes) visit(run, *each, "dark");
     steps::flipScheme(run, false);
     steps::iconifyAndShow(run);
     steps::randomPass(run, options.seed, options.randomSeconds);
+    run.end();
+}
+
+// Only the visits asked for, each in both schemes, in one start.
+void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
+    if (!run.begin("visits", visitedFixture())) return;
+    run.settle(2000);
+    for (const LiveVisit* each : visits) visit(run, *each, "light");
+    steps::flipScheme(run, true);
+    for (const LiveVisit* each : visits) visit(run, *each, "dark");
+    steps::flipScheme(run, false);
     run.end();
 }
 
@@ -81,7 +111,7 @@ int main(int argc, char** argv) {
     const auto options = parse(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
-                             "       [--random-seconds <n>] [--starts <n>] [--only base|<variant>]\n");
+                             "       [--random-seconds <n>] [--starts <n>] [--only base|<variant>|visits|visit:<name>]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -107,6 +137,7 @@ int main(int argc, char** argv) {
         }
         LiveRun run(session, x, ring, report, options->out);
         if (options->only.isEmpty() || options->only == "base") baseRun(run, *options);
+        if (const auto visits = visitsNamed(options->only.toStdString()); !visits.empty()) visitsRun(run, visits);
         for (const LiveVariant& variant : liveVariants()) {
             if (!options->only.isEmpty() && options->only != QString::fromStdString(variant.name)) continue;
             LiveFixture fixture = LiveFixture::standard();

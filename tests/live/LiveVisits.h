@@ -1,0 +1,39 @@
+#pragma once
+
+#include "live/LiveFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantry::live {
+
+class LiveRun;
+
+// A visit: what a person does on one page or sheet of the base run, in a file
+// of its own (tests/live/Visit<Topic>.cpp) that registers it with a static
+// LiveVisitRegistration. The base run prepares the home with every visit's
+// `prepare`, then runs the visits in name order after the pages, in the light
+// scheme and (when `bothSchemes`) again in the dark. `--only visit:<name>`
+// (or `--only visits`) runs just those, each in both schemes, for a quick try.
+struct LiveVisit {
+    std::string name;
+    // Adds to the home what the visit needs (files, entries, preferences).
+    std::function<void(LiveFixture&)> prepare;
+    // The steps; `scheme` is "light" or "dark", for the screenshots' folder.
+    // A visit leaves the app as it found it: its sheets closed, a page shown.
+    std::function<void(LiveRun&, const std::string& scheme)> steps;
+    bool bothSchemes = true;
+};
+
+std::vector<LiveVisit>& liveVisits();
+
+struct LiveVisitRegistration {
+    explicit LiveVisitRegistration(LiveVisit visit) { liveVisits().push_back(std::move(visit)); }
+};
+
+// The registered visits by name; all when `only` is "visits", the one named
+// by "visit:<name>", else none.
+std::vector<const LiveVisit*> visitsNamed(const std::string& only);
+
+}  // namespace vantry::live
