@@ -6,6 +6,7 @@
 #include "ui/services/HoldToCommit.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <QProcess>
@@ -32,6 +33,10 @@ namespace vantry::live::steps {
 namespace {
 
 constexpr const char* kSidebarRow = "vantry::SidebarRow";
+// What the whole button pass may take, at slowness 1.
+constexpr int kButtonPassMilliseconds = 70000;
+// About what one button takes: the click, a sheet's shot and Escape, the page again.
+constexpr int kButtonMilliseconds = 1600;
 static_assert(kLongestRandomPress < HoldToCommit::kHoldDuration.count() / 2, "random presses never complete a hold");
 
 // Buttons the driver leaves alone: they end the app, which another step does.
@@ -100,24 +105,35 @@ void closeNewWindows(LiveRun& run, const ScreenMap& before) {
     }
 }
 
-void tryButtons(LiveRun& run, const QString& page, int budgetMilliseconds, bool sidebar = false) {
+// A page takes its share of what is left of the pool, or the time its own
+// buttons need when that is more (the pool allowing); what it leaves goes on
+// to the next page. Returns the time it took.
+qint64 tryButtons(LiveRun& run, const QString& page, qint64 pool, std::size_t pagesLeft, bool sidebar = false) {
+    QElapsedTimer took;
+    took.start();
     auto map = run.screen();
-    if (!map) return;
+    if (!map) return took.elapsed();
     const std::vector<QString> keys = pageButtons(*map, sidebar);
     run.buttons.found += static_cast<int>(keys.size());
-    QDeadlineTimer budget(run.session().scaled(budgetMilliseconds));
+    const qint64 share = std::max<qint64>(0, pool) / static_cast<qint64>(std::max<std::size_t>(1, pagesLeft));
+    const qint64 needs = run.session().scaled(kButtonMilliseconds) * static_cast<qint64>(keys.size());
+    QDeadlineTimer budget(std::min(std::max<qint64>(0, pool), std::max(share, needs)));
     std::size_t tried = 0;
+    std::vector<QString> gone;  // shown at first, not there (or disabled) by their turn
     for (const QString& key : keys) {
         if (budget.hasExpired()) break;
         if (!run.alive()) {
-            if (!run.revive()) return;
+            if (!run.revive()) return took.elapsed();
             run.openPage(page);
             run.settle(600);
         }
         auto before = run.screen();
         if (!before) continue;
         const MappedWidget* button = findKey(*before, key);
-        if (!button) continue;
+        if (!button) {
+            gone.push_back(key);
+            continue;
+        }
         ++tried;
         ++run.buttons.tried;
         const QString label = button->label();
@@ -142,9 +158,12 @@ void tryButtons(LiveRun& run, const QString& page, int budgetMilliseconds, bool 
         run.openPage(page);
         run.settle(250);
     }
-    if (tried < keys.size())
-        run.ring().add("time for " + page.toStdString() + " ran out: " + std::to_string(keys.size() - tried) + " of " +
-                       std::to_string(keys.size()) + " buttons not tried");
+    for (const QString& key : gone)
+        std::printf("live: %s: \"%s\" went before its turn\n", page.toStdString().c_str(), key.toStdString().c_str());
+    if (tried + gone.size() < keys.size())
+        std::printf("live: %s: time ran out, %zu of %zu buttons not tried\n", page.toStdString().c_str(),
+                    keys.size() - tried - gone.size(), keys.size());
+    return took.elapsed();
 }
 
 struct Key {
@@ -226,10 +245,12 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
         if (run.alive()) run.report().fail({run.run(), "step", "no sidebar rows on screen", 1, run.ring().last(), {}});
         return;
     }
-    // The button pass shares 45 s among the pages; a second visit only looks.
-    const int budget = 45000 / static_cast<int>(pages.size());
+    // The button pass shares one pool of time among the pages, what a page
+    // leaves going on to the next; a second visit only looks.
+    qint64 pool = run.session().scaled(kButtonPassMilliseconds);
     int shot = 0;
-    for (const QString& page : pages) {
+    for (std::size_t at = 0; at < pages.size(); ++at) {
+        const QString& page = pages[at];
         if (!run.alive() && !run.revive()) break;
         if (!run.openPage(page)) {
             run.ring().add("page " + page.toStdString() + " not on screen");
@@ -238,13 +259,13 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
         run.settle(withButtons ? 900 : 700);
         run.shoot(scheme + "/" + slug(page) + ".png");
         ++shot;
-        if (withButtons) tryButtons(run, page, budget);
+        if (withButtons) pool -= tryButtons(run, page, pool, pages.size() - at);
     }
     std::printf("live: %d of %zu pages shot in %s\n", shot, pages.size(), scheme.c_str());
     // What the sidebar's own buttons open (feedback, settings).
     if (withButtons && run.alive() && run.openPage(pages.front())) {
         run.settle(600);
-        tryButtons(run, pages.front(), 10000, true);
+        tryButtons(run, pages.front(), run.session().scaled(10000), 1, true);
     }
     if (withButtons)
         std::printf("live: the button pass tried %d of %d buttons; %d opened a sheet, popover or window\n", run.buttons.tried,
