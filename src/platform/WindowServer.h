@@ -82,6 +82,16 @@ struct DesktopShellWindows {
 };
 DesktopShellWindows desktopShellWindows(const std::optional<std::string>& display = std::nullopt);
 
+// Whether a compositor runs on the display's default screen: some client
+// owns "_NET_WM_CM_S<n>", whoever it is. Nothing when the display cannot be
+// reached.
+std::optional<bool> compositorRunning(const std::optional<std::string>& display = std::nullopt);
+
+// The event code the XFIXES extension's selection-owner notices carry on
+// this display (they tell that a selection such as the compositor's changed
+// hands); nothing without the display or the extension.
+std::optional<std::uint8_t> selectionNoticeEvent(const std::optional<std::string>& display = std::nullopt);
+
 // The colour the system tray asks its icons to draw in (the foreground of its
 // "_NET_SYSTEM_TRAY_COLORS", as 16-bit red, green and blue) on an X11
 // display; nothing without a tray manager or when it does not say.

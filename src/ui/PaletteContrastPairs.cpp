@@ -1,4 +1,5 @@
 #include "ui/Palette.h"
+#include "ui/TopLevelPalette.h"
 
 #include <vector>
 
@@ -90,6 +91,11 @@ std::vector<ContrastPair> buildPairs() {
     for (ColorName ink : kTextInks) {
         for (ColorName ground : kTextGrounds)
             add({.ink = ink, .ground = ground, .drawnBy = "text on the page surfaces"});
+    }
+    // Every top-level's stock widgets on its ground: a sheet or popup as
+    // much as a page.
+    for (const StockPairing& pairing : topLevelPairings()) {
+        add({.ink = topLevelColor(pairing.ink), .ground = topLevelColor(pairing.ground), .drawnBy = pairing.drawnBy});
     }
     add({.ink = "ink-body", .ground = "surface-fill", .drawnBy = "text in filled controls"});
     add({.ink = "ink-muted", .ground = "surface-fill", .drawnBy = "text in filled controls"});

@@ -319,5 +319,46 @@ TEST(AppWindowsShell, TheSettingsWindowOpensFromTheMenuTheSidebarAndTheTray) {
     EXPECT_FALSE(shell.harness.model().showSettings());
 }
 
+// The Theme the user pinned is the scheme Settings opens in, whatever the
+// desktop shows: its environment, the palette its stock widgets take and
+// the ground it paints. A change of Theme while it is open follows at once.
+TEST(AppWindowsShell, SettingsOpensInThePinnedTheme) {
+    test::ScopedAppOverrides lightDesktop({.colorScheme = ColorScheme::light});
+    const struct {
+        AppearanceMode pinned;
+        ColorScheme shown;
+    } cases[] = {
+        {AppearanceMode::dark, ColorScheme::dark},
+        {AppearanceMode::light, ColorScheme::light},
+        {AppearanceMode::system, ColorScheme::light},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.pinned));
+        Shell shell(true);
+        auto settings = shell.harness.model().settings().values();
+        settings.appearanceMode = c.pinned;
+        shell.harness.model().settings().setValues(settings);
+        shell.harness.delegate->openWindow(VantryWindow::settings);
+        SettingsWindow* window = shell.windows.settings();
+        ASSERT_TRUE(window);
+        QApplication::processEvents();
+        EXPECT_EQ(KitEnvironment::of(window->body()).colorScheme, c.shown);
+        EXPECT_EQ(window->palette().color(QPalette::Window), toQColor(paletteColor("surface-floor", c.shown)));
+        const QImage pixels = window->grab().toImage();
+        EXPECT_EQ(pixels.pixelColor(pixels.width() - 3, pixels.height() - 3),
+                  toQColor(paletteColor("surface-well", c.shown)));
+
+        // Flipped while it is open.
+        settings.appearanceMode = c.shown == ColorScheme::dark ? AppearanceMode::light : AppearanceMode::dark;
+        shell.harness.model().settings().setValues(settings);
+        QApplication::processEvents();
+        const ColorScheme flipped = c.shown == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark;
+        EXPECT_EQ(window->palette().color(QPalette::Window), toQColor(paletteColor("surface-floor", flipped)));
+        EXPECT_EQ(window->grab().toImage().pixelColor(pixels.width() - 3, pixels.height() - 3),
+                  toQColor(paletteColor("surface-well", flipped)));
+        window->close();
+    }
+}
+
 }  // namespace
 }  // namespace vantry

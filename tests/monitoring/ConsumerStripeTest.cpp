@@ -23,6 +23,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QLayout>
 #include <QAccessibleActionInterface>
 #include <QMenu>
@@ -204,8 +205,59 @@ TEST_F(Stripe, ClickTurnsControlClickSelectsAndTheOrderFreezesWhileSelecting) {
     model.process().setSnapshot(ProcessSnapshot(Date{}, processesNow));
     EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B", "C"}));
     stripe->card(bundle("B"))->doAccessibleAction("Deselect");
+    // The pointer still rests on the stripe after the press on A: the order
+    // holds until it leaves.
+    EXPECT_FALSE(strip.pinned().empty());
+    EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B", "C"}));
+    QCursor::setPos(stripe->mapToGlobal(QPoint(-40, -40)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(stripe->card(bundle("A"))->parentWidget(), &leave);
     EXPECT_TRUE(strip.pinned().empty());
     EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"C", "A", "B"}));
+}
+
+// A pause pressed on a tile, then a second press with the pointer resting
+// where it was: the second acts on the same app, since the stripe keeps its
+// order (the paused app in its place) until the pointer leaves.
+TEST_F(Stripe, ASecondPressWithThePointerRestingActsOnTheSameApp) {
+    scanApps(3);
+    open(1300);
+    AppTileCard* b = stripe->card(bundle("B"));
+    ASSERT_TRUE(b);
+    const QPoint at = b->geometry().center();
+    QCursor::setPos(b->parentWidget()->mapToGlobal(at));
+    const auto cardAt = [&](QPoint point) {
+        for (const auto& tile : stripe->shownTiles()) {
+            AppTileCard* card = stripe->card(tile.app.bundlePath);
+            if (card && card->geometry().contains(point)) return card->tile().app.name;
+        }
+        return std::string();
+    };
+    ASSERT_EQ(cardAt(at), "B");
+    const auto pressIconAt = [&](QPoint point) {
+        for (const auto& tile : stripe->shownTiles()) {
+            AppTileCard* card = stripe->card(tile.app.bundlePath);
+            if (card && card->geometry().contains(point)) card->findChild<PauseIconButton*>()->toggle();
+        }
+    };
+    pressIconAt(at);  // held to its end: B pauses
+    scanApps(3, {101});
+    QApplication::processEvents();
+    EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(cardAt(at), "B");
+    EXPECT_FALSE(strip.pinned().empty());
+    pressIconAt(at);  // the paused icon under the resting pointer: B resumes
+    ASSERT_EQ(processes.calls.size(), 2u);
+    EXPECT_EQ(processes.calls[0].what, "pause");
+    EXPECT_EQ(processes.calls[1].what, "resume");
+    EXPECT_EQ(processes.calls[0].processes, processes.calls[1].processes);  // the same app, B
+
+    // The pointer leaves: the stripe re-packs, the paused app in its own slot.
+    QCursor::setPos(stripe->mapToGlobal(QPoint(-40, -40)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b->parentWidget(), &leave);
+    EXPECT_TRUE(strip.pinned().empty());
+    EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "C", "B"}));
 }
 
 // The ring follows the card's own selection motion, slower than the pick's turn.

@@ -105,3 +105,58 @@ TEST_F(StripSelection, EqualWritesNotifyNothing) {
 
 }  // namespace
 }  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// The freeze after a press on a tile: it holds while the pointer rests on the
+// board, whatever else ends, and goes once nothing holds it. Each row walks
+// one road; `pinned` is empty exactly when nothing is selected, no marquee
+// is dragged and the pointer is off the board.
+TEST(StripSelectionHold, APressOnATileHoldsTheOrderUntilThePointerLeaves) {
+    test::ensureApp();
+    enum class Step { press, toggleA, toggleAOff, dragStart, dragEnd, leave, clear };
+    const struct {
+        const char* road;
+        std::vector<Step> steps;
+        bool pinnedAfter;
+    } roads[] = {
+        {"a press, the pointer resting", {Step::press}, true},
+        {"a press, then the pointer leaves", {Step::press, Step::leave}, false},
+        {"a press, a clear while resting", {Step::press, Step::clear}, true},
+        {"a press, a clear, then the pointer leaves", {Step::press, Step::clear, Step::leave}, false},
+        {"a selection made and emptied while resting", {Step::press, Step::toggleA, Step::toggleAOff}, true},
+        {"the pointer leaves while a tile is selected", {Step::press, Step::toggleA, Step::leave}, true},
+        {"then the selection empties off the board", {Step::press, Step::toggleA, Step::leave, Step::toggleAOff}, false},
+        {"a drag ends over the board after a press", {Step::press, Step::dragStart, Step::leave, Step::dragEnd}, false},
+        {"a drag without a press, the pointer never on a tile", {Step::dragStart, Step::dragEnd}, false},
+    };
+    for (const auto& road : roads) {
+        StripSelectionState strip;
+        for (Step step : road.steps) {
+            switch (step) {
+                case Step::press: strip.tilePressed({"B", "A", "C"}); break;
+                case Step::toggleA: strip.toggle("A", {"A", "B", "C"}); break;
+                case Step::toggleAOff: strip.toggle("A", {}); break;
+                case Step::dragStart:
+                    strip.dragChanged({0, 0}, {1, 1}, [] { return std::vector<std::string>{"C", "B", "A"}; });
+                    break;
+                case Step::dragEnd: strip.dragEnded(); break;
+                case Step::leave: strip.setPointerOnBoard(false); break;
+                case Step::clear: strip.clear(); break;
+            }
+        }
+        EXPECT_EQ(!strip.pinned().empty(), road.pinnedAfter) << road.road;
+        const bool idle = strip.selection().ids.empty() && !strip.marquee() && !strip.pointerOnBoard();
+        EXPECT_EQ(strip.pinned().empty(), idle) << road.road;
+    }
+
+    // The order frozen is the one shown at the first press, not a later one.
+    StripSelectionState strip;
+    strip.tilePressed({"B", "A"});
+    strip.tilePressed({"A", "B"});
+    EXPECT_EQ(strip.pinned(), (std::vector<std::string>{"B", "A"}));
+}
+
+}  // namespace
+}  // namespace vantry

@@ -139,6 +139,36 @@ TEST(DesktopSession, ThePlacesOfThisProcessComeFromItsEnvironment) {
 // The X server knows which client made each window: the window manager,
 // compositor and tray are the owners of their selections, panels and the
 // desktop the owners of their windows, whatever pid the windows claim.
+// Whether a compositor runs is whether anyone owns the screen's
+// "_NET_WM_CM_S0", whoever that is: it comes and goes with the owner; a
+// display that cannot be reached says nothing.
+TEST(DesktopSession, ACompositorRunsWhileItsSelectionHasAnOwner) {
+    EXPECT_EQ(compositorRunning(std::string(":9999")), std::nullopt);
+    test::VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no virtual X server here";
+    xcb_connection_t* c = display.connect();
+    ASSERT_NE(c, nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto roundTrip = [&] { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); };
+    EXPECT_EQ(compositorRunning(display.name()), false);
+    EXPECT_TRUE(selectionNoticeEvent(display.name()).has_value()) << "Xvfb carries XFIXES";
+
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    // Another selection changes nothing.
+    xcb_set_selection_owner(c, owner, test::intern(c, "_NET_WM_CM_S1"), XCB_CURRENT_TIME);
+    roundTrip();
+    EXPECT_EQ(compositorRunning(display.name()), false);
+    xcb_set_selection_owner(c, owner, test::intern(c, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    roundTrip();
+    EXPECT_EQ(compositorRunning(display.name()), true);
+    xcb_destroy_window(c, owner);  // the owner's window goes, and the selection with it
+    roundTrip();
+    EXPECT_EQ(compositorRunning(display.name()), false);
+    xcb_disconnect(c);
+}
+
 TEST(DesktopSession, TheDisplaysShellIsFoundThroughTheServersOwnRecords) {
     test::VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no virtual X server here";

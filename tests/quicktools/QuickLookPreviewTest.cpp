@@ -156,7 +156,14 @@ TEST_F(QuickLookPreviewTest, WithoutOnReadyNoWatchRunsAndAGoneViewHearsNothing) 
 }
 
 TEST_F(QuickLookPreviewTest, WhatCannotBeReadShowsItsIconNeverThePreviousFile) {
-    std::vector<std::string> refused{fifo, gone, link, folder.mkdir("folder"), folder.write("empty.png", "")};
+    // An empty or blank text file has no page to show either: its icon, never a blank stage.
+    std::vector<std::string> refused{fifo,
+                                     gone,
+                                     link,
+                                     folder.mkdir("folder"),
+                                     folder.write("empty.png", ""),
+                                     folder.write("empty.txt", ""),
+                                     folder.write("blank.log", "  \n\n\t\n")};
     {
         const std::string big = folder / "huge.png";
         std::ofstream(big, std::ios::binary) << oversizedPng();

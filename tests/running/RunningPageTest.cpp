@@ -17,10 +17,12 @@
 #include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PauseIconButton.h"
 #include "ui/services/PressCaptureCounter.h"
 
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -79,6 +81,18 @@ protected:
         QApplication::processEvents();
     }
     AppTileCard* card(const std::string& app) const { return view->grid()->card(bundle(app)); }
+    // The pointer moves off the board (the board hears it leave).
+    void pointerLeavesTheBoard() {
+        QCursor::setPos(view->mapToGlobal(QPoint(-40, -40)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view->grid(), &leave);
+    }
+    // The name of the app whose card covers the point of the board.
+    std::string appAt(QPoint point) const {
+        for (AppTileCard* card : view->grid()->cardsInOrder())
+            if (card->geometry().contains(point)) return card->tile().app.name;
+        return {};
+    }
     std::vector<std::string> shownNames() const {
         std::vector<std::string> out;
         for (const auto& tile : view->pass()->tiles) out.push_back(tile.app.name);
@@ -198,6 +212,9 @@ TEST_F(RunningPage, ControlClickPicksAndTheSelectionBarActsOnTheAppsShown) {
                                          appProcess(400, "Calc", 9)}));
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Browser", "Mail", "Notes", "Calc"}));
 
+    // The pointer goes from the board to the selection bar.
+    pointerLeavesTheBoard();
+    EXPECT_FALSE(view->strip().pinned().empty());  // the selection still holds it
     view->selectionBar()->pauseButton()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(processes.calls,
               (std::vector<Call>{{"pause", {{100, 9100}, {101, 9101}, {400, 9400}}, {}, {}}}));
@@ -221,6 +238,34 @@ TEST_F(RunningPage, ControlClickPicksAndTheSelectionBarActsOnTheAppsShown) {
     EXPECT_TRUE(view->strip().selection().ids.empty());
     view->setSearch("");
     EXPECT_TRUE(view->strip().selection().ids.empty());
+}
+
+// Paused from its icon, an app's tile keeps its place while the pointer
+// rests on the board: a second press there acts on the same app (it resumes
+// it). Once the pointer leaves, the board re-packs, the paused app last.
+TEST_F(RunningPage, APauseThenASecondPressWithThePointerRestingActsOnTheSameApp) {
+    scan();
+    ASSERT_EQ(shownNames(), (std::vector<std::string>{"Browser", "Mail", "Notes", "Calc"}));
+    const QPoint at = card("Mail")->geometry().center();
+    QCursor::setPos(view->grid()->mapToGlobal(at));
+    const auto pressIconAt = [&](QPoint point) {
+        for (AppTileCard* card : view->grid()->cardsInOrder())
+            if (card->geometry().contains(point)) card->findChild<PauseIconButton*>()->toggle();
+    };
+    pressIconAt(at);  // held to its end
+    scan({200});      // Mail is paused now and ranks last by itself
+    EXPECT_EQ(appAt(at), "Mail");
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Browser", "Mail", "Notes", "Calc"}));
+    // A leave heard while the pointer still rests on the board changes nothing.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->grid(), &leave);
+    pressIconAt(at);
+    EXPECT_EQ(processes.calls,
+              (std::vector<Call>{{"pause", {{200, 9200}}, {}, {}}, {"resume", {{200, 9200}}, {}, {}}}));
+
+    pointerLeavesTheBoard();
+    EXPECT_TRUE(view->strip().pinned().empty());
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Browser", "Notes", "Calc", "Mail"}));
 }
 
 TEST_F(RunningPage, ARubberBandSelectsWhatItCrossesOnlyAfterFourPoints) {

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -93,6 +96,42 @@ TEST(DetailSheetPresenter, ClosesOnAPageTapEscapeAndTheCloseButtonButNotOnTapsIn
     page.presenter->panel()->closeButton()->click();
     EXPECT_FALSE(page.item);
     EXPECT_EQ(DetailSheetCloseButton().toolTip(), QStringLiteral("Close"));
+}
+
+// The focus elsewhere in the window (a sidebar's list), a press on an opener
+// that takes no focus: Escape pressed at once closes the sheet, and the keys
+// come back to the page.
+TEST(DetailSheetPresenter, EscapeAtOnceAfterTheOpeningPressClosesIt) {
+    test::ensureApp();
+    const test::ScopedAppOverrides still(EnvironmentOverrides{.reduceMotion = true});
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* sidebar = new QLineEdit;
+    row->addWidget(sidebar);
+    auto* page = new QWidget;
+    row->addWidget(page, 1);
+    std::optional<QString> item;
+    auto* presenter = new DetailSheetPresenter(page, Binding<std::optional<QString>>::to(item),
+                                               [](const QString& key) { return new DetailSheetHero(key, key); });
+    auto* opener = new QPushButton(QStringLiteral("Review all"), page);
+    opener->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(opener, &QPushButton::clicked, [&] {
+        item = QStringLiteral("review");
+        presenter->refresh();
+    });
+    window.resize(1200, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    sidebar->setFocus();
+    for (bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "at once" : "while it slides in");
+        const test::ScopedAppOverrides motion(EnvironmentOverrides{.reduceMotion = reduced});
+        clickInWindow(opener, {5, 5});
+        ASSERT_TRUE(presenter->panel());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(item);
+        EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()) || page->hasFocus());
+    }
 }
 
 TEST(DetailSheetPresenter, APressAControlTookOpensTheNextSheetWithoutClosing) {
@@ -331,6 +370,43 @@ TEST(MetricInstrumentView, KindsWithNothingToDrawLeaveTheCanvasEmpty) {
                             {MI::Composition{{1, 2}}},   {MI::Gauge{0, 4}},           {MI::Timeline{{MetricSlot::on}}},
                             {MI::Progress{0}},           {MI::Matrix{3, 1}},          {MI::Standing{2, 5}}};
     for (const MI& instrument : something) EXPECT_FALSE(blank(drawn(instrument, {100, 26}))) << instrument.kind.index();
+}
+
+// A composition reads as its parts: each share one band, its columns under
+// 2 points folded together, never a barcode of thin stripes. Along the
+// middle the ink dips only where one share meets the next; the shares keep
+// their widths (100 points hold 36 columns) and their shades in order.
+TEST(MetricInstrumentView, ACompositionsSharesAreBandsNeverABarcode) {
+    test::ensureApp();
+    const struct {
+        std::vector<double> shares;
+        int width;
+        int bands;  // shares that take a column
+    } cases[] = {
+        {{1, 1, 1}, 100, 3},
+        {{0.45, 0.45, 0.05, 0.05}, 28, 2},          // 10 columns: the last two draw nothing
+        {{700, 120, 40, 3, 0.01, 137}, 380, 4},     // a disk's parts: the slivers take no column
+        {{1}, 380, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QImage image = drawn(MetricInstrument{MetricInstrument::Composition{c.shares}}, {c.width, 88});
+        const int y = image.height() / 2;
+        const auto alpha = [&](int x) { return image.pixelColor(x, y).alpha(); };
+        int dips = 0;
+        for (int x = 1; x + 1 < image.width(); ++x)
+            if (alpha(x) < std::min(alpha(x - 1), alpha(x + 1)) - 30) ++dips;
+        EXPECT_LE(dips, c.bands - 1);
+        EXPECT_GT(alpha(1), 0);
+        EXPECT_GT(alpha(image.width() - 2), 0) << "the last share runs to the end";
+    }
+    // 100 points: 36 columns, 12 to each of three equal shares.
+    const QImage thirds = drawn(MetricInstrument{MetricInstrument::Composition{{1, 1, 1}}}, {100, 88});
+    const auto at = [&](double x) { return thirds.pixelColor(static_cast<int>(x), 44).alpha(); };
+    EXPECT_EQ(at(2.75 * 11 + 1), 255);
+    EXPECT_LT(at(2.75 * 12 + 1), 255);
+    EXPECT_GT(at(2.75 * 12 + 1), at(2.75 * 24 + 1));
+    EXPECT_GT(at(2.75 * 24 + 1), 0);
 }
 
 TEST(MetricInstrumentView, RangeLightsItsFirstBarsAndALevelMarksItsEvent) {

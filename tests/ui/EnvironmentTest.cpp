@@ -7,6 +7,7 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QDBusConnection>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -225,6 +226,55 @@ TEST(KitEnvironment, QtPaletteFollowsTheScheme) {
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text),
               toQColor(paletteColor("ink-muted", ColorScheme::dark)));
     EXPECT_NEAR(toRgba(toQColor(Rgba{0.25, 0.5, 0.75, 0.5})).alpha, 0.5, 1e-4);
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// Every top-level takes its environment's palette when it shows and at each
+// change: a window pinned dark on a light desktop, a dialog inside it, a
+// hidden window not yet shown; a view dressed while it stood alone drops
+// that palette once placed in a window.
+TEST(KitWindows, TopLevelsTakeTheirEnvironmentsPaletteOnShowAndOnEachChange) {
+    test::ensureApp();
+    const test::ScopedAppOverrides lightDesktop({.colorScheme = ColorScheme::light});
+    const auto floor = [](ColorScheme scheme) { return toQColor(paletteColor("surface-floor", scheme)); };
+    const auto ground = [](const QWidget* w) { return w->palette().color(QPalette::Window); };
+    QWidget window;
+    KitEnvironment::setOverrides(&window, {.colorScheme = ColorScheme::dark});
+    auto* inside = new QWidget(&window);
+    window.show();
+    EXPECT_EQ(ground(&window), floor(ColorScheme::dark));
+    EXPECT_EQ(ground(inside), floor(ColorScheme::dark));
+    auto* dialog = new QDialog(inside);
+    dialog->show();
+    EXPECT_EQ(ground(dialog), floor(ColorScheme::dark));
+
+    // The scheme flips with the dialog open: both follow.
+    KitEnvironment::setOverrides(&window, {.colorScheme = ColorScheme::light});
+    EXPECT_EQ(ground(&window), floor(ColorScheme::light));
+    EXPECT_EQ(ground(dialog), floor(ColorScheme::light));
+    {
+        const test::ScopedAppOverrides darkDesktop({.colorScheme = ColorScheme::dark});
+        KitEnvironment::setOverrides(&window, {});
+        EXPECT_EQ(ground(&window), floor(ColorScheme::dark));
+        EXPECT_EQ(ground(dialog), floor(ColorScheme::dark));
+
+        // A view that stood alone when it was dressed takes its window's once placed.
+        QWidget loose;
+        loose.show();
+        EXPECT_EQ(ground(&loose), floor(ColorScheme::dark));
+        loose.hide();
+        auto* view = new QWidget;
+        view->show();
+        view->hide();
+        view->setParent(&window);
+        KitEnvironment::setOverrides(&window, {.colorScheme = ColorScheme::light});
+        EXPECT_EQ(ground(view), floor(ColorScheme::light));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "app/views/AppMenuBar.h"
 
 #include "app/services/VantryMenuCommands.h"
-#include "ui/views/KitColor.h"
-#include "ui/views/KitEnvironment.h"
 #include "ui/views/WindowUndo.h"
 
 #include <QAction>
@@ -43,7 +41,6 @@ AppMenuBar::AppMenuBar(VantryMenuCommands& commands, QWidget* parent) : QMenuBar
     goMenu_->addSeparator();
     connect(&commands_, &VantryMenuCommands::changed, this, &AppMenuBar::refresh);
     refresh();
-    followScheme();
 }
 
 // Edit holds the front window's Undo ("Undo Keep File"); there is no Redo.
@@ -53,18 +50,6 @@ QMenu* AppMenuBar::addEditMenu() {
     undo_->setShortcut(QKeySequence::Undo);
     edit->addAction(undo_);
     return edit;
-}
-
-bool AppMenuBar::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) followScheme();
-    return QMenuBar::event(event);
-}
-
-void AppMenuBar::followScheme() {
-    const QPalette palette = qtPalette(KitEnvironment::of(this));
-    setPalette(palette);
-    // The menus are windows of their own: they take the same colours.
-    for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(palette);
 }
 
 QAction* AppMenuBar::action(MenuCommand command) const {

@@ -27,13 +27,9 @@ public:
     QMenu* goMenu() const { return goMenu_; }
     QAction* undoAction() const { return undo_; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     QMenu* addEditMenu();
     void refresh();
-    void followScheme();
     void rebuildGoPages();
 
     VantryMenuCommands& commands_;

@@ -12,6 +12,7 @@
 #include "shell/views/SettingsWindow.h"
 #include "shell/views/StatusItemController.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitWindows.h"
 #include "ui/views/ToastHost.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ MainWindow& AppWindows::makeDashboard() {
         dashboard_->installEventFilter(this);
         if (delegate_) {
             if (!services_) services_ = delegate_->services();
-            KitEnvironment::setOverrides(dashboard_, EnvironmentOverrides{.services = &*services_});
+            KitWindows::addOverrides(dashboard_, EnvironmentOverrides{.services = &*services_});
             dashboard_->setCentralWidget(new DesktopDashboardView(delegate_->model()));
             // The model's current toast shows at the foot of the window.
             auto* toasts = new ToastHost(dashboard_);
@@ -113,7 +114,7 @@ void AppWindows::openWindow(std::string_view identifier) {
             settings_->setMenuBarHost(MenuBarHost{delegate_->globalShortcuts(),
                                                   [self] { return self && self->statusItemAvailable(); }});
             if (!services_) services_ = delegate_->services();
-            KitEnvironment::setOverrides(settings_, EnvironmentOverrides{.services = &*services_});
+            KitWindows::addOverrides(settings_, EnvironmentOverrides{.services = &*services_});
             settings_->installEventFilter(this);
         }
         settings_->present();
@@ -127,7 +128,7 @@ void AppWindows::openWindow(std::string_view identifier) {
             buildAware_ = new BuildAwareWindow(delegate_ ? &delegate_->model() : nullptr);
             if (delegate_) {
                 services_ = delegate_->services();
-                KitEnvironment::setOverrides(buildAware_, EnvironmentOverrides{.services = &*services_});
+                KitWindows::addOverrides(buildAware_, EnvironmentOverrides{.services = &*services_});
             }
             buildAware_->installEventFilter(this);
         }

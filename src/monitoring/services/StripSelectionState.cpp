@@ -64,7 +64,17 @@ void StripSelectionState::clear() {
 }
 
 void StripSelectionState::releasePinIfIdle() {
-    if (selection_.ids.empty() && !marquee_ && !pinned_.empty()) setPinned({});
+    if (selection_.ids.empty() && !marquee_ && !pointerOnBoard_ && !pinned_.empty()) setPinned({});
+}
+
+void StripSelectionState::tilePressed(const std::vector<std::string>& displayOrder) {
+    pointerOnBoard_ = true;
+    if (pinned_.empty()) setPinned(displayOrder);
+}
+
+void StripSelectionState::setPointerOnBoard(bool on) {
+    pointerOnBoard_ = on;
+    releasePinIfIdle();
 }
 
 void StripSelectionState::toggle(const std::string& id, const std::vector<std::string>& displayOrder) {

@@ -35,7 +35,10 @@ struct StripMarquee {
 // marquee being dragged, the last frame each tile reported, the order the
 // tiles are shown in, and the order frozen while the user selects (`pinned`)
 // so tiles do not move under the pointer. The freeze starts with the first
-// toggle or drag and ends once nothing is selected and no marquee is dragged.
+// toggle, drag or press on a tile; it holds while anything is selected, a
+// marquee is dragged or the pointer rests on the board, and ends once none
+// of the three is so: `pinned` is empty whenever nothing is selected, no
+// marquee is dragged and the pointer is off the board.
 // Every write that leaves a value as it was notifies nothing. Main thread.
 class StripSelectionState : public QObject {
     Q_OBJECT
@@ -57,8 +60,15 @@ public:
 
     // Empties the selection, then releases the freeze if idle.
     void clear();
-    // Unpins when nothing is selected and no marquee is dragged.
+    // Unpins when nothing is selected, no marquee is dragged and the pointer
+    // is off the board.
     void releasePinIfIdle();
+    // A press on a tile (turning it, pausing, resuming or quitting its app):
+    // the pointer is on the board and the order shown is frozen if it was not.
+    void tilePressed(const std::vector<std::string>& displayOrder);
+    // Where the pointer is; leaving the board releases the freeze if idle.
+    bool pointerOnBoard() const { return pointerOnBoard_; }
+    void setPointerOnBoard(bool on);
     // Pins `displayOrder` if nothing is pinned, flips the id, releases if idle.
     void toggle(const std::string& id, const std::vector<std::string>& displayOrder);
     // The tiles with the pinned ones first in frozen order (an id pinned
@@ -87,6 +97,7 @@ private:
     std::map<std::string, QRectF> frames_;
     std::vector<std::string> order_;
     std::vector<std::string> pinned_;
+    bool pointerOnBoard_ = false;
 };
 
 }  // namespace vantry

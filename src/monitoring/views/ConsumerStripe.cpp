@@ -23,6 +23,7 @@
 #include "ui/views/WrappedText.h"
 #include "base/services/LocalizedText.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -146,7 +147,9 @@ void ConsumerStripe::render() {
     const std::vector<AppTile> ordered = orderedTiles();
     std::vector<AppTile> running;
     std::vector<AppTile> paused;
-    for (const auto& tile : ordered) (tile.app.pause.paused.empty() ? running : paused).push_back(tile);
+    // While the order holds, a tile just paused keeps its place among the rest.
+    const bool held = !strip_.pinned().empty();
+    for (const auto& tile : ordered) (held || tile.app.pause.paused.empty() ? running : paused).push_back(tile);
     const RunningStripFit fit =
         fitStripTiles(usableWidth(lane_), static_cast<int>(running.size()), static_cast<int>(paused.size()));
 
@@ -168,17 +171,23 @@ void ConsumerStripe::render() {
             card->setTile(tile);
         } else {
             AppTileCard::Actions actions;
-            actions.turn = [this, id] { turn(id); };
+            actions.turn = [this, id] {
+                holdOrder();
+                turn(id);
+            };
             actions.pick = [this, id] { pick(id); };
             actions.pause = [this, id] {
+                holdOrder();
                 for (const auto& shown : shown_)
                     if (shown.app.bundlePath == id) pauseApp(shown);
             };
             actions.resume = [this, id] {
+                holdOrder();
                 for (const auto& shown : shown_)
                     if (shown.app.bundlePath == id) resumeApp(shown);
             };
             actions.quit = [this, id] {
+                holdOrder();
                 for (const auto& shown : shown_)
                     if (shown.app.bundlePath == id) quitApp(shown);
             };
@@ -322,6 +331,12 @@ void ConsumerStripe::turn(const std::string& id) {
     for (auto& [cardId, card] : cards_) card->setTurned(turned_ == cardId);
 }
 
+void ConsumerStripe::holdOrder() {
+    std::vector<std::string> current;
+    for (const auto& tile : orderedTiles()) current.push_back(tile.app.bundlePath);
+    strip_.tilePressed(current);
+}
+
 void ConsumerStripe::pick(const std::string& id) {
     turned_.reset();
     for (auto& [cardId, card] : cards_) card->setTurned(false);
@@ -396,6 +411,12 @@ bool ConsumerStripe::eventFilter(QObject* watched, QEvent* event) {
                 if (dragging_) strip_.dragEnded();
                 dragging_ = false;
                 dragStart_.reset();
+                return false;
+            case QEvent::Leave:
+            case QEvent::Hide:
+                // Tiles rebuilt under a resting pointer send a leave too: the pointer says.
+                if (!tiles_->isVisible() || !tiles_->rect().contains(tiles_->mapFromGlobal(QCursor::pos())))
+                    strip_.setPointerOnBoard(false);
                 return false;
             case QEvent::Resize:
                 overlay_->setGeometry(tiles_->rect());

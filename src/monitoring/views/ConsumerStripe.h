@@ -82,6 +82,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A press on a tile: the order shown holds while the pointer rests on the stripe.
+    void holdOrder();
     std::vector<AppTile> orderedTiles() const;
     void render();
     void layoutRow(bool animated);

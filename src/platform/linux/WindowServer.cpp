@@ -322,6 +322,27 @@ DesktopShellWindows desktopShellWindows(const std::optional<std::string>& displa
     return found;
 }
 
+std::optional<bool> compositorRunning(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const bool present = selectionOwner(c, "_NET_WM_CM_S" + std::to_string(link.screen)).has_value();
+    if (xcb_connection_has_error(c)) return std::nullopt;
+    return present;
+}
+
+std::optional<std::uint8_t> selectionNoticeEvent(const std::optional<std::string>& display) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    static constexpr char kName[] = "XFIXES";
+    auto reply = owned(xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr));
+    if (!reply || !reply->present) return std::nullopt;
+    return reply->first_event;  // XFixesSelectionNotify is the extension's first event
+}
+
 std::optional<TrayInk> systemTrayInk(const std::optional<std::string>& display) {
     if (!display && !std::getenv("DISPLAY")) return std::nullopt;
     Connection link(display);

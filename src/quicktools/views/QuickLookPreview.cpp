@@ -153,6 +153,11 @@ void QuickLookPreview::showPicture(QImage picture) {
 }
 
 void QuickLookPreview::showText(const QString& text) {
+    // A file with nothing to read would be a blank page: its icon says more.
+    if (text.trimmed().isEmpty()) {
+        showIcon();
+        return;
+    }
     shown_ = Shown::text;
     text_->setFont(KitText::fontFor(FontSpec{12, FontWeight::regular, FontDesign::monospaced}, KitEnvironment::of(this)));
     text_->setPlainText(text);

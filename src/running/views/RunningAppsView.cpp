@@ -13,6 +13,7 @@
 #include "running/views/AppDetailSheet.h"
 #include "running/views/RunningAppCommands.h"
 #include "running/views/RunningAppsGrid.h"
+#include "running/views/RunningHeadline.h"
 #include "running/views/RunningAppsSkeleton.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/PressCaptureCounter.h"
@@ -29,6 +30,7 @@
 #include "ui/views/SymbolGlyph.h"
 
 #include <QActionGroup>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,54 +65,7 @@ QString readingTitle(RunningReading reading) {
     return {};
 }
 
-QString cssColor(const Rgba& rgba) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(static_cast<int>(rgba.red * 255))
-        .arg(static_cast<int>(rgba.green * 255))
-        .arg(static_cast<int>(rgba.blue * 255))
-        .arg(rgba.alpha);
-}
-
 }  // namespace
-
-// The headline: the lead in the label ink and, after a space, the tail at
-// 38 %, 24 semibold with a tracking of -0.384, wrapping as one paragraph.
-// Painted with the inks of the scheme it is drawn in.
-class RunningHeadline : public QLabel {
-public:
-    RunningHeadline() {
-        setTextFormat(Qt::RichText);
-        setWordWrap(true);
-    }
-    void setRuns(QString lead, QString tail) {
-        lead_ = std::move(lead);
-        tail_ = std::move(tail);
-        setAccessibleName(lead_ + " " + tail_);
-        restyle();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (KitEnvironment::of(this).colorScheme != scheme_) restyle();
-        QLabel::paintEvent(event);
-    }
-
-private:
-    void restyle() {
-        const ViewEnvironment environment = KitEnvironment::of(this);
-        scheme_ = environment.colorScheme;
-        QFont font = KitText::fontFor(FontSpec{24, FontWeight::semibold}, environment);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.384);
-        setFont(font);
-        setText(QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
-                    .arg(cssColor(environment.color(tokens::inkLabel)), lead_.toHtmlEscaped(),
-                         cssColor(environment.color(tokens::inkLabel.at(0.38))), tail_.toHtmlEscaped()));
-    }
-
-    QString lead_;
-    QString tail_;
-    ColorScheme scheme_ = ColorScheme::light;
-};
 
 RunningAppsView::RunningAppsView(Context context, QWidget* parent)
     : QWidget(parent),
@@ -215,19 +170,25 @@ void RunningAppsView::build() {
     RunningAppsGrid::Actions gridActions;
     gridActions.card = [this](const std::string& id) {
         AppTileCard::Actions actions;
-        actions.turn = [this, id] { turn(id); };
+        actions.turn = [this, id] {
+            holdOrder();
+            turn(id);
+        };
         actions.pick = [this, id] { pick(id); };
         actions.pause = [this, id] {
+            holdOrder();
             const AppTile* tile = shownTile(id);
             ProcessServicing* service = processService(this);
             if (tile && service) service->pause(tile->app.tokens(tile->app.pause.pausable));
         };
         actions.resume = [this, id] {
+            holdOrder();
             const AppTile* tile = shownTile(id);
             ProcessServicing* service = processService(this);
             if (tile && service) service->resume(tile->app.tokens(tile->app.pause.paused));
         };
         actions.quit = [this, id] {
+            holdOrder();
             const AppTile* tile = shownTile(id);
             ProcessServicing* service = processService(this);
             if (tile && service) service->quitApp(tile->app.name, false, tile->app.bundlePath, tile->app.quitTokens());
@@ -512,16 +473,19 @@ QMenu* RunningAppsView::commandsFor(const std::string& id) {
     if (!tile) return nullptr;
     RunningAppCommands commands;
     commands.pause = [this, id] {
+        holdOrder();
         const AppTile* shown = shownTile(id);
         ProcessServicing* service = processService(this);
         if (shown && service) service->pause(shown->app.tokens(shown->app.pause.pausable));
     };
     commands.resume = [this, id] {
+        holdOrder();
         const AppTile* shown = shownTile(id);
         ProcessServicing* service = processService(this);
         if (shown && service) service->resume(shown->app.tokens(shown->app.pause.paused));
     };
     commands.confirmQuit = [this, id] {
+        holdOrder();
         const AppTile* shown = shownTile(id);
         ProcessServicing* service = processService(this);
         if (shown && service) service->quitApp(shown->app.name, false, shown->app.bundlePath, shown->app.quitTokens());
@@ -530,6 +494,8 @@ QMenu* RunningAppsView::commandsFor(const std::string& id) {
     commands.details = [this, id] { showDetails(id); };
     return commands.build(tile->app);
 }
+
+void RunningAppsView::holdOrder() { strip_->tilePressed(pass_ ? pass_->ids() : std::vector<std::string>{}); }
 
 void RunningAppsView::measureLane(double width) {
     if (!(width > 0)) return;
@@ -548,6 +514,12 @@ bool RunningAppsView::eventFilter(QObject* watched, QEvent* event) {
         // A press on the page that nothing on it took.
         clearAll();
         return true;
+    }
+    if (watched == grid_ && (event->type() == QEvent::Leave || event->type() == QEvent::Hide)) {
+        // A board rebuilt under a resting pointer hears a leave too: the pointer says.
+        const bool resting = grid_->isVisible() && grid_->rect().contains(grid_->mapFromGlobal(QCursor::pos()));
+        if (!resting) strip_->setPointerOnBoard(false);
+        return false;
     }
     auto* target = qobject_cast<QWidget*>(watched);
     const bool onGrid = watched == grid_ || (target && target->parentWidget() == grid_);

@@ -129,6 +129,8 @@ private:
     void tilesChanged(const std::vector<std::string>& ids);
     void reveal(const std::string& bundlePath);
     void rebuildScopeMenu();
+    // A press on a tile: the order shown holds while the pointer rests on the board.
+    void holdOrder();
     QMenu* commandsFor(const std::string& id);
     const AppTile* shownTile(const std::string& id) const;
 

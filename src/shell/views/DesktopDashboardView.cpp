@@ -275,12 +275,11 @@ void DesktopDashboardView::applyAppearance() {
     KitEnvironment::setOverrides(target, overrides);
 }
 
-// The palette of the stock widgets and the ground the pages stand on, in
-// the scheme shown now.
+// The ground the pages stand on, in the scheme shown now (the window's
+// palette comes from the environment).
 void DesktopDashboardView::refreshGround() {
     if (!splitter_) return;  // the environment can speak while the view is being made
     const ViewEnvironment environment = KitEnvironment::of(this);
-    setPalette(qtPalette(environment));
     EnvironmentOverrides ground = KitEnvironment::overridesOf(splitter_);
     const Rgba well = environment.color(tokens::surfaceWell);
     if (ground.cardGround == well) return;

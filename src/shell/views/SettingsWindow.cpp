@@ -239,7 +239,6 @@ void SettingsWindow::applyAppearance() {
     overrides.cardStyle = settings.cardStyle;
     overrides.scanEffect = settings.scanEffect;
     KitEnvironment::setOverrides(this, overrides);
-    setPalette(qtPalette(KitEnvironment::of(this)));
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

@@ -13,6 +13,7 @@
 #include "ui/views/MotionTransition.h"
 #include "ui/views/SymbolImage.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -176,6 +177,8 @@ void DetailSheetPresenter::refresh() {
         shown_.reset();
         if (DetailSheetPanel* leaving = panel_) {
             panel_ = nullptr;
+            // The keys come back to the page the sheet stood over.
+            if (leaving->isAncestorOf(QApplication::focusWidget()) || leaving->hasFocus()) page_->setFocus();
             MotionTransition::remove(leaving, Transition::move(Qt::RightEdge), animation,
                                      [leaving] { leaving->deleteLater(); });
         }
@@ -191,6 +194,9 @@ void DetailSheetPresenter::refresh() {
     panel_->setPanelGeometry(panelFrame());
     panel_->raise();
     MotionTransition::insert(panel_, Transition::move(Qt::RightEdge), animation);
+    // Escape closes the sheet from its first frame, wherever the focus was
+    // (a press on a control that takes none leaves it outside the page).
+    panel_->setFocus(Qt::OtherFocusReason);
 }
 
 void DetailSheetPresenter::dismiss() {

@@ -1,5 +1,7 @@
 #include "ui/views/KitColor.h"
 
+#include "ui/TopLevelPalette.h"
+
 #include <algorithm>
 
 namespace vantry {
@@ -19,28 +21,38 @@ QColor qcolor(const Color& color, const ViewEnvironment& environment) {
     return toQColor(environment.resolve(color));
 }
 
+namespace {
+
+QPalette::ColorRole qtRole(StockRole role) {
+    switch (role) {
+        case StockRole::window: return QPalette::Window;
+        case StockRole::windowText: return QPalette::WindowText;
+        case StockRole::base: return QPalette::Base;
+        case StockRole::alternateBase: return QPalette::AlternateBase;
+        case StockRole::text: return QPalette::Text;
+        case StockRole::button: return QPalette::Button;
+        case StockRole::buttonText: return QPalette::ButtonText;
+        case StockRole::highlight: return QPalette::Highlight;
+        case StockRole::highlightedText: return QPalette::HighlightedText;
+        case StockRole::placeholderText: return QPalette::PlaceholderText;
+        case StockRole::toolTipBase: return QPalette::ToolTipBase;
+        case StockRole::toolTipText: return QPalette::ToolTipText;
+        case StockRole::link: return QPalette::Link;
+        case StockRole::mid: return QPalette::Mid;
+    }
+    return QPalette::Window;
+}
+
+}  // namespace
+
 QPalette qtPalette(const ViewEnvironment& environment) {
-    auto c = [&environment](ColorToken token) { return toQColor(environment.color(token)); };
+    auto c = [&environment](ColorName name) { return toQColor(environment.color(ColorToken(name))); };
     QPalette palette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, c(tokens::surfaceFloor));
-        palette.setColor(group, QPalette::WindowText, c(tokens::inkLabel));
-        palette.setColor(group, QPalette::Base, c(tokens::surfaceCard));
-        palette.setColor(group, QPalette::AlternateBase, c(tokens::surfaceWell));
-        palette.setColor(group, QPalette::Text, c(tokens::inkBody));
-        palette.setColor(group, QPalette::Button, c(tokens::surfaceFill));
-        palette.setColor(group, QPalette::ButtonText, c(tokens::inkBody));
-        palette.setColor(group, QPalette::Highlight, c(tokens::brand2));
-        palette.setColor(group, QPalette::HighlightedText, c(tokens::white));
-        palette.setColor(group, QPalette::PlaceholderText, c(tokens::inkMuted));
-        palette.setColor(group, QPalette::ToolTipBase, c(tokens::surfaceRaised));
-        palette.setColor(group, QPalette::ToolTipText, c(tokens::inkBody));
-        palette.setColor(group, QPalette::Link, c(tokens::accentText));
-        palette.setColor(group, QPalette::Mid, c(tokens::hairline));
+        for (const StockRoleColor& entry : topLevelPalette()) palette.setColor(group, qtRole(entry.role), c(entry.name));
     }
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, c(tokens::inkMuted));
-    palette.setColor(QPalette::Disabled, QPalette::Text, c(tokens::inkMuted));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, c(tokens::inkMuted));
+    for (QPalette::ColorRole ink : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, ink, c(kTopLevelDisabledInk));
     return palette;
 }
 

@@ -1,6 +1,9 @@
 #include "ui/views/KitEnvironment.h"
 
 #include "platform/qt/DesktopAppearance.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitWindows.h"
+#include "ui/views/WindowTranslucency.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -30,6 +33,17 @@ KitEnvironment::KitEnvironment() : QObject(QCoreApplication::instance()) {
 bool KitEnvironment::eventFilter(QObject* watched, QEvent* event) {
     // The desktop's palette decides the scheme when the portal does not.
     if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) desktopChanged();
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow()) {
+            // A top-level shows in its environment's palette (KitWindows).
+            KitWindows::dressOne(widget);
+            WindowTranslucency::shown(widget);
+        }
+    }
+    if (event->type() == QEvent::ParentChange && watched->isWidgetType()) KitWindows::placed(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Resize && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        WindowTranslucency::resized(static_cast<QWidget*>(watched));
     return false;
 }
 
@@ -68,6 +82,8 @@ void KitEnvironment::setAppOverrides(const EnvironmentOverrides& overrides) {
 
 void KitEnvironment::desktopChanged() {
     emit baseChanged();
+    // Every top-level takes the new palette, then hears of the change.
+    KitWindows::dress(nullptr);
     for (QWidget* window : QApplication::topLevelWidgets()) broadcast(window);
 }
 
@@ -87,6 +103,7 @@ ViewEnvironment KitEnvironment::of(const QWidget* widget) {
 
 void KitEnvironment::setOverrides(QWidget* widget, const EnvironmentOverrides& overrides) {
     widget->setProperty(kOverridesProperty, QVariant::fromValue(overrides));
+    KitWindows::dress(widget);
     broadcast(widget);
 }
 

@@ -173,13 +173,14 @@ void MetricInstrumentView::paint(QPainter& painter, const QSizeF& size, const Me
             const int k = last ? columns - start
                                : static_cast<int>(std::round(composition->shares[i] * columns / total));
             if (k < 1) continue;
-            QPainterPath path;
-            for (int column = start; column < std::min(start + k, columns); ++column) {
-                const qreal x = 1 + 2.75 * column;
-                path.moveTo(x, h - 1);
-                path.lineTo(x, 1);
+            // The share's columns, each under 2 points wide, fold into one
+            // band across them: a share reads as one part, never a barcode.
+            const int end = std::min(start + k, columns) - 1;
+            if (end >= start) {
+                const QRectF band(QPointF(2.75 * start, 0), QPointF(2 + 2.75 * end, h));
+                painter.fillPath(ContinuousShape::roundedRect(band, 1),
+                                 faded(hue, kOpacities[std::min<std::size_t>(i, 4)]));
             }
-            painter.strokePath(path, pen(faded(hue, kOpacities[std::min<std::size_t>(i, 4)]), 2, Qt::RoundCap));
             start += k;
         }
     } else if (const auto* range = std::get_if<MI::Range>(&instrument.kind)) {

@@ -1,0 +1,45 @@
+#include "ui/views/KitWindows.h"
+
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace vantry::KitWindows {
+
+namespace {
+
+// Set on a widget this dressed, so it is undressed once placed inside a window.
+constexpr const char* kDressedProperty = "vantry.dressedWindow";
+
+}  // namespace
+
+void dressOne(QWidget* window) {
+    window->setPalette(qtPalette(KitEnvironment::of(window)));
+    window->setProperty(kDressedProperty, true);
+}
+
+void dress(QWidget* root) {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        bool inside = root == nullptr;
+        for (const QWidget* w = window; w && !inside; w = w->parentWidget()) inside = w == root;
+        if (inside) windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows)
+        if (window) dressOne(window);
+}
+
+void placed(QWidget* widget) {
+    if (widget->isWindow() || !widget->property(kDressedProperty).toBool()) return;
+    widget->setProperty(kDressedProperty, false);
+    widget->setPalette(QPalette());  // from now on the window's palette reaches it
+}
+
+void addOverrides(QWidget* widget, const EnvironmentOverrides& overrides) {
+    KitEnvironment::setOverrides(widget, EnvironmentOverrides::merged(KitEnvironment::overridesOf(widget), overrides));
+}
+
+}  // namespace vantry::KitWindows

@@ -1,0 +1,98 @@
+// The Keep Awake popover on a real X display with no compositor: the
+// server shows a translucent window's clear pixels as black, so the popover
+// is masked to the card it paints and its corners show what lies behind.
+// When a compositor takes the display the mask goes; when it leaves the
+// mask comes back.
+#include "support/OnRealDisplay.h"
+#include "support/TestEnvironment.h"
+#include "ui/KitTesting.h"
+
+#include "model/services/QuickToolsState.h"
+#include "platform/WindowServer.h"
+#include "quicktools/views/QuickToolControl.h"
+#include "system/views/AwakeOptionsView.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/WindowTranslucency.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+namespace vantry {
+namespace {
+
+// A plain window of one colour under the popover.
+class Backdrop final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 160, 0)); }
+};
+
+TEST(QuickToolPopoverOnDisplay, DISABLED_WithoutACompositorTheCornersShowWhatLiesBehind) {
+    test::ensureApp();
+    test::failOnPaintWarnings();
+    test::ScopedAppOverrides still({.colorScheme = ColorScheme::dark, .reduceMotion = true});
+    ASSERT_EQ(compositorRunning(), false) << "the private display has no compositor";
+    EXPECT_FALSE(WindowTranslucency::shared().compositing());
+
+    Backdrop backdrop;
+    backdrop.setGeometry(0, 0, 600, 600);
+    backdrop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+    QuickToolsState quickTools;
+    auto* popover = new QuickToolPopover(new AwakeOptionsView(quickTools, [] {}), &backdrop);
+    popover->adjustSize();
+    popover->move(100, 100);
+    popover->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    QTest::qWait(300);
+
+    const auto shot = [&] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+    const QRect frame = popover->geometry();
+    const QColor green(0, 160, 0);
+    const QColor card = toQColor(KitEnvironment::of(popover).color(tokens::surfaceRaised));
+    // The four corners (outside the rounded card and beside the arrow) and the card's middle.
+    const QPoint corners[] = {frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1),
+                              frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1)};
+    QImage screen = shot();
+    for (const QPoint& corner : corners)
+        EXPECT_EQ(screen.pixelColor(corner), green) << corner.x() << "," << corner.y() << " is "
+                                                    << screen.pixelColor(corner).name().toStdString();
+    const QPoint middle(frame.center().x(), frame.top() + QuickToolPopover::kArrow + 4);
+    EXPECT_EQ(screen.pixelColor(middle), card) << screen.pixelColor(middle).name().toStdString();
+
+    // A compositor takes the display: the mask goes (it would draw the corners itself).
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t manager = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, manager, root->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, manager, test::intern(c, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_TRUE(QTest::qWaitFor([] { return WindowTranslucency::shared().compositing(); }, 5000));
+    EXPECT_TRUE(popover->mask().isEmpty());
+
+    // It leaves again: the mask is back, the corners show the backdrop.
+    xcb_destroy_window(c, manager);
+    xcb_flush(c);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !WindowTranslucency::shared().compositing(); }, 5000));
+    EXPECT_FALSE(popover->mask().isEmpty());
+    QTest::qWait(300);
+    screen = shot();
+    for (const QPoint& corner : corners) EXPECT_EQ(screen.pixelColor(corner), green);
+    xcb_disconnect(c);
+    delete popover;
+}
+
+TEST(QuickToolPopoverOnDisplay, WithoutACompositorTheCornersShowWhatLiesBehind) {
+    test::runOnRealDisplay("QuickToolPopoverOnDisplay.DISABLED_WithoutACompositorTheCornersShowWhatLiesBehind");
+}
+
+}  // namespace
+}  // namespace vantry
