@@ -384,6 +384,12 @@ TEST_F(LeftoversAnswersServiceTest, TheInstalledAndUpdatesListsDropAnAppWhenItsD
     EXPECT_EQ(harness.apps.installed()[0].name, "Stays");
     ASSERT_EQ(harness.apps.updates().size(), 1u);
     EXPECT_EQ(harness.apps.updates()[0].id, "dpkg:stays");
+    // Its answer carries who installed it, as the list had it.
+    service().answerLeftovers({gone.bundlePath}, LeftoversAnswerKind::kept);
+    ASSERT_NE(answerOf(gone), nullptr);
+    EXPECT_EQ(answerOf(gone)->desktopID, tag);
+    EXPECT_EQ(answerOf(gone)->owner, "dpkg");
+    EXPECT_EQ(answerOf(gone)->package, tag + "-pkg:amd64");
 }
 
 }  // namespace

@@ -417,6 +417,8 @@ private:
     std::map<std::string, std::int64_t> chosenSizes(const std::map<std::string, std::vector<std::string>>& chosen) const;
     void recordMoved(const std::map<std::string, std::vector<std::string>>& chosen,
                      const std::map<std::string, std::int64_t>& sizes);
+    // The answer's identity: the desktop id and the owner with its package.
+    void identify(LeftoversAnswer& answer) const;
     void loadAnswers();
     void persistAnswers();
     // The unanswered departed apps' footprints as they are on disk now.
@@ -454,6 +456,8 @@ private:
     std::map<std::string, std::string> caskTokenByPath_;
     std::vector<CaskManifest> caskManifests_;
     LeftoversAnswerLedger answers_;
+    // Owner and package of departed apps, as the installed list had them.
+    std::map<std::string, std::pair<std::string, std::optional<std::string>>> departedOwners_;
     bool answersUnreadable_ = false;
     std::set<std::string> accessAsked_;
 

@@ -11,6 +11,7 @@
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "apps/services/LedgerArtworkStoring.h"
+#include "base/RawEnum.h"
 #include "base/TextCase.h"
 #include "files/ScanScope.h"
 #include "model/StoredValues.h"
@@ -136,6 +137,10 @@ void AppsService::dropFromLists(const std::set<std::string>& keys) {
     std::vector<InstalledApp> kept;
     for (const auto& app : apps->installed()) {
         (keys.contains(app.bundlePath) || keys.contains(app.id) ? gone : kept).push_back(app);
+    }
+    // Who installed it is known only while it is listed: kept for its answer.
+    for (const auto& app : gone) {
+        if (app.owner != AppOwner::none) departedOwners_[app.bundlePath] = {std::string(rawValue(app.owner)), app.package};
     }
     for (const auto& id : updatesOfDeparted(apps->updates(), gone)) apps->removeUpdates(id);
     if (gone.empty()) return;
@@ -299,6 +304,7 @@ void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const s
             answer.desktopID = subject.bundleID;
             answer.bytesOffered = subject.bytes;
         }
+        identify(answer);
         changed = answers_.record(answer) || changed;
     }
     if (changed) persistAnswers();
@@ -346,6 +352,7 @@ void AppsService::recordAnswers(const std::set<std::string>& keys, LeftoversAnsw
         LeftoversAnswer answer{.key = key, .kind = kind, .when = now};
         for (const auto& record : records)
             if (record.bundlePath == key) answer.desktopID = record.identity.bundleID;
+        identify(answer);
         changed = answers_.record(answer) || changed;
     }
     if (changed) persistAnswers();
@@ -381,11 +388,21 @@ void AppsService::recordMoved(const std::map<std::string, std::vector<std::strin
             if (auto size = sizes.find(path); size != sizes.end()) moved += size->second;
         }
         LeftoversAnswer answer{.key = id, .kind = LeftoversAnswerKind::actedOn, .bytesMoved = moved, .when = now};
-        for (const auto& record : parts_.apps->departed())
-            if (record.bundlePath == id) answer.desktopID = record.identity.bundleID;
+        identify(answer);
         changed = answers_.record(answer) || changed;
     }
     if (changed) persistAnswers();
+}
+
+void AppsService::identify(LeftoversAnswer& answer) const {
+    if (!answer.desktopID) {
+        for (const auto& record : parts_.apps->departed())
+            if (record.bundlePath == answer.key) answer.desktopID = record.identity.bundleID;
+    }
+    if (auto owner = departedOwners_.find(answer.key); owner != departedOwners_.end()) {
+        if (!answer.owner) answer.owner = owner->second.first;
+        if (!answer.package) answer.package = owner->second.second;
+    }
 }
 
 void AppsService::loadAnswers() {
