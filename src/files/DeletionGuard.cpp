@@ -175,6 +175,9 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
     // The keyrings and wallets, mail stores, password store, ~/.local/bin
     // and browser profiles, as the place table names them.
     for (const auto& folder : protectedHomeFolders(places)) appendOnce(always, folder.path);
+    for (const auto& store : homePackageStores(places)) appendOnce(always, store);
+    // The desktop's own folders of the bases stay where they are.
+    for (const auto& folder : standardHomeFolders(places)) appendOnce(expected, folder);
 
     auto& personal = lists.personalFolders;
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {

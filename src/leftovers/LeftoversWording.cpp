@@ -9,6 +9,8 @@
 #include <unicode/utf8.h>
 
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 namespace vantry::LeftoversWording {
 
@@ -95,6 +97,33 @@ std::string detailLine(const LeftoverItem& item, Date now, const icu::Calendar& 
         return lastWrittenWording(*item.newestContentWrite, now, calendar);
     }
     return fmt::format("{} empty folders \u00B7 removing them frees no space", item.paths.size());
+}
+
+std::optional<std::string> proofLine(const LeftoverItem& item) {
+    const auto* attributed = item.verdict.attributed();
+    if (!attributed) return std::nullopt;
+    const std::string owner = displayableName(attributed->owner.name);
+    return std::visit(
+        [&](const auto& proof) -> std::optional<std::string> {
+            using Proof = std::decay_t<decltype(proof)>;
+            if constexpr (std::is_same_v<Proof, LeftoverProof::Ledger>) {
+                return "Vantry saw this app leave";
+            } else if constexpr (std::is_same_v<Proof, LeftoverProof::Receipt>) {
+                // A flatpak's data folder outlives the app; a Debian package's settings outlive its removal.
+                if (item.isInContainers() || item.id.find("/.var/app/") != std::string::npos)
+                    return "Flatpak no longer lists " + displayableName(proof.identifier);
+                return "The package system still keeps " + owner + "'s settings after its removal";
+            } else if constexpr (std::is_same_v<Proof, LeftoverProof::BundleIDAbsent>) {
+                return "No app installed here is known as " + displayableName(proof.identifier);
+            } else if constexpr (std::is_same_v<Proof, LeftoverProof::DepartedAppName>) {
+                return "Its name is that of " + displayableName(proof.name) + ", which is no longer installed";
+            } else if constexpr (std::is_same_v<Proof, LeftoverProof::Corpus>) {
+                return "Its folder name is the one " + owner + " is known to use";
+            } else {
+                return std::nullopt;  // the detail line already says who made it
+            }
+        },
+        attributed->proof.value);
 }
 
 std::string emptyFoldersAction(DisposalPreference disposal, std::int64_t count) {

@@ -38,6 +38,10 @@ inline constexpr const char* empty = "Empty";
 std::string whatWasLeft(LeftoverRoot root);
 
 std::string detailLine(const LeftoverItem& item, Date now, const icu::Calendar& calendar);
+// Why the item is judged its owner's, the proof named: "Vantry saw this app
+// leave", "Flatpak no longer lists org.example.App", "The package system
+// still keeps Foo's settings after its removal"…; nothing when no owner is named.
+std::optional<std::string> proofLine(const LeftoverItem& item);
 // "Removed in March", "Removed in March 2024", "Removed over 2 years ago".
 std::string departureWording(Date departed, Date now, const icu::Calendar& calendar);
 // "Nothing has opened this since December 2025", "… in over 3 years".

@@ -1,5 +1,6 @@
 #include "notch/NotchAnnouncement.h"
 
+#include "apps/LeftoversOffers.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
@@ -10,8 +11,31 @@ NotchAnnouncement NotchAnnouncement::looking(std::vector<LeftoversSubject> subje
     return NotchAnnouncement(Looking{std::move(subjects)});
 }
 
+LeftoversOffer NotchAnnouncement::panelOffer(const LeftoversOffer& offer, DisposalPreference disposal) {
+    std::vector<LeftoversSubject> listed;
+    for (const auto& subject : offer.subjects) {
+        std::int64_t rows = 0;
+        bool any = false;
+        for (const auto& item : subject.items) {
+            if (!item.isRemovable()) continue;
+            rows += item.sizeBytes;
+            any = true;
+        }
+        if (!any) continue;
+        LeftoversSubject kept = subject;
+        kept.bytes = rows;
+        listed.push_back(std::move(kept));
+    }
+    // Nothing the panel could list: it speaks of the offer as made and
+    // leads to the review.
+    if (listed.empty()) return offer;
+    LeftoversOffer made = LeftoversOffers::offer(listed, disposal == DisposalPreference::permanent);
+    made.actionable = offer.actionable;
+    return made;
+}
+
 NotchAnnouncement NotchAnnouncement::offer(LeftoversOffer offer, DisposalPreference disposal) {
-    return NotchAnnouncement(Offer{std::move(offer), disposal});
+    return NotchAnnouncement(Offer{panelOffer(offer, disposal), disposal});
 }
 
 NotchAnnouncement NotchAnnouncement::access(LeftoversAccessOffer offer) {

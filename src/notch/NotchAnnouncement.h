@@ -33,7 +33,11 @@ public:
     };
 
     static NotchAnnouncement looking(std::vector<LeftoversSubject> subjects);
+    // An offer is one value: its subjects are the apps the panel lists rows
+    // for, each counting the bytes of its rows, and its headline is made
+    // from them, so the headline, the list and the hold label agree.
     static NotchAnnouncement offer(LeftoversOffer offer, DisposalPreference disposal);
+    static LeftoversOffer panelOffer(const LeftoversOffer& offer, DisposalPreference disposal);
     static NotchAnnouncement access(LeftoversAccessOffer offer);
 
     bool isLooking() const { return std::holds_alternative<Looking>(value_); }

@@ -46,6 +46,18 @@ struct ProtectedHomeFolder {
 // configuration bases put it.
 std::vector<ProtectedHomeFolder> protectedHomeFolders(const Places& places);
 
+// The folders the desktop itself relies on in the data, configuration and
+// state homes (where the defaults and the bases put them): what lists the
+// user's apps, icons, types, fonts, the Trash, keyrings, what starts at
+// login and the desktop's own settings. Expected: what lies in them may go
+// through its own rule, the folder itself never, and no leftover search
+// names one. Resolved, each once.
+std::vector<std::string> standardHomeFolders(const Places& places);
+
+// The package systems' stores of the home (the user's flatpak installation):
+// protected as a whole; only the package system itself changes them.
+std::vector<std::string> homePackageStores(const Places& places);
+
 // The cache folders a browser profile (or its profile root) holds, which a
 // clean may remove although the profile is protected.
 const std::vector<std::string>& chromiumProfileCacheFolders();

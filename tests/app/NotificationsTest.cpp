@@ -331,13 +331,16 @@ TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBefor
     ASSERT_EQ(delegate.leftoversAnnouncers().members(),
               (std::vector<LeftoversAnnouncing*>{static_cast<LeftoversAnnouncing*>(&delegate.notchPanel()), &panel,
                                                  static_cast<LeftoversAnnouncing*>(&delegate)}));
+    test::TempFolder leftovers;
     auto depart = [&](const std::string& name) {
         AppLedgerRecord record;
         record.bundlePath = "/Applications/" + name + ".app";
         record.identity.displayName = name;
         AppFootprint footprint;
+        // A real file: an offer is priced from what is still on disk.
         AttributedPath kept;
-        kept.path = "/nowhere/" + name;
+        kept.path = leftovers / name;
+        std::ofstream(kept.path) << std::string(4096, 'x');
         kept.sizeBytes = 4096;
         kept.evidence = AttributionEvidence::bundleIDAnchored;
         footprint.paths = {kept};

@@ -105,13 +105,14 @@ TEST_F(AppsServiceSurveyTest, ADepartedAppIsForgottenOnlyWhenNothingIsLeftAndEve
     EXPECT_EQ(harness.apps.departed()[0].bundlePath, left.bundlePath);
     EXPECT_FALSE(harness.apps.footprints().contains(empty.bundlePath));
     EXPECT_EQ(harness.apps.footprints().at(left.bundlePath).paths.size(), 1u);
-    EXPECT_EQ(harness.service().spokenLedger(), std::set<std::string>{left.bundlePath});
+    // Forgetting it is no answer's end: only installing it again is.
+    EXPECT_EQ(harness.service().spokenLedger(), (std::set<std::string>{empty.bundlePath, left.bundlePath}));
     ASSERT_TRUE(harness.waitFor([&] { return ledger->records().size() == 1; }));
     EXPECT_EQ(ledger->records()[0].bundlePath, left.bundlePath);
 
     // A departure Vantry caused itself is never announced.
     harness.service().forgetDepartures({left.bundlePath});
-    EXPECT_TRUE(harness.service().spokenLedger().empty());
+    EXPECT_EQ(harness.service().spokenLedger(), std::set<std::string>{empty.bundlePath});
     EXPECT_TRUE(harness.waitFor([&] { return ledger->records().empty(); }));
 }
 

@@ -172,12 +172,13 @@ TEST_F(LedgerUpkeepTest, AScanFindsDeparturesQuietlyAndTakesBackWhatWasSaidOfAnA
     ASSERT_EQ(announcer.withdrawn.size(), 1u);
     EXPECT_EQ(announcer.withdrawn[0], std::set<std::string>{tool.bundlePath});
     EXPECT_EQ(harness.apps.reviewIDs(), std::optional<std::set<std::string>>(std::set<std::string>{other.bundlePath}));
-    // What was said named Other too: it may be said again without Tool.
-    EXPECT_TRUE(harness.service().spokenLedger().empty());
+    // Other's answer holds: only Tool is installed again.
+    EXPECT_EQ(harness.service().spokenLedger(), std::set<std::string>{other.bundlePath});
 
-    // Other comes back as well: the review, now empty, closes.
+    // Other comes back as well: the review, now empty, closes, and nothing is answered.
     scan({tool, other});
     EXPECT_TRUE(harness.apps.departed().empty());
+    EXPECT_TRUE(harness.service().spokenLedger().empty());
     EXPECT_FALSE(harness.apps.reviewIDs());
     EXPECT_TRUE(harness.apps.reviewSelection().appIDs.empty());
 }

@@ -73,9 +73,8 @@ protected:
         record.identity.bundleID = "org.example." + name;
         AppFootprint footprint;
         footprint.bundlePath = record.bundlePath;
-        if (bytes > 0) {
-            footprint.paths = {test::attributed("/nowhere/" + name, bytes, AttributionEvidence::bundleIDAnchored)};
-        }
+        // A real file: an offer measures what is still on disk.
+        if (bytes > 0) footprint.paths = {test::attributed(file(name, bytes), bytes, AttributionEvidence::bundleIDAnchored)};
         auto departed = harness.apps.departed();
         departed.push_back(record);
         harness.apps.setDeparted(departed);
@@ -119,7 +118,7 @@ TEST_F(LeftoversFollowUpTest, AnOfferCountsAsSaidOnlyWhenAnAnnouncerShowedItAndI
     ASSERT_EQ(announcer.offers.size(), 2u);
     announcer.answer(true);
     EXPECT_TRUE(service().spokenLedger().contains(tool.bundlePath));
-    auto stored = harness.defaults->object(AppsService::kSpokenLedgerKey);
+    auto stored = harness.defaults->object(AppsService::kLeftoversAnswersKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::alreadySpoken);
 }
@@ -225,6 +224,172 @@ TEST_F(LeftoversFollowUpTest, ThePanelsMoveActsOnlyOnFilesOfTheFootprintShown) {
         EXPECT_EQ(receipts[i].goneFiles, 0);
     }
     EXPECT_TRUE(fs::exists(unrelated));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+// The answers the reader gives, as the service records and keeps them.
+class LeftoversAnswersServiceTest : public LeftoversFollowUpTest {
+protected:
+    // The departed list as a later event publishes it, with what is installed now.
+    void publish(std::vector<AppLedgerRecord> departed, std::vector<BundleOnDisk> present = {}) {
+        service().publishDepartures(std::move(departed), /*quietly=*/false, &present);
+    }
+    static BundleOnDisk installedAt(const AppLedgerRecord& record) {
+        return {record.bundlePath, record.identity.bundleID, std::nullopt, record.identity.displayName};
+    }
+    const LeftoversAnswer* answerOf(const AppLedgerRecord& record) {
+        return service().leftoversAnswers().find(record.bundlePath);
+    }
+};
+
+TEST_F(LeftoversAnswersServiceTest, AnOfferIsPricedFromWhatIsStillOnDiskAtThatMoment) {
+    const auto tool = departedApp("Tool", 8192);
+    const std::string second = file("Tool-cache", 4096);
+    AppFootprint footprint = harness.apps.footprints().at(tool.bundlePath);
+    footprint.paths.push_back(test::attributed(second, 4096, AttributionEvidence::bundleIDAnchored));
+    harness.apps.setFootprint(tool.bundlePath, footprint);
+    // One of its folders went to the Trash before the offer was made.
+    fs::remove(second);
+    EXPECT_FALSE(service().offerLeftovers({}, {}));
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    EXPECT_EQ(announcer.offers[0].bytes, 8192);
+    ASSERT_EQ(announcer.offers[0].subjects.size(), 1u);
+    EXPECT_EQ(announcer.offers[0].subjects[0].items.size(), 1u);
+    EXPECT_EQ(harness.apps.footprints().at(tool.bundlePath).paths.size(), 1u);
+}
+
+TEST_F(LeftoversAnswersServiceTest, AnAnswerHoldsUntilTheAppIsInstalledAgain) {
+    const auto tool = departedApp("Tool", 4096);
+    EXPECT_FALSE(service().offerLeftovers({}, {}));
+    announcer.answer(true);
+    ASSERT_NE(answerOf(tool), nullptr);
+    EXPECT_EQ(answerOf(tool)->kind, LeftoversAnswerKind::offered);
+    EXPECT_EQ(answerOf(tool)->bytesOffered, 4096);
+    service().answerLeftovers({tool.bundlePath}, LeftoversAnswerKind::wavedAway);
+    EXPECT_EQ(answerOf(tool)->kind, LeftoversAnswerKind::wavedAway);
+
+    // A later list leaves it out, a re-survey forgets it, then it is back on the list: still answered.
+    publish({});
+    EXPECT_TRUE(announcer.withdrawn.empty()) << "not installed again: nothing is taken back";
+    publish({tool});
+    EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::alreadySpoken);
+    // Across a restart too.
+    harness.release();
+    EXPECT_EQ(service().leftoversAnswers().find(tool.bundlePath)->kind, LeftoversAnswerKind::wavedAway);
+    EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::alreadySpoken);
+    EXPECT_EQ(announcer.offers.size(), 1u);
+
+    // Installed again under the same identity, at another path: the answer goes.
+    AppLedgerRecord elsewhere = tool;
+    elsewhere.bundlePath = tool.bundlePath + ".moved";
+    publish({}, {installedAt(elsewhere)});
+    EXPECT_EQ(answerOf(tool), nullptr);
+    ASSERT_EQ(announcer.withdrawn.size(), 1u);
+    // Removed again: offered once more.
+    publish({tool});
+    EXPECT_FALSE(service().offerLeftovers({}, {}));
+    EXPECT_EQ(announcer.offers.size(), 2u);
+}
+
+TEST_F(LeftoversAnswersServiceTest, TheOldListIsReadOnceAsAnsweredAndAnUnreadableLedgerOffersNothingAgain) {
+    const auto tool = departedApp("Tool", 4096);
+    const auto other = departedApp("Other", 4096);
+    harness.defaults->set(AppsService::kSpokenLedgerKey,
+                          PropertyValue(PropertyValue::Array{PropertyValue(tool.bundlePath)}));
+    EXPECT_EQ(answerOf(tool)->kind, LeftoversAnswerKind::answered);
+    EXPECT_FALSE(harness.defaults->object(AppsService::kSpokenLedgerKey)) << "read once";
+    EXPECT_TRUE(harness.defaults->object(AppsService::kLeftoversAnswersKey));
+    EXPECT_FALSE(service().offerLeftovers({}, {}));
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    ASSERT_EQ(announcer.offers[0].subjects.size(), 1u);
+    EXPECT_EQ(announcer.offers[0].subjects[0].name, "Other");
+    announcer.answer(true);
+
+    // The stored answers turn unreadable: after the restart nothing gone is offered again.
+    harness.defaults->set(AppsService::kLeftoversAnswersKey, PropertyValue(std::string("[{\"key\":")));
+    harness.release();
+    publish({tool, other});
+    EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::alreadySpoken);
+    EXPECT_EQ(announcer.offers.size(), 1u);
+    EXPECT_TRUE(harness.defaults->object(std::string(AppsService::kLeftoversAnswersKey) + ".unreadable"));
+}
+
+TEST_F(LeftoversAnswersServiceTest, AMoveCountsWhatLeftTheDiskAndAFilePutBackIsNotOfferedAgain) {
+    const auto tool = departedApp("Tool", 4096);
+    const std::string kept = file("Tool-kept", 4096);
+    AppFootprint footprint = harness.apps.footprints().at(tool.bundlePath);
+    const std::string moved = footprint.paths[0].path;
+    footprint.paths.push_back(test::attributed(kept, 4096, AttributionEvidence::bundleIDAnchored));
+    harness.apps.setFootprint(tool.bundlePath, footprint);
+    EXPECT_FALSE(service().offerLeftovers({}, {}));
+    announcer.answer(true);
+
+    // Acted on in part: one of the two ticked.
+    NotchLeftoversCommit commit{{tool.bundlePath}, {{tool.bundlePath, {moved}}}, 4096};
+    bool received = false;
+    service().moveNotchLeftovers(commit, [&](NotchLeftoversReceipt) { received = true; });
+    ASSERT_TRUE(harness.waitFor([&] { return received; }));
+    ASSERT_NE(answerOf(tool), nullptr);
+    EXPECT_EQ(answerOf(tool)->kind, LeftoversAnswerKind::actedOn);
+    EXPECT_EQ(answerOf(tool)->bytesMoved, 4096);
+    EXPECT_TRUE(fs::exists(kept));
+
+    // Put back from the Trash: it is there again, and still answered.
+    std::ofstream(moved) << std::string(4096, 'x');
+    EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::alreadySpoken);
+    EXPECT_EQ(announcer.offers.size(), 1u);
+    EXPECT_EQ(answerOf(tool)->bytesMoved, 4096);
+}
+
+TEST_F(LeftoversAnswersServiceTest, TwoDeparturesInOneSecondAreOneOfferAndBothAnswered) {
+    const auto tool = departedApp("Tool", 4096);
+    const auto other = departedApp("Other", 8192);
+    EXPECT_FALSE(service().offerLeftovers({}, {}));
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    EXPECT_EQ(announcer.offers[0].subjects.size(), 2u);
+    EXPECT_EQ(announcer.offers[0].bytes, 4096 + 8192);
+    announcer.answer(true);
+    service().answerLeftovers({tool.bundlePath, other.bundlePath}, LeftoversAnswerKind::wavedAway);
+    EXPECT_EQ(answerOf(tool)->kind, LeftoversAnswerKind::wavedAway);
+    EXPECT_EQ(answerOf(other)->kind, LeftoversAnswerKind::wavedAway);
+    EXPECT_EQ(answerOf(other)->bytesOffered, 8192);
+}
+
+TEST_F(LeftoversAnswersServiceTest, TheInstalledAndUpdatesListsDropAnAppWhenItsDepartureIsPublished) {
+    AppLedgerRecord gone;
+    gone.bundlePath = "/usr/share/applications/" + tag + ".desktop";
+    gone.identity.displayName = "Gone";
+    gone.identity.bundleID = tag;
+    InstalledApp goneApp(gone.bundlePath, "Gone", gone.bundlePath, tag, "1", 100, 0, {}, std::nullopt, std::nullopt,
+                         false, false, "", false, std::nullopt);
+    goneApp.owner = AppOwner::dpkg;
+    goneApp.package = tag + "-pkg:amd64";
+    InstalledApp stays("/usr/share/applications/stays.desktop", "Stays", "/usr/share/applications/stays.desktop",
+                       "stays", "1", 100, 0, {}, std::nullopt, std::nullopt, false, false, "", false, std::nullopt);
+    harness.apps.setInstalled({goneApp, stays});
+    auto update = [](std::string id) {
+        AppUpdate made;
+        made.id = std::move(id);
+        made.name = made.id;
+        return made;
+    };
+    harness.apps.setUpdates({update("dpkg:" + tag + "-pkg"), update("flatpak:user:" + tag), update("dpkg:stays")});
+    publish({gone});
+    ASSERT_EQ(harness.apps.installed().size(), 1u);
+    EXPECT_EQ(harness.apps.installed()[0].name, "Stays");
+    ASSERT_EQ(harness.apps.updates().size(), 1u);
+    EXPECT_EQ(harness.apps.updates()[0].id, "dpkg:stays");
+    // Its answer carries who installed it, as the list had it.
+    service().answerLeftovers({gone.bundlePath}, LeftoversAnswerKind::kept);
+    ASSERT_NE(answerOf(gone), nullptr);
+    EXPECT_EQ(answerOf(gone)->desktopID, tag);
+    EXPECT_EQ(answerOf(gone)->owner, "dpkg");
+    EXPECT_EQ(answerOf(gone)->package, tag + "-pkg:amd64");
 }
 
 }  // namespace

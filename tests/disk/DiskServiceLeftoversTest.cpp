@@ -242,3 +242,42 @@ TEST_F(DiskServiceLeftovers, OnlyAttributedItemsAreRemovedAndTheToastSaysHow) {
 
 }  // namespace
 }  // namespace vantry::test
+
+namespace vantry::test {
+namespace {
+
+// What the desktop keeps in the data, configuration and state homes, and the
+// user's flatpak installation, is never looked at as a leftover, so never
+// "left alone" either; the guard keeps each folder where it is.
+TEST_F(DiskServiceLeftovers, TheDesktopsOwnFoldersAreNeverSurveyed) {
+    const std::vector<std::string> standard = {
+        ".local/share/applications", ".local/share/icons",   ".local/share/mime",     ".local/share/fonts",
+        ".local/share/Trash",        ".local/share/keyrings", ".local/share/gnome-shell", ".local/share/flatpak",
+        ".config/autostart",         ".config/systemd",      ".config/dconf",         ".config/gtk-3.0",
+        ".local/state/wireplumber"};
+    std::vector<std::string> made;
+    for (const auto& relative : standard) made.push_back(oldFolder(relative));
+    const auto hello = oldFolder(".config/hello");
+    receipts = {"hello"};
+    lookAndWait();
+    ASSERT_TRUE(disk().leftoverScan());
+    ASSERT_TRUE(itemNamed("hello")) << "the look ran over the same homes";
+    for (const auto& item : disk().leftoverScan()->items) {
+        for (const auto& path : item.paths) {
+            for (const auto& folder : made) {
+                EXPECT_FALSE(path == folder || path.starts_with(folder + "/")) << path << " was surveyed";
+            }
+        }
+    }
+    const auto lists = DeletionGuard::Lists::build(places);
+    for (const auto& folder : made) {
+        const bool expected = std::ranges::find(lists.expectedFolders, folder) != lists.expectedFolders.end();
+        const bool guarded = std::ranges::find(lists.alwaysProtected, folder) != lists.alwaysProtected.end();
+        EXPECT_TRUE(expected || guarded) << folder << " may be removed as a whole";
+    }
+    EXPECT_NE(std::ranges::find(lists.alwaysProtected, home + "/.local/share/flatpak"), lists.alwaysProtected.end())
+        << "the flatpak installation is protected wholly";
+}
+
+}  // namespace
+}  // namespace vantry::test

@@ -379,6 +379,50 @@ TEST(LeftoversInspector, ContentsCasesAndPaths) {
     EXPECT_EQ(unknown.disposeButton()->label(), "Delete for good");
 }
 
+// A Debian package's settings folder after its removal, and the other
+// proofs: the inspector names the owner, says why, and shows every part.
+TEST(LeftoversInspector, AReceiptItemShowsItsOwnerFoldersContentsAndProof) {
+    test::ensureApp();
+    test::TempFolder temp;
+    const std::string home = temp / "home";
+    const std::string settings = temp.write("home/.config/hello-tool/settings.conf", std::string(3000, 's'));
+    const std::string folder = home + "/.config/hello-tool";
+    struct Row {
+        const char* name;
+        LeftoverVerdict verdict;
+        std::string path;
+        std::optional<QString> proof;
+    };
+    const Row rows[] = {
+        {"a removed package's settings", owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool"}}), folder,
+         QString("The package system still keeps Hello Tool's settings after its removal")},
+        {"a flatpak's data", owned("Hello", {LeftoverProof::Receipt{"org.example.hello"}}),
+         home + "/.var/app/org.example.hello", QString("Flatpak no longer lists org.example.hello")},
+        {"seen leaving", owned("Hello", {LeftoverProof::Ledger{}}), folder, QString("Vantry saw this app leave")},
+        {"whose nobody can tell", {LeftoverVerdict::Unknown{}}, folder, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        LeftoverItem shown = item("hello-tool", row.verdict, 4096, {row.path});
+        shown.id = row.path;
+        const std::vector<CleanInsideEntry> inside{{settings, "settings.conf", 4096, false, {}, settings}};
+        LeftoversInspectorPanel panel(shown, inside, 0, system_clock::now(), DisposalPreference::trash, home, {});
+        panel.resize(400, 640);
+        panel.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.title()->text(), QString::fromStdString(shown.title())) << row.name;
+        EXPECT_FALSE(panel.detail()->text().isEmpty()) << row.name;
+        EXPECT_EQ(panel.proof() ? std::optional(panel.proof()->text()) : std::nullopt, row.proof) << row.name;
+        ASSERT_EQ(panel.folderRows().size(), 1u) << row.name;
+        ASSERT_TRUE(panel.insideList()) << row.name;
+        EXPECT_FALSE(panel.contentsLine()) << row.name;
+        // Every part is laid out where a person sees it, not squeezed away by the action bar.
+        for (QWidget* part : std::vector<QWidget*>{panel.title(), panel.detail(), panel.folderRows()[0], panel.insideList()}) {
+            EXPECT_TRUE(part->isVisible()) << row.name;
+            EXPECT_GT(part->height(), 0) << row.name;
+        }
+    }
+}
+
 TEST(LeftoversArtwork, OpensAtOnceUnderReduceMotion) {
     test::ensureApp();
     QWidget holder;

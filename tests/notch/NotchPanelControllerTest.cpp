@@ -37,6 +37,7 @@ public:
         parts.popoverVisible = [this] { return popover; };
         parts.act = [this](const std::vector<std::string>& ids) { reviews.push_back(ids); };
         parts.openFullDiskAccess = [this] { ++accessOpened; };
+        parts.wavedAway = [this](const std::vector<std::string>& ids) { wavedAway.push_back(ids); };
         parts.moveLeftovers = [this](const NotchLeftoversCommit& commit,
                                      std::function<void(const NotchLeftoversReceipt&)> done) {
             moves.push_back(commit);
@@ -70,6 +71,7 @@ public:
     bool popover = false;
     std::vector<std::vector<std::string>> reviews;
     int accessOpened = 0;
+    std::vector<std::vector<std::string>> wavedAway;
     std::vector<NotchLeftoversCommit> moves;
     std::function<void(const NotchLeftoversReceipt&)> moveDone;
     std::shared_ptr<FakeNotchWindow> window = std::make_shared<FakeNotchWindow>();
@@ -319,7 +321,7 @@ TEST_F(NotchPanelControllerTest, OutcomesActThenRetract) {
     const Row rows[] = {
         {NotchOutcome::review({foo.id}), "opening the review over 1 app(s), from the panel"},
         {NotchOutcome::openFullDiskAccess(), "opening the Full Disk Access pane from the panel"},
-        {NotchOutcome::skip(), "the reader waved the panel away; the notification still stands"},
+        {NotchOutcome::skip(), "the reader waved the offer away; that is their answer"},
         {NotchOutcome::done(), "the panel has reported what it did and is withdrawing"},
     };
     for (const auto& row : rows) {
@@ -331,6 +333,8 @@ TEST_F(NotchPanelControllerTest, OutcomesActThenRetract) {
     }
     EXPECT_EQ(reviews, (std::vector<std::vector<std::string>>{{foo.id}}));
     EXPECT_EQ(accessOpened, 1);
+    // Waving the offer away is the reader's answer about its apps; nothing else answers it.
+    EXPECT_EQ(wavedAway, (std::vector<std::vector<std::string>>{{foo.id}}));
 }
 
 TEST_F(NotchPanelControllerTest, CommitMovesAndShowsTheReceipt) {

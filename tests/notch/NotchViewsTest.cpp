@@ -11,6 +11,7 @@
 #include "notch/views/NotchPanelWindow.h"
 #include "overview/views/WidgetRows.h"
 #include "docket/views/DocketDecisions.h"
+#include "base/CountWording.h"
 #include "ui/ValueFormatting.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/Checkbox.h"
@@ -404,6 +405,56 @@ TEST_F(NotchAnnouncementViewTest, ANewAnnouncementStartsOver) {
     h.view->setRoot(root);
     EXPECT_FALSE(h.view->engagement().latched);
     EXPECT_EQ(h.view->selection().appIDs, std::set<std::string>{kBar});
+}
+
+// The panel's headline, its list and its hold label all read one value,
+// whatever the offer handed in, and a departure mid-show replaces it whole.
+TEST_F(NotchAnnouncementViewTest, TheHeadlineTheListAndTheHoldTellOneStory) {
+    const std::string kBaz = "/home/sam/Applications/Baz.AppImage";
+    // Only items that need a closer look: no row on the panel.
+    const auto baz = notchSubject(kBaz, "Baz", {notchItem(kBaz, "/z/guess", 70'000, "Caches", false)});
+    const std::string kPkg = "/usr/share/applications/pkg.desktop";
+    const auto pkg = notchSubject(kPkg, "Pkg", {notchItem(kPkg, "/p/conf", 4096, "Preferences")});
+    struct Row {
+        const char* name;
+        std::vector<LeftoversSubject> shown;
+        std::vector<LeftoversSubject> thenArrives;  // a departure while the panel is up; empty: none
+        std::vector<std::string> listed;
+        std::int64_t bytes;
+    };
+    const Row rows[] = {
+        {"one app", {foo()}, {}, {kFoo}, 170},
+        {"two apps", {foo(), bar()}, {}, {kFoo, kBar}, 210},
+        {"an app with nothing to list beside one with rows", {baz, pkg}, {}, {kPkg}, 4096},
+        {"a departure mid-show", {foo()}, {foo(), pkg}, {kPkg, kFoo}, 4266},
+    };
+    for (const auto& row : rows) {
+        ViewHarness h(offerOf(row.shown));
+        if (!row.thenArrives.empty()) {
+            h.view->pointer(true);
+            auto root = h.view->root();
+            root.announcement = offerOf(row.thenArrives);
+            h.view->setRoot(root);
+        }
+        h.view->pointer(true);
+        NotchCard* card = h.view->card();
+        const auto* offer = h.view->root().announcement.asOffer();
+        ASSERT_TRUE(offer) << row.name;
+        const std::string size = formatByteCount(row.bytes);
+        const std::string headline = row.listed.size() == 1
+                                         ? offer->offer.subjects.front().name + " left " + size + " behind."
+                                         : capitalizingFirstLetter(spelledCount(static_cast<std::int64_t>(row.listed.size()))) +
+                                               " apps left " + size + " behind.";
+        EXPECT_EQ(card->sentences().lede, headline) << row.name;
+        std::vector<std::string> groups;
+        for (const auto& group : NotchLeftoversGroup::groups(offer->offer.reviewPlan(offer->disposal).apps,
+                                                              offer->offer.reviewPlan(offer->disposal).removableItems()))
+            groups.push_back(group.appID);
+        EXPECT_EQ(groups, row.listed) << row.name;
+        ASSERT_TRUE(card->list()) << row.name;
+        ASSERT_TRUE(card->verb()) << row.name;
+        EXPECT_EQ(card->verb()->label(), QString::fromStdString("Hold to move " + size + " to the Trash")) << row.name;
+    }
 }
 
 TEST_F(NotchAnnouncementViewTest, IconDataIsSeededOnlyWhereNothingIsKnown) {

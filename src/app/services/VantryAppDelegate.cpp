@@ -717,6 +717,9 @@ NotchPanelController& VantryAppDelegate::notchPanel() {
         parts.openFullDiskAccess = [self] {
             if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
         };
+        parts.wavedAway = [self](const std::vector<std::string>& ids) {
+            if (self) self->apps().answerLeftovers(ids, LeftoversAnswerKind::wavedAway);
+        };
         parts.moveLeftovers = [self](const NotchLeftoversCommit& commit,
                                      std::function<void(const NotchLeftoversReceipt&)> done) {
             if (self) self->calls().moveNotchLeftovers(commit, std::move(done));

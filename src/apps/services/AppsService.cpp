@@ -120,7 +120,7 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
             co_return co_await removing;
         };
     }
-    if (auto stored = storedStringArray(*parts_.defaults, kSpokenLedgerKey)) spoken_ = {stored->begin(), stored->end()};
+    loadAnswers();
     setUpDepartureWatch();
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
     if (!sources.fetch) {

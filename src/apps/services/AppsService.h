@@ -8,6 +8,7 @@
 #include "apps/DepartureSilence.h"
 #include "apps/DepartureWeighing.h"
 #include "apps/LeftoversAnnouncing.h"
+#include "apps/LeftoversAnswers.h"
 #include "apps/NotchLeftoversMove.h"
 #include "apps/UninstallRun.h"
 #include "helper/PrivilegedRemovalReport.h"
@@ -211,8 +212,14 @@ public:
     std::optional<FootprintIdentity> rememberedIdentity(const std::string& key) const;
     // An app Vantry uninstalled is never announced as departed.
     void forgetDepartures(const std::vector<std::string>& paths);
+    // The departed apps with an answer (any kind): set, each key missing
+    // becomes `answered` and every other answer goes.
     void setSpokenLedger(std::set<std::string> kept);
-    const std::set<std::string>& spokenLedger() const { return spoken_; }
+    std::set<std::string> spokenLedger() const;
+    // The reader's answer about departed apps (the panel waved away, the
+    // leftovers kept); it holds until the app is installed again.
+    void answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind);
+    const LeftoversAnswerLedger& leftoversAnswers() const { return answers_; }
 
     // Removing an app, or chosen pieces of it, from its profile.
     void removeItems(const std::vector<std::string>& paths, const InstalledApp& app) override;
@@ -250,7 +257,9 @@ public:
     // The startup drive as (total, free) bytes from statvfs("/"); zeros when it cannot be read.
     static std::pair<std::int64_t, std::int64_t> measureDriveSpace();
 
+    // The old list of announced apps, read once into the answers.
     static constexpr const char* kSpokenLedgerKey = "vantry.leftovers.announced";
+    static constexpr const char* kLeftoversAnswersKey = "vantry.leftovers.answers";
     static constexpr const char* kDocketMutedKey = "vantry.docket.muted";
 
     // Noticing apps that leave (log categories "app-watch" and "app-ledger").
@@ -300,7 +309,14 @@ public:
     // leaves the open review. `quietly`: newly departed apps count as
     // spoken about before their survey, so only the live watch announces.
     void publishLedgerIndexes(const std::vector<AppLedgerRecord>& records);
-    void publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly);
+    // `presence`: the apps installed now (the installed list and the
+    // remembered paths still on disk when none is given); only a departed
+    // app found there again is back, and its answer goes.
+    void publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
+                           const std::vector<BundleOnDisk>* presence = nullptr);
+    static bool isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence);
+    // Newly departed apps leave the installed list and their updates at once.
+    void dropFromLists(const std::set<std::string>& keys);
 
     // Offers what departed apps left, asks for Full Disk Access first, or
     // logs why it says nothing: the docket's mutes and the unreadable
@@ -396,6 +412,17 @@ private:
     void accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys);
     void takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned, const std::set<std::string>& goneKeys);
     void takeOutOfOpenReview(const std::set<std::string>& keys);
+    void recordAnswers(const std::set<std::string>& keys, LeftoversAnswerKind kind,
+                       const std::vector<AppLedgerRecord>& records);
+    std::map<std::string, std::int64_t> chosenSizes(const std::map<std::string, std::vector<std::string>>& chosen) const;
+    void recordMoved(const std::map<std::string, std::vector<std::string>>& chosen,
+                     const std::map<std::string, std::int64_t>& sizes);
+    // The answer's identity: the desktop id and the owner with its package.
+    void identify(LeftoversAnswer& answer) const;
+    void loadAnswers();
+    void persistAnswers();
+    // The unanswered departed apps' footprints as they are on disk now.
+    void refreshUnansweredFootprints();
     std::string trashFiles() const;
     DepartureWeighing::Clock::time_point monotonicNow() const;
 
@@ -428,7 +455,10 @@ private:
     std::map<std::string, std::string> developerByPath_;
     std::map<std::string, std::string> caskTokenByPath_;
     std::vector<CaskManifest> caskManifests_;
-    std::set<std::string> spoken_;
+    LeftoversAnswerLedger answers_;
+    // Owner and package of departed apps, as the installed list had them.
+    std::map<std::string, std::pair<std::string, std::optional<std::string>>> departedOwners_;
+    bool answersUnreadable_ = false;
     std::set<std::string> accessAsked_;
 
     bool watching_ = false;

@@ -1,21 +1,14 @@
 // Noticing apps that leave: the launch reconcile, the folder watch and the
-// weighing of departures, the ledger upkeep after a scan, what is published,
-// and the one offer of what a departed app left.
+// weighing of departures, and the ledger upkeep after a scan.
 #include "apps/InstalledAppIdentity.h"
 #include "apps/LeftoversAnnouncers.h"
-#include "apps/LeftoversOffers.h"
-#include "apps/UninstallReview.h"
-#include "apps/UninstallSelection.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "apps/services/AppsService.h"
+#include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "apps/services/LedgerArtworkStoring.h"
-#include "base/PathText.h"
 #include "base/TextCase.h"
 #include "base/services/BackgroundLane.h"
-#include "files/ScanScope.h"
-#include "model/StoredValues.h"
-#include "model/services/PowerState.h"
 #include "platform/Log.h"
 #include "platform/MainBundle.h"
 #include "platform/Places.h"
@@ -33,48 +26,14 @@
 
 namespace vantry {
 
+using namespace AppsServiceLogs;
+
 namespace {
-
-const Log& watchLog() {
-    static const Log log("app-watch");
-    return log;
-}
-
-const Log& ledgerLog() {
-    static const Log log("app-ledger");
-    return log;
-}
-
-std::string joinedNames(const std::vector<AppLedgerRecord>& records) {
-    std::string joined;
-    for (const auto& record : records) {
-        if (!joined.empty()) joined += ", ";
-        joined += record.identity.displayName;
-    }
-    return joined;
-}
-
-std::set<std::string> keysOf(const std::vector<AppLedgerRecord>& records) {
-    std::set<std::string> keys;
-    for (const auto& record : records) keys.insert(record.bundlePath);
-    return keys;
-}
 
 std::set<std::string> idsOf(const std::map<std::string, std::vector<ProcessToken>>& running) {
     std::set<std::string> ids;
     for (const auto& [id, tokens] : running) ids.insert(id);
     return ids;
-}
-
-void logSilence(const DepartureSilence& silence) {
-    if (auto sentence = silence.sentence()) watchLog().notice("{}", pub(*sentence));
-}
-
-// No announcer took it: nothing is recorded, so a later run may say it again.
-void logUnheard(const std::vector<LeftoversSubject>& subjects) {
-    std::vector<std::string> names;
-    for (const auto& subject : subjects) names.push_back(subject.name);
-    logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
 }
 
 // The identifier of each trashed item that can be read: a bundle's
@@ -92,20 +51,6 @@ std::map<std::string, std::string> trashedBundleIDs(const std::set<std::string>&
         }
     }
     return ids;
-}
-
-// The named apps that are still departed, as installed apps in the departed
-// list's order, and their keys.
-std::pair<std::vector<InstalledApp>, std::set<std::string>> stillDeparted(const std::vector<AppLedgerRecord>& departed,
-                                                                         const std::vector<std::string>& ids) {
-    const std::set<std::string> named(ids.begin(), ids.end());
-    std::pair<std::vector<InstalledApp>, std::set<std::string>> found;
-    for (const auto& record : departed) {
-        if (!named.contains(record.bundlePath)) continue;
-        found.first.push_back(record.installedApp());
-        found.second.insert(record.bundlePath);
-    }
-    return found;
 }
 
 }  // namespace
@@ -256,7 +201,7 @@ QCoro::Task<AppsService::LaunchReconcileOutcome> AppsService::attemptLaunchRecon
     auto departed = departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running);
     self->publishLedgerIndexes(survey.records);
     const long gone = static_cast<long>(departed.size());
-    self->publishDepartures(std::move(departed), /*quietly=*/true);
+    self->publishDepartures(std::move(departed), /*quietly=*/true, &survey.onDisk);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     ledgerLog().notice("reconciled at launch in {} ms \u2014 {} remembered, {} gone", static_cast<long>(ms.count()),
                        static_cast<long>(survey.records.size()), gone);
@@ -391,103 +336,7 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
     if (!current()) co_return;
     self->publishLedgerIndexes(survey.records);
     self->publishDepartures(departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running),
-                            /*quietly=*/true);
-}
-
-// MARK: - Publishing
-
-void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& records) {
-    std::map<std::string, std::string> byID;
-    std::map<std::string, std::string> byName;
-    for (const auto& record : records) {
-        if (record.iconPNG && parts_.artwork) parts_.artwork->rememberIconPNG(*record.iconPNG, record.bundlePath);
-        if (auto name = lowercased(record.identity.displayName); !name.empty()) byName[name] = record.bundlePath;
-        if (record.identity.bundleID) {
-            if (auto id = lowercased(*record.identity.bundleID); !id.empty()) byID[id] = record.bundlePath;
-        }
-    }
-    parts_.apps->setLedgerKeysByBundleID(std::move(byID));
-    parts_.apps->setLedgerNamesToKeys(std::move(byName));
-}
-
-void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly) {
-    AppsState* apps = parts_.apps;
-    for (const auto& record : departed) {
-        if (record.iconPNG && parts_.artwork) parts_.artwork->rememberIconPNG(*record.iconPNG, record.bundlePath);
-    }
-    const std::set<std::string> goneKeys = keysOf(departed);
-    const std::set<std::string> before = keysOf(apps->departed());
-    std::vector<AppLedgerRecord> returned;
-    for (const auto& record : apps->departed())
-        if (!goneKeys.contains(record.bundlePath)) returned.push_back(record);
-    if (quietly) {
-        // Found gone by the reconcile or a scan, not seen going: never
-        // announced. An app the live watch is still waiting on is its to speak of.
-        std::set<std::string> spoken = spoken_;
-        for (const auto& key : goneKeys)
-            if (!before.contains(key) && !pending_.contains(key)) spoken.insert(key);
-        setSpokenLedger(std::move(spoken));
-    }
-    apps->setDeparted(departed);
-    if (!apps->ledgerRead()) apps->setLedgerRead(true);
-    takeBackAnnouncements(returned, goneKeys);
-    takeOutOfOpenReview(keysOf(returned));
-    if (departed.empty()) return;
-    std::vector<InstalledApp> surveyed;
-    for (const auto& record : departed) surveyed.push_back(record.installedApp());
-    surveyMissingFootprints(surveyed);
-}
-
-void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned,
-                                        const std::set<std::string>& goneKeys) {
-    if (returned.empty()) return;
-    const std::set<std::string> keys = keysOf(returned);
-    std::set<std::string> spoken = spoken_;
-    for (const auto& key : keys) {
-        spoken.erase(key);
-        accessAsked_.erase(key);
-        offering_.erase(key);
-    }
-    setSpokenLedger(spoken);
-    ledgerLog().notice("back on this computer: {} \u2014 taking back anything Vantry said about what they left",
-                       pub(joinedNames(returned)));
-    parts_.announcer->withdraw(keys);
-    long named = 0;
-    for (const auto& key : goneKeys)
-        if (spoken_.contains(key) || accessAsked_.contains(key)) ++named;
-    if (named == 0) return;
-    ledgerLog().notice("the announcement named {} app(s) that are still gone \u2014 saying it again without the one "
-                       "that came back",
-                       named);
-    spoken = spoken_;
-    for (const auto& key : goneKeys) {
-        spoken.erase(key);
-        accessAsked_.erase(key);
-    }
-    setSpokenLedger(std::move(spoken));
-}
-
-void AppsService::takeOutOfOpenReview(const std::set<std::string>& keys) {
-    AppsState* apps = parts_.apps;
-    if (keys.empty() || !apps->reviewIDs()) return;
-    const UninstallRun& run = apps->uninstallRun();
-    if (run.isRunning) return;
-    if (!run.order.empty() && run.finishedCount() == static_cast<int>(run.order.size())) return;
-    std::set<std::string> remaining = *apps->reviewIDs();
-    for (const auto& key : keys) {
-        if (remaining.erase(key) > 0) {
-            ledgerLog().notice("{} is back on this computer \u2014 taking it out of the open review", pub(key));
-        }
-    }
-    if (remaining == *apps->reviewIDs()) return;
-    if (remaining.empty()) {
-        apps->setReviewIDs(std::nullopt);
-        apps->setReviewSelection(UninstallSelection{});
-        apps->setReviewExpanded({});
-        apps->setReviewDrive({});
-        return;
-    }
-    apps->setReviewIDs(std::move(remaining));
+                            /*quietly=*/true, &survey.onDisk);
 }
 
 // MARK: - The live watch
@@ -580,7 +429,7 @@ void AppsService::weighDepartures(const DirectorySurvey& survey,
             watchLog().notice("{} is gone for good \u2014 looking for what it left", pub(record.identity.displayName));
         }
     }
-    publishDepartures(std::move(verdict.gone), /*quietly=*/false);
+    publishDepartures(std::move(verdict.gone), /*quietly=*/false, &survey.onDisk);
     followUpDepartures();
 }
 
@@ -645,203 +494,6 @@ void AppsService::checkExits() {
     exitCheck_->stop();
     clearExitWatches();
     recheckPendingDepartures();
-}
-
-// MARK: - The offer
-
-std::optional<DepartureSilence> AppsService::followUpDepartures() {
-    auto muted = storedStringArray(*parts_.defaults, kDocketMutedKey).value_or(std::vector<std::string>{});
-    std::vector<std::string> places =
-        parts_.unreadablePlaces ? parts_.unreadablePlaces()
-                                : scopeBlindSpotPlaces(ScanScope::current().readsOtherAppData, Places::current().home());
-    return offerLeftovers({muted.begin(), muted.end()}, places);
-}
-
-std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::string>& muted,
-                                                            const std::vector<std::string>& places) {
-    AppsState* apps = parts_.apps;
-    if (places.empty()) accessAsked_.clear();
-    const LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
-    const bool reachable = parts_.power && parts_.power->helperReachable();
-
-    LeftoversDecisionInput input;
-    input.departed = apps->departed();
-    // An offer still on its way counts as said, so one departure is offered once.
-    input.spoken = spoken_;
-    input.spoken.insert(offering_.begin(), offering_.end());
-    for (const auto& [key, footprint] : apps->footprints()) {
-        input.firmBytes[key] = LeftoversOffers::firmBytes(footprint, reachable);
-    }
-    input.surveying = apps->footprintScanning();
-    input.muted = muted;
-    input.unreadablePlaces = places;
-    input.asksMade = asking.made;
-    input.askRefused = asking.refused;
-    input.askOnTheWay = askOnTheWay_;
-    input.accessAsked = accessAsked_;
-    LeftoversDecision decision = decideLeftoversOffer(input);
-
-    if (decision.forgetAsks) {
-        LeftoversAccessAsking{}.write(*parts_.defaults);
-        watchLog().notice("every place is readable again \u2014 forgetting that Full Disk Access was ever asked for");
-    }
-    if (auto* silence = std::get_if<DepartureSilence>(&decision.action)) {
-        if (parts_.looking) {
-            if (silence->kind != DepartureSilence::Kind::stillLooking) {
-                parts_.looking({});
-            } else if (!decision.looking.empty()) {
-                parts_.looking(LeftoversOffers::subjects(decision.looking, apps->footprints(), reachable));
-            }
-        }
-        logSilence(*silence);
-        return *silence;
-    }
-    QPointer self(this);
-    const std::set<std::string> keys = decision.unspokenKeys;
-    if (auto* offered = std::get_if<LeftoversDecision::Offer>(&decision.action)) {
-        const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
-        LeftoversOffer offer = LeftoversOffers::offer(
-            LeftoversOffers::subjects(offered->priced, apps->footprints(), reachable), permanent);
-        watchLog().notice("offering {} bytes from {} app(s)", static_cast<long long>(offer.bytes),
-                          static_cast<long>(offer.subjects.size()));
-        offering_.insert(keys.begin(), keys.end());
-        auto answer = [self, offer, keys](bool shown) {
-            if (self) self->offerAnswered(shown, offer, keys);
-        };
-        parts_.announcer->announce(offer, answer);
-        return std::nullopt;
-    }
-    const auto& ask = std::get<LeftoversDecision::AskForAccess>(decision.action);
-    LeftoversAccessOffer offer =
-        LeftoversOffers::accessOffer(LeftoversOffers::subjects(ask.audible, apps->footprints(), reachable));
-    askOnTheWay_ = true;
-    askWait_->start(parts_.timings.accessAskWait);
-    auto answer = [self, offer, keys](bool shown) {
-        if (self) self->accessAskAnswered(shown, offer, keys);
-    };
-    parts_.announcer->askForAccess(offer, answer);
-    return std::nullopt;
-}
-
-void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys) {
-    for (const auto& key : keys) offering_.erase(key);
-    if (shown) {
-        std::set<std::string> spoken = spoken_;
-        spoken.insert(keys.begin(), keys.end());
-        setSpokenLedger(std::move(spoken));
-        return;
-    }
-    logUnheard(offer.subjects);
-}
-
-void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys) {
-    askWait_->stop();
-    askOnTheWay_ = false;
-    if (shown) {
-        accessAsked_.insert(keys.begin(), keys.end());
-        LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
-        ++asking.made;
-        asking.write(*parts_.defaults);
-        watchLog().notice("asked for Full Disk Access before pricing what {} app(s) left \u2014 ask {} of {}",
-                          static_cast<long>(offer.subjects.size()), static_cast<long long>(asking.made), 2);
-        return;
-    }
-    logUnheard(offer.subjects);
-}
-
-// MARK: - Acting on leftovers
-
-void AppsService::openLeftoversReview(const std::vector<std::string>& ids) {
-    AppsState* apps = parts_.apps;
-    auto show = [&](bool appsSection) {
-        if (parts_.showMainWindow) parts_.showMainWindow(appsSection);
-    };
-    if (apps->uninstallRun().isRunning) {
-        show(false);
-        watchLog().notice("not opening the review \u2014 a removal is already running, and swapping what it is "
-                          "about under it would be a lie");
-        return;
-    }
-    auto [departed, keys] = stillDeparted(apps->departed(), ids);
-    if (departed.empty()) {
-        watchLog().notice("no review to open \u2014 none of the {} app(s) named is still gone",
-                          static_cast<long>(ids.size()));
-        return;
-    }
-    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
-    const auto plan = UninstallReviewPlan::build(departed, apps->footprints(), apps->pinnedDockTiles(),
-                                                 permanent ? DisposalPreference::permanent : DisposalPreference::trash,
-                                                 parts_.power && parts_.power->helperReachable(), keys);
-    UninstallSelection selection;
-    selection.selectAllApps(plan.apps);
-    std::set<std::string> searched;
-    for (const auto& app : departed)
-        if (apps->footprints().contains(app.id)) searched.insert(app.id);
-    selection.seed(plan, searched);
-    const long ticked = static_cast<long>(selection.selectedItems(plan.items).size());
-    apps->setReviewSelection(std::move(selection));
-    apps->setReviewExpanded({});
-    apps->setReviewIDs(keys);
-    surveyMissingFootprints(departed);
-    show(true);
-    watchLog().notice("opening the review over {} app(s), {} file(s) already ticked", static_cast<long>(departed.size()),
-                      ticked);
-}
-
-NotchLeftoversReceipt AppsService::notchReceipt(const UninstallRun& run,
-                                                const std::map<std::string, std::vector<std::string>>& paths) {
-    NotchLeftoversReceipt receipt;
-    receipt.disposal = run.disposal;
-    for (const auto& [id, list] : paths) receipt.askedFiles += static_cast<int>(list.size());
-    receipt.goneFiles = run.goneFiles;
-    receipt.goneBytes = run.freedBytes;
-    receipt.refusedFiles = run.refusedFiles;
-    receipt.failedApps = run.failedCount();
-    receipt.neededBackgroundItem = run.blockedByAppManagement;
-    receipt.usedBackgroundItem = run.usedTheHelper;
-    return receipt;
-}
-
-void AppsService::moveNotchLeftovers(const NotchLeftoversCommit& commit,
-                                     std::function<void(NotchLeftoversReceipt)> done) {
-    AppsState* apps = parts_.apps;
-    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
-    auto empty = [&] {
-        NotchLeftoversReceipt receipt;
-        receipt.disposal = permanent ? DisposalPreference::permanent : DisposalPreference::trash;
-        for (const auto& [id, list] : commit.paths) receipt.askedFiles += static_cast<int>(list.size());
-        if (done) done(receipt);
-    };
-    if (apps->uninstallRun().isRunning) {
-        watchLog().notice("not acting on the panel \u2014 a removal is already running, and starting a second one "
-                          "over it would leave neither reportable");
-        return empty();
-    }
-    auto [departed, ids] = stillDeparted(apps->departed(), commit.subjectIDs);
-    if (departed.empty()) {
-        watchLog().notice("nothing to move \u2014 none of the {} app(s) the panel named is still gone",
-                          static_cast<long>(commit.subjectIDs.size()));
-        return empty();
-    }
-    // Only files of the footprint the panel showed for that app are acted on.
-    std::map<std::string, std::vector<std::string>> chosen;
-    for (const auto& [id, list] : commit.paths) {
-        if (!ids.contains(id)) continue;
-        auto footprint = apps->footprints().find(id);
-        if (footprint == apps->footprints().end()) continue;
-        std::set<std::string> shown;
-        for (const auto& path : footprint->second.paths) shown.insert(path.path);
-        for (const auto& path : list)
-            if (shown.contains(path)) chosen[id].push_back(path);
-    }
-    long asked = 0;
-    for (const auto& [id, list] : commit.paths) asked += static_cast<long>(list.size());
-    QPointer self(this);
-    uninstallBatch(departed, chosen, permanent, ids, [self, paths = commit.paths, done] {
-        if (self && done) done(notchReceipt(self->parts_.apps->uninstallRun(), paths));
-    });
-    watchLog().notice("moving {} file(s) from {} app(s), confirmed on the panel", asked,
-                      static_cast<long>(departed.size()));
 }
 
 }  // namespace vantry

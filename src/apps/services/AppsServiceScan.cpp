@@ -181,14 +181,6 @@ std::pair<std::int64_t, std::int64_t> AppsService::measureDriveSpace() {
     return {static_cast<std::int64_t>(capacity->totalBytes), static_cast<std::int64_t>(capacity->availableBytes)};
 }
 
-// MARK: - The spoken ledger
-
-void AppsService::setSpokenLedger(std::set<std::string> kept) {
-    if (kept == spoken_) return;
-    spoken_ = std::move(kept);
-    parts_.defaults->set(kSpokenLedgerKey, stringArrayValue({spoken_.begin(), spoken_.end()}));
-}
-
 bool AppsService::isOwnApp(const InstalledApp& app) const { return !app.isNotSelf(); }
 
 }  // namespace vantry

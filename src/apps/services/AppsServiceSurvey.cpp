@@ -3,6 +3,7 @@
 #include "apps/FootprintMatchKeys.h"
 #include "apps/UninstallReview.h"
 #include "apps/services/AppsService.h"
+#include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "base/TextCase.h"
 #include "base/services/BackgroundLane.h"
@@ -16,14 +17,7 @@
 
 namespace vantry {
 
-namespace {
-
-const Log& ledgerLog() {
-    static const Log log("app-ledger");
-    return log;
-}
-
-}  // namespace
+using AppsServiceLogs::ledgerLog;
 
 void AppsService::surveyFootprint(const InstalledApp& app) {
     AppsState* apps = parts_.apps;
@@ -130,16 +124,14 @@ void AppsService::forgetIfNothingLeft(const std::string& key) {
     std::erase_if(kept, [&](const AppLedgerRecord& r) { return r.bundlePath == key; });
     apps->setDeparted(std::move(kept));
     apps->removeFootprint(key);
-    std::set<std::string> spoken = spoken_;
-    spoken.erase(key);
-    setSpokenLedger(std::move(spoken));
+    // Its answer stays: only installing it again takes that back.
     accessAsked_.erase(key);
     forgetInLedger(QPointer(this), {key});
 }
 
 void AppsService::forgetDepartures(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    std::set<std::string> spoken = spoken_;
+    std::set<std::string> spoken = spokenLedger();
     for (const auto& path : paths) {
         spoken.erase(path);
         accessAsked_.erase(path);

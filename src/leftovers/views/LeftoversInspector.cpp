@@ -139,11 +139,16 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
     title_->setWraps(true);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    auto* detail = new KitText(U_SUCCESS(status) ? qs(LeftoversWording::detailLine(item_, now, *calendar)) : QString(),
+    auto* detail = detail_ = new KitText(U_SUCCESS(status) ? qs(LeftoversWording::detailLine(item_, now, *calendar)) : QString(),
                                FontSpec{13}, tokens::inkBody);
     detail->setWraps(true);
     headerTexts->addWidget(title_);
     headerTexts->addWidget(detail);
+    if (const auto proof = LeftoversWording::proofLine(item_)) {
+        proof_ = new KitText(qs(*proof), FontSpec{12}, tokens::inkMuted);
+        proof_->setWraps(true);
+        headerTexts->addWidget(proof_);
+    }
     header->addLayout(headerTexts, 1);
     auto* close = makeSheetCloseButton([this] {
         if (actions_.close) actions_.close();

@@ -57,6 +57,8 @@ public:
 
     const LeftoverItem& item() const { return item_; }
     KitText* title() const { return title_; }
+    KitText* detail() const { return detail_; }
+    KitText* proof() const { return proof_; }  // why it is judged its owner's; none when unowned
     KitText* contentsLine() const { return contentsLine_; }  // the nothing-inside or looking-inside line
     QWidget* insideList() const { return insideList_; }
     KitText* ownFilesWarning() const { return warning_; }
@@ -68,6 +70,8 @@ private:
     Actions actions_;
     bool showingAll_ = false;
     KitText* title_ = nullptr;
+    KitText* detail_ = nullptr;
+    KitText* proof_ = nullptr;
     KitText* contentsLine_ = nullptr;
     QWidget* insideList_ = nullptr;
     KitText* warning_ = nullptr;

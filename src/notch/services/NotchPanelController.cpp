@@ -171,7 +171,14 @@ void NotchPanelController::perform(const NotchOutcome& outcome) {
         log("opening the Full Disk Access pane from the panel");
         if (parts_.openFullDiskAccess) parts_.openFullDiskAccess();
         break;
-    case NotchOutcome::Kind::skip: log("the reader waved the panel away; the notification still stands"); break;
+    case NotchOutcome::Kind::skip:
+        if (announcement_ && announcement_->asOffer()) {
+            log("the reader waved the offer away; that is their answer");
+            if (parts_.wavedAway) parts_.wavedAway(announcement_->subjectIDs());
+        } else {
+            log("the reader waved the panel away");
+        }
+        break;
     case NotchOutcome::Kind::done: log("the panel has reported what it did and is withdrawing"); break;
     }
     retract();

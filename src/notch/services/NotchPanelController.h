@@ -30,6 +30,8 @@ struct NotchPanelParts {
     // Opens the uninstall review over these departed apps.
     std::function<void(const std::vector<std::string>& subjectIDs)> act;
     std::function<void()> openFullDiskAccess;
+    // The reader waved an offer about these departed apps away: an answer.
+    std::function<void(const std::vector<std::string>& subjectIDs)> wavedAway;
     NotchLeftoversMoving moveLeftovers;
     // None: there is never a screen to hang the panel from.
     std::shared_ptr<NotchPanelWindowing> window;

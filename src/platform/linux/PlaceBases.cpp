@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace vantry {
 
@@ -171,6 +172,35 @@ std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, co
 
 std::vector<ProtectedHomeFolder> protectedHomeFolders(const Places& places) {
     return protectedFoldersFor(places.home(), places.xdgDataHome(), places.xdgConfigHome());
+}
+
+std::vector<std::string> standardHomeFolders(const Places& places) {
+    static constexpr const char* kData[] = {
+        "applications", "icons", "mime", "fonts", "Trash", "keyrings", "desktop-directories", "themes", "sounds",
+        "gnome-shell", "gnome-settings-daemon", "gvfs-metadata", "nautilus", "kactivitymanagerd", "plasma", "kwin",
+        "kxmlgui5", "xorg"};
+    static constexpr const char* kConfig[] = {
+        "autostart", "systemd", "dconf", "fontconfig", "gtk-3.0", "gtk-4.0", "menus", "environment.d", "pulse",
+        "gnome-session", "ibus", "plasma-workspace", "kdedefaults", "xsettingsd"};
+    static constexpr const char* kState[] = {"wireplumber", "gnome-shell", "xorg", "systemd"};
+    const std::string& home = places.home();
+    std::vector<std::string> folders;
+    auto add = [&](const std::vector<std::string>& bases, std::span<const char* const> names) {
+        for (const auto& base : bases)
+            for (const char* name : names) appendOnce(folders, resolved(base + "/" + name));
+    };
+    add({home + "/.local/share", places.xdgDataHome()}, kData);
+    add({home + "/.config", places.xdgConfigHome()}, kConfig);
+    add({home + "/.local/state", places.xdgStateHome()}, kState);
+    return folders;
+}
+
+std::vector<std::string> homePackageStores(const Places& places) {
+    std::vector<std::string> stores;
+    for (const auto& base : {places.home() + "/.local/share", places.xdgDataHome()}) {
+        appendOnce(stores, resolved(base + "/flatpak"));
+    }
+    return stores;
 }
 
 namespace placePaths {

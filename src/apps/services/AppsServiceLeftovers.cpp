@@ -1,0 +1,559 @@
+// What departed apps are said to have left: the departures published (and
+// apps installed again taken back), the one offer, the reader's answers,
+// and acting on them.
+#include "apps/DepartedUpdates.h"
+#include "apps/LeftoversAnnouncers.h"
+#include "apps/LeftoversOffers.h"
+#include "apps/MeasurePathSizes.h"
+#include "apps/UninstallReview.h"
+#include "apps/UninstallSelection.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsServiceLogs.h"
+#include "apps/services/AppsState.h"
+#include "apps/services/LedgerArtworkStoring.h"
+#include "base/RawEnum.h"
+#include "base/TextCase.h"
+#include "files/ScanScope.h"
+#include "model/StoredValues.h"
+#include "model/services/PowerState.h"
+#include "platform/Log.h"
+#include "platform/Places.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace vantry {
+
+using namespace AppsServiceLogs;
+
+namespace {
+
+std::string joinedNames(const std::vector<AppLedgerRecord>& records) {
+    std::string joined;
+    for (const auto& record : records) {
+        if (!joined.empty()) joined += ", ";
+        joined += record.identity.displayName;
+    }
+    return joined;
+}
+
+void logSilence(const DepartureSilence& silence) {
+    if (auto sentence = silence.sentence()) watchLog().notice("{}", pub(*sentence));
+}
+
+// No announcer took it: nothing is recorded, so a later run may say it again.
+void logUnheard(const std::vector<LeftoversSubject>& subjects) {
+    std::vector<std::string> names;
+    for (const auto& subject : subjects) names.push_back(subject.name);
+    logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
+}
+
+// The named apps that are still departed, as installed apps in the departed
+// list's order, and their keys.
+std::pair<std::vector<InstalledApp>, std::set<std::string>> stillDeparted(const std::vector<AppLedgerRecord>& departed,
+                                                                         const std::vector<std::string>& ids) {
+    const std::set<std::string> named(ids.begin(), ids.end());
+    std::pair<std::vector<InstalledApp>, std::set<std::string>> found;
+    for (const auto& record : departed) {
+        if (!named.contains(record.bundlePath)) continue;
+        found.first.push_back(record.installedApp());
+        found.second.insert(record.bundlePath);
+    }
+    return found;
+}
+
+}  // namespace
+
+// MARK: - Publishing
+
+void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& records) {
+    std::map<std::string, std::string> byID;
+    std::map<std::string, std::string> byName;
+    for (const auto& record : records) {
+        if (record.iconPNG && parts_.artwork) parts_.artwork->rememberIconPNG(*record.iconPNG, record.bundlePath);
+        if (auto name = lowercased(record.identity.displayName); !name.empty()) byName[name] = record.bundlePath;
+        if (record.identity.bundleID) {
+            if (auto id = lowercased(*record.identity.bundleID); !id.empty()) byID[id] = record.bundlePath;
+        }
+    }
+    parts_.apps->setLedgerKeysByBundleID(std::move(byID));
+    parts_.apps->setLedgerNamesToKeys(std::move(byName));
+}
+
+void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
+                                    const std::vector<BundleOnDisk>* presence) {
+    AppsState* apps = parts_.apps;
+    for (const auto& record : departed) {
+        if (record.iconPNG && parts_.artwork) parts_.artwork->rememberIconPNG(*record.iconPNG, record.bundlePath);
+    }
+    const std::set<std::string> goneKeys = keysOf(departed);
+    const std::set<std::string> before = keysOf(apps->departed());
+    std::vector<AppLedgerRecord> left;
+    for (const auto& record : apps->departed())
+        if (!goneKeys.contains(record.bundlePath)) left.push_back(record);
+    // Only an app installed again is back; one a later list merely leaves
+    // out keeps its answer.
+    const std::vector<BundleOnDisk> present = presence ? *presence : presentApps(left, apps->installed());
+    std::vector<AppLedgerRecord> returned;
+    for (const auto& record : left)
+        if (isPresentAgain(record, present)) returned.push_back(record);
+    std::set<std::string> reinstalled = answers_.installedAgain(present);
+    for (const auto& key : goneKeys) reinstalled.erase(key);
+    for (const auto& key : keysOf(returned)) reinstalled.erase(key);
+    if (answers_.forget(reinstalled)) persistAnswers();
+    if (answersUnreadable_) {
+        // What was answered cannot be read: nothing gone now is offered again.
+        answersUnreadable_ = false;
+        recordAnswers(goneKeys, LeftoversAnswerKind::answered, {});
+    }
+    if (quietly) {
+        // Found gone by the reconcile or a scan, not seen going: never
+        // announced. An app the live watch is still waiting on is its to speak of.
+        std::set<std::string> quiet;
+        for (const auto& key : goneKeys)
+            if (!before.contains(key) && !pending_.contains(key) && !answers_.answered(key)) quiet.insert(key);
+        recordAnswers(quiet, LeftoversAnswerKind::answered, departed);
+    }
+    apps->setDeparted(departed);
+    if (!apps->ledgerRead()) apps->setLedgerRead(true);
+    std::set<std::string> newlyGone;
+    for (const auto& key : goneKeys)
+        if (!before.contains(key)) newlyGone.insert(key);
+    dropFromLists(newlyGone);
+    takeBackAnnouncements(returned, goneKeys);
+    takeOutOfOpenReview(keysOf(returned));
+    if (departed.empty()) return;
+    std::vector<InstalledApp> surveyed;
+    for (const auto& record : departed) surveyed.push_back(record.installedApp());
+    surveyMissingFootprints(surveyed);
+}
+
+void AppsService::dropFromLists(const std::set<std::string>& keys) {
+    if (keys.empty()) return;
+    AppsState* apps = parts_.apps;
+    std::vector<InstalledApp> gone;
+    std::vector<InstalledApp> kept;
+    for (const auto& app : apps->installed()) {
+        (keys.contains(app.bundlePath) || keys.contains(app.id) ? gone : kept).push_back(app);
+    }
+    // Who installed it is known only while it is listed: kept for its answer.
+    for (const auto& app : gone) {
+        if (app.owner != AppOwner::none) departedOwners_[app.bundlePath] = {std::string(rawValue(app.owner)), app.package};
+    }
+    for (const auto& id : updatesOfDeparted(apps->updates(), gone)) apps->removeUpdates(id);
+    if (gone.empty()) return;
+    apps->setInstalled(std::move(kept));
+    watchLog().notice("{} app(s) left the installed list as they left this computer", static_cast<long>(gone.size()));
+}
+
+bool AppsService::isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence) {
+    const auto id = record.identity.bundleID ? lowercased(*record.identity.bundleID) : std::string();
+    return std::ranges::any_of(presence, [&](const BundleOnDisk& present) {
+        if (present.bundlePath == record.bundlePath) return true;
+        return !id.empty() && present.bundleID && lowercased(*present.bundleID) == id;
+    });
+}
+
+void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned,
+                                        const std::set<std::string>& goneKeys) {
+    if (returned.empty()) return;
+    const std::set<std::string> keys = keysOf(returned);
+    for (const auto& key : keys) {
+        accessAsked_.erase(key);
+        offering_.erase(key);
+    }
+    if (answers_.forget(keys)) persistAnswers();
+    ledgerLog().notice("back on this computer: {} \u2014 taking back anything Vantry said about what they left",
+                       pub(joinedNames(returned)));
+    parts_.announcer->withdraw(keys);
+    // An offer the reader has not answered yet is made again without the
+    // app that came back; a given answer holds.
+    std::set<std::string> unanswered;
+    for (const auto& key : goneKeys) {
+        const LeftoversAnswer* answer = answers_.find(key);
+        if ((answer && !answer->isFinal()) || accessAsked_.contains(key)) unanswered.insert(key);
+    }
+    if (unanswered.empty()) return;
+    ledgerLog().notice("the announcement named {} app(s) that are still gone \u2014 saying it again without the one "
+                       "that came back",
+                       static_cast<long>(unanswered.size()));
+    for (const auto& key : unanswered) {
+        accessAsked_.erase(key);
+        const LeftoversAnswer* answer = answers_.find(key);
+        if (answer && !answer->isFinal()) answers_.forget({key});
+    }
+    persistAnswers();
+}
+
+void AppsService::takeOutOfOpenReview(const std::set<std::string>& keys) {
+    AppsState* apps = parts_.apps;
+    if (keys.empty() || !apps->reviewIDs()) return;
+    const UninstallRun& run = apps->uninstallRun();
+    if (run.isRunning) return;
+    if (!run.order.empty() && run.finishedCount() == static_cast<int>(run.order.size())) return;
+    std::set<std::string> remaining = *apps->reviewIDs();
+    for (const auto& key : keys) {
+        if (remaining.erase(key) > 0) {
+            ledgerLog().notice("{} is back on this computer \u2014 taking it out of the open review", pub(key));
+        }
+    }
+    if (remaining == *apps->reviewIDs()) return;
+    if (remaining.empty()) {
+        apps->setReviewIDs(std::nullopt);
+        apps->setReviewSelection(UninstallSelection{});
+        apps->setReviewExpanded({});
+        apps->setReviewDrive({});
+        return;
+    }
+    apps->setReviewIDs(std::move(remaining));
+}
+
+// MARK: - The offer
+
+std::optional<DepartureSilence> AppsService::followUpDepartures() {
+    auto muted = storedStringArray(*parts_.defaults, kDocketMutedKey).value_or(std::vector<std::string>{});
+    std::vector<std::string> places =
+        parts_.unreadablePlaces ? parts_.unreadablePlaces()
+                                : scopeBlindSpotPlaces(ScanScope::current().readsOtherAppData, Places::current().home());
+    return offerLeftovers({muted.begin(), muted.end()}, places);
+}
+
+std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::string>& muted,
+                                                            const std::vector<std::string>& places) {
+    AppsState* apps = parts_.apps;
+    if (places.empty()) accessAsked_.clear();
+    const LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
+    const bool reachable = parts_.power && parts_.power->helperReachable();
+
+    refreshUnansweredFootprints();
+    LeftoversDecisionInput input;
+    input.departed = apps->departed();
+    // An offer still on its way counts as said, so one departure is offered once.
+    input.spoken = answers_.keys();
+    input.spoken.insert(offering_.begin(), offering_.end());
+    for (const auto& [key, footprint] : apps->footprints()) {
+        input.firmBytes[key] = LeftoversOffers::firmBytes(footprint, reachable);
+    }
+    input.surveying = apps->footprintScanning();
+    input.muted = muted;
+    input.unreadablePlaces = places;
+    input.asksMade = asking.made;
+    input.askRefused = asking.refused;
+    input.askOnTheWay = askOnTheWay_;
+    input.accessAsked = accessAsked_;
+    LeftoversDecision decision = decideLeftoversOffer(input);
+
+    if (decision.forgetAsks) {
+        LeftoversAccessAsking{}.write(*parts_.defaults);
+        watchLog().notice("every place is readable again \u2014 forgetting that Full Disk Access was ever asked for");
+    }
+    if (auto* silence = std::get_if<DepartureSilence>(&decision.action)) {
+        if (parts_.looking) {
+            if (silence->kind != DepartureSilence::Kind::stillLooking) {
+                parts_.looking({});
+            } else if (!decision.looking.empty()) {
+                parts_.looking(LeftoversOffers::subjects(decision.looking, apps->footprints(), reachable));
+            }
+        }
+        logSilence(*silence);
+        return *silence;
+    }
+    QPointer self(this);
+    const std::set<std::string> keys = decision.unspokenKeys;
+    if (auto* offered = std::get_if<LeftoversDecision::Offer>(&decision.action)) {
+        const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+        LeftoversOffer offer = LeftoversOffers::offer(
+            LeftoversOffers::subjects(offered->priced, apps->footprints(), reachable), permanent);
+        watchLog().notice("offering {} bytes from {} app(s)", static_cast<long long>(offer.bytes),
+                          static_cast<long>(offer.subjects.size()));
+        offering_.insert(keys.begin(), keys.end());
+        auto answer = [self, offer, keys](bool shown) {
+            if (self) self->offerAnswered(shown, offer, keys);
+        };
+        parts_.announcer->announce(offer, answer);
+        return std::nullopt;
+    }
+    const auto& ask = std::get<LeftoversDecision::AskForAccess>(decision.action);
+    LeftoversAccessOffer offer =
+        LeftoversOffers::accessOffer(LeftoversOffers::subjects(ask.audible, apps->footprints(), reachable));
+    askOnTheWay_ = true;
+    askWait_->start(parts_.timings.accessAskWait);
+    auto answer = [self, offer, keys](bool shown) {
+        if (self) self->accessAskAnswered(shown, offer, keys);
+    };
+    parts_.announcer->askForAccess(offer, answer);
+    return std::nullopt;
+}
+
+void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys) {
+    for (const auto& key : keys) offering_.erase(key);
+    if (!shown) {
+        logUnheard(offer.subjects);
+        return;
+    }
+    // It reached the reader: none of these apps is offered again, whatever
+    // the reader does next.
+    const Date now = std::chrono::system_clock::now();
+    bool changed = false;
+    for (const auto& key : keys) {
+        LeftoversAnswer answer{.key = key, .kind = LeftoversAnswerKind::offered, .when = now};
+        for (const auto& subject : offer.subjects) {
+            if (subject.id != key) continue;
+            answer.desktopID = subject.bundleID;
+            answer.bytesOffered = subject.bytes;
+        }
+        identify(answer);
+        changed = answers_.record(answer) || changed;
+    }
+    if (changed) persistAnswers();
+}
+
+void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys) {
+    askWait_->stop();
+    askOnTheWay_ = false;
+    if (shown) {
+        accessAsked_.insert(keys.begin(), keys.end());
+        LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
+        ++asking.made;
+        asking.write(*parts_.defaults);
+        watchLog().notice("asked for Full Disk Access before pricing what {} app(s) left \u2014 ask {} of {}",
+                          static_cast<long>(offer.subjects.size()), static_cast<long long>(asking.made), 2);
+        return;
+    }
+    logUnheard(offer.subjects);
+}
+
+// MARK: - The answers
+
+std::set<std::string> AppsService::spokenLedger() const {
+    return answers_.keys();
+}
+
+void AppsService::setSpokenLedger(std::set<std::string> kept) {
+    std::set<std::string> gone;
+    for (const auto& key : answers_.keys())
+        if (!kept.contains(key)) gone.insert(key);
+    bool changed = answers_.forget(gone);
+    const Date now = std::chrono::system_clock::now();
+    for (const auto& key : kept) {
+        if (answers_.answered(key)) continue;
+        changed = answers_.record({.key = key, .kind = LeftoversAnswerKind::answered, .when = now}) || changed;
+    }
+    if (changed) persistAnswers();
+}
+
+void AppsService::recordAnswers(const std::set<std::string>& keys, LeftoversAnswerKind kind,
+                                const std::vector<AppLedgerRecord>& records) {
+    const Date now = std::chrono::system_clock::now();
+    bool changed = false;
+    for (const auto& key : keys) {
+        LeftoversAnswer answer{.key = key, .kind = kind, .when = now};
+        for (const auto& record : records)
+            if (record.bundlePath == key) answer.desktopID = record.identity.bundleID;
+        identify(answer);
+        changed = answers_.record(answer) || changed;
+    }
+    if (changed) persistAnswers();
+}
+
+void AppsService::answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind) {
+    if (keys.empty()) return;
+    recordAnswers({keys.begin(), keys.end()}, kind, parts_.apps->departed());
+    watchLog().notice("the reader answered about {} app(s): {}", static_cast<long>(keys.size()), pub(rawName(kind)));
+}
+
+std::map<std::string, std::int64_t> AppsService::chosenSizes(
+    const std::map<std::string, std::vector<std::string>>& chosen) const {
+    std::map<std::string, std::int64_t> sizes;
+    for (const auto& [id, paths] : chosen) {
+        auto footprint = parts_.apps->footprints().find(id);
+        if (footprint == parts_.apps->footprints().end()) continue;
+        for (const auto& path : footprint->second.paths) sizes[path.path] = path.sizeBytes;
+    }
+    return sizes;
+}
+
+void AppsService::recordMoved(const std::map<std::string, std::vector<std::string>>& chosen,
+                              const std::map<std::string, std::int64_t>& sizes) {
+    // Read back: only what is no longer where it was counts as moved.
+    const Date now = std::chrono::system_clock::now();
+    bool changed = false;
+    for (const auto& [id, paths] : chosen) {
+        std::int64_t moved = 0;
+        for (const auto& path : paths) {
+            std::error_code error;
+            if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) continue;
+            if (auto size = sizes.find(path); size != sizes.end()) moved += size->second;
+        }
+        LeftoversAnswer answer{.key = id, .kind = LeftoversAnswerKind::actedOn, .bytesMoved = moved, .when = now};
+        identify(answer);
+        changed = answers_.record(answer) || changed;
+    }
+    if (changed) persistAnswers();
+}
+
+void AppsService::identify(LeftoversAnswer& answer) const {
+    if (!answer.desktopID) {
+        for (const auto& record : parts_.apps->departed())
+            if (record.bundlePath == answer.key) answer.desktopID = record.identity.bundleID;
+    }
+    if (auto owner = departedOwners_.find(answer.key); owner != departedOwners_.end()) {
+        if (!answer.owner) answer.owner = owner->second.first;
+        if (!answer.package) answer.package = owner->second.second;
+    }
+}
+
+void AppsService::loadAnswers() {
+    PreferenceDomain& store = *parts_.defaults;
+    if (auto stored = storedString(store, kLeftoversAnswersKey)) {
+        if (auto ledger = LeftoversAnswerLedger::decoded(*stored)) {
+            answers_ = std::move(*ledger);
+            return;
+        }
+        // Kept aside, and nothing gone at the next publish is offered again.
+        store.set(std::string(kLeftoversAnswersKey) + ".unreadable", *stored);
+        answersUnreadable_ = true;
+        watchLog().error("the leftovers answers could not be read \u2014 kept aside; no departed app will be offered "
+                         "again until it comes back");
+        return;
+    }
+    // The old list of announced apps is read once, each as answered.
+    if (auto announced = storedStringArray(store, kSpokenLedgerKey)) {
+        answers_ = LeftoversAnswerLedger::fromAnnounced(*announced, std::chrono::system_clock::now());
+        persistAnswers();
+        store.remove(kSpokenLedgerKey);
+    }
+}
+
+void AppsService::persistAnswers() {
+    parts_.defaults->set(kLeftoversAnswersKey, answers_.encoded());
+}
+
+void AppsService::refreshUnansweredFootprints() {
+    AppsState* apps = parts_.apps;
+    for (const auto& record : apps->departed()) {
+        const std::string& key = record.bundlePath;
+        if (answers_.answered(key) || offering_.contains(key) || apps->footprintScanning().contains(key)) continue;
+        auto found = apps->footprints().find(key);
+        if (found == apps->footprints().end()) continue;
+        AppFootprint footprint = found->second;
+        std::vector<std::string> there;
+        std::erase_if(footprint.paths, [&](const AttributedPath& path) {
+            std::error_code error;
+            return !std::filesystem::exists(std::filesystem::symlink_status(path.path, error));
+        });
+        for (const auto& path : footprint.paths) there.push_back(path.path);
+        const auto sizes = measurePathSizes(there);
+        for (auto& path : footprint.paths) {
+            auto size = sizes.find(path.path);
+            path.sizeBytes = size == sizes.end() ? 0 : size->second;
+        }
+        const bool same = footprint.paths.size() == found->second.paths.size() &&
+                          std::equal(footprint.paths.begin(), footprint.paths.end(), found->second.paths.begin(),
+                                     [](const AttributedPath& a, const AttributedPath& b) {
+                                         return a.path == b.path && a.sizeBytes == b.sizeBytes;
+                                     });
+        if (!same) apps->setFootprint(key, std::move(footprint));
+    }
+}
+
+// MARK: - Acting on leftovers
+
+void AppsService::openLeftoversReview(const std::vector<std::string>& ids) {
+    AppsState* apps = parts_.apps;
+    auto show = [&](bool appsSection) {
+        if (parts_.showMainWindow) parts_.showMainWindow(appsSection);
+    };
+    if (apps->uninstallRun().isRunning) {
+        show(false);
+        watchLog().notice("not opening the review \u2014 a removal is already running, and swapping what it is "
+                          "about under it would be a lie");
+        return;
+    }
+    auto [departed, keys] = stillDeparted(apps->departed(), ids);
+    if (departed.empty()) {
+        watchLog().notice("no review to open \u2014 none of the {} app(s) named is still gone",
+                          static_cast<long>(ids.size()));
+        return;
+    }
+    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+    const auto plan = UninstallReviewPlan::build(departed, apps->footprints(), apps->pinnedDockTiles(),
+                                                 permanent ? DisposalPreference::permanent : DisposalPreference::trash,
+                                                 parts_.power && parts_.power->helperReachable(), keys);
+    UninstallSelection selection;
+    selection.selectAllApps(plan.apps);
+    std::set<std::string> searched;
+    for (const auto& app : departed)
+        if (apps->footprints().contains(app.id)) searched.insert(app.id);
+    selection.seed(plan, searched);
+    const long ticked = static_cast<long>(selection.selectedItems(plan.items).size());
+    apps->setReviewSelection(std::move(selection));
+    apps->setReviewExpanded({});
+    apps->setReviewIDs(keys);
+    surveyMissingFootprints(departed);
+    show(true);
+    watchLog().notice("opening the review over {} app(s), {} file(s) already ticked", static_cast<long>(departed.size()),
+                      ticked);
+}
+
+NotchLeftoversReceipt AppsService::notchReceipt(const UninstallRun& run,
+                                                const std::map<std::string, std::vector<std::string>>& paths) {
+    NotchLeftoversReceipt receipt;
+    receipt.disposal = run.disposal;
+    for (const auto& [id, list] : paths) receipt.askedFiles += static_cast<int>(list.size());
+    receipt.goneFiles = run.goneFiles;
+    receipt.goneBytes = run.freedBytes;
+    receipt.refusedFiles = run.refusedFiles;
+    receipt.failedApps = run.failedCount();
+    receipt.neededBackgroundItem = run.blockedByAppManagement;
+    receipt.usedBackgroundItem = run.usedTheHelper;
+    return receipt;
+}
+
+void AppsService::moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                                     std::function<void(NotchLeftoversReceipt)> done) {
+    AppsState* apps = parts_.apps;
+    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+    auto empty = [&] {
+        NotchLeftoversReceipt receipt;
+        receipt.disposal = permanent ? DisposalPreference::permanent : DisposalPreference::trash;
+        for (const auto& [id, list] : commit.paths) receipt.askedFiles += static_cast<int>(list.size());
+        if (done) done(receipt);
+    };
+    if (apps->uninstallRun().isRunning) {
+        watchLog().notice("not acting on the panel \u2014 a removal is already running, and starting a second one "
+                          "over it would leave neither reportable");
+        return empty();
+    }
+    auto [departed, ids] = stillDeparted(apps->departed(), commit.subjectIDs);
+    if (departed.empty()) {
+        watchLog().notice("nothing to move \u2014 none of the {} app(s) the panel named is still gone",
+                          static_cast<long>(commit.subjectIDs.size()));
+        return empty();
+    }
+    // Only files of the footprint the panel showed for that app are acted on.
+    std::map<std::string, std::vector<std::string>> chosen;
+    for (const auto& [id, list] : commit.paths) {
+        if (!ids.contains(id)) continue;
+        auto footprint = apps->footprints().find(id);
+        if (footprint == apps->footprints().end()) continue;
+        std::set<std::string> shown;
+        for (const auto& path : footprint->second.paths) shown.insert(path.path);
+        for (const auto& path : list)
+            if (shown.contains(path)) chosen[id].push_back(path);
+    }
+    long asked = 0;
+    for (const auto& [id, list] : commit.paths) asked += static_cast<long>(list.size());
+    QPointer self(this);
+    uninstallBatch(departed, chosen, permanent, ids, [self, chosen, sizes = chosenSizes(chosen), paths = commit.paths, done] {
+        if (!self) return;
+        self->recordMoved(chosen, sizes);
+        if (done) done(notchReceipt(self->parts_.apps->uninstallRun(), paths));
+    });
+    watchLog().notice("moving {} file(s) from {} app(s), confirmed on the panel", asked,
+                      static_cast<long>(departed.size()));
+}
+
+}  // namespace vantry

@@ -1,0 +1,29 @@
+#pragma once
+
+// The log categories and small record helpers the apps service's files share.
+#include "apps/AppLedgerRecord.h"
+#include "platform/Log.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantry::AppsServiceLogs {
+
+inline const Log& watchLog() {
+    static const Log log("app-watch");
+    return log;
+}
+
+inline const Log& ledgerLog() {
+    static const Log log("app-ledger");
+    return log;
+}
+
+inline std::set<std::string> keysOf(const std::vector<AppLedgerRecord>& records) {
+    std::set<std::string> keys;
+    for (const auto& record : records) keys.insert(record.bundlePath);
+    return keys;
+}
+
+}  // namespace vantry::AppsServiceLogs
