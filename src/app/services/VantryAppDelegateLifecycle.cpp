@@ -68,6 +68,7 @@ void VantryAppDelegate::didFinishLaunching() {
         return;
     }
     didStartUp_ = true;
+    LaunchPhases::shared().mark("single-instance check");
 
     QPointer self(this);
     calls().startHangWatch();
@@ -78,6 +79,7 @@ void VantryAppDelegate::didFinishLaunching() {
     // The stored last-in-front times before the first scan stamps anything.
     activationTracker_ = std::make_unique<AppActivationTracker>(model_->process(), AppDefaults::store());
     activationTracker_->start();
+    LaunchPhases::shared().mark("hang watch and activation tracker");
 
     model_->loadSettings();
     LaunchPhases::shared().mark("settings loaded");
