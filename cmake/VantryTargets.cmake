@@ -225,6 +225,10 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_disk_probe ${PROJECT_SOURCE_DIR}/bench/probe/DiskProbe.cpp)
     target_link_libraries(vantry_disk_probe PRIVATE vantry_core)
     add_dependencies(vantry_bench vantry_disk_probe)
+    # One process-table scan alone, for the comparison with ps.
+    add_executable(vantry_process_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProcessProbe.cpp)
+    target_link_libraries(vantry_process_probe PRIVATE vantry_core)
+    add_dependencies(vantry_bench vantry_process_probe)
     # One clean look alone, for the clean bench's time and memory per file.
     add_executable(vantry_clean_probe ${PROJECT_SOURCE_DIR}/bench/probe/CleanProbe.cpp)
     target_link_libraries(vantry_clean_probe PRIVATE vantry_core)

@@ -39,7 +39,7 @@ std::optional<int> uptimeDays(std::optional<Date> bootTime, Date now, const icu:
 }
 
 bool appsReady(const BentoInputs& in) {
-    return !in.installed.empty() || in.startupScanned || in.readAt.has_value() || in.updatesReadAt.has_value();
+    return !in.installed->empty() || in.startupScanned || in.readAt.has_value() || in.updatesReadAt.has_value();
 }
 
 BentoCard thisComputerCard(const BentoInputs& in) {
@@ -177,7 +177,7 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
         out.push_back(built(browsers, R::browsersStatBlock(names, paths)));
     }
     out.push_back(!in.sampled ? waiting(network)
-                              : built(network, R::networkCard(in.history.netDown, in.history.netUp, s.netDownBps,
+                              : built(network, R::networkCard(in.history->netDown, in.history->netUp, s.netDownBps,
                                                               s.netUpBps, s.netLink)));
     if (!in.sampled) {
         out.push_back(waiting(restart));

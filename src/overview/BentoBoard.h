@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SharedReading.h"
+
 #include "model/MetricDomain.h"
 #include "model/OverviewArrangement.h"
 #include "model/StorageSample.h"
@@ -19,14 +21,15 @@
 
 namespace vantry {
 
-// Every reading the board's cards take, copied out of the app's states once
-// per refresh, so the whole board is a pure function of this record.
+// Every reading the board's cards take, read out of the app's states once per
+// refresh (the larger ones shared with the rows and tiles, never copied), so
+// the whole board is a pure function of this record.
 struct BentoInputs {
     VitalsSnapshot snapshot = VitalsSnapshot::empty(Date{});
     bool sampled = false;  // a vitals sample has been taken since launch
-    VitalsHistory history;
+    SharedReading<VitalsHistory> history;
     BentoReadings::SpeedFacts speed;
-    std::vector<InstalledApp> installed;
+    SharedReading<std::vector<InstalledApp>> installed;
     bool startupScanned = false;
     // Nothing: no source fills the devices reading on this computer yet.
     std::optional<std::vector<BluetoothDevice>> bluetooth;
@@ -53,16 +56,16 @@ struct BentoInputs {
     std::optional<Date> awakeReadAt;
     std::optional<std::vector<AwakeHour>> awake;
     std::optional<WiFiReading> wifi;
-    std::vector<double> wifiTrail;
+    SharedReading<std::vector<double>> wifiTrail;
     std::optional<Date> updatesReadAt;
-    std::vector<PendingUpdate> pendingUpdates;
+    SharedReading<std::vector<PendingUpdate>> pendingUpdates;
     std::optional<Date> binReadAt;
     std::optional<BenchFolder> trash;
-    std::vector<PermissionGrant> permissionGrants;
+    SharedReading<std::vector<PermissionGrant>> permissionGrants;
     std::string modelFamily;
     std::vector<BaselineDay> storageBaseline;
     std::optional<std::int64_t> storageCapacityBytes;
-    std::vector<StorageSample> storageHistory;
+    SharedReading<std::vector<StorageSample>> storageHistory;
     // The arrangement and the receipts still fresh.
     std::map<BentoWidget, WidgetSize> widgetSize;
     std::optional<ActReceipt> speedReceipt;

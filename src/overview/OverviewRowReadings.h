@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SharedReading.h"
+
 #include "model/BluetoothDevice.h"
 #include "model/Snapshot.h"
 #include "overview/OverviewBaselines.h"
@@ -38,7 +40,7 @@ struct Inputs {
     std::optional<Date> awakeReadAt;
     std::optional<std::vector<AwakeHour>> awake;
     bool devicesScanned = false;
-    std::vector<BluetoothDevice> bluetooth;
+    SharedReading<std::vector<BluetoothDevice>> bluetooth;
     OverviewBaselines::Table baselines;
 };
 

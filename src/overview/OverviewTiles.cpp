@@ -554,10 +554,10 @@ std::vector<Slot> tileSlots(const Inputs& inputs, Date now, const icu::Calendar&
     };
     using enum MetricDomain;
     add(speed, !(inputs.memory.totalGB > 0),
-        [&] { return speedTile(inputs.memory, inputs.history.memUsed, topConsumer(inputs.consumers)); });
+        [&] { return speedTile(inputs.memory, inputs.history->memUsed, topConsumer(inputs.consumers)); });
     add(network, !vitalsIn, [&] {
         return std::optional(
-            networkTile(inputs.history.netUp, inputs.history.netDown, inputs.usage, vitals.netDownBps, vitals.netUpBps));
+            networkTile(inputs.history->netUp, inputs.history->netDown, inputs.usage, vitals.netDownBps, vitals.netUpBps));
     });
     add(storage, !(vitals.diskTotalGB > 0),
         [&] { return storageTile(inputs.storageSegments, vitals.diskFreeGB, vitals.diskTotalGB); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SharedReading.h"
+
 #include "model/AppUpdate.h"
 #include "model/BluetoothDevice.h"
 #include "model/EnergyMode.h"
@@ -50,21 +52,21 @@ const std::vector<MetricDomain>& tileOrder();
 // What the cards read.
 struct Inputs {
     VitalsSnapshot vitals = VitalsSnapshot::empty(Date{});  // ramGB 0: no sample yet
-    VitalsHistory history;
+    SharedReading<VitalsHistory> history;
     Snapshot memory;  // totalGB 0: no memory reading yet
     std::vector<ConsumerRanking::Item> consumers;
     std::vector<AppBandwidth> usage;
     std::vector<StorageSegment> storageSegments;
     bool devicesScanned = false;
-    std::vector<BluetoothDevice> bluetooth;
+    SharedReading<std::vector<BluetoothDevice>> bluetooth;
     std::optional<EnergyMode> energyMode;  // nothing when this computer offers no energy modes
     std::optional<Date> updatesReadAt;
-    std::vector<PendingUpdate> pendingUpdates;
-    std::vector<AppUpdate> appUpdates;
+    SharedReading<std::vector<PendingUpdate>> pendingUpdates;
+    SharedReading<std::vector<AppUpdate>> appUpdates;
     std::optional<Date> readAt;  // of the overview pass
     std::optional<WiFiReading> wifi;
-    std::vector<double> wifiTrail;
-    std::vector<PermissionGrant> permissionGrants;
+    SharedReading<std::vector<double>> wifiTrail;
+    SharedReading<std::vector<PermissionGrant>> permissionGrants;
     bool fullDiskAccessGranted = false;
     std::optional<Date> benchReadAt;
     std::optional<BenchFolder> photos;

@@ -146,6 +146,7 @@ struct ScanSlot {
     bool sessionGroup = false;
     bool unitManaged = false;
     std::size_t ranHash = 0;  // of the name, executable and arguments (0 for a kernel thread)
+    bool freshRun = false;    // its executable and arguments were read in this scan
     std::uint64_t cpuNs = 0;
     std::optional<std::uint64_t> wakeups;
     std::optional<std::uint64_t> pageins;
@@ -275,14 +276,28 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             }
         }
 
-        // A kernel thread has no executable to read.
-        if (!kernelThread) process.executablePath = folder.executablePath();
-        slot.details = readsProcessDetails(process.executablePath);
-        if (slot.details) {
-            process.cwd = folder.workingDirectory();
-            auto arguments = folder.arguments(argumentBuffer);
-            process.args = std::move(arguments.text);
-            process.apiKeyEnv = std::move(arguments.apiKeyNames);
+        // The executable, arguments and environment are read once per
+        // process (a new name says it ran exec since); stat and status each time.
+        const auto run = runs_.find(key);
+        if (run != runs_.end() && run->second.comm == process.comm) {
+            process.executablePath = run->second.executablePath;
+            slot.details = run->second.details;
+            if (slot.details) {
+                process.cwd = folder.workingDirectory();
+                process.args = run->second.args;
+                process.apiKeyEnv = run->second.apiKeyEnv;
+            }
+        } else {
+            slot.freshRun = true;
+            // A kernel thread has no executable to read.
+            if (!kernelThread) process.executablePath = folder.executablePath();
+            slot.details = readsProcessDetails(process.executablePath);
+            if (slot.details) {
+                process.cwd = folder.workingDirectory();
+                auto arguments = folder.arguments(argumentBuffer);
+                process.args = std::move(arguments.text);
+                process.apiKeyEnv = std::move(arguments.apiKeyNames);
+            }
         }
         if (resolveSigners && isUserInstalledPath(process.executablePath)) {
             process.signer = sources_.signers(process.executablePath);
@@ -317,6 +332,20 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     for (std::size_t index = 0; index < pids.size(); ++index) {
         if (files[index].held() > 0) files_.emplace(pids[index], std::move(files[index]));
     }
+    // What runs is kept for the processes still listed, and only for them.
+    std::unordered_map<ProcessToken, KnownRun, ProcessTokenHash> runs;
+    runs.reserve(pids.size());
+    for (const ScanSlot& slot : slots) {
+        if (!slot.kept) continue;
+        const TrackedProcess& process = slot.process;
+        const ProcessToken key{process.pid, process.startTime};
+        if (!slot.freshRun) {
+            if (auto known = runs_.find(key); known != runs_.end()) runs.emplace(key, std::move(known->second));
+            continue;
+        }
+        runs.emplace(key, KnownRun{process.comm, process.executablePath, slot.details, process.args, process.apiKeyEnv});
+    }
+    runs_ = std::move(runs);
 
     // A buffer grown for one large process is not kept for the next scan.
     for (auto& buffer : argumentBuffers_) {

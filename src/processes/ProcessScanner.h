@@ -124,6 +124,16 @@ private:
     std::vector<std::vector<char>> argumentBuffers_;
     // Each listed process's record files, held from scan to scan.
     std::unordered_map<pid_t, ProcessFiles> files_;
+    // What each process runs, read when it is first seen: its executable,
+    // arguments and key names change only with an exec, which also renames it.
+    struct KnownRun {
+        std::string comm;
+        std::string executablePath;
+        bool details = false;
+        std::string args;
+        std::vector<std::string> apiKeyEnv;
+    };
+    std::unordered_map<ProcessToken, KnownRun, ProcessTokenHash> runs_;
 };
 
 // One process read on its own, as a scan would list it but without the

@@ -241,5 +241,25 @@ TEST_F(RefreshTest, AStaleReceiptWakesTheBoard) {
     EXPECT_EQ(slot(W::restart).card->content->as<AlmanacContent>()->headline, "Restarted 3 days ago");
 }
 
+// The rows, tiles and board read the larger readings from one value, the
+// states' own: a refresh makes no copy of them per reader.
+TEST_F(RefreshTest, RowsTilesAndBoardShareOneValueOfEachLargerReading) {
+    auto refresh = make(true);
+    VitalsHistory history;
+    history.netDown = {1, 2, 3};
+    vitals.setHistory(history);
+    devices.setBluetoothDevices({BluetoothDevice{}});
+    const OverviewInputs in = refresh->inputs(now);
+    EXPECT_EQ(&in.tiles.history.get(), &vitals.history());
+    EXPECT_EQ(&in.board.history.get(), &vitals.history());
+    EXPECT_EQ(&in.rows.bluetooth.get(), &devices.bluetoothDevices());
+    EXPECT_EQ(&in.tiles.bluetooth.get(), &devices.bluetoothDevices());
+    EXPECT_EQ(&in.tiles.wifiTrail.get(), &overview.wifiTrail());
+    EXPECT_EQ(&in.board.wifiTrail.get(), &overview.wifiTrail());
+    EXPECT_EQ(&in.board.pendingUpdates.get(), &overview.pendingUpdates());
+    EXPECT_EQ(&in.board.storageHistory.get(), &overview.storageHistory());
+    EXPECT_EQ(in.board.history->netDown, history.netDown);
+}
+
 }  // namespace
 }  // namespace vantry

@@ -39,6 +39,23 @@ struct RecordedScan {
                                [this] { return monotonic; }}};
 };
 
+// Replaces the first `from` in a recorded file with `to`.
+void replaceIn(const std::string& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// Gives a recorded stat line a new name and, when asked, a new start time.
+void renameInStat(const std::string& statFile, const std::string& from, const std::string& to,
+            std::optional<std::uint64_t> startTime = std::nullopt) {
+    replaceIn(statFile, "(" + from + ")", "(" + to + ")");
+    if (startTime) replaceIn(statFile, " 250000 ", " " + std::to_string(*startTime) + " ");
+}
+
 TEST(ProcessScannerTest, FirstScanOfARecordedTable) {
     RecordedScan recorded;
     auto result = recorded.scanner.scan(ScanCursor::empty(), false);
@@ -209,9 +226,60 @@ TEST(ProcessScannerTest, AProcessRunningTheSameIsNotClassifiedAgain) {
     marked.spawners.at(node).second = Spawner{SpawnerKind::editor, "Marked", std::nullopt};
     EXPECT_EQ(scanner.scan(marked, false).snapshot.process(1400)->spawner.name, "Marked");
 
-    // New arguments: classified afresh.
+    // New arguments after an exec (the kernel renames the process): classified afresh.
     std::ofstream(tree + "/1400/cmdline", std::ios::trunc) << std::string("node\0/srv/other.js\0", 19);
+    renameInStat(tree + "/1400/stat", "node", "nodejs");
     EXPECT_EQ(scanner.scan(marked, false).snapshot.process(1400)->spawner, (Spawner{SpawnerKind::user, "node", std::nullopt}));
+}
+
+// A process's executable, arguments and environment are read when it is first
+// seen; each later scan reads its stat and status alone. A new process under
+// the pid, or an exec (a new name), reads them again.
+TEST(ProcessScannerTest, WhatAProcessRunsIsReadOncePerProcess) {
+    const struct {
+        const char* name;
+        const char* comm;           // the name in stat after the change
+        std::uint64_t startTime;    // the start time in stat after the change
+        bool readAgain;
+    } cases[] = {
+        {"the same process", "node", 250000, false},
+        {"another process under the pid", "node", 260000, true},
+        {"the same process after an exec", "vite", 250000, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        test::TempFolder folder;
+        const std::string tree = folder / "proc";
+        std::filesystem::copy(kTree, tree, std::filesystem::copy_options::recursive |
+                                               std::filesystem::copy_options::copy_symlinks);
+        RecordedScan recorded;
+        ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(tree),
+                               ProcessScanner::Sources{{}, [] { return std::set<pid_t>{}; }, [&] { return recorded.now; },
+                                                       [] { return 2; }, 1, [&] { return recorded.monotonic; }});
+        auto first = scanner.scan(ScanCursor::empty(), false);
+        ASSERT_EQ(first.snapshot.process(1400)->args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
+
+        std::ofstream(tree + "/1400/cmdline", std::ios::trunc) << std::string("node\0/srv/other.js\0", 19);
+        std::ofstream(tree + "/1400/environ", std::ios::trunc) << std::string("OPENAI_API_KEY=x\0", 17);
+        std::filesystem::remove(tree + "/1400/exe");
+        std::filesystem::create_symlink("/usr/bin/nodejs", tree + "/1400/exe");
+        renameInStat(tree + "/1400/stat", "node", entry.comm, entry.startTime);
+        // Stat and status are read on every scan.
+        replaceIn(tree + "/1400/status", "VmRSS:\t  204800 kB", "VmRSS:\t  102400 kB");
+
+        auto second = scanner.scan(first.cursor, false);
+        const TrackedProcess& node = *second.snapshot.process(1400);
+        EXPECT_DOUBLE_EQ(node.residentGB, 102400.0 * 1024 / kGB);
+        if (entry.readAgain) {
+            EXPECT_EQ(node.executablePath, "/usr/bin/nodejs");
+            EXPECT_EQ(node.args, "node /srv/other.js");
+            EXPECT_EQ(node.apiKeyEnv, std::vector<std::string>{"OPENAI_API_KEY"});
+        } else {
+            EXPECT_EQ(node.executablePath, "/usr/bin/node");
+            EXPECT_EQ(node.args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
+            EXPECT_EQ(node.apiKeyEnv, first.snapshot.process(1400)->apiKeyEnv);
+        }
+    }
 }
 
 TEST(ProcessScannerTest, OwnProcessesAndTheirChildrenAreLeftOut) {

@@ -54,8 +54,8 @@ BentoInputs OverviewBoardGallery::sampleInputs(Date now) {
     battery.percent = 64;
     battery.timeRemainingMin = 215;
     s.battery = battery;
-    in.history.netDown = wave(40, 600'000, 500'000, 0.3);
-    in.history.netUp = wave(40, 40'000, 30'000, 1.1);
+    in.history.edit().netDown = wave(40, 600'000, 500'000, 0.3);
+    in.history.edit().netUp = wave(40, 40'000, 30'000, 1.1);
 
     in.speed.memory.totalGB = 32;
     in.speed.memory.swapUsedGB = 3.2;
@@ -73,7 +73,7 @@ BentoInputs OverviewBoardGallery::sampleInputs(Date now) {
     in.speed.activation.frontmost = front.bundlePath;
     in.speed.activation.lastInFront[idle.bundlePath] = now - hours(5);
 
-    in.installed.push_back(InstalledApp("vim", "Vim", "/usr/share/applications/vim.desktop", std::nullopt, "9", 0, 0,
+    in.installed.edit().push_back(InstalledApp("vim", "Vim", "/usr/share/applications/vim.desktop", std::nullopt, "9", 0, 0,
                                         {}, now - hours(24 * 400), std::nullopt, false, false, "", false,
                                         std::nullopt));
     in.startupScanned = true;
@@ -121,11 +121,11 @@ BentoInputs OverviewBoardGallery::sampleInputs(Date now) {
     wifi.frequency = WiFiFrequencyBand::fiveGHz;
     wifi.rateMbps = 866.7;
     in.wifi = wifi;
-    for (double v : wave(30, -60, 6, 0.2)) in.wifiTrail.push_back(v);
+    for (double v : wave(30, -60, 6, 0.2)) in.wifiTrail.edit().push_back(v);
     in.pendingUpdates = {{"linux-image-6.1.0-18-amd64", std::nullopt, "k", true, 98'000'000},
                          {"firefox-esr", std::nullopt, "f", false, 71'000'000},
                          {"libreoffice-core", std::nullopt, "l", false, 120'000'000}};
-    in.permissionGrants = {};
+    in.permissionGrants = std::vector<PermissionGrant>{};
     in.modelFamily = "ThinkPad X13";
     in.candidates = {{false, std::nullopt}};
     return in;

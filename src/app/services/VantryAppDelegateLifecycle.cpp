@@ -1,6 +1,7 @@
 // Launch, quit, sleep, wake, activation, defaults changes and the handlers
 // the launch installs.
 #include "app/services/ApplicationControl.h"
+#include "app/services/LaunchPhases.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/StatusItemControlling.h"
@@ -67,6 +68,7 @@ void VantryAppDelegate::didFinishLaunching() {
         return;
     }
     didStartUp_ = true;
+    LaunchPhases::shared().mark("single-instance check");
 
     QPointer self(this);
     calls().startHangWatch();
@@ -77,8 +79,10 @@ void VantryAppDelegate::didFinishLaunching() {
     // The stored last-in-front times before the first scan stamps anything.
     activationTracker_ = std::make_unique<AppActivationTracker>(model_->process(), AppDefaults::store());
     activationTracker_->start();
+    LaunchPhases::shared().mark("hang watch and activation tracker");
 
     model_->loadSettings();
+    LaunchPhases::shared().mark("settings loaded");
     // Traffic that no app could be named for, in the user's language.
     netUsageScanner_->setEverythingElseName(localizedText("Everything else"));
     networkHistory_->setEverythingElseName(localizedText("Everything else"));
@@ -89,6 +93,7 @@ void VantryAppDelegate::didFinishLaunching() {
     // Full Disk Access reads granted here and the scope is already full, so
     // this first reading starts no rescan on top of the launch's own scans.
     calls().refreshPermissions();
+    LaunchPhases::shared().mark("permissions read");
     syncLaunchAtLogin(self);
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
     model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
@@ -133,6 +138,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().refreshEnergy();
     calls().reconcileDaemon();
     if (parts_.statusItem) statusItemController_ = parts_.statusItem(*this);
+    LaunchPhases::shared().mark("helper, energy and status item");
 
     services();
     hydrateLaunchLedgers(self);
@@ -141,10 +147,12 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().scanDeveloperTools();
     calls().scanConfig();
     calls().scanInstalledApps();
+    LaunchPhases::shared().mark("services and first scans started");
     calls().startDevices();
     calls().refreshQuickToolSwitches();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     calls().scanProcesses(QualityOfService::utility);
+    LaunchPhases::shared().mark("devices and process scan started");
     registerGlobalShortcuts();
     calls().primeMonitorBaselines();
     calls().updateBackgroundActivity();
@@ -152,6 +160,7 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().startRunLoopWatchdog();
     calls().stageRescueTargets();
     calls().startAppWatch();
+    LaunchPhases::shared().mark("jobs scheduled and watches started");
 
     if (model_->needsOnboarding()) {
         if (!model_->settings().skipIntro()) {

@@ -3,6 +3,7 @@
 #include "app/AppURL.h"
 #include "app/DefaultsCommand.h"
 #include "app/PollingJobTable.h"
+#include "app/services/LaunchPhases.h"
 #include "app/services/QuitRequests.h"
 #include "app/services/SingleInstance.h"
 #include "app/services/SleepNotifications.h"
@@ -87,7 +88,10 @@ int VantryApp::run(int argc, char** argv) {
     // large buffers in mappings of their own.
     limitAllocatorArenas(kAllocatorArenas);
     mapLargeBlocksAlone(kLargeBlockBytes);
+    LaunchPhases::shared().mark("started");
     QApplication application(argc, argv);
+    LaunchPhases::shared().mark("application made");
+    LaunchPhases::shared().printAtFirstFrame();
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
     // Ties the windows to the installed desktop entry (its icon and name in docks and task bars).
@@ -131,6 +135,7 @@ int VantryApp::run(int argc, char** argv) {
     parts.pausedOverlay = &pausedOverlay;
     parts.ledgerArtwork = std::make_shared<AppIconArtwork>();
     VantryAppDelegate delegate(std::move(parts));
+    LaunchPhases::shared().mark("delegate made");
     owner = &delegate;
     windows.attach(delegate);
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
@@ -151,6 +156,7 @@ int VantryApp::run(int argc, char** argv) {
         // Holds end when the session locks (sleep reaches them through the delegate).
         sessionLock = std::make_unique<SessionLockNotifications>(HoldInterruptions::shared());
         windows.presentAtLaunch(!presentsDashboardAtLaunch());
+        LaunchPhases::shared().mark("window presented");
         for (const auto& argument : arguments) {
             if (AppURL::routeFor(argument)) delegate.handleURL(argument);
         }

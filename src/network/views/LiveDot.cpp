@@ -12,16 +12,25 @@ namespace vantry {
 
 LiveDot::LiveDot(QWidget* parent) : QWidget(parent) {
     setFixedSize(7, 7);
-    pulse_ = new LivePulse(this, 0.35, 1.0);
+    // The dot paints its own beat, so a frame repaints these 7 pixels and
+    // nothing around them.
+    pulse_ = new LivePulse(this, 0.35, 1.0, LoopEffect::Target::ownerPaints);
+    connect(pulse_, &LoopEffect::lookChanged, this, qOverload<>(&QWidget::update));
     hideFromAccessibility(this);
 }
 
 void LiveDot::paintEvent(QPaintEvent*) {
+    const EffectLook look = pulse_->look();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    painter.setOpacity(look.opacity);
     painter.setBrush(toQColor(KitEnvironment::of(this).color(tokens::greenAccent)));
-    painter.drawEllipse(QRectF(rect()));
+    // Scaled about the centre, never past the widget's own rectangle.
+    const QRectF bounds(rect());
+    const double scale = std::min(look.scale, 1.0);
+    const QSizeF size = bounds.size() * scale;
+    painter.drawEllipse(QRectF(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size));
 }
 
 }  // namespace vantry

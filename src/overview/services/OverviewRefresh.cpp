@@ -124,7 +124,7 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
     auto& board = in.board;
     if (auto* vitals = sources_.vitals) {
         rows.vitals = tiles.vitals = board.snapshot = vitals->now();
-        tiles.history = board.history = vitals->history();
+        tiles.history = board.history = SharedReading<VitalsHistory>::borrow(vitals->history());
         board.sampled = !vitals->history().health.empty();
     }
     if (auto* memory = sources_.memory) {
@@ -146,11 +146,12 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
             board.storageBaseline = found->second;
         }
         tiles.updatesReadAt = board.updatesReadAt = overview->updatesReadAt();
-        tiles.pendingUpdates = board.pendingUpdates = overview->pendingUpdates();
+        tiles.pendingUpdates = board.pendingUpdates = SharedReading<std::vector<PendingUpdate>>::borrow(overview->pendingUpdates());
         tiles.readAt = board.readAt = overview->readAt();
         tiles.wifi = board.wifi = overview->wifi();
-        tiles.wifiTrail = board.wifiTrail = overview->wifiTrail();
-        tiles.permissionGrants = board.permissionGrants = overview->permissionGrants();
+        tiles.wifiTrail = board.wifiTrail = SharedReading<std::vector<double>>::borrow(overview->wifiTrail());
+        tiles.permissionGrants = board.permissionGrants =
+            SharedReading<std::vector<PermissionGrant>>::borrow(overview->permissionGrants());
         tiles.benchReadAt = board.benchReadAt = overview->benchReadAt();
         tiles.photos = overview->photos();
         tiles.downloads = board.downloads = overview->downloads();
@@ -160,17 +161,17 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
         tiles.backup = overview->backup();
         board.modelFamily = overview->macModel().family;
         board.storageCapacityBytes = overview->storageCapacityBytes();
-        board.storageHistory = overview->storageHistory();
+        board.storageHistory = SharedReading<std::vector<StorageSample>>::borrow(overview->storageHistory());
     }
     if (auto* apps = sources_.apps) {
-        tiles.appUpdates = apps->updates();
-        board.installed = apps->installed();
+        tiles.appUpdates = SharedReading<std::vector<AppUpdate>>::borrow(apps->updates());
+        board.installed = SharedReading<std::vector<InstalledApp>>::borrow(apps->installed());
         board.startupScanned = apps->startupScanned();
     }
     if (auto* network = sources_.network) tiles.usage = network->usage();
     if (sources_.devices && sources_.devicesSource) {
         rows.devicesScanned = tiles.devicesScanned = board.devicesScanned = sources_.devices->scanned();
-        rows.bluetooth = tiles.bluetooth = sources_.devices->bluetoothDevices();
+        rows.bluetooth = tiles.bluetooth = SharedReading<std::vector<BluetoothDevice>>::borrow(sources_.devices->bluetoothDevices());
         board.bluetooth = sources_.devices->bluetoothDevices();
     } else {
         // Nothing reads devices here: no row or metric card to wait for.

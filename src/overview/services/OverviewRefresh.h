@@ -76,7 +76,8 @@ struct OverviewSources {
 // painting. The periodic readings (vitals, memory, processes, traffic and
 // what follows from them) land from different threads a few milliseconds
 // apart: a request of theirs waits `readingJoin` for the others of its tick,
-// so one tick draws the board once. A refresh copies the readings out once, builds the rows, the
+// so one tick draws the board once. A refresh reads the states once (the larger
+// readings borrowed, one value shared by rows, tiles and board), builds the rows, the
 // metric cards and the board, keeps the board's session, records what the
 // board learned about its widgets, and wakes up again when a receipt on a
 // card goes stale. Main thread only.
@@ -85,7 +86,8 @@ class OverviewRefresh : public QObject {
 public:
     OverviewRefresh(OverviewBoardState& state, OverviewSources sources, QObject* parent = nullptr);
 
-    // The readings as the builders take them.
+    // The readings as the builders take them; the larger ones look at the
+    // states' own values, so they hold while the states are left unchanged.
     OverviewInputs inputs(Date now) const;
 
 public slots:

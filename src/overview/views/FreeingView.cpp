@@ -21,17 +21,26 @@ constexpr int kRingFrame = 160;
 constexpr double kRingDiameter = 136;
 constexpr double kLineWidth = 9;
 
-// The soft amber light behind the ring; its breathing is the kit's glow.
+// The soft amber light behind the ring; its breathing is the kit's glow,
+// painted here (the swell past the frame is cut at the holder's edge).
 class RingGlow final : public QWidget {
 public:
-    explicit RingGlow(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit RingGlow(QWidget* parent) : QWidget(parent), glow_(new Glow(this, 2.4, LoopEffect::Target::ownerPaints)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(glow_, &LoopEffect::lookChanged, this, qOverload<>(&QWidget::update));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        const EffectLook look = glow_->look();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(look.opacity);
         QColor light = qcolor(tokens::amberLight, KitEnvironment::of(this));
         const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(look.scale, look.scale);
+        painter.translate(-centre);
         // A circle of 160 at 0.4 blurred by 18, drawn as its falloff.
         QRadialGradient glow(centre, kRingFrame / 2.0 + 18);
         QColor inner = light;
@@ -45,6 +54,9 @@ protected:
         painter.setBrush(glow);
         painter.drawEllipse(centre, kRingFrame / 2.0 + 18, kRingFrame / 2.0 + 18);
     }
+
+private:
+    Glow* glow_;
 };
 
 class Ring final : public QWidget {
@@ -88,7 +100,6 @@ FreeingView::FreeingView(FreeingState& state, QWidget* parent) : QWidget(parent)
     holder->setFixedSize(kRingFrame + 2 * 18, kRingFrame + 2 * 18);
     auto* glow = new RingGlow(holder);
     glow->setGeometry(holder->rect());
-    new Glow(glow, 2.4);
     auto* ring = new Ring(state, holder);
     ring->move(18, 18);
     ring_ = ring;

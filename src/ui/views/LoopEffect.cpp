@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cmath>
+
 namespace vantry {
 
 LoopEffect::LoopEffect(QWidget* content, const LoopEffectLook& effect, Target target)
@@ -27,16 +29,18 @@ LoopEffect::LoopEffect(QWidget* content, const LoopEffectLook& effect, Target ta
     connect(settle_, &KitAnimation::valueChanged, this, &LoopEffect::refresh);
     connect(settle_, &QAbstractAnimation::finished, this, &LoopEffect::refresh);
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, &LoopEffect::visibilityChanged);
+    frames_.setInterval(1000 / kFramesPerSecond);
+    connect(&frames_, &QTimer::timeout, this, &LoopEffect::frame);
     refresh();
     visibilityChanged(watcher_->isVisible());
 }
 
 bool LoopEffect::isLooping() const {
-    return loop_->state() == QAbstractAnimation::Running;
+    return loop_->state() != QAbstractAnimation::Stopped;
 }
 
 bool LoopEffect::isSettling() const {
-    return settle_->state() == QAbstractAnimation::Running;
+    return settle_->state() != QAbstractAnimation::Stopped;
 }
 
 bool LoopEffect::reduceMotion() const {
@@ -63,6 +67,8 @@ void LoopEffect::run() {
     state_ = true;
     settle_->stop();
     loop_->run(AnimationSpec::easeInOut(effect_.halfCycle()).repeatingForever(true));
+    loop_->pause();
+    startFrames();
     refresh();
 }
 
@@ -76,6 +82,29 @@ void LoopEffect::stop() {
         return;
     }
     settle_->run(tokens::quickEase);
+    settle_->pause();
+    startFrames();
+}
+
+void LoopEffect::startFrames() {
+    if (frames_.isActive()) return;
+    sinceFrame_.start();
+    frames_.start();
+}
+
+// Steps whichever animation is under way by the time since the last frame
+// (a test's `setCurrentTime` in between is kept), and rests once none is.
+void LoopEffect::frame() {
+    const int elapsed = static_cast<int>(sinceFrame_.restart());
+    if (isLooping()) {
+        // The swing repeats each full cycle: time is kept within one, so a
+        // loop left running for weeks never runs out of milliseconds.
+        const int cycle = static_cast<int>(std::lround(effect_.halfCycle() * 2000));
+        const int next = loop_->currentTime() + elapsed;
+        loop_->setCurrentTime(cycle > 0 ? next % cycle : next);
+    }
+    if (isSettling()) settle_->setCurrentTime(settle_->currentTime() + elapsed);
+    if (!isLooping() && !isSettling()) frames_.stop();
 }
 
 void LoopEffect::refresh() {

@@ -2,7 +2,9 @@
 
 #include "ui/LoopEffectLook.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 class QWidget;
 
@@ -22,11 +24,17 @@ class WindowVisibilityWatcher;
 // read in its paint event (it repaints on `lookChanged`). On the whole
 // widget it sets the widget's whole `MotionEffect` look, so a widget that
 // also appears, scales on press or loops another effect wants a holder of
-// its own for this one. Main thread only.
+// its own for this one. A decoration that draws itself wants
+// `ownerPaints`: it repaints its own rectangle and nothing else.
+//
+// One frame budget for every loop: the animations are stepped by a frame
+// timer of `kFramesPerSecond`, never by the 60 Hz animation clock, so a
+// pulse that moves a few pixels costs a few frames a second. Main thread only.
 class LoopEffect : public QObject {
     Q_OBJECT
 public:
     enum class Target { wholeWidget, ownerPaints };
+    static constexpr int kFramesPerSecond = 15;
 
     LoopEffect(QWidget* content, const LoopEffectLook& effect, Target target = Target::wholeWidget);
 
@@ -42,7 +50,8 @@ public:
     // stops otherwise. A repeat changes nothing.
     void visibilityChanged(bool visible);
 
-    // The running animations (tests step them with `setCurrentTime`).
+    // The animations (tests step them with `setCurrentTime`); they stand
+    // paused between the frames that step them.
     KitAnimation& loopAnimation() { return *loop_; }
     KitAnimation& settleAnimation() { return *settle_; }
 
@@ -55,6 +64,8 @@ protected:
 private:
     void run();
     void stop();
+    void startFrames();
+    void frame();
     void refresh();
     bool reduceMotion() const;
 
@@ -66,6 +77,8 @@ private:
     KitAnimation* loop_;
     KitAnimation* settle_;
     WindowVisibilityWatcher* watcher_;
+    QTimer frames_;
+    QElapsedTimer sinceFrame_;
 };
 
 // A slow swell in size: scale 1 to `to`, `period` seconds each way.

@@ -1,0 +1,55 @@
+#include "app/services/LaunchPhases.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vantry {
+
+LaunchPhases& LaunchPhases::shared() {
+    static LaunchPhases phases;
+    return phases;
+}
+
+void LaunchPhases::mark(std::string step) { phases_.push_back({std::move(step), Clock::now()}); }
+
+std::string LaunchPhases::report() const {
+    std::string text;
+    if (phases_.empty()) return text;
+    const auto ms = [](Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); };
+    Clock::time_point before = phases_.front().at;
+    for (const Phase& phase : phases_) {
+        text += fmt::format("{:8.1f} ms  +{:6.1f} ms  {}\n", ms(phase.at - phases_.front().at), ms(phase.at - before),
+                            phase.step);
+        before = phase.at;
+    }
+    return text;
+}
+
+void LaunchPhases::printAtFirstFrame() {
+    if (printed_ || !QCoreApplication::instance()) return;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool LaunchPhases::eventFilter(QObject* watched, QEvent* event) {
+    // The first expose of a window is its first frame on screen.
+    if (event->type() != QEvent::Expose || !watched->isWindowType() || printed_) return false;
+    printed_ = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    mark("first window exposed");
+    const std::string text = report();
+    Log("launch").notice("Launch steps:\n{}", text);
+    if (std::getenv("VANTRY_LAUNCH_PHASES")) {
+        std::fputs(("launch phases:\n" + text).c_str(), stderr);
+        std::fflush(stderr);
+    }
+    return false;
+}
+
+}  // namespace vantry
