@@ -18,6 +18,7 @@ std::string title(ReviewReason reason) {
         case ReviewReason::weakMatch: return "Matched by Name Only";
         case ReviewReason::needsHelper: return "Requires an Administrator";
         case ReviewReason::outOfReach: return "Vantry Can't Remove These";
+        case ReviewReason::keptByGuard: return "Always Kept";
     }
     return "";
 }
@@ -38,6 +39,9 @@ std::string explanation(ReviewReason reason, int count) {
             }
             return "The system keeps these somewhere Vantry has no way to remove from, so they aren't counted as "
                    "space you can free.";
+        case ReviewReason::keptByGuard:
+            if (count == 1) return "Vantry's safety guard keeps this: it holds what can't be got back.";
+            return "Vantry's safety guard keeps these: they hold what can't be got back.";
     }
     return "";
 }
@@ -48,11 +52,12 @@ bool isFirmEvidence(AttributionEvidence evidence) {
 }
 
 bool UninstallItem::isRemovable() const {
-    if (outOfReach) return false;
+    if (outOfReach || !guardReason.empty()) return false;
     return isFirmEvidence(evidence) && (!requiresPrivilege || helperAvailable);
 }
 
 ReviewReason UninstallItem::reason() const {
+    if (!guardReason.empty()) return ReviewReason::keptByGuard;
     if (outOfReach) return ReviewReason::outOfReach;
     if (requiresPrivilege && !helperAvailable) return ReviewReason::needsHelper;
     switch (evidence) {
@@ -61,6 +66,14 @@ ReviewReason UninstallItem::reason() const {
         case AttributionEvidence::normalizedName: return ReviewReason::weakMatch;
         default: return ReviewReason::sharedWithKept;
     }
+}
+
+GuardReasons guardReasonsOf(const DisposalFunnel::Context& context) {
+    return [&context](const std::string& path) -> std::optional<std::string> {
+        const auto held = DisposalFunnel::alwaysProtected(path, context);
+        if (!held) return std::nullopt;
+        return (held->below ? "It's inside " : "It's ") + held->name + ", which Vantry never removes";
+    };
 }
 
 std::vector<InstalledApp> uniqueByID(const std::vector<InstalledApp>& apps) {
@@ -83,7 +96,8 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
                                                const std::map<std::string, AppFootprint>& footprints,
                                                const std::vector<DockTileRef>& tiles, DisposalPreference disposal,
                                                bool helperAvailable, const std::set<std::string>& departedIDs,
-                                               const std::set<std::string>& outOfReachDomains) {
+                                               const std::set<std::string>& outOfReachDomains,
+                                               const GuardReasons& guard) {
     UninstallReviewPlan plan;
     plan.disposal = disposal;
     const auto apps = uniqueByID(given);
@@ -104,6 +118,7 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
         for (const auto& path : found->second.paths) {
             plan.items.push_back(UninstallItem::of(app.id, path, helperAvailable,
                                                    path.requiresPrivilege && outOfReachDomains.contains(path.domain)));
+            if (guard) plan.items.back().guardReason = guard(path.path).value_or("");
         }
     }
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const UninstallItem& a, const UninstallItem& b) {

@@ -5,8 +5,10 @@
 #include "model/AttributionEvidence.h"
 #include "model/DockTiles.h"
 #include "model/InstalledApp.h"
+#include "removal/DisposalFunnel.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,7 +23,7 @@ enum class DisposalPreference { trash, permanent };
 enum class RemovalKind { trash, permanent, homebrew };
 
 // Why an item of the review is held back, in the order of the review's groups.
-enum class ReviewReason { sharedWithKept, weakMatch, needsHelper, outOfReach };
+enum class ReviewReason { sharedWithKept, weakMatch, needsHelper, outOfReach, keptByGuard };
 
 std::string title(ReviewReason reason);
 std::string explanation(ReviewReason reason, int count);
@@ -50,6 +52,9 @@ struct UninstallItem {
     std::string domain;
     // It needs privilege and lies where the helper never removes from.
     bool outOfReach = false;
+    // Why the deletion guard keeps it (a browser profile, a keyring, mail);
+    // empty when it does not. Such an item is shown kept and never offered.
+    std::string guardReason;
 
     friend bool operator==(const UninstallItem&, const UninstallItem&) = default;
 
@@ -61,6 +66,9 @@ struct UninstallItem {
     // Why it is held (meaningful only when it is not removable).
     ReviewReason reason() const;
 };
+
+// The deletion guard's sentence for a path it always keeps; nothing for any other.
+using GuardReasons = std::function<std::optional<std::string>(const std::string& path)>;
 
 // Firm evidence: container metadata, the anchored bundle identifier, an app-private name.
 bool isFirmEvidence(AttributionEvidence evidence);
@@ -77,12 +85,14 @@ struct UninstallReviewPlan {
     friend bool operator==(const UninstallReviewPlan&, const UninstallReviewPlan&) = default;
 
     // `outOfReachDomains`: the domains of privileged places the helper does
-    // not remove from (FootprintSurface::outOfReachDomains).
+    // not remove from (FootprintSurface::outOfReachDomains); `guard`: what
+    // the deletion guard keeps (guardReasonsOf), nothing when empty.
     static UninstallReviewPlan build(const std::vector<InstalledApp>& apps,
                                      const std::map<std::string, AppFootprint>& footprints,
                                      const std::vector<DockTileRef>& tiles, DisposalPreference disposal,
                                      bool helperAvailable, const std::set<std::string>& departedIDs,
-                                     const std::set<std::string>& outOfReachDomains = {});
+                                     const std::set<std::string>& outOfReachDomains = {},
+                                     const GuardReasons& guard = {});
 
     std::optional<UninstallApp> app(const std::string& id) const;
     std::vector<UninstallItem> itemsOfApp(const std::string& id) const;
@@ -112,6 +122,11 @@ struct UninstallCommit {
     std::string title() const;
     std::string phrase() const;
 };
+
+// The funnel's last line as the review asks it: a path it refuses as always
+// protected, with "It's <folder>, …" or "It's inside <folder>, …". The
+// context outlives the answer (the process's own does).
+GuardReasons guardReasonsOf(const DisposalFunnel::Context& context);
 
 // The installed apps among the ids, then one stand-in per departed record among them.
 std::vector<InstalledApp> reviewedApps(const std::vector<InstalledApp>& installed,

@@ -238,6 +238,8 @@ void UninstallSelection::setApp(const std::string& appID, bool selected, const s
 void UninstallSelection::setPath(const std::string& path, bool selected, const std::vector<UninstallItem>& items) {
     auto found = std::find_if(items.begin(), items.end(), [&](const UninstallItem& item) { return item.path == path; });
     if (found == items.end() || !appIDs.contains(found->appID)) return;
+    // What the guard keeps is never offered, whatever asks.
+    if (selected && !found->guardReason.empty()) return;
     if (selected) {
         paths.insert(path);
     } else {

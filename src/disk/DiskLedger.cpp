@@ -1,5 +1,7 @@
 #include "disk/DiskLedger.h"
 
+#include "platform/Trash.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -17,9 +19,22 @@ RemovalTally CategoryRemoval::tally(const std::vector<std::string>& removedPaths
                                     const CandidateList& everything) {
     RemovalTally result;
     const std::unordered_set<std::string> removed(removedPaths.begin(), removedPaths.end());
+    // A Trash entry goes whole, so its item stands for every file listed inside it.
+    std::unordered_set<std::string> entries;
+    for (const auto& path : removed) {
+        if (auto entry = Trash::entryOf(path); entry && entry->item == path) entries.insert(path);
+    }
+    auto insideEntry = [&](std::string_view path) {
+        for (auto slash = path.rfind('/'); !entries.empty() && slash != std::string_view::npos && slash > 0;
+             slash = path.rfind('/', slash - 1)) {
+            if (entries.contains(std::string(path.substr(0, slash)))) return true;
+        }
+        return false;
+    };
     std::unordered_set<std::string> counted;
     auto count = [&](const FileCandidate& file, bool safe) {
-        if (!removed.contains(file.path) || !counted.insert(file.path).second) return;
+        if (!removed.contains(file.path) && !insideEntry(file.path)) return;
+        if (!counted.insert(file.path).second) return;
         auto& entry = result[file.category];
         entry.bytes += file.bytes;
         if (safe) entry.safeBytes += file.bytes;

@@ -45,7 +45,8 @@ struct CategoryRemoval {
     // The removal of these exact paths, by category. Each path counts once, by
     // the first list that holds it (safe files, then the files that need the
     // user, then every known file); a removed folder does not count the files
-    // under it, and paths in no list add nothing.
+    // under it, but a removed Trash entry (which goes whole) counts every
+    // listed file inside it; paths in no list add nothing.
     static std::map<DiskCategoryID, CategoryRemoval> tally(const std::vector<std::string>& removedPaths,
                                                            const std::vector<EvidencedFile>& safeFiles,
                                                            const std::vector<ReviewFile>& needsYouFiles,

@@ -2,7 +2,11 @@
 #include "apps/UninstallRun.h"
 #include "apps/UninstallSelection.h"
 #include "apps/UninstallFixtures.h"
+#include "platform/Places.h"
+#include "support/TestEnvironment.h"
 #include "ui/ValueFormatting.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,62 @@ TEST(UninstallReviewTest, EachHeldItemHasItsReason) {
     EXPECT_EQ(explanation(ReviewReason::needsHelper, 1), "Turn on Vantry's helper in Settings to remove it.");
     EXPECT_EQ(explanation(ReviewReason::needsHelper, 3), "Turn on Vantry's helper in Settings to remove all 3.");
     EXPECT_EQ(explanation(ReviewReason::needsHelper, 0), "Turn on Vantry's helper in Settings to remove all 0.");
+}
+
+// A fixture home with real profiles: what the guard always keeps is shown
+// held, with its sentence, whatever the evidence, and can never be chosen.
+TEST(UninstallReviewTest, AFolderTheGuardKeepsIsShownKeptWithItsReasonAndNeverOffered) {
+    test::TempFolder folder;
+    Places::Sources sources;
+    sources.home = folder.mkdir("homes/ada");
+    sources.uid = ::getuid();
+    const std::string home = sources.home;
+    for (const char* made : {".mozilla/firefox/x1.default", ".config/google-chrome/Default", ".cache/mozilla/firefox",
+                             ".local/share/keyrings", ".config/org.example.Tool"})
+        folder.mkdir(std::string("homes/ada/") + made);
+    const Places places(sources);
+    const auto funnel = DisposalFunnel::Context::forPlaces(places);
+    struct Case {
+        std::string path;
+        AttributionEvidence evidence;
+        std::optional<std::string> kept;  // the guard's sentence; none: not the guard's
+    };
+    const std::vector<Case> cases = {
+        {home + "/.mozilla", AttributionEvidence::bundleIDAnchored, "It's .mozilla, which Vantry never removes"},
+        {home + "/.mozilla/firefox/x1.default", AttributionEvidence::appPrivateName,
+         "It's inside .mozilla, which Vantry never removes"},
+        {home + "/.config/google-chrome", AttributionEvidence::normalizedName,
+         "It's google-chrome, which Vantry never removes"},
+        {home + "/.local/share/keyrings", AttributionEvidence::teamID, "It's keyrings, which Vantry never removes"},
+        // The browser's cache outside its profile and an app's own settings still go.
+        {home + "/.cache/mozilla/firefox", AttributionEvidence::appPrivateName, std::nullopt},
+        {home + "/.config/org.example.Tool", AttributionEvidence::bundleIDAnchored, std::nullopt},
+    };
+    const auto a = app("/usr/share/applications/firefox.desktop");
+    std::map<std::string, AppFootprint> footprints;
+    for (const auto& c : cases) footprints[a.id].paths.push_back(found(c.path, 10, c.evidence));
+    const auto plan = UninstallReviewPlan::build({a}, footprints, {}, DisposalPreference::trash, true, {}, {},
+                                                 guardReasonsOf(funnel));
+    UninstallSelection selection;
+    selection.selectAllApps(plan.apps);
+    selection.seed(plan, {a.id});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto item = std::find_if(plan.items.begin(), plan.items.end(),
+                                       [&](const UninstallItem& i) { return i.path == c.path; });
+        ASSERT_NE(item, plan.items.end());
+        EXPECT_EQ(item->guardReason, c.kept.value_or(""));
+        if (!c.kept) continue;
+        EXPECT_FALSE(item->isRemovable());
+        EXPECT_EQ(item->reason(), ReviewReason::keptByGuard);
+        EXPECT_FALSE(selection.paths.contains(c.path));
+        // Neither a row's tick nor the group's takes it.
+        selection.setPath(c.path, true, plan.items);
+        selection.toggleReason(ReviewReason::keptByGuard, a.id, plan.items);
+        EXPECT_FALSE(selection.paths.contains(c.path));
+    }
+    EXPECT_EQ(plan.heldItems(ReviewReason::keptByGuard, a.id).size(), 4u);
+    EXPECT_EQ(plan.removableItems(a.id).size(), 2u);
 }
 
 TEST(UninstallReviewTest, ATilePinsAnAppByIdentifierOrElseByItsAddress) {

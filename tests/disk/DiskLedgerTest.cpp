@@ -72,6 +72,39 @@ TEST(DiskLedgerTest, TallyCountsEachRemovedPathOnceByItsFirstList) {
                                    {DiskCategoryID::documents, {7, 0, 1}}}));
 }
 
+// A real Trash: the plan removes an entry whole (its files/ item and its
+// .trashinfo), and the files the scan listed inside it leave their category.
+TEST(DiskLedgerTest, TallyCountsTheFilesOfATrashEntryThatWentWhole) {
+    test::TempFolder folder;
+    const std::string trash = folder.mkdir("home/.local/share/Trash");
+    folder.mkdir("home/.local/share/Trash/files/Old Photos/2019");
+    folder.mkdir("home/.local/share/Trash/info");
+    folder.mkdir("home/Pictures/Old Photos");
+    const std::string entry = trash + "/files/Old Photos";
+    const std::string info = trash + "/info/Old Photos.trashinfo";
+    const auto everything = std::vector<FileCandidate>{
+        candidate(entry + "/beach.jpg", 40, DiskCategoryID::trash), candidate(entry + "/2019/dune.jpg", 60, DiskCategoryID::trash),
+        candidate(trash + "/files/notes.txt", 5, DiskCategoryID::trash),
+        // The same name outside the Trash is not the entry's.
+        candidate(folder.path() + "/home/Pictures/Old Photos/beach.jpg", 70, DiskCategoryID::photos)};
+    struct Case {
+        const char* what;
+        std::vector<std::string> removed;
+        RemovalTally tally;
+    };
+    const std::vector<Case> cases{
+        {"the entry and its record", {entry, info}, {{DiskCategoryID::trash, {100, 0, 2}}}},
+        {"the entry alone", {entry}, {{DiskCategoryID::trash, {100, 0, 2}}}},
+        {"only the record", {info}, {}},
+        {"the entry and a file of it listed too", {entry, entry + "/beach.jpg"}, {{DiskCategoryID::trash, {100, 0, 2}}}},
+        {"a folder outside any Trash counts nothing under it", {folder.path() + "/home/Pictures/Old Photos"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CategoryRemoval::tally(c.removed, {}, {}, everything), c.tally);
+    }
+}
+
 TEST(DiskLedgerTest, UnlistedRemovableAndTotals) {
     auto full = ledger(1000, 200, 200, {{DiskCategoryID::documents, 500, 300, 1}, {DiskCategoryID::photos, 100, 600, 1}});
     EXPECT_EQ(full.usedBytes(), 800);

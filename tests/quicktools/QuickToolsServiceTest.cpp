@@ -98,6 +98,7 @@ struct QuickToolsServiceTest : ::testing::Test {
     std::vector<std::vector<std::string>> helperCalls;
     std::optional<std::string> publicAnswer;
     bool publicSetUp = true;
+    DesktopFamily family = DesktopFamily::gnome;
     std::unique_ptr<QuickToolsService> service;
 
     void SetUp() override {
@@ -119,7 +120,7 @@ struct QuickToolsServiceTest : ::testing::Test {
         parts.awakeReminders = [this] { return reminders; };
         parts.tweaks = &system->tweaks();
         parts.finder = &system->finder();
-        parts.family = DesktopFamily::gnome;
+        parts.family = family;
         parts.helperApproved = [this] { return helperAnswer.has_value(); };
         parts.runHelperTasks = [this](std::vector<std::string> ids, double) {
             helperCalls.push_back(ids);
@@ -602,6 +603,61 @@ TEST_F(QuickToolsServiceTest, TheSwitchesAreReadBackFromTheDesktopAndTheInput) {
     }
     EXPECT_TRUE(toasts.empty());
     EXPECT_EQ(service->savedInputVolume(), 75);
+}
+
+// MARK: - Presence
+
+TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEveryList) {
+    using enum QuickToolID;
+    const std::set<std::string> everything{"pactl", "resolvectl", "systemd-inhibit"};
+    struct Case {
+        const char* name;
+        std::set<std::string> installed;
+        bool keyMissing;
+        DesktopFamily family;
+        std::vector<QuickToolID> absent;
+    };
+    const Case cases[] = {
+        {"everything there", everything, false, DesktopFamily::gnome, {}},
+        {"no pactl", {"resolvectl", "systemd-inhibit"}, false, DesktopFamily::gnome, {mic}},
+        {"nscd keeps the cache", {"pactl", "nscd", "systemd-inhibit"}, false, DesktopFamily::gnome, {}},
+        {"no resolver keeps a cache", {"pactl", "systemd-inhibit"}, false, DesktopFamily::gnome, {dns}},
+        // The test's bus has no portal either.
+        {"nothing to hold Keep Awake", {"pactl", "resolvectl"}, false, DesktopFamily::gnome, {awake}},
+        {"the desktop lacks the hidden-files key", everything, true, DesktopFamily::gnome, {files}},
+        {"a desktop with no such key at all", everything, false, DesktopFamily::other, {files}},
+        {"nothing at all", {}, true, DesktopFamily::gnome, {dns, mic, files, awake}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installedTools = c.installed;
+        family = c.family;
+        prefs->missing.clear();
+        if (c.keyMissing) prefs->missing.insert({kShowHidden, "show-hidden"});
+        prefs->values[{kShowHidden, "show-hidden"}] = V::boolean(false);
+        runner = commands;
+        QuickToolsValues values;
+        values.order = defaultToolOrder();
+        state.setValues(values);
+        state.setHiddenFilesShown(true);
+        service = make();
+        // The programs are known at once; the desktop's key at the first read-back.
+        std::vector<QuickToolID> atStart = c.absent;
+        if (c.keyMissing) std::erase(atStart, files);
+        EXPECT_EQ(state.absentTools(), atStart);
+        service->refreshSwitchStates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state.hiddenFilesShown(); }, 10'000));
+        EXPECT_EQ(state.absentTools(), c.absent);
+        std::vector<QuickToolID> shown = defaultToolOrder();
+        for (QuickToolID tool : c.absent) std::erase(shown, tool);
+        EXPECT_EQ(state.shownTools(), shown);
+        std::vector<QuickToolID> listed = state.popoverTools();
+        const std::vector<QuickToolID> more = state.moreTools();
+        listed.insert(listed.end(), more.begin(), more.end());
+        EXPECT_EQ(listed, shown);
+        // Eight or fewer fill the popover row with no More tile.
+        EXPECT_EQ(more.empty(), shown.size() <= 8);
+    }
 }
 
 }  // namespace

@@ -56,6 +56,20 @@ TEST_F(Toolbox, WithNothingOnEveryToolIsInTheGridInItsOwnOrder) {
     EXPECT_EQ(section->gridNote()->text(), "Everything you can reach for, and the switches you have left off.");
 }
 
+TEST_F(Toolbox, AToolThisComputerLacksIsNotInTheGrid) {
+    using T = QuickToolID;
+    world.quickTools.setAbsentTools({T::mic, T::dns});
+    open();
+    EXPECT_EQ(gridTools(), (std::vector<QuickToolID>{T::awake, T::present, T::files, T::ip, T::ports, T::eject, T::strip}));
+    EXPECT_EQ(section->control(T::mic), nullptr);
+    // Back when the read-back finds it again.
+    world.quickTools.setAbsentTools({T::dns});
+    QApplication::processEvents();
+    ASSERT_TRUE(section->control(T::mic));
+    EXPECT_EQ(section->control(T::dns), nullptr);
+    EXPECT_EQ(ToolboxSection::everythingElse({}, {T::awake}).front(), T::mic);
+}
+
 TEST_F(Toolbox, SwitchesThatAreOnMoveToTheirOwnCardInTheFixedOrder) {
     const struct {
         const char* name;

@@ -30,6 +30,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -385,6 +386,22 @@ struct Rail {
     VantryModel model;
     std::unique_ptr<PopoverRail> rail;
 };
+
+TEST(PopoverRail, AToolThisComputerLacksHasNoDiscUntilItIsFound) {
+    Rail rail;
+    rail.rail->point(QuickToolID::mic, true);
+    rail.model.quickTools().setAbsentTools({QuickToolID::mic, QuickToolID::files});
+    EXPECT_EQ(rail.rail->tools(), (std::vector{QuickToolID::awake, QuickToolID::present, QuickToolID::eject}));
+    EXPECT_EQ(rail.rail->disc(QuickToolID::mic), nullptr);
+    EXPECT_EQ(rail.rail->findChildren<PopoverToolDisc*>().size(), 3);
+    // The caption no longer speaks of a disc that left.
+    EXPECT_FALSE(rail.rail->pointingAt().has_value());
+    EXPECT_EQ(rail.caption(), QStringLiteral("Nothing is switched on."));
+    QApplication::processEvents();
+    rail.model.quickTools().setAbsentTools({});
+    ASSERT_TRUE(rail.rail->disc(QuickToolID::mic));
+    EXPECT_EQ(rail.rail->tools().size(), 5u);
+}
 
 TEST(PopoverRail, EjectWithNoDriveShowsWhyForOneAndAHalfSeconds) {
     Rail rail;

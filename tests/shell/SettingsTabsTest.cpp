@@ -671,5 +671,23 @@ TEST_F(ArrangerTest, DropsOnNothingOrOnTheMoreTileChangeNothing) {
     EXPECT_FALSE(arranger->moreGroup()->isVisibleTo(window.get()));
 }
 
+TEST_F(ArrangerTest, AnAbsentToolHasNoTileAndKeepsItsPlaceInTheOrder) {
+    openArranger();
+    using T = QuickToolID;
+    model.quickTools().setAbsentTools({T::mic});
+    EXPECT_EQ(arranger->tile(T::mic), nullptr);
+    // Eight left: all in the popover row, no More tile.
+    EXPECT_EQ(arranger->popoverGrid()->tiles().size(), 8u);
+    EXPECT_EQ(arranger->popoverGrid()->moreTile(), nullptr);
+    EXPECT_FALSE(arranger->moreGroup()->isVisibleTo(window.get()));
+    QApplication::processEvents();
+    // Files now sits where the microphone's tile was: a drop there lands beside Files.
+    drag(T::dns, T::files, 0.8, 0.5);
+    EXPECT_EQ(order(), (std::vector{T::ip, T::ports, T::strip, T::mic, T::files, T::dns, T::present, T::awake, T::eject}));
+    model.quickTools().setAbsentTools({});
+    ASSERT_TRUE(arranger->tile(T::mic));
+    EXPECT_EQ(arranger->moreGrid()->tiles().size(), 2u);
+}
+
 }  // namespace
 }  // namespace vantry

@@ -314,7 +314,7 @@ Sentences appsWords() {
     out.emplace_back(FootprintFileRow::kOutOfReachHelp);
     out.emplace_back(FootprintFileRow::kHelperOffHelp);
     for (ReviewReason reason : {ReviewReason::sharedWithKept, ReviewReason::weakMatch, ReviewReason::needsHelper,
-                                ReviewReason::outOfReach}) {
+                                ReviewReason::outOfReach, ReviewReason::keptByGuard}) {
         out.push_back(title(reason));
         for (int count : {1, 3}) out.push_back(explanation(reason, count));
     }

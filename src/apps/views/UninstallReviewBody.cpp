@@ -89,6 +89,7 @@ QWidget* guided(QWidget* content, int depth, bool continues, bool last, std::opt
 
 // Root-owned items the helper cannot take now, and places it never removes from, cannot be chosen.
 std::optional<QString> lockedHelp(const UninstallItem& item) {
+    if (!item.guardReason.empty()) return QString::fromStdString(item.guardReason);
     if (item.outOfReach) return QObject::tr("The system keeps this somewhere Vantry has no way to remove from.");
     if (item.requiresPrivilege && !item.helperAvailable) return QObject::tr("Turn on Vantry's helper in Settings to remove it.");
     return std::nullopt;
@@ -100,6 +101,7 @@ std::string reasonKey(ReviewReason reason) {
         case ReviewReason::weakMatch: return "weakMatch";
         case ReviewReason::needsHelper: return "needsHelper";
         case ReviewReason::outOfReach: return "outOfReach";
+        case ReviewReason::keptByGuard: return "keptByGuard";
     }
     return {};
 }
@@ -494,7 +496,7 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
         const bool lastSection = defaults.empty();
         std::vector<ReviewReason> reasons;
         for (const auto reason : {ReviewReason::sharedWithKept, ReviewReason::weakMatch, ReviewReason::needsHelper,
-                                  ReviewReason::outOfReach}) {
+                                  ReviewReason::outOfReach, ReviewReason::keptByGuard}) {
             auto items = plan.heldItems(reason, app.id);
             if (!items.empty()) card.groups.push_back({reason, std::move(items)});
         }

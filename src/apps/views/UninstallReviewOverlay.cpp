@@ -126,7 +126,8 @@ void UninstallReviewModal::derive() {
             });
         plan_ = UninstallReviewPlan::build(reviewApps_, apps.footprints(), apps.pinnedDockTiles(),
                                            planKey_->permanent ? DisposalPreference::permanent : DisposalPreference::trash,
-                                           helper, departedIDs_, outOfReach);
+                                           helper, departedIDs_, outOfReach,
+                                           guardReasonsOf(DisposalFunnel::processContext()));
         scannedIDs_.clear();
         for (const auto& app : reviewApps_) {
             if (apps.footprints().contains(app.id)) scannedIDs_.insert(app.id);

@@ -2,6 +2,8 @@
 
 #include "base/services/StateFields.h"
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
@@ -13,16 +15,35 @@ constexpr std::size_t kPopoverShownWithMore = 7;
 
 QuickToolsState::QuickToolsState(QObject* parent) : QObject(parent) {}
 
+std::vector<QuickToolID> QuickToolsState::shownTools() const {
+    std::vector<QuickToolID> shown;
+    for (QuickToolID tool : values_.order)
+        if (!isAbsent(tool)) shown.push_back(tool);
+    return shown;
+}
+
 std::vector<QuickToolID> QuickToolsState::popoverTools() const {
-    const auto& order = values_.order;
+    const auto order = shownTools();
     if (order.size() <= kPopoverLimit) return order;
     return {order.begin(), order.begin() + kPopoverShownWithMore};
 }
 
 std::vector<QuickToolID> QuickToolsState::moreTools() const {
-    const auto& order = values_.order;
+    const auto order = shownTools();
     if (order.size() <= kPopoverLimit) return {};
     return {order.begin() + kPopoverShownWithMore, order.end()};
+}
+
+bool QuickToolsState::isAbsent(QuickToolID tool) const {
+    return std::find(absentTools_.begin(), absentTools_.end(), tool) != absentTools_.end();
+}
+
+void QuickToolsState::setAbsentTools(std::vector<QuickToolID> tools) {
+    std::sort(tools.begin(), tools.end());
+    tools.erase(std::unique(tools.begin(), tools.end()), tools.end());
+    if (!assignIfChanged(absentTools_, std::move(tools))) return;
+    emit fieldChanged(Field::absentTools);
+    emit changed();
 }
 
 void QuickToolsState::setValues(const QuickToolsValues& values) {

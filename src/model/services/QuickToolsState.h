@@ -32,15 +32,25 @@ public:
         awakeConfig,
         awakeUntil,
         awakeScreenAvailable,
+        absentTools,
     };
     Q_ENUM(Field)
 
     explicit QuickToolsState(QObject* parent = nullptr);
 
-    // The tools the arranger shows in the popover group: the whole order
-    // with 8 tools or fewer, else its first 7; and those behind its More tile.
+    // The stored order less the absent tools; every place that lists the
+    // tools (the popover's rail, the Tools page, the arranger) shows these.
+    std::vector<QuickToolID> shownTools() const;
+    // The tools the arranger shows in the popover group: the shown tools
+    // when 8 or fewer, else their first 7; and those behind its More tile.
     std::vector<QuickToolID> popoverTools() const;
     std::vector<QuickToolID> moreTools() const;
+
+    // The tools whose program or desktop key this computer lacks, in the
+    // default order; the quick tools service writes it (notifies `changed`).
+    const std::vector<QuickToolID>& absentTools() const { return absentTools_; }
+    bool isAbsent(QuickToolID tool) const;
+    void setAbsentTools(std::vector<QuickToolID> tools);
 
     const QuickToolsValues& values() const { return values_; }
     void setValues(const QuickToolsValues& values);
@@ -84,6 +94,7 @@ private:
     bool presentationActive_ = false;
     bool micMuted_ = false;
     bool hiddenFilesShown_ = false;
+    std::vector<QuickToolID> absentTools_;
 };
 
 }  // namespace vantry

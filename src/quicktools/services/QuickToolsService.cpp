@@ -20,7 +20,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <unicode/calendar.h>
@@ -46,12 +45,9 @@ constexpr int kPromptDismissed = 126;
 // Our children's search path and the system folders, where nscd lives
 // although a user's PATH may leave them out.
 std::optional<std::string> toolOnSearchPath(const std::string& tool) {
-    const QString folders = QString::fromStdString(childSearchPath(::getenv("PATH"), "")) +
-                            QStringLiteral(":/usr/sbin:/sbin");
-    const QString path = QStandardPaths::findExecutable(QString::fromStdString(tool),
-                                                        folders.split(u':', Qt::SkipEmptyParts));
-    if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    std::string found = findOnSearchPath(tool, childSearchPath(::getenv("PATH"), "") + ":/usr/sbin:/sbin");
+    if (found.empty()) return std::nullopt;
+    return found;
 }
 
 QCoro::Task<std::optional<std::string>> fetchOverHttps(std::string url) {
@@ -94,6 +90,22 @@ QCoro::Task<bool> writeBool(SystemTweakService* tweaks, DesktopFamily family, st
     co_return outcome == TweakOutcome::applied;
 }
 
+// The hidden-files key's value and whether the desktop has that key at all.
+struct HiddenFilesReading {
+    std::optional<PreferenceValue> value;
+    bool present = false;
+};
+
+QCoro::Task<HiddenFilesReading> readHiddenFiles(SystemTweakService* tweaks, DesktopFamily family) {
+    if (!tweaks) co_return HiddenFilesReading{};
+    auto pending = tweaks->perform([family](PreferenceDomainWriting& prefs) {
+        const bool present = hasMappedKey(prefs, kFinderDomain, kHiddenFilesKey, family);
+        return HiddenFilesReading{present ? readMappedKey(prefs, kFinderDomain, kHiddenFilesKey, family) : std::nullopt,
+                                  present};
+    });
+    co_return co_await pending;
+}
+
 QCoro::Task<std::optional<PreferenceValue>> readMapped(SystemTweakService* tweaks, DesktopFamily family,
                                                        std::string domain, std::string key) {
     if (!tweaks) co_return std::nullopt;
@@ -127,6 +139,10 @@ QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* pare
     if (!parts_.writeClipboard) parts_.writeClipboard = [](const std::string& text) { copyPlainText(text); };
     if (!parts_.clearClipboard) parts_.clearClipboard = [] { clearPasteboard(); };
     parts_.state->setAwakeScreenAvailable(portal_.available());
+    // The desktop's key is asked for at the first read-back; until then a
+    // desktop with no such key at all has no hidden-files tool.
+    parts_.state->setAbsentTools(
+        absentTools(parts_.tweaks && DesktopTweakKeys::find(kFinderDomain, kHiddenFilesKey, parts_.family)));
 }
 
 QuickToolsService::~QuickToolsService() { stop(); }
@@ -136,6 +152,22 @@ void QuickToolsService::toast(const std::string& text, ToastStyle style, const c
 }
 
 void QuickToolsService::putOnClipboard(const std::string& text) { parts_.writeClipboard(text); }
+
+// MARK: - Presence
+
+std::optional<std::string> QuickToolsService::findTool(const std::string& tool) const {
+    return parts_.findTool ? parts_.findTool(tool) : toolOnSearchPath(tool);
+}
+
+std::vector<QuickToolID> QuickToolsService::absentTools(bool hiddenFilesKey) const {
+    std::vector<QuickToolID> absent;
+    if (!findTool("pactl")) absent.push_back(QuickToolID::mic);
+    if (!dnsFlushCommand(parts_.findTool)) absent.push_back(QuickToolID::dns);
+    // Keep Awake is held by the portal, else by logind's systemd-inhibit.
+    if (!portal_.available() && !findTool("systemd-inhibit")) absent.push_back(QuickToolID::awake);
+    if (!hiddenFilesKey) absent.push_back(QuickToolID::files);
+    return absent;
+}
 
 // MARK: - Keep Awake
 
@@ -484,14 +516,15 @@ void QuickToolsService::refreshSwitchStates() { refreshTask(QPointer(this)); }
 
 QCoro::Task<> QuickToolsService::refreshTask(QPointer<QuickToolsService> self) {
     if (!self) co_return;
-    auto reading = readMapped(self->parts_.tweaks, self->parts_.family, kFinderDomain, kHiddenFilesKey);
-    const std::optional<PreferenceValue> hidden = co_await reading;
+    auto reading = readHiddenFiles(self->parts_.tweaks, self->parts_.family);
+    const HiddenFilesReading hidden = co_await reading;
     if (!self) co_return;
     auto commands = self->parts_.commands;
     auto asking = runOffMain(QualityOfService::utility, [commands] { return readInputVolume(*commands); });
     const std::optional<int> volume = co_await asking;
     if (!self) co_return;
-    self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden));
+    self->parts_.state->setAbsentTools(self->absentTools(hidden.present));
+    self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden.value));
     if (volume && *volume >= 0) self->parts_.state->setMicMuted(*volume == 0);
 }
 

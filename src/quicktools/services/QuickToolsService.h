@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "model/QuickToolID.h"
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
@@ -128,6 +129,11 @@ public:
         const std::function<std::optional<std::string>(const std::string&)>& find);
 
 private:
+    // The tools this computer cannot run: mic without pactl, dns with no
+    // resolver cache, awake with neither the portal nor systemd-inhibit,
+    // files without the desktop's hidden-files key.
+    std::vector<QuickToolID> absentTools(bool hiddenFilesKey) const;
+    std::optional<std::string> findTool(const std::string& tool) const;
     void startKeepAwake(bool usePortal);
     void awakeChildExited(std::uint64_t generation);
     void releaseInhibition();

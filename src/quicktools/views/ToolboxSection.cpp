@@ -22,6 +22,7 @@
 #include <QLayoutItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace vantry {
@@ -117,16 +118,18 @@ ToolboxSection::ToolboxSection(QuickToolsState& quickTools, NetworkTabState& net
     refresh();
 }
 
-std::vector<QuickToolID> ToolboxSection::everythingElse(const std::vector<QuickToolReading>& active) {
+std::vector<QuickToolID> ToolboxSection::everythingElse(const std::vector<QuickToolReading>& active,
+                                                        const std::vector<QuickToolID>& absent) {
     std::vector<QuickToolID> tools;
     for (QuickToolID tool : kOrder) {
         const bool on = std::any_of(active.begin(), active.end(), [tool](const QuickToolReading& r) { return r.tool == tool; });
-        if (!on) tools.push_back(tool);
+        const bool lacking = std::find(absent.begin(), absent.end(), tool) != absent.end();
+        if (!on && !lacking) tools.push_back(tool);
     }
     return tools;
 }
 
-std::vector<QuickToolID> ToolboxSection::everythingElse() const { return everythingElse(active_); }
+std::vector<QuickToolID> ToolboxSection::everythingElse() const { return everythingElse(active_, absent_); }
 
 void ToolboxSection::turnOff(QuickToolID tool) {
     AppServices* services = KitEnvironment::of(this).services;
@@ -163,9 +166,10 @@ void ToolboxSection::refresh() {
                           return a.tool == b.tool && a.detail == b.detail;
                       });
     // Other fields (the Keep Awake choice, the order) leave the page as it is.
-    if (built_ && same) return;
+    if (built_ && same && absent_ == quickTools_.absentTools()) return;
     built_ = true;
     active_ = std::move(active);
+    absent_ = quickTools_.absentTools();
     rebuildSwitchedOn();
     const auto remaining = everythingElse();
     for (auto& [tool, control] : controls_)

@@ -30,8 +30,10 @@ public:
     ToolboxSection(QuickToolsState& quickTools, NetworkTabState& network, QuickToolPopoverContent popoverContent = {},
                    QWidget* parent = nullptr);
 
-    // The fixed order less every switch that is on.
-    static std::vector<QuickToolID> everythingElse(const std::vector<QuickToolReading>& active);
+    // The fixed order less every switch that is on and every tool this
+    // computer lacks.
+    static std::vector<QuickToolID> everythingElse(const std::vector<QuickToolReading>& active,
+                                                   const std::vector<QuickToolID>& absent = {});
     std::vector<QuickToolID> everythingElse() const;
     const std::vector<QuickToolReading>& activeReadings() const { return active_; }
 
@@ -66,6 +68,7 @@ private:
     std::map<QuickToolID, ControlPillButton*> turnOff_;
     std::map<QuickToolID, KitText*> details_;
     std::vector<QuickToolReading> active_;
+    std::vector<QuickToolID> absent_;
     int hairlines_ = 0;
     bool built_ = false;
 };

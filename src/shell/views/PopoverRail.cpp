@@ -9,6 +9,7 @@
 #include "quicktools/views/QuickToolOptionsPanel.h"
 #include "shell/views/QuickToolArranger.h"
 #include "ui/services/KitTimers.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -23,7 +24,9 @@
 
 #include <unicode/calendar.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vantry {
 
@@ -142,18 +145,16 @@ PopoverRail::PopoverRail(VantryModel& model, std::optional<AppServices> services
     row_ = new QHBoxLayout;
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
-    tools_ = model.quickTools().popoverTools();
-    for (QuickToolID tool : tools_) {
-        auto* disc = new PopoverToolDisc(tool, *this, this);
-        discs_.push_back(disc);
-        row_->addWidget(disc);
-    }
     row_->addStretch(1);
+    placeDiscs();
     column->addLayout(row_);
     caption_ = new KitText(QString(), FontSpec{10.5, FontWeight::regular}, tokens::inkMuted, this);
     caption_->setObjectName(QStringLiteral("railCaption"));
     caption_->setFixedHeight(16);
     column->addWidget(caption_);
+    connect(&model.quickTools(), &QuickToolsState::fieldChanged, this, [this](QuickToolsState::Field field) {
+        if (field == QuickToolsState::Field::absentTools) placeDiscs();
+    });
     connect(&model.quickTools(), &QuickToolsState::changed, this, &PopoverRail::refresh);
     connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &PopoverRail::refresh);
     connect(&model.quickTools(), &QuickToolsState::liveChanged, this, &PopoverRail::refresh);
@@ -169,6 +170,26 @@ PopoverRail::~PopoverRail() {
     for (auto* panel : findChildren<QuickToolOptionsPanel*>(Qt::FindDirectChildrenOnly)) {
         disconnect(panel, nullptr, this, nullptr);
         delete panel;
+    }
+}
+
+// One disc per tool of the popover group; a tool that turns out absent
+// leaves the row (its disc is retired, not deleted under its own event).
+void PopoverRail::placeDiscs() {
+    std::vector<QuickToolID> tools = model_.quickTools().popoverTools();
+    if (tools == tools_ && !discs_.empty()) return;
+    tools_ = std::move(tools);
+    for (auto* disc : std::exchange(discs_, {})) ChildSwap::retire(std::move(disc));
+    const auto gone = [this](const std::optional<QuickToolID>& tool) {
+        return tool && std::find(tools_.begin(), tools_.end(), *tool) == tools_.end();
+    };
+    if (gone(pointingAt_)) pointingAt_.reset();
+    if (gone(openPanel_)) closePanel();
+    int slot = 0;
+    for (QuickToolID tool : tools_) {
+        auto* disc = new PopoverToolDisc(tool, *this, this);
+        discs_.push_back(disc);
+        row_->insertWidget(slot++, disc);
     }
 }
 

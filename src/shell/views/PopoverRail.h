@@ -69,7 +69,7 @@ private:
 // 1.5 s after a tool reports (counted from the latest report), else what
 // the disc under the pointer does, else what is switched on. A press runs
 // the tool through the quick tool acts and shows their outcome; a tool that
-// cannot act shows why instead.
+// cannot act shows why instead. A tool this computer lacks has no disc.
 class PopoverRail : public QWidget {
     Q_OBJECT
 public:
@@ -97,6 +97,7 @@ public:
     static constexpr double kOutcomeSeconds = 1.5;
 
 private:
+    void placeDiscs();
     void refresh();
     void chooseOption(QuickToolID tool, const QuickToolOptionRow& row);
     void closePanel();

@@ -306,7 +306,7 @@ QuickToolArranger::QuickToolArranger(VantryModel& model, QWidget* parent) : QWid
 
     ghost_ = new DragGhost(this);
     connect(&model.quickTools(), &QuickToolsState::fieldChanged, this, [this](QuickToolsState::Field field) {
-        if (field == QuickToolsState::Field::order) refresh();
+        if (field == QuickToolsState::Field::order || field == QuickToolsState::Field::absentTools) refresh();
     });
     refresh();
 }
@@ -341,8 +341,11 @@ void QuickToolArranger::dragChanged(QuickToolID tool, QPointF translation) {
 }
 
 void QuickToolArranger::dropTool(QuickToolID tool, QPointF end) {
+    // Only tiles on show can be dropped on; an absent tool keeps its place in the stored order.
+    const auto& state = model_.quickTools();
     std::vector<ToolFrame> frames;
-    for (const auto& [id, frame] : frames_) frames.push_back({id, frame.x(), frame.y(), frame.width(), frame.height()});
+    for (const auto& [id, frame] : frames_)
+        if (!state.isAbsent(id)) frames.push_back({id, frame.x(), frame.y(), frame.width(), frame.height()});
     endDrag();
     if (auto next = droppedToolOrder(model_.quickTools().values().order, tool, end.x(), end.y(), frames)) {
         // The grids glide to the new order on the quick spring (at once under Reduce Motion).
