@@ -150,7 +150,7 @@ void AppsService::setUpDepartureWatch() {
     connect(askWait_, &QTimer::timeout, this, [this] {
         if (!askOnTheWay_) return;
         askOnTheWay_ = false;
-        watchLog().notice("no announcer ever said whether the ask for Full Disk Access reached the reader — "
+        watchLog().notice("no announcer ever said whether the ask for folder access reached the reader — "
                           "letting the next departure try again");
     });
 }
@@ -683,7 +683,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
 
     if (decision.forgetAsks) {
         LeftoversAccessAsking{}.write(*parts_.defaults);
-        watchLog().notice("every place is readable again \u2014 forgetting that Full Disk Access was ever asked for");
+        watchLog().notice("every place is readable again \u2014 forgetting that folder access was ever asked for");
     }
     if (auto* silence = std::get_if<DepartureSilence>(&decision.action)) {
         if (parts_.looking) {
@@ -742,7 +742,7 @@ void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offe
         LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
         ++asking.made;
         asking.write(*parts_.defaults);
-        watchLog().notice("asked for Full Disk Access before pricing what {} app(s) left \u2014 ask {} of {}",
+        watchLog().notice("asked for folder access before pricing what {} app(s) left \u2014 ask {} of {}",
                           static_cast<long>(offer.subjects.size()), static_cast<long long>(asking.made), 2);
         return;
     }
