@@ -286,6 +286,7 @@ if(VANTRY_BUILD_TESTS)
   vantry_glob(_words_tests ${PROJECT_SOURCE_DIR}/tests/words/*.cpp ${PROJECT_SOURCE_DIR}/tests/words/*.h)
   add_executable(test_words ${_words_tests})
   target_link_libraries(test_words PRIVATE vantry_test_support vantry_gallery_screens)
+  target_compile_definitions(test_words PRIVATE VANTRY_SOURCE_DIR="${PROJECT_SOURCE_DIR}/src")
   gtest_discover_tests(test_words
     TEST_PREFIX "words."
     DISCOVERY_MODE PRE_TEST

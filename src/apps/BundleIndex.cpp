@@ -94,7 +94,7 @@ std::optional<BundleIndex::Collected> BundleIndex::collect() {
     }
     if (!answer) {
         if (answer.error() == BundleIdentifierQueryError::cannotCreate) {
-            leftoversLog().error("Spotlight would not build the bundle-identifier query");
+            leftoversLog().error("desktop search would not build the bundle-identifier query");
         } else {
             leftoversLog().error("the bundle-identifier query would not execute");
         }
@@ -142,7 +142,7 @@ BundleIndexResult BundleIndex::build(double timeout) {
     std::unique_lock lock(box->mutex);
     if (!box->answered.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return box->done; })) {
         leftoversLog().error(
-            "the bundle index did not answer within {} s — treating it as unavailable rather than as an empty Mac",
+            "the bundle index did not answer within {} s — treating it as unavailable rather than as an empty computer",
             static_cast<long>(timeout));
         return BundleIndexResult::unavailable();
     }

@@ -32,13 +32,13 @@ std::optional<std::string> DepartureSilence::sentence() const {
         case Kind::silenced: return "saying nothing about " + who + " — the reader silenced it";
         case Kind::accessWavedAway:
             return "saying nothing about " + who +
-                   " — part of what they left cannot be read, and the reader waved the ask for Full Disk Access away";
+                   " — part of what they left cannot be read, and the reader waved the ask for folder access away";
         case Kind::accessAskedBefore:
             return "saying nothing about " + who +
-                   " — part of what they left cannot be read, and Vantry has already asked for Full Disk Access " +
+                   " — part of what they left cannot be read, and Vantry has already asked for folder access " +
                    std::to_string(count) + " time(s)";
         case Kind::accessAskStanding:
-            return "saying nothing more about " + who + " — the ask for Full Disk Access about them is already standing";
+            return "saying nothing more about " + who + " — the ask for folder access about them is already standing";
         case Kind::unheard:
             return "nothing about " + who +
                    " reached the reader — no notification and no panel took it, so nothing was spent";

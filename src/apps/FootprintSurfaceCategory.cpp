@@ -9,7 +9,7 @@ FootprintCategory classifyFootprintCategory(std::string_view domain, bool requir
     const std::string text = lowercased(domain);
     auto has = [&](std::string_view part) { return text.find(part) != std::string::npos; };
     const bool p = requiresPrivilege;
-    if (has("home folder") || has("library folder")) return appSupport;
+    if (has("home folder") || has("library folder") || has("app data folder")) return appSupport;
     if (has("group container")) return sharedWithOthers;
     if (has("container")) return container;
     if (has("receipt")) return installReceipt;

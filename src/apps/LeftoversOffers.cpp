@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kTrashBody = "Move the remaining leftovers to the Trash.";
 constexpr const char* kPermanentBody = "Delete the remaining leftovers for good.";
 constexpr const char* kAccessBody =
-    "Vantry cannot look everywhere on this computer yet. Turn on Full Disk Access and it can check the rest.";
+    "Vantry cannot look everywhere on this computer yet. Some of their folders belong to another account.";
 constexpr const char* kOpenSettings = "Open Settings";
 constexpr const char* kSkip = "Skip";
 

@@ -63,11 +63,21 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     return sections;
 }
 
-std::string updatesSubtitle(std::size_t count) {
-    return std::to_string(count) + " available \u00B7 APT \u00B7 Flatpak \u00B7 Homebrew \u00B7 Sparkle \u00B7 Electron";
+std::string updatesSubtitle(std::size_t count, const std::vector<UpdateSource>& sources) {
+    std::string line = std::to_string(count) + " available";
+    for (UpdateSource source : sources) line += " \u00B7 " + std::string(updateSourceName(source));
+    return line;
 }
 
-std::string updatesCheckingText() { return "Checking APT, Flatpak, Homebrew & Sparkle\u2026"; }
+std::string updatesCheckingText(const std::vector<UpdateSource>& sources) {
+    if (sources.empty()) return "Checking for updates\u2026";
+    std::string names;
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        if (index > 0) names += index + 1 == sources.size() ? " & " : ", ";
+        names += updateSourceName(sources[index]);
+    }
+    return "Checking " + names + "\u2026";
+}
 
 std::string updatesEmptyText(std::string_view query) {
     if (searchNeedle(query).empty()) return "Everything Vantry can verify is up to date.";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/UpdateSources.h"
 #include "model/AppUpdate.h"
 #include "model/InstalledApp.h"
 
@@ -40,11 +41,12 @@ std::string appNameKey(std::string_view name);
 std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
                                           const std::vector<InstalledApp>& installed, std::string_view query);
 
-// "<n> available · Homebrew · App Store · Sparkle · Electron" as the apps
-// service labels its sources, with the Linux package systems it checks.
-std::string updatesSubtitle(std::size_t count);
-// The checking line, and the empty page's note for the search text.
-std::string updatesCheckingText();
+// "<n> available · APT · Flatpak", naming the package systems this computer
+// has (presentUpdateSources), in their order.
+std::string updatesSubtitle(std::size_t count, const std::vector<UpdateSource>& sources);
+// The checking line over the same sources ("Checking APT & Flatpak…"), and
+// the empty page's note for the search text.
+std::string updatesCheckingText(const std::vector<UpdateSource>& sources);
 std::string updatesEmptyText(std::string_view query);
 
 }  // namespace vantry

@@ -133,7 +133,7 @@ std::string footerSentence(const CheckupReport& report, const std::string& local
         {OmissionReason::tierNotGranted(AccessTier::privilegedHelper),
          "{count, plural, one {# needs a privileged helper} other {# need a privileged helper}}"},
         {OmissionReason::tierNotGranted(AccessTier::fullDiskAccess),
-         "{count, plural, one {# needs Full Disk Access} other {# need Full Disk Access}}"},
+         "{count, plural, one {# needs access to every folder} other {# need access to every folder}}"},
         {OmissionReason::needsHistory(),
          "{count, plural, one {# needs a week of readings} other {# need a week of readings}}"},
         {OmissionReason::inapplicable(),

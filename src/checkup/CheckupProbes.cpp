@@ -134,7 +134,7 @@ CheckupProbes::Probed<ShellResult> CheckupProbes::run(const std::string& tool,
     const std::string located = environment_.toolRoot + tool;
     struct stat info {};
     if (::stat(located.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(located.c_str(), X_OK) != 0) {
-        log_.info("{} is not present on this Mac", pub(tool));
+        log_.info("{} is not present on this computer", pub(tool));
         return std::unexpected(ProbeError::toolMissing(tool));
     }
     ShellResult result = environment_.runner->run(located, arguments, environment_.limitSeconds);

@@ -121,7 +121,7 @@ std::string OmissionReason::exportPhrase() const {
         case Kind::tierNotGranted:
             switch (tier) {
                 case AccessTier::unprivileged: return "needs a permission this computer has not granted";
-                case AccessTier::fullDiskAccess: return "needs Full Disk Access";
+                case AccessTier::fullDiskAccess: return "needs access to every folder";
                 case AccessTier::privilegedHelper: return "needs the privileged helper";
             }
             break;

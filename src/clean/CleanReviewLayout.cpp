@@ -22,7 +22,7 @@ CleanReviewSection makeSection(std::string id, CleanTarget target, std::optional
     section.id = std::move(id);
     section.target = target;
     section.kind = kind;
-    section.title = kind ? plainTitle(*kind) : plainTitle(target);
+    section.title = kind ? plainTitle(*kind) : browserCacheTitle(target, findings);
     section.whatItIs = kind ? plainExplanation(*kind) : plainExplanation(target);
     section.itemCount = static_cast<int>(findings.size());
     section.sharedEvidence = CleanReviewLayout::sharedEvidence(findings);

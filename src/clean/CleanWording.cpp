@@ -1,6 +1,7 @@
 #include "clean/CleanWording.h"
 #include "base/CountWording.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -43,7 +44,7 @@ const TargetWords kTargetWords[] = {
     {"Safari's cache",
      "Copies of websites Safari saves so they load faster, never your history or passwords.",
      "You stay signed in to your sites. They just load a little slower the first time."},  // safariCache
-    {"Chrome, Edge and Arc's cache",
+    {"Chromium browsers' cache",
      "Copies of websites these browsers save so they load faster.",
      "You stay signed in to your sites. They just load a little slower the first time."},  // chromeFamilyCaches
     {"Firefox's cache",
@@ -239,9 +240,27 @@ std::string plainExplanation(CleanFileKind kind) {
     return {};
 }
 
+std::string browserCacheTitle(CleanTarget target, const std::vector<CleanFinding>& findings) {
+    if (target != CleanTarget::chromeFamilyCaches) return plainTitle(target);
+    std::vector<std::string> names;
+    for (const CleanFinding& finding : findings) {
+        const auto colon = finding.displayName.find(": ");
+        if (colon == std::string::npos) continue;
+        std::string name = finding.displayName.substr(0, colon);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    if (names.empty()) return plainTitle(target);
+    std::string joined;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (index > 0) joined += index + 1 == names.size() ? " and " : ", ";
+        joined += names[index];
+    }
+    return joined + "'s cache";
+}
+
 namespace CleanPhrases {
 
-std::string partlyRead() { return "Only part of this could be read. Seeing the rest needs Full Disk Access."; }
+std::string partlyRead() { return "Only part of this could be read: some of its folders belong to another account or shut you out."; }
 std::string userReviewTitle() { return "Your files"; }
 std::string userReviewDetail() {
     return "Things you downloaded, or your computer saved for you. None of it is ticked, so tick whatever you want gone.";

@@ -2,9 +2,11 @@
 
 #include "clean/CleanEvidence.h"
 #include "clean/CleanFileKind.h"
+#include "clean/CleanFinding.h"
 #include "removal/CleanTarget.h"
 
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -15,6 +17,10 @@ namespace vantry {
 std::string plainTitle(CleanTarget target);
 std::string plainExplanation(CleanTarget target);
 std::string plainConsequence(CleanTarget target);
+// A card's title over what it found: for the Chromium browsers, the
+// browsers whose folders were found ("Google Chrome and Brave's cache", in
+// the order found); for any other target, or with none found, its plain title.
+std::string browserCacheTitle(CleanTarget target, const std::vector<CleanFinding>& findings);
 
 std::string title(CleanGroup group);
 std::string detail(CleanGroup group);

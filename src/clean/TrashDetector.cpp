@@ -64,7 +64,7 @@ CleanDetection TrashDetector::detect(const CleanScanContext& context, std::stop_
     auto findings = CleanDetectorSupport::findings(target_, home, context, true, stop);
     if (!findings) return findings;
     if (!context.hasFullDiskAccess) {
-        CleanDetectorSupport::log().notice("trash: other disks need Full Disk Access — home Trash only this scan");
+        CleanDetectorSupport::log().notice("trash: other disks are out of this scan's reach — home Trash only");
         return findings;
     }
     for (; next != distinct.end(); ++next) {

@@ -76,7 +76,7 @@ DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vecto
             categories.push_back(file.candidate.category);
     }
     std::vector<Scan> existing{Scan::neverOpened(), Scan::overAYearAgo(kAllFilesYearSeconds), Scan::bigFiles(),
-                               Scan::installersAlreadyUsed(), Scan::alsoInICloud()};
+                               Scan::installersAlreadyUsed()};
     existing.insert(existing.end(), scans.yours.begin(), scans.yours.end());
     // Names are folded with the kinds when a known scan asks about them; the
     // rail is asked again once its suggestions are in.

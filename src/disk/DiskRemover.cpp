@@ -174,7 +174,7 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
         }
         if (isSystemOrAccountStructure(item.path, "/", *funnel.places)) {
             record.failures.push_back(item.path);
-            log.error("refused to remove {}: macOS or your account owns this folder", priv(item.path));
+            log.error("refused to remove {}: the system or your account owns this folder", priv(item.path));
             update(false);
             continue;
         }

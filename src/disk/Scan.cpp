@@ -70,7 +70,7 @@ Scan Scan::installersAlreadyUsed() {
 }
 
 Scan Scan::alsoInICloud() {
-    return builtIn(5, "Also in iCloud", ScanAttribute::copyInICloud, ScanComparator::holds, ScanValue::nothing());
+    return builtIn(5, "Also in the cloud", ScanAttribute::copyInICloud, ScanComparator::holds, ScanValue::nothing());
 }
 
 Scan Scan::wholeVolume() {

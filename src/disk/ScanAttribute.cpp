@@ -31,7 +31,7 @@ std::string label(ScanAttribute attribute) {
         case ScanAttribute::name: return "Name";
         case ScanAttribute::whereItLives: return "Where it lives";
         case ScanAttribute::alreadyUsedToInstall: return "Already used to install something";
-        case ScanAttribute::copyInICloud: return "Also in iCloud";
+        case ScanAttribute::copyInICloud: return "Also in the cloud";
     }
     return {};
 }
@@ -90,6 +90,8 @@ std::vector<ScanAttribute> availableAttributes(bool lastOpenedKnown, bool kindsK
             continue;
         }
         if (attribute == ScanAttribute::kind && !kindsKnown) continue;
+        // No cloud drive keeps a second copy here: the question has no answer.
+        if (attribute == ScanAttribute::copyInICloud) continue;
         offered.push_back(attribute);
     }
     return offered;

@@ -60,7 +60,7 @@ std::optional<std::string> shortName(const Criterion& criterion, const KindTitle
             if (comparator == holds) return "Installers already used";
             break;
         case copyInICloud:
-            if (comparator == holds) return "Also in iCloud";
+            if (comparator == holds) return "Also in the cloud";
             break;
     }
     return std::nullopt;

@@ -24,7 +24,7 @@ std::vector<ScanRailSection> ScanRailSection::rail(const std::vector<DiskCategor
                               {{"questions",
                                 std::nullopt,
                                 {Scan::neverOpened(), Scan::overAYearAgo(yearSeconds), Scan::bigFiles(),
-                                 Scan::installersAlreadyUsed(), Scan::alsoInICloud()}}}};
+                                 Scan::installersAlreadyUsed()}}}};
     if (!suggested.empty()) questions.groups.push_back({"suggested", "Suggested Scans", suggested});
     return {{ScanRailSectionID::places, {{"places", std::nullopt, std::move(places)}}},
             std::move(questions),

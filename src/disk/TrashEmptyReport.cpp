@@ -45,9 +45,8 @@ TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const Trash
     report.freedBytes = local.freedBytes + helper.freedBytes;
     const int left = helper.left + static_cast<int>(local.failed.size());
     if (local.couldNotRead) {
-        report.needsGrant = PermissionID::fullDiskAccess;
-        report.text = "The Trash can't be read without Full Disk Access. Turn Vantry on in Privacy & Security \u25B8 Full "
-                      "Disk Access.";
+        report.text = local.readFailure ? local.readFailure->sentence("The Trash")
+                                        : "The Trash can't be read, and the system did not say why.";
         report.style = ToastStyle::error;
         return report;
     }
@@ -62,9 +61,8 @@ TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const Trash
         }
         return report;
     }
-    if (helper.helperNotApproved || helper.refusedByMacOS) {
-        report.needsGrant = helper.helperNotApproved ? PermissionID::privilegedHelper : PermissionID::fullDiskAccess;
-    }
+    // What the system itself holds back is no grant of ours to ask for.
+    if (helper.helperNotApproved) report.needsGrant = PermissionID::privilegedHelper;
     report.text = partialWording(report.freedBytes, left, helper.refusedByMacOS, helper.helperNotApproved);
     report.style = ToastStyle::error;
     return report;

@@ -451,8 +451,8 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
         task.claim = task.lede = task.row = onlyName ? *onlyName + " may have left files behind"
                                                      : countSentence(count, " apps may have left files behind");
         if (onlyName) task.ledeEmphasis = {*onlyName};
-        task.note = task.cost = "Vantry cannot look everywhere on this computer yet. Turn on Full Disk Access and it "
-                                "can check the rest.";
+        task.note = task.cost = "Vantry cannot look everywhere on this computer yet. Some of their folders belong to "
+                                "another account.";
         task.hero.archetype = only ? DocketArchetype::culprit : DocketArchetype::roster;
         task.hero.count = only ? std::nullopt : std::optional<int>(static_cast<int>(count));
         task.artwork.clear();

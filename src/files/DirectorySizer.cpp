@@ -93,7 +93,7 @@ std::optional<DirectorySizer::Reach> DirectorySizer::reach(const std::string& gi
                                                            std::stop_token cancel) {
     const std::string path = expandTilde(givenPath);
     if (!scope.readsOtherAppData && ScanScope::isOtherAppData(path, homeFolder())) {
-        Log("disk").debug("skipped {} — needs Full Disk Access", priv(path));
+        Log("disk").debug("skipped {} — another app's data, outside this scan's reach", priv(path));
         return Reach{0, 1, 0};
     }
     if (hand.beacon) hand.beacon->note(path, std::nullopt, 0, 0, hand.lane);

@@ -165,10 +165,10 @@ LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& f
     std::vector<std::pair<std::string, std::string>> entries;
     for (const auto& folder : folders) {
         if (!readsOtherAppData && ScanScope::isOtherAppData(folder, home)) {
-            // Only the Library folder is gated; a gate over nothing there refuses nothing.
+            // Only the app-data folder is gated; a gate over nothing there refuses nothing.
             struct stat gated {};
             if (lstat(folder.c_str(), &gated) == 0) {
-                surveyLog().info("{} not read — needs Full Disk Access", rawValue(root));
+                surveyLog().info("{} not read — another app's data, outside this survey's reach", rawValue(root));
                 refused = true;
             }
             continue;

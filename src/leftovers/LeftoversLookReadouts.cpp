@@ -11,7 +11,7 @@ WorkingReadoutsModel leftoversLookReadouts(const std::optional<LeftoverScanProgr
     const long long total = progress ? std::max(1, progress->totalRoots) : 10;
     const long long found = progress ? progress->found : 0;
     WorkingReadoutsModel model;
-    model.title = "Looking through your Library…";
+    model.title = "Looking through your apps' folders…";
     model.heroValue = std::to_string(found);
     model.heroNumber = static_cast<double>(found);
     model.detail = fmt::format("{} of {} places looked at", completed, total);

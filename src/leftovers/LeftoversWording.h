@@ -27,7 +27,7 @@ inline constexpr const char* showInFiles = "Show in Files";
 inline constexpr const char* keepForever = "Keep this, never offer it";
 inline constexpr const char* notLookedYet = "Vantry hasn't looked yet.";
 inline constexpr const char* lookingExplained =
-    "Looking reads the folders in your Library and checks which apps are still installed. Nothing is changed.";
+    "Looking reads the folders where apps keep their things and checks which apps are still installed. Nothing is changed.";
 inline constexpr const char* lookAction = "Look for leftovers";
 inline constexpr const char* nothingLeft = "Nothing was left behind.";
 inline constexpr const char* incomplete = "Vantry could not read every folder, so this is not the whole picture.";

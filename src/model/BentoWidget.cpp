@@ -28,7 +28,7 @@ const std::array<WidgetFacts, RawNames<BentoWidget>::names.size()> kFacts{{
     {std::nullopt, WidgetArchetype::statBlock, WidgetSize::wide, "Browsers", "globe", WidgetGround::paper},
     {MetricDomain::network, WidgetArchetype::trace, WidgetSize::small, "Network", "globe", WidgetGround::ink},
     {MetricDomain::restart, WidgetArchetype::almanac, WidgetSize::wide, "Restart", "restart", WidgetGround::paper},
-    {std::nullopt, WidgetArchetype::dial, WidgetSize::small, "iCloud", "icloud", WidgetGround::paper},
+    {std::nullopt, WidgetArchetype::dial, WidgetSize::small, "Cloud storage", "icloud", WidgetGround::paper},
     {MetricDomain::temperature, WidgetArchetype::statBlock, WidgetSize::small, "Temperature", "thermometer.medium", WidgetGround::paper},
     {MetricDomain::updates, WidgetArchetype::proposal, WidgetSize::small, "Updates", "arrow.down.circle", WidgetGround::paper},
     {MetricDomain::trash, WidgetArchetype::proposal, WidgetSize::small, "Trash", "trash", WidgetGround::paper},

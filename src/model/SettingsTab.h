@@ -10,7 +10,7 @@ enum class SettingsTab { general, privacy, appearance, maintenance, autopilot, m
 
 template <>
 struct RawNames<SettingsTab> {
-    static constexpr std::array names{"General", "Privacy", "Appearance", "Maintenance", "Autopilot", "Menu Bar"};
+    static constexpr std::array names{"General", "Privacy", "Appearance", "Maintenance", "Autopilot", "Status Panel"};
 };
 
 }  // namespace vantry

@@ -61,7 +61,7 @@ bool NotchAnnouncement::concernsAny(const std::set<std::string>& ids) const {
 std::string_view NotchAnnouncement::logLabel() const {
     if (isLooking()) return "looking";
     if (asOffer()) return "offering";
-    return "asking for Full Disk Access";
+    return "asking for access to every folder";
 }
 
 NotchTail NotchTail::inProgress(std::int64_t bytes, std::optional<DisposalPreference> disposal) {

@@ -48,7 +48,7 @@ public:
     std::vector<std::string> subjectIDs() const;
     // False for an empty set and for an announcement without subjects.
     bool concernsAny(const std::set<std::string>& ids) const;
-    // "looking", "offering" or "asking for Full Disk Access".
+    // "looking", "offering" or "asking for access to every folder".
     std::string_view logLabel() const;
 
     friend bool operator==(const NotchAnnouncement&, const NotchAnnouncement&) = default;

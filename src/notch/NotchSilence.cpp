@@ -7,10 +7,10 @@ std::string_view notchSilenceLine(NotchSilence silence) {
     case NotchSilence::panelOff: return "saying nothing on the notch \u2014 the reader turned the panel off";
     case NotchSilence::focusOn: return "saying nothing on the notch \u2014 the reader has a Focus switched on";
     case NotchSilence::popoverOpen:
-        return "saying nothing on the notch \u2014 the menu-bar panel is already open on that edge";
+        return "saying nothing on the notch \u2014 the status panel is already open on that edge";
     case NotchSilence::screenClaimed: return "saying nothing on the notch \u2014 the screen is claimed or mirrored";
     case NotchSilence::noMenuBarScreen:
-        return "saying nothing on the notch \u2014 no screen carries a menu bar to hang it from";
+        return "saying nothing on the notch \u2014 no screen carries a top bar to hang it from";
     }
     return {};
 }

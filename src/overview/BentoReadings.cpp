@@ -704,7 +704,7 @@ std::string unavailableLine(BentoWidget widget) {
         case BentoWidget::browsers: return "Couldn't look at your browsers just now";
         case BentoWidget::network: return "Couldn't measure what this computer is sending just now";
         case BentoWidget::restart: return "Couldn't tell when this computer last restarted";
-        case BentoWidget::iCloud: return "Couldn't reach iCloud just now";
+        case BentoWidget::iCloud: return "Couldn't reach your cloud storage just now";
         case BentoWidget::temperature: return "Couldn't read this computer's temperature just now";
         case BentoWidget::updates: return "Couldn't check for updates just now";
         case BentoWidget::bin: return "Couldn't look in the Bin just now";

@@ -46,7 +46,7 @@ const std::string& path() {
 std::optional<std::vector<std::uint8_t>> contents(const std::string& path) {
     auto noAccess = [](std::FILE* file) -> std::optional<std::vector<std::uint8_t>> {
         if (file) std::fclose(file);
-        notchLog().debug("Focus is unknown — reading the assertions file needs Full Disk Access");
+        notchLog().debug("Focus is unknown — the assertions file could not be read");
         return std::nullopt;
     };
     std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -48,7 +48,7 @@ struct Descent {
 std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, const Funnel::Context& context) {
     auto canonical = Funnel::canonicalSpelling(path);
     if (!canonical) {
-        cleaning().error("refused {}: the spelling is not one macOS would produce, so nothing can prove where it points",
+        cleaning().error("refused {}: the spelling is not one the system would produce, so nothing can prove where it points",
                          priv(path));
         return refused(Funnel::Refusal::noConstantRoot);
     }
@@ -56,7 +56,7 @@ std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, con
     // so the descent meets no link it did not have to.
     const std::string spelled = context.places->spelledFromHome(*canonical);
     if (isSystemOrAccountStructure(spelled, "/", *context.places)) {
-        cleaning().error("refused {}: macOS or the account structure owns it", priv(path));
+        cleaning().error("refused {}: the system or the account structure owns it", priv(path));
         return refused(Funnel::Refusal::protectedStructure);
     }
     auto roots = context.constantRoots;
@@ -301,7 +301,7 @@ std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_vi
 
 std::optional<DisposalFunnel::Screened> DisposalFunnel::screen(const std::string& path, const Context& context) {
     if (isSystemOrAccountStructure(path, "/", *context.places)) {
-        return Screened{Refusal::protectedStructure, "macOS or the account structure owns it"};
+        return Screened{Refusal::protectedStructure, "the system or the account structure owns it"};
     }
     if (auto verdict = CleanPathPolicy::evaluate(path, *context.places); !verdict.allowed) {
         std::string why = "path policy — " + std::string(rawValue(verdict.refusal));

@@ -53,10 +53,12 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
     const std::string items = itemsFolderOf(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(items.c_str()), ::closedir);
     if (!directory) {
-        if (errno == ENOENT) return {};
-        cleaningLog().error("the Trash could not be listed: {} — Full Disk Access is what this needs",
-                            std::strerror(errno));
-        return Result::unreadable();
+        const int error = errno;
+        if (error == ENOENT) return {};
+        Result result = Result::unreadable();
+        result.readFailure = ReadFailure::at(items, error);
+        cleaningLog().error("the Trash could not be listed: {}", result.readFailure->sentence("The Trash"));
+        return result;
     }
     std::vector<std::string> names;
     while (dirent* entry = ::readdir(directory.get())) {

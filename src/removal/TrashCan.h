@@ -1,9 +1,11 @@
 #pragma once
 
 #include "files/ScanScope.h"
+#include "platform/ReadFailure.h"
 #include "removal/DisposalFunnel.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct TrashCan {
         std::vector<Blocked> needsAdministrator;  // in listing order
         std::vector<std::string> failed;          // in listing order
         bool couldNotRead = false;                // the Trash folder itself could not be listed
+        std::optional<ReadFailure> readFailure;   // why, when it could not
 
         static const Result& unreadable();
 

@@ -20,13 +20,18 @@ std::string OnboardingPage::id() const {
 }
 
 const std::vector<OnboardingPage>& OnboardingPage::sequence() {
-    static const std::vector<OnboardingPage> pages{
-        messagePage({"welcome", OnboardingMark::appIcon(), "Vantry",
-                     "Shows you where this computer's space, memory and battery are going, and clears out what is only "
-                     "taking up room."}),
-        permissionPage(PermissionID::fullDiskAccess),
-        readyPage(),
-    };
+    // A page asking for a facility this computer lacks is left out.
+    static const std::vector<OnboardingPage> pages = [] {
+        std::vector<OnboardingPage> kept{
+            messagePage({"welcome", OnboardingMark::appIcon(), "Vantry",
+                         "Shows you where this computer's space, memory and battery are going, and clears out what is "
+                         "only taking up room."})};
+        for (PermissionID asked : {PermissionID::fullDiskAccess}) {
+            if (PermissionDescriptor::forID(asked).presentHere()) kept.push_back(permissionPage(asked));
+        }
+        kept.push_back(readyPage());
+        return kept;
+    }();
     return pages;
 }
 
@@ -120,16 +125,13 @@ std::vector<std::string> all() {
 }  // namespace OnboardingTexts
 
 std::optional<SettingsPaneDepiction> onboardingDepiction(PermissionID id) {
-    static const std::vector<std::string> sidebar{"General", "Appearance", "Notifications", "Privacy & Security",
-                                                  "Lock Screen"};
+    static const std::vector<std::string> sidebar{"General", "Appearance", "Notifications", "Privacy", "Lock Screen"};
     switch (id) {
-        case PermissionID::fullDiskAccess:
-            return SettingsPaneDepiction{sidebar, 3, "Full Disk Access",
-                                         "Apps listed here can read data the system protects, like mail and backups.", 4, 2};
         case PermissionID::privilegedHelper:
             return SettingsPaneDepiction{sidebar, 0, "Login Items & Extensions",
                                          "Apps listed here can run in the background without asking for your password.", 3,
                                          1};
+        case PermissionID::fullDiskAccess:  // no such gate here: nothing to picture
         case PermissionID::appManagement:
         case PermissionID::automation:
         case PermissionID::notifications:

@@ -9,7 +9,7 @@ namespace vantry {
 namespace {
 
 constexpr std::array<PermissionDescriptor, 6> kCatalog{{
-    {PermissionID::fullDiskAccess, "Full Disk Access",
+    {PermissionID::fullDiskAccess, "Access to every folder",
      "Lets Vantry measure caches, logs and build junk in full. Without it the system hides some folders, so disk "
      "sizes undercount.",
      "externaldrive", PermissionDetection::probed, SettingsPane::privacyAndSecurity, PrivacyAnchor::allFiles, false},
@@ -50,6 +50,13 @@ std::string_view PermissionDescriptor::actionTitle(PermissionStatus status) cons
         if (id == PermissionID::notifications || id == PermissionID::inputMonitoring) return "Allow";
     }
     return "Open Settings";
+}
+
+bool PermissionDescriptor::presentHere() const {
+    // Linux gates no folder and no app move behind a grant (every folder
+    // counts as granted, an app's owner removes it), and has no Apple events
+    // or input-monitoring switch: only these two have a switch a person can turn.
+    return id == PermissionID::notifications || id == PermissionID::privilegedHelper;
 }
 
 std::string PermissionDescriptor::stillOffHint() const {

@@ -39,6 +39,10 @@ struct PermissionDescriptor {
     // determined; "Open Settings" (the desktop's own) otherwise.
     std::string_view actionTitle(PermissionStatus status) const;
 
+    // Whether this computer has the facility at all, a switch a person can
+    // turn; a permission it lacks gets no row and no ask, and its absent path runs.
+    bool presentHere() const;
+
     // What the user can still do while a recheck finds it off: the
     // helper's terminal command, the desktop's notification settings, or
     // nothing more where Linux has no switch for it.

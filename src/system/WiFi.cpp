@@ -80,7 +80,7 @@ IwLink parseIwLink(std::string_view output) {
 std::optional<WiFiLink> readWiFiLink(const WiFiSources& sources) {
     auto interface = defaultWirelessInterface(sources.root);
     if (!interface) {
-        networkLog().debug("no Wi-Fi interface on this Mac; the signal check does not apply");
+        networkLog().debug("no Wi-Fi interface on this computer; the signal check does not apply");
         return std::nullopt;
     }
     if (wirelessRadioOff(sources.root, *interface)) {
@@ -89,7 +89,7 @@ std::optional<WiFiLink> readWiFiLink(const WiFiSources& sources) {
     }
     auto signal = readWirelessSignal(sources.root, *interface);
     if (signal.levelDbm == 0) {
-        networkLog().debug("Wi-Fi is on but reports no RSSI, so this Mac is joined to no network");
+        networkLog().debug("Wi-Fi is on but reports no RSSI, so this computer is joined to no network");
         return std::nullopt;
     }
     return WiFiLink{signal.levelDbm, signal.noiseDbm};

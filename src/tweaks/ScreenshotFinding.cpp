@@ -20,7 +20,7 @@ std::vector<ScreenshotFinding> ScreenshotFinding::diagnose(const ScreenshotFindi
     if (isUbiquitous) {
         findings.push_back({syncedDestination, FindingSeverity::high,
                             configuration.location.value_or("~/Desktop") +
-                                " is in an iCloud-synced folder, so every capture is queued for upload as it's "
+                                " is in a cloud-synced folder, so every capture is queued for upload as it's "
                                 "written."});
     }
     if (writeMilliseconds && *writeMilliseconds > kSlowWriteMilliseconds) {

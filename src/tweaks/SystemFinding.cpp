@@ -21,7 +21,7 @@ namespace vantry {
 
 std::string_view screenshotFindingSummary(ScreenshotFindingKind kind) {
     switch (kind) {
-        case ScreenshotFindingKind::syncedDestination: return "Screenshots save to an iCloud-synced folder";
+        case ScreenshotFindingKind::syncedDestination: return "Screenshots save to a cloud-synced folder";
         case ScreenshotFindingKind::slowWrites: return "Screenshots are saving slowly";
         case ScreenshotFindingKind::crowdedDestination: return "The screenshot folder is crowded";
         case ScreenshotFindingKind::windowShadows: return "Window captures include a shadow border";

@@ -420,7 +420,7 @@ TEST_F(NotificationsTest, AnAppComingBackTakesBackTheNoticesThatNamedIt) {
     EXPECT_EQ(harness.notifications->withdrawn, std::vector<QString>{"vantry.leftovers"});
     EXPECT_TRUE(harness.delegate->leftoversSubjects().empty());
     EXPECT_EQ(harness.delegate->leftoversAccessSubjects(), std::vector<std::string>{"/Applications/C.app"});
-    EXPECT_TRUE(logged("app-watch", "taking back what was said about 2 app(s) \u2014 they are on this Mac again"));
+    EXPECT_TRUE(logged("app-watch", "taking back what was said about 2 app(s) \u2014 they are on this computer again"));
 }
 
 TEST_F(NotificationsTest, TheLeftoversButtonsAndClicksActOnTheAppsTheyNamed) {
@@ -475,7 +475,7 @@ TEST_F(NotificationsTest, TheAccessAskOffersSettingsOnlyWhereTheyOpenAndSkipStop
     ASSERT_EQ(posted().size(), 1u);
     // This desktop has no panel for it: only Skip.
     EXPECT_EQ(posted()[0].actions, (std::vector<NotificationAction>{{"vantry.leftovers.access.skip", "Skip"}}));
-    EXPECT_TRUE(logged("app-watch", "asked for Full Disk Access over 2 app(s) whose leftovers are only partly readable"));
+    EXPECT_TRUE(logged("app-watch", "asked for access to every folder over 2 app(s) whose leftovers are only partly readable"));
 
     harness.delegate->routeNotificationResponse("vantry.leftovers.access", "vantry.leftovers.access.skip",
                                                 "vantry.leftovers.access");
@@ -488,7 +488,7 @@ TEST_F(NotificationsTest, TheAccessAskOffersSettingsOnlyWhereTheyOpenAndSkipStop
     harness.delegate->routeNotificationResponse("vantry.leftovers.access", "vantry.leftovers.grant",
                                                 "vantry.leftovers.access");
     EXPECT_TRUE(harness.delegate->leftoversAccessSubjects().empty());
-    EXPECT_TRUE(logged("app-watch", "opening the Full Disk Access pane from the leftovers access offer"));
+    EXPECT_TRUE(logged("app-watch", "opening the folder-access settings from the leftovers access offer"));
 }
 
 TEST_F(NotificationsTest, ALeftoversNoticeThatCannotBeShownReportsFalse) {
@@ -499,7 +499,7 @@ TEST_F(NotificationsTest, ALeftoversNoticeThatCannotBeShownReportsFalse) {
     EXPECT_EQ(shown, false);
     EXPECT_EQ(harness.delegate->leftoversSubjects(), std::vector<std::string>{"/Applications/A.app"});
     EXPECT_EQ(toasts, std::vector<std::string>{std::string(NotificationCatalog::kNotificationsOffToast)});
-    EXPECT_TRUE(logged("app-watch", "no banner for vantry.leftovers \u2014 macOS has Vantry's notifications switched off"));
+    EXPECT_TRUE(logged("app-watch", "no banner for vantry.leftovers \u2014 the system has Vantry's notifications switched off"));
 
     harness.notifications->available = true;
     harness.notifications->failPostsWith = QStringLiteral("no room");

@@ -215,19 +215,41 @@ TEST_F(AppsServiceStartupTest, AnAutostartEntryIsSwitchedThroughTheUsersFolder) 
     EXPECT_EQ(harness.toasts.size(), 1u);
 }
 
-TEST_F(AppsServiceStartupTest, AnEntryManagedByItsAppSendsTheUserToSettings) {
-    BTMItem managed;
-    managed.name = "Cloud Helper";
-    harness.service().setBackgroundItem(managed, false);
-    BTMItem unknownPlist = managed;
-    unknownPlist.plistPath = "/Library/LaunchAgents/unknown.plist";
-    harness.service().setBackgroundItem(unknownPlist, true);
-    ASSERT_EQ(harness.toasts.size(), 2u);
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"“Cloud Helper” is managed by its own app. Turn it off in that app's "
-                                               "own settings.",
-                                               ToastStyle::info, std::nullopt}));
-    ASSERT_EQ(harness.opened.size(), 2u);
-    EXPECT_EQ(harness.opened[0].toString(), QString::fromLatin1(AppsService::kLoginItemsSettings));
+// An item its own app manages opens that app, else its own entry, else
+// nothing: never another system's settings address.
+TEST_F(AppsServiceStartupTest, AnEntryManagedByItsAppOpensThatAppOrItsOwnEntry) {
+    BTMItem bare;
+    bare.name = "Cloud Helper";
+    BTMItem withEntry = bare;
+    withEntry.plistPath = "/Library/LaunchAgents/unknown.plist";
+    BTMItem withApp = withEntry;
+    withApp.appPath = "/usr/share/applications/cloud-helper.desktop";
+    const struct {
+        const char* name;
+        BTMItem item;
+        std::optional<QString> opened;
+    } cases[] = {
+        {"no entry, no app", bare, std::nullopt},
+        {"its own entry", withEntry, QStringLiteral("file:///Library/LaunchAgents/unknown.plist")},
+        {"its app first", withApp, QStringLiteral("file:///usr/share/applications/cloud-helper.desktop")},
+    };
+    for (const auto& c : cases) {
+        harness.opened.clear();
+        harness.toasts.clear();
+        harness.service().setBackgroundItem(c.item, true);
+        ASSERT_EQ(harness.toasts.size(), 1u) << c.name;
+        EXPECT_EQ(harness.toasts[0], (RecordedToast{"“Cloud Helper” is managed by its own app. Turn it off in that "
+                                                   "app's own settings.",
+                                                   ToastStyle::info, std::nullopt}))
+            << c.name;
+        if (c.opened) {
+            ASSERT_EQ(harness.opened.size(), 1u) << c.name;
+            EXPECT_EQ(harness.opened[0].toString(), *c.opened) << c.name;
+        } else {
+            EXPECT_TRUE(harness.opened.empty()) << c.name;
+        }
+        for (const QUrl& url : harness.opened) EXPECT_NE(url.scheme(), QStringLiteral("x-apple.systempreferences"));
+    }
 }
 
 TEST_F(AppsServiceStartupTest, ALaunchdDaemonGoesToTheHelperWhileItAnswers) {

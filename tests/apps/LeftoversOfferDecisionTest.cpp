@@ -89,23 +89,23 @@ TEST(LeftoversOfferDecisionTest, OfferAskOrSilence) {
         rows.push_back({"unreadable, never asked", in, "ask: Foo Bar <b>&amp;</b>"});
         in.askOnTheWay = true;
         rows.push_back({"ask on the way", in,
-                        "saying nothing more about Foo, Bar <b>&amp;</b> — the ask for Full Disk Access about them is "
+                        "saying nothing more about Foo, Bar <b>&amp;</b> — the ask for folder access about them is "
                         "already standing"});
         in.askOnTheWay = false;
         in.asksMade = 1;
         in.accessAsked = {foo.bundlePath, bar.bundlePath};
         rows.push_back({"asked about both already", in,
-                        "saying nothing more about Foo, Bar <b>&amp;</b> — the ask for Full Disk Access about them is "
+                        "saying nothing more about Foo, Bar <b>&amp;</b> — the ask for folder access about them is "
                         "already standing"});
         in.asksMade = 2;
         rows.push_back({"two asks made", in,
                         "saying nothing about Foo, Bar <b>&amp;</b> — part of what they left cannot be read, and "
-                        "Vantry has already asked for Full Disk Access 2 time(s)"});
+                        "Vantry has already asked for folder access 2 time(s)"});
         in.asksMade = 1;
         in.askRefused = true;
         rows.push_back({"ask refused", in,
                         "saying nothing about Foo, Bar <b>&amp;</b> — part of what they left cannot be read, and the "
-                        "reader waved the ask for Full Disk Access away"});
+                        "reader waved the ask for folder access away"});
     }
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);

@@ -1,6 +1,11 @@
 #include "apps/UpdateEntries.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 namespace vantry {
 namespace {
@@ -70,6 +75,52 @@ TEST(UpdateEntries, SearchNarrowsSectionsButNotTheSubtitle) {
     EXPECT_EQ(updatesEmptyText(" zzz "), "No apps match \u201C zzz \u201D.");
     EXPECT_EQ(updatesEmptyText(" \t"), "Everything Vantry can verify is up to date.");
     EXPECT_EQ(updateSections({}, {}, "").size(), 0u);
+}
+
+TEST(UpdateEntries, TheHeaderNamesOnlyTheSourcesGiven) {
+    using enum UpdateSource;
+    const struct {
+        std::vector<UpdateSource> sources;
+        const char* header;
+        const char* checking;
+    } cases[] = {
+        {{}, "3 available", "Checking for updates\u2026"},
+        {{apt}, "3 available \u00B7 APT", "Checking APT\u2026"},
+        {{apt, flatpak}, "3 available \u00B7 APT \u00B7 Flatpak", "Checking APT & Flatpak\u2026"},
+        {{apt, flatpak, snap, homebrew}, "3 available \u00B7 APT \u00B7 Flatpak \u00B7 Snap \u00B7 Homebrew",
+         "Checking APT, Flatpak, Snap & Homebrew\u2026"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(updatesSubtitle(3, c.sources), c.header);
+        EXPECT_EQ(updatesCheckingText(c.sources), c.checking);
+    }
+}
+
+// The sources come from the programs the runner would find: a PATH holding
+// flatpak and no brew names Flatpak and leaves Homebrew out of the header.
+TEST(UpdateEntries, ASourceIsNamedOnlyWhenItsProgramIsFound) {
+    test::TempFolder temp;
+    const std::string bin = temp.mkdir("bin");
+    const std::string flatpak = temp.write("bin/flatpak", "#!/bin/sh\n");
+    ::chmod(flatpak.c_str(), 0755);
+    temp.write("bin/brew", "not executable");  // a file without the execute bit is no program
+    test::ScopedEnv path("PATH", bin);
+    test::ScopedEnv home("HOME", temp.mkdir("home"));
+    for (const char* place : {"/opt/homebrew/bin/brew", "/home/linuxbrew/.linuxbrew/bin/brew", "/usr/local/bin/brew"}) {
+        struct stat info {};
+        if (::stat(place, &info) == 0) GTEST_SKIP() << "this machine has Homebrew at " << place;
+    }
+    const std::vector<UpdateSource> present = presentUpdateSources();
+    EXPECT_NE(std::ranges::find(present, UpdateSource::flatpak), present.end());
+    EXPECT_EQ(std::ranges::find(present, UpdateSource::homebrew), present.end());
+    const std::string header = updatesSubtitle(0, present);
+    EXPECT_NE(header.find("Flatpak"), std::string::npos) << header;
+    EXPECT_EQ(header.find("Homebrew"), std::string::npos) << header;
+
+    const std::string brew = temp.write("bin/brew", "#!/bin/sh\n");
+    ::chmod(brew.c_str(), 0755);
+    EXPECT_NE(updatesSubtitle(0, presentUpdateSources()).find("Homebrew"), std::string::npos)
+        << "read afresh: brew put on PATH is named";
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(CheckupPageWordingTest, FooterCountsEveryOmissionAndListsReasonsInAFixedOrd
     const std::vector<Case> cases{
         {{}, ""},
         {{fullDisk, OmissionReason::probeFailed(), fullDisk},
-         "3 checks were left out: 2 need Full Disk Access and 1 could not be read. " + closing},
+         "3 checks were left out: 2 need access to every folder and 1 could not be read. " + closing},
         {{OmissionReason::inapplicable()}, "1 check was left out: 1 does not apply to this computer. " + closing},
         {{OmissionReason::probeFailed(), OmissionReason::inapplicable(), OmissionReason::needsHistory(), helper},
          "4 checks were left out: 1 needs a privileged helper, 1 needs a week of readings, 1 does not apply to this "
@@ -200,7 +200,7 @@ TEST(CheckupPageWordingTest, VerbsOfferOnlyWhatThisComputerCanDo) {
     EXPECT_FALSE(CheckupPageWording::verbLabel(pane, none));
     EXPECT_EQ(CheckupPageWording::verbLabel(pane, all), "Open settings");
     EXPECT_EQ(CheckupPageWording::verbOutcome(pane, all),
-              "Opens the desktop's settings at Privacy & Security. Vantry changes nothing — you make the change there.");
+              "Opens the desktop's settings at Privacy. Vantry changes nothing — you make the change there.");
     EXPECT_EQ(CheckupPageWording::verbOutcome(ActionVerb::settings(SettingsPane::sharing, "Open"), all),
               "Opens the desktop's settings at Sharing. Vantry changes nothing — you make the change there.");
     for (const auto& verb : {ActionVerb::tuneUp("Rebuild", MaintenanceTaskID::dns), ActionVerb::reveal("Show"),

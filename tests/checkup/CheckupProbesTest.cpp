@@ -35,7 +35,7 @@ TEST(CheckupProbesTest, AMissingToolStartsNothingAndSaysSo) {
     EXPECT_EQ(missing.error(), ProbeError::toolMissing("/usr/bin/fdesetup"));
     EXPECT_EQ(missing.error().userMessage(), "/usr/bin/fdesetup is not present on this computer");
     EXPECT_TRUE(bench.runner->calls().empty());
-    EXPECT_TRUE(logged(LogLevel::info, "/usr/bin/fdesetup is not present on this Mac"));
+    EXPECT_TRUE(logged(LogLevel::info, "/usr/bin/fdesetup is not present on this computer"));
 
     // A file that is there but not executable is just as absent.
     ::chmod(bench.root.write("usr/bin/spctl", "").c_str(), 0644);

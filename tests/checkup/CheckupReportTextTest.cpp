@@ -84,7 +84,7 @@ TEST(CheckupReportTextTest, TheExportOfOneFixedReport) {
         "  Battery condition — needs a week of readings\n"
         "  Battery cycles — could not be read: /sys/class/power_supply/BAT0/cycle_count could not be read\n"
         "  Battery health — does not apply to this computer\n"
-        "  Restarts — needs Full Disk Access\n";
+        "  Restarts — needs access to every folder\n";
     EXPECT_EQ(CheckupReportText::exportText(fixedReport(), "Studio", "Apr 7, 2025 at 9:30"), expected);
 }
 

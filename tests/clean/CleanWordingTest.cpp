@@ -29,11 +29,36 @@ TEST(CleanWordingTest, EveryValueHasItsWords) {
     for (auto evidence : allCases<CleanEvidence::Case>()) {
         EXPECT_FALSE(plainReason(CleanEvidence::of(evidence)).empty()) << rawValue(evidence);
     }
-    EXPECT_EQ(plainTitle(CleanTarget::chromeFamilyCaches), "Chrome, Edge and Arc's cache");
+    EXPECT_EQ(plainTitle(CleanTarget::chromeFamilyCaches), "Chromium browsers' cache");
     EXPECT_EQ(plainTitle(CleanTarget::downloadedAIModels), "Downloaded AI models");
     EXPECT_EQ(title(CleanGroup::leftovers), "Left behind by apps");
     EXPECT_EQ(symbolName(CleanDisposal::trash), "arrow.uturn.backward");
     EXPECT_EQ(plainTitle(CleanFileKind::design), "Design & drawing files");
+}
+
+// A browser card names the browsers whose folders were found, each once.
+TEST(CleanWordingTest, TheBrowserCardNamesTheBrowsersFound) {
+    auto found = [](std::vector<std::string> names) {
+        std::vector<CleanFinding> findings;
+        for (auto& name : names) findings.push_back({CleanTarget::chromeFamilyCaches, "/p/" + name, std::move(name)});
+        return findings;
+    };
+    const struct {
+        CleanTarget target;
+        std::vector<CleanFinding> findings;
+        std::string title;
+    } cases[] = {
+        {CleanTarget::chromeFamilyCaches, {}, "Chromium browsers' cache"},
+        {CleanTarget::chromeFamilyCaches, found({"Google Chrome: caches", "Google Chrome: Code Cache"}),
+         "Google Chrome's cache"},
+        {CleanTarget::chromeFamilyCaches, found({"Brave: caches", "Google Chrome: caches"}),
+         "Brave and Google Chrome's cache"},
+        {CleanTarget::chromeFamilyCaches, found({"Vivaldi: caches", "Brave: GPUCache", "Opera: caches"}),
+         "Vivaldi, Brave and Opera's cache"},
+        {CleanTarget::chromeFamilyCaches, found({"no colon here"}), "Chromium browsers' cache"},
+        {CleanTarget::firefoxCache, found({"Firefox: cache2"}), plainTitle(CleanTarget::firefoxCache)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(browserCacheTitle(c.target, c.findings), c.title);
 }
 
 TEST(CleanWordingTest, EvidenceReasons) {

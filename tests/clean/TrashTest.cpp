@@ -6,10 +6,14 @@
 
 #include "clean/TrashDetector.h"
 #include "removal/TrashCan.h"
+#include "disk/TrashEmptyReport.h"
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 namespace vantry {
@@ -249,7 +253,35 @@ TEST_F(TrashCanTest, ItemsOnlyAnAdministratorCanRemoveAndAnUnreadableTrash) {
     ::chmod(trashFolder.c_str(), 0);
     auto unreadable = TrashCan::empty(trashFolder, ScanScope{true});
     ::chmod(trashFolder.c_str(), 0755);
-    EXPECT_EQ(unreadable, TrashCan::Result::unreadable());
+    EXPECT_TRUE(unreadable.couldNotRead);
+    EXPECT_EQ(unreadable.readFailure, (ReadFailure{trashFolder, EACCES, std::nullopt}));
+    EXPECT_EQ(unreadable.freedBytes, 0);
+}
+
+// What a file manager run with sudo leaves: the Trash's files/ owned by
+// another account. The toast names that owner and the chown that mends it.
+TEST_F(TrashCanTest, ATrashOwnedByAnotherAccountNamesItsOwnerAndTheFix) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the Trash to another account needs root";
+    file(".local/share/Trash/files/a.bin", 9'000);
+    file(".local/share/Trash/info/a.bin.trashinfo", 100);
+    const std::string files = home + "/.local/share/Trash/files";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(::chown(files.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(files.c_str(), 0700), 0);
+    TrashCan::Result result;
+    {
+        test::ScopedFilePermissionsEnforced enforced;
+        result = TrashCan::empty(home + "/.local/share/Trash", ScanScope{true});
+    }
+    ::chown(files.c_str(), 0, 0);
+    ASSERT_TRUE(result.readFailure.has_value());
+    EXPECT_EQ(*result.readFailure, (ReadFailure{files, EACCES, std::string("nobody")}));
+    const std::string toast = TrashEmptyReport::of(result, {}).text;
+    EXPECT_NE(toast.find("belongs to nobody"), std::string::npos) << toast;
+    EXPECT_NE(toast.find("`sudo chown -R root "), std::string::npos) << toast;
+    EXPECT_EQ(toast.find("Full Disk Access"), std::string::npos) << toast;
+    EXPECT_TRUE(exists(files + "/a.bin")) << "nothing is removed from a Trash that could not be listed";
 }
 
 }  // namespace

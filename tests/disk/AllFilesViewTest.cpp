@@ -440,7 +440,7 @@ TEST(DiskScanRailTest, SectionsRowsAndTallyWords) {
     EXPECT_EQ(full.questionBox(Scan::bigFiles().id)->accessibleLabel().toStdString(),
               "Big files, " + diskByteFormatter().string(2'500'000) + ", " + many + " items");
     EXPECT_EQ(full.questionBox(Scan::neverOpened().id)->accessibleLabel(), "Never opened");
-    EXPECT_EQ(full.questionBox(Scan::alsoInICloud().id)->accessibleLabel(), "Also in iCloud, Not measured");
+    EXPECT_EQ(full.questionBox(Scan::alsoInICloud().id), nullptr) << "no cloud drive here: the question is not asked";
 
     const struct {
         std::optional<ScanCount> count;

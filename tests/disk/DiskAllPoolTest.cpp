@@ -257,7 +257,7 @@ TEST(DiskAllPoolFactsTest, ThePoolsFactsAgreeWithLookingEachFileUpOverRandomPool
 
         // The suggested questions are those the kind map by path suggests.
         std::vector<Scan> existing{Scan::neverOpened(), Scan::overAYearAgo(kAllFilesYearSeconds), Scan::bigFiles(),
-                                   Scan::installersAlreadyUsed(), Scan::alsoInICloud()};
+                                   Scan::installersAlreadyUsed()};
         existing.insert(existing.end(), lists.book.yours.begin(), lists.book.yours.end());
         auto named = [](const std::vector<Scan>& scans) {
             std::vector<std::pair<UUID, std::string>> out;

@@ -4,6 +4,7 @@
 #include "ui/ValueFormatting.h"
 
 #include <unistd.h>
+#include <cerrno>
 #include <utime.h>
 
 #include <algorithm>
@@ -117,6 +118,20 @@ TEST_F(DiskServiceTrashTest, AnEmptyingEndsInOneToastAndAFreshFigure) {
     ASSERT_TRUE(waitFor([&] { return model.overview().trash().has_value(); }));
     EXPECT_EQ(model.overview().trash()->bytes, 1'234);
     EXPECT_TRUE(model.overview().binReadAt().has_value());
+}
+
+// A Trash another account owns: the toast says whose it is and the chown
+// that mends it, and asks for no grant.
+TEST_F(DiskServiceTrashTest, AnUnreadableTrashSaysWhoseItIsAndTheFix) {
+    local = TrashCan::Result::unreadable();
+    local.readFailure = ReadFailure{trash + "/files", EACCES, std::string("root")};
+    gate.open();
+    make().emptyTrash();
+    ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
+    EXPECT_EQ(toasts[0].text, local.readFailure->sentence("The Trash"));
+    EXPECT_NE(toasts[0].text.find("belongs to root"), std::string::npos) << toasts[0].text;
+    EXPECT_EQ(toasts[0].style, ToastStyle::error);
+    EXPECT_FALSE(disk().binNeedsGrant().has_value());
 }
 
 TEST_F(DiskServiceTrashTest, ASecondRequestWhileOneRunsJoinsIt) {

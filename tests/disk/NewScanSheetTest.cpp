@@ -105,9 +105,9 @@ TEST(NewScanSheetTest, AttributeMenuOffersWhatThePoolKnows) {
     const std::vector<Case> cases{
         {"use measured and kinds known", homePool(), kHomeKinds,
          {"Size", "Last opened", "Times opened", "Kind", "Name", "Where it lives", "",
-          "Already used to install something", "Also in iCloud"}},
+          "Already used to install something"}},
         {"nothing measured, no kinds", {PoolFile("/a", 1)}, {},
-         {"Size", "Name", "Where it lives", "", "Already used to install something", "Also in iCloud"}},
+         {"Size", "Name", "Where it lives", "", "Already used to install something"}},
     };
     for (const auto& c : cases) {
         Opened opened(c.pool, c.kinds);

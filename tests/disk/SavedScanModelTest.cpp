@@ -39,7 +39,7 @@ TEST(SavedScanModelTest, AttributeTable) {
          ScanValue::place(DiskCategoryID::downloads)},
         {alreadyUsedToInstall, "alreadyUsedToInstall", "Already used to install something", {holds, doesNotHold},
          ScanValue::nothing()},
-        {copyInICloud, "copyInICloud", "Also in iCloud", {holds, doesNotHold}, ScanValue::nothing()},
+        {copyInICloud, "copyInICloud", "Also in the cloud", {holds, doesNotHold}, ScanValue::nothing()},
     };
     ASSERT_EQ(allCases<ScanAttribute>().size(), table.size());
     for (std::size_t index = 0; index < table.size(); ++index) {
@@ -93,13 +93,12 @@ TEST(SavedScanModelTest, ComparatorTableAndOtherVocabularies) {
 }
 
 TEST(SavedScanModelTest, AvailableAttributesFollowWhatIsKnown) {
-    EXPECT_EQ(availableAttributes(false, false),
-              (std::vector{size, name, whereItLives, alreadyUsedToInstall, copyInICloud}));
+    // No cloud drive keeps a copy here: that attribute is never offered.
+    EXPECT_EQ(availableAttributes(false, false), (std::vector{size, name, whereItLives, alreadyUsedToInstall}));
     EXPECT_EQ(availableAttributes(true, false),
-              (std::vector{size, lastOpened, timesOpened, name, whereItLives, alreadyUsedToInstall, copyInICloud}));
-    EXPECT_EQ(availableAttributes(false, true),
-              (std::vector{size, kind, name, whereItLives, alreadyUsedToInstall, copyInICloud}));
-    EXPECT_EQ(availableAttributes(true, true).size(), 8u);
+              (std::vector{size, lastOpened, timesOpened, name, whereItLives, alreadyUsedToInstall}));
+    EXPECT_EQ(availableAttributes(false, true), (std::vector{size, kind, name, whereItLives, alreadyUsedToInstall}));
+    EXPECT_EQ(availableAttributes(true, true).size(), 7u);
 }
 
 TEST(SavedScanModelTest, FittingAValueToARule) {

@@ -51,7 +51,7 @@ TEST(ScanNamingTest, ProposesANameFromThePicks) {
          {rule(size, over, ScanValue::bytes(1)), rule(name, doesNotContain, ScanValue::text("x"))}, {}, {}, "Big files"},
         {"a rule without a short name reads attribute, comparator and value",
          {rule(name, doesNotContain, ScanValue::text("draft"))}, {}, {}, "Name does not contain draft"},
-        {"a valueless comparator adds no value", {rule(copyInICloud, doesNotHold)}, {}, {}, "Also in iCloud no"},
+        {"a valueless comparator adds no value", {rule(copyInICloud, doesNotHold)}, {}, {}, "Also in the cloud no"},
         {"an empty name text has no short name", {rule(name, contains, ScanValue::text(""))}, {}, {}, "Name contains "},
         {"an unknown kind is the attribute alone", {rule(kind, matches, ScanValue::kind("image/png"))}, {}, kPdfTitle,
          "Kind"},

@@ -37,7 +37,8 @@ TEST(ScanRailTest, AnEmptyRailHoldsTheFixedPlacesAndQuestions) {
     ASSERT_EQ(rail[1].groups.size(), 1u);
     EXPECT_EQ(names(rail[1].groups[0].scans),
               (std::vector<std::string>{"Never opened", "Last opened over a year ago", "Big files",
-                                        "Installers already used", "Also in iCloud"}));
+                                        "Installers already used"}))
+        << "no cloud drive keeps a copy here: that question is not asked";
     EXPECT_TRUE(ScanRailSection::allScans(rail[2]).empty());
     EXPECT_EQ(ScanRailSection::visible(rail, false).size(), 2u);
     ASSERT_EQ(ScanRailSection::visible(rail, true).size(), 3u);
@@ -116,8 +117,8 @@ TEST(ScanRailTest, LensScansComeInRailOrder) {
     const auto rail = ScanRailSection::rail({}, {}, {mine}, kYear);
     const ScanSelection selection{Scan::wholeVolume().id, {mine.id, Scan::alsoInICloud().id, Scan::neverOpened().id,
                                                            UUID::random()}};
-    EXPECT_EQ(names(ScanSelection::lensScans(selection, rail)),
-              (std::vector<std::string>{"Never opened", "Also in iCloud", "Mine"}));
+    // A question the rail does not ask here (the cloud copy) drops out.
+    EXPECT_EQ(names(ScanSelection::lensScans(selection, rail)), (std::vector<std::string>{"Never opened", "Mine"}));
 }
 
 TEST(ScanRailTest, ACompositionCollapsesToOneScanOnlyWhenPlacesAgree) {
@@ -186,7 +187,7 @@ TEST(ScanRailNamingTest, AdjustLabelsAndShortNames) {
         {rule(A::whereItLives, C::matches, ScanValue::place(DiskCategoryID::music)), std::nullopt,
          title(DiskCategoryID::music)},
         {rule(A::alreadyUsedToInstall, C::holds), std::nullopt, "Installers already used"},
-        {rule(A::copyInICloud, C::holds), std::nullopt, "Also in iCloud"},
+        {rule(A::copyInICloud, C::holds), std::nullopt, "Also in the cloud"},
         {rule(A::copyInICloud, C::doesNotHold), std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace vantry {
 namespace {
 
@@ -14,6 +16,12 @@ TrashCan::Result emptied(std::int64_t freed, std::vector<std::string> failed = {
     result.freedBytes = freed;
     result.failed = std::move(failed);
     result.couldNotRead = couldNotRead;
+    return result;
+}
+
+TrashCan::Result unreadable(ReadFailure failure) {
+    TrashCan::Result result = TrashCan::Result::unreadable();
+    result.readFailure = std::move(failure);
     return result;
 }
 
@@ -32,11 +40,12 @@ TEST(TrashReportTest, TheToastsOfAnEmptying) {
          {3'000'000'000, std::nullopt, "Trash emptied \u2014 " + size + " reclaimed.", ToastStyle::success, "trash"}},
         {"the helper freed the rest", emptied(0), {4'000, 0, false, false},
          {4'000, std::nullopt, "Trash emptied \u2014 " + small + " reclaimed.", ToastStyle::success, "trash"}},
-        {"unreadable", emptied(0, {}, true), {},
-         {0, PermissionID::fullDiskAccess,
-          "The Trash can't be read without Full Disk Access. Turn Vantry on in Privacy & Security \u25B8 Full Disk "
-          "Access.",
-          ToastStyle::error, std::nullopt}},
+        {"unreadable, no reason known", emptied(0, {}, true), {},
+         {0, std::nullopt, "The Trash can't be read, and the system did not say why.", ToastStyle::error,
+          std::nullopt}},
+        {"unreadable, owned by root", unreadable(ReadFailure{"/t/files", EACCES, "root"}), {},
+         {0, std::nullopt, ReadFailure{"/t/files", EACCES, "root"}.sentence("The Trash"), ToastStyle::error,
+          std::nullopt}},
         {"two for an administrator, helper not approved", emptied(0), TrashHelperPass::notApproved(2),
          {0, PermissionID::privilegedHelper,
           "2 items were installed by an administrator \u2014 approve Vantry's background helper to remove them.",
@@ -46,13 +55,13 @@ TEST(TrashReportTest, TheToastsOfAnEmptying) {
           "Emptied " + small +
               ". 1 item was installed by an administrator \u2014 approve Vantry's background helper to remove it.",
           ToastStyle::error, std::nullopt}},
-        {"macOS refused the helper after some bytes", emptied(3'000'000'000), {0, 1, false, true},
-         {3'000'000'000, PermissionID::fullDiskAccess,
+        {"the system refused the helper after some bytes", emptied(3'000'000'000), {0, 1, false, true},
+         {3'000'000'000, std::nullopt,
           "Emptied " + size +
               ". The system is holding the rest back \u2014 it is locked or belongs to another account.",
           ToastStyle::error, std::nullopt}},
-        {"macOS refused and nothing went", emptied(0), {0, 1, false, true},
-         {0, PermissionID::fullDiskAccess,
+        {"the system refused and nothing went", emptied(0), {0, 1, false, true},
+         {0, std::nullopt,
           "The system is holding the Trash back \u2014 what is left is locked or belongs to another account.",
           ToastStyle::error, std::nullopt}},
         {"one would not go", emptied(0, {"/t/a"}), {},

@@ -121,7 +121,7 @@ TEST(DirectorySizerTest, OtherAppsDataIsSkippedWithoutTheFullScope) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].category, "disk");
     EXPECT_EQ(lines[0].level, LogLevel::debug);
-    EXPECT_EQ(lines[0].message, "skipped <private> — needs Full Disk Access");
+    EXPECT_EQ(lines[0].message, "skipped <private> — another app's data, outside this scan's reach");
     EXPECT_EQ(DirectorySizer::reach(container, kFull, {}), (Reach{allocated(file), 0, 0}));
     std::filesystem::remove_all(homeFolder() + "/Library/Containers");
 }

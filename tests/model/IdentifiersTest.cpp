@@ -28,8 +28,8 @@ TEST(IdentifiersTest, EverySectionHasItsOwnTitleAndASymbol) {
 }
 
 TEST(IdentifiersTest, SettingsTabsMatchTheirLabelsExactly) {
-    EXPECT_EQ(enumFromRaw<SettingsTab>("Menu Bar"), SettingsTab::menuBar);
-    EXPECT_EQ(enumFromRaw<SettingsTab>("menu bar"), std::nullopt);
+    EXPECT_EQ(enumFromRaw<SettingsTab>("Status Panel"), SettingsTab::menuBar);
+    EXPECT_EQ(enumFromRaw<SettingsTab>("status panel"), std::nullopt);
     EXPECT_EQ(enumFromRaw<SettingsTab>("MenuBar"), std::nullopt);
     EXPECT_EQ(enumFromRaw<SettingsTab>("Menu Bar "), std::nullopt);
     auto tabs = allCases<SettingsTab>();

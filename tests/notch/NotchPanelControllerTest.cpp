@@ -124,13 +124,13 @@ TEST_F(NotchPanelControllerTest, SilenceTable) {
          "saying nothing on the notch \u2014 the reader turned the panel off"},
         {"focus", [](auto&) {}, true, "saying nothing on the notch \u2014 the reader has a Focus switched on"},
         {"popover, focus unknown", [](auto& t) { t.popover = true; }, std::nullopt,
-         "saying nothing on the notch \u2014 the menu-bar panel is already open on that edge"},
+         "saying nothing on the notch \u2014 the status panel is already open on that edge"},
         {"full screen", [](auto& t) { t.window->claimed = true; }, false,
          "saying nothing on the notch \u2014 the screen is claimed or mirrored"},
         {"mirrored", [](auto& t) { t.window->mirrored = true; }, false,
          "saying nothing on the notch \u2014 the screen is claimed or mirrored"},
         {"no screen", [](auto& t) { t.window->screen.reset(); }, false,
-         "saying nothing on the notch \u2014 no screen carries a menu bar to hang it from"},
+         "saying nothing on the notch \u2014 no screen carries a top bar to hang it from"},
     };
     for (const auto& row : rows) {
         settings.set(&SettingsValues::notchAnnouncement, true);
@@ -320,7 +320,7 @@ TEST_F(NotchPanelControllerTest, OutcomesActThenRetract) {
     };
     const Row rows[] = {
         {NotchOutcome::review({foo.id}), "opening the review over 1 app(s), from the panel"},
-        {NotchOutcome::openFullDiskAccess(), "opening the Full Disk Access pane from the panel"},
+        {NotchOutcome::openFullDiskAccess(), "opening the folder-access settings from the panel"},
         {NotchOutcome::skip(), "the reader waved the offer away; that is their answer"},
         {NotchOutcome::done(), "the panel has reported what it did and is withdrawing"},
     };

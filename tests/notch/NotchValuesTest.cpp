@@ -36,7 +36,7 @@ TEST(NotchAnnouncementTest, EqualityIdsAndLabels) {
     access.subjects = {notchSubject("c", "C")};
     EXPECT_EQ(looking.logLabel(), "looking");
     EXPECT_EQ(NotchAnnouncement::offer(offer, DisposalPreference::trash).logLabel(), "offering");
-    EXPECT_EQ(NotchAnnouncement::access(access).logLabel(), "asking for Full Disk Access");
+    EXPECT_EQ(NotchAnnouncement::access(access).logLabel(), "asking for access to every folder");
     EXPECT_EQ(NotchAnnouncement::access(access).subjectIDs(), std::vector<std::string>{"c"});
 
     EXPECT_NE(NotchOutcome::review({"a", "b"}), NotchOutcome::review({"b", "a"}));

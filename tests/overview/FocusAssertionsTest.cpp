@@ -59,7 +59,7 @@ TEST(FocusAssertionsTest, TheFileItself) {
     test::TempFolder folder;
     Log::clearRecent();
     EXPECT_EQ(FocusAssertions::isOn(folder / "missing.json"), std::nullopt);
-    EXPECT_EQ(test::logLinesContaining("Focus is unknown — reading the assertions file needs Full Disk Access"), 1);
+    EXPECT_EQ(test::logLinesContaining("Focus is unknown — the assertions file could not be read"), 1);
 
     const std::string on = R"({"data":[{"storeAssertionRecords":[)" + assertion("A") + "]}]}";
     EXPECT_EQ(FocusAssertions::isOn(folder.write("on.json", on)), std::optional<bool>(true));

@@ -25,10 +25,11 @@ TEST(ProcessNamesTest, SystemDescriptions) {
              {"timed", "Keeps the clock in sync"},
              {"dasd", "Background task scheduler"},
              {"totally-unknown", std::nullopt},
+             {"bird", std::nullopt},  // the BIRD routing daemon here, no file-sync agent
          }) {
         EXPECT_EQ(systemFriendlyName(c.name), c.expected) << c.name;
     }
-    EXPECT_EQ(systemProcessNameCount(), 100u);
+    EXPECT_EQ(systemProcessNameCount(), 99u);
 }
 
 TEST(ProcessNamesTest, LabelsFallBackToTheSpawnerThenTheProject) {

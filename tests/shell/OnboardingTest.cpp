@@ -40,19 +40,19 @@ OnboardingFacts factsWith(std::map<PermissionID, PermissionStatus> permissions) 
 
 // MARK: - The model
 
-TEST(OnboardingModel, TheSequenceIsTheWelcomeFullDiskAccessAndTheReadyPage) {
+// The access page asks for a gate this computer lacks (every folder counts
+// as readable), so the flow is the welcome and the ready page.
+TEST(OnboardingModel, TheSequenceIsTheWelcomeAndTheReadyPageWithoutTheAccessPage) {
     const auto& pages = OnboardingPage::sequence();
-    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].id(), "message.welcome");
     EXPECT_EQ(pages[0].message.mark, OnboardingMark::appIcon());
-    EXPECT_EQ(pages[1], OnboardingPage::permissionPage(P::fullDiskAccess));
-    EXPECT_EQ(pages[1].id(), "permission.fullDiskAccess");
-    EXPECT_EQ(pages[2], OnboardingPage::readyPage());
-    std::set<std::string> ids;
-    for (const auto& page : pages) ids.insert(page.id());
-    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(pages[1], OnboardingPage::readyPage());
+    EXPECT_FALSE(PermissionDescriptor::forID(P::fullDiskAccess).presentHere());
+    for (const auto& page : pages) EXPECT_NE(page.kind, OnboardingPage::Kind::permission) << page.id();
+    EXPECT_TRUE(OnboardingSummary::make(pages, {}).rows.empty()) << "nothing to sum up";
     // No permission page can take the ready page's id.
-    for (PermissionID id : allCases<PermissionID>()) EXPECT_NE(OnboardingPage::permissionPage(id).id(), pages[2].id());
+    for (PermissionID id : allCases<PermissionID>()) EXPECT_NE(OnboardingPage::permissionPage(id).id(), pages[1].id());
 }
 
 TEST(OnboardingModel, ButtonsFollowThePageAndTheRecordedStatus) {
@@ -92,14 +92,12 @@ TEST(OnboardingModel, ButtonsFollowThePageAndTheRecordedStatus) {
 }
 
 TEST(OnboardingModel, DepictionsAndTheSummaryComeFromThePermissionPages) {
-    const auto fda = onboardingDepiction(P::fullDiskAccess);
+    EXPECT_EQ(onboardingDepiction(P::fullDiskAccess), std::nullopt) << "no such gate here to picture";
     const auto helper = onboardingDepiction(P::privilegedHelper);
-    ASSERT_TRUE(fda && helper);
-    EXPECT_EQ(fda->sidebar, helper->sidebar);
-    EXPECT_EQ(fda->sidebar.size(), 5u);
-    EXPECT_EQ(fda->sidebar[static_cast<std::size_t>(fda->selected)], "Privacy & Security");
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(helper->sidebar.size(), 5u);
     EXPECT_EQ(helper->sidebar[static_cast<std::size_t>(helper->selected)], "General");
-    EXPECT_EQ((std::pair{fda->rows, fda->vantryRow}), (std::pair{4, 2}));
+    EXPECT_EQ((std::pair{helper->rows, helper->vantryRow}), (std::pair{3, 1}));
     for (PermissionID id : {P::appManagement, P::automation, P::notifications, P::inputMonitoring}) {
         EXPECT_FALSE(onboardingDepiction(id)) << rawValue(id);
     }
@@ -118,6 +116,13 @@ TEST(OnboardingModel, DepictionsAndTheSummaryComeFromThePermissionPages) {
 
 // MARK: - Pages as drawn
 
+// A flow with a permission page between the welcome and the ready page, as a
+// computer with such a gate has: the flow's own steps, asks and summary.
+std::vector<OnboardingPage> withAccessPage() {
+    return {OnboardingPage::sequence().front(), OnboardingPage::permissionPage(P::fullDiskAccess),
+            OnboardingPage::readyPage()};
+}
+
 struct PagesTest : ::testing::Test {
     PagesTest() { test::ensureApp(); }
 };
@@ -129,7 +134,7 @@ TEST_F(PagesTest, APermissionPageShowsWhereToTurnItOnUntilItIsOn) {
         const char* shows;  // "depiction", "tile" or "on"
     };
     const std::vector<Case> cases{
-        {P::fullDiskAccess, std::nullopt, "depiction"}, {P::fullDiskAccess, S::denied, "depiction"},
+        {P::fullDiskAccess, std::nullopt, "tile"},      {P::fullDiskAccess, S::denied, "tile"},
         {P::fullDiskAccess, S::granted, "on"},          {P::notifications, S::notDetermined, "tile"},
         {P::notifications, S::granted, "on"},           {P::privilegedHelper, S::denied, "depiction"},
         {P::automation, std::nullopt, "tile"},          {P::appManagement, S::granted, "on"},
@@ -154,7 +159,7 @@ TEST_F(PagesTest, APermissionPageShowsWhereToTurnItOnUntilItIsOn) {
     ASSERT_TRUE(view.alreadyOnCard());
     EXPECT_EQ(view.title()->text(), "Let Vantry read the whole disk");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(view.alreadyOnCard())->text(QAccessible::Name),
-              "Full Disk Access is already on.");
+              "Access to every folder is already on.");
     // Full Disk Access shows the startup disk's icon.
     auto* mark = view.alreadyOnCard()->findChild<OnboardingMarkView*>();
     ASSERT_TRUE(mark);
@@ -162,16 +167,18 @@ TEST_F(PagesTest, APermissionPageShowsWhereToTurnItOnUntilItIsOn) {
 }
 
 TEST_F(PagesTest, TheReadyPageSumsUpWhatWasSetUp) {
-    OnboardingPageView off(OnboardingPage::readyPage(), factsWith({{P::fullDiskAccess, S::denied}}));
+    OnboardingPageView off(OnboardingPage::readyPage(), factsWith({{P::fullDiskAccess, S::denied}}), nullptr,
+                           withAccessPage());
     EXPECT_EQ(off.title()->text(), "Vantry is ready");
     EXPECT_EQ(off.body(), nullptr);
-    EXPECT_EQ(off.summaryRows(), QStringList{"Full Disk Access: Not set up"});
+    EXPECT_EQ(off.summaryRows(), QStringList{"Access to every folder: Not set up"});
     EXPECT_EQ(off.summarySeparators(), 0);  // none above the first row
     ASSERT_TRUE(off.footnote());
     EXPECT_EQ(off.footnote()->text(), "Anything you skipped is in Settings, under Privacy.");
 
-    OnboardingPageView on(OnboardingPage::readyPage(), factsWith({{P::fullDiskAccess, S::granted}}));
-    EXPECT_EQ(on.summaryRows(), QStringList{"Full Disk Access: On"});
+    OnboardingPageView on(OnboardingPage::readyPage(), factsWith({{P::fullDiskAccess, S::granted}}), nullptr,
+                          withAccessPage());
+    EXPECT_EQ(on.summaryRows(), QStringList{"Access to every folder: On"});
     EXPECT_EQ(on.footnote(), nullptr);
 }
 
@@ -221,7 +228,7 @@ struct FlowTest : ::testing::Test {
     }
 
     std::unique_ptr<DesktopOnboardingView> open(bool withServices = true) {
-        auto flow = std::make_unique<DesktopOnboardingView>(model);
+        auto flow = std::make_unique<DesktopOnboardingView>(model, nullptr, withAccessPage());
         if (withServices) KitEnvironment::setOverrides(flow.get(), EnvironmentOverrides{.services = &fake.services});
         flow->show();
         // Return reaches the default button only in the active window.
@@ -271,10 +278,10 @@ TEST_F(FlowTest, TheButtonsAdvanceAskAndFinish) {
     flow->primaryButton()->click();
     EXPECT_EQ(fake.count("ask fullDiskAccess"), 1u);
     EXPECT_EQ(flow->index(), 2);
-    EXPECT_EQ(flow->pageView()->summaryRows(), QStringList{"Full Disk Access: Not set up"});
+    EXPECT_EQ(flow->pageView()->summaryRows(), QStringList{"Access to every folder: Not set up"});
     EXPECT_EQ(flow->secondaryButton(), nullptr);
     model.permissions().record(P::fullDiskAccess, S::granted);
-    EXPECT_EQ(flow->pageView()->summaryRows(), QStringList{"Full Disk Access: On"});
+    EXPECT_EQ(flow->pageView()->summaryRows(), QStringList{"Access to every folder: On"});
     EXPECT_EQ(flow->pageView()->footnote(), nullptr);
 
     // Back on the access page it is already on: only Continue.
@@ -353,7 +360,7 @@ TEST_F(BannerTest, APermissionWaitingForARelaunchOffersOnlyTheRelaunch) {
                                    PermissionRequestBanner::Layout::stacked);
     KitEnvironment::setOverrides(&banner, {.services = &fake.services});
     banner.show();
-    EXPECT_EQ(banner.title(), "Vantry needs Full Disk Access");
+    EXPECT_EQ(banner.title(), "Vantry needs Access to every folder");
     EXPECT_TRUE(banner.recheckButton());
     model.permissions().insertPendingRelaunch(P::fullDiskAccess);
     EXPECT_EQ(banner.title(), "Relaunch Vantry to finish");

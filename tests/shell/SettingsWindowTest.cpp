@@ -151,7 +151,7 @@ TEST_F(SettingsWindowTest, TheWindowOpensOnTheModelsTabAndTheStripSwitchesTabsWi
     window->present();
     EXPECT_EQ(window->tab(), SettingsTab::appearance);
     // The tabs are named by their raw values and read as selected or not.
-    EXPECT_EQ(window->tabButton(SettingsTab::menuBar)->text(), "Menu Bar");
+    EXPECT_EQ(window->tabButton(SettingsTab::menuBar)->text(), "Status Panel");
 }
 
 TEST_F(SettingsWindowTest, EscapeAndTheCloseButtonCloseTheWindowAndLowerTheFlag) {
@@ -359,38 +359,45 @@ TEST_F(SettingsWindowTest, PermissionRowsSayTheirStateAndOfferTheActionThatFits)
     for (const auto& c : absent) EXPECT_EQ(PrivacySettingsTab::targetAbsent(c.id, c.status), c.why);
     EXPECT_EQ(PrivacySettingsTab::statusLine(notifications, S::denied, false, {}), noService);
 
+    // Only what this computer has gets a row: no folder gate, no app-move gate.
+    EXPECT_EQ(PrivacySettingsTab::listed(), (std::vector<PermissionID>{PermissionID::notifications}));
+    const struct {
+        PermissionID id;
+        bool present;
+    } presence[] = {
+        {PermissionID::fullDiskAccess, false}, {PermissionID::appManagement, false},
+        {PermissionID::automation, false},     {PermissionID::inputMonitoring, false},
+        {PermissionID::notifications, true},   {PermissionID::privilegedHelper, true},
+    };
+    for (const auto& c : presence) EXPECT_EQ(PermissionDescriptor::forID(c.id).presentHere(), c.present) << rawValue(c.id);
+
     auto& permissions = model.permissions();
     permissions.record(PermissionID::fullDiskAccess, S::denied);
     permissions.record(PermissionID::notifications, S::denied);
     auto window = open(SettingsTab::privacy);
     auto* privacy = body<PrivacySettingsTab>(*window);
     ASSERT_TRUE(privacy);
-    EXPECT_EQ(PrivacySettingsTab::listed(), (std::vector<PermissionID>{PermissionID::fullDiskAccess,
-                                                                        PermissionID::appManagement,
-                                                                        PermissionID::notifications}));
-    auto* open = qobject_cast<QAbstractButton*>(privacy->row(PermissionID::fullDiskAccess)->accessory());
-    ASSERT_TRUE(open);
-    EXPECT_EQ(open->text(), "Open Settings");
-    open->click();
-    EXPECT_EQ(fake.count("ask fullDiskAccess"), 1u);
+    EXPECT_EQ(privacy->row(PermissionID::fullDiskAccess), nullptr);
+    EXPECT_EQ(privacy->row(PermissionID::appManagement), nullptr);
     // No notification service: no button that would do nothing, and the row says why.
     EXPECT_EQ(privacy->row(PermissionID::notifications)->accessory(), nullptr);
     EXPECT_EQ(privacy->row(PermissionID::notifications)->subtitleText()->text(), noService);
     EXPECT_EQ(fake.count("ask notifications"), 0u);
-    permissions.record(PermissionID::fullDiskAccess, S::granted);
-    auto* granted = qobject_cast<QAbstractButton*>(privacy->row(PermissionID::fullDiskAccess)->accessory());
+    permissions.record(PermissionID::notifications, S::notDetermined);
+    auto* allow = qobject_cast<QAbstractButton*>(privacy->row(PermissionID::notifications)->accessory());
+    ASSERT_TRUE(allow);
+    EXPECT_EQ(allow->text(), "Allow");
+    allow->click();
+    EXPECT_EQ(fake.count("ask notifications"), 1u);
+    permissions.record(PermissionID::notifications, S::granted);
+    auto* granted = qobject_cast<QAbstractButton*>(privacy->row(PermissionID::notifications)->accessory());
     ASSERT_TRUE(granted);
     EXPECT_EQ(granted->text(), "Granted");
     EXPECT_FALSE(granted->isEnabled());
-    EXPECT_EQ(privacy->row(PermissionID::appManagement)->accessory()->accessibleName(), "Requested when needed");
-
-    // A grant that needs a relaunch offers it, as the state changes.
-    permissions.record(PermissionID::notifications, S::granted);
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(privacy->row(PermissionID::notifications)->accessory())->text(), "Granted");
     // Where the ask could only open settings this desktop lacks, no button.
     recording.asks = false;
-    permissions.record(PermissionID::fullDiskAccess, S::denied);
-    EXPECT_EQ(privacy->row(PermissionID::fullDiskAccess)->accessory(), nullptr);
+    permissions.record(PermissionID::notifications, S::notDetermined);
+    EXPECT_EQ(privacy->row(PermissionID::notifications)->accessory(), nullptr);
 }
 
 TEST_F(SettingsWindowTest, TheHelperGroupEnablesOrRemovesAfterAConfirmation) {
@@ -435,10 +442,11 @@ TEST_F(SettingsWindowTest, TheHelperGroupEnablesOrRemovesAfterAConfirmation) {
 
 TEST_F(SettingsWindowTest, APermissionWaitingForARelaunchOffersIt) {
     auto& permissions = model.permissions();
-    permissions.record(PermissionID::fullDiskAccess, PermissionStatus::denied);
-    permissions.insertPendingRelaunch(PermissionID::fullDiskAccess);
+    permissions.record(PermissionID::notifications, PermissionStatus::granted);
+    permissions.insertPendingRelaunch(PermissionID::notifications);
     auto window = open(SettingsTab::privacy);
-    auto* row = body<PrivacySettingsTab>(*window)->row(PermissionID::fullDiskAccess);
+    auto* row = body<PrivacySettingsTab>(*window)->row(PermissionID::notifications);
+    ASSERT_TRUE(row);
     EXPECT_TRUE(row->subtitleText()->text().startsWith("Granted \u2014 relaunch Vantry to apply it. "));
     auto* relaunch = qobject_cast<QAbstractButton*>(row->accessory());
     ASSERT_TRUE(relaunch);

@@ -67,7 +67,7 @@ TEST(WiFiTest, NoInterfaceSwitchedOffOrNotJoined) {
     WiFiSources desktop{test::systemTree("desktop"), std::make_shared<test::FakeCommandRunner>()};
     EXPECT_EQ(readWiFiLink(desktop), std::nullopt);
     EXPECT_EQ(readWiFiDetails(desktop), std::nullopt);
-    EXPECT_EQ(test::logLinesContaining("no Wi-Fi interface on this Mac; the signal check does not apply"), 2);
+    EXPECT_EQ(test::logLinesContaining("no Wi-Fi interface on this computer; the signal check does not apply"), 2);
 
     WiFiMachine off;
     off.folder.write("sys/class/rfkill/rfkill0/soft", "1\n");
@@ -85,7 +85,7 @@ TEST(WiFiTest, NoInterfaceSwitchedOffOrNotJoined) {
     WiFiMachine idle;
     idle.folder.write("proc/net/wireless", "Inter-| sta-|\n face | tus |\n");
     EXPECT_EQ(readWiFiLink(idle.sources()), std::nullopt);
-    EXPECT_EQ(test::logLinesContaining("Wi-Fi is on but reports no RSSI, so this Mac is joined to no network"), 1);
+    EXPECT_EQ(test::logLinesContaining("Wi-Fi is on but reports no RSSI, so this computer is joined to no network"), 1);
 
     // A driver that gives dBm as an unsigned byte.
     idle.folder.write("proc/net/wireless", "Inter-|\n face |\nwlp0s20f3: 0000   54.  200.  161.  0 0 0 0 0 0\n");

@@ -85,7 +85,7 @@ TEST(ScreenshotFindingTest, EvidenceSentences) {
     auto findings = diagnose({}, true, 250.1, 301);
     ASSERT_EQ(findings.size(), 4u);
     EXPECT_EQ(findings[0].evidence,
-              "~/Desktop is in an iCloud-synced folder, so every capture is queued for upload as it's written.");
+              "~/Desktop is in a cloud-synced folder, so every capture is queued for upload as it's written.");
     EXPECT_EQ(findings[1].evidence,
               "Writing a 2 MB file here took 250 ms \u2014 local disks land in the tens of milliseconds.");
     EXPECT_EQ(findings[2].evidence,

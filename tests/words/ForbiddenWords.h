@@ -1,14 +1,32 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 namespace vantry::words {
 
 // The words of another system that nothing a user reads may say: Mac (and
-// Macs), macOS, Finder, Dock, Spotlight, Launchpad, System Settings and the
-// key glyphs ⌘⌥⇧⌃. Whole words only, letter case as written ("the dock" and
-// "Docker" are fine). Each match once, in the order found.
-QStringList forbiddenWordsIn(const QString& text);
+// Macs), macOS, Finder, Dock, Spotlight, Launchpad, System Settings, iCloud,
+// Full Disk Access, Privacy & Security, Sparkle, Arc, Library as a folder
+// word ("your Library"), the menu bar, `x-apple.` addresses and the key
+// glyphs ⌘⌥⇧⌃. Whole words only, letter case as written ("the dock",
+// "Docker", "a shared library" and "archive" are fine); paths keep their
+// names ("~/Library/Caches"). Each match once, in the order found. Header
+// only, so the live check reads screens with the same list.
+inline QStringList forbiddenWordsIn(const QString& text) {
+    // "Library" counts as the other system's folder word, not inside a path
+    // ("~/Library/Caches") or a file name ("Photos Library.photoslibrary").
+    static const QRegularExpression pattern(QStringLiteral(
+        "\\b(?:Macs?|macOS|Finder|Dock|Spotlight|Launchpad|System Settings|iCloud|Full Disk Access"
+        "|Privacy & Security|Sparkle|Arc)\\b"
+        "|(?<![/\\w.])Library(?![/\\w]|\\.\\w)"
+        "|\\b(?i:menu[ -]bar)\\b"
+        "|x-apple\\."
+        "|[\\x{2318}\\x{2325}\\x{21E7}\\x{2303}]"));
+    QStringList found;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) found << it.next().captured();
+    return found;
+}
 
 }  // namespace vantry::words

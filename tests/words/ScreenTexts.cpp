@@ -32,6 +32,11 @@ public:
     void widget(QWidget* widget) {
         if (seenWidgets_.contains(widget)) return;
         seenWidgets_.insert(widget);
+        // A file's own text shown as it is (a preview) is data, not wording.
+        if (widget->property("showsFileContents").toBool()) {
+            seenInterfaces_.insert(QAccessible::queryAccessibleInterface(widget));
+            return;
+        }
         add(widget->windowTitle());
         add(widget->toolTip());
         add(widget->statusTip());

@@ -48,6 +48,7 @@
 #include "leftovers/LeftoversWording.h"
 #include "disk/SystemDataItem.h"
 #include "disk/TrashEmptyReport.h"
+#include "words/LinuxFactSentences.h"
 #include "disk/VolumePickerWording.h"
 #include "files/DeletionGuard.h"
 #include "clean/DetectorFS.h"
@@ -1075,6 +1076,9 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"browsers", browserWords},
         {"uninstall review", uninstallReviewWords},
         {"assistant", askWords},
+        {"read failures", readFailureWords},
+        {"update sources", updateSourceWords},
+        {"browser cards", browserCardWords},
     };
     return catalogues;
 }

@@ -7,15 +7,18 @@
 #include "words/ForbiddenWords.h"
 #include "words/ScreenTexts.h"
 #include "words/SentenceCatalogues.h"
+#include "words/SourceLiterals.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vantry::words {
@@ -42,6 +45,18 @@ TEST(Words, TheMatcherFindsEachWordAndLeavesLinuxWordsAlone) {
         {"MacBook-free iMac text: Macintosh", {}},
         {"Show in Files (Ctrl+Shift+W)", {}},
         {"System settings", {}},
+        {"Settings stay in your Library after the app is gone", {"Library"}},
+        {"Let Vantry read the whole Library first.", {"Library"}},
+        {"Also in iCloud", {"iCloud"}},
+        {"Turn Vantry on in Privacy & Security ▸ Full Disk Access", {"Privacy & Security", "Full Disk Access"}},
+        {"Panel under the menu bar; Menu Bar Only; the menu-bar panel", {"menu bar", "Menu Bar", "menu-bar"}},
+        {"Chrome, Edge and Arc's cache", {"Arc"}},
+        {"0 available · APT · Sparkle", {"Sparkle"}},
+        {"opens x-apple.systempreferences:com.apple.LoginItems", {"x-apple."}},
+        {"~/Library/Caches and Library/Application Support/Arc", {"Arc"}},
+        {"Photos Library.photoslibrary", {}},
+        {"a shared library, an archive, the arch, sparkles", {}},
+        {"Open the panel or the tray", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(forbiddenWordsIn(QString::fromUtf8(c.text)), c.found) << c.text;
 }
@@ -58,11 +73,16 @@ TEST(Words, TheWalkReadsLabelsButtonsMenusTipsAndAccessibleTexts) {
     auto* submenu = menu->addMenu(QStringLiteral("submenu title"));
     submenu->addAction(QStringLiteral("nested action"));
     root.addAction(new QAction(QStringLiteral("context action"), &root));
+    auto* console = new QPlainTextEdit(QStringLiteral("log line text"), &root);
+    console->setReadOnly(true);
+    auto* preview = new QPlainTextEdit(QStringLiteral("a file's own text"), &root);
+    preview->setProperty("showsFileContents", true);
     const QStringList texts = readableTexts(&root);
     for (const char* expected : {"label text", "button text", "tip text", "described text", "submenu title",
-                                 "nested action", "context action"}) {
+                                 "nested action", "context action", "log line text"}) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     }
+    EXPECT_FALSE(texts.contains(QStringLiteral("a file's own text"))) << "a preview shows data, not wording";
 }
 
 TEST(Words, EveryScreenSpeaksOfThisComputer) {
@@ -104,6 +124,54 @@ TEST(Words, EverySentenceCatalogueSpeaksOfThisComputer) {
         }
         EXPECT_TRUE(offenders.isEmpty()) << offenders.join('\n').toStdString();
     }
+}
+
+TEST(Words, TheLiteralReaderKeepsSpacedStringsAndSkipsComments) {
+    const QString text = QStringLiteral(
+        "// \"in a comment\"\n"
+        "auto a = \"one word\"; /* \"block comment\" */ auto b = \"key\";\n"
+        "auto c = '\"'; auto n = 1'000; auto d = \"escaped \\\" quote\";\n"
+        "auto e = R\"x(raw \"text\")x\"; auto f = \"https://host.example/a b\";\n");
+    std::vector<std::pair<int, QString>> found;
+    for (const SourceLiteral& literal : spacedLiteralsIn(QStringLiteral("t.cpp"), text)) {
+        found.emplace_back(literal.line, literal.text);
+    }
+    const std::vector<std::pair<int, QString>> expected = {
+        {2, QStringLiteral("one word")},
+        {3, QStringLiteral("escaped \\\" quote")},
+        {4, QStringLiteral("raw \"text\"")},
+        {4, QStringLiteral("https://host.example/a b")},
+    };
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(withoutPaths(QStringLiteral("~/Library/Application Support/Arc is Arc")), QStringLiteral("is Arc"));
+}
+
+// Sentences, titles and log lines (the console shows them) live in string
+// literals with a space. Paths keep their names; the matching keys below are
+// the other system's own names, compared with what it reports, never shown.
+TEST(Words, NoSpacedLiteralInTheSourcesNamesTheOtherSystem) {
+    const struct {
+        const char* file;
+        const char* literal;
+    } matchingKeys[] = {
+        {"clean/MacOSInstallerPolicy.cpp", "Install macOS "},  // installer bundles' own names
+    };
+    const QString folder = QStringLiteral(VANTRY_SOURCE_DIR);
+    const std::vector<SourceLiteral> literals = spacedLiterals(folder);
+    ASSERT_GT(literals.size(), 1000u) << "the sources were not found under " << folder.toStdString();
+    QStringList offenders;
+    for (const SourceLiteral& literal : literals) {
+        const QStringList found = forbiddenWordsIn(withoutPaths(literal.text));
+        if (found.isEmpty()) continue;
+        const bool key = std::any_of(std::begin(matchingKeys), std::end(matchingKeys), [&](const auto& k) {
+            return literal.file == QLatin1String(k.file) && literal.text == QString::fromUtf8(k.literal);
+        });
+        if (!key) {
+            offenders << literal.file + ":" + QString::number(literal.line) + ": \"" + literal.text + "\" (" +
+                             found.join(", ") + ")";
+        }
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.size() << " literals:\n" << offenders.join('\n').toStdString();
 }
 
 }  // namespace

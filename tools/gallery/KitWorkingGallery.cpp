@@ -45,7 +45,7 @@ QWidget* still(QWidget* widget) {
 
 WorkingPlace library(double fraction) {
     return WorkingPlace{
-        {std::string("Library"), "Caches"}, std::string("com.example.editor/index/segments-04.db"), fraction, true};
+        {std::string(".cache"), "editor"}, std::string("com.example.editor/index/segments-04.db"), fraction, true};
 }
 
 }  // namespace

@@ -420,7 +420,7 @@ private:
 }  // namespace
 
 QStringList OverviewInstrumentsGallery::sectionTitles() {
-    return {"Dial", "Arc and device rings", "Trace", "Month grid", "Segmented bar", "Gauge and rail",
+    return {"Dial", "Ring gauge and device rings", "Trace", "Month grid", "Segmented bar", "Gauge and rail",
             "Level and scale", "Edge strip", "List and rank rows"};
 }
 
@@ -443,7 +443,7 @@ OverviewInstrumentsGallery::OverviewInstrumentsGallery(QWidget* parent)
                      {{new WidgetDial(0.62, QStringLiteral("62%"), QStringLiteral("used")), 0, false, true}});
     });
 
-    instrumentRow(section("Arc and device rings"), BentoWidget::devices, WidgetTone::standard, smallWide,
+    instrumentRow(section("Ring gauge and device rings"), BentoWidget::devices, WidgetTone::standard, smallWide,
                   [&](WidgetSize size) {
                       if (size == WidgetSize::small) {
                           return stack({title("dot.radiowaves.left.and.right", "Devices")},

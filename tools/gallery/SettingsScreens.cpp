@@ -143,12 +143,12 @@ QWidget* settingsKit() {
     group->addRow(rows);
     column->addWidget(group);
     column->addWidget(new SettingsPaneIllustration(SettingsPaneDepiction{
-        {"General", "Appearance", "Notifications", "Privacy & Security", "Lock Screen"},
+        {"General", "Appearance", "Notifications", "Privacy", "Lock Screen"},
+        0,
+        "Login Items & Extensions",
+        "Apps listed here can run in the background without asking for your password.",
         3,
-        "Full Disk Access",
-        "Apps listed here can read data the system protects, like mail and backups.",
-        4,
-        2}));
+        1}));
     column->addStretch(1);
     return ground;
 }

@@ -213,7 +213,7 @@ void VantryAppDelegate::askForAccess(const LeftoversAccessOffer& offer, std::fun
     postLeftoversRequest(std::move(request), offer.iconPNG, [self, asked, shown = std::move(shown)](bool posted) {
         if (self && posted) {
             self->appWatchLog_.notice(
-                "asked for Full Disk Access over {} app(s) whose leftovers are only partly readable", asked);
+                "asked for access to every folder over {} app(s) whose leftovers are only partly readable", asked);
         }
         if (shown) shown(posted);
     });
@@ -230,7 +230,7 @@ void VantryAppDelegate::postLeftoversRequest(NotificationRequest request,
         }
         const std::string identifier = request.identifier.toStdString();
         if (!granted) {
-            self->appWatchLog_.notice("no banner for {} \u2014 macOS has Vantry's notifications switched off",
+            self->appWatchLog_.notice("no banner for {} \u2014 the system has Vantry's notifications switched off",
                                       pub(identifier));
             if (shown) shown(false);
             return;
@@ -281,7 +281,7 @@ void VantryAppDelegate::withdraw(const std::set<std::string>& subjectIDs) {
     }
     if (identifiers.isEmpty()) return;
     notificationCenter().withdraw(identifiers);
-    appWatchLog_.notice("taking back what was said about {} app(s) \u2014 they are on this Mac again",
+    appWatchLog_.notice("taking back what was said about {} app(s) \u2014 they are on this computer again",
                         static_cast<long>(subjectIDs.size()));
 }
 
@@ -305,7 +305,7 @@ void VantryAppDelegate::openLeftoversFromNotification() {
 void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
     if (action == NotificationCatalog::kLeftoversGrantAction) {
         leftoversAccessSubjects_.clear();
-        appWatchLog_.notice("opening the Full Disk Access pane from the leftovers access offer");
+        appWatchLog_.notice("opening the folder-access settings from the leftovers access offer");
         permissions().openSettings(PermissionID::fullDiskAccess);
         return;
     }
@@ -315,7 +315,7 @@ void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
         auto asking = LeftoversAccessAsking::read(store);
         asking.refused = true;
         asking.write(store);
-        appWatchLog_.notice("the reader waved away the ask for Full Disk Access \u2014 not asking again");
+        appWatchLog_.notice("the reader waved away the ask for folder access \u2014 not asking again");
         return;
     }
     if (action == NotificationCatalog::kLeftoversMoveAction) {

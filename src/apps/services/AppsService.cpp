@@ -12,6 +12,7 @@
 #include "model/services/PowerState.h"
 #include "platform/AutostartEntries.h"
 #include "platform/ProcessTable.h"
+#include "platform/SettingsPane.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/WorkspaceURL.h"
 #include "apps/AppSizes.h"
@@ -224,6 +225,16 @@ QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
     self->animate([&] { self->parts_.apps->setStartupItems(std::move(listing.items)); });
 }
 
-void AppsService::openLoginItemsSettings() { parts_.openURL(QUrl(QString::fromLatin1(kLoginItemsSettings))); }
+// The desktop's own startup panel where it has one; otherwise nothing opens.
+void AppsService::openLoginItemsSettings() { SettingsPaneOpener::shared().open(SettingsPane::loginItems); }
+
+bool AppsService::openOwnEntry(const BTMItem& item) {
+    for (const std::optional<std::string>* place : {&item.appPath, &item.plistPath}) {
+        if (*place && !(*place)->empty() && parts_.openURL) {
+            return parts_.openURL(QUrl::fromLocalFile(QString::fromStdString(**place)));
+        }
+    }
+    return false;
+}
 
 }  // namespace vantry

@@ -170,8 +170,6 @@ class AppsService : public QObject, public AppsServicing {
     Q_OBJECT
 public:
     static constexpr const char* kIgnoredUpdatesKey = "vantry.ignoredUpdates.v1";
-    static constexpr const char* kLoginItemsSettings =
-        "x-apple.systempreferences:com.apple.LoginItems-Settings.extension";
 
     explicit AppsService(AppsServiceParts parts, QObject* parent = nullptr);
     ~AppsService() override;
@@ -343,6 +341,9 @@ public:
     void turnOffLegacyLoginItem(const BTMItem& item);
     void removeLoginItem(const LoginItem& item) override;
     void openLoginItemsSettings() override;
+    // A startup item its own app manages: opens that app, else its own
+    // entry (the autostart or unit file), else nothing; false when nothing opened.
+    bool openOwnEntry(const BTMItem& item);
 
     // The launch items and the startup list read from them and the dump.
     struct StartupListing {

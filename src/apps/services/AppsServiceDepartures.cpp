@@ -95,7 +95,7 @@ void AppsService::setUpDepartureWatch() {
     connect(askWait_, &QTimer::timeout, this, [this] {
         if (!askOnTheWay_) return;
         askOnTheWay_ = false;
-        watchLog().notice("no announcer ever said whether the ask for Full Disk Access reached the reader — "
+        watchLog().notice("no announcer ever said whether the ask for folder access reached the reader — "
                           "letting the next departure try again");
     });
 }

@@ -247,7 +247,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
 
     if (decision.forgetAsks) {
         LeftoversAccessAsking{}.write(*parts_.defaults);
-        watchLog().notice("every place is readable again \u2014 forgetting that Full Disk Access was ever asked for");
+        watchLog().notice("every place is readable again \u2014 forgetting that folder access was ever asked for");
     }
     if (auto* silence = std::get_if<DepartureSilence>(&decision.action)) {
         if (parts_.looking) {
@@ -318,7 +318,7 @@ void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offe
         LeftoversAccessAsking asking = LeftoversAccessAsking::read(*parts_.defaults);
         ++asking.made;
         asking.write(*parts_.defaults);
-        watchLog().notice("asked for Full Disk Access before pricing what {} app(s) left \u2014 ask {} of {}",
+        watchLog().notice("asked for folder access before pricing what {} app(s) left \u2014 ask {} of {}",
                           static_cast<long>(offer.subjects.size()), static_cast<long long>(asking.made), 2);
         return;
     }

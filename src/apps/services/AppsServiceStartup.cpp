@@ -62,7 +62,7 @@ void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) {
             return;
         }
     }
-    openLoginItemsSettings();
+    openOwnEntry(item);
     toast(localizedText("%@ is managed by its own app. Turn it off in that app's own settings.",
                         {quoted(item.name)}),
           ToastStyle::info);
@@ -216,7 +216,7 @@ void AppsService::reportLegacyItemNotListed(const BTMItem& item, const AppleEven
             toast(localizedText("Couldn't read your login items just now. Try again."), ToastStyle::error);
             break;
         case AppleEventsOutcome::Kind::ok:
-            openLoginItemsSettings();
+            openOwnEntry(item);
             toast(localizedText("%@ is managed by its own app. Turn it off in that app's own settings.",
                                 {quoted(item.name)}),
                   ToastStyle::info);

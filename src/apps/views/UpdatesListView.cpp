@@ -137,7 +137,7 @@ void UpdatesListView::applyChrome() {
         line->addWidget(check_);
         return group;
     };
-    pageChrome(this, updatesSubtitle(apps_.updates().size()),
+    pageChrome(this, updatesSubtitle(apps_.updates().size(), presentUpdateSources()),
                Binding<QString>{[this] { return query_; }, [this](QString query) { setQuery(query); }},
                "Search updates", toolbar);
 }
@@ -254,7 +254,7 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
 void UpdatesListView::rebuild() {
     sections_ = updateSections(apps_.updates(), apps_.installed(), query_.toStdString());
     QString text;
-    if (apps_.updatesChecking() && apps_.updates().empty()) text = tr(updatesCheckingText().c_str());
+    if (apps_.updatesChecking() && apps_.updates().empty()) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
     else if (sections_.empty()) text = QString::fromStdString(updatesEmptyText(query_.toStdString()));
     if (text.isEmpty()) {
         messageText_.clear();

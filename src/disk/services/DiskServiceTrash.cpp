@@ -32,6 +32,7 @@ TrashCan::Result together(const std::vector<TrashCan::Result>& results) {
                                       one.needsAdministrator.end());
         all.failed.insert(all.failed.end(), one.failed.begin(), one.failed.end());
         all.couldNotRead = all.couldNotRead || one.couldNotRead;
+        if (!all.readFailure) all.readFailure = one.readFailure;  // the first Trash that refused says why
     }
     return all;
 }

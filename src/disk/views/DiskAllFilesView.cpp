@@ -328,8 +328,8 @@ DiskAllFilesView::EmptyWording DiskAllFilesView::emptyWording(bool poolIsEmpty, 
                        "the system recorded no date for it at all.")};
         case DiskAllLens::overAYearAgo:
             return {"calendar.badge.checkmark", tr("Nothing has been sitting for a year"),
-                    tr("Everything Vantry measured has been opened in the last year. Files in your Library folder "
-                       "are left out of this count: their dates are rewritten by anything that looks through the "
+                    tr("Everything Vantry measured has been opened in the last year. Files in apps' own data "
+                       "folders are left out of this count: their dates are rewritten by anything that looks through the "
                        "folder, so Vantry reports no date rather than a wrong one.")};
         case DiskAllLens::everything: break;
     }

@@ -68,7 +68,7 @@ QCoro::Task<> MaintenanceService::runRefresh(QPointer<MaintenanceService> self) 
     }
     if (!unanswered.empty()) {
         systemLog().error("tune-up tool probe did not answer for {}: the tasks stay on offer rather than reading as a "
-                          "Mac with nothing to fix",
+                          "computer with nothing to fix",
                           pub(joined(unanswered, ", ")));
     }
 

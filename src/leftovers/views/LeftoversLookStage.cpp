@@ -16,7 +16,7 @@ namespace {
 
 ScanStage::Texts stageTexts(bool accessMissing) {
     return {QObject::tr("Apps leave their things behind when they go"),
-            QObject::tr("Settings, saved data and caches stay in your Library after the app itself is gone. Nothing "
+            QObject::tr("Settings, saved data and caches stay in your home folder after the app itself is gone. Nothing "
                         "points at them and nothing cleans them up."),
             QObject::tr(LeftoversWording::lookAction), QString::fromStdString(leftoversLookReassurance(accessMissing))};
 }

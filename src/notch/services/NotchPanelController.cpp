@@ -168,7 +168,7 @@ void NotchPanelController::perform(const NotchOutcome& outcome) {
         if (parts_.act) parts_.act(outcome.subjectIDs);
         break;
     case NotchOutcome::Kind::openFullDiskAccess:
-        log("opening the Full Disk Access pane from the panel");
+        log("opening the folder-access settings from the panel");
         if (parts_.openFullDiskAccess) parts_.openFullDiskAccess();
         break;
     case NotchOutcome::Kind::skip:

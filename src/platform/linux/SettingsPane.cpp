@@ -22,19 +22,19 @@ struct PaneRow {
 
 // In SettingsPane's order.
 constexpr std::array<PaneRow, 16> kPanes{{
-    {"Privacy & Security", "com.apple.settings.PrivacySecurity.extension"},
+    {"Privacy", "com.apple.settings.PrivacySecurity.extension"},
     {"General \u25B8 Storage", "com.apple.settings.Storage"},
     {"General \u25B8 Login Items & Extensions", "com.apple.LoginItems-Settings.extension"},
     {"Notifications", "com.apple.Notifications-Settings.extension"},
     {"Network", "com.apple.Network-Settings.extension"},
     {"General \u25B8 Sharing", "com.apple.Sharing-Settings.extension"},
     {"General \u25B8 Software Update", "com.apple.Software-Update-Settings.extension"},
-    {"General \u25B8 Time Machine", "com.apple.Time-Machine-Settings.extension"},
+    {"General \u25B8 Backups", "com.apple.Time-Machine-Settings.extension"},
     {"General \u25B8 Date & Time", "com.apple.Date-Time-Settings.extension"},
     {"General \u25B8 Device Management", "com.apple.Profiles-Settings.extension"},
     {"General \u25B8 Login Items & Extensions", "com.apple.SystemExtensions-Settings.extension"},
     {"Battery", "com.apple.Battery-Settings.extension"},
-    {"Spotlight", "com.apple.Spotlight-Settings.extension"},
+    {"Search", "com.apple.Spotlight-Settings.extension"},
     {"Lock Screen", "com.apple.Lock-Screen-Settings.extension"},
     {"General \u25B8 Startup Disk", "com.apple.Startup-Disk-Settings.extension"},
     {"Bluetooth", "com.apple.BluetoothSettings"},

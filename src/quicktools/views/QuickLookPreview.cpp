@@ -55,6 +55,8 @@ QuickLookPreview::QuickLookPreview(std::string path, std::function<void(bool)> o
       store_(store ? *store : ThumbnailStore::shared()),
       text_(new QPlainTextEdit(this)) {
     text_->setReadOnly(true);
+    // What it shows is the file's own text, not ours (the words check reads past it).
+    text_->setProperty("showsFileContents", true);
     text_->setFrameShape(QFrame::NoFrame);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->document()->setDocumentMargin(12);

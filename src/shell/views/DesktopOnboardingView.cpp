@@ -93,7 +93,8 @@ void OnboardingStepDots::paintEvent(QPaintEvent*) {
 
 // MARK: - The flow
 
-DesktopOnboardingView::DesktopOnboardingView(VantryModel& model, QWidget* parent) : CardSurface(26, std::nullopt, parent), model_(model) {
+DesktopOnboardingView::DesktopOnboardingView(VantryModel& model, QWidget* parent, std::vector<OnboardingPage> pages)
+    : CardSurface(26, std::nullopt, parent), model_(model), pages_(std::move(pages)) {
     setFixedSize(kWidth, kHeight);
     setFocusPolicy(Qt::StrongFocus);
     auto* column = contentLayout();
@@ -111,7 +112,7 @@ DesktopOnboardingView::DesktopOnboardingView(VantryModel& model, QWidget* parent
     pageArea_ = stage;
     column->addWidget(scroll, 1);
 
-    dots_ = new OnboardingStepDots(static_cast<int>(OnboardingPage::sequence().size()));
+    dots_ = new OnboardingStepDots(static_cast<int>(pages_.size()));
     column->addWidget(dots_, 0, Qt::AlignHCenter);
     column->addSpacing(20);
 
@@ -127,8 +128,7 @@ DesktopOnboardingView::DesktopOnboardingView(VantryModel& model, QWidget* parent
 }
 
 const OnboardingPage& DesktopOnboardingView::page() const {
-    const auto& pages = OnboardingPage::sequence();
-    return pages[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(pages.size()) - 1))];
+    return pages_[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(pages_.size()) - 1))];
 }
 
 OnboardingFacts DesktopOnboardingView::facts() const {
@@ -151,7 +151,7 @@ void DesktopOnboardingView::showPage(int index) {
             leaving->deleteLater();
         }
     }
-    pageView_ = new OnboardingPageView(page(), facts(), stage);
+    pageView_ = new OnboardingPageView(page(), facts(), stage, pages_);
     stage->place();
     pageView_->QWidget::show();
     if (animated) MotionTransition::insert(pageView_, Transition::move(Qt::RightEdge).combined(Transition::fade()), kPageSpring);
@@ -197,7 +197,7 @@ void DesktopOnboardingView::perform(const OnboardingIntent& intent) {
 }
 
 void DesktopOnboardingView::advance() {
-    const int count = static_cast<int>(OnboardingPage::sequence().size());
+    const int count = static_cast<int>(pages_.size());
     if (index_ + 1 >= count) {
         complete();
         return;
@@ -211,7 +211,7 @@ void DesktopOnboardingView::complete() {
 }
 
 void DesktopOnboardingView::keyPressEvent(QKeyEvent* event) {
-    const int count = static_cast<int>(OnboardingPage::sequence().size());
+    const int count = static_cast<int>(pages_.size());
     if (event->key() == Qt::Key_Left && index_ >= 1) {
         showPage(index_ - 1);
         event->accept();

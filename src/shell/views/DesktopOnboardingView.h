@@ -47,7 +47,9 @@ private:
 class DesktopOnboardingView : public CardSurface {
     Q_OBJECT
 public:
-    explicit DesktopOnboardingView(VantryModel& model, QWidget* parent = nullptr);
+    // `pages`: the flow shown, the pages this computer has by default.
+    explicit DesktopOnboardingView(VantryModel& model, QWidget* parent = nullptr,
+                                   std::vector<OnboardingPage> pages = OnboardingPage::sequence());
 
     static constexpr int kWidth = 560;
     static constexpr int kHeight = 600;
@@ -77,6 +79,7 @@ private:
     void complete();
 
     VantryModel& model_;
+    std::vector<OnboardingPage> pages_;
     int index_ = 0;
     QWidget* pageArea_;
     QPointer<OnboardingPageView> pageView_;

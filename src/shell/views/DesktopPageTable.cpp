@@ -117,7 +117,7 @@ QWidget* makeLeftoversPage(VantryModel& model) {
     context.accessBanner = [&model]() -> QWidget* {
         return new PermissionRequestBanner(
             model, PermissionID::fullDiskAccess,
-            {QObject::tr("Let Vantry read the whole Library first"),
+            {QObject::tr("Let Vantry read every app's folders first"),
              QObject::tr("Most of what apps leave behind sits in folders the system keeps shut. Allow them and Vantry "
                          "can say what is really there, instead of what it was allowed to see.")},
             PermissionRequestBanner::Tone::invitation, PermissionRequestBanner::Layout::inline_);

@@ -83,7 +83,7 @@ GeneralSettingsTab::GeneralSettingsTab(VantryModel& model, LocalizationManager* 
             found->shell->setLaunchAtLogin(!owner->settings().launchAtLogin());
         });
     menuBarOnly_ = SettingsControls::settingsSwitch(
-        tr("Menu Bar Only"), [owner] { return owner && owner->settings().menuBarOnly(); },
+        tr("Status Panel Only"), [owner] { return owner && owner->settings().menuBarOnly(); },
         [owner] {
             if (owner) owner->toggleMenuBarOnly();
         });
@@ -95,12 +95,12 @@ GeneralSettingsTab::GeneralSettingsTab(VantryModel& model, LocalizationManager* 
     auto* startUp = new SettingsGroup;
     startUp->addRow(new SettingsRow(tr("Launch at Login"), tr("Open Vantry automatically when you sign in."), launchAtLogin_));
     startUp->addRow(new Hairline);
-    startUp->addRow(new SettingsRow(tr("Menu Bar Only"),
-                                    tr("Run Vantry from the menu bar without an icon in the dock or panel."),
+    startUp->addRow(new SettingsRow(tr("Status Panel Only"),
+                                    tr("Run Vantry from its status icon, without an icon in the dock or panel."),
                                     menuBarOnly_));
     startUp->addRow(new Hairline);
     startUp->addRow(
-        new SettingsRow(tr("Skip Intro Screens"), tr("Open the menu bar directly, skipping the welcome flow."), skipIntro_));
+        new SettingsRow(tr("Skip Intro Screens"), tr("Open the status panel directly, skipping the welcome flow."), skipIntro_));
     column->addWidget(startUp);
 
     copy_ = new CopyButton([services] {

@@ -143,8 +143,9 @@ protected:
 
 }  // namespace
 
-OnboardingPageView::OnboardingPageView(OnboardingPage page, OnboardingFacts facts, QWidget* parent)
-    : QWidget(parent), page_(std::move(page)), facts_(std::move(facts)) {
+OnboardingPageView::OnboardingPageView(OnboardingPage page, OnboardingFacts facts, QWidget* parent,
+                                       std::vector<OnboardingPage> pages)
+    : QWidget(parent), page_(std::move(page)), pages_(std::move(pages)), facts_(std::move(facts)) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     build();
@@ -240,7 +241,7 @@ void OnboardingPageView::buildPermission() {
 void OnboardingPageView::buildReady() {
     column_->setSpacing(26);
     column_->addWidget(header(text(OnboardingTexts::kReadyTitle), QString()));
-    const OnboardingSummary summary = OnboardingSummary::make(OnboardingPage::sequence(), facts_);
+    const OnboardingSummary summary = OnboardingSummary::make(pages_, facts_);
     if (!summary.rows.empty()) {
         auto* block = new QVBoxLayout;
         block->setSpacing(8);

@@ -20,7 +20,9 @@ class KitText;
 class OnboardingPageView : public QWidget {
     Q_OBJECT
 public:
-    OnboardingPageView(OnboardingPage page, OnboardingFacts facts, QWidget* parent = nullptr);
+    // `pages` is the flow the ready page sums up.
+    OnboardingPageView(OnboardingPage page, OnboardingFacts facts, QWidget* parent = nullptr,
+                       std::vector<OnboardingPage> pages = OnboardingPage::sequence());
 
     const OnboardingPage& page() const { return page_; }
     // Draws the page again from new facts.
@@ -47,6 +49,7 @@ private:
     QWidget* header(const QString& title, const QString& body);
 
     OnboardingPage page_;
+    std::vector<OnboardingPage> pages_;
     OnboardingFacts facts_;
     QVBoxLayout* column_;
     KitText* title_ = nullptr;

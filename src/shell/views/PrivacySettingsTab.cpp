@@ -26,18 +26,20 @@ namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The ask's button title: the desktop's own settings are "Settings" here.
 QString actionTitle(const PermissionDescriptor& descriptor, PermissionStatus status) {
-    const std::string_view title = descriptor.actionTitle(status);
-    if (title == "Open System Settings") return PrivacySettingsTab::tr("Open Settings");
-    return PrivacySettingsTab::tr(std::string(title).c_str());
+    return PrivacySettingsTab::tr(std::string(descriptor.actionTitle(status)).c_str());
 }
 
 }  // namespace
 
 const std::vector<PermissionID>& PrivacySettingsTab::listed() {
-    static const std::vector<PermissionID> ids{PermissionID::fullDiskAccess, PermissionID::appManagement,
-                                               PermissionID::notifications};
+    static const std::vector<PermissionID> ids = [] {
+        std::vector<PermissionID> present;
+        for (PermissionID id : {PermissionID::fullDiskAccess, PermissionID::appManagement, PermissionID::notifications}) {
+            if (PermissionDescriptor::forID(id).presentHere()) present.push_back(id);
+        }
+        return present;
+    }();
     return ids;
 }
 

@@ -1,0 +1,131 @@
+// The pages whose words this computer's facts decide: Leftovers, Updates,
+// Opens at login, the Clean review, the Disk home with its scan rail, and
+// Settings' General and Privacy tabs. Each is shot, and every text on screen
+// is read with the words test's list: none may name another system.
+#include "live/LiveRun.h"
+#include "live/LiveVisits.h"
+#include "live/XDriver.h"
+#include "words/ForbiddenWords.h"
+
+#include <cstdio>
+#include <set>
+
+namespace vantry::live {
+
+namespace {
+
+constexpr std::uint32_t kComma = 0x2c;
+
+// Every text a window on screen shows or tells a screen reader, read once.
+void checkWords(LiveRun& run, const std::string& where) {
+    auto map = run.screen();
+    if (!map) return;
+    std::set<QString> reported;
+    for (const MappedWidget& widget : map->widgets) {
+        for (const QString& text : {widget.text, widget.accessible}) {
+            const QStringList found = words::forbiddenWordsIn(text);
+            if (found.isEmpty() || !reported.insert(text).second) continue;
+            run.report().fail({run.run(), "words",
+                               where + " shows \"" + text.toStdString() + "\" (" + widget.className.toStdString() +
+                                   "), naming " + found.join(", ").toStdString() + " of another system",
+                               1, run.ring().last(), {}});
+        }
+    }
+}
+
+// The enabled button with that label; of the class given when one is.
+const MappedWidget* buttonLabelled(const ScreenMap& map, const QString& label, const QString& className) {
+    for (const MappedWidget& widget : map.widgets) {
+        if (!className.isEmpty() && widget.className != className) continue;
+        if (widget.enabled && widget.isButton() && widget.label() == label) return &widget;
+    }
+    return nullptr;
+}
+
+bool clickLabelled(LiveRun& run, const QString& label, const QString& className = {}) {
+    auto map = run.screen();
+    const MappedWidget* button = map ? buttonLabelled(*map, label, className) : nullptr;
+    if (!button) return false;
+    run.click(*button);
+    return true;
+}
+
+void look(LiveRun& run, const std::string& scheme, const std::string& name) {
+    checkWords(run, name);
+    run.shoot(scheme + "/linux-words/" + name + ".png");
+}
+
+void settingsTabs(LiveRun& run, const std::string& scheme) {
+    auto before = run.screen();
+    if (!before) return;
+    run.key(kComma, "Ctrl+,", {keysym::control});
+    run.settle(900);
+    int shown = 0;
+    for (const QString& tab : {QStringLiteral("General"), QStringLiteral("Privacy")}) {
+        if (!clickLabelled(run, tab, QStringLiteral("vantry::SettingsTabButton"))) continue;
+        run.settle(600);
+        look(run, scheme, "settings-" + slug(tab));
+        ++shown;
+    }
+    if (shown < 2) {
+        run.report().fail({run.run(), "step", "Settings' General and Privacy tabs were not both on screen after Ctrl+,",
+                           1, run.ring().last(), {}});
+    }
+    // Closed as a person would; a window the shortcut opened goes too.
+    run.key(keysym::escape, "Escape");
+    run.settle(400);
+    if (auto after = run.screen()) {
+        for (const MappedWindow& window : after->windows) {
+            bool known = false;
+            for (const MappedWindow& old : before->windows) known = known || old.xid == window.xid;
+            if (known || window.kind != QStringLiteral("window")) continue;
+            run.ring().add("close the window \"" + window.title.toStdString() + "\"");
+            run.x().close(window.xid);
+            run.settle(400);
+        }
+    }
+}
+
+void visitSteps(LiveRun& run, const std::string& scheme) {
+    const struct {
+        const char* page;
+        const char* opener;  // a button that leads further on the page, or none
+        const char* name;
+    } road[] = {
+        {"Leftovers", nullptr, "leftovers"},
+        {"Updates", nullptr, "updates"},
+        {"Opens at login", nullptr, "opens-at-login"},
+        {"Clean", "Look Around", "clean-review"},
+        {"Explore", nullptr, "disk-home-and-rail"},
+    };
+    int visited = 0;
+    for (const auto& stop : road) {
+        if (!run.alive() && !run.revive()) return;
+        if (!run.openPage(QString::fromUtf8(stop.page))) {
+            run.ring().add(std::string("page ") + stop.page + " not on screen");
+            continue;
+        }
+        run.settle(900);
+        if (stop.opener) {
+            look(run, scheme, std::string(stop.name) + "-before");
+            if (clickLabelled(run, QString::fromUtf8(stop.opener))) run.settle(4000);
+        }
+        look(run, scheme, stop.name);
+        ++visited;
+    }
+    if (visited == 0) {
+        run.report().fail({run.run(), "step", "none of the pages of the Linux words visit was on screen", 1,
+                           run.ring().last(), {}});
+        return;
+    }
+    settingsTabs(run, scheme);
+    if (run.alive()) run.openPage(QStringLiteral("Overview"));
+    std::printf("live: the Linux words visit read %d pages and Settings in %s\n", visited, scheme.c_str());
+    std::fflush(stdout);
+}
+
+const LiveVisitRegistration registration{LiveVisit{"linux-words", [](LiveFixture&) {}, visitSteps, true}};
+
+}  // namespace
+
+}  // namespace vantry::live
