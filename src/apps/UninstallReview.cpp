@@ -40,8 +40,8 @@ std::string explanation(ReviewReason reason, int count) {
             return "The system keeps these somewhere Vantry has no way to remove from, so they aren't counted as "
                    "space you can free.";
         case ReviewReason::keptByGuard:
-            if (count == 1) return "Vantry's safety guard keeps this: it holds what can't be got back.";
-            return "Vantry's safety guard keeps these: they hold what can't be got back.";
+            if (count == 1) return "Vantry's safety guard keeps this: it holds what can't be replaced.";
+            return "Vantry's safety guard keeps these: they hold what can't be replaced.";
     }
     return "";
 }
@@ -112,13 +112,14 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
         entry.isPinnedToDock = !pinnedDockTargets({app}, tiles).empty();
         plan.apps.push_back(std::move(entry));
     }
+    const GuardReasons keeps = guard ? guard : guardReasonsOf(DisposalFunnel::processContext());
     for (const auto& app : apps) {
         auto found = footprints.find(app.id);
         if (found == footprints.end()) continue;
         for (const auto& path : found->second.paths) {
             plan.items.push_back(UninstallItem::of(app.id, path, helperAvailable,
                                                    path.requiresPrivilege && outOfReachDomains.contains(path.domain)));
-            if (guard) plan.items.back().guardReason = guard(path.path).value_or("");
+            plan.items.back().guardReason = keeps(path.path).value_or("");
         }
     }
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const UninstallItem& a, const UninstallItem& b) {

@@ -86,7 +86,8 @@ struct UninstallReviewPlan {
 
     // `outOfReachDomains`: the domains of privileged places the helper does
     // not remove from (FootprintSurface::outOfReachDomains); `guard`: what
-    // the deletion guard keeps (guardReasonsOf), nothing when empty.
+    // the deletion guard keeps (guardReasonsOf), the process's own when empty,
+    // so no plan ever offers what the funnel would refuse.
     static UninstallReviewPlan build(const std::vector<InstalledApp>& apps,
                                      const std::map<std::string, AppFootprint>& footprints,
                                      const std::vector<DockTileRef>& tiles, DisposalPreference disposal,
