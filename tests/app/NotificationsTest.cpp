@@ -366,7 +366,8 @@ TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBefor
 
     // Other is back: each announcer takes back what it said about it.
     const auto stillGone = harness.model().apps().departed().front();
-    delegate.apps().publishDepartures({stillGone}, false);
+    const std::vector<BundleOnDisk> installedAgain{{"/Applications/Other.app", std::nullopt, std::nullopt, "Other"}};
+    delegate.apps().publishDepartures({stillGone}, false, &installedAgain);
     ASSERT_EQ(panel.withdrawn.size(), 1u);
     EXPECT_EQ(panel.withdrawn[0], std::set<std::string>{"/Applications/Other.app"});
     EXPECT_EQ(harness.notifications->withdrawn.size(), 1u);
@@ -464,6 +465,12 @@ TEST_F(NotificationsTest, TheLeftoversButtonsAndClicksActOnTheAppsTheyNamed) {
     }
     EXPECT_TRUE(harness.delegate->leftoversSubjects().empty());
     EXPECT_EQ(harness.delegate->leftoversAccessSubjects(), std::vector<std::string>{"/Applications/C.app"});
+    // Skip was the reader's answer about both apps the notice named.
+    for (const char* key : {"/Applications/A.app", "/Applications/B.app"}) {
+        const auto* answer = harness.delegate->apps().leftoversAnswers().find(key);
+        ASSERT_NE(answer, nullptr) << key;
+        EXPECT_EQ(answer->kind, LeftoversAnswerKind::wavedAway) << key;
+    }
 }
 
 TEST_F(NotificationsTest, TheAccessAskOffersSettingsOnlyWhereTheyOpenAndSkipStopsAskingForGood) {

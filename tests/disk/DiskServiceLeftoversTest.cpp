@@ -254,7 +254,7 @@ TEST_F(DiskServiceLeftovers, TheDesktopsOwnFoldersAreNeverSurveyed) {
         ".local/share/applications", ".local/share/icons",   ".local/share/mime",     ".local/share/fonts",
         ".local/share/Trash",        ".local/share/keyrings", ".local/share/gnome-shell", ".local/share/flatpak",
         ".config/autostart",         ".config/systemd",      ".config/dconf",         ".config/gtk-3.0",
-        ".local/state/wireplumber"};
+        ".local/state/gnome-shell"};
     std::vector<std::string> made;
     for (const auto& relative : standard) made.push_back(oldFolder(relative));
     const auto hello = oldFolder(".config/hello");

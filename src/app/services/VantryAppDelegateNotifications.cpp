@@ -4,6 +4,7 @@
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
+#include "apps/services/AppsService.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
@@ -325,6 +326,11 @@ void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
             return;
         }
         calls().openLeftoversReview(ids);
+        return;
+    }
+    if (action == NotificationCatalog::kLeftoversSkipAction) {
+        // Skipping the notice is the reader's answer, as waving the panel away is.
+        apps().answerLeftovers(std::exchange(leftoversSubjects_, {}), LeftoversAnswerKind::wavedAway);
         return;
     }
     leftoversSubjects_.clear();

@@ -182,7 +182,7 @@ std::vector<std::string> standardHomeFolders(const Places& places) {
     static constexpr const char* kConfig[] = {
         "autostart", "systemd", "dconf", "fontconfig", "gtk-3.0", "gtk-4.0", "menus", "environment.d", "pulse",
         "gnome-session", "ibus", "plasma-workspace", "kdedefaults", "xsettingsd"};
-    static constexpr const char* kState[] = {"wireplumber", "gnome-shell", "xorg", "systemd"};
+    static constexpr const char* kState[] = {"gnome-shell", "xorg", "systemd"};
     const std::string& home = places.home();
     std::vector<std::string> folders;
     auto add = [&](const std::vector<std::string>& bases, std::span<const char* const> names) {
