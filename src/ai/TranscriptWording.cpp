@@ -28,8 +28,7 @@ std::string exportFileName(const std::string& title) {
 }
 
 std::string subtitle(const TranscriptSession& session, const std::string& locale) {
-    const double megabytes = static_cast<double>(session.sizeBytes) / 1'048'576.0;
-    const std::string size = megabytes >= 1024 ? formatGB(megabytes / 1024.0, 1, locale) : formatMB(megabytes, 0, locale);
+    const std::string size = formatSizeGB(static_cast<double>(session.sizeBytes) / 1'073'741'824.0, locale);
     return session.project + " · " + size + " · " + sheetDateTime(session.modified, locale, "");
 }
 

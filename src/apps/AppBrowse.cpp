@@ -107,7 +107,9 @@ std::vector<InstalledApp> items(AppScope scope, const std::vector<InstalledApp>&
             });
             return out;
         }
-        case AppScope::neverOpened: return kept(apps, [](const InstalledApp& app) { return !app.lastUsed; });
+        // An app whose use nothing records is not taken for one never opened.
+        case AppScope::neverOpened:
+            return kept(apps, [](const InstalledApp& app) { return !app.lastUsed && app.lastUseMeasured; });
         case AppScope::unused: {
             const Date limit = now - kDay * kUnusedDays;
             auto out = kept(apps, [&](const InstalledApp& app) { return app.lastUsed && *app.lastUsed < limit; });
@@ -257,6 +259,14 @@ std::string noMatchMessage(AppScope scope, std::string_view query) {
     std::string text = "No apps match \u201C" + std::string(query) + "\u201D";
     if (scope != AppScope::all) text += " in " + title(scope);
     return text + ".";
+}
+
+std::optional<std::string> unmeasuredNote(AppScope scope, const std::vector<InstalledApp>& apps) {
+    if (scope != AppScope::neverOpened && scope != AppScope::unused) return std::nullopt;
+    const auto left = std::ranges::count_if(apps, [](const InstalledApp& app) { return !app.lastUseMeasured; });
+    if (left == 0) return std::nullopt;
+    return (left == 1 ? std::string("1 app") : std::to_string(left) + " apps") +
+           " left out: this computer keeps no record of when " + (left == 1 ? "it was" : "they were") + " last opened";
 }
 
 std::string installedSubtitle(const std::vector<InstalledApp>& apps) {

@@ -38,6 +38,9 @@ std::string caption(AppScope scope);
 // The apps of the scope at `now`, in the scope's order: a fixed length of
 // 86,400 s a day, strict limits, stable sorts; nothing else is read.
 std::vector<InstalledApp> items(AppScope scope, const std::vector<InstalledApp>& apps, Date now);
+// For Never Opened and Unused: how many apps they leave out because nothing
+// records their use, as a sentence; nothing when none is left out.
+std::optional<std::string> unmeasuredNote(AppScope scope, const std::vector<InstalledApp>& apps);
 // The four scopes that keep their own order (the user's sort does not apply).
 bool ordersItself(AppScope scope);
 

@@ -28,7 +28,8 @@ void merge(AppUsageIndex& index, AppLaunchRecord record) {
 
 }  // namespace
 
-std::optional<AppLaunchRecord> AppLaunchRecord::fromBundle(const std::string& bundlePath) {
+std::optional<AppLaunchRecord> AppLaunchRecord::fromBundle(const std::string& bundlePath,
+                                                          const AppLastUse* lastUse) {
     struct stat status {};
     if (::stat(bundlePath.c_str(), &status) != 0) return std::nullopt;
     AppLaunchRecord record;
@@ -37,8 +38,12 @@ std::optional<AppLaunchRecord> AppLaunchRecord::fromBundle(const std::string& bu
         if (const auto* id = info->find("CFBundleIdentifier"); id && id->isString()) record.bundleID = *id->asString();
         if (const auto* executable = info->find("CFBundleExecutable"); executable && executable->isString()) {
             const std::string program = bundlePath + "/Contents/MacOS/" + *executable->asString();
-            auto dates = executableLastUse({program});
-            if (auto date = dates.find(program); date != dates.end()) record.lastUsed = date->second;
+            if (lastUse) {
+                record.lastUsed = lastUse->of("", program, std::nullopt).lastUsed;
+            } else {
+                auto dates = executableLastUse({program});
+                if (auto date = dates.find(program); date != dates.end()) record.lastUsed = date->second;
+            }
         }
     }
     return record;
@@ -50,32 +55,27 @@ std::vector<std::string> applicationFolders() {
 }
 
 AppUsageIndex appUsageIndex(const std::vector<std::string>& folders, const DesktopApplications* desktop,
-                            const std::string& searchPath) {
+                            const std::string& searchPath, const AppLastUse* lastUse) {
     AppUsageIndex index;
+    std::optional<AppLastUse> own;
+    if (!lastUse) lastUse = &own.emplace(AppLastUse::Sources::current());
     for (const auto& folder : folders) {
         for (const auto& name : listFolderNames(folder)) {
             if (!name.ends_with(".app")) continue;
-            auto record = AppLaunchRecord::fromBundle(joinPath(folder, name));
+            auto record = AppLaunchRecord::fromBundle(joinPath(folder, name), lastUse);
             if (!record || record->bundleID.empty()) continue;
             merge(index, std::move(*record));
         }
     }
     if (desktop) {
-        std::vector<std::pair<AppLaunchRecord, std::string>> entries;
-        std::vector<std::string> programs;
         for (const auto& entry : desktop->entries()) {
             if (entry.noDisplay) continue;
             AppLaunchRecord record;
             record.bundleID = entry.id.ends_with(".desktop") ? entry.id.substr(0, entry.id.size() - 8) : entry.id;
             record.bundlePath = entry.path;
-            std::string program =
+            const std::string program =
                 DesktopAppInventory::findProgram(DesktopApplications::execProgram(entry.exec), searchPath);
-            programs.push_back(program);
-            entries.emplace_back(std::move(record), std::move(program));
-        }
-        const auto dates = executableLastUse(programs);
-        for (auto& [record, program] : entries) {
-            if (auto date = dates.find(program); date != dates.end()) record.lastUsed = date->second;
+            record.lastUsed = lastUse->of(record.bundleID, program, std::nullopt).lastUsed;
             if (!record.bundleID.empty()) merge(index, std::move(record));
         }
     }

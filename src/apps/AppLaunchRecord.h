@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/AppLastUse.h"
 #include "base/Dates.h"
 #include "base/HashCombine.h"
 #include "platform/DesktopApplications.h"
@@ -24,8 +25,10 @@ struct AppLaunchRecord {
 
     friend bool operator==(const AppLaunchRecord&, const AppLaunchRecord&) = default;
 
-    // Nothing when there is no item at the path.
-    static std::optional<AppLaunchRecord> fromBundle(const std::string& bundlePath);
+    // Nothing when there is no item at the path. Its last use as `lastUse`
+    // answers it for the bundle's executable; none given: this computer's.
+    static std::optional<AppLaunchRecord> fromBundle(const std::string& bundlePath,
+                                                     const AppLastUse* lastUse = nullptr);
 };
 
 // "/Applications", "/Applications/Utilities", ~/Applications and
@@ -37,10 +40,11 @@ using AppUsageIndex = std::unordered_map<std::string, AppLaunchRecord>;
 // Bundle identifier (as the index gives it, never "") -> the record of the
 // bundle last used, from the ".app" entries directly in each folder; on a
 // tie the first met stays. With `desktop`, the shown desktop applications
-// join under their desktop ids (without ".desktop"), their record made from
-// the program their Exec= starts (found on `searchPath`).
+// join under their desktop ids (without ".desktop"), their last use as
+// `lastUse` answers it for the id and the program their Exec= starts (found
+// on `searchPath`); none given: this computer's.
 AppUsageIndex appUsageIndex(const std::vector<std::string>& folders, const DesktopApplications* desktop = nullptr,
-                            const std::string& searchPath = {});
+                            const std::string& searchPath = {}, const AppLastUse* lastUse = nullptr);
 
 }  // namespace vantry
 

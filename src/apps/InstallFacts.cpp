@@ -7,18 +7,22 @@
 #include "platform/ApplicationLookup.h"
 #include "platform/Text.h"
 
-#include <sstream>
 
 namespace vantry {
 
-std::set<std::string> installedPackageIDs(CommandRunner& runner) {
+std::set<std::string> installedPackageIDs(const PackageRegistry& registry) {
     std::set<std::string> identifiers;
-    std::istringstream lines(runner("/usr/sbin/pkgutil", {"--pkgs"}, 120.0).out);
-    for (std::string line; std::getline(lines, line);) {
-        std::string identifier = lowercased(trimmedView(line, " \t"));
-        if (!identifier.empty()) identifiers.insert(std::move(identifier));
+    for (const auto* names : {&registry.debianInstalled, &registry.flatpaks, &registry.snaps}) {
+        for (const auto& name : *names) {
+            std::string identifier = lowercased(trimmedView(name, " \t"));
+            if (!identifier.empty()) identifiers.insert(std::move(identifier));
+        }
     }
     return identifiers;
+}
+
+std::set<std::string> installedPackageIDs(CommandRunner& runner) {
+    return installedPackageIDs(PackageRegistry::read(runner));
 }
 
 std::set<std::string> installedNameKeys(const std::vector<std::string>& folders,

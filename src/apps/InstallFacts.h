@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/PackageRegistry.h"
 #include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
 
@@ -11,9 +12,12 @@
 
 namespace vantry {
 
-// The identifiers of the installer packages the system recorded
-// (`pkgutil --pkgs`), trimmed and lower-cased; empty where there is none.
+// The identifiers of the software the package systems record as installed
+// (the register's Debian packages with their files there, flatpak
+// application ids, snap names), trimmed and lower-cased; empty where there
+// is none.
 std::set<std::string> installedPackageIDs(CommandRunner& runner);
+std::set<std::string> installedPackageIDs(const PackageRegistry& registry);
 
 // The installer name keys of installed software: of every ".app" entry of
 // the folders and of the last dot-separated part of every package

@@ -200,22 +200,23 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
     std::vector<DesktopApp> desktopApps;
     if (sources.desktop) desktopApps = DesktopAppInventory::read(*sources.desktop, *runner, sources.desktopSources);
 
-    std::vector<std::string> executables;
-    for (const auto& raw : raws) executables.push_back(raw.executable);
-    for (const auto& app : desktopApps) executables.push_back(ownProgram(app));
-    const auto started = executableLastUse(executables);
+    const AppLastUse lastUse(sources.lastUse);
+    const auto activations = sources.activations ? sources.activations() : std::map<std::string, Date>{};
 
     std::vector<InstalledApp> apps;
     std::set<std::string> used;
     for (auto& raw : raws) {
         if (!used.insert(raw.path).second) continue;
-        auto lastUsed = latest({dateIn(spotlight, raw.path), raw.bid ? dateIn(usage, *raw.bid) : std::nullopt,
-                                dateIn(started, raw.executable)});
+        const AppUse use = lastUse.of("", raw.executable,
+                                      latest({dateIn(spotlight, raw.path), raw.bid ? dateIn(usage, *raw.bid) : std::nullopt,
+                                              dateIn(activations, raw.path)}));
         auto assoc = places.find(raw.path);
         apps.emplace_back(raw.path, raw.name, raw.path, raw.bid, raw.ver, 0, 0,
-                          assoc == places.end() ? std::vector<std::string>{} : assoc->second, lastUsed, raw.installed,
-                          raw.isApple, running.contains(raw.path), std::string(), raw.broken, std::nullopt);
+                          assoc == places.end() ? std::vector<std::string>{} : assoc->second, use.lastUsed,
+                          raw.installed, raw.isApple, running.contains(raw.path), std::string(), raw.broken,
+                          std::nullopt);
         apps.back().executableName = lastPathComponent(raw.executable);
+        apps.back().lastUseMeasured = use.measured;
     }
     for (auto& desktop : desktopApps) {
         const std::string& path = desktop.entry.path;
@@ -224,10 +225,12 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         if (name.empty()) name = desktop.bundleId;
         auto assoc = associatedPaths({desktop.bundleId, name, ownProgramName(desktop)}, listings,
                                      sources.scope().readsOtherAppData, sources.places);
-        auto lastUsed = latest({dateIn(usage, desktop.bundleId), dateIn(started, ownProgram(desktop))});
+        const AppUse use = lastUse.of(desktop.bundleId, ownProgram(desktop),
+                                      latest({dateIn(usage, desktop.bundleId), dateIn(activations, path)}));
         InstalledApp app(path, name, path, desktop.bundleId, desktop.version, desktop.statedBytes.value_or(0), 0,
-                         std::move(assoc), lastUsed, desktop.installed, false, running.contains(path),
+                         std::move(assoc), use.lastUsed, desktop.installed, false, running.contains(path),
                          desktop.developer, desktop.broken, std::nullopt);
+        app.lastUseMeasured = use.measured;
         app.owner = desktop.owner;
         app.package = desktop.package;
         app.contentPath = desktop.contentPath;

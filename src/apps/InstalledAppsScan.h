@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/AppLastUse.h"
 #include "apps/AppPlaceRoots.h"
 #include "base/Dates.h"
 #include "files/ScanScope.h"
@@ -51,6 +52,10 @@ struct InstalledAppsSources {
     AppPlaceRoots places;
     // The app-usage database's dates by bundle identifier.
     std::function<std::map<std::string, Date>()> usageDates;
+    // The app's own activation log: when each app (by bundle path) was last in front.
+    std::function<std::map<std::string, Date>()> activations;
+    // Where last use is read from besides those (the desktop's records, the mount table).
+    AppLastUse::Sources lastUse = AppLastUse::Sources::current();
     // The scan scope, read where the scan needs it.
     std::function<ScanScope()> scope = &ScanScope::current;
 };

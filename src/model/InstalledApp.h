@@ -32,6 +32,9 @@ public:
     std::int64_t assocBytes = 0;
     std::vector<std::string> assocPaths;
     std::optional<Date> lastUsed;
+    // False when nothing on this computer records the app's use: no date
+    // then means "unknown", not "never opened".
+    bool lastUseMeasured = true;
     std::optional<Date> installDate;
     bool isSystem = false;
     bool isRunning = false;

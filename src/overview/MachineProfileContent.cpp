@@ -22,16 +22,16 @@ MachineProfileContent MachineProfileContent::of(const VitalsSnapshot& v, const M
     c.eyebrow = "This Computer";
     c.title = identity.productName.value_or("This Computer");
 
-    const std::string memory = std::to_string(std::lround(v.ramGB));
+    const std::string memory = formatCapacityGB(v.ramGB, locale);
     std::vector<std::string> parts;
     if (!v.chip.empty()) parts.push_back(v.chip);
-    if (v.ramGB > 0) parts.push_back(memory + " GB of memory");
+    if (v.ramGB > 0) parts.push_back(memory + " of memory");
     for (const auto& part : parts) c.summary += (c.summary.empty() ? "" : " · ") + part;
     if (parts.empty()) c.summary = "Still reading this computer's details.";
 
     c.insideLabel = "What is inside";
     if (!v.chip.empty()) c.inside.push_back({"chip", "Chip", v.chip, coreLine(v), false});
-    if (v.ramGB > 0) c.inside.push_back({"memory", "Memory", memory + " GB", "What it can think about at once", false});
+    if (v.ramGB > 0) c.inside.push_back({"memory", "Memory", memory, "What it can think about at once", false});
     if (v.diskTotalGB > 0) {
         std::optional<std::string> free;
         if (v.diskFreeGB > 0) free = formatCapacityGB(v.diskFreeGB, locale) + " still free";

@@ -1,6 +1,7 @@
 #include "platform/CommandRunner.h"
 
 #include "platform/Log.h"
+#include "platform/StartedPrograms.h"
 #include "platform/Subprocess.h"
 #include "platform/SystemRoot.h"
 #include "platform/Text.h"
@@ -34,21 +35,39 @@ std::string childSearchPath(const char* ownPath, const std::string& home) {
     return "/usr/bin:/bin:/usr/sbin:/sbin:" + added;
 }
 
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::mutex startedLock;
+std::set<std::string>& startedSet() {
+    static auto* programs = new std::set<std::string>;
+    return *programs;
+}
+
+}  // namespace
+
 std::string findOnSearchPath(std::string_view name, std::string_view searchPath) {
     if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
     for (auto folder : splitNonEmpty(searchPath, ':')) {
         if (!folder.starts_with('/')) continue;  // a relative entry would depend on where the app stands
         std::string candidate = std::string(folder) + "/" + std::string(name);
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
+        if (isExecutableFile(candidate)) return candidate;
     }
     return {};
 }
 
 std::optional<std::string> resolveProgram(const std::string& program) {
     if (program.empty()) return std::nullopt;
-    if (program.find('/') != std::string::npos) return program;
+    // A path of a tool this system lacks (/usr/sbin/pkgutil) is as absent as
+    // a name not on the path: nothing is started for it.
+    if (program.find('/') != std::string::npos) {
+        if (!isExecutableFile(program)) return std::nullopt;
+        return program;
+    }
     static const std::set<std::string, std::less<>> administrator{"pkexec", "sudo", "apt-get", "apt", "dpkg"};
     const std::string found = findOnSearchPath(
         program, administrator.contains(program) ? std::string(kSystemFolders)
@@ -71,6 +90,10 @@ ShellResult runRequest(SubprocessRequest request) {
     environment.push_back("PATH=" + childSearchPath(std::getenv("PATH"), homeFolder()));
     request.environment = std::move(environment);
 
+    {
+        std::lock_guard lock(startedLock);
+        startedSet().insert(request.executable);
+    }
     request.onLaunched = [](pid_t pid) {
         std::lock_guard lock(ownPidsLock);
         ownPidSet().insert(pid);
@@ -107,16 +130,17 @@ ShellResult runCommandInOwnSession(const std::string& executable, const std::vec
 
 bool toolIsAbsent(const std::string& tool, const ShellResult& result) {
     if (result.exit != -1 || tool.empty()) return false;
-    if (tool.find('/') != std::string::npos) {
-        if (::access(tool.c_str(), X_OK) == 0) return false;
-    } else if (resolveProgram(tool)) {
-        return false;
-    }
+    if (resolveProgram(tool)) return false;
     static std::mutex lock;
     static std::set<std::string> told;
     std::lock_guard guard(lock);
     if (told.insert(tool).second) Log("system").info("{} is absent", pub(tool));
     return true;
+}
+
+std::set<std::string> startedPrograms() {
+    std::lock_guard lock(startedLock);
+    return startedSet();
 }
 
 std::set<pid_t> ownPids() {

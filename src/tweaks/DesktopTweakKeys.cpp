@@ -22,44 +22,56 @@ constexpr std::string_view kCapture = "com.apple.screencapture";
 constexpr std::string_view kGnomeScreenshot = "gsettings:org.gnome.gnome-screenshot";
 constexpr std::string_view kSpectacle = "kde:spectaclerc#Save";
 
+constexpr auto kSame = TweakConversion::same;
+constexpr auto kInverted = TweakConversion::inverted;
+constexpr auto kSteps = TweakConversion::fifteenMilliseconds;
+constexpr auto kSeconds = TweakConversion::seconds;
+
 // GNOME keys as Debian 12's schemas hold them (Dash to Dock's and Files' as
 // their own packages do). KDE's keys are left out until they are checked on
-// a live Plasma session.
+// a live Plasma session. Each row's title and unit speak of the desktop's
+// own value, the one the change ledger keeps.
 constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "ApplePressAndHoldEnabled", DesktopFamily::gnome, kGnomeKeyboard, "repeat",
-                    "/org/gnome/desktop/peripherals/keyboard/repeat", TweakConversion::inverted},
+                    "/org/gnome/desktop/peripherals/keyboard/repeat", kInverted, 0, 0, "Repeat a held key", ""},
     DesktopTweakKey{kGlobal, "InitialKeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "delay",
-                    "/org/gnome/desktop/peripherals/keyboard/delay", TweakConversion::fifteenMilliseconds, 1, 120},
+                    "/org/gnome/desktop/peripherals/keyboard/delay", kSteps, 1, 120, "Delay until repeat", "ms"},
     DesktopTweakKey{kGlobal, "KeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "repeat-interval",
-                    "/org/gnome/desktop/peripherals/keyboard/repeat-interval", TweakConversion::fifteenMilliseconds, 1,
-                    30},
+                    "/org/gnome/desktop/peripherals/keyboard/repeat-interval", kSteps, 1, 30, "Repeat rate", "ms"},
     // Dash to Dock's (and Ubuntu Dock's) keys; they count only while the extension is on.
     DesktopTweakKey{kDock, "autohide-delay", DesktopFamily::gnome, kGnomeDock, "show-delay",
-                    "/org/gnome/shell/extensions/dash-to-dock/show-delay", TweakConversion::seconds},
+                    "/org/gnome/shell/extensions/dash-to-dock/show-delay", kSeconds, 0, 0, "Delay before the dock shows",
+                    "s"},
     DesktopTweakKey{kDock, "autohide-time-modifier", DesktopFamily::gnome, kGnomeDock, "animation-time",
-                    "/org/gnome/shell/extensions/dash-to-dock/animation-time", TweakConversion::seconds},
+                    "/org/gnome/shell/extensions/dash-to-dock/animation-time", kSeconds, 0, 0,
+                    "Time the dock takes to slide in", "s"},
     DesktopTweakKey{kDock, "static-only", DesktopFamily::gnome, kGnomeDock, "show-favorites",
-                    "/org/gnome/shell/extensions/dash-to-dock/show-favorites", TweakConversion::inverted},
+                    "/org/gnome/shell/extensions/dash-to-dock/show-favorites", kInverted, 0, 0,
+                    "Show pinned apps in the dock", ""},
     // Files shows the whole path as text instead of the path bar.
     DesktopTweakKey{kFinder, "_FXShowPosixPathInTitle", DesktopFamily::gnome, "gsettings:org.gnome.nautilus.preferences",
-                    "always-use-location-entry", "/org/gnome/nautilus/preferences/always-use-location-entry"},
+                    "always-use-location-entry", "/org/gnome/nautilus/preferences/always-use-location-entry", kSame, 0,
+                    0, "Show the full path in Files", ""},
     // Wider than windows alone: every animation of the desktop.
     DesktopTweakKey{kGlobal, "NSAutomaticWindowAnimationsEnabled", DesktopFamily::gnome,
                     "gsettings:org.gnome.desktop.interface", "enable-animations",
-                    "/org/gnome/desktop/interface/enable-animations"},
+                    "/org/gnome/desktop/interface/enable-animations", kSame, 0, 0, "Animations", ""},
     // Files (GTK 4) shows hidden files as its file chooser settings say.
     DesktopTweakKey{kFinder, "AppleShowAllFiles", DesktopFamily::gnome, "gsettings:org.gtk.gtk4.Settings.FileChooser",
-                    "show-hidden", "/org/gtk/gtk4/settings/file-chooser/show-hidden"},
+                    "show-hidden", "/org/gtk/gtk4/settings/file-chooser/show-hidden", kSame, 0, 0, "Show hidden files",
+                    ""},
     // Do Not Disturb is the notification banners switched off.
     DesktopTweakKey{"com.apple.notificationcenterui", "doNotDisturb", DesktopFamily::gnome,
                     "gsettings:org.gnome.desktop.notifications", "show-banners",
-                    "/org/gnome/desktop/notifications/show-banners", TweakConversion::inverted},
+                    "/org/gnome/desktop/notifications/show-banners", kInverted, 0, 0, "Show notification banners", ""},
     DesktopTweakKey{kCapture, "location", DesktopFamily::other, kGnomeScreenshot, "auto-save-directory",
-                    "/org/gnome/gnome-screenshot/auto-save-directory"},
+                    "/org/gnome/gnome-screenshot/auto-save-directory", kSame, 0, 0, "Screenshot folder", ""},
     DesktopTweakKey{kCapture, "type", DesktopFamily::other, kGnomeScreenshot, "default-file-type",
-                    "/org/gnome/gnome-screenshot/default-file-type"},
-    DesktopTweakKey{kCapture, "location", DesktopFamily::kde, kSpectacle, "defaultSaveLocation", ""},
-    DesktopTweakKey{kCapture, "type", DesktopFamily::kde, kSpectacle, "defaultSaveImageFormat", ""},
+                    "/org/gnome/gnome-screenshot/default-file-type", kSame, 0, 0, "Screenshot format", ""},
+    DesktopTweakKey{kCapture, "location", DesktopFamily::kde, kSpectacle, "defaultSaveLocation", "", kSame, 0, 0,
+                    "Screenshot folder", ""},
+    DesktopTweakKey{kCapture, "type", DesktopFamily::kde, kSpectacle, "defaultSaveImageFormat", "", kSame, 0, 0,
+                    "Screenshot format", ""},
 };
 
 constexpr std::int64_t kStep = 15;
@@ -94,6 +106,23 @@ const DesktopTweakKey* DesktopTweakKeys::find(std::string_view domain, std::stri
     auto found = std::ranges::find_if(
         kRows, [&](const DesktopTweakKey& row) { return row.domain == domain && row.key == key && row.family == family; });
     return found == kRows.end() ? nullptr : &*found;
+}
+
+std::string_view DesktopTweakKeys::titleOf(std::string_view domain, std::string_view key) {
+    auto found =
+        std::ranges::find_if(kRows, [&](const DesktopTweakKey& row) { return row.domain == domain && row.key == key; });
+    return found == kRows.end() ? std::string_view() : found->title;
+}
+
+const DesktopTweakKey* DesktopTweakKeys::forDesktopKey(std::string_view desktopDomain, std::string_view desktopKey) {
+    auto found = std::ranges::find_if(kRows, [&](const DesktopTweakKey& row) {
+        return row.desktopDomain == desktopDomain && row.desktopKey == desktopKey;
+    });
+    return found == kRows.end() ? nullptr : &*found;
+}
+
+std::string DesktopTweakKeys::valueWithUnit(const DesktopTweakKey& row, const std::string& value) {
+    return row.unit.empty() ? value : value + " " + std::string(row.unit);
 }
 
 std::optional<std::string> DesktopTweakKeys::dconfPath(std::string_view schema, std::string_view key) {

@@ -37,6 +37,11 @@ struct DesktopTweakKey {
     // The page's range, which a value read back is clamped to.
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
+    // What a person calls the setting, and the unit of the desktop's value
+    // ("ms", "s"; "" for a switch or a text): pages and the change ledger
+    // name a setting by these, never by its key.
+    std::string_view title;
+    std::string_view unit;
 };
 
 // The one table of the desktop keys behind the pages' settings. A setting
@@ -45,6 +50,13 @@ class DesktopTweakKeys {
 public:
     static std::span<const DesktopTweakKey> all();
     static const DesktopTweakKey* find(std::string_view domain, std::string_view key, DesktopFamily family);
+    // The title of a page's setting, whichever desktop holds it ("" for none).
+    static std::string_view titleOf(std::string_view domain, std::string_view key);
+    // The row of a desktop key, as the change ledger records it; nothing for
+    // a key the table does not hold.
+    static const DesktopTweakKey* forDesktopKey(std::string_view desktopDomain, std::string_view desktopKey);
+    // A value as text, followed by the row's unit when it has one: "500 ms".
+    static std::string valueWithUnit(const DesktopTweakKey& row, const std::string& value);
     // The dconf path of a gsettings key the table names.
     static std::optional<std::string> dconfPath(std::string_view schema, std::string_view key);
 

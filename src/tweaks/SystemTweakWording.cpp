@@ -44,8 +44,8 @@ std::string revertHelp(bool hadValue) {
                     : "Removes the key, putting it back to the desktop's default";
 }
 
-std::string revertFailed(const std::string& key) {
-    return "Couldn't put " + key +
+std::string revertFailed(const std::string& title) {
+    return "Couldn't put " + title +
            " back — the desktop didn't accept the change. It's still in this list, so you can try again.";
 }
 
@@ -76,17 +76,27 @@ std::string valueText(const std::optional<PreferenceValue>& value, bool previous
     return {};
 }
 
-std::string pressAndHoldCaption() {
-    return "ApplePressAndHoldEnabled · stored inverted — off means a held key types once";
+std::string entryTitle(const PreferenceLedgerEntry& entry) {
+    const auto* row = DesktopTweakKeys::forDesktopKey(entry.domain, entry.key);
+    return row && !row->title.empty() ? std::string(row->title) : entry.key;
 }
+
+std::string entryValueText(const PreferenceLedgerEntry& entry, const std::optional<PreferenceValue>& value,
+                           bool previous) {
+    const std::string text = valueText(value, previous);
+    const auto* row = DesktopTweakKeys::forDesktopKey(entry.domain, entry.key);
+    return value && row ? DesktopTweakKeys::valueWithUnit(*row, text) : text;
+}
+
+std::string pressAndHoldCaption() { return "Off means a held key types once"; }
 
 std::string stepperTitle(const std::string& title, std::int64_t value) { return title + ": " + std::to_string(value); }
 
-std::string stepperCaption(const std::string& key, std::int64_t value, bool pastSlider) {
+std::string stepperCaption(const std::string& title, std::int64_t value, bool pastSlider) {
     std::int64_t milliseconds = 0;
     const bool fits = !__builtin_mul_overflow(value, std::int64_t{15}, &milliseconds);
     const std::string figure = fits ? std::to_string(milliseconds) : "more than " + std::to_string(INT64_MAX);
-    return key + " · about " + figure +
+    return title + " · about " + figure +
            (pastSlider ? " ms — past the desktop's slider" : " ms — also reachable in the desktop's settings");
 }
 
@@ -119,11 +129,11 @@ std::vector<std::string> catalogue() {
                                  *changeCount(1), *changeCount(4), ledgerTitle, ledgerSubtitle(0), ledgerSubtitle(1),
                                  ledgerSubtitle(3), emptyLedger, restoreAll, restoreAllHelp, restoreAllMessage,
                                  restoreAllTitle(1), restoreAllTitle(3), revert, revertHelp(true), revertHelp(false),
-                                 revertFailed("delay"), restoreAllToast({3, 0})->text, restoreAllToast({2, 1})->text,
+                                 revertFailed(delayUntilRepeat), restoreAllToast({3, 0})->text, restoreAllToast({2, 1})->text,
                                  valueText(std::nullopt, true), valueText(std::nullopt, false), keyboardSubtitle,
                                  searchPrompt, holdingSection, repeatSection, repeatHeldKey, delayUntilRepeat,
                                  repeatRate, pressAndHoldCaption(), stepperTitle(delayUntilRepeat, 25),
-                                 stepperCaption("InitialKeyRepeat", 25, false), stepperCaption("KeyRepeat", 1, true),
+                                 stepperCaption(delayUntilRepeat, 25, false), stepperCaption(repeatRate, 1, true),
                                  holdingFooter, repeatFooter, dockSubtitle, revealSection, revealSpeed,
                                  revealFooter, behaviourSection, behaviourFooter, staticOnlyTitle, staticOnlyDetail,
                                  filesSubtitle, filesWindowsSection, fullPathTitle, fullPathDetail, filesFooter,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/DockSettings.h"
+#include "tweaks/PreferenceLedgerEntry.h"
 #include "tweaks/PreferenceValue.h"
 #include "tweaks/SystemTweakLedger.h"
 
@@ -34,7 +36,8 @@ inline const std::string restoreAllMessage =
 std::string restoreAllTitle(std::size_t changes);
 inline const std::string revert = "Revert";
 std::string revertHelp(bool hadValue);
-std::string revertFailed(const std::string& key);
+// The setting by its title: "Couldn't put Delay until repeat back — …".
+std::string revertFailed(const std::string& title);
 // The toast after restoring everything: nothing when nothing was there.
 struct Toast {
     std::string text;
@@ -43,20 +46,27 @@ struct Toast {
 std::optional<Toast> restoreAllToast(RestoreCounts counts);
 // A value as a row shows it; none reads "was unset" before and "removed" after.
 std::string valueText(const std::optional<PreferenceValue>& value, bool previous);
+// A ledger entry by the title of its desktop key ("Delay until repeat"); a
+// key the table does not hold reads as the key alone, never its schema.
+std::string entryTitle(const PreferenceLedgerEntry& entry);
+// A value of the entry with its unit: "500 ms"; the placeholders as valueText.
+std::string entryValueText(const PreferenceLedgerEntry& entry, const std::optional<PreferenceValue>& value,
+                           bool previous);
 
 // The keyboard page.
 inline const std::string keyboardSubtitle = "Key behaviour the desktop's settings stop short of";
 inline const std::string searchPrompt = "Search settings";
 inline const std::string holdingSection = "Holding a key";
 inline const std::string repeatSection = "Key repeat";
-inline const std::string repeatHeldKey = "Repeat a held key";
-inline const std::string delayUntilRepeat = "Delay until repeat";
-inline const std::string repeatRate = "Repeat rate";
+// The three titles are the tweak key table's.
+inline const std::string repeatHeldKey{DesktopTweakKeys::titleOf("NSGlobalDomain", "ApplePressAndHoldEnabled")};
+inline const std::string delayUntilRepeat{DesktopTweakKeys::titleOf("NSGlobalDomain", "InitialKeyRepeat")};
+inline const std::string repeatRate{DesktopTweakKeys::titleOf("NSGlobalDomain", "KeyRepeat")};
 std::string pressAndHoldCaption();
 // "Delay until repeat: 25"
 std::string stepperTitle(const std::string& title, std::int64_t value);
-// "InitialKeyRepeat · about 375 ms — also reachable in the desktop's settings"
-std::string stepperCaption(const std::string& key, std::int64_t value, bool pastSlider);
+// "Delay until repeat · about 375 ms — also reachable in the desktop's settings"
+std::string stepperCaption(const std::string& title, std::int64_t value, bool pastSlider);
 inline const std::string holdingFooter = "The desktop applies this at once, to every app.";
 inline const std::string repeatFooter =
     "The desktop's typing settings have sliders for both, but they stop before the keys do. Values marked as past "

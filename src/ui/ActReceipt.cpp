@@ -29,9 +29,12 @@ double asShown(double value, int fractionDigits) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-// formatSizeGB: tenths of a gigabyte, whole megabytes below one gigabyte.
+// formatSizeGB: tenths of a gigabyte, else whole megabytes, kilobytes or bytes.
 double shownGB(double gigabytes) {
-    return gigabytes >= 1.0 ? asShown(gigabytes, 1) : asShown(gigabytes * 1024.0, 0) / 1024.0;
+    if (gigabytes >= 1.0) return asShown(gigabytes, 1);
+    double scale = 1024.0;
+    for (int step = 0; step < 2 && gigabytes != 0 && std::fabs(gigabytes * scale) < 1.0; ++step) scale *= 1024.0;
+    return asShown(gigabytes * scale, 0) / scale;
 }
 
 }  // namespace

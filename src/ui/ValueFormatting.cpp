@@ -6,6 +6,7 @@
 #include <unicode/numberformatter.h>
 #include <unicode/ulocdata.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -95,13 +96,31 @@ std::string formatMB(double megabytes, int fractionDigits, const std::string& lo
     return measurement(megabytes, icu::MeasureUnit::getMegabyte(), fractionDigits, locale);
 }
 
+namespace {
+
+// A size under one gigabyte in the largest binary unit it reaches, whole:
+// megabytes, kilobytes, else bytes, so only zero reads 0.
+std::string belowOneGB(double gigabytes, const std::string& locale) {
+    const double megabytes = gigabytes * 1024.0;
+    if (gigabytes == 0 || std::fabs(megabytes) >= 1.0 || !std::isfinite(gigabytes))
+        return measurement(megabytes, icu::MeasureUnit::getMegabyte(), 0, locale);
+    const double kilobytes = megabytes * 1024.0;
+    if (std::fabs(kilobytes) >= 1.0) return measurement(kilobytes, icu::MeasureUnit::getKilobyte(), 0, locale);
+    // Less than one byte is still something: it reads as one.
+    const double bytes = std::copysign(std::max(1.0, std::round(std::fabs(kilobytes * 1024.0))), gigabytes);
+    return measurement(bytes, icu::MeasureUnit::getByte(), 0, locale);
+}
+
+}  // namespace
+
 std::string formatSizeGB(double gigabytes, const std::string& locale) {
     if (gigabytes >= 1.0) return measurement(gigabytes, icu::MeasureUnit::getGigabyte(), 1, locale);
-    return measurement(gigabytes * 1024.0, icu::MeasureUnit::getMegabyte(), 0, locale);
+    return belowOneGB(gigabytes, locale);
 }
 
 std::string formatCapacityGB(double gigabytes, const std::string& locale) {
     if (gigabytes >= 1000.0) return measurement(gigabytes / 1000.0, icu::MeasureUnit::getTerabyte(), 2, locale);
+    if (gigabytes != 0 && std::fabs(gigabytes) < 1.0) return belowOneGB(gigabytes, locale);
     return measurement(std::round(gigabytes), icu::MeasureUnit::getGigabyte(), 0, locale);
 }
 

@@ -68,7 +68,9 @@ TEST(TranscriptWording, TheSubtitleCountsInPowersOf1024) {
     EXPECT_TRUE(big.starts_with("vantry · 2.9 GB · ")) << big;
     EXPECT_NE(big.find("2026"), std::string::npos) << big;
     session.sizeBytes = 300 * 1024;
-    EXPECT_TRUE(TranscriptWording::subtitle(session, "en_US").starts_with("vantry · 0 MB · "));
+    // Under a megabyte in kilobytes, never "0 MB".
+    const std::string small = TranscriptWording::subtitle(session, "en_US");
+    EXPECT_TRUE(small.starts_with("vantry · 300 kB · ")) << small;
     session.sizeBytes = 3000LL * 1'048'576;
     const std::string german = TranscriptWording::subtitle(session, "de_DE");
     EXPECT_NE(german.find("2,9"), std::string::npos) << german;

@@ -84,6 +84,33 @@ TEST(AppScope, NeverUsedIsOnlyNeverOpenedAndDatedScopesOrderThemselves) {
     EXPECT_EQ(names(items(AppScope::recentlyOpened, apps, kNow)), (std::vector<std::string>{"Newest", "Recent"}));
 }
 
+// An app whose use nothing on this computer records is neither Never Opened
+// nor Unused, and both scopes say how many they leave out.
+TEST(AppScope, UnmeasuredAppsAreLeftOutOfNeverOpenedAndUnusedAndSaidSo) {
+    auto unmeasured = [](std::string name) {
+        InstalledApp made = app(std::move(name));
+        made.lastUseMeasured = false;
+        return made;
+    };
+    const std::vector<InstalledApp> apps{app("Never"), unmeasured("Htop"), unmeasured("Vim"),
+                                         app("Old", 1, kNow - 200 * 86400s)};
+    EXPECT_EQ(names(items(AppScope::neverOpened, apps, kNow)), (std::vector<std::string>{"Never"}));
+    EXPECT_EQ(names(items(AppScope::unused, apps, kNow)), (std::vector<std::string>{"Old"}));
+    const struct {
+        AppScope scope;
+        std::vector<InstalledApp> apps;
+        std::optional<std::string> note;
+    } cases[] = {
+        {AppScope::neverOpened, apps,
+         "2 apps left out: this computer keeps no record of when they were last opened"},
+        {AppScope::unused, {apps[1]}, "1 app left out: this computer keeps no record of when it was last opened"},
+        {AppScope::neverOpened, {apps[0], apps[3]}, std::nullopt},
+        {AppScope::all, apps, std::nullopt},
+        {AppScope::largest, apps, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unmeasuredNote(c.scope, c.apps), c.note) << rawValue(c.scope);
+}
+
 TEST(AppScope, DuplicatesNeedTwoOfOneNonEmptyIdentifier) {
     const std::vector<InstalledApp> apps{app("A", 1, {}, {}, "org.x.A"), app("Empty", 1, {}, {}, ""),
                                          app("B", 1, {}, {}, "org.x.A"), app("Lone", 1, {}, {}, "org.x.L"),

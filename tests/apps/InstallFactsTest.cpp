@@ -1,6 +1,7 @@
 #include "apps/AppLaunchRecord.h"
 #include "platform/ApplicationLookup.h"
 #include "apps/InstallFacts.h"
+#include "apps/PackageRegistry.h"
 #include "files/FileUse.h"
 #include "apps/AppsFixture.h"
 
@@ -27,7 +28,15 @@ protected:
         return bundle;
     }
 
+    // A mount table whose one mount records every access (strictatime) or
+    // moves access times lazily (relatime).
+    AppLastUse lastUse(const char* options) {
+        mounts.write("proc/self/mountinfo", std::string("22 1 259:2 / / ") + options + " - ext4 /dev/sda1 rw\n");
+        return AppLastUse({temp / "no-state", temp / "no-store", mounts.path(), std::chrono::system_clock::now()});
+    }
+
     TempFolder temp;
+    TempFolder mounts;
 };
 
 TEST_F(UsageIndexTest, TheLaterUseWinsTiesKeepTheFirstFolder) {
@@ -41,7 +50,8 @@ TEST_F(UsageIndexTest, TheLaterUseWinsTiesKeepTheFirstFolder) {
     makeBundle(temp, "Applications/NoId.app", {{"CFBundleName", "NoId"}});
     temp.mkdir("Applications/Not an app");
 
-    auto index = appUsageIndex({system, user, temp / "missing"});
+    const AppLastUse strict = lastUse("rw");
+    auto index = appUsageIndex({system, user, temp / "missing"}, nullptr, {}, &strict);
     ASSERT_EQ(index.size(), 2u);
     EXPECT_EQ(index.at("org.example.later").bundlePath, later);
     EXPECT_EQ(index.at("org.example.later").lastUsed, test::unixSeconds(1'700'000'000));
@@ -53,6 +63,11 @@ TEST_F(UsageIndexTest, TheLaterUseWinsTiesKeepTheFirstFolder) {
     auto noPlist = AppLaunchRecord::fromBundle(temp / "Applications/NoPlist.app");
     ASSERT_TRUE(noPlist);
     EXPECT_EQ(noPlist->bundleID, "");
+
+    // Where anything reading the file moves its access time, it says nothing.
+    const AppLastUse relaxed = lastUse("rw,relatime");
+    index = appUsageIndex({system, user}, nullptr, {}, &relaxed);
+    EXPECT_EQ(index.at("org.example.later").lastUsed, std::nullopt);
 }
 
 TEST_F(UsageIndexTest, DesktopApplicationsJoinUnderTheirDesktopIds) {
@@ -67,7 +82,8 @@ TEST_F(UsageIndexTest, DesktopApplicationsJoinUnderTheirDesktopIds) {
     temp.write("usr/share/applications/handler.desktop",
                "[Desktop Entry]\nType=Application\nName=H\nExec=maps\nNoDisplay=true\n");
     DesktopApplications desktop(folders);
-    auto index = appUsageIndex({}, &desktop, temp / "bin");
+    const AppLastUse strict = lastUse("rw");
+    auto index = appUsageIndex({}, &desktop, temp / "bin", &strict);
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(index.at("org.gnome.Maps").bundlePath, temp / "usr/share/applications/org.gnome.Maps.desktop");
     EXPECT_EQ(index.at("org.gnome.Maps").lastUsed, test::unixSeconds(1'710'000'000));
@@ -76,25 +92,47 @@ TEST_F(UsageIndexTest, DesktopApplicationsJoinUnderTheirDesktopIds) {
 TEST(InstallFactsTest, PackageIdentifiersAndNameKeys) {
     TempFolder temp;
     FakeCommandRunner runner;
-    runner.answer("/usr/sbin/pkgutil", {"--pkgs"},
-                  test::output("com.apple.pkg.Core\n  Com.Orbit.Installer.OrbitHelper \t\n\norg.nodejs.node.npm\n"
-                               "noDots\ncom.example.ab\n"));
-    auto identifiers = installedPackageIDs(runner);
-    EXPECT_EQ(identifiers, (std::set<std::string>{"com.apple.pkg.core", "com.example.ab",
-                                                  "com.orbit.installer.orbithelper", "nodots", "org.nodejs.node.npm"}));
+    // The installed-identity register: what still has its files, never what left only its configuration.
+    PackageRegistry registry;
+    registry.debianInstalled = {"htop", "  Orbit-Helper \t", "node-npm", "", "ab"};
+    registry.debianConfigOnly = {"oldeditor"};
+    registry.flatpaks = {"org.gnome.Calculator"};
+    registry.snaps = {"Spotify"};
+    auto identifiers = installedPackageIDs(registry);
+    EXPECT_EQ(identifiers, (std::set<std::string>{"ab", "htop", "node-npm", "orbit-helper", "org.gnome.calculator",
+                                                  "spotify"}));
 
     const std::string folder = temp.mkdir("Applications");
     temp.mkdir("Applications/Paper Tiger.app");
     temp.mkdir("Applications/Orbit Setup 2.app");
     temp.mkdir("Applications/X1.app");  // a key of one letter
     temp.mkdir("Applications/Readme.txt");
-    auto keys = installedNameKeys({folder, temp / "missing"}, std::nullopt, runner);
-    EXPECT_EQ(keys, (std::set<std::string>{"core", "nodots", "npm", "orbit", "orbithelper", "papertiger"}));
-    // Given identifiers are used as they are; pkgutil is not asked again.
-    const auto calls = runner.calls().size();
+    auto keys = installedNameKeys({folder, temp / "missing"}, identifiers, runner);
+    EXPECT_EQ(keys, (std::set<std::string>{"calculator", "htop", "nodenpm", "orbit", "orbithelper", "papertiger",
+                                           "spotify"}));
+    // Given identifiers are used as they are; no tool is asked.
     EXPECT_EQ(installedNameKeys({}, std::set<std::string>{"a.b.ThreeLetters"}, runner),
               (std::set<std::string>{"threeletters"}));
-    EXPECT_EQ(runner.calls().size(), calls);
+    EXPECT_TRUE(runner.calls().empty());
+}
+
+// The identifiers come from the package systems' tools, never from a macOS
+// receipt tool this system lacks.
+TEST(InstallFactsTest, TheRegisterIsAskedAndNoReceiptToolIs) {
+    FakeCommandRunner runner;
+    const auto dpkgQuery = resolveProgram("dpkg-query");
+    if (dpkgQuery) runner.answer(*dpkgQuery, PackageRegistry::debianArguments(), {"ii  htop\nrc  oldeditor\n", "", 0});
+    const auto identifiers = installedPackageIDs(runner);
+    // Where Debian's tool is there, what it lists is what is installed.
+    if (dpkgQuery) {
+        EXPECT_TRUE(identifiers.contains("htop"));
+        EXPECT_FALSE(identifiers.contains("oldeditor"));
+    }
+    for (const auto& call : runner.calls()) {
+        EXPECT_EQ(call.executable.find("pkgutil"), std::string::npos) << call.executable;
+        const std::string name = call.executable.substr(call.executable.rfind('/') + 1);
+        EXPECT_TRUE(name == "dpkg-query" || name == "flatpak" || name == "snap") << call.executable;
+    }
 }
 
 TEST(ApplicationLookupTest, DesktopIdsStandForBundleIdentifiers) {

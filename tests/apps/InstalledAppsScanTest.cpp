@@ -145,11 +145,18 @@ protected:
         sources.desktopSources.dataHome = folders.dataHome;
         sources.desktopSources.searchPath = temp.mkdir("bin");
         sources.scope = [] { return ScanScope{true}; };
+        // One mount that records every access, and no desktop record.
+        mountsWith("rw");
+        sources.lastUse = {temp / "no-state", temp / "no-store", mounts.path(), std::chrono::system_clock::now()};
         FileUse::setAccessTimeProbeForTesting([](const std::string&) { return std::optional<bool>(true); });
+    }
+    void mountsWith(const char* options) {
+        mounts.write("proc/self/mountinfo", std::string("22 1 259:2 / / ") + options + " - ext4 /dev/sda1 rw\n");
     }
     void TearDown() override { FileUse::setAccessTimeProbeForTesting({}); }
 
     TempFolder temp;
+    TempFolder mounts;
     std::string home;
     DesktopApplications::Folders folders;
     FakeCommandRunner runner;
@@ -269,6 +276,42 @@ TEST_F(InstalledAppsScanTest, ALauncherAllFlatpaksOrSnapsShareIsNoneOfTheirs) {
         EXPECT_TRUE(app.assocPaths.empty()) << app.name;
         EXPECT_EQ(app.lastUsed, std::nullopt) << app.name;
     }
+}
+
+// An app's last use is the desktop's record of launches where there is one;
+// without it, on a relatime mount, nothing is measured and no app reads as
+// never opened.
+TEST_F(InstalledAppsScanTest, LastUseIsMeasuredOnlyWhereSomethingRecordsIt) {
+    for (const char* name : {"seen", "unseen"}) {
+        const std::string program = temp.write(std::string("bin/") + name, "#!");
+        ::chmod(program.c_str(), 0755);
+        test::setTimes(program, 1'700'000'500, 1'600'000'000);  // read since written, by anything
+        temp.write(std::string("usr/share/applications/org.example.") + name + ".desktop",
+                   std::string("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" + name + "\n");
+    }
+    mountsWith("rw,relatime");
+    DesktopApplications desktop(folders);
+    sources.desktop = &desktop;
+    auto find = [](const std::vector<InstalledApp>& apps, const char* name) {
+        return test::findBy(apps, &InstalledApp::name, name);
+    };
+
+    auto apps = AppsScanner::scanInstalledApps({}, sources);
+    for (const char* name : {"seen", "unseen"}) {
+        EXPECT_EQ(find(apps, name).lastUsed, std::nullopt) << name;
+        EXPECT_FALSE(find(apps, name).lastUseMeasured) << name;
+    }
+
+    sources.lastUse.gnomeApplicationState = temp.write(
+        "home/.local/share/gnome-shell/application_state",
+        "<?xml version=\"1.0\"?>\n<application-state><context id=\"\">"
+        "<application id=\"org.example.seen.desktop\" open-window-count=\"0\" score=\"2\" last-seen=\"1690000000\"/>"
+        "</context></application-state>\n");
+    apps = AppsScanner::scanInstalledApps({}, sources);
+    EXPECT_EQ(find(apps, "seen").lastUsed, test::unixSeconds(1'690'000'000));
+    EXPECT_TRUE(find(apps, "seen").lastUseMeasured);
+    EXPECT_EQ(find(apps, "unseen").lastUsed, std::nullopt);
+    EXPECT_TRUE(find(apps, "unseen").lastUseMeasured);
 }
 
 TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {

@@ -233,7 +233,7 @@ TEST(CheckupPageWordingTest, SheetSentencesProvenanceTilesAndFreeableSpace) {
 
     EXPECT_FALSE(CheckupPageWording::freeableText(false, 40, kLocale));
     EXPECT_FALSE(CheckupPageWording::freeableText(true, 0.04, kLocale));
-    EXPECT_EQ(CheckupPageWording::freeableText(true, 0.3, kLocale), "0 GB");
+    EXPECT_EQ(CheckupPageWording::freeableText(true, 0.3, kLocale), "307 MB");  // under a gigabyte, never "0 GB"
     EXPECT_EQ(CheckupPageWording::freeableText(true, 1500, kLocale), "1.50 TB");
 }
 

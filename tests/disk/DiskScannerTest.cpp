@@ -1,6 +1,7 @@
 #include "DiskScanFixture.h"
 
 #include "base/PathText.h"
+#include "apps/PackageRegistry.h"
 #include "disk/DiskScanner.h"
 #include "disk/ScanReporter.h"
 #include "support/FakeCommandRunner.h"
@@ -657,13 +658,21 @@ TEST(DiskScannerEvidenceTest, TheLiveEvidenceReadsTheReceiptsAndTheDesktopsAppli
         std::ofstream out(entry);
         out << "[Desktop Entry]\nType=Application\nName=Orbit Browser\nExec=orbit-bin %U\n";
     }
+    // The register's Debian tool is a program of the fixture, first on the path, answered by the fake.
+    test::TempFolder tools;
+    const std::string dpkgQuery = tools.write("bin/dpkg-query", "#!/bin/sh\nexit 99\n");
+    ::chmod(dpkgQuery.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    test::ScopedEnv searchPath("PATH", tools / "bin" + ":" + (path ? path : "/usr/bin:/bin"));
     test::FakeCommandRunner runner;
-    runner.answer("/usr/sbin/pkgutil", {"--pkgs"}, ShellResult{"com.Example.Tool\n\n  org.sample.kit \n", "", 0});
+    runner.answer(dpkgQuery, PackageRegistry::debianArguments(),
+                  ShellResult{"ii  com.Example.Tool\nrc  gone.editor\nii  org.sample.kit\n", "", 0});
     test::DiskScanFixture fixture;
     DiskScanner scanner(DiskScanner::Environment::live(runner, QtFileTypes::shared(), fixture.places()));
     const auto evidence = scanner.appEvidence();
     std::filesystem::remove(entry);
     EXPECT_EQ(evidence.installedPackageIDs, (std::set<std::string>{"com.example.tool", "org.sample.kit"}));
+    for (const auto& call : runner.calls()) EXPECT_EQ(call.executable.find("pkgutil"), std::string::npos);
     // The package names and the app's name and program give installer keys.
     for (const char* key : {"tool", "kit", "orbitbrowser", "orbitbin"}) {
         EXPECT_TRUE(evidence.installedProductNames.contains(key)) << key;

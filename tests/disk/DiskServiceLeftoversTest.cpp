@@ -227,7 +227,7 @@ TEST_F(DiskServiceLeftovers, OnlyAttributedItemsAreRemovedAndTheToastSaysHow) {
     EXPECT_FALSE(reclaimed[0].permanent);
     EXPECT_TRUE(itemNamed(unknown.id));
     ASSERT_FALSE(toasts.empty());
-    EXPECT_EQ(toasts.back().text, "Moved " + formatGB(0.5, 2) + " to the Trash");
+    EXPECT_EQ(toasts.back().text, "Moved " + formatSizeGB(0.5) + " to the Trash");
 
     // A failed reclaim shows its own sentence and leaves the page alone.
     disk().setLeftoverScan(scan);

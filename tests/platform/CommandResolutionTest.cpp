@@ -2,6 +2,7 @@
 // path itself, passing over what cannot run, and takes an administrator
 // program from the system folders only.
 #include "platform/CommandRunner.h"
+#include "platform/StartedPrograms.h"
 
 #include "support/TestEnvironment.h"
 
@@ -85,6 +86,36 @@ TEST_F(CommandResolutionTest, AdministratorProgramsComeFromTheSystemFoldersOnly)
     }
     // A program by path is used as given.
     EXPECT_EQ(resolveProgram(folder / "mine/pkexec"), folder / "mine/pkexec");
+}
+
+// A program named by a path where nothing can run is absent: nothing is
+// started, the runner's record never holds it, and the run says so.
+TEST_F(CommandResolutionTest, AProgramByPathThatIsNotThereIsAbsentAndNeverStarted) {
+    tool("plain/tool", false);
+    folder.mkdir("folder/tool");
+    const std::string present = tool("here/tool");
+    struct Case {
+        const char* what;
+        std::string path;
+        bool runs;
+    };
+    const std::vector<Case> cases{
+        {"a tool this system lacks", "/usr/sbin/pkgutil", false},
+        {"a missing file", folder / "gone/tool", false},
+        {"a file without the execute bit", folder / "plain/tool", false},
+        {"a folder", folder / "folder/tool", false},
+        {"an executable file", present, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path == "/usr/sbin/pkgutil" && std::filesystem::exists(c.path)) continue;
+        EXPECT_EQ(resolveProgram(c.path).has_value(), c.runs);
+        const ShellResult result = runCommand(c.path, {}, 10.0);
+        EXPECT_EQ(result.exit == 0, c.runs);
+        EXPECT_EQ(toolIsAbsent(c.path, result), !c.runs);
+        EXPECT_EQ(startedPrograms().contains(c.path), c.runs);
+        EXPECT_EQ(std::filesystem::exists(c.path + ".ran"), c.runs);
+    }
 }
 
 }  // namespace

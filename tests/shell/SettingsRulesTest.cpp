@@ -201,7 +201,7 @@ TEST(SettingsLines, ASweepShowsItsTimeOnATwelveHourClockAndWholeGigabytes) {
         };
         const std::vector<Case> cases{
             {std::chrono::hours(15) + std::chrono::minutes(5), 1.6, "3:05 \u00B7 2 GB"},
-            {std::chrono::minutes(7), 0.3, "12:07 \u00B7 0 GB"},
+            {std::chrono::minutes(7), 0.3, "12:07 \u00B7 307 MB"},  // under a gigabyte, never "0 GB"
             {std::chrono::hours(9) + std::chrono::minutes(41), 12.0, "9:41 \u00B7 12 GB"},
         };
         for (const auto& c : cases) {

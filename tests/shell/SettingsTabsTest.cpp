@@ -438,7 +438,7 @@ TEST_F(SettingsTabsTest, TodaysSweepsAreListedUnderASeparatorEach) {
     });
     EXPECT_EQ(tab->noSweepsLine(), nullptr);
     EXPECT_EQ(tab->sweepRows(), (QStringList{"Idle sweep \u00B7 orphans + leftovers  3:05 \u00B7 2 GB",
-                                             "<b>Tight</b> sweep  9:00 \u00B7 0 GB"}));
+                                             "<b>Tight</b> sweep  9:00 \u00B7 307 MB"}));
 
     // Under each sweep, the processes it ended.
     AutopilotSweep swept{UUID::random(), day + std::chrono::hours(16), "Idle sweep \u00B7 idle servers", 1.2};

@@ -17,6 +17,7 @@
 #include "ui/views/ToggleSwitch.h"
 
 #include <QCoro/QCoroTask>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,9 +66,18 @@ TEST_F(Pages, EachEntryShowsWhatWasThereAndWhatWasWritten) {
     QCoro::waitFor(system->keyboard().set(KeyboardKey::pressAndHold(), V::boolean(false)));
     auto page = place(new SystemLedgerPage(toast()));
     EXPECT_EQ(subtitleOf(page.get()), "2 settings changed, each with the value that was there before");
-    const QStringList texts = test::shownTexts(page->list());
+    QStringList texts = test::shownTexts(page->list());
+    // The names are selectable labels.
+    for (const QLabel* label : page->list()->findChildren<QLabel*>()) texts << label->text();
+    // Each setting by its title and its values with their unit, never by its key.
+    EXPECT_TRUE(texts.contains("Delay until repeat"));
+    EXPECT_TRUE(texts.contains("Repeat a held key"));
+    for (const auto& text : texts) {
+        EXPECT_FALSE(text.contains("gsettings:")) << text.toStdString();
+        EXPECT_TRUE(text != "delay" && text != "repeat" && !text.contains("peripherals")) << text.toStdString();
+    }
     // The desktop's default chosen: the old value, then "removed".
-    EXPECT_TRUE(texts.contains("500"));
+    EXPECT_TRUE(texts.contains("500 ms"));
     EXPECT_TRUE(texts.contains("removed"));
     // A key that was unset, now a Boolean true.
     EXPECT_TRUE(texts.contains("was unset"));
@@ -125,7 +135,7 @@ TEST_F(Pages, ARevertDisablesEveryButtonUntilItEndsAndAFailureStaysListed) {
     EXPECT_FALSE(page->restoreAllButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0].text, SystemTweakWording::revertFailed("delay"));
+    EXPECT_EQ(toasts[0].text, SystemTweakWording::revertFailed("Delay until repeat"));
     ASSERT_EQ(page->list()->revertButtons().size(), 1u);
     EXPECT_TRUE(page->list()->revertButtons()[0]->isEnabled());
 }
@@ -141,9 +151,9 @@ TEST_F(Pages, WithNothingStoredTheKeyboardShowsTheTablesValues) {
     auto interval = page->group()->stepper("KeyRepeat");
     ASSERT_TRUE(delay && interval);
     EXPECT_EQ(delay->title->text(), "Delay until repeat: 15");
-    EXPECT_EQ(delay->caption->text(), "InitialKeyRepeat · about 225 ms — also reachable in the desktop's settings");
+    EXPECT_EQ(delay->caption->text(), "Delay until repeat · about 225 ms — also reachable in the desktop's settings");
     EXPECT_EQ(interval->title->text(), "Repeat rate: 2");
-    EXPECT_EQ(interval->caption->text(), "KeyRepeat · about 30 ms — also reachable in the desktop's settings");
+    EXPECT_EQ(interval->caption->text(), "Repeat rate · about 30 ms — also reachable in the desktop's settings");
 }
 
 TEST_F(Pages, AStepDownWritesTheDesktopsMillisecondsAndReadsBackPastTheSlider) {
@@ -159,7 +169,7 @@ TEST_F(Pages, AStepDownWritesTheDesktopsMillisecondsAndReadsBackPastTheSlider) {
     EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(210));
     EXPECT_EQ(page->configuration().initialKeyRepeat, 14);
     EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->caption->text(),
-              "InitialKeyRepeat · about 210 ms — past the desktop's slider");
+              "Delay until repeat · about 210 ms — past the desktop's slider");
     EXPECT_TRUE(toasts.empty());
 
     // Turning "Repeat a held key" on writes the desktop's repeat switch on.
@@ -245,6 +255,36 @@ TEST_F(Pages, TheSystemPageListsGroupsWithSettingsHereAndTheLedgerWithItsCount) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->groupRow(SystemGroup::keyboard) == nullptr; }, 5000));
 }
 
+// Every row of the tweak key table names its setting and says the unit of a
+// figure, so no page or ledger row falls back on a key.
+TEST(SystemTweakWordingTest, EveryTableRowCarriesATitleAndFiguresAUnit) {
+    for (const auto& row : DesktopTweakKeys::all()) {
+        SCOPED_TRACE(std::string(row.desktopDomain) + " " + std::string(row.desktopKey));
+        EXPECT_FALSE(row.title.empty());
+        const bool figure = row.conversion == TweakConversion::fifteenMilliseconds ||
+                            row.conversion == TweakConversion::seconds;
+        EXPECT_EQ(row.unit.empty(), !figure);
+        EXPECT_EQ(DesktopTweakKeys::forDesktopKey(row.desktopDomain, row.desktopKey)->title, row.title);
+    }
+    const struct {
+        PreferenceLedgerEntry entry;
+        std::optional<V> value;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {{kKeyboard, "delay"}, V::integer(500), "Delay until repeat", "500 ms"},
+        {{kKeyboard, "repeat"}, V::boolean(true), "Repeat a held key", "1"},
+        {{"gsettings:org.gnome.shell.extensions.dash-to-dock", "show-delay"}, V::real(0.25),
+         "Delay before the dock shows", "0.25 s"},
+        {{kKeyboard, "delay"}, std::nullopt, "Delay until repeat", "removed"},
+        {{"gsettings:org.example.unknown", "some-key"}, V::integer(3), "some-key", "3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SystemTweakWording::entryTitle(c.entry), c.title);
+        EXPECT_EQ(SystemTweakWording::entryValueText(c.entry, c.value, false), c.text);
+    }
+}
+
 TEST(SystemTweakWordingTest, ValuesReadAsTheLedgerShowsThem) {
     using SystemTweakWording::valueText;
     const std::tuple<std::optional<V>, bool, const char*> cases[] = {
@@ -253,8 +293,8 @@ TEST(SystemTweakWordingTest, ValuesReadAsTheLedgerShowsThem) {
         {std::nullopt, true, "was unset"}, {std::nullopt, false, "removed"},
     };
     for (const auto& [value, previous, text] : cases) EXPECT_EQ(valueText(value, previous), text);
-    EXPECT_EQ(SystemTweakWording::stepperCaption("InitialKeyRepeat", 500, false),
-              "InitialKeyRepeat · about 7500 ms — also reachable in the desktop's settings");
+    EXPECT_EQ(SystemTweakWording::stepperCaption("Delay until repeat", 500, false),
+              "Delay until repeat · about 7500 ms — also reachable in the desktop's settings");
     EXPECT_FALSE(SystemTweakWording::restoreAllToast({0, 0}));
     EXPECT_EQ(SystemTweakWording::issueCount(2), "2 issues");
     EXPECT_EQ(SystemTweakWording::changeCount(3), "3 changes");

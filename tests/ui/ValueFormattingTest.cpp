@@ -82,6 +82,33 @@ TEST(ValueFormatting, MeasurementsKeepTheirUnit) {
     EXPECT_EQ(formatNumber(1234.5, 2, "de_DE"), "1.234,50");
 }
 
+// A size below a formatter's unit is written in the next unit down, so only
+// zero reads 0: htop's 378 KiB on the Apps page, a 30 MB model cache on the
+// AI footprint's whole-gigabyte figures.
+TEST(ValueFormatting, SizesBelowTheUnitStepDownAndNeverReadZero) {
+    constexpr double kGiB = 1'073'741'824.0;
+    const struct {
+        double bytes;
+        const char* size;      // formatSizeGB
+        const char* capacity;  // formatCapacityGB
+    } cases[] = {
+        {0, "0 MB", "0 GB"},
+        {1, "1 byte", "1 byte"},
+        {999, "999 byte", "999 byte"},
+        {378.0 * 1024, "378 kB", "378 kB"},
+        {30.0 * 1024 * 1024, "30 MB", "30 MB"},
+        {0.99 * kGiB, "1,014 MB", "1,014 MB"},
+        {1.0 * kGiB, "1.0 GB", "1 GB"},
+        {-378.0 * 1024, "-378 kB", "-378 kB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatSizeGB(c.bytes / kGiB, en), c.size) << c.bytes;
+        EXPECT_EQ(formatCapacityGB(c.bytes / kGiB, en), c.capacity) << c.bytes;
+    }
+    // Half a byte is something, and reads as one.
+    EXPECT_EQ(formatSizeGB(0.4 / kGiB, en), "1 byte");
+}
+
 // Formatters are kept per style, digits and locale: asked in any order, each
 // answer is its own, and a changed default locale is followed.
 TEST(ValueFormatting, KeptNumberFormattersNeverMixStylesOrLocales) {

@@ -156,7 +156,7 @@ QCoro::Task<> AIService::runReclaim(QPointer<AIService> self, std::vector<AIResi
     const Sum sum = co_await pending;
     if (!self) co_return;
     if (sum.gigabytes > 0) {
-        self->toast("Reclaimed " + formatGB(sum.gigabytes, 1) + " of AI cache", ToastStyle::success, "sparkles");
+        self->toast("Reclaimed " + formatSizeGB(sum.gigabytes) + " of AI cache", ToastStyle::success, "sparkles");
     } else if (sum.failures > 0) {
         self->toast("Couldn't reclaim " + std::to_string(sum.failures) + " AI cache items.", ToastStyle::error);
     }
@@ -197,7 +197,7 @@ QCoro::Task<> AIService::runArchive(QPointer<AIService> self, std::vector<AIResi
     if (saved < 1) {
         self->toast("No transcripts older than 30 days to archive", ToastStyle::info);
     } else {
-        self->toast("Archived " + formatGB(static_cast<double>(saved) / kBytesPerGB, 1) + " of old transcripts",
+        self->toast("Archived " + formatSizeGB(static_cast<double>(saved) / kBytesPerGB) + " of old transcripts",
                     ToastStyle::success, "archivebox");
     }
     self->rescanResidue();

@@ -1,5 +1,6 @@
 #include "apps/services/AppsService.h"
 
+#include "apps/AppActivationLog.h"
 #include "apps/BTMDumpParser.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
@@ -58,6 +59,7 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
             scan.processes = &ProcessTable::system();
             scan.desktopSources = DesktopAppSources::current();
             scan.places = places;
+            scan.activations = [] { return AppActivationLog::load(AppDefaults::store()).lastInFront; };
             return AppsScanner::scanInstalledApps({SystemRoot::resolve("/Applications"),
                                                    SystemRoot::resolve("/Applications/Utilities"),
                                                    places.home + "/Applications"},

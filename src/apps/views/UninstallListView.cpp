@@ -79,7 +79,10 @@ UninstallListView::UninstallListView(AppsState& apps, DiskState& disk, Bindings 
     rebuild();
 }
 
-std::string UninstallListView::subtitle() const { return installedSubtitle(apps_.installed()); }
+std::string UninstallListView::subtitle() const {
+    const auto note = unmeasuredNote(scope_, apps_.installed());
+    return installedSubtitle(apps_.installed()) + (note ? " \u00B7 " + *note : std::string());
+}
 
 std::vector<InstalledApp> UninstallListView::filtered() const {
     return filteredApps(apps_.installed(), scope_, query_.toStdString(), sort_, ascending_, now());

@@ -137,7 +137,7 @@ QCoro::Task<> DiskService::runDisposeLeftovers(QPointer<DiskService> self, std::
     }
     self->dropLeftoverItems(ids);
     if (self->parts_.refreshDiskSpace) self->parts_.refreshDiskSpace();
-    const std::string size = formatGB(outcome.sizeGB, 2);
+    const std::string size = formatSizeGB(outcome.sizeGB);
     self->toast(outcome.recoverable ? "Moved " + size + " to the Trash" : "Removed " + size, ToastStyle::success, "trash");
 }
 

@@ -217,7 +217,7 @@ void MemoryRescueSheet::renderHeader() {
     subtitle_->setText(tr("%1% used · pressure %2% · %3 swap")
                            .arg(used)
                            .arg(now.memPressurePct)
-                           .arg(qs(formatGB(now.swapGB, 0))));
+                           .arg(qs(formatCapacityGB(now.swapGB))));
 }
 
 void MemoryRescueSheet::renderContent() {

@@ -113,7 +113,7 @@ KeyboardGroupView::KeyboardGroupView(KeyboardConfiguration configuration, std::v
         Stepper stepper;
         stepper.title = new KitText(systemText(W::stepperTitle(row.title, value)), styleFont(TextStyle::body),
                                     tokens::inkLabel);
-        stepper.caption = new KitText(systemText(W::stepperCaption(row.key.name, value, value < row.sliderStart)),
+        stepper.caption = new KitText(systemText(W::stepperCaption(row.title, value, value < row.sliderStart)),
                                       captionFont, tokens::inkMuted);
         auto step = [onSet, key = row.key, low = row.lowest, high = row.highest, value](std::int64_t by) {
             // A value held outside the range steps back into it.

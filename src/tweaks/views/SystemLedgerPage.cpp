@@ -67,8 +67,8 @@ QString changedAtText(Date date) {
            locale.toString(local.time(), QLocale::ShortFormat);
 }
 
-KitText* valueLabel(const std::optional<PreferenceValue>& value, bool previous) {
-    auto* text = new KitText(systemText(W::valueText(value, previous)),
+KitText* valueLabel(const PreferenceLedgerEntry& entry, const std::optional<PreferenceValue>& value, bool previous) {
+    auto* text = new KitText(systemText(W::entryValueText(entry, value, previous)),
                              FontSpec{pixelSize(TextStyle::caption), FontWeight::regular, FontDesign::monospaced},
                              value ? tokens::inkLabel : tokens::inkMuted);
     text->setElideMode(Qt::ElideMiddle);
@@ -85,15 +85,15 @@ QWidget* entryRow(const PreferenceLedgerEntry& entry, bool busy, QAbstractButton
     line->setAlignment(Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new SelectableKey(systemText(entry.domain + " " + entry.key));
+    auto* name = new SelectableKey(systemText(W::entryTitle(entry)));
     name->setFont(scaledFont(pixelSize(TextStyle::caption), FontWeight::medium, FontDesign::monospaced,
                              KitEnvironment::shared().base()));
     texts->addWidget(name);
     auto* values = new QHBoxLayout;
     values->setSpacing(4);
-    values->addWidget(valueLabel(entry.previousValue, true), 0, Qt::AlignVCenter);
+    values->addWidget(valueLabel(entry, entry.previousValue, true), 0, Qt::AlignVCenter);
     values->addWidget(new SymbolGlyph("arrow.right", 9, tokens::inkMuted), 0, Qt::AlignVCenter);
-    values->addWidget(valueLabel(entry.appliedValue, false), 0, Qt::AlignVCenter);
+    values->addWidget(valueLabel(entry, entry.appliedValue, false), 0, Qt::AlignVCenter);
     values->addStretch(1);
     texts->addLayout(values);
     texts->addWidget(new KitText(changedAtText(entry.changedAt), styleFont(TextStyle::caption), tokens::inkMuted));
@@ -184,11 +184,11 @@ void SystemLedgerPage::revert(const PreferenceLedgerEntry& entry) {
 
 QCoro::Task<> SystemLedgerPage::runRevert(QPointer<SystemLedgerPage> self, PreferenceLedgerEntry entry) {
     SystemTweakServicing* tweaks = tweaksOf(self);
-    const std::string key = entry.key;
+    const std::string title = W::entryTitle(entry);
     auto pending = tweaks->revert(std::move(entry));
     const bool reverted = co_await pending;
     if (!self) co_return;
-    if (!reverted && self->showToast_) self->showToast_(W::revertFailed(key), ToastStyle::error, std::nullopt);
+    if (!reverted && self->showToast_) self->showToast_(W::revertFailed(title), ToastStyle::error, std::nullopt);
     --self->inFlight_;
     self->rebuild();
 }

@@ -1,0 +1,40 @@
+// A disk scan run through the real command runner starts no program this
+// machine lacks: the runner answers a missing tool as absent without
+// starting it, and its own record of what it started shows that.
+#include "DiskScanFixture.h"
+#include "disk/DiskScanner.h"
+#include "platform/CommandRunner.h"
+#include "platform/StartedPrograms.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace vantry {
+namespace {
+
+TEST(DiskScanAbsentToolsTest, AScanThroughTheRealRunnerStartsNothingAbsent) {
+    test::DiskScanFixture fixture;
+    const std::string mount = fixture.home.mkdir("media/usb");
+    fixture.home.write("media/usb/notes.txt", "some words");
+    auto runner = systemCommandRunner();
+    DiskScanner scanner(DiskScanner::Environment::live(*runner, QtFileTypes::shared(), fixture.places()));
+    const auto before = startedPrograms();
+    (void)scanner.appEvidence();
+    (void)scanner.scan(fixture.externalVolume(mount), Date{}, std::nullopt, {}, std::chrono::hours(24 * 30),
+                       std::chrono::hours(24 * 365));
+    for (const auto& program : startedPrograms()) {
+        if (before.contains(program)) continue;
+        EXPECT_EQ(::access(program.c_str(), X_OK), 0) << program << " was started but is not there";
+    }
+    // The receipt and snapshot tools of the other system are never tried here.
+    for (const char* foreign : {"/usr/sbin/pkgutil", "/usr/bin/tmutil"}) {
+        if (std::filesystem::exists(foreign)) continue;
+        EXPECT_FALSE(startedPrograms().contains(foreign)) << foreign;
+    }
+}
+
+}  // namespace
+}  // namespace vantry
