@@ -73,6 +73,42 @@ struct RefreshTest : ::testing::Test {
     const BentoSlot& slot(W widget) const { return state.widgetSlots().at(static_cast<std::size_t>(widget)); }
 };
 
+// Torn down in another order (a window's parts, the app quitting): once any
+// source has gone the refresh reads nothing more, whatever is still queued.
+TEST_F(RefreshTest, ASourceGoneEndsTheRefreshes) {
+    for (const char* gone : {"vitals", "memory", "devices"}) {
+        SCOPED_TRACE(gone);
+        auto ownVitals = std::make_unique<VitalsState>();
+        auto ownMemory = std::make_unique<MemoryState>();
+        auto ownDevices = std::make_unique<DevicesState>();
+        OverviewSources sources;
+        sources.vitals = ownVitals.get();
+        sources.memory = ownMemory.get();
+        sources.devices = ownDevices.get();
+        sources.devicesSource = true;
+        int refreshes = 0;
+        sources.clock = [this, &refreshes] {
+            ++refreshes;
+            return now;
+        };
+        sources.calendar = [] { return test::calendarIn("Europe/Berlin"); };
+        sources.tileLookups.apps = [](std::int32_t) { return std::nullopt; };
+        auto refresh = std::make_unique<OverviewRefresh>(state, std::move(sources));
+        refresh->requestRefresh();
+        QTest::qWait(20);
+        ASSERT_EQ(refreshes, 1);
+        refresh->requestRefresh();  // queued, then a source goes before it runs
+        if (std::string(gone) == "vitals") ownVitals.reset();
+        if (std::string(gone) == "memory") ownMemory.reset();
+        if (std::string(gone) == "devices") ownDevices.reset();
+        QTest::qWait(20);
+        refresh->requestReadingRefresh();
+        refresh->refreshNow();
+        QTest::qWait(200);
+        EXPECT_EQ(refreshes, 1);
+    }
+}
+
 TEST_F(RefreshTest, ChangesInOneTurnAreJoinedIntoOneRefresh) {
     auto refresh = make();
     QSignalSpy rows(&state, &OverviewBoardState::rowsChanged);

@@ -285,6 +285,23 @@ TEST(SystemTweakWordingTest, EveryTableRowCarriesATitleAndFiguresAUnit) {
     }
 }
 
+// The window closing while the page still reads: the services it was given
+// are gone, so the rest of the reading asks nothing of them.
+TEST_F(Pages, ServicesTakenAwayMidReadingAreNotAskedAgain) {
+    services.finderSettings = &system->finder();
+    services.dockSettings = &system->dock();
+    auto page = std::unique_ptr<DesktopSystemView>(new DesktopSystemView([](auto) {}));
+    bool refreshed = false;
+    QObject::connect(page.get(), &DesktopSystemView::refreshed, [&] { refreshed = true; });
+    KitEnvironment::setOverrides(page.get(), EnvironmentOverrides{.services = &services});
+    page->resize(900, 700);
+    page->show();  // the reading starts and waits on the keyboard's keys
+    KitEnvironment::setOverrides(page.get(), EnvironmentOverrides{});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed; }, 5000));
+    EXPECT_FALSE(page->groupRow(SystemGroup::finder));
+    EXPECT_FALSE(page->groupRow(SystemGroup::dock));
+}
+
 TEST(SystemTweakWordingTest, ValuesReadAsTheLedgerShowsThem) {
     using SystemTweakWording::valueText;
     const std::tuple<std::optional<V>, bool, const char*> cases[] = {

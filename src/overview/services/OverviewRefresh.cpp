@@ -84,6 +84,26 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
     }
     for (QObject* object : sources_.moreStates) watch(object);
     for (QObject* object : sources_.readingStates) watch(object, "requestReadingRefresh()");
+    // A source going first (the app closing, a window's parts torn down in
+    // another order) ends the refreshes: nothing may read it afterwards.
+    for (QObject* object : std::initializer_list<QObject*>{sources_.vitals, sources_.memory, sources_.process,
+                                                          sources_.overview, sources_.cards, sources_.apps,
+                                                          sources_.network, sources_.devices, sources_.power,
+                                                          sources_.quickTools}) {
+        if (object) connect(object, &QObject::destroyed, this, &OverviewRefresh::sourceGone);
+    }
+    for (const auto* states : {&sources_.moreStates, &sources_.readingStates})
+        for (QObject* object : *states)
+            if (object) connect(object, &QObject::destroyed, this, &OverviewRefresh::sourceGone);
+}
+
+void OverviewRefresh::sourceGone() {
+    if (gone_) return;
+    gone_ = true;
+    joined_.stop();
+    wake_.stop();
+    // Its lambdas may hold the other sources too.
+    sources_ = OverviewSources{};
 }
 
 // Every change signal of a state asks for a refresh, so no reading is missed.
@@ -102,13 +122,13 @@ void OverviewRefresh::watch(QObject* object, const char* slot) {
 bool OverviewRefresh::offScreen() const { return sources_.shown && !sources_.shown(); }
 
 void OverviewRefresh::requestRefresh() {
-    if (offScreen()) return;
+    if (gone_ || offScreen()) return;
     // A reading's wait gives way to a change that shows at once.
     if (!joined_.isActive() || joined_.remainingTime() > 0) joined_.start(0);
 }
 
 void OverviewRefresh::requestReadingRefresh() {
-    if (offScreen()) return;
+    if (gone_ || offScreen()) return;
     if (!joined_.isActive()) joined_.start(sources_.readingJoin);
 }
 
@@ -199,6 +219,7 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
 
 void OverviewRefresh::refreshNow() {
     joined_.stop();
+    if (gone_) return;
     const Date now = sources_.clock();
     const auto calendar = sources_.calendar();
     if (!calendar) return;

@@ -101,11 +101,13 @@ public slots:
 private:
     void watch(QObject* object, const char* slot = "requestRefresh()");
     bool offScreen() const;
+    void sourceGone();
 
     OverviewBoardState& state_;
     OverviewSources sources_;
     QTimer joined_;
     QTimer wake_;
+    bool gone_ = false;
 };
 
 }  // namespace vantry

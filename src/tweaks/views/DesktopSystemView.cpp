@@ -124,39 +124,40 @@ void DesktopSystemView::refresh() {
 }
 
 QCoro::Task<> DesktopSystemView::runRefresh(QPointer<DesktopSystemView> self) {
-    AppServices* services = KitEnvironment::of(self).services;
+    // The view, or the services it was given, may go while a read is awaited
+    // (the window closing, the app quitting): each step asks for them again.
+    auto services = [&self]() -> AppServices* { return self ? KitEnvironment::of(self).services : nullptr; };
     std::set<SystemGroup> groups;
     // A group is listed when its service has settings on this desktop.
-    if (services->keyboardSettings) {
-        auto keys = services->keyboardSettings->availableKeys();
-        auto available = co_await keys;
-        if (!available.empty()) groups.insert(SystemGroup::keyboard);
+    if (services() && services()->keyboardSettings) {
+        auto keys = services()->keyboardSettings->availableKeys();
+        if (!(co_await keys).empty()) groups.insert(SystemGroup::keyboard);
     }
-    if (self && services->finderSettings) {
-        auto keys = services->finderSettings->availableKeys();
+    if (services() && services()->finderSettings) {
+        auto keys = services()->finderSettings->availableKeys();
         if (!(co_await keys).empty()) groups.insert(SystemGroup::finder);
     }
-    if (self && services->dockSettings) {
-        auto keys = services->dockSettings->availableKeys();
+    if (services() && services()->dockSettings) {
+        auto keys = services()->dockSettings->availableKeys();
         if (!(co_await keys).empty()) groups.insert(SystemGroup::dock);
     }
-    if (self && services->dialogSettings) {
-        auto keys = services->dialogSettings->availableKeys();
+    if (services() && services()->dialogSettings) {
+        auto keys = services()->dialogSettings->availableKeys();
         if (!(co_await keys).empty()) groups.insert(SystemGroup::dialogs);
     }
     // The capture folder and its write time show on every desktop; only screenshots have findings,
     // from the settings and the folder as they are (no write is measured here).
     std::vector<SystemFinding> findings;
-    if (self && services->screenshots) {
+    if (services() && services()->screenshots) {
         groups.insert(SystemGroup::screenshots);
-        auto keys = services->screenshots->availableSettings();
+        auto keys = services()->screenshots->availableSettings();
         const ScreenshotSettingKeys available = co_await keys;
-        if (!self || !(services = KitEnvironment::of(self).services) || !services->screenshots) co_return;
-        auto reading = services->screenshots->configuration();
+        if (!services() || !services()->screenshots) co_return;
+        auto reading = services()->screenshots->configuration();
         ScreenshotFindingInput input;
         input.configuration = co_await reading;
-        if (!self || !(services = KitEnvironment::of(self).services) || !services->screenshots) co_return;
-        auto resolving = services->screenshots->destination(input.configuration);
+        if (!services() || !services()->screenshots) co_return;
+        auto resolving = services()->screenshots->destination(input.configuration);
         const ScreenshotDestination destination = co_await resolving;
         input.isUbiquitous = destination.isUbiquitous;
         input.itemCount = destination.fileCount;
