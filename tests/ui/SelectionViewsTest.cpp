@@ -131,13 +131,13 @@ TEST_F(Selection, HidersSwitchTheirListsHighlightOffAndKeepItOff) {
 
 TEST_F(Selection, HiderOutsideAListChangesNothing) {
     QWidget window;
-    const QPalette before = window.palette();
     auto* hider = new TableSelectionHider(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
     EXPECT_EQ(hider->table(), nullptr);
-    EXPECT_EQ(window.palette(), before);
+    // The window shows in its environment's palette, and the hider added nothing to it.
+    EXPECT_EQ(window.palette(), qtPalette(KitEnvironment::of(&window)));
     EXPECT_EQ(hider->size(), QSize(0, 0));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 namespace vantry::KitWindows {
@@ -17,8 +18,15 @@ constexpr const char* kDressedProperty = "vantry.dressedWindow";
 }  // namespace
 
 void dressOne(QWidget* window) {
-    window->setPalette(qtPalette(KitEnvironment::of(window)));
-    window->setProperty(kDressedProperty, true);
+    // A palette someone else set on the window since (a test's plain
+    // ground) stays: ours is known by the ground it last gave.
+    const QVariant ours = window->property(kDressedProperty);
+    if (window->testAttribute(Qt::WA_SetPalette) &&
+        (!ours.isValid() || ours.toUInt() != window->palette().color(QPalette::Window).rgba()))
+        return;
+    const QPalette palette = qtPalette(KitEnvironment::of(window));
+    window->setPalette(palette);
+    window->setProperty(kDressedProperty, palette.color(QPalette::Window).rgba());
 }
 
 void dress(QWidget* root) {
@@ -33,8 +41,8 @@ void dress(QWidget* root) {
 }
 
 void placed(QWidget* widget) {
-    if (widget->isWindow() || !widget->property(kDressedProperty).toBool()) return;
-    widget->setProperty(kDressedProperty, false);
+    if (widget->isWindow() || !widget->property(kDressedProperty).isValid()) return;
+    widget->setProperty(kDressedProperty, QVariant());
     widget->setPalette(QPalette());  // from now on the window's palette reaches it
 }
 

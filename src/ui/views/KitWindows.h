@@ -19,7 +19,8 @@ namespace KitWindows {
 // top-level when `root` is null (a view made without a parent counts until
 // it is placed).
 void dress(QWidget* root);
-// The same for one window (when it shows).
+// The same for one window (when it shows). A window whose palette was set
+// by hand keeps it.
 void dressOne(QWidget* window);
 // A widget dressed while it was a window of its own and now placed inside
 // one drops that palette and takes its window's.
