@@ -100,7 +100,7 @@ TEST(OverviewOnDisplay, DISABLED_TheVerdictAndTheDiskVerbFitAt1080) {
         EXPECT_NE(misfit.text, QStringLiteral("See what is taking the space")) << "drawn as " << misfit.shown.toStdString();
 }
 
-TEST(OverviewOnDisplay, TheVerdictAndTheDiskVerbFitAt1080) {
+TEST(OverviewOnDisplay, TheVerdictAndTheDiskVerbFitOnARealDisplay) {
     test::runOnRealDisplay("OverviewOnDisplay.DISABLED_TheVerdictAndTheDiskVerbFitAt1080");
 }
 
