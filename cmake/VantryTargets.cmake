@@ -293,3 +293,16 @@ if(VANTRY_BUILD_TESTS)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endif()
+
+# --- the fit check: every registered screen's texts fit their boxes at the
+# window's least width and at 1440 px; its ctest names begin with "fit.".
+if(VANTRY_BUILD_TESTS)
+  vantry_glob(_fit_tests ${PROJECT_SOURCE_DIR}/tests/fit/*.cpp ${PROJECT_SOURCE_DIR}/tests/fit/*.h)
+  add_executable(test_fit ${_fit_tests})
+  target_link_libraries(test_fit PRIVATE vantry_test_support vantry_gallery_screens)
+  gtest_discover_tests(test_fit
+    TEST_PREFIX "fit."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endif()

@@ -1,5 +1,6 @@
 #include "clean/CleanReceiptWording.h"
 
+#include "base/CountWording.h"
 #include "clean/CleanFailureReason.h"
 #include "clean/CleanReviewLayout.h"
 #include "clean/CleanReviewWording.h"
@@ -100,7 +101,8 @@ std::vector<LeftoverLine> leftoverLines(const std::vector<CleanFinding>& remaini
     }
     if (sorted.size() > 2) {
         const std::vector<CleanFinding> rest(sorted.begin() + 2, sorted.end());
-        lines.push_back({"rest", std::to_string(rest.size()) + " other things", size(remainingBytes(rest))});
+        lines.push_back({"rest", formatCountMessage("{count, plural, one {# other thing} other {# other things}}",
+                                                         static_cast<std::int64_t>(rest.size())), size(remainingBytes(rest))});
     }
     return lines;
 }

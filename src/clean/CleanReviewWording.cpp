@@ -1,5 +1,6 @@
 #include "clean/CleanReviewWording.h"
 
+#include "base/CountWording.h"
 #include "clean/CleanWording.h"
 #include "files/DiskFormat.h"
 #include "processes/ScanDurationEstimate.h"
@@ -116,8 +117,7 @@ std::string comparisonSentence(const CleanComparison& comparison, const std::str
 // MARK: Cards
 
 std::string itemCount(int count) {
-    if (count == 1) return "1 item";
-    return std::to_string(count) + " items";
+    return formatCountMessage("{count, plural, one {# item} other {# items}}", count);
 }
 
 std::string showAllLabel(const CleanRowWindow& window, bool showingAll) {

@@ -95,9 +95,14 @@ std::string DiskDeletePlan::deleteLabel() const {
     const long long k = folderCount;
     const long long f = n - k;
     if (n == 0) return "Delete";
-    if (k == 0) return "Delete " + std::to_string(n) + " Files";
-    if (f == 0) return "Delete " + std::to_string(k) + " Folders";
-    return "Delete " + std::to_string(f) + " Files and " + std::to_string(k) + " Folders";
+    // Plain digits, the noun in the plural form the count takes.
+    const std::string files =
+        std::to_string(f) + " " + formatCountMessage("{count, plural, one {File} other {Files}}", f);
+    const std::string folders =
+        std::to_string(k) + " " + formatCountMessage("{count, plural, one {Folder} other {Folders}}", k);
+    if (k == 0) return "Delete " + files;
+    if (f == 0) return "Delete " + folders;
+    return "Delete " + files + " and " + folders;
 }
 
 std::vector<std::string> DiskDeletePlan::goingPaths() const {

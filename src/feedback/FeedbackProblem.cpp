@@ -1,5 +1,6 @@
 #include "feedback/FeedbackProblem.h"
 
+#include "base/CountWording.h"
 #include "base/TextCase.h"
 #include "feedback/FeedbackSubmission.h"
 
@@ -51,7 +52,8 @@ bool FeedbackProblem::isAddress(const std::string& text) {
 
 std::string FeedbackProblem::text() const {
     switch (kind) {
-        case Kind::messageTooLong: return "Message is " + std::to_string(over) + " characters too long.";
+        case Kind::messageTooLong: return formatCountMessage(
+                "{count, plural, one {Message is # character too long.} other {Message is # characters too long.}}", over);
         case Kind::emptyMessage: return "Enter a message.";
         case Kind::replyToNotAnAddress: break;
     }

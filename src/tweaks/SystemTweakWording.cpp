@@ -55,7 +55,9 @@ std::optional<Toast> restoreAllToast(RestoreCounts counts) {
                          " couldn't be restored — those are still in this list.",
                      true};
     if (counts.restored == 0) return std::nullopt;
-    return Toast{"Restored " + std::to_string(counts.restored) + " settings", false};
+    return Toast{formatCountMessage("{count, plural, one {Restored # setting} other {Restored # settings}}",
+                                    static_cast<std::int64_t>(counts.restored)),
+                 false};
 }
 
 std::string valueText(const std::optional<PreferenceValue>& value, bool previous) {

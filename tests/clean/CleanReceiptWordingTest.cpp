@@ -105,6 +105,26 @@ TEST(CleanReceiptWordingTest, LeftoverLinesNameTheTwoLargestThenTheRest) {
     EXPECT_EQ(lines[2], (LeftoverLine{"rest", "3 other things", "3 KB"}));  // a negative size counts as 0
 }
 
+TEST(CleanReceiptWordingTest, TheRestLineCountsTheOthersInTheirPluralForm) {
+    const struct {
+        int others;
+        const char* name;  // empty: no rest line
+    } cases[] = {{0, ""}, {1, "1 other thing"}, {2, "2 other things"}, {5, "5 other things"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.others);
+        std::vector<CleanFinding> findings;
+        for (int index = 0; index < c.others + 2; ++index)
+            findings.push_back(test::finding(appCaches, "/c/" + std::to_string(index), 1'000 * (index + 1)));
+        const auto lines = leftoverLines(findings);
+        if (*c.name == 0) {
+            EXPECT_EQ(lines.size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2].name, c.name);
+    }
+}
+
 TEST(CleanReceiptWordingTest, EveryTargetHasItsOwnComebackSentence) {
     std::set<std::string> sentences;
     for (CleanTarget target : allCases<CleanTarget>()) {

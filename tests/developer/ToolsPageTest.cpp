@@ -622,7 +622,7 @@ TEST_F(ToolsPageTest, TheSimulatorsTabGroupsByRuntimeWarnsOfUnavailableOnesAndAs
     auto* removeAll = view->findChild<QAbstractButton*>("deleteUnavailable");
     ASSERT_TRUE(removeAll);
     removeAll->click();
-    EXPECT_TRUE(test::findText(view.get(), "Delete 1 unavailable simulators?"));
+    EXPECT_TRUE(test::findText(view.get(), "Delete 1 unavailable simulator?"));
     view->pendingConfirmation()->confirm();
     EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"deleteUnavailableSimulators"}));
     auto rows = rowsOf<SimulatorRow>(view.get());

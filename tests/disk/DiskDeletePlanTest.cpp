@@ -89,14 +89,17 @@ TEST(DiskDeletePlan, TitleAndLabelCountFilesAndFolders) {
         const char* label;
     } cases[] = {
         {0, 0, "Nothing is going yet", "Delete"},
-        {1, 0, "Delete this file?", "Delete 1 Files"},
+        {1, 0, "Delete this file?", "Delete 1 File"},
+        {2, 0, "Delete these 2 files?", "Delete 2 Files"},
+        {5, 0, "Delete these 5 files?", "Delete 5 Files"},
         {1200, 0, "Delete these 1,200 files?", "Delete 1200 Files"},
-        {0, 1, "Delete this folder?", "Delete 1 Folders"},
-        {0, 3, "Delete these 3 folders?", "Delete 3 Folders"},
-        {1, 1, "Delete 1 file and 1 folder?", "Delete 1 Files and 1 Folders"},
-        {1, 2, "Delete 1 file and 2 folders?", "Delete 1 Files and 2 Folders"},
-        {2, 1, "Delete 2 files and 1 folder?", "Delete 2 Files and 1 Folders"},
-        {4, 2, "Delete 4 files and 2 folders?", "Delete 4 Files and 2 Folders"},
+        {0, 1, "Delete this folder?", "Delete 1 Folder"},
+        {0, 2, "Delete these 2 folders?", "Delete 2 Folders"},
+        {0, 5, "Delete these 5 folders?", "Delete 5 Folders"},
+        {1, 1, "Delete 1 file and 1 folder?", "Delete 1 File and 1 Folder"},
+        {1, 2, "Delete 1 file and 2 folders?", "Delete 1 File and 2 Folders"},
+        {2, 1, "Delete 2 files and 1 folder?", "Delete 2 Files and 1 Folder"},
+        {5, 5, "Delete 5 files and 5 folders?", "Delete 5 Files and 5 Folders"},
     };
     for (const auto& c : cases) {
         DiskReviewPlan review;

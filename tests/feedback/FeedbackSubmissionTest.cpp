@@ -43,7 +43,13 @@ TEST(FeedbackProblemTest, TheDraftRuleTakesTheFirstProblemInOrder) {
         SCOPED_TRACE(c.message.substr(0, 20) + " / " + c.replyTo);
         EXPECT_EQ(FeedbackProblem::check(c.message, c.replyTo), c.expected);
     }
-    EXPECT_EQ((FeedbackProblem{Kind::messageTooLong, 1}).text(), "Message is 1 characters too long.");
+    const struct {
+        std::int64_t over;
+        const char* text;
+    } tooLong[] = {{1, "Message is 1 character too long."},
+                   {2, "Message is 2 characters too long."},
+                   {5, "Message is 5 characters too long."}};
+    for (const auto& c : tooLong) EXPECT_EQ((FeedbackProblem{Kind::messageTooLong, c.over}).text(), c.text);
     EXPECT_EQ((FeedbackProblem{Kind::emptyMessage}).text(), "Enter a message.");
 }
 

@@ -48,6 +48,10 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
         map.widgets.push_back({w["window"].toInt(), w["class"].toString(), w["name"].toString(), w["text"].toString(),
                                w["accessible"].toString(), w["role"].toString(), rectangle(w["rect"]), w["enabled"].toBool()});
     }
+    for (const QJsonValue& value : object["textMisfits"].toArray()) {
+        const QJsonObject m = value.toObject();
+        map.textMisfits.push_back({m["where"].toString(), m["text"].toString(), m["shown"].toString(), m["taller"].toBool()});
+    }
     return map;
 }
 

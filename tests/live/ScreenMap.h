@@ -38,9 +38,18 @@ struct MappedWidget {
     QPoint centre() const { return rect.center(); }
 };
 
+// A text the app painted cut where no cut is declared, or taller than its box.
+struct MappedMisfit {
+    QString where;
+    QString text;
+    QString shown;
+    bool taller = false;
+};
+
 struct ScreenMap {
     std::vector<MappedWindow> windows;
     std::vector<MappedWidget> widgets;
+    std::vector<MappedMisfit> textMisfits;
 
     static std::optional<ScreenMap> fromJson(const QByteArray& line);
     // The main window: the first plain window with a title.

@@ -173,6 +173,15 @@ void XDriver::close(std::uint32_t window) {
     if (connection_) sendToRoot(window, atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2, 0, 0, 0});
 }
 
+void XDriver::resize(std::uint32_t window, QSize size) {
+    // Width and height given (bits 10 and 11), from a pager (2 in bits 12-13).
+    constexpr std::uint32_t kWidthAndHeightFromAPager = (1u << 10) | (1u << 11) | (2u << 12);
+    if (connection_)
+        sendToRoot(window, atom("_NET_MOVERESIZE_WINDOW"),
+                   {kWidthAndHeightFromAPager, 0, 0, static_cast<std::uint32_t>(size.width()),
+                    static_cast<std::uint32_t>(size.height())});
+}
+
 std::optional<std::uint32_t> XDriver::wmState(std::uint32_t window) {
     if (!connection_) return std::nullopt;
     const std::uint32_t state = atom("WM_STATE");

@@ -50,6 +50,8 @@ public:
     void activate(std::uint32_t window);
     // Asks the window manager to close a client window (EWMH), as a task bar would.
     void close(std::uint32_t window);
+    // Asks the window manager to give a client window this size, its place kept (EWMH), as a pager would.
+    void resize(std::uint32_t window, QSize size);
     // ICCCM WM_STATE of a client: 1 normal, 3 iconic; nothing when unset.
     std::optional<std::uint32_t> wmState(std::uint32_t window);
 

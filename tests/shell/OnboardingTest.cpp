@@ -23,6 +23,7 @@
 #include "ui/ColorMath.h"
 #include "ui/views/QuietTextButton.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QTest>
 
@@ -259,6 +260,33 @@ TEST_F(FlowTest, ArrowsStepThroughThePagesWithoutActing) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(flow->dots())->text(QAccessible::Name), "Step 3 of 3");
     QTest::keyClick(flow.get(), Qt::Key_Left);
     EXPECT_EQ(flow->index(), 1);
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(FlowTest, ThePageTakesTheArrowsWhileAButtonHasTheFocus) {
+    auto flow = open();
+    // Whichever of the page's buttons takes the focus.
+    auto focusable = [&flow]() -> QAbstractButton* {
+        for (auto* button : flow->findChildren<QAbstractButton*>())
+            if (button->isVisible() && (button->focusPolicy() & Qt::TabFocus)) return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(focusable());
+    struct Step {
+        Qt::Key key;
+        int index;
+    };
+    // Before each step a button of the page shown takes the focus.
+    for (const Step step : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_Right, 2},
+                            Step{Qt::Key_Left, 1}, Step{Qt::Key_Left, 0}, Step{Qt::Key_Left, 0}}) {
+        // The ready page's one button may not take the focus; the flow keeps it then.
+        if (QAbstractButton* button = focusable()) {
+            button->setFocus();
+            ASSERT_TRUE(button->hasFocus());
+        }
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(flow->index(), step.index) << (step.key == Qt::Key_Left ? "left" : "right");
+    }
     EXPECT_TRUE(fake.calls.empty());
 }
 

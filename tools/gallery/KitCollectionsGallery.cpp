@@ -214,11 +214,13 @@ void KitCollectionsGallery::addDetailSheet() {
     KitEnvironment::setOverrides(page, EnvironmentOverrides{.reduceMotion = true});
     auto* hint = note(QStringLiteral("The page beside the sheet; a tap here closes it."));
     hint->setParent(page);
-    hint->move(12, 12);
+    // Beside the sheet, in the room the sheet leaves.
+    hint->setWraps(true);
+    hint->setGeometry(12, 12, 72, hint->heightForWidth(72));
     auto* opener = new DetailSheetOpener(new QLabel(QStringLiteral("  Memory card (open)")), true, 12,
                                          QStringLiteral("Memory"), [] {});
     opener->setParent(page);
-    opener->setGeometry(12, 40, 110, 60);
+    opener->setGeometry(12, std::max(40, hint->geometry().bottom() + 8), 110, 60);
     new DetailSheetPresenter(page, Binding<std::optional<QString>>::to(state_->openSheet), [](const QString&) {
         auto* sheet = new QWidget;
         auto* layout = new QVBoxLayout(sheet);

@@ -1,5 +1,7 @@
 #include "app/views/LiveProbe.h"
 
+#include "ui/views/TextFit.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -133,6 +135,16 @@ QJsonObject LiveProbe::screenMap() {
     map["windows"] = windows;
     map["widgets"] = widgets;
     map["focus"] = QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()) : QString();
+    // The texts painted cut where no cut is declared, or taller than their boxes, since the last clear.
+    QJsonArray misfits;
+    for (const TextMisfit& misfit : TextFit::misfits()) {
+        if (!misfit.isFault()) continue;
+        misfits.append(QJsonObject{{"where", misfit.where},
+                                   {"text", shown(misfit.text)},
+                                   {"shown", shown(misfit.shown)},
+                                   {"taller", misfit.kind == TextMisfit::Kind::tallerThanBox}});
+    }
+    map["textMisfits"] = misfits;
     return map;
 }
 

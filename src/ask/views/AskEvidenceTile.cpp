@@ -7,6 +7,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -38,7 +39,7 @@ QStringList twoLines(const QString& text, const QFont& font, double width) {
         if (!line.isValid()) break;
         line.setLineWidth(width);
         if (index == 1 && line.textStart() + line.textLength() < text.size()) {
-            lines << QFontMetricsF(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+            lines << TextFit::line(text.mid(line.textStart()), font, width, TextCut::tail, nullptr);
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
@@ -78,7 +79,7 @@ bool AskReadingLink::event(QEvent* event) {
 QString AskEvidenceTile::shownTitle() const {
     const ViewEnvironment environment = KitEnvironment::of(this);
     const double width = kWidth - 2 * kPadding - kSymbolBox - 8;
-    return QFontMetricsF(titleFont(environment)).elidedText(QString::fromStdString(reading_.title), Qt::ElideRight, width);
+    return TextFit::line(QString::fromStdString(reading_.title), titleFont(environment), width, TextCut::tail, this);
 }
 
 QStringList AskEvidenceTile::detailLines() const {

@@ -15,6 +15,7 @@
 #include "ui/views/MiniChip.h"
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -252,7 +253,7 @@ void BrowserExtensionRow::paintEvent(QPaintEvent* event) {
     double chipsWidth = 0;
     for (const auto& chip : chips_) chipsWidth += kChipGap + chipWidth(chipMetrics, chip.text);
     const double nameRoom = std::max(0.0, right - left - chipsWidth);
-    const QString name = nameMetrics.elidedText(name_, Qt::ElideRight, nameRoom);
+    const QString name = TextFit::line(name_, nameMetrics, nameRoom, TextCut::tail, this);
     painter.setFont(nameFont);
     painter.setPen(qcolor(tokens::inkLabel, environment));
     painter.drawText(QRectF(left, top, nameRoom, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
@@ -266,7 +267,7 @@ void BrowserExtensionRow::paintEvent(QPaintEvent* event) {
     const double detailTop = top + nameHeight + 2;
     painter.drawText(QRectF(left, detailTop, std::max(0.0, right - left), std::ceil(detailMetrics.height())),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     detailMetrics.elidedText(detail_, Qt::ElideRight, std::max(0.0, right - left)));
+                     TextFit::line(detail_, detailMetrics, std::max(0.0, right - left), TextCut::tail, this));
 }
 
 DesktopBrowserExtensionsList::DesktopBrowserExtensionsList(BrowserState& state,

@@ -11,6 +11,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/SystemArtwork.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/VantryButton.h"
 
 #include <QHBoxLayout>
@@ -68,8 +69,7 @@ public:
         painter->setPen(toQColor(environment.color(tokens::inkLabel)));
         const QRect nameRect(nameLeft, row.top(), std::max(0, nameRight - nameLeft), row.height());
         painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
-                          QFontMetrics(nameFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
-                                                            nameRect.width()));
+                          TextFit::line(index.data(Qt::DisplayRole).toString(), nameFont, nameRect.width(), TextCut::middle, option.widget));
         if (!detail.isEmpty()) {
             painter->setFont(detailFont);
             painter->setPen(toQColor(environment.color(tokens::inkMuted)));

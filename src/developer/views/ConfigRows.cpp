@@ -16,7 +16,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
-#include "ui/views/MiddleElision.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/MiniChip.h"
 #include "ui/views/RowMenu.h"
 #include "ui/views/SecondaryNoteText.h"
@@ -178,7 +178,7 @@ bool ValueLabel::event(QEvent* event) {
 
 void ValueLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    const QString shown = elidedInTheMiddle(full_, QFontMetricsF(font()), width());
+    const QString shown = TextFit::line(full_, QFontMetricsF(font()), width(), TextCut::middle, this);
     if (shown != text()) setText(shown);
 }
 

@@ -1,3 +1,4 @@
+#include "base/CountWording.h"
 #include "base/TextCase.h"
 #include "developer/views/DeveloperTabParts.h"
 #include "ui/views/ChildSwap.h"
@@ -588,7 +589,7 @@ void DesktopToolsView::askDeleteSimulator(const SimDevice& device) {
 }
 
 void DesktopToolsView::askDeleteUnavailableSimulators(int count) {
-    confirm(tr("Delete %1 unavailable simulators?").arg(count),
+    confirm(qs(formatCountMessage("{count, plural, one {Delete # unavailable simulator?} other {Delete # unavailable simulators?}}", count)),
             tr("Removes every simulator whose iOS runtime is gone, plus their data \u2014 permanent."), tr("Delete"),
             [](ToolsServicing& tools) { tools.deleteUnavailableSimulators(); });
 }

@@ -13,6 +13,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ public:
             painter->setFont(nameFont);
             painter->setPen(DiskRowCells::ink(tokens::inkLabel, false, option, environment));
             painter->drawText(QRect(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(nameFont).elidedText(index.data().toString(), Qt::ElideMiddle, text.width()));
+                              TextFit::line(index.data().toString(), nameFont, text.width(), TextCut::middle, option.widget));
             painter->setFont(small);
             painter->setPen(DiskRowCells::ink(tokens::inkMuted, true, option, environment));
             painter->drawText(QRect(text.left(), top + nameHeight + 1, text.width(), QFontMetrics(small).height()),
@@ -78,7 +79,7 @@ public:
             painter->setFont(nameFont);
             painter->setPen(DiskRowCells::ink(tokens::inkLabel, false, option, environment));
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(nameFont).elidedText(index.data().toString(), Qt::ElideMiddle, text.width()));
+                              TextFit::line(index.data().toString(), nameFont, text.width(), TextCut::middle, option.widget));
         }
         painter->restore();
     }

@@ -2,15 +2,16 @@
 
 #include "disk/DiskFileListPreparation.h"
 #include "disk/DiskFileRowText.h"
+#include "disk/views/DiskFilePreview.h"
 #include "disk/views/DiskRowCells.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/ThumbnailStore.h"
-#include "disk/views/DiskFilePreview.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
+#include "ui/views/TextFit.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -127,7 +128,7 @@ void DiskGalleryStrip::paintEvent(QPaintEvent*) {
         }
         const QFont font = kitFont(FontSpec{10});
         const QString name =
-            QFontMetrics(font).elidedText(QString::fromStdString(row.name()), Qt::ElideMiddle, kThumb - 6);
+            TextFit::line(QString::fromStdString(row.name()), font, kThumb - 6, TextCut::middle, this);
         const QRect nameBox(art.left(), art.bottom() + 4, kThumb, QFontMetrics(font).height() + 2);
         if (selected) {
             QPainterPath pill;

@@ -8,6 +8,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/TextFit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -48,7 +49,7 @@ QStringList twoLines(const QString& text, const QFont& font, int width) {
     if (metrics.horizontalAdvance(text) <= width) return {text};
     int split = 1;
     while (split < text.size() && metrics.horizontalAdvance(text.left(split + 1)) <= width) ++split;
-    return {text.left(split), metrics.elidedText(text.mid(split), Qt::ElideMiddle, width)};
+    return {text.left(split), TextFit::line(text.mid(split), metrics, width, TextCut::middle, nullptr)};
 }
 
 // One tile as assistive technology reads it: "<name>, <size>", selected

@@ -6,6 +6,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/TextFit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,8 +83,7 @@ public:
         const QRect inner = box.adjusted(6, 0, -6, 0);
         const QFontMetrics metrics(kitFont(FontSpec{12}));
         const int reserve = DiskRowCells::kWhySize + 5;
-        const QString text = metrics.elidedText(QString::fromStdString(*row->reason()), Qt::ElideRight,
-                                                std::max(0, inner.width() - reserve));
+        const QString text = TextFit::line(QString::fromStdString(*row->reason()), QFontMetricsF(metrics), std::max(0, inner.width() - reserve), TextCut::tail, nullptr);
         const int x = inner.left() + metrics.horizontalAdvance(text) + 5;
         return {x, inner.center().y() - DiskRowCells::kWhySize / 2, DiskRowCells::kWhySize, DiskRowCells::kWhySize};
     }
@@ -379,6 +379,14 @@ void DiskFileList::setContent(std::vector<DiskFileSection> sections, std::vector
     for (const auto& section : sections)
         for (const auto& row : section.rows) subtitled = subtitled || row.subtitle().has_value();
     static_cast<DiskFileListDelegate*>(table_->itemDelegate())->setRowHeight(subtitled ? kSubtitledRowHeight : kRowHeight);
+    // A reason column with nothing in it gives its room to the names.
+    bool reasoned = false;
+    for (const auto& section : sections) {
+        reasoned = reasoned || section.sharedReason.has_value();
+        for (const auto& row : section.rows) reasoned = reasoned || row.reason().has_value();
+    }
+    table_->header()->resizeSection(DiskFileListModel::reason, reasoned ? kIdealWidths[DiskFileListModel::reason]
+                                                                        : kMinimumWidths[DiskFileListModel::reason]);
     syncing_ = true;
     model_->setSections(std::move(sections));
     for (int row = 0; row < model_->rowCount(); ++row)

@@ -23,6 +23,7 @@
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/RowActionButton.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -104,7 +105,7 @@ public:
         painter->setPen(qcolor(tokens::inkLabel, environment));
         const QRect nameBox = box.adjusted(0, 0, -(sizeWidth + 8), 0);
         painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(nameFont).elidedText(index.data().toString(), Qt::ElideMiddle, nameBox.width()));
+                          TextFit::line(index.data().toString(), nameFont, nameBox.width(), TextCut::middle, option.widget));
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, 24}; }

@@ -1,17 +1,18 @@
 #include "disk/views/DiskOwnFilesView.h"
 
-#include "disk/DiskDocumentFinder.h"
+#include "base/CountWording.h"
 #include "base/PathText.h"
+#include "disk/DiskDocumentFinder.h"
 #include "disk/FolderFacts.h"
-#include "disk/OwnFileRelatives.h"
-#include "model/BTMItem.h"
 #include "disk/OwnFileFinding.h"
+#include "disk/OwnFileRelatives.h"
 #include "disk/VersionComparison.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskOwnFilesTable.h"
 #include "disk/views/DiskSelectionInspector.h"
 #include "files/FileKindLookup.h"
+#include "model/BTMItem.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
@@ -119,7 +120,8 @@ WorkingScreenContent DiskOwnFilesView::workingContent(const DocumentSurveyProgre
     const bool comparing = progress.stage == DocumentSurveyProgress::Stage::comparing;
     content.title = comparing ? "Comparing files that are the same size\u2026" : "Looking through Documents\u2026";
     if (!comparing) {
-        content.detail = std::to_string(progress.done) + " files";
+        content.detail = formatCountMessage("{count, plural, one {# file} other {# files}}",
+                                            static_cast<std::int64_t>(progress.done));
     } else if (progress.total < 1) {
         content.detail = formatNumber(progress.done, 0);
     } else {

@@ -243,6 +243,8 @@ DiskFreedView::DiskFreedView(const DiskScanState& scan, RemovalProgress result, 
     // drawn carries the sentence.
     announcer_ = new KitText(announcement(), FontSpec{1}, tokens::clear, this);
     announcer_->setFixedSize(1, 1);
+    // Never seen: its one pixel may cut it anywhere.
+    announcer_->setCut(TextCut::tail);
     announcer_->setAccessibleName(announcement());
     closeFrame(column);
 }

@@ -1,16 +1,17 @@
 #include "disk/views/DiskRowCells.h"
 
 #include "disk/DiskFileRowText.h"
-#include "ui/DesignTokens.h"
 #include "platform/ApplicationLookup.h"
 #include "platform/DesktopApplications.h"
+#include "ui/DesignTokens.h"
 #include "ui/services/IconCaches.h"
-#include "ui/views/SystemArtwork.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/SystemArtwork.h"
+#include "ui/views/TextFit.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -60,7 +61,7 @@ void DiskRowCells::paintNameLines(QPainter& painter, const QRect& box, const std
     painter.setFont(nameFont);
     painter.setPen(ink(tokens::inkLabel, false, option, environment));
     const QString shownName =
-        QFontMetrics(nameFont).elidedText(QString::fromStdString(name), Qt::ElideMiddle, box.width());
+        TextFit::line(QString::fromStdString(name), nameFont, box.width(), TextCut::middle, option.widget);
     if (!subtitle) {
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shownName);
         return;
@@ -73,7 +74,7 @@ void DiskRowCells::paintNameLines(QPainter& painter, const QRect& box, const std
     painter.setFont(subFont);
     painter.setPen(ink(tokens::inkBody, true, option, environment));
     painter.drawText(QRect(box.left(), top + nameHeight + 1, box.width(), subHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(subFont).elidedText(QString::fromStdString(*subtitle), Qt::ElideLeft, box.width()));
+                     TextFit::line(QString::fromStdString(*subtitle), subFont, box.width(), TextCut::head, option.widget));
 }
 
 Color DiskRowCells::reasonColor(bool needsYou) { return needsYou ? Color(tokens::amberText2) : Color(tokens::inkMuted); }
@@ -86,7 +87,7 @@ QRect DiskRowCells::paintReason(QPainter& painter, const QRect& box, const std::
     const int reserve = hasExplanation ? kWhySize + 5 : 0;
     const QFontMetrics metrics(font);
     const QString text =
-        metrics.elidedText(QString::fromStdString(reason), Qt::ElideRight, std::max(0, box.width() - reserve));
+        TextFit::line(QString::fromStdString(reason), QFontMetricsF(metrics), std::max(0, box.width() - reserve), TextCut::tail, nullptr);
     painter.drawText(box.adjusted(0, 0, -reserve, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     if (!hasExplanation) return {};
     const int x = box.left() + metrics.horizontalAdvance(text) + 5;

@@ -13,6 +13,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -213,7 +214,7 @@ void DiskVersionChip::paintEvent(QPaintEvent*) {
     painter.setPen(qcolor(Color(tokens::inkLabel), environment));
     const int labelHeight = QFontMetrics(labelFont).height();
     const int reserve = marked_ ? 16 : 0;
-    const QString label = QFontMetrics(labelFont).elidedText(shown.front(), Qt::ElideRight, kWidth - reserve);
+    const QString label = TextFit::line(shown.front(), labelFont, kWidth - reserve, TextCut::tail, this);
     painter.drawText(QRect(8, y, kWidth - reserve, labelHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
     if (marked_) {
         const int x = 8 + QFontMetrics(labelFont).horizontalAdvance(label) + 5;
@@ -232,7 +233,7 @@ void DiskVersionChip::paintEvent(QPaintEvent*) {
         if (isTwin && twin_) ink = tokens::inkLabel;
         painter.setPen(qcolor(ink, environment));
         painter.drawText(QRect(8, y, kWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(mono).elidedText(shown[index], Qt::ElideRight, kWidth));
+                         TextFit::line(shown[index], mono, kWidth, TextCut::tail, this));
         y += lineHeight + 3;
     }
 }

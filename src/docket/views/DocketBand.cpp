@@ -373,6 +373,13 @@ void DocketPage::relayout() {
     header->raise();
 }
 
+bool DocketPage::event(QEvent* event) {
+    // The pinned header asks again when its words change (a verdict that now
+    // takes two lines): it and the band under it move to the new height.
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(event);
+}
+
 void DocketPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scroller_->setGeometry(rect());

@@ -13,6 +13,7 @@
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -364,7 +365,7 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
             painter.setPen(lane() ? ink : label);
             const QString text = QString::fromStdString(hero_.word.value_or(""));
             painter.drawText(QPointF(0, centredBaseline(word, lane() ? 12 : centreY)),
-                             QFontMetricsF(word).elidedText(text, Qt::ElideRight, std::max(right, 1.0)));
+                             TextFit::line(text, word, std::max(right, 1.0), TextCut::none, this));
             if (lane()) drawEmptyRule(painter, QRectF(0, 26, right, 8));
             break;
         }

@@ -8,6 +8,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/VantryMark.h"
 
 #include <QFontMetricsF>
@@ -253,7 +254,7 @@ void DocketPageHeader::paintEvent(QPaintEvent*) {
         painter.setFont(greeting);
         painter.setPen(toQColor(environment.color(tokens::inkBody)));
         painter.drawText(QPointF(greetingLeft, baseline(greeting)),
-                         QFontMetricsF(greeting).elidedText(words_.greeting, Qt::ElideRight, greetingRoom));
+                         TextFit::line(words_.greeting, greeting, greetingRoom, TextCut::none, this));
         painter.setFont(stamp);
         painter.setPen(toQColor(environment.color(tokens::inkMuted)));
         painter.drawText(QPointF(width() - stampWidth, baseline(stamp)), stampText);

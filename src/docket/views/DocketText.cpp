@@ -4,6 +4,7 @@
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -55,7 +56,7 @@ QList<QTextLayout::FormatRange> formats(const DocketTextSetting& setting, qsizet
 QString shown(const DocketTextSetting& setting, double width) {
     if (!setting.oneLine) return setting.text;
     const QFont& widest = setting.emphasis.empty() ? setting.font : setting.emphasisFont;
-    return QFontMetricsF(widest).elidedText(setting.text, Qt::ElideRight, std::max(width, 1.0));
+    return TextFit::line(setting.text, widest, std::max(width, 1.0), TextCut::tail, nullptr);
 }
 
 // Lays the text out from the top at `width`; answers the height.

@@ -7,8 +7,10 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -19,6 +21,13 @@
 #include <cmath>
 
 namespace vantry {
+
+namespace {
+
+// How far a label may shrink before it is cut.
+constexpr double kLeastScale = 0.85;
+
+}  // namespace
 
 namespace {
 constexpr double kGlyphSize = 12;
@@ -250,18 +259,23 @@ void DocketVerb::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     const QColor ink = foreground();
+    // A narrow card keeps the words: the glyph goes first, then the label
+    // shrinks a little; only then is it cut.
+    const QString label = shownLabel();
+    const double whole = QFontMetricsF(labelFont()).horizontalAdvance(label);
+    const bool glyphFits = glyph_ && whole + kGlyphSize + kSpacing <= box.width() - 2 * kPadding;
     double x = box.left() + kPadding;
-    if (glyph_) {
+    if (glyph_ && glyphFits) {
         SymbolImage::paint(painter, QRectF(x, box.center().y() - kGlyphSize / 2, kGlyphSize, kGlyphSize), *glyph_,
                            ink);
         x += kGlyphSize + kSpacing;
     }
-    const QFont font = labelFont();
     const double room = std::max(box.right() - kPadding - x, 1.0);
+    const QFont font = KitText::fitted(labelFont(), label, room, kLeastScale);
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(QRectF(x, box.top(), room, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(shownLabel(), Qt::ElideRight, room));
+                     TextFit::line(label, font, room, TextCut::tail, this));
 }
 
 }  // namespace vantry

@@ -4,7 +4,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
-#include "ui/views/MiddleElision.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
@@ -142,7 +142,7 @@ QString FinderPathWalk::shownName(int index) const {
     if (!isShown(plan_, index) || !plan_.named.contains(index)) return {};
     const double room = nameRoom(plan_, steps_, index) - kNameGap;
     const QString name = QString::fromStdString(steps_[static_cast<std::size_t>(index)].name);
-    return elidedInTheMiddle(name, QFontMetricsF(nameFont()), room);
+    return TextFit::line(name, QFontMetricsF(nameFont()), room, TextCut::middle, this);
 }
 
 double FinderPathWalk::nameOpacity(int index) const {
@@ -222,7 +222,7 @@ void FinderPathWalk::paintEvent(QPaintEvent*) {
         if (frame.opacity <= 0 || room <= 0) continue;
         const QString name = QString::fromStdString(step.name);
         const double target = std::max(to_[static_cast<std::size_t>(index)].name - kNameGap, room);
-        const QString shown = elidedInTheMiddle(name, QFontMetricsF(font), target);
+        const QString shown = TextFit::line(name, QFontMetricsF(font), target, TextCut::middle, this);
         const QRectF box(icon.right() + kNameGap, 0, room, height());
         painter.save();
         painter.setClipRect(box);

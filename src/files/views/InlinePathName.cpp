@@ -6,8 +6,8 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
-#include "ui/views/MiddleElision.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -78,8 +78,8 @@ std::vector<InlinePathName::Piece> InlinePathName::layoutPieces(double width) co
         if (index > 0) x += kSpacing + chevronSide() + kSpacing;
         pieces[index].x = x;
         const double room = pieces[index].width + 0.5;
-        pieces[index].text = index + 1 == pieces.size() ? elidedInTheMiddle(pieces[index].text, metrics, room)
-                                                        : metrics.elidedText(pieces[index].text, Qt::ElideRight, room);
+        pieces[index].text = index + 1 == pieces.size() ? TextFit::line(pieces[index].text, metrics, room, TextCut::middle, this)
+                                                        : TextFit::line(pieces[index].text, metrics, room, TextCut::tail, this);
         x += pieces[index].width;
     }
     return pieces;
@@ -88,7 +88,7 @@ std::vector<InlinePathName::Piece> InlinePathName::layoutPieces(double width) co
 QStringList InlinePathName::shownTexts() const {
     const std::vector<Piece> pieces = layoutPieces(width());
     if (pieces.empty()) {
-        return {QFontMetricsF(font()).elidedText(QString::fromStdString(title_), Qt::ElideLeft, width() + 0.5)};
+        return {TextFit::line(QString::fromStdString(title_), font(), width() + 0.5, TextCut::head, this)};
     }
     QStringList texts;
     for (const Piece& piece : pieces) texts << piece.text;

@@ -10,6 +10,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -128,13 +129,13 @@ void TrafficFlowRow::paint(QPainter& painter, const QRectF& rect, const FlowNode
     painter.setFont(nameFont);
     painter.setPen(selected ? white(1) : ink(environment, isApp ? tokens::inkLabel : tokens::inkBody));
     painter.drawText(QRectF(x, y, titleWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(QString::fromStdString(node.name), Qt::ElideRight, titleWidth));
+                     TextFit::line(QString::fromStdString(node.name), nameMetrics, titleWidth, TextCut::tail, nullptr));
     if (node.subtitle) {
         y += nameMetrics.height() + 1;
         painter.setFont(subtitleFont);
         painter.setPen(selected ? white(0.75) : ink(environment, tokens::inkMuted));
         painter.drawText(QRectF(x, y, titleWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         subtitleMetrics.elidedText(QString::fromStdString(*node.subtitle), Qt::ElideRight, titleWidth));
+                         TextFit::line(QString::fromStdString(*node.subtitle), subtitleMetrics, titleWidth, TextCut::tail, nullptr));
     }
     painter.restore();
 }

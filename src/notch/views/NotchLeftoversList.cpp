@@ -10,6 +10,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
+#include "ui/views/TextFit.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -222,7 +223,7 @@ void NotchLeftoversTail::resizeEvent(QResizeEvent* event) {
         const int textHeight = closerLook_->sizeHint().height();
         closerLook_->setGeometry(0, (height() - textHeight) / 2, room, textHeight);
         // One line, cut at its end.
-        closerLook_->setText(closerLook_->fontMetrics().elidedText(closerText_, Qt::ElideRight, room));
+        closerLook_->setText(TextFit::line(closerText_, closerLook_->font(), room, TextCut::tail, closerLook_));
     }
 }
 

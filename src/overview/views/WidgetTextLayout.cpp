@@ -1,5 +1,7 @@
 #include "overview/views/WidgetTextLayout.h"
 
+#include "ui/views/TextFit.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
@@ -27,7 +29,7 @@ const QStaticText& WidgetTextLayout::laidOut(qreal width) const {
     QString shown = uppercase_ ? text_.toUpper() : text_;
     switch (lines_) {
         case Lines::one:
-            shown = QFontMetricsF(font_).elidedText(shown, Qt::ElideRight, std::max<qreal>(width, 0));
+            shown = TextFit::line(shown, font_, std::max<qreal>(width, 0), TextCut::tail, nullptr);
             layout_.setTextWidth(-1);
             break;
         case Lines::wrapped: layout_.setTextWidth(std::max<qreal>(width, 1)); break;

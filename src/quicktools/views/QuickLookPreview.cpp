@@ -9,6 +9,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/TextFit.h"
 
 #include <QEvent>
 #include <QFutureWatcher>
@@ -215,7 +216,7 @@ void QuickLookPreview::paintEvent(QPaintEvent*) {
         painter.setPen(qcolor(Color(tokens::inkLabel), environment));
         const QRect nameRect(8, iconRect.bottom() + 10, width() - 16, lineHeight);
         painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         QFontMetrics(font).elidedText(fileName(path_), Qt::ElideMiddle, nameRect.width()));
+                         TextFit::line(fileName(path_), font, nameRect.width(), TextCut::middle, this));
     }
     if (width() > 1 && height() > 1) ready(true);
 }

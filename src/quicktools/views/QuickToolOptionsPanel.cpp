@@ -10,6 +10,7 @@
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/WrappedText.h"
 
 #include <QAccessibleActionInterface>
@@ -144,7 +145,7 @@ void QuickToolOptionRowView::paintEvent(QPaintEvent*) {
         painter.setPen(toQColor(environment.color(tokens::inkMuted)));
         const double width = std::min<double>(QFontMetricsF(font).horizontalAdvance(trailing) + 1, (right - x) / 2);
         painter.drawText(QRectF(right - width, 0, width, height()), Qt::AlignRight | Qt::AlignVCenter,
-                         QFontMetricsF(font).elidedText(trailing, Qt::ElideRight, width));
+                         TextFit::line(trailing, font, width, TextCut::tail, this));
         right -= width + 6;
     }
     const QFont titleFont = kitFont(FontSpec{12.5, row_.role == QuickToolOptionRow::Role::plainPress
@@ -153,7 +154,7 @@ void QuickToolOptionRowView::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     painter.setPen(toQColor(environment.color(tokens::inkLabel)));
     painter.drawText(QRectF(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(qs(row_.title), Qt::ElideRight, right - x));
+                     TextFit::line(qs(row_.title), titleFont, right - x, TextCut::tail, this));
 }
 
 QuickToolOptionsPanel::QuickToolOptionsPanel(QuickToolOptions options,

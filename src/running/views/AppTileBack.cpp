@@ -164,6 +164,8 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
     nameRow->setContentsMargins(AppTileFace::headerInset(layout_), 0, 0, 0);
     nameRow->setSpacing(0);
     name_ = new KitText(qs(tile_.app.name), nameFont(layout_), tokens::inkLabel);
+    // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
+    name_->setCut(TextCut::middle);
     if (isDouble && !layout_.banner) name_->setTracking(-0.112);
     name_->setMinimumHeight(nameHeight(layout_));
     name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -190,13 +192,17 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
         reading->setContentsMargins(0, 0, 0, 0);
         reading->setSpacing(1);
         reading->addWidget(new KitText(qs(tile_.second->value), valueFont, tokens::inkLabel));
-        reading->addWidget(new KitText(qs(tile_.second->caption), FontSpec{11}, tokens::inkMuted));
+        auto* caption = new KitText(qs(tile_.second->caption), FontSpec{11}, tokens::inkMuted);
+        caption->setCut(TextCut::tail);
+        reading->addWidget(caption);
         column->addSpacing(isDouble ? 9 : 10);
         column->addLayout(reading);
     }
     if (tile_.note) {
         column->addSpacing(isDouble ? 6 : 5);
-        column->addWidget(new KitText(qs(*tile_.note), FontSpec{11}, tokens::inkMuted));
+        auto* note = new KitText(qs(*tile_.note), FontSpec{11}, tokens::inkMuted);
+        note->setCut(TextCut::tail);
+        column->addWidget(note);
     }
     column->addStretch(1);
     column->addSpacing(6);
@@ -238,6 +244,7 @@ void AppTileBack::buildCompact(bool showsMenu, QMenu* commands) {
                                    : qs(tile_.second ? tile_.second->caption : tile_.lead.caption);
     // A half tile has room for one line over its pill.
     caption_ = new KitText(caption, FontSpec{10.5}, tokens::inkMuted);
+    caption_->setCut(TextCut::tail);
     column->addWidget(caption_);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

@@ -80,6 +80,8 @@ void AppTileFace::buildFull() {
     headerColumn->setContentsMargins(headerInset(layout_), 0, 0, 0);
     headerColumn->setSpacing(1);
     name_ = new KitText(qs(tile_.app.name), nameFont(layout_), tokens::inkLabel);
+    // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
+    name_->setCut(TextCut::middle);
     if (isDouble && !layout_.banner) name_->setTracking(-0.112);
     headerColumn->addWidget(name_);
 
@@ -96,6 +98,8 @@ void AppTileFace::buildFull() {
             line->addWidget(symbol, 0, Qt::AlignVCenter);
         }
         sentence_ = new KitText(qs(*sentence), FontSpec{layout_.banner ? 11.5 : 12.5}, ink);
+        // One line on a tile of fixed size: at a large text size it ends in an ellipsis.
+        sentence_->setCut(TextCut::tail);
         line->addWidget(sentence_, 1);
         headerColumn->addLayout(line);
     }
@@ -124,6 +128,7 @@ void AppTileFace::buildFull() {
     if (isDouble && !layout_.banner && tile_.payoff) {
         payoff_ = new KitText(qs(tile_.payoff->onFace), FontSpec{12, FontWeight::medium}, tokens::amberText2);
         payoff_->setContentsMargins(0, 1, 0, 0);
+        payoff_->setCut(TextCut::tail);
         lower->addWidget(payoff_);
     }
     column->addLayout(lower);
@@ -135,6 +140,12 @@ QWidget* AppTileFace::readingRow(const AppTileReading& reading, bool sideBySide)
                                                    : FontSpec{13, FontWeight::regular, FontDesign::monospaced}.monospacedDigits();
     auto* value = new KitText(qs(reading.value), valueFont, tokens::inkLabel);
     auto* caption = new KitText(qs(reading.caption), FontSpec{11}, tokens::inkMuted);
+    // A figure shrinks to fit before anything is cut (and a cut never splits
+    // it); words and the caption beside them end in an ellipsis.
+    value->setMinimumScale(0.6);
+    value->setCut(TextCut::tail);
+    // Only the stacked caption of a banner wraps; every other one is one line.
+    caption->setCut(TextCut::tail);
     values_ << value;
     captions_ << caption;
     if (sideBySide) {
@@ -164,8 +175,13 @@ void AppTileFace::buildCompact() {
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     name_ = new KitText(qs(tile_.app.name), FontSpec{13}, tokens::inkLabel);
+    // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
+    name_->setCut(TextCut::middle);
     texts->addWidget(name_);
     auto* value = new KitText(qs(tile_.value), FontSpec{11.5}.monospacedDigits(), tokens::inkLabel.at(0.5));
+    // Under a name on a small tile: a figure shrinks, words end in an ellipsis.
+    value->setMinimumScale(0.7);
+    value->setCut(TextCut::tail);
     values_ << value;
     texts->addWidget(value);
     line->addLayout(texts, 1);

@@ -163,6 +163,7 @@ AppTileInstrument::AppTileInstrument(AppInstrument instrument, std::optional<QSt
     }
     if (caption) {
         caption_ = new KitText(*caption, FontSpec{11}, tokens::inkMuted);
+        caption_->setCut(TextCut::tail);
         column->addWidget(caption_);
     }
 }

@@ -17,6 +17,7 @@
 #include "ui/views/QuietTextButton.h"
 
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
@@ -97,6 +98,9 @@ DesktopOnboardingView::DesktopOnboardingView(VantryModel& model, QWidget* parent
     : CardSurface(26, std::nullopt, parent), model_(model), pages_(std::move(pages)) {
     setFixedSize(kWidth, kHeight);
     setFocusPolicy(Qt::StrongFocus);
+    // The arrows belong to the flow whichever control has the focus: a
+    // focused button would otherwise take them to move the focus.
+    QApplication::instance()->installEventFilter(this);
     auto* column = contentLayout();
     column->setContentsMargins(44, 32, 44, 26);
     column->setSpacing(0);
@@ -210,15 +214,34 @@ void DesktopOnboardingView::complete() {
     if (services && services->shell) services->shell->completeOnboarding();
 }
 
-void DesktopOnboardingView::keyPressEvent(QKeyEvent* event) {
+bool DesktopOnboardingView::stepByArrow(int key) {
     const int count = static_cast<int>(pages_.size());
-    if (event->key() == Qt::Key_Left && index_ >= 1) {
+    if (key == Qt::Key_Left && index_ >= 1) {
         showPage(index_ - 1);
-        event->accept();
-        return;
+        return true;
     }
-    if (event->key() == Qt::Key_Right && index_ + 1 < count) {
+    if (key == Qt::Key_Right && index_ + 1 < count) {
         showPage(index_ + 1);
+        return true;
+    }
+    return false;
+}
+
+bool DesktopOnboardingView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Any control of the window the flow is shown in (a focused button,
+        // the sidebar behind the sheet) while the flow is on screen.
+        const bool ours = widget && widget != this && isVisible() && widget->window() == window();
+        if (ours && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && stepByArrow(key->key()))
+            return true;
+    }
+    return CardSurface::eventFilter(watched, event);
+}
+
+void DesktopOnboardingView::keyPressEvent(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && stepByArrow(event->key())) {
         event->accept();
         return;
     }

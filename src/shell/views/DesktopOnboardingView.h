@@ -71,8 +71,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the page before or after for the left or right arrow; false when
+    // there is none (the key goes on).
+    bool stepByArrow(int key);
     void showPage(int index);
     void refreshButtons();
     void refreshFacts();

@@ -5,6 +5,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QFutureWatcher>
 #include <QMenu>
@@ -79,7 +80,7 @@ void EditorMenuButton::paintEvent(QPaintEvent*) {
     painter.setPen(toQColor(environment.color(tokens::teal)));
     const int textWidth = width() - kSpacing - kChevron;
     painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(label(), Qt::ElideRight, textWidth));
+                     TextFit::line(label(), font, textWidth, TextCut::none, this));
     SymbolImage::paint(painter, QRectF(width() - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron),
                        "chevron.up.chevron.down", toQColor(environment.color(tokens::inkMuted)));
 }

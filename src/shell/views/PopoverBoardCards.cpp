@@ -5,6 +5,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/VantryMark.h"
 
 #include <QMouseEvent>
@@ -173,10 +174,10 @@ void PopoverAllClearCard::paintEvent(QPaintEvent*) {
     const double width = this->width() - left - kPadding;
     painter.setFont(head);
     painter.setPen(widgetInk(this, 0.7));
-    painter.drawText(QPointF(left, top + hm.ascent()), hm.elidedText(headline(), Qt::ElideRight, width));
+    painter.drawText(QPointF(left, top + hm.ascent()), TextFit::line(headline(), hm, width, TextCut::none, this));
     painter.setFont(body);
     painter.setPen(widgetInk(this, 1));
-    painter.drawText(QPointF(left, top + hm.height() + 1 + bm.ascent()), bm.elidedText(line(), Qt::ElideRight, width));
+    painter.drawText(QPointF(left, top + hm.height() + 1 + bm.ascent()), TextFit::line(line(), bm, width, TextCut::none, this));
 }
 
 }  // namespace vantry

@@ -10,6 +10,8 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/KitText.h"
+#include "ui/views/TextFit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,7 +89,7 @@ double drawLines(QPainter& painter, const QRectF& box, const QString& text, cons
     for (QTextLine line = layout.createLine(); line.isValid() && drawn < lines; line = layout.createLine()) {
         line.setLineWidth(box.width());
         if (drawn == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            const QString rest = metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, box.width());
+            const QString rest = TextFit::line(text.mid(line.textStart()), metrics, box.width(), TextCut::tail, nullptr);
             painter.setFont(font);
             painter.drawText(QPointF(box.left(), box.top() + y + metrics.ascent()), rest);
         } else {
@@ -220,12 +222,14 @@ void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) cons
     QFont header = fontOf(8.5, FontWeight::regular, 0.4, true);
     header.setCapitalization(QFont::AllUppercase);
     const QString heading = content.title() ? qtext(*content.title()) : tr(std::string(title(widget_)).c_str());
+    const double titleLeft = area.left() + 13;
+    // A small card's title shrinks a little rather than losing letters.
+    header = KitText::fitted(header, heading, area.right() - titleLeft, 0.8);
     painter.setFont(header);
     painter.setPen(secondary);
     const QFontMetricsF headerMetrics(header);
-    const double titleLeft = area.left() + 13;
     painter.drawText(QPointF(titleLeft, area.top() + 5 + (headerMetrics.ascent() - headerMetrics.descent()) / 2),
-                     headerMetrics.elidedText(heading, Qt::ElideRight, area.right() - titleLeft));
+                     TextFit::line(heading, headerMetrics, area.right() - titleLeft, TextCut::none, this));
     double y = area.top() + 10 + 2;
 
     const auto value = PopoverCardFace::valueArea(content);
@@ -251,7 +255,7 @@ void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) cons
             const double baseline = y + fm.ascent();
             painter.setFont(figureFont);
             painter.setPen(soft);
-            const QString shownFigure = fm.elidedText(figure, Qt::ElideRight, area.width());
+            const QString shownFigure = TextFit::line(figure, fm, area.width(), TextCut::none, this);
             painter.drawText(QPointF(area.left(), baseline), shownFigure);
             if (!unit.isEmpty()) {
                 painter.setFont(unitFont);
@@ -266,7 +270,7 @@ void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) cons
                     painter.setPen(ink);
                     const QFontMetricsF lm(line);
                     painter.drawText(QPointF(area.left(), y + lm.ascent()),
-                                     lm.elidedText(qtext(*summary), Qt::ElideRight, area.width()));
+                                     TextFit::line(qtext(*summary), lm, area.width(), TextCut::none, this));
                     y += lm.height();
                 }
             }
@@ -325,7 +329,7 @@ void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) cons
         painter.setPen(ink);
         const double left = area.left() + 15;
         painter.drawText(QPointF(left, y + (height + nm.ascent() - nm.descent()) / 2),
-                         nm.elidedText(qtext(row.name), Qt::ElideRight, std::max(0.0, right - left)));
+                         TextFit::line(qtext(row.name), nm, std::max(0.0, right - left), TextCut::tail, this));
         y += height + 2;
     }
 }

@@ -15,6 +15,7 @@
 #include "ui/views/SectionLabel.h"
 #include "ui/views/SettingsGroup.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>
@@ -136,7 +137,7 @@ void QuickToolTile::paintFace(QPainter& painter, const QRectF& rect, const std::
     painter.setFont(fitted);
     painter.setPen(ink);
     const QRectF line(square.left() + 3, top + glyph + 4, square.width() - 6, metrics.height());
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, metrics.elidedText(title, Qt::ElideRight, line.width()));
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, TextFit::line(title, metrics, line.width(), TextCut::none, nullptr));
 }
 
 void QuickToolTile::paintEvent(QPaintEvent*) {

@@ -6,9 +6,10 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
-#include "ui/views/Spinner.h"
 #include "ui/views/SelectionRowBackground.h"
 #include "ui/views/SelectionSymbol.h"
+#include "ui/views/Spinner.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/VantryButtonStyle.h"
 
 #include "shell/views/ViewText.h"
@@ -168,7 +169,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     const qreal titleLeft = icon.right() + kSpacing;
     const QRectF titleBox(titleLeft, 0, std::max<qreal>(0, titleRight - titleLeft), height());
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(text(), Qt::ElideRight, titleBox.width()));
+                     TextFit::line(text(), font, titleBox.width(), TextCut::none, this));
 }
 
 }  // namespace vantry

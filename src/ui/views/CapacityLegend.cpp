@@ -7,6 +7,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/VantryButton.h"
 
 #include <QBoxLayout>
@@ -111,8 +112,7 @@ protected:
         painter.setFont(labelFont);
         painter.setPen(qcolor(look_.labelColor, environment));
         const QString label =
-            QFontMetricsF(labelFont).elidedText(QString::fromStdString(segment_.label), Qt::ElideRight,
-                                                std::max(valueLeft - look_.spacing - labelLeft, 0.0));
+            TextFit::line(QString::fromStdString(segment_.label), labelFont, std::max(valueLeft - look_.spacing - labelLeft, 0.0), TextCut::none, this);
         painter.drawText(QRectF(labelLeft, line.top(), labelWidth, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          label);
         painter.setFont(valueFont);

@@ -4,6 +4,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -38,7 +39,7 @@ void CollectionSectionHeader::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     painter.setPen(toQColor(environment.color(tokens::inkLabel)));
     QRectF line(kPaddingX, kPaddingTop, width, titleMetrics.height());
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, titleMetrics.elidedText(title_, Qt::ElideRight, width));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, TextFit::line(title_, titleMetrics, width, TextCut::none, this));
     if (!subtitle_) return;
     const QFont subtitleFont = kitFont(TextStyle::subheadline, environment);
     const QFontMetricsF subtitleMetrics(subtitleFont);
@@ -46,7 +47,7 @@ void CollectionSectionHeader::paintEvent(QPaintEvent*) {
     painter.setPen(toQColor(environment.color(tokens::inkMuted)));
     line = QRectF(kPaddingX, line.bottom() + kSpacing, width, subtitleMetrics.height());
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     subtitleMetrics.elidedText(*subtitle_, Qt::ElideRight, width));
+                     TextFit::line(*subtitle_, subtitleMetrics, width, TextCut::none, this));
 }
 
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include "ui/views/MotionScope.h"
 #include "ui/views/PlainToolTip.h"
 #include "ui/views/ShadowPainter.h"
+#include "ui/views/TextFit.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -168,7 +169,7 @@ void CollectionTile::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(toQColor(environment.color(tokens::inkLabel)));
     painter.drawText(title, Qt::AlignHCenter | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(title_, Qt::ElideRight, title.width()));
+                     TextFit::line(title_, font, title.width(), TextCut::tail, this));
 }
 
 }  // namespace vantry

@@ -3,11 +3,11 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
-#include "ui/views/MiddleElision.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QVariant>
 
 #include <cmath>
 
@@ -15,7 +15,8 @@ namespace vantry {
 
 namespace {
 
-constexpr int kWrapFlags = Qt::TextWordWrap;
+// The tool tip the text set itself for a cut line, so it never replaces one its owner set.
+constexpr const char* kCutTip = "vantryCutTip";
 
 }  // namespace
 
@@ -82,7 +83,18 @@ void KitText::setAlignment(Qt::Alignment alignment) {
 }
 
 void KitText::setElideMode(Qt::TextElideMode mode) {
-    elideMode_ = mode;
+    switch (mode) {
+        case Qt::ElideLeft: setCut(TextCut::head); return;
+        case Qt::ElideMiddle: setCut(TextCut::middle); return;
+        case Qt::ElideRight: setCut(TextCut::tail); return;
+        case Qt::ElideNone: break;
+    }
+    setCut(TextCut::none);
+}
+
+void KitText::setCut(TextCut cut) {
+    cut_ = cut;
+    updateGeometry();
     update();
 }
 
@@ -129,18 +141,19 @@ QSize KitText::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
     const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (wraps_) return QSize(0, static_cast<int>(std::ceil(metrics.height()))) + extra;
-    // Shrinks to its minimum scale, then cuts.
-    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))),
-                 static_cast<int>(std::ceil(metrics.height()))) +
-           extra;
+    // A declared cut shrinks to its minimum scale, then cuts; any other line
+    // needs its whole width at its smallest scale.
+    const qreal least = cut_ == TextCut::none
+                            ? metrics.horizontalAdvance(shownText()) * std::min(1.0, std::max(minimumScale_, 0.0))
+                            : metrics.horizontalAdvance(QStringLiteral("…"));
+    return QSize(static_cast<int>(std::ceil(least)), static_cast<int>(std::ceil(metrics.height()))) + extra;
 }
 
 int KitText::heightForWidth(int width) const {
-    const QFontMetricsF metrics(baseFont());
     const QMargins margins = contentsMargins();
     const int inner = std::max(width - margins.left() - margins.right(), 1);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, inner, 100000), kWrapFlags, shownText());
-    return static_cast<int>(std::ceil(box.height())) + margins.top() + margins.bottom();
+    return static_cast<int>(std::ceil(TextFit::wrappedHeight(shownText(), baseFont(), inner))) + margins.top() +
+           margins.bottom();
 }
 
 void KitText::paintEvent(QPaintEvent*) {
@@ -153,13 +166,20 @@ void KitText::paintEvent(QPaintEvent*) {
     const QString shown = shownText();
     const QRectF box(contentsRect());
     if (wraps_) {
-        painter.drawText(box, static_cast<int>(alignment_) | kWrapFlags, shown);
+        TextFit::drawWrapped(painter, box, static_cast<int>(alignment_), shown, this);
         return;
     }
-    const QFontMetricsF metrics(font);
-    const QString line = elideMode_ == Qt::ElideMiddle ? elidedInTheMiddle(shown, metrics, box.width())
-                                                       : metrics.elidedText(shown, elideMode_, box.width());
-    painter.drawText(box, static_cast<int>(alignment_ | Qt::AlignVCenter), line);
+    const qreal drawn = TextFit::drawLine(painter, box, static_cast<int>(alignment_ | Qt::AlignVCenter), shown, cut_, this);
+    // A cut line offers its whole text on hover (its accessible name is whole already).
+    const bool cut = drawn < QFontMetricsF(font).horizontalAdvance(shown) - 0.5;
+    const QString tip = property(kCutTip).toString();
+    if (cut && toolTip() != shown && (toolTip().isEmpty() || toolTip() == tip)) {
+        setToolTip(shown);
+        setProperty(kCutTip, shown);
+    } else if (!cut && !tip.isEmpty() && toolTip() == tip) {
+        setToolTip({});
+        setProperty(kCutTip, QVariant());
+    }
 }
 
 }  // namespace vantry

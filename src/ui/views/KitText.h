@@ -4,6 +4,7 @@
 #include "ui/TextStyle.h"
 #include "ui/ViewEnvironment.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/TextFit.h"
 
 #include <QFont>
 #include <QWidget>
@@ -12,9 +13,10 @@ namespace vantry {
 
 // A line or a paragraph of plain text in one of the kit's fonts and ink,
 // drawn by hand so it follows the environment (scheme, text size). One line
-// shrinks down to `minimumScale` of its size to fit and is then cut with an
-// ellipsis (at its end unless told otherwise); a paragraph wraps at word
-// boundaries. Upper case is applied to the text as shown (a translation is
+// shrinks down to `minimumScale` of its size to fit; it is cut with an
+// ellipsis only where its caller declares a cut (`setElideMode`), else it
+// asks for its whole width. A paragraph wraps at word boundaries and asks
+// its container for the height its width gives it. Upper case is applied to the text as shown (a translation is
 // upper-cased, not its key).
 // Read by assistive technology as static text unless hidden.
 class KitText : public QWidget, public AccessibleControl {
@@ -34,8 +36,12 @@ public:
     void setMinimumScale(double scale);
     void setWraps(bool wraps);
     void setAlignment(Qt::Alignment alignment);
-    // Where one line that does not fit loses its text (the end by default).
+    Qt::Alignment alignment() const { return alignment_; }
+    // Where one line that does not fit may lose its text: declared by the
+    // caller where the page says the text is cut (none by default).
     void setElideMode(Qt::TextElideMode mode);
+    void setCut(TextCut cut);
+    TextCut cut() const { return cut_; }
 
     // The font at the current text size and, for one line, after shrinking
     // to the width the text has now.
@@ -69,7 +75,7 @@ private:
     double minimumScale_ = 1;
     bool wraps_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
-    Qt::TextElideMode elideMode_ = Qt::ElideRight;
+    TextCut cut_ = TextCut::none;
 };
 
 }  // namespace vantry

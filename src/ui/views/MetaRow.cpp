@@ -3,6 +3,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -38,7 +39,7 @@ int MetaRow::labelWidth() const {
 
 QString MetaRow::shownValue() const {
     const int room = std::max(width() - labelWidth() - kSpacing, 0);
-    return QFontMetrics(valueFont()).elidedText(value_, Qt::ElideMiddle, room);
+    return TextFit::line(value_, valueFont(), room, TextCut::middle, this);
 }
 
 QSize MetaRow::sizeHint() const {

@@ -47,6 +47,8 @@ PageChromeBar::PageChromeBar(QWidget* parent)
       search_(new QLineEdit(this)) {
     title_->setObjectName("title");
     subtitle_->setObjectName("subtitle");
+    // A long subtitle takes a second line rather than the toolbar's room.
+    subtitle_->setWraps(true);
     search_->setObjectName("search");
     title_->hide();
     search_->setClearButtonEnabled(true);

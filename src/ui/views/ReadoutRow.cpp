@@ -14,12 +14,14 @@ ReadoutRow::ReadoutRow(std::string symbol, const Color& tint, const QString& tex
       glyph_(new SymbolGlyph(std::move(symbol), kSymbolSize, tint)),
       text_(new KitText(text, styleFont(TextStyle::callout), tokens::inkLabel)) {
     AccessibleControl::installFactory();
+    // A sentence longer than the row takes a second line.
+    text_->setWraps(true);
     glyph_->setBoxWidth(kSymbolBox);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);
     row->addWidget(glyph_, 0, Qt::AlignVCenter);
-    row->addWidget(text_, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 1, Qt::AlignVCenter);
     if (trailing) {
         trailing_ = new KitText(*trailing, styleFont(TextStyle::callout), tokens::inkBody);
         row->addWidget(trailing_, 0, Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -144,7 +145,7 @@ void SettingsPaneIllustration::paintEvent(QPaintEvent*) {
         painter.setFont(fitted);
         painter.setPen(highlighted ? label : toQColor(environment.color(tokens::inkBody)));
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(fitted).elidedText(name, Qt::ElideRight, text.width()));
+                         TextFit::line(name, fitted, text.width(), TextCut::tail, this));
     }
 
     // Toolbar: back and forward, then the title.

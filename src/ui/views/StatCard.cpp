@@ -7,6 +7,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/RollingDigits.h"
+#include "ui/views/TextFit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -80,7 +81,7 @@ void StatCard::paintEvent(QPaintEvent*) {
     painter.setFont(label);
     painter.setPen(toQColor(environment.color(tokens::inkMuted)));
     painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     labelMetrics.elidedText(label_, Qt::ElideRight, static_cast<int>(labelRect.width())));
+                     TextFit::line(label_, labelMetrics, static_cast<int>(labelRect.width()), TextCut::none, this));
 
     const QRectF valueRect(kPaddingX, labelRect.bottom() + kSpacing, labelRect.width(), QFontMetrics(value).height());
     value_->paint(painter, valueRect, Qt::AlignLeft, value, qcolor(valueColor_, environment));

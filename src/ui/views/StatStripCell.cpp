@@ -6,6 +6,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/RollingDigits.h"
 #include "ui/views/TapAction.h"
+#include "ui/views/TextFit.h"
 
 #include <QAccessibleActionInterface>
 #include <QFontMetricsF>
@@ -143,9 +144,11 @@ void StatStripCell::paintEvent(QPaintEvent*) {
 
     auto drawLine = [&](const QFont& font, const QString& text, qreal y, const QColor& color) {
         const QRectF line(inner.left(), y, inner.width(), lineHeight(font));
-        painter.setFont(font);
+        // A long figure (a version) shrinks to its cell rather than losing characters.
+        const QFont fitted = KitText::fitted(font, text, inner.width(), 0.6);
+        painter.setFont(fitted);
         painter.setPen(color);
-        painter.drawText(line, Qt::AlignCenter, QFontMetricsF(font).elidedText(text, Qt::ElideRight, inner.width()));
+        painter.drawText(line, Qt::AlignCenter, TextFit::line(text, fitted, inner.width(), TextCut::none, this));
         return line.bottom();
     };
 

@@ -7,6 +7,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -76,7 +77,7 @@ QSize ToastView::sizeHint() const {
 
 QString ToastView::shownText() const {
     const qreal width = pillRect().width() - 2 * kPaddingX - symbolSide() - kSpacing;
-    return QFontMetricsF(textFont()).elidedText(QString::fromStdString(message_.text), Qt::ElideRight, width);
+    return TextFit::line(QString::fromStdString(message_.text), textFont(), width, TextCut::none, this);
 }
 
 QString ToastView::accessibleLabel() const {

@@ -10,6 +10,7 @@
 #include "ui/views/RollingDigits.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/VantryButton.h"
 
 #include <QAccessibleActionInterface>
@@ -168,7 +169,7 @@ void ValueStepper::paintEvent(QPaintEvent*) {
         painter.setPen(toQColor(environment.color(tokens::inkMuted)));
         painter.drawText(QRectF(column.left(), top + valueHeight + 1, column.width(), helperHeight - 1),
                          Qt::AlignCenter,
-                         QFontMetricsF(helperFont()).elidedText(*helper_, Qt::ElideRight, column.width()));
+                         TextFit::line(*helper_, helperFont(), column.width(), TextCut::none, this));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ui/views/MotionCrossfade.h"
 #include "ui/views/NumericRoll.h"
 #include "ui/views/ProgressPlate.h"
+#include "ui/views/TextFit.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -82,7 +83,7 @@ protected:
             const QFontMetricsF metrics(font);
             painter.setFont(font);
             painter.setPen(white(opacity));
-            const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(width() - x, 0.0));
+            const QString shown = TextFit::line(text, metrics, std::max(width() - x, 0.0), TextCut::tail, this);
             painter.drawText(QPointF(x, middle + (metrics.ascent() - metrics.descent()) / 2), shown);
             x += metrics.horizontalAdvance(shown) + kSpacing;
         };
@@ -122,7 +123,7 @@ protected:
         painter.setPen(white(kQuiet));
         const QRectF line(kIndent, 0, std::max(width() - kIndent, 0), height());
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(text_, Qt::ElideMiddle, line.width()));
+                         TextFit::line(text_, metrics, line.width(), TextCut::middle, this));
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "ui/views/ShimmerText.h"
 #include "ui/views/Spinner.h"
 #include "ui/views/StaggeredAppear.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/WorkingPlaceReadout.h"
 #include "ui/views/WorkingProgressBar.h"
 
@@ -52,7 +53,7 @@ void WorkingTicker::setText(const QString& text) {
 }
 
 QString WorkingTicker::shownText() const {
-    return QFontMetrics(tickerFont()).elidedText(text_, Qt::ElideLeft, width());
+    return TextFit::line(text_, tickerFont(), width(), TextCut::head, this);
 }
 
 QSize WorkingTicker::sizeHint() const {

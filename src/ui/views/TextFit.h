@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace vantry {
+
+// Where a line that does not fit may lose its text. `none` is every text
+// whose page does not say it is cut: it fits, wraps, or its box is too
+// small (a fault the fit check reports). The others are declared where the
+// text is drawn.
+enum class TextCut { none, tail, middle, head };
+
+// One time a text did not fit its box, as drawn.
+struct TextMisfit {
+    enum class Kind {
+        // One line lost characters.
+        elided,
+        // Wrapped lines needed more height than the box had.
+        tallerThanBox,
+    };
+    Kind kind = Kind::elided;
+    QString text;
+    // What was drawn instead (the cut line; the text itself when taller).
+    QString shown;
+    TextCut cut = TextCut::none;
+    // The class (and object name, when set) of the widget that drew it.
+    QString where;
+
+    // A cut nobody declared, or a paragraph cut at its foot.
+    bool isFault() const { return kind == Kind::tallerThanBox || cut == TextCut::none; }
+};
+
+// The one place painted text is laid out: every kit text, button, pill, row
+// and cell draws its lines through these, so a line is cut only where it was
+// declared to be and every cut is recorded for the fit check and the probe.
+class TextFit {
+public:
+    // The line as drawn in `width`: whole when it fits, else cut as `cut`
+    // says. A line that does not fit and may not be cut is cut at its tail
+    // (so it never runs under its neighbour) and recorded as a fault.
+    static QString line(const QString& text, const QFontMetricsF& metrics, qreal width, TextCut cut,
+                        const QWidget* where);
+    static QString line(const QString& text, const QFont& font, qreal width, TextCut cut, const QWidget* where) {
+        return line(text, QFontMetricsF(font), width, cut, where);
+    }
+
+    // Draws one line in `box` with `flags` (alignment), laid out by line().
+    // Answers the width drawn.
+    static qreal drawLine(QPainter& painter, const QRectF& box, int flags, const QString& text, TextCut cut,
+                          const QWidget* where);
+
+    // The height `text` needs when it wraps at word boundaries (anywhere in a
+    // word longer than the width) within `width`.
+    static qreal wrappedHeight(const QString& text, const QFont& font, qreal width);
+    static int wrappedLineCount(const QString& text, const QFont& font, qreal width);
+
+    // Draws `text` wrapped in `box`; records a fault when its lines need
+    // more height than the box has.
+    static void drawWrapped(QPainter& painter, const QRectF& box, int flags, const QString& text,
+                            const QWidget* where);
+
+    // The first `maxLines` wrapped lines of `text` in `width`, the last one
+    // cut as `cut` says when text remains (a fault when `cut` is none).
+    static QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines, TextCut cut,
+                                    const QWidget* where);
+
+    // The misfits recorded since the last clear, oldest first; the same text
+    // in the same place is kept once. At most kKept are kept, and the count
+    // of faults goes on past it.
+    static std::vector<TextMisfit> misfits();
+    static std::size_t faultCount();
+    static void clearMisfits();
+
+    static constexpr std::size_t kKept = 200;
+};
+
+}  // namespace vantry
