@@ -1,7 +1,7 @@
 #include "apps/AppcastReader.h"
 
 #include "apps/NumericOrder.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <expat.h>
 

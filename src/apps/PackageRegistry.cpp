@@ -1,7 +1,7 @@
 #include "apps/PackageRegistry.h"
 
+#include "base/Text.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "checkup/CheckupProbes.h"
 
+#include "base/Text.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 #include "system/PowerLog.h"
 
 #include <dirent.h>

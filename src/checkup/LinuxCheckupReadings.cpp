@@ -1,11 +1,11 @@
 #include "checkup/LinuxCheckupReadings.h"
 
+#include "base/Text.h"
 #include "platform/StartupItem.h"
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
 #include "platform/HostKernel.h"
 #include "platform/SystemdUnitFiles.h"
-#include "platform/Text.h"
 
 #include <dirent.h>
 #include <netdb.h>

@@ -1,5 +1,5 @@
 #include "daemon/SMCFanCore.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 #include "developer/AppDeveloperName.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "model/CodePoints.h"
-#include "platform/Text.h"
 
 #include <unicode/uchar.h>
 

@@ -1,13 +1,13 @@
 #include "disk/DiskRule.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "files/DirectorySizer.h"
 #include "files/FolderReader.h"
 #include "files/ScanBeacon.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>

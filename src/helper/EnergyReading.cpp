@@ -1,7 +1,7 @@
 #include "helper/EnergyReading.h"
 
+#include "base/Text.h"
 #include "platform/CommandRunner.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #include "monitoring/OverviewReadings.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 

@@ -1,7 +1,7 @@
 #include "network/NetHistoryRecords.h"
 
+#include "base/Text.h"
 #include "network/AppBandwidth.h"
-#include "platform/Text.h"
 
 #include <charconv>
 #include <cmath>

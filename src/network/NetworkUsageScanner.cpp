@@ -1,6 +1,6 @@
 #include "network/NetworkUsageScanner.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
 #include "network/SocketListing.h"
 
+#include "base/Text.h"
 #include "network/UnixSocketLister.h"
 #include "processes/CommandPresence.h"
 #include "platform/ProcessControl.h"
 #include "platform/SocketOwners.h"
-#include "platform/Text.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>

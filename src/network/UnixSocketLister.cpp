@@ -1,8 +1,8 @@
 #include "network/UnixSocketLister.h"
 
+#include "base/Text.h"
 #include "network/SocketListing.h"
 #include "platform/SocketOwners.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <charconv>

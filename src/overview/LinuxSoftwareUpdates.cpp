@@ -1,10 +1,10 @@
 #include "overview/LinuxSoftwareUpdates.h"
 
 #include "apps/PackageManagerUpdates.h"
+#include "base/Text.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
 #include "overview/SoftwareUpdateReading.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,11 +1,11 @@
 #include "processes/DesktopAppInventory.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/FileStatus.h"
 #include "platform/OwnFolders.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <expat.h>

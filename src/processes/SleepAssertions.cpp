@@ -1,5 +1,5 @@
 #include "processes/SleepAssertions.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 

@@ -1,7 +1,7 @@
 #include "quicktools/QuickToolReplies.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
-#include "platform/Text.h"
 
 #include <arpa/inet.h>
 

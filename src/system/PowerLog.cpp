@@ -1,5 +1,5 @@
 #include "system/PowerLog.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 

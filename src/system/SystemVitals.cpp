@@ -1,5 +1,5 @@
 #include "system/SystemVitals.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/HostKernel.h"
 #include "platform/Log.h"

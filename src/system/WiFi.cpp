@@ -1,5 +1,5 @@
 #include "system/WiFi.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 #include "platform/WirelessStatus.h"

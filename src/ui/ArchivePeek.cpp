@@ -1,8 +1,8 @@
 #include "ui/ArchivePeek.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 
 #include <array>
 #include <charconv>

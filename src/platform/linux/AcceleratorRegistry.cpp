@@ -1,6 +1,6 @@
 #include "platform/AcceleratorRegistry.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>

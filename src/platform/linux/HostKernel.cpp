@@ -1,5 +1,5 @@
 #include "platform/HostKernel.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 #include "platform/Hwmon.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/HostKernel.h"
 

@@ -1,8 +1,8 @@
 #include "platform/RootStorage.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 #include "platform/MountTable.h"
-#include "platform/Text.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

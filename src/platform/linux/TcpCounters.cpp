@@ -1,6 +1,6 @@
 #include "platform/TcpCounters.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <charconv>
 #include <vector>
