@@ -6,8 +6,6 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
-#include <charconv>
-
 namespace vantry {
 
 namespace {
@@ -50,9 +48,7 @@ std::map<std::string, LinuxSoftwareUpdates::PackageSize> LinuxSoftwareUpdates::p
             version = trimmed(line.substr(9));
         } else if (line.starts_with("Size: ")) {
             const std::string value = trimmed(line.substr(6));
-            std::int64_t parsed = 0;
-            auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-            if (error == std::errc() && stop == value.data() + value.size() && parsed > 0) bytes = parsed;
+            if (const auto parsed = wholeNumber<std::int64_t>(value); parsed && *parsed > 0) bytes = *parsed;
         }
         if (end == std::string_view::npos) break;
         text = text.substr(end + 1);
