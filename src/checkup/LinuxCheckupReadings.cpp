@@ -1,13 +1,13 @@
 #include "checkup/LinuxCheckupReadings.h"
 
 #include "base/Text.h"
+#include "platform/FolderNames.h"
 #include "platform/StartupItem.h"
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
 #include "platform/HostKernel.h"
 #include "platform/SystemdUnitFiles.h"
 
-#include <dirent.h>
 #include <netdb.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,19 +28,6 @@ namespace {
 bool exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
-}
-
-std::vector<std::string> folderNames(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* folder = ::opendir(path.c_str());
-    if (!folder) return names;
-    while (const dirent* entry = ::readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    ::closedir(folder);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::optional<std::int64_t> trimmedNumber(std::string_view text) { return wholeNumber<std::int64_t>(trimmedView(text)); }
