@@ -165,6 +165,11 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/check_layers.py)
   add_test(NAME layers.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_check_layers.py)
+  # No block of six or more lines repeated to the letter across src/, and the
+  # check's own tests.
+  add_test(NAME repeats COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/check_repeats.py)
+  add_test(NAME repeats.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/test_check_repeats.py)
 
   # The live check (decision 29): the real app on Xvfb with openbox and a
   # private session bus, driven through XTest; the app is its own process,

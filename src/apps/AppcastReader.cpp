@@ -1,11 +1,10 @@
 #include "apps/AppcastReader.h"
 
 #include "apps/NumericOrder.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <expat.h>
 
-#include <charconv>
 #include <memory>
 
 namespace vantry {
@@ -56,10 +55,7 @@ struct ParserFree {
 std::int64_t componentValue(std::string_view component) {
     std::size_t digits = 0;
     while (digits < component.size() && component[digits] >= '0' && component[digits] <= '9') ++digits;
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(component.data(), component.data() + digits, value);
-    if (digits == 0 || error != std::errc() || end != component.data() + digits) return 0;
-    return value;
+    return wholeNumber<std::int64_t>(component.substr(0, digits)).value_or(0);
 }
 
 }  // namespace

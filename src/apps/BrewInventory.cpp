@@ -1,6 +1,6 @@
 #include "apps/BrewInventory.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "apps/ElectronFeed.h"
 
 #include "apps/FeedAddress.h"
+#include "base/Text.h"
 #include "model/CodePoints.h"
-#include "platform/Text.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "apps/FootprintBreakdown.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <map>

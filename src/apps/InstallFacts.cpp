@@ -1,11 +1,11 @@
 #include "apps/InstallFacts.h"
 
 #include "apps/InstallerNameKey.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "files/PathResolution.h"
 #include "model/CodePoints.h"
 #include "platform/ApplicationLookup.h"
-#include "platform/Text.h"
 
 
 namespace vantry {

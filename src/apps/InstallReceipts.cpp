@@ -1,11 +1,11 @@
 #include "apps/InstallReceipts.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <dirent.h>
 

@@ -4,10 +4,10 @@
 #include "apps/AssociatedPlaces.h"
 #include "base/LocalizedNameOrder.h"
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "files/PathResolution.h"
 #include "base/TextCase.h"
 #include "platform/FileStatus.h"
-#include "platform/Text.h"
 #include "processes/OpenApplications.h"
 
 #include <sys/stat.h>

@@ -1,13 +1,13 @@
 #include "apps/InstalledIdentityHarvest.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
 #include "apps/LaunchItems.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "files/PathResolution.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
 #include "platform/SystemdUnitFiles.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "apps/LoginItems.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/AutostartEntries.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <set>

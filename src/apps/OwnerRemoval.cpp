@@ -1,8 +1,8 @@
 #include "apps/OwnerRemoval.h"
 
 #include "apps/PackageManagerUpdates.h"
+#include "base/Text.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <sys/stat.h>

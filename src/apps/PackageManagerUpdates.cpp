@@ -1,7 +1,7 @@
 #include "apps/PackageManagerUpdates.h"
 
+#include "base/Text.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "apps/PackageRegistry.h"
 
+#include "base/Text.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <unistd.h>
@@ -29,18 +29,6 @@ bool isPlainName(std::string_view name) {
         if (!isNameCharacter(c)) return false;
     }
     return true;
-}
-
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> result;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        result.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return result;
 }
 
 // The tool's output, or nothing when it is absent (empty output) or failed.
@@ -97,7 +85,7 @@ const std::vector<std::string>& PackageRegistry::snapArguments() {
 
 std::vector<PackageRegistry::DebianState> PackageRegistry::parseDebianStates(std::string_view output) {
     std::vector<DebianState> states;
-    for (auto line : lines(output)) {
+    for (auto line : splitLines(output)) {
         if (line.size() < 5 || line[3] != ' ') continue;
         const std::string_view flags = line.substr(0, 3);
         if (std::string_view("uihrp").find(flags[0]) == std::string_view::npos) continue;
@@ -111,7 +99,7 @@ std::vector<PackageRegistry::DebianState> PackageRegistry::parseDebianStates(std
 
 std::vector<std::string> PackageRegistry::parseFlatpakList(std::string_view output) {
     std::vector<std::string> ids;
-    for (auto line : lines(output)) {
+    for (auto line : splitLines(output)) {
         const std::string_view id = trimmedView(line);
         if (isPlainName(id) && id.find('.') != std::string_view::npos) ids.emplace_back(id);
     }
@@ -121,7 +109,7 @@ std::vector<std::string> PackageRegistry::parseFlatpakList(std::string_view outp
 std::vector<std::string> PackageRegistry::parseSnapList(std::string_view output) {
     std::vector<std::string> names;
     bool header = true;
-    for (auto line : lines(output)) {
+    for (auto line : splitLines(output)) {
         const std::string_view trimmedLine = trimmedView(line);
         if (trimmedLine.empty()) continue;
         const std::string_view first = trimmedLine.substr(0, trimmedLine.find_first_of(" \t"));

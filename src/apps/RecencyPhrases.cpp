@@ -2,52 +2,15 @@
 
 #include "system/CalendarMath.h"
 
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
-
-#include <memory>
-
 namespace vantry::RecencyPhrases {
-
-namespace {
-
-// The calendar's own locale, else the process's current one.
-icu::Locale localeOf(const icu::Calendar& calendar) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = calendar.getLocale(ULOC_VALID_LOCALE, status);
-    if (U_FAILURE(status) || locale.isBogus() || std::string(locale.getName()).empty()) return icu::Locale::getDefault();
-    return locale;
-}
-
-// The skeleton's best pattern in the calendar's locale, formatted with the
-// calendar (and so its time zone).
-std::string format(Date date, const char16_t* skeleton, const icu::Calendar& calendar) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = localeOf(calendar);
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status)) return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat formatter(pattern, locale, status);
-    if (U_FAILURE(status)) return {};
-    formatter.setCalendar(calendar);
-    formatter.setContext(UDISPCTX_CAPITALIZATION_NONE, status);
-    icu::UnicodeString text;
-    formatter.format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-}  // namespace
 
 int calendarDaysBetween(Date date, Date now, const icu::Calendar& calendar) {
     return vantry::calendarDaysBetween(date, now, calendar).value_or(0);
 }
 
-std::string timeText(Date date, const icu::Calendar& calendar) { return format(date, u"jmm", calendar); }
-std::string weekdayText(Date date, const icu::Calendar& calendar) { return format(date, u"EEEE", calendar); }
-std::string dayMonthText(Date date, const icu::Calendar& calendar) { return format(date, u"dMMM", calendar); }
+std::string timeText(Date date, const icu::Calendar& calendar) { return formattedDate(date, u"jmm", calendar); }
+std::string weekdayText(Date date, const icu::Calendar& calendar) { return formattedDate(date, u"EEEE", calendar); }
+std::string dayMonthText(Date date, const icu::Calendar& calendar) { return formattedDate(date, u"dMMM", calendar); }
 
 std::string lastOpenPhrase(Date date, Date now, const icu::Calendar& calendar) {
     const int days = calendarDaysBetween(date, now, calendar);

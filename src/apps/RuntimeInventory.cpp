@@ -1,8 +1,8 @@
 #include "apps/RuntimeInventory.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <algorithm>

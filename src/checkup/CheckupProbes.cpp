@@ -1,8 +1,8 @@
 #include "checkup/CheckupProbes.h"
 
+#include "base/Text.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 #include "system/PowerLog.h"
 
 #include <dirent.h>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -56,26 +55,10 @@ std::optional<Date> parseFixedDate(std::string_view text, const char* pattern) {
     return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double, std::milli>(parsed)));
 }
 
-std::optional<double> decimalNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+std::optional<double> finiteNumber(std::string_view text) {
+    const auto value = decimalNumber(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
-}
-
-std::vector<std::string_view> horizontalFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        at = line.find_first_not_of(kHorizontalSpace, at);
-        if (at == std::string_view::npos) break;
-        auto end = line.find_first_of(kHorizontalSpace, at);
-        if (end == std::string_view::npos) end = line.size();
-        fields.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return fields;
 }
 
 }  // namespace
@@ -237,12 +220,7 @@ std::optional<std::int64_t> CheckupProbes::integerAfterEquals(std::string_view l
     auto equals = line.rfind('=');
     if (equals == std::string_view::npos) return std::nullopt;
     auto text = trimmedView(line.substr(equals + 1), kHorizontalSpace);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return wholeNumber<std::int64_t>(text, 10, PlusSign::allowed);
 }
 
 CheckupProbes::Probed<CheckupProbes::ThermalReading> CheckupProbes::thermalReading(std::string_view answer) {
@@ -299,7 +277,7 @@ CheckupProbes::BackupActivity CheckupProbes::backupActivity(std::string_view ans
         if (line.starts_with("BackupPhase")) {
             activity.phase = std::string(equals == std::string_view::npos ? trimmedView(line, kValueTrim) : value);
         } else if (line.starts_with("Percent")) {
-            if (auto percent = decimalNumber(value); percent && *percent >= 0) activity.percent = *percent;
+            if (auto percent = finiteNumber(value); percent && *percent >= 0) activity.percent = *percent;
         }
     }
     activity.running = answer.find("Running = 1") != std::string_view::npos;
@@ -314,7 +292,7 @@ std::vector<CheckupProbes::ProcessSample> CheckupProbes::parseProcessRows(std::s
         if (line.empty()) continue;
         auto space = line.find(' ');
         if (space == std::string_view::npos) continue;
-        auto cpu = decimalNumber(line.substr(0, space));
+        auto cpu = finiteNumber(line.substr(0, space));
         if (!cpu) continue;
         rows.push_back({*cpu, std::string(line.substr(space + 1))});
     }
@@ -427,7 +405,7 @@ CheckupProbes::Probed<std::vector<CheckupProbes::HostsRedirect>> CheckupProbes::
     std::vector<HostsRedirect> redirected;
     for (auto raw : splitNonEmpty(*contents, '\n')) {
         auto line = raw.substr(0, raw.find('#'));
-        auto fields = horizontalFields(line);
+        auto fields = splitWords(line, kHorizontalSpace);
         if (fields.size() < 2 || kOrdinary.contains(fields.front())) continue;
         std::vector<std::string> carried;
         for (std::size_t index = 1; index < fields.size(); ++index)

@@ -1,20 +1,19 @@
 #include "checkup/LinuxCheckupReadings.h"
 
+#include "base/Text.h"
+#include "platform/FolderNames.h"
 #include "platform/StartupItem.h"
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
 #include "platform/HostKernel.h"
 #include "platform/SystemdUnitFiles.h"
-#include "platform/Text.h"
 
-#include <dirent.h>
 #include <netdb.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -31,26 +30,7 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::vector<std::string> folderNames(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* folder = ::opendir(path.c_str());
-    if (!folder) return names;
-    while (const dirent* entry = ::readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    ::closedir(folder);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    text = trimmedView(text);
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+std::optional<std::int64_t> trimmedNumber(std::string_view text) { return wholeNumber<std::int64_t>(trimmedView(text)); }
 
 std::string_view firstWord(std::string_view text) {
     text = trimmedView(text);
@@ -226,7 +206,7 @@ Probed<ThermalState> thermalState(std::string_view root) {
         const std::string base = zones + "/" + zone;
         auto temperature = readKernelFile(base + "/temp");
         if (!temperature) continue;
-        auto current = wholeNumber(*temperature);
+        auto current = trimmedNumber(*temperature);
         if (!current) return std::unexpected(ProbeError::unrecognisedOutput(base + "/temp", trimmed(*temperature)));
         for (int trip = 0; trip < 64; ++trip) {
             const std::string prefix = base + "/trip_point_" + std::to_string(trip);
@@ -235,7 +215,7 @@ Probed<ThermalState> thermalState(std::string_view root) {
             auto kind = trimmedView(*type);
             if (kind != "passive" && kind != "hot" && kind != "critical") continue;
             auto limitText = readKernelFile(prefix + "_temp");
-            auto limit = limitText ? wholeNumber(*limitText) : std::nullopt;
+            auto limit = limitText ? trimmedNumber(*limitText) : std::nullopt;
             if (!limit) continue;
             source = true;
             if (*limit > 0 && *current >= *limit) state.hot = true;
@@ -247,7 +227,7 @@ Probed<ThermalState> thermalState(std::string_view root) {
         for (const char* counter : {"core_throttle_count", "package_throttle_count"}) {
             auto text = readKernelFile(cpus + "/" + cpu + "/thermal_throttle/" + counter);
             if (!text) continue;
-            auto count = wholeNumber(*text);
+            auto count = trimmedNumber(*text);
             if (!count || *count < 0)
                 return std::unexpected(ProbeError::unrecognisedOutput(cpus + "/" + cpu + "/thermal_throttle/" + counter,
                                                                       trimmed(*text)));
@@ -267,13 +247,12 @@ std::vector<Date> parseKernelCrashLines(std::string_view output) {
     for (auto line : splitNonEmpty(output, '\n')) {
         // "1700000000.123456 host kernel: Oops: 0000 [#1] SMP"
         auto stamp = firstWord(line);
-        double seconds = 0;
-        auto [end, error] = std::from_chars(stamp.data(), stamp.data() + stamp.size(), seconds);
-        if (stamp.empty() || error != std::errc() || end != stamp.data() + stamp.size()) continue;
+        const auto seconds = decimalNumber(stamp);
+        if (!seconds) continue;
         auto message = line.substr(stamp.size());
         if (std::any_of(std::begin(kMarks), std::end(kMarks),
                         [message](std::string_view mark) { return message.find(mark) != std::string_view::npos; }))
-            found.push_back(fromSeconds(seconds));
+            found.push_back(fromSeconds(*seconds));
     }
     return found;
 }

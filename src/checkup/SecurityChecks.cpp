@@ -1,7 +1,7 @@
 #include "checkup/SecurityChecks.h"
 
 #include "base/CountWording.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "clean/MacOSInstallerPolicy.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
-#include "platform/Text.h"
 
 namespace vantry {
 

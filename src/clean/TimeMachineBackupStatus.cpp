@@ -1,6 +1,6 @@
 #include "clean/TimeMachineBackupStatus.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 

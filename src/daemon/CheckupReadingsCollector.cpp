@@ -1,10 +1,10 @@
 #include "daemon/CheckupReadingsCollector.h"
 
+#include "base/Text.h"
 #include "daemon/ToolRunner.h"
 #include "platform/ListeningSockets.h"
 #include "platform/Log.h"
 #include "platform/RootStorage.h"
-#include "platform/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>

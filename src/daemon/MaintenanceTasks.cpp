@@ -1,5 +1,5 @@
 #include "daemon/MaintenanceTasks.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "daemon/ToolRunner.h"
 #include "platform/Log.h"

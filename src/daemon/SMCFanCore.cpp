@@ -1,5 +1,5 @@
 #include "daemon/SMCFanCore.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -37,9 +36,8 @@ std::optional<int> numberBetween(std::string_view name, std::string_view prefix,
         return std::nullopt;
     }
     auto digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    int value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || value < 0) return std::nullopt;
+    const auto value = wholeNumber<int>(digits);
+    if (!value || *value < 0) return std::nullopt;
     return value;
 }
 
@@ -103,11 +101,7 @@ std::optional<std::string> SMCFanCore::read(const Fan& fan, const std::string& a
 std::optional<std::int64_t> SMCFanCore::readNumber(const Fan& fan, const std::string& attribute) const {
     auto text = read(fan, attribute);
     if (!text) return std::nullopt;
-    std::string value = trimmed(*text);
-    std::int64_t number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size()) return std::nullopt;
-    return number;
+    return wholeNumber<std::int64_t>(trimmedView(*text));
 }
 
 bool SMCFanCore::write(const Fan& fan, const std::string& attribute, const std::string& value) const {

@@ -1,8 +1,8 @@
 #include "developer/AppDeveloperName.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "model/CodePoints.h"
-#include "platform/Text.h"
 
 #include <unicode/uchar.h>
 
@@ -51,18 +51,6 @@ std::string replacedIgnoringCase(std::string_view text, std::string_view needle)
         }
     }
     return result;
-}
-
-std::vector<std::string_view> split(std::string_view text, std::string_view separators) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t index = 0; index <= text.size(); ++index) {
-        if (index == text.size() || separators.find(text[index]) != std::string_view::npos) {
-            if (index > start) parts.push_back(text.substr(start, index - start));
-            start = index + 1;
-        }
-    }
-    return parts;
 }
 
 bool isNumeric(UChar32 c) { return c >= 0 && u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
@@ -118,8 +106,8 @@ std::optional<std::string> developerFromCopyright(const std::optional<std::strin
     std::string text = replacedIgnoringCase(*notice, "copyright");
     text = replacedIgnoringCase(text, "(c)");
     text = replacedIgnoringCase(text, "©");
-    for (std::string_view segment : split(text, ",.|")) {
-        std::vector<std::string_view> words = split(trimmedUnicode(segment), " ");
+    for (std::string_view segment : splitWords(text, ",.|")) {
+        std::vector<std::string_view> words = splitWords(trimmedUnicode(segment), " ");
         std::size_t first = 0;
         while (first < words.size() && isYearWord(words[first])) ++first;
         std::string joined;
@@ -138,7 +126,7 @@ std::optional<std::string> developerFromCopyright(const std::optional<std::strin
 
 std::optional<std::string> developerFromBundleID(const std::optional<std::string>& bundleID) {
     if (!bundleID) return std::nullopt;
-    std::vector<std::string_view> parts = split(*bundleID, ".");
+    std::vector<std::string_view> parts = splitWords(*bundleID, ".");
     if (parts.size() < 2) return std::nullopt;
     std::string_view second = parts[1];
     std::size_t firstEnd = 0;

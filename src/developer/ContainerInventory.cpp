@@ -1,5 +1,6 @@
 #include "developer/ContainerInventory.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Log.h"
 #include "ui/ValueFormatting.h"
@@ -15,15 +16,8 @@ const std::string kImagesFormat = "{{.ID}}|{{.Repository}}:{{.Tag}}|{{.Size}}|{{
 const std::string kContainersFormat = "{{.ID}}|{{.Names}}|{{.Image}}|{{.Status}}|{{.State}}";
 
 std::vector<std::string> columns(const std::string& line) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto bar = line.find('|', start);
-        parts.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return parts;
+    const auto parts = splitFields(line, '|');
+    return {parts.begin(), parts.end()};
 }
 
 bool hasText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }

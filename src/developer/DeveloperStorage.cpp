@@ -1,9 +1,9 @@
 #include "developer/DeveloperStorage.h"
 
+#include "base/Text.h"
 #include "files/DirectorySizer.h"
 #include "files/ProjectPushed.h"
 #include "platform/Places.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <sys/stat.h>

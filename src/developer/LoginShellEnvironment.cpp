@@ -1,8 +1,8 @@
 #include "developer/LoginShellEnvironment.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "model/EnvCategory.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <pwd.h>

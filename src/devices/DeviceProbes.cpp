@@ -1,6 +1,7 @@
 #include "devices/DeviceProbes.h"
 
 #include "base/LocalizedNameOrder.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/ProcessControl.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,9 +111,9 @@ std::optional<int> percentFromText(std::string_view text) {
     if (rest.empty() || !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
-    int value = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+    const auto number = wholeNumber<int>(rest);
+    if (!number) return std::nullopt;
+    const int value = *number;
     if (negative && value != 0) return std::nullopt;
     if (value > 100) return std::nullopt;
     return value;
@@ -200,9 +200,9 @@ std::vector<VolumeBlocker> processesHolding(const std::string& mountPath, std::s
     for (fs::directory_iterator entries(fs::path(procRoot), error), end; !error && entries != end;
          entries.increment(error)) {
         const std::string name = entries->path().filename().string();
-        std::int32_t pid = 0;
-        const auto [ptr, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (parsed != std::errc() || ptr != name.data() + name.size() || pid < 2) continue;
+        const auto number = wholeNumber<std::int32_t>(name);
+        if (!number || *number < 2) continue;
+        const std::int32_t pid = *number;
         struct stat info {};
         if (::stat(entries->path().c_str(), &info) != 0 || info.st_uid != self) continue;
         bool holds = false;

@@ -1,6 +1,6 @@
 #include "devices/DiskProfileReading.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <cctype>

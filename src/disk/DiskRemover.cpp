@@ -1,9 +1,9 @@
 #include "disk/DiskRemover.h"
 
 #include "apps/MeasurePathSizes.h"
+#include "base/Text.h"
 #include "model/AuditLog.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 #include "removal/StructurePaths.h"
 
 #include <sys/stat.h>

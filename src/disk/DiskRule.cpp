@@ -1,18 +1,17 @@
 #include "disk/DiskRule.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "files/DirectorySizer.h"
 #include "files/FolderReader.h"
 #include "files/ScanBeacon.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace vantry {
@@ -195,9 +194,7 @@ double parseToolSizeGB(std::string_view text) {
     while (length < upper.size() && (std::isdigit(static_cast<unsigned char>(upper[length])) || upper[length] == '.')) {
         ++length;
     }
-    double number = 0;
-    auto [end, error] = std::from_chars(upper.data(), upper.data() + length, number);
-    if (error != std::errc() || end != upper.data() + length) number = 0;
+    const double number = decimalNumber(std::string_view(upper).substr(0, length)).value_or(0);
     if (upper.find("TB") != std::string::npos) return number * 1024;
     if (upper.find("GB") != std::string::npos) return number;
     if (upper.find("MB") != std::string::npos) return number / 1024;

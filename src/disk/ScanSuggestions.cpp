@@ -1,10 +1,10 @@
 // The suggested scans of the disk pages: questions about the last disk scan
 // that no built-in or saved scan asks yet.
+#include "base/Text.h"
 #include "disk/CategoryFile.h"
 #include "disk/Scan.h"
 #include "disk/ScanEngine.h"
 #include "files/DiskFormat.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 #include "disk/StaleProjectCaches.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "files/DirectorySizer.h"
 #include "files/ProjectPushed.h"
 #include "files/ScanBeacon.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
-#include "platform/Text.h"
 
 #include <array>
 #include <set>

@@ -1,6 +1,6 @@
 #include "disk/VolumeEject.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace vantry {
 

@@ -1,8 +1,8 @@
 #include "files/FinderPathSteps.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "platform/PathStandardization.h"
-#include "platform/Text.h"
 
 namespace vantry {
 

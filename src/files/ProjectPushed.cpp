@@ -1,6 +1,6 @@
 #include "files/ProjectPushed.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,11 +1,10 @@
 #include "helper/EnergyReading.h"
 
+#include "base/Text.h"
 #include "platform/CommandRunner.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <expected>
 
 namespace vantry {
@@ -79,11 +78,7 @@ std::optional<long long> settingValue(std::string_view key, std::string_view lin
         if (at > start) words.push_back(line.substr(start, at - start));
     }
     if (words.size() < 2 || words[0] != key) return std::nullopt;
-    long long value = 0;
-    auto word = words[1];
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return value;
+    return wholeNumber<long long>(words[1]);
 }
 
 PowerProfiles parsePowerProfiles(std::string_view custom) {

@@ -1,10 +1,10 @@
 #include "helper/GPUSensor.h"
 
+#include "base/Text.h"
 #include "platform/CommandRunner.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace vantry {
 
@@ -70,9 +70,7 @@ std::optional<long long> GPUSensor::coreCount(CommandRunner& commands) {
             for (char c : line) {
                 if (std::isdigit(static_cast<unsigned char>(c))) number += c;
             }
-            long long value = 0;
-            auto [last, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-            if (!number.empty() && error == std::errc() && last == number.data() + number.size()) return value;
+            if (const auto value = wholeNumber<long long>(number)) return *value;
         }
         if (end == std::string_view::npos) break;
         output.remove_prefix(end + 1);

@@ -1,5 +1,5 @@
 #include "helper/LaunchctlJobs.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
@@ -18,17 +18,6 @@ const Log& leftoversLog() {
     return log;
 }
 
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> result;
-    while (true) {
-        auto end = text.find('\n');
-        result.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return result;
-}
-
 }  // namespace
 
 std::string LoadedJobError::userMessage() const {
@@ -41,16 +30,9 @@ LaunchctlJobs::LaunchctlJobs(std::shared_ptr<CommandRunner> commands)
 
 std::vector<std::string> LaunchctlJobs::parseList(std::string_view output) {
     std::vector<std::string> labels;
-    for (auto line : lines(output)) {
+    for (auto line : splitFields(output, '\n')) {
         if (line.empty()) continue;
-        std::vector<std::string_view> fields;
-        std::size_t start = 0;
-        while (true) {
-            auto tab = line.find('\t', start);
-            fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-            if (tab == std::string_view::npos) break;
-            start = tab + 1;
-        }
+        const auto fields = splitFields(line, '\t');
         if (fields.size() < 3) continue;
         auto label = trimmedView(fields[2], " \t\v\f");
         if (label.empty() || label == "Label") continue;
@@ -67,7 +49,7 @@ std::vector<std::string> LaunchctlJobs::parseProgramPaths(std::string_view dump)
         if (seen.emplace(candidate).second) paths.emplace_back(candidate);
     };
     bool nextIsExecutable = false;
-    for (auto raw : lines(dump)) {
+    for (auto raw : splitFields(dump, '\n')) {
         auto line = trimmedView(raw, " \t\v\f");
         if (nextIsExecutable) {
             keep(line);
@@ -84,7 +66,7 @@ std::vector<std::string> LaunchctlJobs::parseProgramPaths(std::string_view dump)
 std::vector<std::string> LaunchctlJobs::parseDomainLabels(std::string_view dump) {
     std::vector<std::string> labels;
     std::unordered_set<std::string> seen;
-    for (auto line : lines(dump)) {
+    for (auto line : splitFields(dump, '\n')) {
         if (line.empty()) continue;
         char first = line.front();
         if (first == ' ' || first == '\t' || first == '\v' || first == '\f' || first == '\r') continue;

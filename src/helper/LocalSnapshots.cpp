@@ -1,5 +1,5 @@
 #include "helper/LocalSnapshots.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"

@@ -1,5 +1,5 @@
 #include "helper/MaintenanceTaskID.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace vantry {
 

@@ -1,6 +1,7 @@
 #include "leftovers/LeftoverNames.h"
 
 #include "apps/FootprintMatchKeys.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "model/UUID.h"
 
@@ -30,20 +31,8 @@ std::vector<UChar32> codePoints(std::string_view text) {
 bool isNumberClass(UChar32 point) { return (U_GET_GC_MASK(point) & U_GC_N_MASK) != 0; }
 bool isLetterOrNumber(UChar32 point) { return (U_GET_GC_MASK(point) & (U_GC_L_MASK | U_GC_N_MASK)) != 0; }
 
-std::vector<std::string> split(std::string_view text, std::string_view separators, bool keepEmpty) {
-    std::vector<std::string> pieces;
-    std::string current;
-    for (char c : text) {
-        if (separators.find(c) != std::string_view::npos) {
-            if (keepEmpty || !current.empty()) pieces.push_back(current);
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (keepEmpty || !current.empty()) pieces.push_back(current);
-    return pieces;
-}
+// The tokens as strings of their own, for the joins below.
+std::vector<std::string> owned(const std::vector<std::string_view>& pieces) { return {pieces.begin(), pieces.end()}; }
 
 std::string join(const std::vector<std::string>& pieces, std::size_t from, std::size_t count, std::string_view glue) {
     std::string out;
@@ -127,7 +116,7 @@ bool isUUID(std::string_view text) { return UUID::fromText(text).has_value(); }
 bool looksLikeIdentifier(std::string_view name) {
     const std::string lower = lowercased(name);
     const bool prefixed = std::ranges::any_of(identifierPrefixes(), [&](const std::string& p) { return lower.starts_with(p); });
-    return prefixed && split(lower, ".", false).size() >= 2;
+    return prefixed && splitWords(lower, ".").size() >= 2;
 }
 
 LeftoverNameKey nameKey(std::string_view name) {
@@ -149,7 +138,7 @@ std::optional<std::string> containerIdentifier(const std::vector<std::string>& p
 }
 
 std::vector<std::string> lineage(std::string_view identifier) {
-    std::vector<std::string> labels = split(identifier, ".", false);
+    std::vector<std::string> labels = owned(splitWords(identifier, "."));
     std::vector<std::string> out;
     while (labels.size() >= 2) {
         if (labels.size() >= 3 && squashed(labels.back()).empty()) {
@@ -178,7 +167,7 @@ std::string productIdentifier(std::string_view identifier) {
 
 std::string ownerName(std::string_view identifier) {
     const std::string product = productIdentifier(identifier);
-    std::vector<std::string> labels = split(product, ".", false);
+    std::vector<std::string> labels = owned(splitWords(product, "."));
     while (labels.size() > 1 && isGenericName(labels.back())) labels.pop_back();
     if (labels.empty() || labels.back().empty()) return product;
     const std::string& last = labels.back();
@@ -214,11 +203,11 @@ std::string squashed(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> nameTokens(std::string_view name) { return split(name, "._ ", false); }
+std::vector<std::string> nameTokens(std::string_view name) { return owned(splitWords(name, "._ ")); }
 
 bool carriesUUID(std::string_view name) {
     if (std::ranges::any_of(nameTokens(name), [](const std::string& token) { return isUUID(token); })) return true;
-    const auto pieces = split(name, "-", true);
+    const auto pieces = owned(splitFields(name, '-'));
     for (std::size_t i = 0; i + 5 <= pieces.size(); ++i) {
         if (isUUID(join(pieces, i, 5, "-"))) return true;
     }
@@ -244,7 +233,7 @@ std::optional<std::string> sidecarBase(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::string> referenceNameTokens(std::string_view name) { return split(name, "-@_", false); }
+std::vector<std::string> referenceNameTokens(std::string_view name) { return owned(splitWords(name, "-@_")); }
 
 std::string tokenName(std::string_view token) {
     std::string out;

@@ -4,8 +4,6 @@
 #include "ui/ValueFormatting.h"
 
 #include <fmt/format.h>
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/utf8.h>
 
 #include <memory>
@@ -15,29 +13,6 @@
 namespace vantry::LeftoversWording {
 
 namespace {
-
-icu::Locale localeOf(const icu::Calendar& calendar) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = calendar.getLocale(ULOC_VALID_LOCALE, status);
-    if (U_FAILURE(status) || locale.isBogus() || std::string(locale.getName()).empty()) return icu::Locale::getDefault();
-    return locale;
-}
-
-std::string format(Date date, const char16_t* skeleton, const icu::Calendar& calendar) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = localeOf(calendar);
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status)) return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat formatter(pattern, locale, status);
-    if (U_FAILURE(status)) return {};
-    formatter.setCalendar(calendar);
-    icu::UnicodeString text;
-    formatter.format(std::chrono::duration<double, std::milli>(date.time_since_epoch()).count(), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 // Whole years from one date to the other in the calendar; 0 when it cannot tell.
 int yearsBetween(Date from, Date to, const icu::Calendar& calendar) {
@@ -71,14 +46,14 @@ std::string whatWasLeft(LeftoverRoot root) {
 std::string departureWording(Date departed, Date now, const icu::Calendar& calendar) {
     if (yearsBetween(departed, now, calendar) >= 2)
         return fmt::format("Removed over {} years ago", yearsBetween(departed, now, calendar));
-    if (sameYear(departed, now, calendar)) return "Removed in " + format(departed, u"MMMM", calendar);
-    return "Removed in " + format(departed, u"MMMMy", calendar);
+    if (sameYear(departed, now, calendar)) return "Removed in " + formattedDate(departed, u"MMMM", calendar);
+    return "Removed in " + formattedDate(departed, u"MMMMy", calendar);
 }
 
 std::string lastWrittenWording(Date written, Date now, const icu::Calendar& calendar) {
-    if (sameYear(written, now, calendar)) return "Nothing has opened this since " + format(written, u"MMMM", calendar);
+    if (sameYear(written, now, calendar)) return "Nothing has opened this since " + formattedDate(written, u"MMMM", calendar);
     const int years = yearsBetween(written, now, calendar);
-    if (years < 2) return "Nothing has opened this since " + format(written, u"MMMMy", calendar);
+    if (years < 2) return "Nothing has opened this since " + formattedDate(written, u"MMMMy", calendar);
     return fmt::format("Nothing has opened this in over {} years", years);
 }
 

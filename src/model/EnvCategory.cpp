@@ -1,5 +1,5 @@
 #include "model/EnvCategory.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/AtomicFile.h"
 

@@ -1,11 +1,10 @@
 #include "monitoring/OverviewReadings.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <ctime>
 #include <sstream>
 
@@ -51,9 +50,8 @@ std::optional<BackupStates::Running> parseBackupRunning(std::string_view output,
     if (*running != "1") return std::nullopt;
     BackupStates::Running state;
     if (auto percent = field(output, "Percent")) {
-        double value = 0;
-        auto [end, error] = std::from_chars(percent->data(), percent->data() + percent->size(), value);
-        if (error == std::errc() && value >= 0 && value <= 1) state.progress = value;
+        const auto value = leadingDecimalNumber(*percent);
+        if (value && value->value >= 0 && value->value <= 1) state.progress = value->value;
     }
     return state;
 }

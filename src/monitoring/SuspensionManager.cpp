@@ -1,5 +1,6 @@
 #include "monitoring/SuspensionManager.h"
 
+#include "base/Text.h"
 #include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
 
@@ -8,7 +9,6 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <charconv>
 #include <system_error>
 
 namespace vantry {
@@ -16,17 +16,10 @@ namespace vantry {
 namespace {
 
 std::optional<pid_t> parsePid(std::string_view name) {
-    if (name.empty()) return std::nullopt;
     // One leading sign, plus or minus; a sign alone is not a number.
-    std::string_view digits = name;
-    if (digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    }
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 10);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return static_cast<pid_t>(value);
+    const auto value = wholeNumber<std::int32_t>(name, 10, PlusSign::allowed);
+    if (!value) return std::nullopt;
+    return static_cast<pid_t>(*value);
 }
 
 bool refusedOutright(pid_t pid) { return pid < 2 || isOwnPid(pid); }

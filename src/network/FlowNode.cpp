@@ -1,7 +1,7 @@
 #include "network/FlowNode.h"
 
 #include "base/CountWording.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <set>

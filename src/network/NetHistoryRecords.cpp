@@ -1,9 +1,8 @@
 #include "network/NetHistoryRecords.h"
 
+#include "base/Text.h"
 #include "network/AppBandwidth.h"
-#include "platform/Text.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -62,14 +61,7 @@ bool isUnidentifiedApp(std::string_view key, std::string_view name) {
     if (key.empty() || key == kUnidentifiedAppKey || key.starts_with("pid:")) return true;
     const auto words = splitNonEmpty(trimmedView(name, " "), ' ');
     if (words.size() != 2 || words[0] != "pid") return false;
-    std::string_view number = words[1];
-    if (number.starts_with('+')) {
-        number.remove_prefix(1);
-        if (number.starts_with('-')) return false;
-    }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    return !number.empty() && error == std::errc() && end == number.data() + number.size();
+    return wholeNumber<std::int32_t>(words[1], 10, PlusSign::allowed).has_value();
 }
 
 }  // namespace vantry

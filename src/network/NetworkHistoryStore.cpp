@@ -1,9 +1,9 @@
 #include "network/NetworkHistoryStore.h"
 
+#include "base/Text.h"
 #include "platform/OwnFolders.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -36,17 +36,11 @@ void addTo(std::vector<NetBucket>& series, double start, double interval, double
 
 // A day key read as a number; a key that is not one counts as 0.
 std::int64_t dayOf(const std::string& key) {
-    std::int64_t day = 0;
-    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), day);
-    if (error != std::errc() || end != key.data() + key.size()) return 0;
-    return day;
+    return wholeNumber<std::int64_t>(key).value_or(0);
 }
 
 std::optional<std::int64_t> numericDay(const std::string& key) {
-    std::int64_t day = 0;
-    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), day);
-    if (error != std::errc() || end != key.data() + key.size() || key.empty()) return std::nullopt;
-    return day;
+    return wholeNumber<std::int64_t>(key);
 }
 
 }  // namespace

@@ -1,22 +1,14 @@
 #include "network/NetworkUsageScanner.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 namespace vantry {
 
 namespace {
 
-template <class Number>
-std::optional<Number> wholeNumber(std::string_view text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
 
 std::string lastComponent(std::string_view path) {
     const auto slash = path.rfind('/');

@@ -1,16 +1,15 @@
 #include "network/SocketListing.h"
 
+#include "base/Text.h"
 #include "network/UnixSocketLister.h"
 #include "processes/CommandPresence.h"
 #include "platform/ProcessControl.h"
 #include "platform/SocketOwners.h"
-#include "platform/Text.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -26,38 +25,7 @@ constexpr int kTcpEstablished = 0x01;
 constexpr int kTcpListen = 0x0A;
 
 std::int32_t pidValue(std::string_view text) {
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-        if (text.starts_with('-')) return 0;
-    }
-    std::int32_t pid = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
-    return pid;
-}
-
-// Splits `text` at every occurrence of `separator`.
-std::vector<std::string_view> sections(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-}
-
-// A hex number of the tables, whole.
-template <typename Number>
-std::optional<Number> hexValue(std::string_view text) {
-    Number value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return wholeNumber<std::int32_t>(text, 10, PlusSign::allowed).value_or(0);
 }
 
 // An end as lsof writes it: "*" for a wildcard address, IPv6 in brackets.
@@ -94,12 +62,12 @@ std::optional<TableEndpoint> tableEndpoint(std::string_view text, int family) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     const std::string_view hex = text.substr(0, colon);
-    const auto port = hexValue<std::uint16_t>(text.substr(colon + 1));
+    const auto port = wholeNumber<std::uint16_t>(text.substr(colon + 1), 16);
     const std::size_t words = family == AF_INET ? 1 : 4;
     if (!port || hex.size() != words * 8) return std::nullopt;
     std::uint32_t address[4] = {};
     for (std::size_t word = 0; word < words; ++word) {
-        const auto value = hexValue<std::uint32_t>(hex.substr(word * 8, 8));
+        const auto value = wholeNumber<std::uint32_t>(hex.substr(word * 8, 8), 16);
         if (!value) return std::nullopt;
         address[word] = *value;
     }
@@ -116,13 +84,8 @@ void readTcpTable(const std::string& path, int family, std::vector<TcpTableRow>&
     while (std::getline(table, line)) {
         const auto columns = splitNonEmpty(line, ' ');
         if (columns.size() < 10) continue;
-        const auto state = hexValue<int>(columns[3]);
-        const auto inode = [&]() -> std::optional<std::uint32_t> {
-            std::uint32_t value = 0;
-            const auto [end, error] = std::from_chars(columns[9].data(), columns[9].data() + columns[9].size(), value);
-            if (error != std::errc() || end != columns[9].data() + columns[9].size()) return std::nullopt;
-            return value;
-        }();
+        const auto state = wholeNumber<int>(columns[3], 16);
+        const auto inode = wholeNumber<std::uint32_t>(columns[9]);
         if (!state || (*state != kTcpListen && *state != kTcpEstablished) || !inode || *inode == 0) continue;
         const auto local = tableEndpoint(columns[1], family);
         const auto remote = tableEndpoint(columns[2], family);
@@ -186,10 +149,7 @@ std::optional<int> portOf(std::string_view address) {
     const auto colon = address.rfind(':');
     if (colon == std::string_view::npos || colon + 1 == address.size()) return std::nullopt;
     const std::string_view digits = address.substr(colon + 1);
-    int port = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return port;
+    return wholeNumber<int>(digits);
 }
 
 DescribedProcess describeProcess(std::int32_t pid, const std::string& command, const ProcessSnapshot* snapshot) {
@@ -338,7 +298,7 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
     LocalSockets listing;
     std::optional<std::vector<NetworkSocket>> fromHelper;
     if (helperListing) {
-        const auto parts = sections(*helperListing, helperSectionSeparator());
+        const auto parts = splitFields(*helperListing, helperSectionSeparator());
         if (parts.size() == 2) {
             fromHelper = parseLsofFields(parts[0], NetworkState::listening, snapshot, procRoot);
             auto established = parseLsofFields(parts[1], NetworkState::established, snapshot, procRoot);

@@ -1,11 +1,10 @@
 #include "network/UnixSocketLister.h"
 
+#include "base/Text.h"
 #include "network/SocketListing.h"
 #include "platform/SocketOwners.h"
-#include "platform/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -76,10 +75,7 @@ std::vector<UnixSocket> UnixSocketLister::parse(std::string_view text) {
         std::string_view value = line.substr(1);
         switch (line.front()) {
             case 'p': {
-                if (value.starts_with('+')) value.remove_prefix(1);
-                std::int32_t read = 0;
-                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), read);
-                pid = value.empty() || error != std::errc() || end != value.data() + value.size() ? 0 : read;
+                pid = wholeNumber<std::int32_t>(value, 10, PlusSign::allowed).value_or(0);
                 break;
             }
             case 'c': command = std::string(value); break;

@@ -1,10 +1,10 @@
 #include "overview/BackupReading.h"
 
+#include "base/Text.h"
 #include "model/InternetDateTime.h"
 #include "monitoring/OverviewReadings.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <unistd.h>
 

@@ -1,12 +1,10 @@
 #include "overview/LinuxSoftwareUpdates.h"
 
 #include "apps/PackageManagerUpdates.h"
+#include "base/Text.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
-
-#include <charconv>
 
 namespace vantry {
 
@@ -50,9 +48,7 @@ std::map<std::string, LinuxSoftwareUpdates::PackageSize> LinuxSoftwareUpdates::p
             version = trimmed(line.substr(9));
         } else if (line.starts_with("Size: ")) {
             const std::string value = trimmed(line.substr(6));
-            std::int64_t parsed = 0;
-            auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-            if (error == std::errc() && stop == value.data() + value.size() && parsed > 0) bytes = parsed;
+            if (const auto parsed = wholeNumber<std::int64_t>(value); parsed && *parsed > 0) bytes = *parsed;
         }
         if (end == std::string_view::npos) break;
         text = text.substr(end + 1);

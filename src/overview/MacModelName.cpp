@@ -1,6 +1,6 @@
 #include "overview/MacModelName.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 namespace vantry {
 

@@ -1,12 +1,11 @@
 #include "overview/SoftwareUpdateReading.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -151,10 +150,9 @@ std::map<std::string, std::string> SoftwareUpdateReading::parseToolFields(std::s
 std::optional<std::int64_t> SoftwareUpdateReading::parseKibibytes(std::string_view text) {
     std::size_t digits = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-    if (digits == 0) return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + digits, value);
-    if (error != std::errc() || end != text.data() + digits || value < 1) return std::nullopt;
+    const auto number = wholeNumber<std::int64_t>(text.substr(0, digits));
+    if (!number || *number < 1) return std::nullopt;
+    const std::int64_t value = *number;
     const std::string unit = uppercased(trimmed(text.substr(digits), kBlanks));
     if (unit != "KIB" && unit != "KB" && unit != "K") return std::nullopt;
     if (value > INT64_MAX / 1024) return std::nullopt;

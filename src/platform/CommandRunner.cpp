@@ -1,10 +1,10 @@
 #include "platform/CommandRunner.h"
 
+#include "base/Text.h"
 #include "platform/Log.h"
 #include "platform/StartedPrograms.h"
 #include "platform/Subprocess.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <sys/stat.h>
 

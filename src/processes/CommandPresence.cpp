@@ -1,7 +1,7 @@
 #include "processes/CommandPresence.h"
 
+#include "base/Text.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

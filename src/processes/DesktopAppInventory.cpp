@@ -1,11 +1,11 @@
 #include "processes/DesktopAppInventory.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/FileStatus.h"
 #include "platform/OwnFolders.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 #include "processes/CommandPresence.h"
 
 #include <expat.h>
@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -208,22 +207,13 @@ std::map<std::string, DebianPackage> parseDpkgPackages(const std::string& output
     std::map<std::string, DebianPackage> packages;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-            fields.push_back(line.substr(start, tab - start));
-        }
-        fields.push_back(line.substr(start));
+        const auto fields = splitFields(line, '\t');
         if (fields.size() != 4 || fields[0].empty()) continue;
         DebianPackage package;
         package.version = fields[1];
-        std::int64_t kib = 0;
-        auto [end, error] = std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), kib);
-        if (error == std::errc() && end == fields[2].data() + fields[2].size() && kib >= 0) {
-            package.installedKiB = kib;
-        }
+        if (const auto kib = wholeNumber<std::int64_t>(fields[2]); kib && *kib >= 0) package.installedKiB = *kib;
         package.maintainer = trimmed(fields[3].substr(0, fields[3].find('<')));
-        packages.emplace(fields[0], std::move(package));
+        packages.emplace(std::string(fields[0]), std::move(package));
     }
     return packages;
 }

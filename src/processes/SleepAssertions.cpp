@@ -1,10 +1,9 @@
 #include "processes/SleepAssertions.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 namespace vantry::SleepAssertions {
@@ -27,11 +26,10 @@ std::optional<Holder> parseLine(const std::string& line) {
     auto close = rest.find(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
     std::string number = rest.substr(0, open);
-    std::int32_t pid = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), pid);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    const auto pid = wholeNumber<std::int32_t>(number);
+    if (!pid) return std::nullopt;
     Holder holder;
-    holder.pid = pid;
+    holder.pid = *pid;
     holder.process = rest.substr(open + 1, close - open - 1);
     auto bracket = rest.find(']');
     if (bracket == std::string::npos) return std::nullopt;

@@ -1,26 +1,13 @@
 #include "quicktools/QuickToolReplies.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
-#include "platform/Text.h"
 
 #include <arpa/inet.h>
 
-#include <charconv>
 #include <cstdint>
 
 namespace vantry::QuickToolReplies {
-
-namespace {
-
-template <class Number>
-std::optional<Number> number(std::string_view text, int base) {
-    Number value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 std::optional<std::string> defaultRouteInterface(std::string_view routeTable) {
     // Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT
@@ -30,10 +17,10 @@ std::optional<std::string> defaultRouteInterface(std::string_view routeTable) {
         // The kernel separates the columns with tabs.
         auto columns = splitNonEmpty(line, '\t');
         if (columns.size() < 8) continue;
-        auto destination = number<std::uint32_t>(columns[1], 16);
-        auto flags = number<std::uint32_t>(columns[3], 16);
-        auto metric = number<std::uint32_t>(columns[6], 10);
-        auto mask = number<std::uint32_t>(columns[7], 16);
+        auto destination = wholeNumber<std::uint32_t>(columns[1], 16);
+        auto flags = wholeNumber<std::uint32_t>(columns[3], 16);
+        auto metric = wholeNumber<std::uint32_t>(columns[6], 10);
+        auto mask = wholeNumber<std::uint32_t>(columns[7], 16);
         if (!destination || !flags || !metric || !mask) continue;
         if (*destination != 0 || *mask != 0 || (*flags & 1U) == 0) continue;
         if (!best || *metric < bestMetric) {
@@ -50,7 +37,7 @@ std::optional<int> sourceVolumePercent(std::string_view pactlText) {
         std::size_t start = percent;
         while (start > 0 && pactlText[start - 1] >= '0' && pactlText[start - 1] <= '9') --start;
         if (start == percent || percent - start > 5) continue;
-        auto value = number<int>(pactlText.substr(start, percent - start), 10);
+        auto value = wholeNumber<int>(pactlText.substr(start, percent - start), 10);
         if (value && *value <= 65535) return value;
     }
     return std::nullopt;

@@ -1,10 +1,9 @@
 #include "system/BatteryHealthMirror.h"
 
+#include "base/Text.h"
 #include "system/HostFacts.h"
 
 #include <nlohmann/json.hpp>
-
-#include <charconv>
 
 namespace vantry {
 
@@ -134,9 +133,7 @@ std::optional<int> BatteryHealthMirror::parseMaximumCapacity(std::string_view ou
         for (char c : capacity->get_ref<const std::string&>())
             if (c >= '0' && c <= '9') digits.push_back(c);
         if (digits.empty()) continue;
-        int value = 0;
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (error == std::errc() && end == digits.data() + digits.size() && value >= 1 && value <= 100) return value;
+        if (const auto value = wholeNumber<int>(digits); value && *value >= 1 && *value <= 100) return *value;
     }
     return std::nullopt;
 }

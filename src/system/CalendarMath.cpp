@@ -1,5 +1,8 @@
 #include "system/CalendarMath.h"
 
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+
 #include <memory>
 
 namespace vantry {
@@ -86,6 +89,36 @@ bool isSameMonth(Date a, Date b, const icu::Calendar& calendar) {
     auto monthA = calendarField(a, UCAL_MONTH, calendar);
     auto monthB = calendarField(b, UCAL_MONTH, calendar);
     return yearA && yearB && monthA && monthB && *yearA == *yearB && *monthA == *monthB;
+}
+
+namespace {
+
+// The calendar's own locale, else the process's current one.
+icu::Locale localeOf(const icu::Calendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = calendar.getLocale(ULOC_VALID_LOCALE, status);
+    if (U_FAILURE(status) || locale.isBogus() || std::string(locale.getName()).empty()) return icu::Locale::getDefault();
+    return locale;
+}
+
+}  // namespace
+
+std::string formattedDate(Date date, const char16_t* skeleton, const icu::Calendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = localeOf(calendar);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status)) return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    icu::SimpleDateFormat formatter(pattern, locale, status);
+    if (U_FAILURE(status)) return {};
+    formatter.setCalendar(calendar);
+    formatter.setContext(UDISPCTX_CAPITALIZATION_NONE, status);
+    icu::UnicodeString text;
+    formatter.format(toUDate(date), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
 }
 
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <unicode/calendar.h>
 
 #include <optional>
+#include <string>
 
 namespace vantry {
 
@@ -34,5 +35,10 @@ std::optional<int> daysInMonth(Date date, const icu::Calendar& calendar);
 
 // Whether both dates fall in one month of one year (false when it cannot tell).
 bool isSameMonth(Date a, Date b, const icu::Calendar& calendar);
+
+// The date written by the skeleton's best pattern ("MMMMy" gives "March 2024")
+// in the calendar's locale (else the process's) and its time zone; nothing
+// when the locale has no such pattern.
+std::string formattedDate(Date date, const char16_t* skeleton, const icu::Calendar& calendar);
 
 }  // namespace vantry

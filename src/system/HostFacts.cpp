@@ -1,10 +1,10 @@
 #include "system/HostFacts.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 
 #include <unistd.h>
 
-#include <charconv>
 #include <ctime>
 
 namespace vantry {
@@ -28,10 +28,7 @@ std::optional<std::int64_t> sysctlInteger(std::string_view name, std::string_vie
     if (!value) return std::nullopt;
     std::string_view text = *value;
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    std::int64_t number = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return number;
+    return wholeNumber<std::int64_t>(text);
 }
 
 std::optional<Date> bootTime(std::string_view root) {

@@ -1,11 +1,11 @@
 #include "system/JournalPowerLog.h"
 
+#include "base/Text.h"
 #include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 
 namespace vantry {
 
@@ -20,10 +20,9 @@ std::optional<Date> realtime(const nlohmann::json& entry) {
     auto found = entry.find("__REALTIME_TIMESTAMP");
     if (found == entry.end() || !found->is_string()) return std::nullopt;
     const auto& text = found->get_ref<const std::string&>();
-    std::int64_t micros = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), micros);
-    if (error != std::errc() || end != text.data() + text.size() || micros < 0) return std::nullopt;
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::microseconds(micros)));
+    const auto micros = wholeNumber<std::int64_t>(text);
+    if (!micros || *micros < 0) return std::nullopt;
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::microseconds(*micros)));
 }
 
 // A field as text; journald writes fields that are not UTF-8 as arrays of bytes.

@@ -1,5 +1,5 @@
 #include "system/PowerLog.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 
@@ -49,20 +49,6 @@ std::optional<Date> timestamp(std::string_view line) {
     return Date(std::chrono::seconds(seconds));
 }
 
-// Words are runs of bytes other than the space; tabs belong to a word.
-std::vector<std::string_view> spaceWords(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && text[at] == ' ') ++at;
-        std::size_t end = at;
-        while (end < text.size() && text[end] != ' ') ++end;
-        if (end > at) words.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
-
 // "H:MM:SS" exactly: 1 to 9 hour digits, minutes and seconds of two digits below 60.
 std::optional<std::int64_t> duration(std::string_view word) {
     auto first = word.find(':');
@@ -91,7 +77,8 @@ std::optional<AssertionHold> holdOf(std::string_view line, Date at) {
     if (close == std::string_view::npos) return std::nullopt;
     auto process = trimmedView(line.substr(open + 1, close - open - 1), " ");
     if (process.empty()) return std::nullopt;
-    auto words = spaceWords(line.substr(close + 1));
+    // Words are runs of bytes other than the space; tabs belong to a word.
+    auto words = splitWords(line.substr(close + 1), " ");
     if (words.size() < 2) return std::nullopt;
     if (std::find(kReleaseWords.begin(), kReleaseWords.end(), words[0]) == kReleaseWords.end()) return std::nullopt;
     if (std::find(kAssertionKinds.begin(), kAssertionKinds.end(), words[1]) == kAssertionKinds.end())

@@ -1,5 +1,5 @@
 #include "system/SystemVitals.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/HostKernel.h"
 #include "platform/Log.h"
@@ -8,7 +8,6 @@
 #include "system/HostFacts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <future>
 
@@ -88,10 +87,7 @@ std::optional<int> parseSpeedLimit(std::string_view answer) {
         auto equals = line.rfind('=');
         if (equals == std::string_view::npos) continue;
         auto value = trimmedView(line.substr(equals + 1));
-        if (!value.empty() && value.front() == '+') value.remove_prefix(1);
-        int number = 0;
-        auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error == std::errc() && stop == value.data() + value.size() && !value.empty()) limit = number;
+        if (const auto number = wholeNumber<int>(value, 10, PlusSign::allowed)) limit = *number;
     }
     return limit;
 }

@@ -1,10 +1,9 @@
 #include "system/WiFi.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/Log.h"
 #include "platform/WirelessStatus.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace vantry {
@@ -17,11 +16,9 @@ const Log& networkLog() {
 }
 
 std::optional<double> leadingNumber(std::string_view text) {
-    text = trimmedView(text, " \t\r");
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) return std::nullopt;
-    return value;
+    const auto value = leadingDecimalNumber(trimmedView(text, " \t\r"));
+    if (!value) return std::nullopt;
+    return value->value;
 }
 
 CommandRunner& runnerOf(const WiFiSources& sources) {

@@ -1,5 +1,6 @@
 #include "tweaks/DesktopSettingsStore.h"
 
+#include "base/Text.h"
 #include "tweaks/DesktopTweakKeys.h"
 
 #include <charconv>
@@ -31,7 +32,7 @@ std::optional<std::string_view> integerKeyword(const std::string& type) {
     return found->second;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedReply(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     return text;
@@ -40,7 +41,7 @@ std::string_view trimmed(std::string_view text) {
 // Drops a leading type keyword ("uint32 300" → "300").
 std::string_view withoutKeyword(std::string_view text, std::string_view keyword) {
     if (text.starts_with(keyword) && text.size() > keyword.size() && text[keyword.size()] == ' ')
-        return trimmed(text.substr(keyword.size() + 1));
+        return trimmedReply(text.substr(keyword.size() + 1));
     return text;
 }
 
@@ -97,11 +98,9 @@ std::optional<std::string> parseStringLiteral(std::string_view text) {
             case 'U': {
                 const std::size_t width = escaped == 'u' ? 4 : 8;
                 if (index + width >= text.size()) return std::nullopt;
-                std::uint32_t code = 0;
-                auto digits = text.substr(index + 1, width);
-                auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
-                if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-                appendUtf8(out, code);
+                const auto code = wholeNumber<std::uint32_t>(text.substr(index + 1, width), 16);
+                if (!code) return std::nullopt;
+                appendUtf8(out, *code);
                 index += width;
                 break;
             }
@@ -170,7 +169,7 @@ std::optional<std::string> DesktopSettingsStore::keyType(const std::string& sche
     if (!result.succeeded()) {
         types_.erase({schema, key});
         if (!toolIsAbsent(kGsettings, result))
-            log_.info("no key {} in {}: {}", pub(key), pub(schema), pub(std::string(trimmed(result.err))));
+            log_.info("no key {} in {}: {}", pub(key), pub(schema), pub(std::string(trimmedReply(result.err))));
         return std::nullopt;
     }
     std::istringstream lines(result.out);
@@ -202,7 +201,7 @@ std::expected<std::optional<std::string>, PreferenceDomainWriting::ReadRefusal> 
     if (location.kind == Location::Kind::gsettings) {
         ShellResult result = run(kDconf, {"read", dconfPath(location.schemaOrFile, key)});
         if (!result.succeeded()) return std::unexpected(ReadRefusal::unreadable);
-        auto text = trimmed(result.out);
+        auto text = trimmedReply(result.out);
         if (text.empty()) return std::nullopt;
         return std::string(text);
     }
@@ -281,12 +280,12 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
     if (!result.succeeded()) {
         // A schema gone since its type was read is looked up afresh next time.
         if (location->kind == Location::Kind::gsettings) types_.erase({location->schemaOrFile, key});
-        return refuse(std::string(trimmed(result.err.empty() ? "exit " + std::to_string(result.exit) : result.err)));
+        return refuse(std::string(trimmedReply(result.err.empty() ? "exit " + std::to_string(result.exit) : result.err)));
     }
     // The tools' exit says little (gsettings exits 0 when dconf never takes
     // the change): the write counts once the store reads it back.
     if (!holds(*location, key, value)) {
-        const std::string said(trimmed(result.err));
+        const std::string said(trimmedReply(result.err));
         refuse("the desktop did not keep the change" + (said.empty() ? std::string() : " (" + said + ")"));
     }
 }
@@ -350,7 +349,7 @@ std::optional<std::string> DesktopSettingsStore::variantText(const PreferenceVal
 }
 
 std::optional<PreferenceValue> DesktopSettingsStore::parseVariant(const std::string& stored, const std::string& type) {
-    std::string_view text = trimmed(stored);
+    std::string_view text = trimmedReply(stored);
     if (type == "b") {
         text = withoutKeyword(text, "boolean");
         if (text == "true") return PreferenceValue::boolean(true);
@@ -364,18 +363,15 @@ std::optional<PreferenceValue> DesktopSettingsStore::parseVariant(const std::str
             text.remove_prefix(2);
             base = 16;
         }
-        if (text.starts_with('+')) text.remove_prefix(1);
-        std::int64_t number = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return PreferenceValue::integer(number);
+        const auto number = wholeNumber<std::int64_t>(text, base, PlusSign::allowed);
+        if (!number) return std::nullopt;
+        return PreferenceValue::integer(*number);
     }
     if (type == "d") {
         text = withoutKeyword(text, "double");
-        double number = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return PreferenceValue::real(number);
+        const auto number = decimalNumber(text);
+        if (!number) return std::nullopt;
+        return PreferenceValue::real(*number);
     }
     if (type == "s" || type == "enum") {
         auto literal = parseStringLiteral(text);

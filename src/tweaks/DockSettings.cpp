@@ -1,6 +1,6 @@
 #include "tweaks/DockSettings.h"
 
-#include <charconv>
+#include "base/Text.h"
 
 namespace vantry {
 
@@ -34,10 +34,8 @@ bool extensionInfoShowsEnabled(std::string_view output) {
     constexpr std::string_view kState = "'state': <";
     const auto at = output.find(kState);
     if (at == std::string_view::npos) return false;
-    const auto rest = output.substr(at + kState.size());
-    double state = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), state);
-    return error == std::errc{} && end != rest.data() && *end == '>' && state == 1;
+    const auto state = leadingDecimalNumber(output.substr(at + kState.size()));
+    return state && state->rest.starts_with('>') && state->value == 1;
 }
 
 }  // namespace vantry

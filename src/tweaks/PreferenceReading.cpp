@@ -1,8 +1,8 @@
 #include "tweaks/PreferenceReading.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -30,16 +30,7 @@ std::optional<std::int64_t> readPreferenceInteger(const std::optional<Preference
     }
     const std::string* text = value->asString();
     if (!text) return std::nullopt;
-    std::string_view digits = *text;
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (digits.front() == '+' || negative)) digits.remove_prefix(1);
-    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    // Parsed with its sign so the most negative number still fits.
-    const std::string signedText = (negative ? "-" : "") + std::string(digits);
-    std::int64_t result = 0;
-    auto [end, error] = std::from_chars(signedText.data(), signedText.data() + signedText.size(), result);
-    if (error != std::errc() || end != signedText.data() + signedText.size()) return std::nullopt;
-    return result;
+    return wholeNumber<std::int64_t>(*text, 10, PlusSign::allowed);
 }
 
 std::optional<double> readPreferenceNumber(const std::optional<PreferenceValue>& value) {
@@ -48,13 +39,7 @@ std::optional<double> readPreferenceNumber(const std::optional<PreferenceValue>&
     if (const std::int64_t* number = value->asInt()) return static_cast<double>(*number);
     const std::string* text = value->asString();
     if (!text) return std::nullopt;
-    std::string_view digits = *text;
-    // from_chars is the C locale's notation, but takes no leading plus.
-    if (digits.starts_with('+') && !digits.starts_with("+-")) digits.remove_prefix(1);
-    double result = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
-    if (error != std::errc{} || digits.empty() || end != digits.data() + digits.size()) return std::nullopt;
-    return result;
+    return decimalNumber(*text, PlusSign::allowed);
 }
 
 }  // namespace vantry

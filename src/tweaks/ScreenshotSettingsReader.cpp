@@ -1,9 +1,9 @@
 #include "tweaks/ScreenshotSettingsReader.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/KeyFile.h"
 #include "platform/OwnFolders.h"
-#include "platform/Text.h"
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/ScreenshotPipeline.h"
 

@@ -1,11 +1,10 @@
 #include "ui/ArchivePeek.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -17,10 +16,7 @@ namespace {
 constexpr std::string_view kBlanks = " \t";
 
 std::optional<std::int64_t> parseSize(std::string_view field) {
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || error != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return value;
+    return wholeNumber<std::int64_t>(field);
 }
 
 // A hostile listing must not overflow the sum.
@@ -28,24 +24,6 @@ std::int64_t saturatingAdd(std::int64_t total, std::int64_t bytes) {
     std::int64_t sum = 0;
     if (!__builtin_add_overflow(total, bytes, &sum)) return sum;
     return bytes > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
-
-// The line split at runs of spaces into at most `count` fields, the last
-// holding the rest of the line as it stands.
-std::vector<std::string_view> fields(std::string_view line, std::size_t count) {
-    std::vector<std::string_view> result;
-    while (result.size() + 1 < count) {
-        auto start = line.find_first_not_of(' ');
-        if (start == std::string_view::npos) return result;
-        line.remove_prefix(start);
-        auto end = line.find(' ');
-        if (end == std::string_view::npos) break;
-        result.push_back(line.substr(0, end));
-        line.remove_prefix(end);
-    }
-    auto start = line.find_first_not_of(' ');
-    if (start != std::string_view::npos) result.push_back(line.substr(start));
-    return result;
 }
 
 bool isRule(std::string_view line) {
@@ -133,7 +111,7 @@ std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseZipL
     ListingBuilder builder;
     if (rules.size() >= 2) {
         for (std::size_t i = rules[rules.size() - 2] + 1; i < rules.back(); ++i) {
-            auto parts = fields(all[i], 4);
+            auto parts = splitWordsAtMost(all[i], 4, " ");
             if (parts.size() != 4) continue;
             auto size = parseSize(parts[0]);
             if (!size) continue;
@@ -150,10 +128,10 @@ std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> ArchivePeek::parseTarL
     for (auto line : splitNonEmpty(output, '\n')) {
         std::string_view size;
         std::string_view name;
-        if (auto bsd = fields(line, 9); bsd.size() == 9 && allDigits(bsd[1])) {
+        if (auto bsd = splitWordsAtMost(line, 9, " "); bsd.size() == 9 && allDigits(bsd[1])) {
             size = bsd[4];
             name = bsd[8];
-        } else if (auto gnu = fields(line, 6); gnu.size() == 6 && gnu[1].find('/') != std::string_view::npos) {
+        } else if (auto gnu = splitWordsAtMost(line, 6, " "); gnu.size() == 6 && gnu[1].find('/') != std::string_view::npos) {
             size = gnu[2];
             name = gnu[5];
         } else {

@@ -1,10 +1,10 @@
 #include "ui/SvgPathReader.h"
+#include "base/Text.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,14 +133,8 @@ double Reader::readNumber() {
             break;
         }
     }
-    // The whole buffer must convert; from_chars takes no leading "+".
-    std::string_view digits(buffer);
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    if (digits.empty()) return 0;
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
-    return value;
+    // The whole buffer must convert.
+    return decimalNumber(buffer, PlusSign::allowed).value_or(0);
 }
 
 bool Reader::step(char command, bool relative) {

@@ -4,6 +4,7 @@
 #include "app/views/AppMenuBar.h"
 #include "docket/views/DocketBand.h"
 #include "overview/services/OverviewBoardState.h"
+#include "overview/views/BentoCardCell.h"
 #include "overview/views/BentoSection.h"
 #include "overview/views/WidgetBones.h"
 #include "shell/views/OverviewGrid.h"

@@ -1,10 +1,10 @@
 #include "apps/AppsServiceTestSupport.h"
 #include "apps/LoginItems.h"
+#include "base/Text.h"
 #include "helper/FakeHelperServer.h"
 #include "helper/HelperTestSupport.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "disk/ScanEngine.h"
+#include "disk/views/CaughtToggle.h"
 #include "disk/views/DiskNewScanSheet.h"
+#include "disk/views/ScanRuleRow.h"
 #include "files/DiskFormat.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"

@@ -4,6 +4,8 @@
 #include "model/AppDefaults.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/qt/GlobalShortcuts.h"
+#include "platform/qt/PortalGlobalShortcuts.h"
+#include "platform/qt/X11GlobalShortcuts.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 

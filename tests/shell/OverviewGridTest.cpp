@@ -12,6 +12,7 @@
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewRefresh.h"
+#include "overview/views/BentoCardCell.h"
 #include "overview/views/BentoSection.h"
 #include "overview/views/WidgetBones.h"
 #include "shell/views/DesktopDashboardView.h"

@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "base/services/BackgroundLane.h"
 #include "apps/BTMDumpParser.h"
 #include "apps/LaunchItems.h"
@@ -8,7 +9,6 @@
 #include "base/TextCase.h"
 #include "platform/AutostartSwitch.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 #include "base/services/LocalizedText.h"
 #include "model/services/PowerState.h"
 

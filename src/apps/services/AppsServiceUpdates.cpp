@@ -1,9 +1,9 @@
+#include "base/Text.h"
 #include "model/StoredValues.h"
 #include "base/services/BackgroundLane.h"
 #include "processes/CommandPresence.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
-#include "platform/Text.h"
 #include "base/services/LocalizedText.h"
 
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "ask/AskText.h"
 #include "ask/services/AskState.h"
+#include "base/Text.h"
 #include "model/UUID.h"
 #include "platform/SignpostInterval.h"
-#include "platform/Text.h"
 
 #include <QUrl>
 

@@ -175,12 +175,7 @@ ContainerRow::ContainerRow(DesktopToolsView* page, ContainerInstance container, 
                                FontSpec{10, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted));
     detail->setElideMode(Qt::ElideRight);
     text->addWidget(detail);
-    row->addLayout(text, 1);
-    row->addSpacing(8);
-    if (busy) {
-        row->addWidget(busyRowLabel(*busy), 0, Qt::AlignVCenter);
-        return;
-    }
+    if (closeRowText(row, text, busy)) return;
     QPointer<DesktopToolsView> target(page);
     const ContainerInstance shown = container_;
     toggle_ = filledPill(container_.running ? tr("Stop") : tr("Start"),

@@ -127,12 +127,7 @@ SimulatorRow::SimulatorRow(DesktopToolsView* page, SimDevice device, const std::
     title->addStretch(1);
     text->addLayout(title);
     text->addWidget(new KitText(qs(device_.runtime), FontSpec{10, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted)));
-    row->addLayout(text, 1);
-    row->addSpacing(8);
-    if (busy) {
-        row->addWidget(busyRowLabel(*busy), 0, Qt::AlignVCenter);
-        return;
-    }
+    if (closeRowText(row, text, busy)) return;
     QPointer<DesktopToolsView> target(page);
     const SimDevice shown = device_;
     menu_ = new RowMenu;

@@ -50,6 +50,14 @@ QWidget* busyRowLabel(const std::string& label) {
     return holder;
 }
 
+bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy) {
+    row->addLayout(text, 1);
+    row->addSpacing(8);
+    if (!busy) return false;
+    row->addWidget(busyRowLabel(*busy), 0, Qt::AlignVCenter);
+    return true;
+}
+
 VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action) {
     auto* pill = new TintPillButton(title, std::nullopt, tint,
                                     TintPillButton::Look{FontSpec{12, FontWeight::semibold}, 12, verticalPadding, 1, 0,

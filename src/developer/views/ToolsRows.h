@@ -14,6 +14,8 @@
 
 class QAction;
 class QHBoxLayout;
+class QVBoxLayout;
+class QHBoxLayout;
 
 namespace vantry {
 
@@ -27,6 +29,11 @@ Color toolColor(const ToolColour& colour);
 // A row's progress while an action runs: a small spinner and the label
 // followed by "…".
 QWidget* busyRowLabel(const std::string& label);
+
+// Ends a row's text column; while an action runs (`busy` set) its label
+// takes the place of the row's actions. True when it did: the row then
+// offers no actions.
+bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy);
 
 // A filled capsule with white text ("Install", "Update"), dimmed while disabled.
 VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action);

@@ -23,84 +23,14 @@ class QVBoxLayout;
 
 namespace vantry {
 
+class CaughtToggle;
 class DiskServicing;
 class KitText;
 class MotionScope;
 class PrimaryPillButton;
 class RowActionButton;
+class ScanRuleRow;
 
-// "Show them" / "Hide them" in link ink with a chevron that turns a quarter
-// while open (a spring, at once under Reduce Motion).
-class CaughtToggle : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit CaughtToggle(QWidget* parent = nullptr);
-    void setOpen(bool open);
-    bool isOpen() const { return open_; }
-    // The chevron's turn now, 0 closed to 1 open.
-    double turn() const;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QFont labelFont() const;
-
-    bool open_ = false;
-    MotionScope* turn_;
-};
-
-// One rule of the sheet: what it looks at, how it compares, its value, and
-// the − and + buttons. Decides nothing: the sheet rebuilds it from the rule
-// and hears every choice through the callbacks.
-class ScanRuleRow : public QWidget {
-    Q_OBJECT
-public:
-    struct Choices {
-        std::vector<ScanAttribute> attributes;  // offered, in menu order
-        std::vector<FileKind> kinds;            // the "Kind" menu after "Choose…"
-        bool removable = true;
-    };
-    struct Actions {
-        std::function<void(ScanAttribute)> setAttribute;
-        std::function<void(ScanComparator)> setComparator;
-        std::function<void(const ScanValue&)> setValue;
-        // A keystroke in the text value; the row is not rebuilt for it.
-        std::function<void(const std::string&)> editText;
-        std::function<void()> remove;
-        std::function<void()> add;
-    };
-
-    ScanRuleRow(const Criterion& rule, const Choices& choices, Actions actions, QWidget* parent = nullptr);
-
-    const Criterion& rule() const { return rule_; }
-    QComboBox* attributeMenu() const { return attribute_; }
-    QComboBox* comparatorMenu() const { return comparator_; }
-    // At most one of these four is made, by the value's case.
-    QComboBox* valueMenu() const { return value_; }
-    QComboBox* kindMenu() const { return kind_; }
-    QComboBox* placeMenu() const { return place_; }
-    QLineEdit* textField() const { return text_; }
-    RowActionButton* removeButton() const { return remove_; }
-    RowActionButton* addButton() const { return add_; }
-
-    // A menu's items as read, a divider as "".
-    static QStringList itemTexts(const QComboBox* menu);
-
-private:
-    Criterion rule_;
-    Actions actions_;
-    QComboBox* attribute_;
-    QComboBox* comparator_;
-    QComboBox* value_ = nullptr;
-    QComboBox* kind_ = nullptr;
-    QComboBox* place_ = nullptr;
-    QLineEdit* text_ = nullptr;
-    RowActionButton* remove_;
-    RowActionButton* add_;
-};
 
 // The sheet that writes a saved scan: rules ("Find files that…") combined by
 // all or any, a live measure of what they find among the files the Disk page

@@ -87,6 +87,34 @@ protected:
     }
 };
 
+// A left press on a scannable volume starts a selection; true when it did.
+bool pressStarts(QMouseEvent* event, bool scannable, bool& pressed) {
+    if (event->button() != Qt::LeftButton || !scannable) return false;
+    pressed = true;
+    event->accept();
+    return true;
+}
+
+// The release that ends that press inside the widget selects; true when it did.
+bool releaseSelects(const QWidget* widget, QMouseEvent* event, bool& pressed, const std::function<void()>& onSelect) {
+    const bool wasPressed = pressed;
+    pressed = false;
+    if (event->button() != Qt::LeftButton || !wasPressed || !widget->rect().contains(event->position().toPoint())) {
+        return false;
+    }
+    event->accept();
+    if (onSelect) onSelect();
+    return true;
+}
+
+// Return, Enter or Space on a scannable volume selects; true when it did.
+bool keySelects(QKeyEvent* event, bool scannable, const std::function<void()>& onSelect) {
+    if (!scannable || !isActivationKey(event)) return false;
+    event->accept();
+    if (onSelect) onSelect();
+    return true;
+}
+
 }  // namespace
 
 // MARK: VolumeEjectButton
@@ -258,28 +286,15 @@ bool VolumeTile::event(QEvent* event) {
 }
 
 void VolumeTile::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !isScannable()) return QWidget::mousePressEvent(event);
-    pressed_ = true;
-    event->accept();
+    if (!pressStarts(event, isScannable(), pressed_)) QWidget::mousePressEvent(event);
 }
 
 void VolumeTile::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    if (event->button() != Qt::LeftButton || !wasPressed || !rect().contains(event->position().toPoint())) {
-        return QWidget::mouseReleaseEvent(event);
-    }
-    event->accept();
-    if (onSelect_) onSelect_();
+    if (!releaseSelects(this, event, pressed_, onSelect_)) QWidget::mouseReleaseEvent(event);
 }
 
 void VolumeTile::keyPressEvent(QKeyEvent* event) {
-    if (isScannable() && isActivationKey(event)) {
-        event->accept();
-        if (onSelect_) onSelect_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!keySelects(event, isScannable(), onSelect_)) QWidget::keyPressEvent(event);
 }
 
 void VolumeTile::contextMenuEvent(QContextMenuEvent* event) {
@@ -388,28 +403,15 @@ void VolumeRow::paintEvent(QPaintEvent*) {
 }
 
 void VolumeRow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !isScannable()) return QWidget::mousePressEvent(event);
-    pressed_ = true;
-    event->accept();
+    if (!pressStarts(event, isScannable(), pressed_)) QWidget::mousePressEvent(event);
 }
 
 void VolumeRow::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    if (event->button() != Qt::LeftButton || !wasPressed || !rect().contains(event->position().toPoint())) {
-        return QWidget::mouseReleaseEvent(event);
-    }
-    event->accept();
-    if (onSelect_) onSelect_();
+    if (!releaseSelects(this, event, pressed_, onSelect_)) QWidget::mouseReleaseEvent(event);
 }
 
 void VolumeRow::keyPressEvent(QKeyEvent* event) {
-    if (isScannable() && isActivationKey(event)) {
-        event->accept();
-        if (onSelect_) onSelect_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!keySelects(event, isScannable(), onSelect_)) QWidget::keyPressEvent(event);
 }
 
 QAccessible::Role VolumeRow::accessibleRole() const {

@@ -1,7 +1,7 @@
 #include "overview/services/DoNotDisturbReader.h"
 
+#include "base/Text.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

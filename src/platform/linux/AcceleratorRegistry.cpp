@@ -1,6 +1,6 @@
 #include "platform/AcceleratorRegistry.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 
 namespace vantry {
 
@@ -19,11 +18,7 @@ constexpr const char* kDrmClass = "/sys/class/drm";
 // "card0" -> 0; connectors ("card0-DP-1") and render nodes are not cards.
 std::optional<unsigned> cardNumber(std::string_view name) {
     if (!name.starts_with("card") || name.size() == 4) return std::nullopt;
-    unsigned number = 0;
-    auto digits = name.substr(4);
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return number;
+    return wholeNumber<unsigned>(name.substr(4));
 }
 
 class DrmAcceleratorRegistry final : public AcceleratorRegistry {
@@ -72,10 +67,7 @@ private:
         ::close(fd);
         if (length <= 0) return std::nullopt;
         std::string_view text = trimmedView(std::string_view(buffer, static_cast<std::size_t>(length)));
-        std::int64_t value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return value;
+        return wholeNumber<std::int64_t>(text);
     }
 
     std::string root_;

@@ -1,6 +1,6 @@
 #include "platform/AutostartEntries.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "platform/AutostartSwitch.h"
 
+#include "base/Text.h"
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "platform/ComputerName.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <unistd.h>
 

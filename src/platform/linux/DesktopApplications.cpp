@@ -1,6 +1,6 @@
 #include "platform/DesktopApplications.h"
+#include "base/Text.h"
 #include "platform/KeyFile.h"
-#include "platform/Text.h"
 
 #include "platform/OwnFolders.h"
 #include "platform/SystemRoot.h"

@@ -1,11 +1,10 @@
 #include "platform/HostKernel.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 
 namespace vantry {
@@ -15,9 +14,15 @@ namespace {
 template <class T>
 bool parseNumber(std::string_view text, T& value) {
     text = trimmedView(text);
-    if (text.empty()) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    std::optional<T> parsed;
+    if constexpr (std::is_integral_v<T>) {
+        parsed = wholeNumber<T>(text);
+    } else {
+        parsed = decimalNumber(text);
+    }
+    if (!parsed) return false;
+    value = *parsed;
+    return true;
 }
 
 // The next whitespace-separated word of `text`, consumed.

@@ -1,12 +1,11 @@
 #include "platform/Hwmon.h"
-#include "platform/Text.h"
+#include "base/Text.h"
 
 #include "platform/HostKernel.h"
 
 #include <dirent.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace vantry {
@@ -17,10 +16,9 @@ namespace {
 int sensorIndex(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix) || !name.ends_with("_input")) return 0;
     auto digits = name.substr(prefix.size(), name.size() - prefix.size() - 6);
-    int index = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (error != std::errc() || end != digits.data() + digits.size() || index < 1) return 0;
-    return index;
+    const auto index = wholeNumber<int>(digits);
+    if (!index || *index < 1) return 0;
+    return *index;
 }
 
 std::vector<std::string> listFolder(const std::string& path) {
@@ -55,11 +53,9 @@ std::optional<std::vector<HwmonChip>> listHwmonChips(std::string_view root) {
     std::vector<std::pair<int, std::string>> entries;
     for (auto& name : listFolder(classFolder)) {
         if (!name.starts_with("hwmon")) continue;
-        int number = 0;
-        auto digits = std::string_view(name).substr(5);
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (error != std::errc() || end != digits.data() + digits.size()) continue;
-        entries.emplace_back(number, name);
+        const auto number = wholeNumber<int>(std::string_view(name).substr(5));
+        if (!number) continue;
+        entries.emplace_back(*number, name);
     }
     std::sort(entries.begin(), entries.end());
 
@@ -90,10 +86,7 @@ std::optional<long long> readHwmonValue(const std::string& inputPath) {
     if (!text) return std::nullopt;
     std::string_view value = *text;
     while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
-    long long number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || value.empty()) return std::nullopt;
-    return number;
+    return wholeNumber<long long>(value);
 }
 
 }  // namespace vantry

@@ -1,7 +1,7 @@
 #include "platform/KeyFile.h"
 
+#include "base/Text.h"
 #include "platform/AtomicFile.h"
-#include "platform/Text.h"
 
 #include <sstream>
 

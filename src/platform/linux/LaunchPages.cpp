@@ -1,5 +1,6 @@
 #include "platform/LaunchPages.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 
 #include <link.h>
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace vantry {
@@ -15,19 +15,15 @@ namespace vantry {
 namespace {
 
 std::optional<std::uintptr_t> parseHex(std::string_view text) {
-    std::uintptr_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return wholeNumber<std::uintptr_t>(text, 16);
 }
 
 // "Rss:   123 kB" -> 123 * 1024.
 std::optional<std::size_t> parseKilobytes(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    std::size_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || std::string_view(end, text.data() + text.size() - end) != " kB") return std::nullopt;
-    return value * 1024;
+    const auto number = leadingWholeNumber<std::size_t>(text);
+    if (!number || number->rest != " kB") return std::nullopt;
+    return number->value * 1024;
 }
 
 std::string_view nextField(std::string_view& line) {

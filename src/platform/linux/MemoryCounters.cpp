@@ -1,9 +1,9 @@
 #include "platform/MemoryCounters.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace vantry {
@@ -22,13 +22,12 @@ struct MeminfoFields {
 // as almost no memory and set off a rescue.
 std::optional<double> parseKilobytes(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    std::uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) return std::nullopt;
-    std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    const auto number = leadingWholeNumber<std::uint64_t>(text);
+    if (!number) return std::nullopt;
+    std::string_view unit = number->rest;
     while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '\r')) unit.remove_suffix(1);
     if (unit != " kB") return std::nullopt;
-    return static_cast<double>(value);
+    return static_cast<double>(number->value);
 }
 
 MeminfoFields parseMeminfo(std::string_view text) {
@@ -72,11 +71,9 @@ std::optional<double> availableFraction(const MeminfoFields& fields) {
 std::optional<double> avg10Of(std::string_view line) {
     auto at = line.find("avg10=");
     if (at == std::string_view::npos) return std::nullopt;
-    auto rest = line.substr(at + 6);
-    double value = 0;
-    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || end == rest.data()) return std::nullopt;
-    return value;
+    const auto value = leadingDecimalNumber(line.substr(at + 6));
+    if (!value) return std::nullopt;
+    return value->value;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/MountTable.h"
+#include "base/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -30,20 +30,6 @@ std::string unescapeOctal(std::string_view field) {
     return result;
 }
 
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> result;
-    std::size_t position = 0;
-    while (position < line.size()) {
-        while (position < line.size() && line[position] == ' ') ++position;
-        if (position >= line.size()) break;
-        std::size_t end = line.find(' ', position);
-        if (end == std::string_view::npos) end = line.size();
-        result.push_back(line.substr(position, end - position));
-        position = end;
-    }
-    return result;
-}
-
 }  // namespace
 
 bool MountEntry::hasOption(std::string_view option) const {
@@ -66,7 +52,7 @@ std::vector<MountEntry> MountTable::parse(std::string_view mountinfo) {
         mountinfo.remove_prefix(newline == std::string_view::npos ? mountinfo.size() : newline + 1);
 
         // id parent major:minor root mountpoint options [optional...] - type source superoptions
-        auto parts = fields(line);
+        auto parts = splitWords(line, " ");
         auto separator = std::find(parts.begin(), parts.end(), std::string_view("-"));
         if (parts.size() < 6 || separator == parts.end() || separator - parts.begin() < 6 ||
             parts.end() - separator < 3) {
@@ -78,7 +64,7 @@ std::vector<MountEntry> MountTable::parse(std::string_view mountinfo) {
         entry.deviceNumber = std::string(parts[2]);
         entry.fileSystemType = unescapeOctal(*(separator + 1));
         entry.source = unescapeOctal(*(separator + 2));
-        std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), entry.mountId);
+        if (const auto id = leadingWholeNumber<decltype(entry.mountId)>(parts[0])) entry.mountId = id->value;
         if (entry.mountPoint.empty() || entry.mountPoint.front() != '/') continue;
         entries.push_back(std::move(entry));
     }

@@ -1,4 +1,5 @@
 #include "platform/NetworkInterfaces.h"
+#include "base/Text.h"
 
 #include "platform/HostKernel.h"
 
@@ -8,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
 
 namespace vantry {
 
@@ -17,19 +17,6 @@ namespace {
 bool exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
-}
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        std::size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-        if (end > at) out.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return out;
 }
 
 template <class Visit>
@@ -43,8 +30,9 @@ void forEachLine(std::string_view text, Visit visit) {
 }
 
 bool parseUnsigned(std::string_view text, std::uint64_t& value, int base = 10) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+    const auto parsed = wholeNumber<std::uint64_t>(text, base);
+    if (parsed) value = *parsed;
+    return parsed.has_value();
 }
 
 std::string attribute(std::string_view root, std::string_view name, std::string_view file) {
@@ -81,7 +69,7 @@ std::vector<InterfaceCounters> readInterfaceCounters(std::string_view root) {
         auto name = line.substr(0, colon);
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         if (name.empty() || name.find('|') != std::string_view::npos) return;
-        auto fields = words(line.substr(colon + 1));
+        auto fields = splitWords(line.substr(colon + 1));
         // Receive: bytes packets errs drop fifo frame compressed multicast;
         // transmit bytes is the ninth.
         if (fields.size() < 9) return;
@@ -102,7 +90,7 @@ LinkEvidence readLinkEvidence(std::string_view root) {
     std::vector<std::string> routed;
     if (auto text = readKernelFile(underRoot(root, "/proc/net/route"))) {
         forEachLine(*text, [&](std::string_view line) {
-            auto fields = words(line);
+            auto fields = splitWords(line);
             // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
             if (fields.size() < 8 || fields[0] == "Iface") return;
             std::uint64_t destination = 1, flags = 0, mask = 1;
@@ -114,7 +102,7 @@ LinkEvidence readLinkEvidence(std::string_view root) {
     }
     if (auto text = readKernelFile(underRoot(root, "/proc/net/ipv6_route"))) {
         forEachLine(*text, [&](std::string_view line) {
-            auto fields = words(line);
+            auto fields = splitWords(line);
             // destination prefix-length source prefix-length next-hop metric refcnt use flags name
             if (fields.size() < 10) return;
             if (fields[0] != "00000000000000000000000000000000" || fields[1] != "00") return;

@@ -1,11 +1,11 @@
 #include "platform/PowerSources.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 
 #include <dirent.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -57,11 +57,8 @@ public:
 
     std::optional<std::int64_t> number(std::string_view attribute) const {
         auto value = text(attribute);
-        if (!value || value->empty()) return std::nullopt;
-        std::int64_t number = 0;
-        auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
-        if (error != std::errc() || end != value->data() + value->size()) return std::nullopt;
-        return number;
+        if (!value) return std::nullopt;
+        return wholeNumber<std::int64_t>(*value);
     }
 
     std::string type() const { return text("type").value_or(""); }

@@ -1,10 +1,10 @@
+#include "platform/FolderNames.h"
 #include "platform/RootStorage.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 #include "platform/MountTable.h"
-#include "platform/Text.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,19 +14,6 @@
 namespace vantry {
 
 namespace {
-
-std::vector<std::string> folderNames(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* folder = ::opendir(path.c_str());
-    if (!folder) return names;
-    while (const dirent* entry = ::readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    ::closedir(folder);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool exists(const std::string& path) {
     struct stat info {};

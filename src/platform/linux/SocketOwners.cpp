@@ -1,8 +1,8 @@
 #include "platform/SocketOwners.h"
 
+#include "base/Text.h"
 #include "platform/ProcessTable.h"
 
-#include <charconv>
 #include <fstream>
 #include <string_view>
 
@@ -17,10 +17,7 @@ std::optional<std::uint32_t> socketInode(std::string_view link) {
     constexpr std::string_view prefix = "socket:[";
     if (!link.starts_with(prefix) || !link.ends_with(']')) return std::nullopt;
     const std::string_view digits = link.substr(prefix.size(), link.size() - prefix.size() - 1);
-    std::uint32_t inode = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), inode);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return inode;
+    return wholeNumber<std::uint32_t>(digits);
 }
 
 }  // namespace

@@ -187,6 +187,30 @@ private:
 
 namespace {
 
+// The length of the UTF-8 sequence a lead byte starts and the range its
+// second byte must lie in (no overlong forms, no surrogates, nothing past
+// U+10FFFF); length 0 for a byte that starts none.
+struct Utf8Lead {
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+};
+
+Utf8Lead utf8Lead(unsigned char lead) {
+    Utf8Lead found;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        found.length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        found.length = 3;
+        if (lead == 0xE0) found.low = 0xA0;
+        if (lead == 0xED) found.high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        found.length = 4;
+        if (lead == 0xF0) found.low = 0x90;
+        if (lead == 0xF4) found.high = 0x8F;
+    }
+    return found;
+}
+
 // True when the bytes are well-formed UTF-8 already, so they can be kept as they are.
 bool isWellFormedUtf8(std::string_view bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -206,21 +230,8 @@ bool isWellFormedUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
+        const auto [length, low, high] = utf8Lead(lead);
+        if (length == 0) return false;
         if (i + length > size) return false;
         for (std::size_t k = 1; k < length; ++k) {
             const unsigned char next = data[i + k];
@@ -256,19 +267,8 @@ std::string sanitizeUtf8(std::string_view bytes) {
             i = end;
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
+        const auto [length, low, high] = utf8Lead(lead);
+        if (length == 0) {
             result.append(replacement);
             ++i;
             continue;

@@ -1,7 +1,7 @@
 #include "platform/SystemdUnitFiles.h"
 
+#include "base/Text.h"
 #include "platform/SystemRoot.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <array>

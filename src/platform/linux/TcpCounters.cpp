@@ -1,8 +1,7 @@
 #include "platform/TcpCounters.h"
 
-#include "platform/Text.h"
+#include "base/Text.h"
 
-#include <charconv>
 #include <vector>
 
 namespace vantry {
@@ -33,11 +32,7 @@ std::optional<TcpCounters> parseTcpCounters(std::string_view snmp) {
     const auto value = [&](std::string_view name) -> std::optional<std::uint64_t> {
         for (std::size_t i = 1; i < nameFields.size(); ++i) {
             if (nameFields[i] != name) continue;
-            const std::string_view text = valueFields[i];
-            std::uint64_t number = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-            if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-            return number;
+            return wholeNumber<std::uint64_t>(valueFields[i]);
         }
         return std::nullopt;
     };

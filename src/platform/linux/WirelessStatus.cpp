@@ -1,5 +1,6 @@
 #include "platform/WirelessStatus.h"
 
+#include "base/Text.h"
 #include "platform/HostKernel.h"
 #include "platform/NetworkInterfaces.h"
 
@@ -7,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -41,10 +41,7 @@ bool blocked(const std::string& rfkillFolder) {
 // "54." or "-56" as a number; the trailing dot marks an updated value.
 std::optional<double> wirelessNumber(std::string_view word) {
     while (!word.empty() && word.back() == '.') word.remove_suffix(1);
-    double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || word.empty()) return std::nullopt;
-    return value;
+    return decimalNumber(word);
 }
 
 // Some drivers give dBm as an unsigned byte.
@@ -71,11 +68,10 @@ bool wirelessRadioOff(std::string_view root, std::string_view name) {
     auto folder = underRoot(root, "/sys/class/net/" + std::string(name));
     auto flags = firstLine(folder + "/flags");
     if (!flags.empty()) {
-        unsigned value = 0;
         std::string_view hex = flags;
         if (hex.starts_with("0x")) hex.remove_prefix(2);
-        auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
-        if (error == std::errc() && !(value & 0x1)) return true;  // IFF_UP cleared
+        const auto value = leadingWholeNumber<unsigned>(hex, 16);
+        if (value && !(value->value & 0x1)) return true;  // IFF_UP cleared
     }
     bool ownSwitch = false;
     for (const auto& entry : listFolder(folder + "/phy80211")) {

@@ -35,9 +35,14 @@ struct GlobalShortcutBinding {
 // ("CTRL+ALT+a").
 struct KeyChord {
     std::uint32_t keysym = 0;
-    std::uint16_t modifiers = 0;  // X11 masks: Shift 1, Control 4, Mod1 (Alt) 8, Mod4 (Super) 64
+    std::uint16_t modifiers = 0;  // X11 masks, below
     QString trigger;
     friend bool operator==(const KeyChord&, const KeyChord&) = default;
+
+    static constexpr std::uint16_t kShiftMask = 1;
+    static constexpr std::uint16_t kControlMask = 4;
+    static constexpr std::uint16_t kAltMask = 8;    // Mod1
+    static constexpr std::uint16_t kSuperMask = 64;  // Mod4
 };
 
 // The chord of a recorded sequence; nothing for an empty sequence, more than
@@ -66,96 +71,6 @@ protected:
     QMap<QString, QString> triggers_;
 };
 
-// One entry of the portal's a(sa{sv}) shortcut lists.
-struct PortalShortcut {
-    QString id;
-    QVariantMap options;
-};
-QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut);
-const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut);
-using PortalShortcutList = QList<PortalShortcut>;
-
-// org.freedesktop.portal.GlobalShortcuts: each bind closes the earlier
-// session, creates a new one and binds every shortcut in it with its
-// description and, when recorded, its keys as the preferred trigger; the
-// shortcuts the portal's answer lists are active, the others refused.
-// `Activated` of the session is a press. Main thread only.
-class PortalGlobalShortcuts final : public GlobalShortcutBackend {
-    Q_OBJECT
-public:
-    explicit PortalGlobalShortcuts(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
-    ~PortalGlobalShortcuts() override;
-
-    void bind(const std::vector<GlobalShortcutBinding>& bindings, std::function<void(Refusals)> done) override;
-
-    // Whether the bus offers the portal's global shortcuts; the answer comes
-    // on the main thread.
-    static void offered(const QDBusConnection& bus, std::function<void(bool)> answer);
-
-    static const QString kService;
-    static const QString kPath;
-    static const QString kInterface;
-
-private slots:
-    void activatedSignal(const QDBusMessage& message);
-    void responseSignal(const QDBusMessage& message);
-
-private:
-    // Calls a portal method whose answer comes as a Response signal on a
-    // request object; `answered` gets the response code and results, or 2
-    // and nothing when the call itself failed.
-    void callWithRequest(const QString& method, QList<QVariant> arguments, QVariantMap options,
-                         std::function<void(uint, QVariantMap)> answered);
-    void closeSession();
-
-    QDBusConnection bus_;
-    QString session_;
-    std::uint64_t tokens_ = 0;
-    // Request object path -> what its Response does.
-    std::map<QString, std::function<void(uint, QVariantMap)>> pending_;
-};
-
-// X11 key grabs on the root window, as the X11 backend needs them.
-class XcbKeyGrabbing {
-public:
-    virtual ~XcbKeyGrabbing() = default;
-    // Every key code that produces the key symbol on this keyboard.
-    virtual std::vector<std::uint8_t> keycodes(std::uint32_t keysym) = 0;
-    // False when the server refused (another program holds the combination).
-    virtual bool grab(std::uint8_t keycode, std::uint16_t modifiers) = 0;
-    virtual void ungrab(std::uint8_t keycode, std::uint16_t modifiers) = 0;
-    // Set by the backend: a grabbed key went down with this modifier state.
-    std::function<void(std::uint8_t keycode, std::uint16_t state)> pressed;
-};
-
-// The grabs on the display Qt's xcb platform is connected to; nothing when
-// the app does not run on X11.
-std::unique_ptr<XcbKeyGrabbing> liveXcbKeyGrabbing();
-
-// Global shortcuts through X11 key grabs: each recorded chord is grabbed on
-// every key code of its symbol, with and without Caps Lock and Num Lock.
-class X11GlobalShortcuts final : public GlobalShortcutBackend {
-    Q_OBJECT
-public:
-    explicit X11GlobalShortcuts(std::unique_ptr<XcbKeyGrabbing> keyboard, QObject* parent = nullptr);
-    ~X11GlobalShortcuts() override;
-
-    void bind(const std::vector<GlobalShortcutBinding>& bindings, std::function<void(Refusals)> done) override;
-
-    static constexpr std::uint16_t kLockMask = 2;
-    static constexpr std::uint16_t kNumLockMask = 16;
-
-private:
-    struct Grab {
-        std::uint8_t keycode;
-        std::uint16_t modifiers;
-        QString id;
-    };
-    void releaseAll();
-
-    std::unique_ptr<XcbKeyGrabbing> keyboard_;
-    std::vector<Grab> grabs_;
-};
 
 // Keeps the app's global shortcuts: their handlers, their recorded keys
 // (QKeySequence portable text under "vantry.shortcut.<id>" of the store) and
@@ -232,4 +147,3 @@ private:
 
 }  // namespace vantry
 
-Q_DECLARE_METATYPE(vantry::PortalShortcut)

@@ -1,0 +1,396 @@
+// The remaining feature services of the delegate, built on first use: the
+// notch panel, the docket, network, Ask, feedback, system, browsers, the
+// assistant, devices and the tools.
+#include "app/services/VantryAppDelegate.h"
+
+#include "app/HangMarkerStore.h"
+#include "app/services/LiveServiceCalls.h"
+#include "app/services/LocalizationManager.h"
+#include "app/services/MainThreadWatchdog.h"
+#include "monitoring/services/AppActivationTracker.h"
+#include "app/services/PreferenceFileWatch.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
+#include "app/services/UpdaterController.h"
+#include "app/services/VantryModel.h"
+#include "apps/AppLedgerStore.h"
+#include "apps/RuntimeInventory.h"
+#include "apps/services/AppsService.h"
+#include "disk/services/DiskState.h"
+#include "shell/services/PermissionCoordinator.h"
+#include "apps/services/AppsState.h"
+#include "base/services/EventLoopTimers.h"
+#include "checkup/CheckupLedger.h"
+#include "checkup/services/CheckupBusReaders.h"
+#include "checkup/services/CheckupService.h"
+#include "checkup/services/StandardCheckRegistry.h"
+#include "clean/services/CleanService.h"
+#include "docket/services/DocketService.h"
+#include "docket/services/DocketState.h"
+#include "notch/services/NotchFocusReading.h"
+#include "notch/services/NotchPanelController.h"
+#include "feedback/services/FeedbackClient.h"
+#include "feedback/services/FeedbackService.h"
+#include "ask/OwnerFirstName.h"
+#include "ask/services/AskService.h"
+#include "ask/services/AskState.h"
+#include "platform/ComputerName.h"
+#include "files/ScanScope.h"
+#include "disk/services/DiskService.h"
+#include "helper/SystemdHelperRegistration.h"
+#include "helper/services/EnergyService.h"
+#include "helper/services/FanDaemon.h"
+#include "helper/services/FanService.h"
+#include "helper/services/MaintenanceService.h"
+#include "model/AppDefaults.h"
+#include "model/AuditLog.h"
+#include "model/BundleInfo.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
+#include "monitoring/OrphanDetector.h"
+#include "monitoring/PollingScheduler.h"
+#include "monitoring/RestartReceipt.h"
+#include "monitoring/SuspensionManager.h"
+#include "monitoring/services/DiagnoseService.h"
+#include "monitoring/services/MemoryService.h"
+#include "app/services/FreeFlowController.h"
+#include "monitoring/services/MemoryState.h"
+#include "ui/ValueFormatting.h"
+#include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/MonitorsService.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+#include "platform/CommandRunner.h"
+#include "platform/Places.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/NstatNetworkSource.h"
+#include "network/ReverseDNS.h"
+#include "network/services/NetworkService.h"
+#include "ai/services/AIService.h"
+#include "browsers/services/BrowserInventoryService.h"
+#include "devices/services/DevicesService.h"
+#include "developer/DeveloperStorage.h"
+#include "developer/DotfileScanner.h"
+#include "developer/LoginShellEnvironment.h"
+#include "developer/DevToolsInventory.h"
+#include "developer/GlobalPackages.h"
+#include "developer/services/ToolsService.h"
+#include "developer/services/ToolsState.h"
+#include "network/services/NetworkTabState.h"
+#include "platform/OwnFolders.h"
+#include "platform/SettingsPane.h"
+#include "tweaks/services/SystemServices.h"
+#include "quicktools/services/QuickToolsService.h"
+#include "overview/BackupReading.h"
+#include "overview/LinuxSoftwareUpdates.h"
+#include "overview/services/OverviewState.h"
+#include "platform/RepeatingFailure.h"
+#include "platform/qt/FirmwareUpdates.h"
+#include "platform/qt/Pasteboard.h"
+#include "platform/qt/WorkspaceURL.h"
+#include "platform/qt/UserIdleTime.h"
+#include "platform/qt/UserNotifications.h"
+#include "processes/CommandPresence.h"
+#include "processes/OpenApplications.h"
+#include "processes/ProcessScanner.h"
+#include "processes/ProjectResolver.h"
+#include "base/services/LocalizedText.h"
+#include "processes/services/ProcessService.h"
+#include "shell/PermissionProbes.h"
+#include "running/services/RunningAppsReading.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionProbing.h"
+#include "shell/services/PermissionsService.h"
+#include "shell/services/PermissionsState.h"
+#include "system/AudioProcesses.h"
+#include "system/BatteryHealthMirror.h"
+#include "system/SystemPressureProbe.h"
+#include "system/JournalPowerLog.h"
+#include "system/SystemVitals.h"
+#include "system/WiFi.h"
+#include "system/services/Watchdog.h"
+
+#include <QDBusConnection>
+
+#include <unistd.h>
+
+namespace vantry {
+
+namespace {
+
+QCoro::Task<std::vector<MaintenanceResult>> helperMaintenance(QPointer<FanDaemon> daemon, std::vector<std::string> ids,
+                                                              double timeoutSeconds) {
+    if (!daemon) co_return {};
+    auto asking = daemon->runMaintenanceAsync(std::move(ids), timeoutSeconds);
+    co_return co_await asking;
+}
+
+}  // namespace
+
+NotchPanelController& VantryAppDelegate::notchPanel() {
+    if (!notchPanel_) {
+        QPointer self(this);
+        NotchPanelParts parts;
+        parts.settings = &model_->settings();
+        parts.popoverVisible = [self] { return self && self->model_->popoverVisible; };
+        parts.act = [self](const std::vector<std::string>& ids) {
+            if (self) self->calls().openLeftoversReview(ids);
+        };
+        parts.openFullDiskAccess = [self] {
+            if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
+        };
+        parts.wavedAway = [self](const std::vector<std::string>& ids) {
+            if (self) self->apps().answerLeftovers(ids, LeftoversAnswerKind::wavedAway);
+        };
+        parts.moveLeftovers = [self](const NotchLeftoversCommit& commit,
+                                     std::function<void(const NotchLeftoversReceipt&)> done) {
+            if (self) self->calls().moveNotchLeftovers(commit, std::move(done));
+        };
+        if (parts_.notchWindow) parts.window = parts_.notchWindow();
+        parts.timers = parts_.timers;
+        parts.readFocus = notchFocusReader(parts_.commands ? parts_.commands : systemCommandRunner());
+        parts.language = [self] {
+            return self && self->localization().selection() ? *self->localization().selection() : std::string();
+        };
+        notchPanel_ = std::make_unique<NotchPanelController>(std::move(parts));
+    }
+    return *notchPanel_;
+}
+
+void VantryAppDelegate::lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects) {
+    if (subjects) notchPanel().look(*subjects);
+    else notchPanel().lookEnded();
+}
+
+DocketService& VantryAppDelegate::docket() {
+    if (!docket_) {
+        QPointer self(this);
+        VantryModel& model = *model_;
+        DocketSources sources;
+        sources.vitals = &model.vitals();
+        // The microphone is read only where a quick tools service can switch
+        // it back on; the app has none yet, so that task stays absent.
+        sources.quickTools = nullptr;
+        sources.memory = &model.memory();
+        sources.process = &model.process();
+        sources.overview = &model.overview();
+        sources.apps = &model.apps();
+        sources.power = &model.power();
+        sources.settings = &model.settings();
+        sources.clean = &clean();
+        sources.cleanSignals = &clean();
+        sources.readsOtherAppData = [] { return ScanScope::current().readsOtherAppData; };
+        sources.canOpenSettingsPane = [](SettingsPane pane) { return SettingsPaneOpener::shared().canOpen(pane); };
+        DocketReach reach;
+        reach.navigate = [self](DesktopSection section) {
+            if (self) self->model_->navigate(section);
+        };
+        reach.showMemoryRescue = [self] {
+            if (self) self->model_->setShowMemoryRescue(true);
+        };
+        reach.clean = &clean();
+        reach.processes = &processes();
+        reach.memory = &memory();
+        reach.apps = &model.apps();
+        reach.openFullDiskAccessSettings = [self] {
+            if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
+        };
+        // The panes open through the shell: nothing once it is gone.
+        reach.openSettingsPane = [self](SettingsPane pane) {
+            return self && SettingsPaneOpener::shared().open(pane);
+        };
+        // The ask field comes forward; a ready model is warmed and suggests.
+        // Without a model the Ask page says why, rather than the button doing nothing.
+        reach.focusAsk = [self] {
+            if (!self) return;
+            AskService& ask = self->ask();
+            if (self->model_->ask().availability() != AskAvailability::ready) {
+                self->model_->navigate(DesktopSection::ask);
+                return;
+            }
+            ask.requestFocus();
+            if (AskEngineDriving* engine = ask.makeEngine()) engine->prewarm();
+            ask.refreshSuggestions();
+        };
+        docket_ = std::make_unique<DocketService>(model.docket(), std::move(sources), std::move(reach));
+    }
+    return *docket_;
+}
+
+NetworkService& VantryAppDelegate::network() {
+    if (!network_) {
+        QPointer self(this);
+        NetworkServiceParts parts;
+        parts.network = &model_->network();
+        parts.process = &model_->process();
+        parts.audit = audit_;
+        parts.scanner = netUsageScanner_;
+        parts.history = networkHistory_;
+        parts.reverseDNS = reverseDNS_;
+        // No helper client: the app lists sockets from the kernel's tables.
+        parts.fanDaemon = nullptr;
+        parts.desktopApp = sharedDesktopAppLookup();
+        parts.dashboardVisible = [self] { return self && self->model_->dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
+        parts.features = [self] { return self ? self->model_->settings().features() : std::set<FeatureFlag>{}; };
+        parts.showToast = toastPresenter();
+        network_ = std::make_unique<NetworkService>(std::move(parts));
+    }
+    return *network_;
+}
+
+AskService& VantryAppDelegate::ask() {
+    if (!ask_) {
+        QPointer self(this);
+        AskServiceParts parts;
+        parts.state = &model_->ask();
+        VantryModel* model = model_;
+        parts.readingInputs = [model] {
+            AskReadingInputs in;
+            in.vitals = model->vitals().now();
+            in.memory = model->memory().snapshot();
+            in.swapRateMBs = model->memory().swapRateMBs();
+            in.rankings = model->process().rankings();
+            in.cleanableGB = model->disk().cleanableGB();
+            in.startupItems = model->apps().startupItems();
+            in.backgroundServices = model->apps().backgroundServices();
+            in.usage = model->network().usage();
+            in.sockets = model->network().sockets();
+            in.features = model->settings().features();
+            in.computerName = computerName();
+            return in;
+        };
+        parts.currentSection = [model] { return model->desktopSection(); };
+        parts.navigate = [model](DesktopSection section) { model->navigate(section); };
+        parts.firstName = [] { return accountOwnerFirstName(); };
+        parts.openURL = [](const std::string& address) {
+            return openWorkspaceURL(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+        };
+        ask_ = std::make_unique<AskService>(std::move(parts));
+    }
+    return *ask_;
+}
+
+FeedbackService& VantryAppDelegate::feedback() {
+    if (!feedback_) {
+        QPointer self(this);
+        FeedbackService::Hooks hooks;
+        hooks.isShown = [self] { return self && self->model_->showFeedback(); };
+        hooks.setShown = [self](bool shown) {
+            if (self) self->model_->setShowFeedback(shown);
+        };
+        hooks.openWindow = [self] {
+            if (self) self->openWindow(VantryWindow::dashboard);
+        };
+        hooks.showToast = [self](const std::string& text, ToastStyle style, const std::string& symbol) {
+            if (self) self->model_->showToast(text, style, symbol);
+        };
+        hooks.grantedPermissions = [self] {
+            std::vector<std::string> granted;
+            if (!self) return granted;
+            const PermissionsState& permissions = self->model_->permissions();
+            for (std::size_t index = 0; index < RawNames<PermissionID>::names.size(); ++index) {
+                const auto id = static_cast<PermissionID>(index);
+                if (permissions.known().contains(id) && permissions.status(id) == PermissionStatus::granted) {
+                    granted.emplace_back(rawValue(id));
+                }
+            }
+            return granted;
+        };
+        hooks.openURL = [](const std::string& url) {
+            return openWorkspaceURL(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+        };
+        hooks.copyText = [](const std::string& text) { copyPlainText(text); };
+        const FeedbackRelayEndpoint endpoint = FeedbackRelayEndpoint::fromBuild();
+        feedback_ = std::make_unique<FeedbackService>(
+            model_->feedback(), motion(), FeedbackCrashFinder::standard(parts_.commands ? parts_.commands : systemCommandRunner()),
+            endpoint, std::make_shared<FeedbackClient>(endpoint.url), std::move(hooks));
+    }
+    return *feedback_;
+}
+
+SystemServices& VantryAppDelegate::system() {
+    if (!system_) {
+        SystemServices::Parts parts;
+        parts.commands = parts_.commands;
+        system_ = std::make_unique<SystemServices>(std::move(parts));
+    }
+    return *system_;
+}
+
+BrowserInventoryService& VantryAppDelegate::browsers() {
+    if (!browsers_) {
+        browsers_ = std::make_unique<BrowserInventoryService>(BrowserInventoryService::standardParts(model_->browsers()));
+    }
+    return *browsers_;
+}
+
+AIService& VantryAppDelegate::ai() {
+    if (!ai_) {
+        QPointer self(this);
+        AIServiceParts parts;
+        parts.state = &model_->ai();
+        parts.audit = audit_.get();
+        parts.commands = parts_.commands;
+        // Read when an action starts, on the main thread.
+        parts.removalPermanent = [self] { return self && self->model_->settings().values().cacheRemovalPermanent; };
+        parts.showToast = toastPresenter();
+        ai_ = std::make_unique<AIService>(std::move(parts));
+    }
+    return *ai_;
+}
+
+void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
+    networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
+}
+
+DevicesService& VantryAppDelegate::devices() {
+    if (!devices_) devices_ = std::make_unique<DevicesService>(DevicesServiceParts::standard(model_->devices(), toastPresenter()));
+    return *devices_;
+}
+
+ToolsService& VantryAppDelegate::tools() {
+    if (!tools_) {
+        ToolsServiceParts parts;
+        parts.tools = &model_->tools();
+        parts.commands = parts_.commands;
+        parts.showToast = toastPresenter();
+        parts.audit = audit_.get();
+        QPointer self(this);
+        parts.rescanDevSpace = [self] {
+            if (self) self->calls().scanDeveloperTools();
+        };
+        tools_ = std::make_unique<ToolsService>(std::move(parts));
+    }
+    return *tools_;
+}
+
+QuickToolsService& VantryAppDelegate::quickTools() {
+    if (!quickTools_) {
+        QPointer self(this);
+        QuickToolsServiceParts parts;
+        parts.state = &model_->quickTools();
+        parts.showToast = toastPresenter();
+        parts.postNotification = [self](const std::string& title, const std::string& body, const std::string& id) {
+            if (self) self->postNotification(title, body, id);
+        };
+        parts.awakeReminders = [self] { return self && self->model_->settings().values().awakeReminders; };
+        parts.tweaks = &system().tweaks();
+        parts.finder = &system().finder();
+        parts.family = system().family();
+        parts.helperApproved = [self] {
+            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+        };
+        parts.runHelperTasks = [self](std::vector<std::string> ids, double timeoutSeconds) {
+            return helperMaintenance(self ? QPointer<FanDaemon>(&self->fanDaemon()) : nullptr, std::move(ids),
+                                     timeoutSeconds);
+        };
+        parts.commands = parts_.commands;
+        parts.launcher = parts_.awakeLauncher;
+        quickTools_ = std::make_unique<QuickToolsService>(std::move(parts));
+    }
+    return *quickTools_;
+}
+
+}  // namespace vantry

@@ -1,0 +1,383 @@
+// The monitoring side of the delegate, built on first use: the hang watch,
+// memory, the free-up flow, the monitoring coordinator, monitors, processes,
+// diagnosis, fans and energy.
+#include "app/services/VantryAppDelegate.h"
+
+#include "app/HangMarkerStore.h"
+#include "app/services/LiveServiceCalls.h"
+#include "app/services/LocalizationManager.h"
+#include "app/services/MainThreadWatchdog.h"
+#include "monitoring/services/AppActivationTracker.h"
+#include "app/services/PreferenceFileWatch.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
+#include "app/services/UpdaterController.h"
+#include "app/services/VantryModel.h"
+#include "apps/AppLedgerStore.h"
+#include "apps/RuntimeInventory.h"
+#include "apps/services/AppsService.h"
+#include "disk/services/DiskState.h"
+#include "shell/services/PermissionCoordinator.h"
+#include "apps/services/AppsState.h"
+#include "base/services/EventLoopTimers.h"
+#include "checkup/CheckupLedger.h"
+#include "checkup/services/CheckupBusReaders.h"
+#include "checkup/services/CheckupService.h"
+#include "checkup/services/StandardCheckRegistry.h"
+#include "clean/services/CleanService.h"
+#include "docket/services/DocketService.h"
+#include "docket/services/DocketState.h"
+#include "notch/services/NotchFocusReading.h"
+#include "notch/services/NotchPanelController.h"
+#include "feedback/services/FeedbackClient.h"
+#include "feedback/services/FeedbackService.h"
+#include "ask/OwnerFirstName.h"
+#include "ask/services/AskService.h"
+#include "ask/services/AskState.h"
+#include "platform/ComputerName.h"
+#include "files/ScanScope.h"
+#include "disk/services/DiskService.h"
+#include "helper/SystemdHelperRegistration.h"
+#include "helper/services/EnergyService.h"
+#include "helper/services/FanDaemon.h"
+#include "helper/services/FanService.h"
+#include "helper/services/MaintenanceService.h"
+#include "model/AppDefaults.h"
+#include "model/AuditLog.h"
+#include "model/BundleInfo.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
+#include "monitoring/OrphanDetector.h"
+#include "monitoring/PollingScheduler.h"
+#include "monitoring/RestartReceipt.h"
+#include "monitoring/SuspensionManager.h"
+#include "monitoring/services/DiagnoseService.h"
+#include "monitoring/services/MemoryService.h"
+#include "app/services/FreeFlowController.h"
+#include "monitoring/services/MemoryState.h"
+#include "ui/ValueFormatting.h"
+#include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/MonitorsService.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
+#include "platform/CommandRunner.h"
+#include "platform/Places.h"
+#include "network/NetworkHistoryStore.h"
+#include "network/NetworkUsageScanner.h"
+#include "network/NstatNetworkSource.h"
+#include "network/ReverseDNS.h"
+#include "network/services/NetworkService.h"
+#include "ai/services/AIService.h"
+#include "browsers/services/BrowserInventoryService.h"
+#include "devices/services/DevicesService.h"
+#include "developer/DeveloperStorage.h"
+#include "developer/DotfileScanner.h"
+#include "developer/LoginShellEnvironment.h"
+#include "developer/DevToolsInventory.h"
+#include "developer/GlobalPackages.h"
+#include "developer/services/ToolsService.h"
+#include "developer/services/ToolsState.h"
+#include "network/services/NetworkTabState.h"
+#include "platform/OwnFolders.h"
+#include "platform/SettingsPane.h"
+#include "tweaks/services/SystemServices.h"
+#include "quicktools/services/QuickToolsService.h"
+#include "overview/BackupReading.h"
+#include "overview/LinuxSoftwareUpdates.h"
+#include "overview/services/OverviewState.h"
+#include "platform/RepeatingFailure.h"
+#include "platform/qt/FirmwareUpdates.h"
+#include "platform/qt/Pasteboard.h"
+#include "platform/qt/WorkspaceURL.h"
+#include "platform/qt/UserIdleTime.h"
+#include "platform/qt/UserNotifications.h"
+#include "processes/CommandPresence.h"
+#include "processes/OpenApplications.h"
+#include "processes/ProcessScanner.h"
+#include "processes/ProjectResolver.h"
+#include "base/services/LocalizedText.h"
+#include "processes/services/ProcessService.h"
+#include "shell/PermissionProbes.h"
+#include "running/services/RunningAppsReading.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionProbing.h"
+#include "shell/services/PermissionsService.h"
+#include "shell/services/PermissionsState.h"
+#include "system/AudioProcesses.h"
+#include "system/BatteryHealthMirror.h"
+#include "system/SystemPressureProbe.h"
+#include "system/JournalPowerLog.h"
+#include "system/SystemVitals.h"
+#include "system/WiFi.h"
+#include "system/services/Watchdog.h"
+
+#include <QDBusConnection>
+
+#include <unistd.h>
+
+namespace vantry {
+
+namespace {
+
+PermissionStatus statusOf(HelperPermission permission) {
+    switch (permission) {
+        case HelperPermission::granted: return PermissionStatus::granted;
+        case HelperPermission::denied: return PermissionStatus::denied;
+        case HelperPermission::notDetermined: return PermissionStatus::notDetermined;
+    }
+    return PermissionStatus::notDetermined;
+}
+
+// The plain notices of other services, posted through the delegate.
+class DelegateNotices final : public UserNotifying {
+public:
+    explicit DelegateNotices(VantryAppDelegate* delegate) : delegate_(delegate) {}
+    void post(const QString& title, const QString& body, const QString& identifier) override {
+        if (delegate_) delegate_->postNotification(title.toStdString(), body.toStdString(), identifier.toStdString());
+    }
+    // The posting discipline reads the notification server first; nothing else can be asked.
+    void requestAuthorization() override {}
+    bool isAvailable() const override { return delegate_ && delegate_->notificationCenter().isAvailable(); }
+
+private:
+    QPointer<VantryAppDelegate> delegate_;
+};
+
+}  // namespace
+
+MainThreadWatchdog& VantryAppDelegate::hangs() {
+    if (!hangs_) {
+        std::string version = appShortVersion();
+        auto marker = HangMarkerStore::open(applicationSupportFolder(), version);
+        if (!marker) launchLog_.error("The hang marker could not be opened; hangs are watched without it.");
+        auto probe = std::make_shared<SystemPressureProbe>();
+        hangs_ = std::make_unique<MainThreadWatchdog>(
+            HangThresholds::standard(), std::make_shared<BreadcrumbRing>(),
+            marker ? std::move(*marker) : nullptr, version, [probe] { return probe->sample(); });
+    }
+    return *hangs_;
+}
+
+MemoryService& VantryAppDelegate::memory() {
+    if (!memory_) {
+        QPointer self(this);
+        std::weak_ptr<Watchdog> watchdog = watchdog_;
+        MemoryServiceParts parts;
+        parts.memory = &model_->memory();
+        parts.process = &model_->process();
+        parts.uiVisible = [self] { return self && self->isUIVisible(); };
+        parts.menuBarNudge = [self] { return self && self->model_->settings().values().menuBarNudge; };
+        parts.sustainedPressureAlerts = [self] {
+            return self && self->model_->settings().values().sustainedPressureAlerts;
+        };
+        parts.autopilotEnabled = [self] { return self && self->model_->autopilot().enabled(); };
+        parts.kernelLevel = [watchdog] {
+            auto live = watchdog.lock();
+            return live ? live->lastLevel() : MemoryPressureLevel::unknown;
+        };
+        parts.setRescueTargets = [watchdog](std::vector<RescueCandidate> candidates, bool allowed) {
+            auto live = watchdog.lock();
+            if (!live) return;
+            std::vector<Watchdog::RescueTarget> targets;
+            for (const auto& candidate : candidates) {
+                targets.push_back({candidate.token.pid, candidate.token.startTime, candidate.footprintGB});
+            }
+            live->setRescueTargets(std::move(targets), allowed);
+        };
+        parts.defaults = PreferenceDomain::standard();
+        parts.notificationsTick = [self] {
+            if (self) self->evaluateMemoryAlerts();
+        };
+        parts.freeFlow = &freeFlow();
+        memory_ = std::make_unique<MemoryService>(std::move(parts));
+    }
+    return *memory_;
+}
+
+FreeFlowController& VantryAppDelegate::freeFlow() {
+    if (!freeFlow_) {
+        QPointer self(this);
+        FreeFlowControllerParts parts;
+        parts.audit = audit_;
+        parts.motion = &motion_;
+        parts.freeNowText = [self] {
+            if (!self) return std::string();
+            const Snapshot& reading = self->model_->memory().snapshot();
+            return reading.totalGB > 0 ? formatGB(reading.freeGB, 1) : std::string();
+        };
+        parts.freeCompleted = [self] {
+            if (self) self->calls().refreshMemory(false);
+        };
+        parts.refreshDiskSizes = [self] {
+            if (self) self->disk().remeasureCategories();
+        };
+        freeFlow_ = std::make_unique<FreeFlowController>(*model_, std::move(parts));
+    }
+    return *freeFlow_;
+}
+
+MonitoringCoordinator& VantryAppDelegate::monitoring() {
+    if (!monitoring_) {
+        QPointer self(this);
+        MonitoringCoordinatorParts parts;
+        parts.memory = &model_->memory();
+        parts.process = &model_->process();
+        parts.vitals = &model_->vitals();
+        parts.desktopApp = sharedDesktopAppLookup();
+        parts.noteFrontmost = [self](const std::string& bundlePath) {
+            if (self && self->activationTracker_) self->activationTracker_->noteFrontmost(bundlePath);
+        };
+        parts.autopilot = autopilotAccess_.get();
+        parts.audit = audit_;
+        parts.suspension = suspension_;
+        parts.scanner = std::make_shared<ProcessScanner>(std::make_shared<ProjectResolver>(10, 300.0));
+        parts.orphans = std::make_shared<OrphanDetector>();
+        parts.audio = std::make_shared<SystemAudioProcesses>();
+        parts.vitalsSampler = std::make_shared<SystemVitals>();
+        parts.afterVitalsSample = [self](const VitalsSnapshot& sample) {
+            if (self) self->vitalsSampled(sample.netDownBps, sample.netUpBps);
+        };
+        parts.syncPausedOverlay = [self] {
+            if (self) self->calls().syncPausedOverlay();
+        };
+        parts.stageRescueTargets = [self] {
+            if (self) self->calls().stageRescueTargets();
+        };
+        parts.isDemoRunning = [self] { return self && self->diagnose().demoRunning(); };
+        parts.popoverVisible = [self] { return self && self->model_->popoverVisible; };
+        parts.mainWindowVisible = [self] { return self && self->model_->dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
+        parts.onOverviewPhase = [self] { return !self || self->model_->phase() == Phase::overview; };
+        parts.showToast = [self](const std::string& text, ToastStyle style, const std::string& icon) {
+            if (self) self->model_->showToast(text, style, icon.empty() ? std::nullopt : std::optional(icon));
+        };
+        // No input for a while reads as "not idle" when logind cannot tell.
+        parts.idleSeconds = [] { return secondsSinceLastInput().value_or(0); };
+        parts.commands = systemCommandRunner();
+        parts.wifi = [] { return readWiFiDetails(); };
+        parts.ownPid = ::getpid();
+        parts.overview = &model_->overview();
+        addOverviewSources(parts);
+        parts.loadRestartReadings = [] { return RestartReadings::takeSaved(AppDefaults::store()); };
+        monitoring_ = std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }
+    return *monitoring_;
+}
+
+void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
+    if (!parts.commands) parts.commands = systemCommandRunner();
+    // Linux answers the overview: logind's inhibitors hold the machine awake,
+    // the journal keeps sleep and wake, the desktop's backup tool keeps the
+    // last backup, apt and fwupd list the updates.
+    auto inhibitors = []() -> std::optional<std::vector<SleepAssertions::Holder>> {
+        auto holders = CheckupBusReaders::inhibitors(QDBusConnection::systemBus(), std::chrono::system_clock::now(),
+                                                     CheckupBusReaders::sharedSightings());
+        if (!holders) return std::nullopt;
+        return *holders;
+    };
+    parts.sleepHolders = inhibitors;
+    auto backupFailures = std::make_shared<RepeatingFailure>();
+    parts.backup = [commands = parts.commands, backupFailures] {
+        return BackupReading::read(*commands, *backupFailures);
+    };
+    JournalPowerLog::Parts journal;
+    journal.runner = parts.commands;
+    journal.inhibitors = inhibitors;
+    parts.powerLog = std::make_shared<JournalPowerLog>(std::move(journal));
+    LinuxSoftwareUpdates::Parts updates;
+    updates.runner = parts.commands;
+    updates.firmware = []() -> std::optional<std::vector<FirmwareUpgrade>> {
+        auto upgrades = FirmwareUpdates::upgrades(QDBusConnection::systemBus());
+        if (!upgrades) return std::nullopt;
+        return *upgrades;
+    };
+    parts.updates = std::make_shared<LinuxSoftwareUpdates>(std::move(updates));
+}
+
+MonitorsService& VantryAppDelegate::monitors() {
+    if (!monitors_) {
+        QPointer self(this);
+        auto switches = [self] {
+            AlertingMonitors on;
+            if (!self) return on;
+            const auto& settings = self->model_->settings().values();
+            on.backupAlerts = settings.backupAlerts;
+            on.privacyAlerts = settings.privacyAlerts;
+            on.bluetoothLowBattery = settings.bluetoothLowBatteryAlerts;
+            on.autopilot = self->model_->autopilot().enabled();
+            return on;
+        };
+        auto parts = MonitorsService::systemParts(std::move(switches));
+        // The camera, microphone and battery notices go through the one posting discipline.
+        parts.notifier = std::make_shared<DelegateNotices>(this);
+        monitors_ = std::make_unique<MonitorsService>(std::move(parts));
+    }
+    return *monitors_;
+}
+
+ProcessService& VantryAppDelegate::processes() {
+    if (!processes_) {
+        QPointer self(this);
+        ProcessServiceParts parts;
+        parts.process = &model_->process();
+        parts.memory = &model_->memory();
+        parts.vitals = &model_->vitals();
+        parts.suspension = suspension_;
+        parts.audit = audit_;
+        parts.showToast = toastPresenter();
+        parts.pausedOverlay = parts_.pausedOverlay;
+        parts.refreshAfterQuit = [self] {
+            if (self) self->calls().refreshMemory(false);
+        };
+        processes_ = std::make_unique<ProcessService>(std::move(parts));
+    }
+    return *processes_;
+}
+
+void VantryAppDelegate::resumePausedApp(std::int32_t pid) {
+    const auto paused = suspension_->paused();
+    const auto found = paused.find(pid);
+    if (found == paused.end()) return;
+    processes().resumeApp(ProcessToken{pid, found->second});
+}
+
+DiagnoseService& VantryAppDelegate::diagnose() {
+    if (!diagnose_) {
+        DiagnoseServiceParts parts;
+        parts.memory = &model_->memory();
+        parts.autopilot = autopilotAccess_.get();
+        diagnose_ = std::make_unique<DiagnoseService>(std::move(parts));
+    }
+    return *diagnose_;
+}
+
+FanService& VantryAppDelegate::fans() {
+    if (!fans_) {
+        QPointer self(this);
+        FanServiceParts parts;
+        parts.power = &model_->power();
+        parts.daemon = fanDaemon_.get();
+        parts.showToast = toastPresenter();
+        parts.recordHelperPermission = [self](HelperPermission permission) {
+            if (self) self->model_->permissions().record(PermissionID::privilegedHelper, statusOf(permission));
+        };
+        parts.helperDidBecomeReachable = [self] {
+            if (self) self->helperDidBecomeReachable();
+        };
+        fans_ = std::make_unique<FanService>(std::move(parts));
+    }
+    return *fans_;
+}
+
+EnergyService& VantryAppDelegate::energy() {
+    if (!energy_) {
+        EnergyServiceParts parts;
+        parts.power = &model_->power();
+        parts.daemon = fanDaemon_.get();
+        parts.showToast = toastPresenter();
+        energy_ = std::make_unique<EnergyService>(std::move(parts));
+    }
+    return *energy_;
+}
+
+}  // namespace vantry

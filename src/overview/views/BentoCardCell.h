@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model/BentoWidget.h"
+#include "overview/BentoCard.h"
+#include "overview/BentoLattice.h"
+#include "ui/views/AccessibleControl.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace vantry {
+
+class BentoResizeGrip;
+class BentoRoundButton;
+class BentoSection;
+class BentoWidgetView;
+
+// The cell of one slot: the card's front, pressable and focusable (a click,
+// Return or Space opens what stands behind it; a press shrinks it to 98.5 %
+// unless Reduce Motion is on), with the card's menu on a secondary click.
+// While the board is arranged the front takes no clicks: a drag past 4
+// points lifts the card, and the chrome (outline, take off, turn over,
+// resize grip) lies over it. A turned card shows its front at 45 % and
+// ignores clicks. Read as one element, "<title>, <reading>", with the
+// actions Open, Move Left, Move Right and Take off.
+class BentoCardCell : public QWidget, public AccessibleControl {
+    Q_OBJECT
+public:
+    BentoCardCell(BentoSection& section, const BentoCard& card, QWidget* parent = nullptr);
+
+    BentoWidget widget() const { return card_.widget; }
+    const BentoCard& card() const { return card_; }
+    void setCard(const BentoCard& card, WidgetGround ground, WidgetSize size, BentoSpan span, bool editing,
+                 bool flipped, bool lifted);
+
+    BentoWidgetView* front() const { return front_; }
+    bool pressed() const { return pressed_; }
+    bool editing() const { return editing_; }
+    bool flipped() const { return flipped_; }
+    bool lifted() const { return lifted_; }
+    BentoRoundButton* removeButton() const { return remove_; }
+    BentoRoundButton* editButton() const { return edit_; }
+    BentoResizeGrip* grip() const { return grip_; }
+    // How far the arranging chrome has faded in.
+    void setChromeOpacity(double opacity);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleLabel() const override;
+    QStringList accessibleActionNames() const override;
+    void doAccessibleAction(const QString& action) override;
+    bool exposesChildren() const override { return true; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setPressed(bool pressed);
+    void layOutChildren();
+    void endLift();
+
+    BentoSection& section_;
+    BentoCard card_;
+    BentoWidgetView* front_;
+    QWidget* outline_;
+    BentoRoundButton* remove_;
+    BentoRoundButton* edit_;
+    BentoResizeGrip* grip_;
+    bool editing_ = false;
+    bool flipped_ = false;
+    bool lifted_ = false;
+    bool pressed_ = false;
+    bool carrying_ = false;
+    std::optional<QPoint> pressAt_;
+    // What the last setCard was given: the board hands every card again
+    // with each reading, and an unchanged one is neither laid out nor painted.
+    struct SetWith {
+        BentoCard card;
+        WidgetGround ground;
+        WidgetSize size;
+        BentoSpan span;
+        bool editing, flipped, lifted;
+        friend bool operator==(const SetWith&, const SetWith&) = default;
+    };
+    std::optional<SetWith> setWith_;
+};
+
+}  // namespace vantry
