@@ -172,29 +172,26 @@ void ConsumerStripe::render() {
         } else {
             AppTileCard::Actions actions;
             actions.turn = [this, id] {
-                holdOrder();
                 turn(id);
             };
             actions.pick = [this, id] { pick(id); };
             actions.pause = [this, id] {
-                holdOrder();
                 for (const auto& shown : shown_)
                     if (shown.app.bundlePath == id) pauseApp(shown);
             };
             actions.resume = [this, id] {
-                holdOrder();
                 for (const auto& shown : shown_)
                     if (shown.app.bundlePath == id) resumeApp(shown);
             };
             actions.quit = [this, id] {
-                holdOrder();
                 for (const auto& shown : shown_)
                     if (shown.app.bundlePath == id) quitApp(shown);
             };
             actions.details = [this, id] {
                 if (openApp_) openApp_(id);
             };
-            card = new AppTileCard(tile, true, turned_ == id, strip_.selection().ids.contains(id), std::move(actions),
+            card = new AppTileCard(tile, true, turned_ == id, strip_.selection().ids.contains(id),
+                                   AppTileCard::Actions::holdingFirst([this] { holdOrder(); }, std::move(actions)),
                                    tiles_);
             card->installEventFilter(this);
             card->show();

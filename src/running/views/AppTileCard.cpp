@@ -76,6 +76,17 @@ private:
 
 }  // namespace
 
+AppTileCard::Actions AppTileCard::Actions::holdingFirst(std::function<void()> hold, Actions actions) {
+    for (auto* action : {&actions.turn, &actions.pause, &actions.resume, &actions.quit}) {
+        if (!*action) continue;
+        *action = [hold, act = std::move(*action)] {
+            if (hold) hold();
+            act();
+        };
+    }
+    return actions;
+}
+
 AppTileCard::AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelected, Actions actions, QWidget* parent)
     : QWidget(parent),
       tile_(std::move(tile)),

@@ -44,6 +44,10 @@ public:
         std::function<void()> pick;
         // The items of the back's ellipsis menu (none in the banner).
         std::function<QMenu*()> commands;
+
+        // The same actions, each turning, pausing, resuming or quitting press
+        // calling `hold` first (the board keeps its order under the pointer).
+        static Actions holdingFirst(std::function<void()> hold, Actions actions);
     };
 
     AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelected, Actions actions, QWidget* parent = nullptr);

@@ -171,31 +171,27 @@ void RunningAppsView::build() {
     gridActions.card = [this](const std::string& id) {
         AppTileCard::Actions actions;
         actions.turn = [this, id] {
-            holdOrder();
             turn(id);
         };
         actions.pick = [this, id] { pick(id); };
         actions.pause = [this, id] {
-            holdOrder();
             const AppTile* tile = shownTile(id);
             ProcessServicing* service = processService(this);
             if (tile && service) service->pause(tile->app.tokens(tile->app.pause.pausable));
         };
         actions.resume = [this, id] {
-            holdOrder();
             const AppTile* tile = shownTile(id);
             ProcessServicing* service = processService(this);
             if (tile && service) service->resume(tile->app.tokens(tile->app.pause.paused));
         };
         actions.quit = [this, id] {
-            holdOrder();
             const AppTile* tile = shownTile(id);
             ProcessServicing* service = processService(this);
             if (tile && service) service->quitApp(tile->app.name, false, tile->app.bundlePath, tile->app.quitTokens());
         };
         actions.details = [this, id] { showDetails(id); };
         actions.commands = [this, id] { return commandsFor(id); };
-        return actions;
+        return AppTileCard::Actions::holdingFirst([this] { holdOrder(); }, std::move(actions));
     };
     gridActions.keyTurn = [this](const std::string& id) { keyTurn(id); };
     gridActions.contextMenu = [this](const std::string& id) { return commandsFor(id); };
