@@ -54,7 +54,7 @@ const std::vector<AskDeed>& AskDeed::all() {
             made.push_back(navigate(static_cast<AskProposal>(index)));
         }
         for (AskDomain domain : kAllAskDomains) {
-            if (!settingsAddresses(domain).empty()) made.push_back(reveal(domain));
+            if (settingsPane(domain)) made.push_back(reveal(domain));
         }
         return made;
     }();
@@ -91,19 +91,14 @@ std::string AskAction::title() const {
     return "Turn on in Settings";
 }
 
-std::vector<std::string> settingsAddresses(AskDomain domain) {
+std::optional<SettingsPane> settingsPane(AskDomain domain) {
     switch (domain) {
-        case AskDomain::storage: return {"x-apple.systempreferences:com.apple.settings.Storage"};
-        case AskDomain::startup: return {"x-apple.systempreferences:com.apple.LoginItems-Settings.extension"};
-        case AskDomain::network: return {"x-apple.systempreferences:com.apple.Network-Settings.extension"};
-        case AskDomain::power: return {"x-apple.systempreferences:com.apple.Battery-Settings.extension"};
-        default: return {};
+        case AskDomain::storage: return SettingsPane::storage;
+        case AskDomain::startup: return SettingsPane::loginItems;
+        case AskDomain::network: return SettingsPane::network;
+        case AskDomain::power: return SettingsPane::battery;
+        default: return std::nullopt;
     }
-}
-
-std::vector<std::string> intelligenceSettingsAddresses() {
-    return {"x-apple.systempreferences:com.apple.Siri-Settings.extension",
-            "x-apple.systempreferences:com.apple.preference.speech"};
 }
 
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include "ask/AskDomain.h"
 #include "model/DesktopSection.h"
+#include "platform/SettingsPane.h"
 
 #include <optional>
 #include <string>
@@ -85,12 +86,8 @@ struct AskAction {
     friend bool operator==(const AskAction&, const AskAction&) = default;
 };
 
-// The settings addresses that govern a domain, tried in order (none for
-// memory, processor, cooling and hardware).
-std::vector<std::string> settingsAddresses(AskDomain domain);
-// Where the on-device model is turned on, tried in order.
-std::vector<std::string> intelligenceSettingsAddresses();
-// Opened when no candidate was.
-inline constexpr std::string_view kSettingsLastResort = "x-apple.systempreferences:";
+// The desktop's settings pane that governs a domain (none for memory,
+// processor, cooling and hardware).
+std::optional<SettingsPane> settingsPane(AskDomain domain);
 
 }  // namespace vantry

@@ -121,9 +121,9 @@ protected:
             current = section;
         };
         parts.firstName = [this] { return firstName; };
-        parts.openURL = [this](const std::string& address) {
-            opened.push_back(address);
-            return openable.contains(address);
+        parts.openPane = [this](SettingsPane pane) {
+            opened.push_back(pane);
+            return true;
         };
         parts.availability = [this] { return availability; };
         parts.embedding = [] { return nullptr; };
@@ -178,8 +178,7 @@ protected:
     AskReadingInputs inputs = test::calmMachine();
     DesktopSection current = DesktopSection::dashboard;
     std::vector<DesktopSection> navigations;
-    std::vector<std::string> opened;
-    std::set<std::string> openable;
+    std::vector<SettingsPane> opened;
     AskAvailability availability = AskAvailability::ready;
     std::optional<std::string> firstName;
     std::shared_ptr<FakeAskEngine> engine = std::make_shared<FakeAskEngine>();
@@ -255,7 +254,8 @@ TEST_F(AskServiceTest, WithTheModelOffTheAnswerOffersToTurnItOnAndAsksNothing) {
     const AskAnswer& answer = answerOf();
     EXPECT_EQ(answer.summary, *headline(AskAvailability::intelligenceOff, std::nullopt) + " " +
                                   *remedy(AskAvailability::intelligenceOff));
-    EXPECT_EQ(answer.action, AskAction::enableIntelligence());
+    // No desktop here has a switch for the model: no button that opens nothing.
+    EXPECT_FALSE(answer.action);
     EXPECT_TRUE(engine->sortHistories.empty());
     EXPECT_TRUE(service->conversation().exchanges.empty());
 }
@@ -562,22 +562,22 @@ TEST_F(AskServiceTest, ActionsGoToTheirPageOrTheirSettingsInOrder) {
     service->perform(AskAction::propose(AskProposal::clearDisk));
     EXPECT_EQ(navigations, std::vector{DesktopSection::disk});
 
-    const std::string network = settingsAddresses(AskDomain::network).front();
-    const std::string last(kSettingsLastResort);
     struct Case {
         AskAction action;
-        std::set<std::string> openable;
-        std::vector<std::string> opened;
+        std::vector<SettingsPane> opened;
     };
+    // The desktop's own panes; no other system's settings address, and
+    // nothing where no pane governs the domain.
     const std::vector<Case> cases{
-        {AskAction::reveal(AskDomain::network), {network}, {network}},
-        {AskAction::reveal(AskDomain::network), {}, {network, last}},
-        {AskAction::reveal(AskDomain::memory), {}, {last}},
-        {AskAction::enableIntelligence(), {}, {intelligenceSettingsAddresses()[0], intelligenceSettingsAddresses()[1], last}},
+        {AskAction::reveal(AskDomain::network), {SettingsPane::network}},
+        {AskAction::reveal(AskDomain::storage), {SettingsPane::storage}},
+        {AskAction::reveal(AskDomain::startup), {SettingsPane::loginItems}},
+        {AskAction::reveal(AskDomain::power), {SettingsPane::battery}},
+        {AskAction::reveal(AskDomain::memory), {}},
+        {AskAction::enableIntelligence(), {}},
     };
     for (const Case& c : cases) {
         opened.clear();
-        openable = c.openable;
         service->perform(c.action);
         EXPECT_EQ(opened, c.opened) << c.action.title();
     }

@@ -264,9 +264,7 @@ AskService& VantryAppDelegate::ask() {
         parts.currentSection = [model] { return model->desktopSection(); };
         parts.navigate = [model](DesktopSection section) { model->navigate(section); };
         parts.firstName = [] { return accountOwnerFirstName(); };
-        parts.openURL = [](const std::string& address) {
-            return openWorkspaceURL(QUrl(QString::fromStdString(address), QUrl::StrictMode));
-        };
+        parts.openPane = [](SettingsPane pane) { return SettingsPaneOpener::shared().open(pane); };
         ask_ = std::make_unique<AskService>(std::move(parts));
     }
     return *ask_;

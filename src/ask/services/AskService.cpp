@@ -89,7 +89,6 @@ AskAnswer AskService::unavailableAnswer() const {
     if (const auto fix = remedy(availability)) summary += " " + *fix;
     AskAnswer answer;
     answer.summary = std::move(summary);
-    if (availability == AskAvailability::intelligenceOff) answer.action = AskAction::enableIntelligence();
     answer.takenAt = now();
     answer.kind = AskAnswerKind::declined;
     return answer;
@@ -320,21 +319,11 @@ void AskService::perform(const AskAction& action) {
         return;
     }
     if (const auto* reveal = std::get_if<AskAction::Reveal>(&action.value)) {
-        openSettingsPane(settingsAddresses(reveal->domain));
+        if (const auto pane = settingsPane(reveal->domain); pane && parts_.openPane) parts_.openPane(*pane);
         return;
     }
-    openSettingsPane(intelligenceSettingsAddresses());
-}
-
-void AskService::openSettingsPane(const std::vector<std::string>& candidates) {
-    if (!parts_.openURL) return;
-    for (const std::string& candidate : candidates) {
-        const QUrl address(QString::fromStdString(candidate), QUrl::StrictMode);
-        if (!address.isValid() || address.scheme().isEmpty()) continue;
-        if (parts_.openURL(candidate)) return;
-    }
-    // The settings themselves, whatever comes of it.
-    parts_.openURL(std::string(kSettingsLastResort));
+    // No desktop here has a switch for the on-device model: nothing to open.
+    log_.notice("no settings pane turns the on-device model on here");
 }
 
 }  // namespace vantry

@@ -30,8 +30,8 @@ struct AskServiceParts {
     std::function<DesktopSection()> currentSection;
     std::function<void(DesktopSection)> navigate;
     std::function<std::optional<std::string>()> firstName;
-    // Opens an address; false when nothing handled it.
-    std::function<bool(const std::string& address)> openURL;
+    // Opens the desktop's settings at a pane; false when it cannot here.
+    std::function<bool(SettingsPane pane)> openPane;
     // The system model's availability.
     std::function<AskAvailability()> availability = systemAskAvailability;
     // Makes an engine over the retriever; empty where the system has no model.
@@ -106,7 +106,6 @@ private:
     void finishWithFailure(const std::string& turnID, const AskEngineError& error, AskEngineDriving& engine);
     void remember(const std::string& question, const AskAnswer& answer, AskReplyKind kind);
     void attachAction(const AskAction& action, const std::string& turnID);
-    void openSettingsPane(const std::vector<std::string>& candidates);
     AskAnswer fallbackAnswer(std::string summary) const;
     AskReadingInputs inputs() const;
     Date now() const { return parts_.now ? parts_.now() : std::chrono::system_clock::now(); }
