@@ -130,6 +130,7 @@ TEST_F(Selection, HidersSwitchTheirListsHighlightOffAndKeepItOff) {
 }
 
 TEST_F(Selection, HiderOutsideAListChangesNothing) {
+    KitEnvironment::shared();  // as the app makes it, before any window
     QWidget window;
     auto* hider = new TableSelectionHider(&window);
     window.show();

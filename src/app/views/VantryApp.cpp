@@ -99,6 +99,9 @@ int VantryApp::run(int argc, char** argv) {
     QApplication::setWindowIcon(AboutView::appIcon());
     // The app lives on in the menu bar when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any window: every top-level, the first included, shows in its
+    // environment's palette.
+    KitEnvironment::shared();
 
     Log::setStoreFile(applicationSupportFolder() + "/vantry.log");
     Log launch("launch");

@@ -64,6 +64,7 @@ public:
         row->setSpacing(8);
         row->addWidget(placeIcon(scan, this));
         text_ = new KitText(name_, FontSpec{13}, tokens::inkLabel);
+        text_->setCut(TextCut::tail);  // a sidebar list's row: a narrow rail cuts its name
         hideFromAccessibility(text_);
         row->addWidget(text_, 1);
         setFocusPolicy(Qt::StrongFocus);
@@ -269,6 +270,8 @@ QWidget* DiskScanRail::questionRow(const Scan& scan) {
     boxRow->addWidget(folderIcon(this));
     const std::string shown = adjustment && adjustment->label ? *adjustment->label : scan.name;
     auto* name = new KitText(QString::fromStdString(shown), FontSpec{13}, tokens::inkLabel);
+    // A sidebar list's row: a narrow rail cuts the name, its menu going to a second line first.
+    name->setCut(TextCut::tail);
     hideFromAccessibility(name);
     boxRow->addWidget(name, 1);
 

@@ -26,8 +26,13 @@ ColorScheme schemeOfQtPalette() {
 
 }  // namespace
 
-KitEnvironment::KitEnvironment() : QObject(QCoreApplication::instance()) {
-    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+KitEnvironment::KitEnvironment() : QObject(QCoreApplication::instance()) { watchApplication(); }
+
+void KitEnvironment::watchApplication() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || watched_ == application) return;
+    application->installEventFilter(this);
+    watched_ = application;
 }
 
 bool KitEnvironment::eventFilter(QObject* watched, QEvent* event) {
@@ -54,6 +59,7 @@ KitEnvironment& KitEnvironment::shared() {
         // Only now: following tells every widget, and they ask for this one.
         environment->followDesktop(&DesktopAppearance::shared());
     }
+    environment->watchApplication();
     return *environment;
 }
 

@@ -71,9 +71,13 @@ protected:
 private:
     KitEnvironment();
     void desktopChanged();
+    // Watches the application's events once one exists (the environment may
+    // be asked for before it is made).
+    void watchApplication();
 
     DesktopAppearance* desktop_ = nullptr;
     EnvironmentOverrides appOverrides_;
+    QObject* watched_ = nullptr;
 };
 
 }  // namespace vantry
