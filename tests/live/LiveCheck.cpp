@@ -71,7 +71,6 @@ void visit(LiveRun& run, const LiveVisit& visit, const std::string& scheme) {
 
 void baseRun(LiveRun& run, const Options& options) {
     const LiveFixture fixture = visitedFixture();
-    const auto visits = visitsNamed("visits");
     steps::manyStarts(run, fixture, options.starts);
     if (!run.begin("main", fixture)) return;
     // The pointer rests over the window while the first readings land.
@@ -81,27 +80,33 @@ void baseRun(LiveRun& run, const Options& options) {
     steps::everyPage(run, "light", true);
     steps::checkupSheets(run);
     steps::networkDuringTransfer(run);
-    for (const LiveVisit* each : visits) visit(run, *each, "light");
     steps::askQuestion(run, "Why is my disk almost full?");
     steps::flipScheme(run, true);
     steps::everyPage(run, "dark", false);
-    for (const LiveVisit* each : visits)
-        if (each->bothSchemes) visit(run, *each, "dark");
     steps::flipScheme(run, false);
     steps::iconifyAndShow(run);
     steps::randomPass(run, options.seed, options.randomSeconds);
     run.end();
 }
 
-// Only the visits asked for, each in both schemes, in one start.
+// Each visit in a start of its own over a fresh home, so what one visit or
+// the base run did never decides what another finds; light, then dark.
 void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
-    if (!run.begin("visits", visitedFixture())) return;
-    run.settle(2000);
-    for (const LiveVisit* each : visits) visit(run, *each, "light");
-    steps::flipScheme(run, true);
-    for (const LiveVisit* each : visits) visit(run, *each, "dark");
-    steps::flipScheme(run, false);
-    run.end();
+    for (const LiveVisit* each : visits) {
+        const auto started = std::chrono::steady_clock::now();
+        if (run.begin("visit " + each->name, visitedFixture())) {
+            run.settle(1500);
+            visit(run, *each, "light");
+            if (each->bothSchemes) {
+                steps::flipScheme(run, true);
+                visit(run, *each, "dark");
+                steps::flipScheme(run, false);
+            }
+        }
+        run.end();
+        std::printf("live: visit %s took %.1f s\n", each->name.c_str(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
 }
 
 }  // namespace
@@ -137,7 +142,8 @@ int main(int argc, char** argv) {
         }
         LiveRun run(session, x, ring, report, options->out);
         if (options->only.isEmpty() || options->only == "base") baseRun(run, *options);
-        if (const auto visits = visitsNamed(options->only.toStdString()); !visits.empty()) visitsRun(run, visits);
+        const std::string visitsAsked = options->only.isEmpty() ? "visits" : options->only.toStdString();
+        if (const auto visits = visitsNamed(visitsAsked); !visits.empty()) visitsRun(run, visits);
         for (const LiveVariant& variant : liveVariants()) {
             if (!options->only.isEmpty() && options->only != QString::fromStdString(variant.name)) continue;
             LiveFixture fixture = LiveFixture::standard();

@@ -12,10 +12,10 @@ class LiveRun;
 
 // A visit: what a person does on one page or sheet of the base run, in a file
 // of its own (tests/live/Visit<Topic>.cpp) that registers it with a static
-// LiveVisitRegistration. The base run prepares the home with every visit's
-// `prepare`, then runs the visits in name order after the pages, in the light
-// scheme and (when `bothSchemes`) again in the dark. `--only visit:<name>`
-// (or `--only visits`) runs just those, each in both schemes, for a quick try.
+// LiveVisitRegistration. After the base run each visit has a start of its
+// own over a fresh home that every visit's `prepare` made, in name order, in
+// the light scheme and (when `bothSchemes`) again in the dark. `--only
+// visit:<name>` (or `--only visits`) runs just those, for a quick try.
 struct LiveVisit {
     std::string name;
     // Adds to the home what the visit needs (files, entries, preferences).

@@ -47,8 +47,9 @@ PageChromeBar::PageChromeBar(QWidget* parent)
       search_(new QLineEdit(this)) {
     title_->setObjectName("title");
     subtitle_->setObjectName("subtitle");
-    // A long subtitle takes a second line rather than the toolbar's room.
-    subtitle_->setWraps(true);
+    // The toolbar keeps its height: a long subtitle is cut at its end (its
+    // whole text the tooltip), never drawn over the bar's edge.
+    subtitle_->setCut(TextCut::tail);
     search_->setObjectName("search");
     title_->hide();
     search_->setClearButtonEnabled(true);
