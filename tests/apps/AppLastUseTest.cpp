@@ -157,11 +157,11 @@ std::string mountRoot(test::TempFolder& folder, const char* options) {
 }
 
 void setTimes(const std::string& path, Date accessed, Date modified) {
-    auto spec = [](Date date) {
+    auto stamp = [](Date date) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
         return timespec{static_cast<time_t>(seconds), 0};
     };
-    const timespec times[2] = {spec(accessed), spec(modified)};
+    const timespec times[2] = {stamp(accessed), stamp(modified)};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
