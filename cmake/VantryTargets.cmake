@@ -195,9 +195,19 @@ if(VANTRY_BUILD_TESTS)
     set(_live_slowness 4)
     set(_live_timeout 1800)
   endif()
+  # The base run and the visits and variants in lanes side by side, each its
+  # own display and bus; the highest cost, so ctest starts them first.
+  set(_live_lanes 3)
   add_test(NAME live COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live
-                                               --slowness ${_live_slowness})
-  set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout})
+                                               --slowness ${_live_slowness} --only base)
+  set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 10000)
+  math(EXPR _live_last "${_live_lanes} - 1")
+  foreach(_lane RANGE ${_live_last})
+    add_test(NAME live.lane.${_lane}
+             COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/lane-${_lane}
+                                       --slowness ${_live_slowness} --lane ${_lane}/${_live_lanes})
+    set_tests_properties(live.lane.${_lane} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 9000)
+  endforeach()
 
   # A second process for the single-instance and quit-signal tests of test_app.
   add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)

@@ -29,7 +29,22 @@ struct Options {
     int randomSeconds = 60;
     int starts = 30;
     QString only;  // "base", a variant's name, or everything when empty
+    // One of several checks run side by side: the visits and variants whose
+    // place in the list (visits by name, then variants) is `lane` modulo
+    // `lanes`, and not the base run.
+    int lane = 0;
+    int lanes = 0;
 };
+
+bool parseLane(const QString& value, Options& options) {
+    const QStringList parts = value.split('/');
+    bool laneRead = false;
+    bool lanesRead = false;
+    if (parts.size() != 2) return false;
+    options.lane = parts[0].toInt(&laneRead);
+    options.lanes = parts[1].toInt(&lanesRead);
+    return laneRead && lanesRead && options.lanes > 0 && options.lane >= 0 && options.lane < options.lanes;
+}
 
 std::optional<Options> parse(const QStringList& arguments) {
     Options options;
@@ -44,7 +59,9 @@ std::optional<Options> parse(const QStringList& arguments) {
         else if (name == "--random-seconds") options.randomSeconds = value.toInt();
         else if (name == "--starts") options.starts = value.toInt();
         else if (name == "--only") options.only = value;
-        else return std::nullopt;
+        else if (name == "--lane") {
+            if (!parseLane(value, options)) return std::nullopt;
+        } else return std::nullopt;
     }
     if (!seeded) {
         bool fromEnvironment = false;
@@ -109,6 +126,30 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
     }
 }
 
+// Each variant in a start of its own over the standard home with its change.
+void variantsRun(LiveRun& run, const std::vector<const LiveVariant*>& variants) {
+    for (const LiveVariant* each : variants) {
+        const LiveVariant& variant = *each;
+        LiveFixture fixture = LiveFixture::standard();
+        if (variant.fixture) variant.fixture(fixture);
+        QProcessEnvironment extra;
+        if (variant.environment) variant.environment(extra);
+        const auto started = std::chrono::steady_clock::now();
+        if (run.begin("variant " + variant.name, fixture, extra)) {
+            run.settle(1000);
+            run.shoot("variants/" + variant.name + ".png");
+            if (variant.steps) {
+                variant.steps(run);
+            } else {
+                steps::shortVisit(run);
+            }
+        }
+        run.end();
+        std::printf("live: variant %s took %.1f s\n", variant.name.c_str(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +157,8 @@ int main(int argc, char** argv) {
     const auto options = parse(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
-                             "       [--random-seconds <n>] [--starts <n>] [--only base|<variant>|visits|visit:<name>]\n");
+                             "       [--random-seconds <n>] [--starts <n>] [--only base|<variant>|visits|visit:<name>]\n"
+                             "       [--lane <k>/<n>]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -141,29 +183,25 @@ int main(int argc, char** argv) {
             return 1;
         }
         LiveRun run(session, x, ring, report, options->out);
-        if (options->only.isEmpty() || options->only == "base") baseRun(run, *options);
-        const std::string visitsAsked = options->only.isEmpty() ? "visits" : options->only.toStdString();
-        if (const auto visits = visitsNamed(visitsAsked); !visits.empty()) visitsRun(run, visits);
-        for (const LiveVariant& variant : liveVariants()) {
-            if (!options->only.isEmpty() && options->only != QString::fromStdString(variant.name)) continue;
-            LiveFixture fixture = LiveFixture::standard();
-            if (variant.fixture) variant.fixture(fixture);
-            QProcessEnvironment extra;
-            if (variant.environment) variant.environment(extra);
-            const auto started = std::chrono::steady_clock::now();
-            if (run.begin("variant " + variant.name, fixture, extra)) {
-                run.settle(1000);
-                run.shoot("variants/" + variant.name + ".png");
-                if (variant.steps) {
-                    variant.steps(run);
-                } else {
-                    steps::shortVisit(run);
-                }
-            }
-            run.end();
-            std::printf("live: variant %s took %.1f s\n", variant.name.c_str(),
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const bool laned = options->lanes > 0;
+        const auto inLane = [&options, laned](std::size_t place) {
+            return !laned || static_cast<int>(place % static_cast<std::size_t>(options->lanes)) == options->lane;
+        };
+        if (!laned && (options->only.isEmpty() || options->only == "base")) baseRun(run, *options);
+        const std::string visitsAsked = laned || options->only.isEmpty() ? "visits" : options->only.toStdString();
+        std::vector<const LiveVisit*> visits;
+        const auto named = visitsNamed(visitsAsked);
+        for (std::size_t place = 0; place < named.size(); ++place)
+            if (inLane(place)) visits.push_back(named[place]);
+        if (!visits.empty()) visitsRun(run, visits);
+        std::vector<const LiveVariant*> variants;
+        for (std::size_t place = 0; place < liveVariants().size(); ++place) {
+            const LiveVariant& variant = liveVariants()[place];
+            if (laned ? inLane(named.size() + place)
+                      : options->only.isEmpty() || options->only == QString::fromStdString(variant.name))
+                variants.push_back(&variant);
         }
+        variantsRun(run, variants);
     }
     report.print();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

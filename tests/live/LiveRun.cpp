@@ -164,9 +164,23 @@ bool LiveRun::openPage(const QString& page) {
     for (const MappedWidget* row : map->of(kSidebarRow)) {
         if (row->label() != page || !row->enabled) continue;
         click(*row);
+        settleLayout();
         return true;
     }
     return false;
+}
+
+void LiveRun::settleLayout() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(session_.scaled(2000));
+    QString last;
+    while (std::chrono::steady_clock::now() < until) {
+        settle(120);
+        auto map = screen();
+        if (!map) return;
+        QString placed = map->placement();
+        if (placed == last) return;
+        last = std::move(placed);
+    }
 }
 
 }  // namespace vantry::live

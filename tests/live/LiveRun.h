@@ -50,8 +50,13 @@ public:
 
     // The sidebar's pages by their names, in order.
     std::vector<QString> pages();
-    // Clicks the page's sidebar row; false when it is not on screen.
+    // Clicks the page's sidebar row and waits for the page's layout to
+    // settle; false when the row is not on screen.
     bool openPage(const QString& page);
+    // Waits until two readings of the map a moment apart place every widget
+    // alike (or a scaled two seconds pass): a page still laying out moves its
+    // rows between a reading and a click.
+    void settleLayout();
 
     // How much of the pages' buttons the button pass reached.
     struct ButtonTally {

@@ -86,4 +86,13 @@ QString ScreenMap::surfaces() const {
     return parts.join(',');
 }
 
+QString ScreenMap::placement() const {
+    QStringList parts;
+    for (const auto& widget : widgets) {
+        const QRect& r = widget.rect;
+        parts << QStringLiteral("%1@%2,%3,%4,%5").arg(widget.label()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return parts.join('|');
+}
+
 }  // namespace vantry::live

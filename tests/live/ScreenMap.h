@@ -58,6 +58,8 @@ struct ScreenMap {
     std::vector<const MappedWidget*> of(const QString& className) const;
     // A signature of the windows and sheets shown, to tell when a click opened one.
     QString surfaces() const;
+    // A signature of where every widget stands, to tell when a layout has settled.
+    QString placement() const;
 };
 
 }  // namespace vantry::live

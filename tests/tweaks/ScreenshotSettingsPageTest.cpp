@@ -170,10 +170,10 @@ TEST_F(PageTest, SearchKeepsTheRowsWhoseTitleOrKeyHoldsIt) {
         std::vector<QString> keyLines;
     };
     const std::vector<Case> cases{
-        {"", true, true, {"com.apple.screencapture location \u00B7 unset (system default)", "com.apple.screencapture type"}},
-        {"DEST", true, false, {"com.apple.screencapture location \u00B7 unset (system default)"}},
-        {"type", false, true, {"com.apple.screencapture type"}},
-        {"location", true, false, {"com.apple.screencapture location \u00B7 unset (system default)"}},
+        {"", true, true, {"Screenshot folder \u00B7 unset (the desktop's default)", "Screenshot format"}},
+        {"DEST", true, false, {"Screenshot folder \u00B7 unset (the desktop's default)"}},
+        {"type", false, true, {"Screenshot format"}},
+        {"location", true, false, {"Screenshot folder \u00B7 unset (the desktop's default)"}},
         // The domain, the folder and the option labels are not searched.
         {"com.apple", false, false, {}},
         {"Pictures", false, false, {}},
@@ -192,7 +192,7 @@ TEST_F(PageTest, SearchKeepsTheRowsWhoseTitleOrKeyHoldsIt) {
     page->setQuery({});
     refreshed([&] { page->setLocation(std::string("/home/a/Shots")); });
     ASSERT_FALSE(page->group()->keyLines().empty());
-    EXPECT_EQ(page->group()->keyLines().front()->text(), "com.apple.screencapture location");
+    EXPECT_EQ(page->group()->keyLines().front()->text(), "Screenshot folder");
 }
 
 TEST_F(PageTest, TheSystemPageCountsTheScreenshotFindings) {

@@ -1,7 +1,9 @@
 #include "tweaks/views/ScreenshotSettingsPage.h"
 
 #include "model/services/AppServices.h"
+#include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/SystemTweakWording.h"
+#include "tweaks/services/ScreenshotPipelineService.h"
 #include "tweaks/services/ScreenshotPipelineServicing.h"
 #include "tweaks/views/SystemGroupPage.h"
 #include "tweaks/views/SystemFormParts.h"
@@ -58,10 +60,12 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
                                           QStringLiteral("Example: ") +
                                               QString::fromStdString(ScreenshotConfiguration::sampleName(
                                                   "Screenshot", true, format)));
-    // Under each title, the setting it edits.
-    auto keyLine = [this](const QString& suffix) {
-        auto* line = new KitText(QStringLiteral("com.apple.screencapture ") + suffix, styleFont(TextStyle::caption),
-                                 tokens::inkMuted);
+    // Under each title, the desktop's setting it edits, by the name the tweak
+    // table gives it: the domain and key are data, never words on screen.
+    auto keyLine = [this](std::string_view key, const QString& more = {}) {
+        const std::string_view title = DesktopTweakKeys::titleOf(ScreenshotPipelineService::kDomain, key);
+        auto* line = new KitText(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())) + more,
+                                 styleFont(TextStyle::caption), tokens::inkMuted);
         keyLines_.push_back(line);
         return line;
     };
@@ -73,8 +77,8 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
         lines->setContentsMargins(16, 10, 16, 10);
         lines->setSpacing(4);
         lines->addWidget(new KitText(QStringLiteral("Destination"), styleFont(TextStyle::body), tokens::inkLabel));
-        lines->addWidget(keyLine(configuration.location ? QStringLiteral("location")
-                                                        : QStringLiteral("location \u00B7 unset (system default)")));
+        lines->addWidget(keyLine("location", configuration.location ? QString()
+                                                                     : QStringLiteral(" \u00B7 unset (the desktop's default)")));
         auto* first = new QHBoxLayout;
         first->setSpacing(8);
         auto* folder = new KitText(folder_, FontSpec{13, FontWeight::regular, FontDesign::monospaced}, tokens::inkLabel);
@@ -113,7 +117,7 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
         auto* label = new QVBoxLayout;
         label->setSpacing(2);
         label->addWidget(new KitText(QStringLiteral("Format"), styleFont(TextStyle::body), tokens::inkLabel));
-        label->addWidget(keyLine(QStringLiteral("type")));
+        label->addWidget(keyLine("type"));
         line->addLayout(label, 1);
         picker_ = new QComboBox;
         picker_->addItem(QStringLiteral("PNG (system default)"), QString());
