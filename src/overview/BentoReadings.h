@@ -46,6 +46,10 @@ struct Built {
 };
 using Result = std::optional<Built>;
 
+// A reading of a widget that applies and whose scan returned.
+WidgetReading readingOf(BentoWidget widget, bool needsYou = false);
+long long rounded(double value);
+
 // The fixed subjects of the receipt cards.
 WidgetSubject speedSubject();
 WidgetSubject restartSubject();
