@@ -1,5 +1,5 @@
-// The board's roster cards, stat blocks and the smaller pieces other cards
-// are made of.
+// The board's roster cards and stat blocks, and the smaller readings other
+// cards are built from.
 #include "overview/BentoReadings.h"
 
 #include "devices/BluetoothDeviceClass.h"
@@ -111,7 +111,7 @@ std::optional<std::string> fanNote(std::optional<int> speedLimit, bool awaitingA
     return "This computer has no fan Vantry can set";
 }
 
-// MARK: - Pieces
+// MARK: - What other cards are built from
 
 std::vector<InstalledApp> unusedApps(const std::vector<InstalledApp>& installed, Date now) {
     std::vector<InstalledApp> unused;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The cards the widget body tests set their bodies in, and where a body's
-// pieces stand and what they read aloud.
+// The cards the widget body tests set their bodies in, and where what a
+// body holds stands and what it reads aloud.
 #include "overview/views/AlmanacBody.h"
 #include "overview/views/DialBody.h"
 #include "overview/views/LedgerBody.h"

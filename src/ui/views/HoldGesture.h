@@ -50,7 +50,7 @@ public:
 
     // The control's accessible description while it holds.
     static QString description();
-    // The part of `box` the fill covers at `progress`, from the leading edge.
+    // The stretch of `box` the fill covers at `progress`, from the leading edge.
     static QRectF swept(const QRectF& box, double progress);
 
 signals:
