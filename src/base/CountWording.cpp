@@ -1,5 +1,7 @@
 #include "base/CountWording.h"
 
+#include "base/IcuText.h"
+
 #include <unicode/locid.h>
 #include <unicode/msgfmt.h>
 #include <unicode/numfmt.h>
@@ -37,15 +39,8 @@ std::string formatCountMessage(const std::string& pattern, std::int64_t count, c
 
 namespace {
 
-icu::Locale localeOf(const std::string& locale) {
-    return locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+using IcuText::localeOf;
+using IcuText::utf8;
 
 // Formatters are dear to make and cheap to use: each thread keeps the ones it
 // made, by locale.

@@ -1,6 +1,7 @@
 #include "checkup/CheckupPageWording.h"
 
 #include "base/CountWording.h"
+#include "base/IcuText.h"
 #include "ui/ConjunctionList.h"
 #include "ui/RelativeDateFormatting.h"
 
@@ -17,15 +18,8 @@ namespace vantry::CheckupPageWording {
 
 namespace {
 
-icu::Locale localeOf(const std::string& locale) {
-    return locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
+using IcuText::localeOf;
+using IcuText::utf8;
 
 UDate udate(Date date) {
     return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());

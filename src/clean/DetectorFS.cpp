@@ -11,11 +11,9 @@
 #include "platform/SystemRoot.h"
 #include "removal/CleanPathPolicy.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace vantry {
 
@@ -27,18 +25,6 @@ constexpr int kVisibleLookLimit = 200;
 Date dateOf(const struct timespec& time) {
     auto since = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
     return Date(std::chrono::duration_cast<Date::duration>(since));
-}
-
-// Entry names in listing order; nothing when the folder cannot be listed.
-std::optional<std::vector<std::string>> listNames(const std::string& folder) {
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
-    if (!directory) return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(directory.get())) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    return names;
 }
 
 bool isExistingFolder(const std::string& path) {
@@ -141,7 +127,7 @@ std::vector<CleanFinding> DetectorFS::findings(CleanTarget target, const std::ve
 
 std::expected<std::vector<std::string>, DetectorFSError> DetectorFS::sortedContents(const std::string& folder) {
     if (!isExistingFolder(folder)) return std::vector<std::string>{};
-    auto names = listNames(folder);
+    auto names = FolderReader::names(folder);
     if (!names) return std::unexpected(DetectorFSError::listingFailed);
     std::sort(names->begin(), names->end());
     return *names;
@@ -176,7 +162,7 @@ std::expected<std::optional<Date>, DetectorFSError> DetectorFS::newestModificati
 std::optional<Date> DetectorFS::newestShallowModification(const std::string& folder) {
     std::optional<Date> newest = modificationDate(folder);
     if (!newest) return std::nullopt;
-    for (const auto& name : listNames(folder).value_or(std::vector<std::string>{})) {
+    for (const auto& name : FolderReader::names(folder).value_or(std::vector<std::string>{})) {
         keepNewest(newest, modificationDate(folder + "/" + name));
     }
     return newest;
@@ -185,7 +171,7 @@ std::optional<Date> DetectorFS::newestShallowModification(const std::string& fol
 std::optional<Date> DetectorFS::newestVisibleModification(const std::string& givenFolder) {
     const std::string folder = expandTilde(givenFolder);
     std::optional<Date> newest = modificationDate(folder);
-    auto names = listNames(folder);
+    auto names = FolderReader::names(folder);
     if (!names) return newest;
     int looked = 0;
     for (const auto& name : *names) {
@@ -217,7 +203,7 @@ double DetectorFS::sizeGB(const std::string& path) {
 int DetectorFS::visibleEntryCount(const std::string& givenFolder, bool mayReadOtherAppsData) {
     const std::string folder = expandTilde(givenFolder);
     if (!mayReadOtherAppsData && ScanScope::isOtherAppData(folder, homeFolder())) return 0;
-    auto names = listNames(folder);
+    auto names = FolderReader::names(folder);
     if (!names) return 0;
     return static_cast<int>(std::count_if(names->begin(), names->end(), [](const auto& name) {
         return !name.starts_with('.');

@@ -1,15 +1,12 @@
 #include "developer/ToolchainPackages.h"
 
 #include "base/TextCase.h"
-
 #include "developer/DevToolsInventory.h"
 #include "developer/ToolCommands.h"
-
-#include <dirent.h>
+#include "files/FolderReader.h"
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 namespace vantry::ToolchainPackages {
@@ -17,19 +14,6 @@ namespace vantry::ToolchainPackages {
 namespace {
 
 constexpr double kOutdatedSeconds = 120;
-
-// The entry names of a folder in listing order, "." and ".." left out; none
-// when it cannot be listed.
-std::optional<std::vector<std::string>> listing(const std::string& folder) {
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
-    if (!directory) return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(directory.get())) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    return names;
-}
 
 void largestFirst(std::vector<ToolPackage>& packages) {
     std::stable_sort(packages.begin(), packages.end(),
@@ -58,7 +42,7 @@ std::optional<std::string> nvmInUse(const std::string& aliasFile) {
 std::vector<ToolPackage> versions(const std::string& folder, const std::optional<std::string>& inUse,
                                   const std::string& toolchain, const MeasureGB& measure) {
     std::vector<ToolPackage> packages;
-    auto names = listing(folder);
+    auto names = FolderReader::names(folder);
     if (!names) return packages;
     for (const auto& name : *names) {
         if (name.starts_with('.')) continue;
@@ -90,13 +74,13 @@ std::optional<std::string> homebrewPrefix(const Roots& roots) {
 
 void homebrewFolder(const std::string& folder, bool isCask, const std::set<std::string>& outdated,
                     const MeasureGB& measure, std::vector<ToolPackage>& into) {
-    auto names = listing(folder);
+    auto names = FolderReader::names(folder);
     if (!names) return;
     for (const auto& name : *names) {
         if (name.starts_with('.')) continue;
         const std::string path = folder + "/" + name;
         std::string version;
-        if (auto inside = listing(path)) {
+        if (auto inside = FolderReader::names(path)) {
             auto first = std::find_if(inside->begin(), inside->end(), [](const std::string& n) { return !n.starts_with('.'); });
             if (first != inside->end()) version = *first;
         }

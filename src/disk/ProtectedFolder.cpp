@@ -26,17 +26,6 @@ std::string firstExisting(const std::vector<std::string>& paths) {
     return paths.empty() ? std::string() : paths.front();
 }
 
-// The names of a folder's entries, one level, following a final link; nothing
-// when it cannot be listed to the end.
-std::optional<std::vector<std::string>> listing(const std::string& path) {
-    FolderReader reader(path, true);
-    if (!reader.isOpen()) return std::nullopt;
-    std::vector<std::string> names;
-    while (const auto* entry = reader.next()) names.emplace_back(entry->d_name);
-    if (reader.failed()) return std::nullopt;
-    return names;
-}
-
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -48,7 +37,7 @@ ProtectedFolder ProtectedFolder::probe(DiskCategoryID category, std::string path
                                        std::optional<std::string> excluding, std::stop_token stop, bool* othersExist) {
     ProtectedFolder folder{category, title ? std::move(*title) : vantry::title(category), std::move(path), grant,
                            std::move(describedAs), std::nullopt, false, isOffLimits};
-    const auto entries = listing(folder.path);
+    const auto entries = FolderReader::names(folder.path);
     folder.isReadable = entries.has_value();
 
     if (folder.isReadable && !isOffLimits) {

@@ -1,5 +1,7 @@
 #include "files/FinderDateForms.h"
 
+#include "base/IcuText.h"
+
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -12,14 +14,10 @@ namespace vantry {
 
 namespace {
 
+using IcuText::utf8;
+
 UDate udate(Date date) {
     return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 }  // namespace

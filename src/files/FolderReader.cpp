@@ -66,4 +66,13 @@ const struct dirent* FolderReader::next() {
 
 bool FolderReader::isResourceFailure(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
+std::optional<std::vector<std::string>> FolderReader::names(const std::string& path) {
+    FolderReader reader(path, true);
+    if (!reader.isOpen()) return std::nullopt;
+    std::vector<std::string> names;
+    while (const auto* entry = reader.next()) names.emplace_back(entry->d_name);
+    if (reader.failed()) return std::nullopt;
+    return names;
+}
+
 }  // namespace vantry

@@ -3,7 +3,9 @@
 #include <dirent.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -37,6 +39,10 @@ public:
     // A listing that ran out of descriptors or memory says nothing about the
     // folder: a failed walk, not an unreadable place.
     static bool isResourceFailure(int error);
+
+    // The names of a folder's entries in listing order, one level, following
+    // a final link; nothing when it cannot be listed to the end.
+    static std::optional<std::vector<std::string>> names(const std::string& path);
 
 private:
     void adopt(int fd);

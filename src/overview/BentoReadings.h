@@ -46,6 +46,10 @@ struct Built {
 };
 using Result = std::optional<Built>;
 
+// A reading of a widget that applies and whose scan returned.
+WidgetReading readingOf(BentoWidget widget, bool needsYou = false);
+long long rounded(double value);
+
 // The fixed subjects of the receipt cards.
 WidgetSubject speedSubject();
 WidgetSubject restartSubject();
@@ -139,7 +143,7 @@ Result devicesCard(const std::vector<BluetoothDevice>& devices);
 Result browsersStatBlock(const std::vector<std::string>& names, const std::vector<std::string>& appPaths);
 std::optional<std::string> fanNote(std::optional<int> speedLimit, bool awaitingApproval, bool anyControllable);
 
-// MARK: - Pieces
+// MARK: - What other cards are built from
 
 // The installed apps last used more than a year before `now`, in order.
 std::vector<InstalledApp> unusedApps(const std::vector<InstalledApp>& installed, Date now);

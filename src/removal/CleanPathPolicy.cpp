@@ -1,5 +1,6 @@
 #include "removal/CleanPathPolicy.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Places.h"
 #include "removal/CleanProtectionData.h"
@@ -44,14 +45,7 @@ bool isBelowRunMediaVolume(std::string_view path) {
     constexpr std::string_view prefix = "/run/media/";
     if (!path.starts_with(prefix)) return false;
     std::string_view rest = path.substr(prefix.size());
-    int names = 0;
-    for (std::size_t position = 0; position < rest.size();) {
-        std::size_t slash = rest.find('/', position);
-        if (slash == std::string_view::npos) slash = rest.size();
-        if (slash > position) ++names;
-        position = slash + 1;
-    }
-    return names >= 3;
+    return splitNonEmpty(rest, '/').size() >= 3;
 }
 
 bool isLinuxCritical(std::string_view path) {

@@ -1,5 +1,6 @@
 #include "removal/ProtectedPlaces.h"
 
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "files/PathResolution.h"
 #include "platform/PathStandardization.h"
@@ -40,14 +41,7 @@ bool isBelowRunMediaVolume(std::string_view entry, std::string_view key) {
     std::string_view rest = key.substr(entry.size());
     if (!rest.starts_with("/media/")) return false;
     rest.remove_prefix(7);
-    int names = 0;
-    for (std::size_t position = 0; position < rest.size();) {
-        std::size_t slash = rest.find('/', position);
-        if (slash == std::string_view::npos) slash = rest.size();
-        if (slash > position) ++names;
-        position = slash + 1;
-    }
-    return names >= 3;
+    return splitNonEmpty(rest, '/').size() >= 3;
 }
 
 template <class Map>

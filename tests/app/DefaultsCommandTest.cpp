@@ -11,6 +11,7 @@
 #include "platform/OwnFolders.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/PropertyList.h"
+#include "support/OnboardedPreferences.h"
 
 #include <QProcess>
 #include <QTest>
@@ -185,10 +186,7 @@ TEST(DefaultsCommandTest, AFolderThatCannotBeWrittenIsSaidAndNothingChanges) {
 }
 
 TEST(DefaultsCommandTest, AWriteBesideARunningCopyKeepsBothAndThePageAppears) {
-    AppDefaults::store().removeAll();
-    AppDefaults::store().set("vantry.onboarded", true);
-    auto standard = PreferenceDomain::standard();
-    standard->removeAll();
+    auto standard = test::onboardedPreferences();
     test::DelegateHarness harness;
     harness.launch();
     auto sections = [&] { return sidebarSections(harness.model().settings().features()); };

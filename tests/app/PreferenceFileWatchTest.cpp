@@ -5,6 +5,7 @@
 #include "model/services/SettingsState.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/PropertyList.h"
+#include "support/OnboardedPreferences.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -71,10 +72,7 @@ TEST(PreferenceFileWatchTest, AFileThatCannotBeReadLeavesTheValuesInUse) {
 }
 
 TEST(PreferenceFileWatchTest, AFeatureFlagSwitchedOnFromOutsideReachesTheSettings) {
-    AppDefaults::store().removeAll();
-    AppDefaults::store().set("vantry.onboarded", true);
-    auto standard = PreferenceDomain::standard();
-    standard->removeAll();
+    auto standard = test::onboardedPreferences();
     test::DelegateHarness harness;
     harness.launch();
     ASSERT_FALSE(harness.model().settings().features().contains(FeatureFlag::network));

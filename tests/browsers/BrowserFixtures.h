@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browsers/BrowserInventory.h"
 #include "support/TestEnvironment.h"
 
 #include <linux/capability.h>
@@ -11,6 +12,10 @@
 #include <string_view>
 
 namespace vantry::test {
+
+// Google Chrome as the Chromium fixtures lay out its folder.
+inline const BrowserDescriptor kChrome{"google-chrome", "Google Chrome", "com.google.Chrome", BrowserEngine::chromium,
+                                       "Google/Chrome"};
 
 // A 32-letter extension id from one letter, so fixtures read plainly.
 inline std::string extensionID(char letter) { return std::string(32, letter); }

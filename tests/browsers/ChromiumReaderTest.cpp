@@ -11,11 +11,9 @@ namespace vantry {
 namespace {
 
 using test::extensionID;
+using test::kChrome;
 using test::TempFolder;
 using test::writeChromiumExtension;
-
-const BrowserDescriptor kChrome{"google-chrome", "Google Chrome", "com.google.Chrome", BrowserEngine::chromium,
-                                "Google/Chrome"};
 
 ChromiumSettingsParser parser() {
     return [](std::string_view bytes) { return decodeChromiumPreferences(bytes); };

@@ -19,11 +19,9 @@ namespace vantry {
 namespace {
 
 using test::extensionID;
+using test::kChrome;
 using test::TempFolder;
 using test::writeChromiumExtension;
-
-const BrowserDescriptor kChrome{"google-chrome", "Google Chrome", "com.google.Chrome", BrowserEngine::chromium,
-                                "Google/Chrome"};
 
 void writePng(const std::string& path) {
     QImage image(16, 16, QImage::Format_ARGB32);

@@ -2,6 +2,7 @@
 #include "clean/CleanScanner.h"
 #include "clean/SystemLevelDetectors.h"
 #include "platform/SystemRoot.h"
+#include "support/CleanFleetRun.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -109,14 +110,7 @@ TEST(CleanFleetLinkedHomeTest, EachFolderIsOfferedOnceByOnePath) {
     folder.mkdir("real/.cache/huggingface");
     const std::string home = folder.symlink("home", folder / "real");
 
-    CleanScanContext context;
-    context.homeDirectory = home;
-    context.hasFullDiskAccess = true;
-    context.runningBundleIDs = std::set<std::string>{};
-    context.installedBundleIDs = std::set<std::string>{};
-    context.now = std::chrono::system_clock::now();
-    CleanScanner scanner([] { return ScanDurationEstimate{}; }, [](const auto&) {});
-    auto snapshot = scanner.scan(CleanFleet::standard(), context, [](const CleanScanProgress&) {});
+    auto snapshot = test::scanStandardFleet(home);
 
     std::map<std::string, std::vector<std::string>> byRealPath;
     for (const auto& finding : snapshot.findings) {
@@ -172,15 +166,7 @@ TEST(CleanFleetXdgTest, NoDetectorOffersWhatAHomeKeepsUnderAnyXdgSetting) {
         sources.home = home;
         sources.uid = ::getuid();
         sources.xdgCacheHome = sources.xdgConfigHome = sources.xdgDataHome = sources.xdgStateHome = value;
-        CleanScanContext context;
-        context.homeDirectory = home;
-        context.places = std::make_shared<const Places>(sources);
-        context.hasFullDiskAccess = true;
-        context.runningBundleIDs = std::set<std::string>{};
-        context.installedBundleIDs = std::set<std::string>{};
-        context.now = std::chrono::system_clock::now();
-        CleanScanner scanner([] { return ScanDurationEstimate{}; }, [](const auto&) {});
-        auto snapshot = scanner.scan(CleanFleet::standard(), context, [](const CleanScanProgress&) {});
+        auto snapshot = test::scanStandardFleet(home, std::make_shared<const Places>(sources));
 
         bool trashOffered = false;
         for (const auto& finding : snapshot.findings) {

@@ -1,3 +1,4 @@
+#include "support/EntryExists.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/Trash.h"
@@ -11,10 +12,7 @@
 namespace vantry {
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 TEST(TrashInfoTest, TheInfoFileOfAnItemDirectlyInATrash) {
     test::TempFolder temp;

@@ -2,6 +2,7 @@
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
+#include "support/EntryExists.h"
 #include "support/MountSandbox.h"
 
 #include "clean/TrashDetector.h"
@@ -21,11 +22,7 @@ namespace {
 
 using enum CleanTarget;
 using Paths = std::vector<std::string>;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 class TrashTest : public test::CleanDetectorFixture {
 protected:

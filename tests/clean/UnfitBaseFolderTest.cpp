@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/PlaceFitness.h"
 #include "removal/DisposalFunnel.h"
+#include "support/CleanFleetRun.h"
+#include "support/EntryExists.h"
 #include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
@@ -53,10 +55,7 @@ std::string contentsOf(const std::string& path) {
     return text.str();
 }
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 // A home holding what people keep, a Trash item and a user-dirs.dirs that
 // moves the documents folder, every file long untouched.
@@ -118,15 +117,7 @@ std::string lookAndClean(const FixtureHome& fixture, Way way, const std::string&
         check(fs::weakly_canonical(caches) != fs::weakly_canonical(target), "the caches place leads to the target");
     }
 
-    CleanScanContext context;
-    context.homeDirectory = fixture.home;
-    context.places = places;
-    context.hasFullDiskAccess = true;
-    context.runningBundleIDs = std::set<std::string>{};
-    context.installedBundleIDs = std::set<std::string>{};
-    context.now = std::chrono::system_clock::now();
-    CleanScanner scanner([] { return ScanDurationEstimate{}; }, [](const auto&) {});
-    auto snapshot = scanner.scan(CleanFleet::standard(), context, [](const CleanScanProgress&) {});
+    auto snapshot = test::scanStandardFleet(fixture.home, places);
 
     const auto funnel = DisposalFunnel::Context::forPlaces(*places);
     bool trashOffered = false;

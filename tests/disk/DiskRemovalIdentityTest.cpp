@@ -2,6 +2,7 @@
 #include "disk/DiskTestSupport.h"
 #include "files/FileInventory.h"
 #include "files/FilesTestSupport.h"
+#include "support/EntryExists.h"
 #include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
@@ -18,11 +19,7 @@ namespace vantry {
 namespace {
 
 using test::TempFolder;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 // Writes over the file's bytes without replacing it: same inode, new time.
 void rewriteInPlace(const std::string& path, std::string_view contents) {

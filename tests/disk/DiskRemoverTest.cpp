@@ -4,6 +4,7 @@
 #include "disk/DiskTestSupport.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
+#include "support/EntryExists.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempFolder;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 // A home of its own, its place table, and an audit log in a folder of its own.
 class DiskRemoverTest : public ::testing::Test, protected test::FixtureHome {

@@ -1,6 +1,7 @@
 #include "disk/DiskServiceFixture.h"
 
 #include "files/FilesTestSupport.h"
+#include "support/EntryExists.h"
 
 #include <sys/stat.h>
 
@@ -8,11 +9,7 @@ namespace vantry {
 namespace {
 
 using test::candidate;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 class DiskServiceRemovalTest : public test::DiskServiceFixture {
 protected:

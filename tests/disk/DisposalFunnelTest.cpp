@@ -4,7 +4,9 @@
 #include "ui/ValueFormatting.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
+#include "support/EntryExists.h"
 #include "support/MountSandbox.h"
+#include "support/SandboxMachine.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
 using Funnel = DisposalFunnel;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 Funnel::Request request(std::string path, CleanDisposal lane = CleanDisposal::permanent) {
     Funnel::Request made;
@@ -39,25 +37,12 @@ Funnel::Request request(std::string path, CleanDisposal lane = CleanDisposal::pe
 
 Funnel::Outcome refusedWith(Funnel::Refusal refusal) { return Funnel::Refused{refusal}; }
 
-// A machine of its own: a home in a folder of homes, a macOS-shaped system
-// root beside it and a mount table with only "/".
-class DisposalFunnelTest : public ::testing::Test {
+// A machine of its own with a home that holds caches and documents.
+class DisposalFunnelTest : public ::testing::Test, protected test::SandboxMachine {
 protected:
     void SetUp() override {
-        home = folder.mkdir("homes/ada");
         folder.mkdir("homes/ada/Library/Caches");
         folder.mkdir("homes/ada/Documents");
-        root = folder.mkdir("root");
-        folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
-    }
-
-    Places::Sources sources(const std::string& mountTable) const {
-        Places::Sources given;
-        given.home = home;
-        given.systemRoot = root;
-        given.mountTableRoot = mountTable;
-        given.uid = ::getuid();
-        return given;
     }
 
     Funnel::Disposal dispose(const Funnel::Request& made) {
@@ -68,10 +53,6 @@ protected:
     std::string cache(const std::string& relative, std::string_view contents = "cache") {
         return folder.write("homes/ada/Library/Caches/" + relative, contents);
     }
-
-    TempFolder folder;
-    std::string home;
-    std::string root;
 };
 
 TEST_F(DisposalFunnelTest, TheConstantRootsAreTheHelpersRootsAndTheirLinuxCounterparts) {

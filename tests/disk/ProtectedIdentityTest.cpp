@@ -1,6 +1,8 @@
 #include "files/DeletionGuard.h"
 #include "removal/DisposalFunnel.h"
+#include "support/EntryExists.h"
 #include "support/MountSandbox.h"
+#include "support/SandboxMachine.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,7 @@ namespace {
 
 using test::TempFolder;
 using Funnel = DisposalFunnel;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 Funnel::Request request(std::string path) {
     Funnel::Request made;
@@ -27,10 +25,9 @@ Funnel::Request request(std::string path) {
 
 // A home holding what the guard protects as a whole, browser profiles with
 // their own caches, and a Trash item.
-class ProtectedIdentityTest : public ::testing::Test {
+class ProtectedIdentityTest : public ::testing::Test, protected test::SandboxMachine {
 protected:
     void SetUp() override {
-        home = folder.mkdir("homes/ada");
         for (const char* relative :
              {".ssh/id_ed25519", ".local/share/keyrings/login.keyring", ".local/share/kwalletd/kdewallet.kwl",
               ".local/share/evolution/mail/inbox", ".config/evolution/sources/work.source",
@@ -44,22 +41,7 @@ protected:
             folder.write(std::string("homes/ada/") + relative, "x");
         }
         folder.write("homes/ada/.local/share/Trash/info/old.txt.trashinfo", "[Trash Info]\n");
-        root = folder.mkdir("root");
-        folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
     }
-
-    Places::Sources sources(const std::string& mountTable) const {
-        Places::Sources given;
-        given.home = home;
-        given.systemRoot = root;
-        given.mountTableRoot = mountTable;
-        given.uid = ::getuid();
-        return given;
-    }
-
-    TempFolder folder;
-    std::string home;
-    std::string root;
 };
 
 // Wallets, keyrings, mail, ~/.local/bin, the password store and browser

@@ -1,6 +1,7 @@
 #include "disk/DiskDeletePlan.h"
 #include "disk/DiskRemover.h"
 #include "platform/Trash.h"
+#include "support/EntryExists.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempFolder;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+using test::exists;
 
 FileCandidate file(const std::string& path, std::int64_t bytes) {
     FileCandidate candidate;

@@ -39,6 +39,23 @@ struct RecordedScan {
                                [this] { return monotonic; }}};
 };
 
+// A copy of the fixture tree for a test to change, and a scanner over it on
+// `recorded`'s clocks with nothing signed.
+struct CopiedTreeScan {
+    static std::string copied(const std::string& tree) {
+        std::filesystem::copy(kTree, tree,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        return tree;
+    }
+
+    test::TempFolder folder;
+    const std::string tree = copied(folder / "proc");
+    RecordedScan recorded;
+    ProcessScanner scanner{std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(tree),
+                           ProcessScanner::Sources{{}, [] { return std::set<pid_t>{}; }, [this] { return recorded.now; },
+                                                   [] { return 2; }, 1, [this] { return recorded.monotonic; }}};
+};
+
 // Replaces the first `from` in a recorded file with `to`.
 void replaceIn(const std::string& file, const std::string& from, const std::string& to) {
     std::ifstream in(file);
@@ -209,14 +226,9 @@ TEST(ProcessScannerTest, AProcessThatTookOverAPidStartsAfresh) {
 // What a process ran is classified once: the next scan takes the class from
 // the cursor while name, executable and arguments are the same.
 TEST(ProcessScannerTest, AProcessRunningTheSameIsNotClassifiedAgain) {
-    test::TempFolder folder;
-    const std::string tree = folder / "proc";
-    std::filesystem::copy(kTree, tree, std::filesystem::copy_options::recursive |
-                                           std::filesystem::copy_options::copy_symlinks);
-    RecordedScan recorded;
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(tree),
-                           ProcessScanner::Sources{{}, [] { return std::set<pid_t>{}; }, [&] { return recorded.now; },
-                                                   [] { return 2; }, 1, [&] { return recorded.monotonic; }});
+    CopiedTreeScan copy;
+    const std::string& tree = copy.tree;
+    ProcessScanner& scanner = copy.scanner;
     auto first = scanner.scan(ScanCursor::empty(), false);
     const ProcessToken node = first.snapshot.process(1400)->token();
     ASSERT_TRUE(first.cursor.spawners.contains(node));
@@ -248,14 +260,9 @@ TEST(ProcessScannerTest, WhatAProcessRunsIsReadOncePerProcess) {
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        test::TempFolder folder;
-        const std::string tree = folder / "proc";
-        std::filesystem::copy(kTree, tree, std::filesystem::copy_options::recursive |
-                                               std::filesystem::copy_options::copy_symlinks);
-        RecordedScan recorded;
-        ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(tree),
-                               ProcessScanner::Sources{{}, [] { return std::set<pid_t>{}; }, [&] { return recorded.now; },
-                                                       [] { return 2; }, 1, [&] { return recorded.monotonic; }});
+        CopiedTreeScan copy;
+        const std::string& tree = copy.tree;
+        ProcessScanner& scanner = copy.scanner;
         auto first = scanner.scan(ScanCursor::empty(), false);
         ASSERT_EQ(first.snapshot.process(1400)->args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
 

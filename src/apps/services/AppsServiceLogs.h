@@ -20,6 +20,15 @@ inline const Log& ledgerLog() {
     return log;
 }
 
+inline const Log& uninstallLog() {
+    static const Log log("uninstall");
+    return log;
+}
+
+constexpr double kBytesPerGB = 1'073'741'824.0;
+// What an app's row says while its files go.
+constexpr const char* kRemoving = "Removing";
+
 inline std::set<std::string> keysOf(const std::vector<AppLedgerRecord>& records) {
     std::set<std::string> keys;
     for (const auto& record : records) keys.insert(record.bundlePath);

@@ -6,6 +6,7 @@
 #include "clean/CleanWording.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
+#include "clean/views/CleanSheetFrame.h"
 #include "clean/views/CleanTargetArtwork.h"
 #include "clean/views/CleanViewSupport.h"
 #include "platform/Places.h"
@@ -14,13 +15,11 @@
 #include "ui/views/ChevronLink.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
-#include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/DetailSheetSlots.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/InlineConfirm.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionTransition.h"
-#include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
 
 #include <QDesktopServices>
@@ -37,8 +36,6 @@
 namespace vantry {
 
 namespace {
-
-constexpr VantryButtonStyle kLinkStyle{6, false, true, 0};
 
 std::string itemsAndSize(int count, std::int64_t bytes) {
     const std::string size = CleanReviewWording::size(bytes);
@@ -71,21 +68,13 @@ CleanAboutSheet::CleanAboutSheet(CleanReviewSection section, CleanSelectionStore
         };
     }
     const QString title = qs(section_.title);
-    setWindowTitle(title);
-    setFixedWidth(kWidth);
-    setMaximumHeight(kMaximumHeight);
+    auto* column = CleanSheetFrame::column(this, title, kWidth, kMaximumHeight);
     const CleanDisposal lane = disposal(section_.target);
     const std::int64_t total = review_.card(section_).summary.totalBytes;
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(0);
-
     // Header.
     auto* header = new CleanAccessibleGroup(QAccessible::StaticText);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(14);
+    auto* headerRow = CleanSheetFrame::headerRow(header);
     headerRow->addWidget(CleanArtworkIcon::forSection(section_.target, section_.kind, 44));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
@@ -168,26 +157,14 @@ void CleanAboutSheet::refreshBar() {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     if (!sectionFindings().empty()) {
-        auto* never = new VantryButton(kLinkStyle);
-        auto* content = new QWidget;
-        auto* line = new QHBoxLayout(content);
-        line->setContentsMargins(4, 2, 4, 2);
-        line->setSpacing(6);
-        line->addWidget(new SymbolGlyph("hand.raised", 13, tokens::inkBody));
-        line->addWidget(new KitText(tr("Never offer these again"), tokens::text13, tokens::inkBody));
-        never->setContent(content);
-        never->setText(tr("Never offer these again"));
-        never->setCursor(Qt::PointingHandCursor);
+        auto* never = CleanSheetFrame::neverLink(tr("Never offer these again"), 4);
         connect(never, &QAbstractButton::clicked, this, &CleanAboutSheet::askNever);
         never_ = never;
         row->addWidget(never);
     }
     row->addStretch(1);
     row->addSpacing(16);
-    auto* close = new QPushButton(tr("Close"));
-    close->setDefault(true);
-    new DefaultActionShortcut(close, true);
-    connect(close, &QPushButton::clicked, this, [this] {
+    auto* close = CleanSheetFrame::closeButton(this, [this] {
         if (dismiss_) dismiss_();
     });
     close_ = close;

@@ -9,6 +9,7 @@
 #include "clean/services/CleanServicing.h"
 #include "clean/views/CleanFindingIcon.h"
 #include "clean/views/CleanInsideList.h"
+#include "clean/views/CleanSheetFrame.h"
 #include "clean/views/CleanViewSupport.h"
 #include "files/views/FinderPathBar.h"
 #include "platform/Places.h"
@@ -19,7 +20,6 @@
 #include "ui/views/Checkbox.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ControlPillButton.h"
-#include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KitColor.h"
@@ -42,8 +42,6 @@
 namespace vantry {
 
 namespace {
-
-constexpr VantryButtonStyle kLinkStyle{6, false, true, 0};
 
 // The rounded "surface-well" plate behind the verdict.
 class WellCard : public QWidget {
@@ -69,20 +67,12 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
       tools_(std::move(tools)),
       selectable_(review_.row(finding_).isSelectable) {
     const QString name = qs(CleanReviewLayout::rowName(finding_));
-    setWindowTitle(name);
     setToolTip(qs(finding_.path));
-    setFixedWidth(kWidth);
-    setMaximumHeight(kMaximumHeight);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(0);
+    auto* column = CleanSheetFrame::column(this, name, kWidth, kMaximumHeight);
 
     // Header.
     auto* header = new CleanAccessibleGroup(QAccessible::StaticText);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(14);
+    auto* headerRow = CleanSheetFrame::headerRow(header);
     headerRow->addWidget(new CleanFindingIcon(finding_, 52), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setContentsMargins(0, 2, 0, 0);
@@ -163,29 +153,17 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
     reveal_ = reveal;
     actions->addWidget(reveal);
     if (selectable_) {
-        auto* never = new VantryButton(kLinkStyle);
-        auto* content = new QWidget;
-        auto* neverRow = new QHBoxLayout(content);
-        neverRow->setContentsMargins(6, 2, 6, 2);
-        neverRow->setSpacing(6);
-        neverRow->addWidget(new SymbolGlyph("hand.raised", 13, tokens::inkBody));
-        neverRow->addWidget(new KitText(tr("Never Clean This"), tokens::text13, tokens::inkBody));
-        never->setContent(content);
-        never->setText(tr("Never Clean This"));
+        auto* never = CleanSheetFrame::neverLink(tr("Never Clean This"), 6);
         never->setToolTip(tr("Take this off the list for good. It won't be offered again."));
-        never->setCursor(Qt::PointingHandCursor);
         connect(never, &QAbstractButton::clicked, this, &CleanPreviewSheet::neverClean);
         never_ = never;
         actions->addWidget(never);
     }
     actions->addStretch(1);
     actions->addSpacing(12);
-    auto* close = new QPushButton(tr("Close"));
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, [this] {
+    auto* close = CleanSheetFrame::closeButton(this, [this] {
         if (dismiss_) dismiss_();
     });
-    new DefaultActionShortcut(close, true);
     close_ = close;
     actions->addWidget(close);
     column->addLayout(actions);

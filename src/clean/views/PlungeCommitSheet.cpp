@@ -12,6 +12,7 @@
 #include "files/DiskFormat.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
+#include "ui/services/FollowService.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/DefaultActionShortcut.h"
@@ -70,16 +71,15 @@ bool PlungeCommitSheet::event(QEvent* event) {
 
 void PlungeCommitSheet::watchServices() {
     const AppServices* services = KitEnvironment::of(this).services;
-    CleanServicing* service = services ? services->clean : nullptr;
-    if (service == service_) return;
-    if (source_) disconnect(source_, nullptr, this, nullptr);
-    service_ = service;
-    source_ = service ? dynamic_cast<QObject*>(service) : nullptr;
-    if (source_) {
-        for (const char* signal : {SIGNAL(cleaningChanged()), SIGNAL(receiptChanged()), SIGNAL(cleanedCountChanged()),
-                                   SIGNAL(cleanTotalChanged()), SIGNAL(freedSoFarChanged()), SIGNAL(snapshotChanged())}) {
-            connect(source_, signal, this, SLOT(render()));
-        }
+    CleanServicing* offered = services ? services->clean : nullptr;
+    if (!followService(offered, this, service_, source_, [this](QObject* source) {
+            for (const char* signal :
+                 {SIGNAL(cleaningChanged()), SIGNAL(receiptChanged()), SIGNAL(cleanedCountChanged()),
+                  SIGNAL(cleanTotalChanged()), SIGNAL(freedSoFarChanged()), SIGNAL(snapshotChanged())}) {
+                connect(source, signal, this, SLOT(render()));
+            }
+        })) {
+        return;
     }
     load();
     built_ = false;

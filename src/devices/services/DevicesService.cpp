@@ -131,14 +131,7 @@ QCoro::Task<> DevicesService::performForget(QPointer<DevicesService> self, Bluet
         self->scan();
         co_return;
     }
-    auto opening = runOffMain(QualityOfService::userInitiated, [probes] {
-        return probes && probes->openBluetoothSettings();
-    });
-    const bool opened = co_await opening;
-    if (!self) co_return;
-    std::string text = !available ? "Bluetooth isn't running" : "No address for " + device.name;
-    text += opened ? " — opened Bluetooth Settings" : "";
-    self->toast(std::move(text), ToastStyle::info, std::string(kBluetoothIcon));
+    co_await openSettingsInstead(self, available, "No address for " + device.name);
 }
 
 void DevicesService::forgetDevices(const std::vector<BluetoothDevice>& devices) {
@@ -183,12 +176,17 @@ QCoro::Task<> DevicesService::performForgetAll(QPointer<DevicesService> self, st
         self->scan();
         co_return;
     }
+    co_await openSettingsInstead(self, available, "These devices expose no address");
+}
+
+QCoro::Task<> DevicesService::openSettingsInstead(QPointer<DevicesService> self, bool available, std::string noAddress) {
+    auto probes = self->parts_.probes;
     auto opening = runOffMain(QualityOfService::userInitiated, [probes] {
         return probes && probes->openBluetoothSettings();
     });
     const bool opened = co_await opening;
     if (!self) co_return;
-    std::string text = !available ? "Bluetooth isn't running" : "These devices expose no address";
+    std::string text = !available ? "Bluetooth isn't running" : std::move(noAddress);
     text += opened ? " — opened Bluetooth Settings" : "";
     self->toast(std::move(text), ToastStyle::info, std::string(kBluetoothIcon));
 }

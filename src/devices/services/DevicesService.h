@@ -50,6 +50,8 @@ private:
     static QCoro::Task<> performScan(QPointer<DevicesService> self);
     static QCoro::Task<> performForget(QPointer<DevicesService> self, BluetoothDevice device);
     static QCoro::Task<> performForgetAll(QPointer<DevicesService> self, std::vector<BluetoothDevice> devices);
+    // A forget that could not run opens the Bluetooth settings and says why.
+    static QCoro::Task<> openSettingsInstead(QPointer<DevicesService> self, bool available, std::string noAddress);
     static QCoro::Task<> performEject(QPointer<DevicesService> self, MountedVolume volume,
                                       std::function<void(std::optional<std::string>)> completion);
     static QCoro::Task<> performSweep(QPointer<DevicesService> self, std::function<void(const EjectSweep&)> completion);

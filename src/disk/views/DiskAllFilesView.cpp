@@ -397,9 +397,7 @@ void DiskAllFilesView::applyChrome(QWidget* host) {
     toolbar.actions = [self]() -> QWidget* {
         if (!self) return nullptr;
         auto* group = new QWidget;
-        auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        auto* row = DiskBrowseControls::actionRow(group);
         auto* save = new QPushButton(tr("Save This Search"));
         save->setObjectName("saveThisSearch");
         save->setToolTip(tr("Keep this question in Your searches"));

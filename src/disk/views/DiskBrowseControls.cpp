@@ -145,4 +145,11 @@ DiskBrowseControls* DiskBrowseControls::forScan(DiskScanState& scan, QWidget* pa
          }});
 }
 
+QHBoxLayout* DiskBrowseControls::actionRow(QWidget* group) {
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    return row;
+}
+
 }  // namespace vantry

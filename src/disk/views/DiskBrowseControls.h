@@ -9,6 +9,7 @@
 #include <string>
 
 class QButtonGroup;
+class QHBoxLayout;
 class QMenu;
 class QToolButton;
 
@@ -38,6 +39,8 @@ public:
     static DiskFileSortOrder choosingKey(const DiskFileSortOrder& sort, DiskFileSortKey key);
     static DiskFileSortOrder choosingOrder(const DiskFileSortOrder& sort, bool ascending);
     static QString title(DiskBrowseView view);
+    // The row a disk file page's toolbar actions stand in, 8 apart, on `group`.
+    static QHBoxLayout* actionRow(QWidget* group);
 
     QButtonGroup* viewButtons() const { return viewButtons_; }
     QToolButton* sortButton() const { return sortButton_; }

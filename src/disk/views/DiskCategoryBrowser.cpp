@@ -150,9 +150,7 @@ void DiskCategoryBrowser::applyChrome(QWidget* host) {
     toolbar.actions = [self]() -> QWidget* {
         if (!self) return nullptr;
         auto* group = new QWidget;
-        auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        auto* row = DiskBrowseControls::actionRow(group);
         if (!self->keptHere_.empty()) {
             auto* show = new QPushButton(showKeptTitle(self->keptHere_.size()));
             show->setToolTip(tr("Kept files aren't offered again this session."));

@@ -119,12 +119,7 @@ ConfirmBand::ConfirmBand(const QString& heading, const QString& reason, const QS
                          std::vector<FileCandidate> files, bool revealed, std::function<void(bool)> onReveal,
                          QWidget* parent)
     : QWidget(parent), files_(std::move(files)), revealed_(revealed), onReveal_(std::move(onReveal)) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new CardSurface(18);
-    outer->addWidget(card);
-    auto* column = card->contentLayout();
-    column->setContentsMargins(12, 12, 12, 12);
+    auto* column = CardSurface::filling(this, 18, 12);
     column->setSpacing(8);
     column->addWidget(new KitText(heading, FontSpec{13, FontWeight::semibold}, tokens::inkLabel));
     auto* why = new KitText(reason, FontSpec{12}, tokens::inkBody);

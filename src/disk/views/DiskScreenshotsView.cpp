@@ -215,9 +215,7 @@ void DiskScreenshotsView::applyChrome(QWidget* host) {
         toolbar.actions = [self]() -> QWidget* {
             if (!self) return nullptr;
             auto* group = new QWidget;
-            auto* row = new QHBoxLayout(group);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(8);
+            auto* row = DiskBrowseControls::actionRow(group);
             row->addWidget(DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_));
             if (self->neverOpenedCount_ > 0) {
                 auto* all = new QPushButton(tr("Select All %1").arg(countText(self->neverOpenedCount_)));

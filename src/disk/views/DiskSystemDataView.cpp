@@ -120,12 +120,7 @@ std::pair<double, double> DiskSystemDataBand::barWidths(std::int64_t removable, 
 DiskSystemDataBand::DiskSystemDataBand(const SystemDataBreakdown& breakdown, QWidget* parent) : QWidget(parent) {
     const std::int64_t total = totalOf(breakdown);
     const std::int64_t canGo = breakdown.reclaimableBytes();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new CardSurface(18);
-    outer->addWidget(card);
-    auto* column = card->contentLayout();
-    column->setContentsMargins(12, 12, 12, 12);
+    auto* column = CardSurface::filling(this, 18, 12);
     column->setSpacing(12);
     const auto [number, unit] = splitByteCount(total);
     auto* headline = new QWidget;

@@ -49,21 +49,10 @@ QColor mixed(const QColor& from, const QColor& to, double amount) {
                             lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
 }
 
-// The colour of a record's check and a hovered offer's symbol, in a lane.
+// The colour of a record's check and a hovered offer's symbol, in a lane:
+// the tone as it stands on paper, where lanes always are.
 ColorName laneMark(WidgetTone tone) {
-    switch (tone) {
-        case WidgetTone::standard: return "widget-accent-paper";
-        case WidgetTone::green: return "widget-battery-paper";
-        case WidgetTone::violet: return "metric-storage";
-        case WidgetTone::teal: return "metric-network";
-        case WidgetTone::blue: return "widget-blue";
-        case WidgetTone::pink: return "metric-temperature";
-        case WidgetTone::magenta: return "widget-magenta";
-        case WidgetTone::slate: return "metric-slate";
-        case WidgetTone::amber: return "widget-amber-paper";
-        case WidgetTone::neutral: return "widget-ink";
-    }
-    return "widget-accent-paper";
+    return toneColor(tone, WidgetGround::paper);
 }
 
 }  // namespace

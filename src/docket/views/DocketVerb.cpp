@@ -5,6 +5,7 @@
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/CapturesPress.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/HoldGesture.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -13,7 +14,6 @@
 #include "ui/views/TextFit.h"
 
 #include <QAccessibleActionInterface>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,8 +48,7 @@ DocketVerb::DocketVerb(QString label, std::optional<QString> holdingLabel, bool 
       tone_(tone),
       glyph_(std::move(glyph)),
       action_(std::move(action)),
-      hold_(new HoldToCommit([] { return KitEnvironment::systemReduceMotion(); }, this)),
-      fill_(new MotionScope(std::nullopt, 0, this)),
+      gesture_(new HoldGesture(this, [this] { run(); })),
       hover_(new MotionScope(tokens::hoverEase, 0, this)) {
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -60,17 +59,20 @@ DocketVerb::DocketVerb(QString label, std::optional<QString> holdingLabel, bool 
     if (tone_ != DocketVerbTone::reporting) setCursor(Qt::PointingHandCursor);
     if (this->holds()) {
         capture_ = new CapturesPress(this);
-        setAccessibleDescription(tr("Press and hold to confirm"));
+        setAccessibleDescription(HoldGesture::description());
     }
-    connect(hold_, &HoldToCommit::progressChanged, this,
-            [this](double progress) { fill_->change(progress, KitEnvironment::of(this).reduceMotion); });
-    connect(hold_, &HoldToCommit::holdingChanged, this, &DocketVerb::holdingChanged);
-    connect(fill_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(gesture_, &HoldGesture::holdingChanged, this, &DocketVerb::holdingChanged);
     connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 DocketVerb::~DocketVerb() {
-    qApp->removeEventFilter(this);
+    // The gesture goes first: what the widget hears while it is torn down
+    // must not reach a verb already gone.
+    delete gesture_;
+}
+
+HoldToCommit& DocketVerb::hold() const {
+    return gesture_->hold();
 }
 
 void DocketVerb::setAccent(WidgetTone tone, WidgetGround ground) {
@@ -80,11 +82,11 @@ void DocketVerb::setAccent(WidgetTone tone, WidgetGround ground) {
 }
 
 QString DocketVerb::shownLabel() const {
-    return hold_->holding() && holdingLabel_ ? *holdingLabel_ : label_;
+    return hold().holding() && holdingLabel_ ? *holdingLabel_ : label_;
 }
 
 double DocketVerb::drawnProgress() const {
-    return fill_->value();
+    return gesture_->drawnProgress();
 }
 
 QFont DocketVerb::labelFont() const {
@@ -158,7 +160,7 @@ QStringList DocketVerb::accessibleActionNames() const {
 void DocketVerb::doAccessibleAction(const QString& action) {
     if (tone_ == DocketVerbTone::reporting || action != QAccessibleActionInterface::pressAction()) return;
     // Assistive technology's press acts at once, without a hold.
-    run();
+    gesture_->runNow();
 }
 
 void DocketVerb::run() {
@@ -171,29 +173,18 @@ void DocketVerb::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (!holds()) {
-        clickPressed_ = true;
-        return;
-    }
     // A press while one is latched (the button still down after acting) does nothing.
-    hold_->press(true, !KitEnvironment::of(this).reduceMotion, [this] { run(); });
+    gesture_->press(holds());
 }
 
 void DocketVerb::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    if (holds()) {
-        // Released wherever the pointer is by then.
-        hold_->release();
-        return;
-    }
-    const bool clicked = clickPressed_ && rect().contains(event->position().toPoint());
-    clickPressed_ = false;
-    if (clicked) run();
+    // A click ends over the verb; a hold ends wherever the pointer is by then.
+    gesture_->release(rect().contains(event->position().toPoint()));
 }
 
-void DocketVerb::mouseMoveEvent(QMouseEvent* event) {
-    // A pointer that moves with the button up was released where we did not hear it.
-    if (hold_->pressed() && !(event->buttons() & Qt::LeftButton)) loseRelease();
+void DocketVerb::mouseMoveEvent(QMouseEvent*) {
+    // The gesture reads the move; it goes no further up.
 }
 
 void DocketVerb::enterEvent(QEnterEvent* event) {
@@ -208,42 +199,9 @@ void DocketVerb::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
-void DocketVerb::loseRelease() {
-    hold_->release();
-}
-
-void DocketVerb::holdingChanged(bool holding) {
-    // While held, a release anywhere else in the app ends this press.
-    if (holding) {
-        qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
-    }
+void DocketVerb::holdingChanged(bool) {
     updateGeometry();
     update();
-}
-
-bool DocketVerb::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::UngrabMouse:
-        case QEvent::WindowDeactivate:
-        case QEvent::WindowBlocked:
-        case QEvent::Hide:
-            // A hold never survives its verb, its window's focus or its grab.
-            loseRelease();
-            clickPressed_ = false;
-            break;
-        default: break;
-    }
-    return QWidget::event(event);
-}
-
-bool DocketVerb::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && watched != this && watched->isWidgetType() &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        loseRelease();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DocketVerb::paintEvent(QPaintEvent*) {
@@ -255,7 +213,7 @@ void DocketVerb::paintEvent(QPaintEvent*) {
     if (holds() && drawnProgress() > 0) {
         painter.save();
         painter.setClipPath(shape);
-        painter.fillRect(QRectF(box.left(), box.top(), box.width() * drawnProgress(), box.height()), fillColor());
+        painter.fillRect(HoldGesture::swept(box, drawnProgress()), fillColor());
         painter.restore();
     }
     const QColor ink = foreground();

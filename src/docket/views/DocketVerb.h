@@ -14,6 +14,7 @@
 namespace vantry {
 
 class CapturesPress;
+class HoldGesture;
 class HoldToCommit;
 class MotionScope;
 
@@ -26,12 +27,11 @@ enum class DocketVerbTone { offer, live, reporting };
 //   solid accent (an urgent card's call to action); reporting: quiet ink on
 //   an almost clear ground, no action at all.
 // - A plain verb acts on a click. A holding verb acts only after the button
-//   was held 1.4 s (`HoldToCommit`, monotonic clock), a fill sweeping from
-//   the leading edge meanwhile and the holding label shown; letting go
-//   earlier, losing the window's focus, the pointer grab or a release
-//   elsewhere in the app, hiding, a session lock or sleep end the hold
-//   without acting. No key press can confirm it: the one way round the
-//   hold is assistive technology's press action, which acts at once.
+//   was held 1.4 s (`HoldGesture`), a fill sweeping from the leading edge
+//   meanwhile and the holding label shown; letting go earlier, any press
+//   the gesture loses, a session lock or sleep end the hold without
+//   acting. No key press can confirm it: the one way round the hold is
+//   assistive technology's press action, which acts at once.
 // The accent is the card's tone on its ground.
 class DocketVerb : public QWidget, public AccessibleControl {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     const QString& label() const { return label_; }
     // The text shown now: the holding label while held, when there is one.
     QString shownLabel() const;
-    HoldToCommit& hold() const { return *hold_; }
+    HoldToCommit& hold() const;
     double drawnProgress() const;
     bool hovering() const { return hovering_; }
 
@@ -71,8 +71,6 @@ public:
     void doAccessibleAction(const QString& action) override;
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -82,7 +80,6 @@ protected:
 
 private:
     void run();
-    void loseRelease();
     void holdingChanged(bool holding);
     QFont labelFont() const;
 
@@ -95,9 +92,7 @@ private:
     WidgetTone accentTone_ = WidgetTone::standard;
     WidgetGround ground_ = WidgetGround::paper;
     bool hovering_ = false;
-    bool clickPressed_ = false;
-    HoldToCommit* hold_;
-    MotionScope* fill_;
+    HoldGesture* gesture_;
     MotionScope* hover_;
     CapturesPress* capture_ = nullptr;
 };

@@ -6,13 +6,13 @@
 #include "ui/DesignTokens.h"
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/CapturesPress.h"
+#include "ui/views/HoldGesture.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShimmerText.h"
 
 #include <QAccessibleActionInterface>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,29 +31,35 @@ WidgetProposalAction::WidgetProposalAction(Labels labels, bool irreversible, std
       progressFill_(progressFill),
       height_(height),
       action_(std::move(action)),
-      hold_(new HoldToCommit([] { return KitEnvironment::systemReduceMotion(); }, this)),
-      sweep_(new MotionScope(std::nullopt, 0, this)),
+      gesture_(new HoldGesture(this, [this] { commit(); })),
       swap_(new MotionScope(std::nullopt, 1, this)),
       capture_(new CapturesPress(this)) {
     AccessibleControl::installFactory();
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    connect(hold_, &HoldToCommit::progressChanged, this,
-            [this](double progress) { sweep_->change(progress, environment().reduceMotion); });
-    connect(hold_, &HoldToCommit::holdingChanged, this, &WidgetProposalAction::holdingChanged);
-    connect(sweep_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(gesture_, &HoldGesture::holdingChanged, this, &WidgetProposalAction::holdingChanged);
     connect(swap_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     refresh();
 }
 
 WidgetProposalAction::~WidgetProposalAction() {
-    qApp->removeEventFilter(this);
+    // The gesture goes first: what the widget hears while it is torn down
+    // must not reach a band already gone.
+    delete gesture_;
+}
+
+HoldToCommit& WidgetProposalAction::hold() const {
+    return gesture_->hold();
+}
+
+MotionScope& WidgetProposalAction::sweepScope() const {
+    return gesture_->fill();
 }
 
 void WidgetProposalAction::setState(Labels labels, bool irreversible, bool inProgress) {
     labels_ = std::move(labels);
     irreversible_ = irreversible;
-    if (inProgress && !inProgress_) letGo();
+    if (inProgress && !inProgress_) gesture_->lose();
     inProgress_ = inProgress;
     refresh();
 }
@@ -69,12 +75,12 @@ WidgetProposalAction::Form WidgetProposalAction::form() const {
 
 QString WidgetProposalAction::shownLabel() const {
     if (inProgress_) return labels_.progressLabel.value_or(labels_.label);
-    if (hold_->holding()) return labels_.holdingLabel.value_or(labels_.label);
+    if (hold().holding()) return labels_.holdingLabel.value_or(labels_.label);
     return labels_.label;
 }
 
 double WidgetProposalAction::drawnProgress() const {
-    return sweep_->value();
+    return gesture_->drawnProgress();
 }
 
 QColor WidgetProposalAction::labelColor() const {
@@ -83,7 +89,7 @@ QColor WidgetProposalAction::labelColor() const {
 
 void WidgetProposalAction::refresh() {
     setAccessibleName(shownLabel());
-    setAccessibleDescription(form() == Form::hold ? tr("Press and hold to confirm") : QString());
+    setAccessibleDescription(form() == Form::hold ? HoldGesture::description() : QString());
     setCursor(form() == Form::inProgress ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (form() == Form::inProgress) {
         const Color ground(look().groundColor());
@@ -138,28 +144,17 @@ void WidgetProposalAction::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (form() == Form::click) {
-        clickPressed_ = true;
-        return;
-    }
-    hold_->press(true, !environment().reduceMotion, [this] { commit(); });
+    gesture_->press(form() == Form::hold);
 }
 
 void WidgetProposalAction::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    if (form() == Form::click) {
-        const bool clicked = clickPressed_ && box().contains(event->position());
-        clickPressed_ = false;
-        if (clicked) commit();
-        return;
-    }
-    // Wherever the pointer is: only lifting ends a hold.
-    hold_->release();
+    // A click ends over the band; a hold ends wherever the pointer is.
+    gesture_->release(box().contains(event->position()));
 }
 
-void WidgetProposalAction::mouseMoveEvent(QMouseEvent* event) {
-    // A pointer that moves with the button up was released where we did not hear it.
-    if (hold_->pressed() && !(event->buttons() & Qt::LeftButton)) letGo();
+void WidgetProposalAction::mouseMoveEvent(QMouseEvent*) {
+    // The gesture reads the move; it goes no further up.
 }
 
 void WidgetProposalAction::keyPressEvent(QKeyEvent* event) {
@@ -167,41 +162,11 @@ void WidgetProposalAction::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
-void WidgetProposalAction::letGo() {
-    clickPressed_ = false;
-    hold_->release();
-}
-
 void WidgetProposalAction::holdingChanged(bool holding) {
-    // While held, a release anywhere else in the app ends this press.
-    if (holding) {
-        qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
-    }
     swapFrom_ = holding ? labels_.label : labels_.holdingLabel.value_or(labels_.label);
     swap_->changeWith(0, std::nullopt);
     swap_->changeWith(1, environment().reduceMotion ? std::nullopt : std::optional(tokens::snapSpring));
     refresh();
-}
-
-bool WidgetProposalAction::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::UngrabMouse:
-        case QEvent::WindowDeactivate:
-        case QEvent::WindowBlocked:
-        case QEvent::Hide: letGo(); break;
-        default: break;
-    }
-    return QWidget::event(event);
-}
-
-bool WidgetProposalAction::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && watched != this && watched->isWidgetType() &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        letGo();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void WidgetProposalAction::paintEvent(QPaintEvent*) {
@@ -213,7 +178,7 @@ void WidgetProposalAction::paintEvent(QPaintEvent*) {
     const double progress = mustHold() && form() == Form::hold ? drawnProgress() : 0;
     WidgetCard::paintCut(this, painter, [&](QPainter& into) {
         into.fillRect(band, face);
-        if (progress > 0) into.fillRect(QRectF(band.left(), band.top(), band.width() * progress, band.height()), sweep);
+        if (progress > 0) into.fillRect(HoldGesture::swept(band, progress), sweep);
     });
     if (form() == Form::inProgress) {
         // The shimmering label is a view of its own; it takes the card's ground now.

@@ -9,6 +9,7 @@
 namespace vantry {
 
 class CapturesPress;
+class HoldGesture;
 class HoldToCommit;
 class MotionScope;
 class ShimmerText;
@@ -17,14 +18,13 @@ class ShimmerText;
 // card's ink with its label cut out in the ground colour. An action that
 // must be held (by default an irreversible one) commits only when the
 // pointer has held the band down for 1.4 s of monotonic time while a fill in
-// the accent sweeps across it; a release, the band going away, the pointer
-// grab lost, the window losing focus, the session locking or the machine
-// sleeping before then cancels (the fill drains in 0.2 s) and nothing runs.
-// It commits once per press. Any other action commits on a click. While the
-// action runs the label shimmers and the band takes no input. No key commits
-// (Space and Return included); assistive technology's press runs the action
-// at once, the one way to confirm without a hold. Cut to the card's shape
-// where it reaches the card's edges.
+// the accent sweeps across it; a release or any press `HoldGesture` loses,
+// the session locking or the machine sleeping before then cancels (the fill
+// drains in 0.2 s) and nothing runs. It commits once per press. Any other
+// action commits on a click. While the action runs the label shimmers and
+// the band takes no input. No key commits; assistive technology's press runs
+// the action at once, the one way to confirm without a hold. Cut to the
+// card's shape where it reaches the card's edges.
 class WidgetProposalAction : public WidgetPart, public AccessibleControl {
     Q_OBJECT
 public:
@@ -47,10 +47,10 @@ public:
     bool mustHold() const;
     Form form() const;
     QString shownLabel() const;
-    HoldToCommit& hold() const { return *hold_; }
+    HoldToCommit& hold() const;
     // The fill as drawn now, and the motion that moves it.
     double drawnProgress() const;
-    MotionScope& sweepScope() const { return *sweep_; }
+    MotionScope& sweepScope() const;
 
     QSizeF sizeFor(qreal width) const override { return {width, height_}; }
 
@@ -63,8 +63,6 @@ public:
     static constexpr double kBandHeight = 52;
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -74,7 +72,6 @@ protected:
 
 private:
     void commit();
-    void letGo();
     void holdingChanged(bool holding);
     void refresh();
     QColor labelColor() const;
@@ -87,11 +84,9 @@ private:
     std::optional<WidgetInk> progressFill_;
     double height_;
     std::function<void()> action_;
-    HoldToCommit* hold_;
-    MotionScope* sweep_;
+    HoldGesture* gesture_;
     MotionScope* swap_;
     QString swapFrom_;
-    bool clickPressed_ = false;
     CapturesPress* capture_;
     ShimmerText* shimmer_ = nullptr;
     ColorName shimmerGround_ = "widget-paper";

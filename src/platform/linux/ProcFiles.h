@@ -2,6 +2,8 @@
 
 // The small readers of /proc files the process table's sources share.
 
+#include "base/Text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <string.h>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -94,11 +95,11 @@ inline std::string readLinkAt(int dirFd, const char* relative) {
     return path;
 }
 
+// The decimal number at the start of a /proc field; 0 when there is none.
 template <class T>
 T parseNumber(std::string_view text) {
-    T value{};
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    const auto number = leadingWholeNumber<T>(text);
+    return number ? number->value : T{};
 }
 
 struct StatusFields {

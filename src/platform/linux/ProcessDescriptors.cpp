@@ -57,10 +57,10 @@ std::optional<int> ProcessTable::descriptorFlags(pid_t pid, int fd) const {
     auto at = text.find("flags:");
     if (at == std::string::npos) return std::nullopt;
     std::string_view rest = afterKey(std::string_view(text).substr(at), "flags:");
-    int flags = 0;
-    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), flags, 8);
-    if (error != std::errc()) return std::nullopt;
-    return flags;
+    // Octal, as the kernel writes open flags.
+    const auto flags = leadingWholeNumber<int>(rest, 8);
+    if (!flags) return std::nullopt;
+    return flags->value;
 }
 
 bool ProcessTable::descriptorIsRegularFile(pid_t pid, int fd) const {

@@ -66,6 +66,19 @@ std::optional<xcb_window_t> rootWindow(const Connection& link) {
     return screens.data->root;
 }
 
+// What `read` finds from the display's root, on a connection open while it
+// reads; nothing without a display, a sound connection or a root.
+template <typename Read>
+auto onRoot(const std::optional<std::string>& display, Read read) -> decltype(read(nullptr, XCB_WINDOW_NONE)) {
+    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
+    Connection link(display);
+    xcb_connection_t* c = link.connection;
+    if (!c || xcb_connection_has_error(c)) return std::nullopt;
+    const auto root = rootWindow(link);
+    if (!root) return std::nullopt;
+    return read(c, *root);
+}
+
 }  // namespace
 
 namespace {
@@ -118,15 +131,11 @@ std::optional<WindowServerEntry::Bounds> activeFullScreenWindow(const std::optio
 }
 
 std::optional<std::uint32_t> currentDesktop(const std::optional<std::string>& display) {
-    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
-    Connection link(display);
-    xcb_connection_t* c = link.connection;
-    if (!c || xcb_connection_has_error(c)) return std::nullopt;
-    const auto root = rootWindow(link);
-    if (!root) return std::nullopt;
-    const auto desktop = property32(c, *root, atom(c, "_NET_CURRENT_DESKTOP", true), XCB_ATOM_CARDINAL);
-    if (desktop.empty()) return std::nullopt;
-    return desktop.front();
+    return onRoot(display, [](xcb_connection_t* c, xcb_window_t root) -> std::optional<std::uint32_t> {
+        const auto desktop = property32(c, root, atom(c, "_NET_CURRENT_DESKTOP", true), XCB_ATOM_CARDINAL);
+        if (desktop.empty()) return std::nullopt;
+        return desktop.front();
+    });
 }
 
 std::vector<WindowServerEntry> onScreenWindowList(const std::optional<std::string>& display) {
@@ -246,22 +255,19 @@ WindowCloseRequest closeWindowsOwnedBy(const std::vector<std::int32_t>& pids, co
 }
 
 std::optional<std::vector<std::uint32_t>> clientWindows(const std::optional<std::string>& display) {
-    if (!display && !std::getenv("DISPLAY")) return std::nullopt;
-    Connection link(display);
-    xcb_connection_t* c = link.connection;
-    if (!c || xcb_connection_has_error(c)) return std::nullopt;
-    const auto root = rootWindow(link);
-    if (!root) return std::nullopt;
-    const xcb_atom_t list = atom(c, "_NET_CLIENT_LIST", true);
-    if (list == XCB_ATOM_NONE) return std::nullopt;
-    auto reply = owned(xcb_get_property_reply(c, xcb_get_property(c, 0, *root, list, XCB_ATOM_WINDOW, 0, 1 << 16), nullptr));
-    if (!reply || xcb_connection_has_error(c)) return std::nullopt;
-    std::vector<std::uint32_t> windows;
-    if (reply->format == 32) {
-        auto* data = static_cast<std::uint32_t*>(xcb_get_property_value(reply.get()));
-        windows.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
-    }
-    return windows;
+    return onRoot(display, [](xcb_connection_t* c, xcb_window_t root) -> std::optional<std::vector<std::uint32_t>> {
+        const xcb_atom_t list = atom(c, "_NET_CLIENT_LIST", true);
+        if (list == XCB_ATOM_NONE) return std::nullopt;
+        auto reply =
+            owned(xcb_get_property_reply(c, xcb_get_property(c, 0, root, list, XCB_ATOM_WINDOW, 0, 1 << 16), nullptr));
+        if (!reply || xcb_connection_has_error(c)) return std::nullopt;
+        std::vector<std::uint32_t> windows;
+        if (reply->format == 32) {
+            auto* data = static_cast<std::uint32_t*>(xcb_get_property_value(reply.get()));
+            windows.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        return windows;
+    });
 }
 
 DesktopShellWindows desktopShellWindows(const std::optional<std::string>& display) {

@@ -1,4 +1,5 @@
 #include "quicktools/views/QuickPlungePanel.h"
+#include "ui/services/FollowService.h"
 #include "ui/views/GraphicsEffects.h"
 
 #include "clean/SmartPlungeLedger.h"
@@ -129,14 +130,12 @@ bool QuickPlungePanel::event(QEvent* event) {
 
 void QuickPlungePanel::watchServices() {
     const AppServices* services = KitEnvironment::of(this).services;
-    CleanServicing* service = services ? services->clean : nullptr;
-    if (service == service_) return;
-    if (source_) disconnect(source_, nullptr, this, nullptr);
-    service_ = service;
-    source_ = service ? dynamic_cast<QObject*>(service) : nullptr;
-    if (source_) {
-        connect(source_, SIGNAL(plungeLedgerChanged()), this, SLOT(refresh()));
-        connect(source_, SIGNAL(snapshotChanged()), this, SLOT(refresh()));
+    CleanServicing* offered = services ? services->clean : nullptr;
+    if (!followService(offered, this, service_, source_, [this](QObject* source) {
+            connect(source, SIGNAL(plungeLedgerChanged()), this, SLOT(refresh()));
+            connect(source, SIGNAL(snapshotChanged()), this, SLOT(refresh()));
+        })) {
+        return;
     }
     if (rhythm_) refresh();
 }

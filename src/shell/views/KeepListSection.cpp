@@ -4,6 +4,7 @@
 #include "model/services/AppServices.h"
 #include "shell/SettingsLines.h"
 #include "shell/views/SettingsControls.h"
+#include "ui/services/FollowService.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"
@@ -85,12 +86,12 @@ bool KeepListSection::event(QEvent* event) {
 
 void KeepListSection::watchService() {
     const AppServices* services = KitEnvironment::of(this).services;
-    CleanServicing* service = services ? services->clean : nullptr;
-    if (service == service_) return;
-    if (source_) disconnect(source_, nullptr, this, nullptr);
-    service_ = service;
-    source_ = service ? dynamic_cast<QObject*>(service) : nullptr;
-    if (source_) connect(source_, SIGNAL(keepListChanged()), this, SLOT(refresh()));
+    CleanServicing* offered = services ? services->clean : nullptr;
+    if (!followService(offered, this, service_, source_, [this](QObject* source) {
+            connect(source, SIGNAL(keepListChanged()), this, SLOT(refresh()));
+        })) {
+        return;
+    }
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/views/MaintenanceSettingsTab.h"
 #include "shell/views/PrivacySettingsTab.h"
 #include "ui/views/ClearScrollArea.h"
+#include "ui/views/CloseCircleLook.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitColor.h"
@@ -57,15 +58,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const ViewEnvironment environment = KitEnvironment::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(environment.color(tokens::surfaceFill.at(0.7))));
-        painter.drawEllipse(QRectF(rect()));
         const double glyph = 12;
-        SymbolImage::paint(painter, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph), "xmark",
-                           toQColor(environment.color(tokens::inkMuted)));
+        CloseCircleLook::paint(this, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/views/AboutView.h"
 
 #include "ui/AboutLines.h"
+#include "ui/views/CloseCircleLook.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitAssets.h"
 #include "ui/views/KitColor.h"
@@ -39,17 +40,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const ViewEnvironment environment = KitEnvironment::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(environment.color(tokens::surfaceFill.at(0.7))));
-        painter.drawEllipse(QRectF(rect()));
         const qreal side =
-            KitText::fontFor(styleFont(TextStyle::subheadline, FontWeight::bold), environment).pixelSize();
-        SymbolImage::paint(
-            painter, QRectF(rect().center().x() - side / 2 + 0.5, rect().center().y() - side / 2 + 0.5, side, side),
-            "xmark", toQColor(environment.color(tokens::inkMuted)));
+            KitText::fontFor(styleFont(TextStyle::subheadline, FontWeight::bold), KitEnvironment::of(this)).pixelSize();
+        CloseCircleLook::paint(
+            this, QRectF(rect().center().x() - side / 2 + 0.5, rect().center().y() - side / 2 + 0.5, side, side));
     }
 };
 

@@ -11,6 +11,16 @@
 
 namespace vantry {
 
+QVBoxLayout* CardSurface::filling(QWidget* host, double cornerRadius, int padding) {
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new CardSurface(cornerRadius);
+    outer->addWidget(card);
+    QVBoxLayout* column = card->contentLayout();
+    column->setContentsMargins(padding, padding, padding, padding);
+    return column;
+}
+
 CardSurface::CardSurface(double cornerRadius, std::optional<Color> tint, QWidget* parent)
     : SurfaceContainer(parent), cornerRadius_(cornerRadius), tint_(std::move(tint)) {
     republishGround();

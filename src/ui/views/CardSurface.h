@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 namespace vantry {
 
 // The card behind a grouped block of content: a rounded rectangle with
@@ -23,6 +25,10 @@ class CardSurface : public SurfaceContainer {
     Q_OBJECT
 public:
     CardSurface(double cornerRadius, std::optional<Color> tint = std::nullopt, QWidget* parent = nullptr);
+
+    // A card filling `host` edge to edge; the layout its content goes in,
+    // `padding` inside the card.
+    static QVBoxLayout* filling(QWidget* host, double cornerRadius, int padding);
 
     void setTint(std::optional<Color> tint);
     double cornerRadius() const { return cornerRadius_; }

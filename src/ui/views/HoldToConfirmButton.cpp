@@ -5,6 +5,7 @@
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/CapturesPress.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/HoldGesture.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -14,7 +15,6 @@
 #include "ui/views/SymbolImage.h"
 
 #include <QAccessibleActionInterface>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,8 +34,7 @@ HoldToConfirmButton::HoldToConfirmButton(const QString& label, std::optional<std
       textTint_(textTint),
       size_(size),
       action_(std::move(action)),
-      hold_(new HoldToCommit([] { return KitEnvironment::systemReduceMotion(); }, this)),
-      fill_(new MotionScope(std::nullopt, 0, this)),
+      gesture_(new HoldGesture(this, [this] { commit(); })),
       scale_(new MotionScope(tokens::quickSpring, 1, this)),
       capture_(new CapturesPress(this)) {
     AccessibleControl::installFactory();
@@ -43,16 +42,20 @@ HoldToConfirmButton::HoldToConfirmButton(const QString& label, std::optional<std
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    connect(hold_, &HoldToCommit::progressChanged, this,
-            [this](double progress) { fill_->change(progress, KitEnvironment::of(this).reduceMotion); });
-    connect(hold_, &HoldToCommit::holdingChanged, this, &HoldToConfirmButton::holdingChanged);
-    connect(fill_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(gesture_, &HoldGesture::holdingChanged, this, &HoldToConfirmButton::holdingChanged);
     connect(scale_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     refreshAccessibleText();
 }
 
 HoldToConfirmButton::~HoldToConfirmButton() {
     cancelHintReset();
+    // The gesture goes first: what the widget hears while it is torn down
+    // must not reach a button already gone.
+    delete gesture_;
+}
+
+HoldToCommit& HoldToConfirmButton::hold() const {
+    return gesture_->hold();
 }
 
 void HoldToConfirmButton::setNamesGesture(bool namesGesture) {
@@ -70,12 +73,12 @@ void HoldToConfirmButton::setLabel(const QString& label) {
 }
 
 QString HoldToConfirmButton::displayedLabel() const {
-    const bool named = namesGesture_ || taught_ || (hold_->holding() && KitEnvironment::of(this).reduceMotion);
+    const bool named = namesGesture_ || taught_ || (hold().holding() && KitEnvironment::of(this).reduceMotion);
     return named ? tr("Hold to %1").arg(label_) : label_;
 }
 
 double HoldToConfirmButton::drawnProgress() const {
-    return fill_->value();
+    return gesture_->drawnProgress();
 }
 
 double HoldToConfirmButton::drawnScale() const {
@@ -103,7 +106,7 @@ QSize HoldToConfirmButton::sizeHint() const {
 
 void HoldToConfirmButton::refreshAccessibleText() {
     setAccessibleName(label_);
-    setAccessibleDescription(isEnabled() ? tr("Press and hold to confirm") : QString());
+    setAccessibleDescription(isEnabled() ? HoldGesture::description() : QString());
 }
 
 QString HoldToConfirmButton::accessibleValue() const {
@@ -123,13 +126,13 @@ void HoldToConfirmButton::doAccessibleAction(const QString& action) {
 
 void HoldToConfirmButton::mousePressEvent(QMouseEvent* event) {
     const bool onPill = ContinuousShape::capsule(pillRect()).contains(event->position());
-    if (event->button() != Qt::LeftButton || !onPill || !isEnabled() || hold_->holding()) {
+    if (event->button() != Qt::LeftButton || !onPill || !isEnabled() || hold().holding()) {
         event->ignore();
         return;
     }
     cancelHintReset();
     setTaught(false, false);
-    hold_->press(true, !KitEnvironment::of(this).reduceMotion, [this] { commit(); });
+    gesture_->press(true);
 }
 
 void HoldToConfirmButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -137,10 +140,8 @@ void HoldToConfirmButton::mouseReleaseEvent(QMouseEvent* event) {
     releaseEarly();
 }
 
-void HoldToConfirmButton::mouseMoveEvent(QMouseEvent* event) {
-    // A pointer that moves with the button up has been released somewhere
-    // the release did not reach us.
-    if (hold_->pressed() && !(event->buttons() & Qt::LeftButton)) loseRelease();
+void HoldToConfirmButton::mouseMoveEvent(QMouseEvent*) {
+    // The gesture reads the move; it goes no further up.
 }
 
 void HoldToConfirmButton::keyPressEvent(QKeyEvent* event) {
@@ -149,17 +150,13 @@ void HoldToConfirmButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void HoldToConfirmButton::releaseEarly() {
-    if (!hold_->release()) return;
+    if (!gesture_->release(true)) return;
     setTaught(true, false);
     hintReset_ = KitTimers::after(kTeachingDuration, this, [this] {
         hintReset_ = 0;
-        if (hold_->holding()) return;
+        if (hold().holding()) return;
         setTaught(false, !KitEnvironment::systemReduceMotion());
     });
-}
-
-void HoldToConfirmButton::loseRelease() {
-    hold_->release();
 }
 
 void HoldToConfirmButton::commit() {
@@ -171,12 +168,6 @@ void HoldToConfirmButton::commit() {
 }
 
 void HoldToConfirmButton::holdingChanged(bool holding) {
-    // While held, a release anywhere else in the app is this press ending.
-    if (holding) {
-        qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
-    }
     const ViewEnvironment environment = KitEnvironment::of(this);
     scale_->change(holding && !environment.reduceMotion ? kHeldScale : 1.0, environment.reduceMotion);
     if (environment.reduceMotion) {
@@ -208,29 +199,16 @@ void HoldToConfirmButton::cancelHintReset() {
 }
 
 bool HoldToConfirmButton::event(QEvent* event) {
+    // The gesture has ended the hold on the other releases it never hears.
     switch (event->type()) {
-        case QEvent::UngrabMouse:
-        case QEvent::WindowDeactivate:
-        case QEvent::WindowBlocked: loseRelease(); break;
-        case QEvent::Hide:
-            loseRelease();
-            cancelHintReset();
-            break;
+        case QEvent::Hide: cancelHintReset(); break;
         case QEvent::EnabledChange:
-            if (!isEnabled()) loseRelease();
+            if (!isEnabled()) gesture_->lose();
             refreshAccessibleText();
             break;
         default: break;
     }
     return QWidget::event(event);
-}
-
-bool HoldToConfirmButton::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && watched != this && watched->isWidgetType() &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        loseRelease();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void HoldToConfirmButton::paintEvent(QPaintEvent*) {
@@ -248,13 +226,12 @@ void HoldToConfirmButton::paintEvent(QPaintEvent*) {
     // widget's edge: it is left out by drawing inside the capsule only.
     painter.save();
     painter.setClipPath(ContinuousShape::capsule(pill));
-    PrimaryPillSurface::paint(painter, pill, qcolor(tint_, environment), enabled, hold_->holding(), environment);
+    PrimaryPillSurface::paint(painter, pill, qcolor(tint_, environment), enabled, hold().holding(), environment);
     painter.restore();
     if (drawnProgress() > 0) {
         painter.save();
         painter.setClipPath(ContinuousShape::capsule(pill));
-        painter.fillRect(QRectF(pill.left(), pill.top(), pill.width() * drawnProgress(), pill.height()),
-                         qcolor(textTint_.opacity(kFillOpacity), environment));
+        painter.fillRect(HoldGesture::swept(pill, drawnProgress()), qcolor(textTint_.opacity(kFillOpacity), environment));
         painter.restore();
     }
 

@@ -14,6 +14,7 @@
 namespace vantry {
 
 class CapturesPress;
+class HoldGesture;
 class HoldToCommit;
 class MotionScope;
 
@@ -26,13 +27,9 @@ class MotionScope;
 // and while held under Reduce Motion (when the fill stays empty and the
 // pill does not shrink).
 //
-// Only a pointer press holds: Space and Return do nothing, so no key press
-// can confirm. A release the button may never see cancels the hold: the
-// pointer grab lost, the window deactivated or blocked by a modal, the
-// button released over another widget of the app (a popup that opened
-// meanwhile took the pointer), the button hidden or disabled, the session
-// locked or the machine going to sleep (through `HoldInterruptions`). Assistive technology's press runs
-// the action at once; that is the one way to confirm without a hold.
+// The hold is `HoldGesture`'s: no key press confirms, and every release the
+// button may never see cancels it; here also the button disabled, the
+// session locked or the machine going to sleep (through `HoldInterruptions`).
 class HoldToConfirmButton : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -47,7 +44,7 @@ public:
     QString displayedLabel() const;
     bool isTaught() const { return taught_; }
     bool hasPendingHintReset() const { return hintReset_ != 0; }
-    HoldToCommit& hold() const { return *hold_; }
+    HoldToCommit& hold() const;
     double drawnProgress() const;
     double drawnScale() const;
     // The capsule: the whole widget (the pill's glow stays inside it).
@@ -68,7 +65,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -78,7 +74,6 @@ protected:
 private:
     void commit();
     void releaseEarly();
-    void loseRelease();
     void holdingChanged(bool holding);
     void setTaught(bool taught, bool animated);
     void cancelHintReset();
@@ -95,8 +90,7 @@ private:
     bool namesGesture_ = false;
     bool taught_ = false;
     KitTimers::Handle hintReset_ = 0;
-    HoldToCommit* hold_;
-    MotionScope* fill_;
+    HoldGesture* gesture_;
     MotionScope* scale_;
     CapturesPress* capture_;
 };

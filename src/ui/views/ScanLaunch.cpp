@@ -125,15 +125,19 @@ ScanLaunch::ScanLaunch(const Texts& texts, QWidget* subject, QWidget* secondary,
       heading_(new ScanLaunchHeading(texts.heading, texts.subheading, texts.headingMotionKey)),
       subject_(subject ? subject : new QWidget),
       actions_(new ScanLaunchActions(texts.actionLabel, texts.reassurance, nullptr, secondary, std::move(action))) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
-    column->setSpacing(kSpacing);
+    layColumn(this, {kSidePadding, kSpacing, kMinimumGap},
+              {{heading_, {}}, {subject_, Qt::AlignHCenter}, {actions_, Qt::AlignHCenter}});
+}
+
+void ScanLaunch::layColumn(QWidget* host, ColumnGaps gaps,
+                           std::initializer_list<std::pair<QWidget*, Qt::Alignment>> rows) {
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(gaps.sidePadding, 0, gaps.sidePadding, 0);
+    column->setSpacing(gaps.spacing);
     column->addStretch(1);
-    column->addSpacing(kMinimumGap - kSpacing);
-    column->addWidget(heading_);
-    column->addWidget(subject_, 0, Qt::AlignHCenter);
-    column->addWidget(actions_, 0, Qt::AlignHCenter);
-    column->addSpacing(kMinimumGap - kSpacing);
+    column->addSpacing(gaps.minimumGap - gaps.spacing);
+    for (const auto& [widget, alignment] : rows) column->addWidget(widget, 0, alignment);
+    column->addSpacing(gaps.minimumGap - gaps.spacing);
     column->addStretch(1);
 }
 

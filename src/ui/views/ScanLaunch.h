@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace vantry {
 
@@ -88,6 +90,16 @@ public:
     static constexpr int kSpacing = 24;
     static constexpr int kMinimumGap = 24;
     static constexpr int kSidePadding = 24;
+
+    // The launch's column on `host`: its rows, each with its alignment,
+    // between equal stretches that keep `minimumGap` above and below them.
+    struct ColumnGaps {
+        int sidePadding;
+        int spacing;
+        int minimumGap;
+    };
+    static void layColumn(QWidget* host, ColumnGaps gaps,
+                          std::initializer_list<std::pair<QWidget*, Qt::Alignment>> rows);
 
 private:
     ScanLaunchHeading* heading_;

@@ -31,17 +31,8 @@ ScanStage::ScanStage(Phase phase, Subject subject, double launchEdge, double wor
     actions_ = new ScanLaunchActions(texts.actionLabel, texts.reassurance, preface, nullptr, std::move(action));
     readouts_ = new WorkingReadouts(std::move(working));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
-    column->setSpacing(kSpacing);
-    column->addStretch(1);
-    column->addSpacing(kMinimumGap - kSpacing);
-    column->addWidget(heading_);
-    column->addWidget(artwork_, 0, Qt::AlignHCenter);
-    column->addWidget(actions_, 0, Qt::AlignHCenter);
-    column->addWidget(readouts_);
-    column->addSpacing(kMinimumGap - kSpacing);
-    column->addStretch(1);
+    ScanLaunch::layColumn(this, {kSidePadding, kSpacing, kMinimumGap},
+                          {{heading_, {}}, {artwork_, Qt::AlignHCenter}, {actions_, Qt::AlignHCenter}, {readouts_, {}}});
 
     const bool launching = phase_ == Phase::launch;
     heading_->setVisible(launching);

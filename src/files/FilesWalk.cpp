@@ -1,0 +1,598 @@
+#include "files/FilesWalk.h"
+
+#include "base/PathText.h"
+#include "files/FileUse.h"
+#include "files/FolderReader.h"
+#include "platform/ConcurrentPerform.h"
+#include "platform/FileStatus.h"
+
+#include <malloc.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace vantry {
+
+namespace {
+
+std::int64_t allocatedOrLogical(const FileStatus& status) { return status.allocatedBytes.value_or(status.size); }
+
+// ---------------------------------------------------------------------------
+// The `files` walk. Folders are listed by a pool of workers (the caller among
+// them) while the caller commits their entries in the order a depth-first
+// walk would meet them, so items, progress and stops read as one serial walk.
+// Workers always take the waiting folder that walk meets first, so what is
+// listed ahead of the commit is the stretch right after it: the caller never
+// has to list folders alone while the workers wait on far-off ones, whatever
+// the shape of the tree. A folder hands out its sub-folders before it reads
+// the status of its other entries, so a deep chain goes down at the pace of
+// the listings, not of the status reads, and idle workers read stretches of
+// a large folder's entries, so a huge flat folder is not read by one alone.
+// A listed folder keeps the names of its items in one string, which becomes
+// the result's once its first item is committed: no path is made per item.
+
+struct FolderNode;
+
+constexpr std::size_t kLookahead = 131'072;
+std::atomic<std::size_t> lookaheadOverride{0};
+
+std::size_t lookahead() {
+    std::size_t entries = lookaheadOverride.load();
+    return entries > 0 ? entries : kLookahead;
+}
+
+// An item or a sub-folder of a listed folder, in listing order; small,
+// since a walk may hold many of these before it commits them.
+struct Pending {
+    std::unique_ptr<FolderNode> child;  // a folder to descend into; else an item
+    std::int64_t bytes = 0;
+    Date::rep created = 0;
+    Date::rep opened = 0;
+    // What the item was when listed, so a removal can prove it still is.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    Date::rep modified = 0;
+    std::uint32_t nameOffset = 0;
+    std::uint16_t nameLength = 0;
+    bool hasCreated = false;
+    bool isFolder = false;
+    LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
+
+    FileIdentity identity() const {
+        FileIdentity seen;
+        seen.device = static_cast<std::int64_t>(device);
+        seen.inode = inode;
+        seen.modified = Date(Date::duration(modified));
+        seen.isDirectory = isFolder;
+        return seen;
+    }
+
+    std::optional<Date> createdDate() const {
+        return hasCreated ? std::optional<Date>(Date(Date::duration(created))) : std::nullopt;
+    }
+    LastOpened lastOpened() const {
+        switch (openedKind) {
+            case LastOpened::Kind::at: return LastOpened::at(Date(Date::duration(opened)));
+            case LastOpened::Kind::never: return LastOpened::never();
+            case LastOpened::Kind::unmeasured: break;
+        }
+        return LastOpened::unmeasured();
+    }
+};
+
+struct FolderNode {
+    enum class State { pending, running, done };
+
+    explicit FolderNode(std::string folderPath) : path(std::move(folderPath)) {}
+
+    std::string path;
+    // The listing positions from the root down to this folder: compared in
+    // order, they rank folders as the depth-first walk meets them.
+    std::vector<std::uint32_t> rank;
+    // The folder as its parent's listing saw it (the root has none).
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::string names;              // the names of its items, one after another
+    std::vector<Pending> entries;   // in listing order
+    State state = State::pending;   // guarded by the walk's mutex
+    bool interrupted = false;       // the listing ended at a stop
+};
+
+// The allocated size of a package, on the calling thread: a walk worker is
+// already one of many.
+std::optional<std::int64_t> packageBytes(const std::string& path, const StopPredicate& stop) {
+    SizeWalk::Options options;
+    options.stop = stop;
+    options.width = 1;
+    auto outcome = SizeWalk::run({path}, options).front();
+    if (outcome.error != 0) return std::nullopt;
+    return outcome.totals.bytes;
+}
+
+// Earlier in the depth-first walk first.
+struct WalkRankOrder {
+    bool operator()(const FolderNode* a, const FolderNode* b) const {
+        return std::lexicographical_compare(a->rank.begin(), a->rank.end(), b->rank.begin(), b->rank.end());
+    }
+};
+
+class FilesWalk {
+public:
+    FilesWalk(const std::string& root, const StopPredicate& stop) : root_(root), stop_(stop) {}
+
+    ~FilesWalk() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        workers_.clear();  // joins
+    }
+
+    InventoryResult run(DiskCategoryID category, int reportEvery, const InventoryProgress& progress);
+
+private:
+    bool stopRequested() {
+        if (stopped_.load(std::memory_order_relaxed)) return true;
+        if (stop_ && stop_()) {
+            {
+                std::lock_guard lock(mutex_);
+                stopped_ = true;
+            }
+            changed_.notify_all();
+            return true;
+        }
+        return false;
+    }
+
+    // For the workers' loops over entries: the caller's predicate is asked
+    // every 64 entries (it may take a lock every walker shares), the walk's
+    // own flag at every one.
+    bool stopPolled(std::size_t count) {
+        return count % 64 == 0 ? stopRequested() : stopped_.load(std::memory_order_relaxed);
+    }
+
+    // False when the folder could not be opened (nothing was finished).
+    bool list(FolderNode& node, bool isRoot);
+    void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
+    void publish(const std::vector<FolderNode*>& children);
+    void finish(FolderNode& node);
+    // One stretch of a large folder or one waiting folder, done without the
+    // lock; false when there was neither.
+    bool takeWork(std::unique_lock<std::mutex>& lock);
+    void work();
+    bool waitFor(FolderNode& node);
+    // Only from the caller's thread.
+    void startWorkers(bool always = false);
+
+    const std::string& root_;
+    const StopPredicate& stop_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<FolderNode*, WalkRankOrder> pending_;  // folders to list, first met first
+    // Stretches of large folders being read, for idle workers to take.
+    struct StretchJob {
+        const std::function<void(std::size_t)>* read;
+        std::size_t count;
+        std::atomic<std::size_t> next{0};
+        std::size_t finished = 0;  // guarded by mutex_
+    };
+    std::vector<StretchJob*> jobs_;
+    std::size_t outstanding_ = 0;                   // folders made but not yet listed
+    // Entries listed but not yet committed. Workers pause at the first mark
+    // and go on once the committer has taken them down to the second, so a
+    // walk holds little besides its result however large the tree.
+    const std::size_t aheadAtMost_ = lookahead();
+    const std::size_t aheadAgain_ = aheadAtMost_ / 2;
+    std::size_t uncommitted_ = 0;
+    std::atomic<bool> paused_{false};
+    std::size_t busyWorkers_ = 0;
+    std::atomic<bool> stopped_{false};
+    std::atomic<int> unreadable_{0};
+    FileUse::DeviceMemo devices_;
+    std::vector<std::jthread> workers_;
+};
+
+bool FilesWalk::list(FolderNode& node, bool isRoot) {
+    // The root may be a link to the folder meant; nothing below it is followed.
+    FolderReader reader = isRoot ? FolderReader(node.path, true) : FolderReader(node.path, node.device, node.inode);
+    if (!reader.isOpen()) {
+        if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
+        return false;
+    }
+    // The names first, in listing order.
+    struct Listed {
+        std::uint32_t nameOffset;
+        std::uint16_t nameLength;
+        unsigned char type;
+    };
+    std::string listedNames;
+    std::vector<Listed> listed;
+    while (const auto* entry = reader.next()) {
+        if (stopPolled(listed.size())) {
+            node.interrupted = true;
+            break;
+        }
+        if (entry->d_type == DT_LNK) continue;
+        const std::size_t length = std::strlen(entry->d_name);
+        listed.push_back({static_cast<std::uint32_t>(listedNames.size()), static_cast<std::uint16_t>(length),
+                          entry->d_type});
+        listedNames.append(entry->d_name, length);
+        listedNames.push_back('\0');
+    }
+    if (reader.failed()) unreadable_++;
+    auto nameOf = [&](std::size_t index) { return listedNames.data() + listed[index].nameOffset; };
+
+    // One record per listed entry: an item (bytes above 0), a folder to
+    // descend into (a child) or nothing; kept in place once read.
+    std::vector<Pending> records(node.interrupted ? 0 : listed.size());
+    auto makeChild = [&](std::size_t index, const FileStatus& status) {
+        auto child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
+        child->device = status.device;
+        child->inode = status.inode;
+        child->rank = node.rank;
+        child->rank.push_back(static_cast<std::uint32_t>(index));
+        return child;
+    };
+
+    // The sub-folders first, handed to the workers before anything else is
+    // read. Their status is kept for the records (packages, mount points).
+    std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;  // in listing order
+    std::vector<FolderNode*> published;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (listed[index].type != DT_DIR) continue;
+        auto status = FileStatus::readAt(reader.fd(), nameOf(index));
+        if (!status) continue;  // counted when its record is read
+        if (status->isDirectory() && !status->isMountRoot && !FileInventory::isPackageName(nameOf(index))) {
+            records[index].child = makeChild(index, *status);
+            published.push_back(records[index].child.get());
+        } else {
+            folderStatus.emplace_back(static_cast<std::uint32_t>(index), *status);
+        }
+    }
+    publish(published);
+
+    // Then every other record, a stretch at a time; idle workers take
+    // stretches of a large folder too, so a huge flat folder is read by all.
+    constexpr std::size_t kStretch = 1024;
+    auto readStretch = [&](std::size_t stretch) {
+        std::uint64_t lastDevice = ~0ULL;
+        std::optional<bool> lastRecorded;
+        const std::size_t end = std::min(records.size(), (stretch + 1) * kStretch);
+        for (std::size_t index = stretch * kStretch; index < end; ++index) {
+            Pending& record = records[index];
+            if (record.child) continue;
+            if (stopPolled(index)) return;
+            const char* name = nameOf(index);
+            std::optional<FileStatus> status;
+            auto known = std::lower_bound(folderStatus.begin(), folderStatus.end(), index,
+                                          [](const auto& entry, std::size_t at) { return entry.first < at; });
+            if (known != folderStatus.end() && known->first == index) {
+                status = known->second;
+            } else {
+                auto read = FileStatus::readAt(reader.fd(), name);
+                if (!read) {
+                    unreadable_++;
+                    continue;
+                }
+                status = *read;
+            }
+            std::int64_t bytes = 0;
+            std::optional<FileUse> use;
+            if (status->isRegular()) {
+                bytes = allocatedOrLogical(*status);
+                if (bytes < 1) continue;
+                if (status->device != lastDevice) {
+                    lastDevice = status->device;
+                    lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, name));
+                }
+                use = FileUse::fromTimes(status->accessed, status->modified, lastRecorded);
+            } else if (status->isDirectory()) {
+                if (status->isMountRoot) continue;  // another file system: not ours to inventory
+                std::string path = joinPath(node.path, name);
+                if (!FileInventory::isPackageName(name)) {
+                    // A folder the listing did not type: handed out now.
+                    record.child = makeChild(index, *status);
+                    publish({record.child.get()});
+                    continue;
+                }
+                auto measured = packageBytes(path, [this] { return stopRequested(); });
+                if (!measured || *measured < 1) continue;
+                bytes = *measured;
+                use = FileUse::fromTimes(status->accessed, status->modified,
+                                         devices_.accessTimesRecorded(status->device, path));
+            } else {
+                continue;
+            }
+            record.bytes = bytes;
+            // The status packs major and minor apart; an identity holds st_dev.
+            record.device = ::makedev(static_cast<unsigned>(status->device >> 32),
+                                      static_cast<unsigned>(status->device & 0xffffffffu));
+            record.inode = status->inode;
+            record.modified = status->modified.time_since_epoch().count();
+            record.isFolder = status->isDirectory();
+            if (status->created) {
+                record.hasCreated = true;
+                record.created = status->created->time_since_epoch().count();
+            }
+            if (use) {
+                record.openedKind = use->lastOpened.kind();
+                if (auto date = use->lastOpened.date()) record.opened = date->time_since_epoch().count();
+            }
+        }
+    };
+    const std::size_t stretches = (records.size() + kStretch - 1) / kStretch;
+    if (stretches > 1) {
+        // The root is listed before the workers start.
+        if (isRoot) startWorkers(true);
+        shareStretches(stretches, readStretch);
+    } else if (stretches == 1) {
+        readStretch(0);
+    }
+    if (stopRequested()) node.interrupted = true;
+
+    // The records kept, in listing order, with their names in one string.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Pending& record = records[index];
+        if (!record.child && record.bytes < 1) continue;
+        if (!record.child) {
+            record.nameOffset = static_cast<std::uint32_t>(node.names.size());
+            record.nameLength = listed[index].nameLength;
+            node.names.append(nameOf(index), listed[index].nameLength);
+        }
+        if (kept != index) records[kept] = std::move(record);
+        ++kept;
+    }
+    records.resize(kept);
+    node.entries = std::move(records);
+    finish(node);
+    return true;
+}
+
+// Runs `read` over stretches 0..count-1 here and on the workers that have
+// nothing else to do; returns once every stretch is read.
+void FilesWalk::shareStretches(std::size_t count, const std::function<void(std::size_t)>& read) {
+    StretchJob job{&read, count};
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(&job);
+    }
+    changed_.notify_all();
+    for (std::size_t stretch; (stretch = job.next++) < count;) {
+        read(stretch);
+        std::lock_guard lock(mutex_);
+        job.finished++;
+    }
+    std::unique_lock lock(mutex_);
+    std::erase(jobs_, &job);
+    changed_.wait(lock, [&] { return job.finished == count; });
+}
+
+void FilesWalk::publish(const std::vector<FolderNode*>& children) {
+    if (children.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.insert(children.begin(), children.end());
+        outstanding_ += children.size();
+    }
+    changed_.notify_all();
+}
+
+void FilesWalk::finish(FolderNode& node) {
+    {
+        std::lock_guard lock(mutex_);
+        outstanding_--;
+        uncommitted_ += node.entries.size();
+        if (uncommitted_ >= aheadAtMost_) paused_ = true;
+        node.state = FolderNode::State::done;
+    }
+    changed_.notify_all();
+}
+
+bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
+    // A stretch of a large folder first: its folder is being listed now,
+    // and may be the one the commit waits for. The lookahead does not hold
+    // these back.
+    while (!jobs_.empty()) {
+        StretchJob* job = jobs_.back();
+        const std::size_t stretch = job->next++;
+        if (stretch >= job->count) {
+            std::erase(jobs_, job);
+            continue;
+        }
+        lock.unlock();
+        (*job->read)(stretch);
+        lock.lock();
+        if (++job->finished == job->count) changed_.notify_all();
+        return true;
+    }
+    if (pending_.empty() || paused_) return false;
+    FolderNode* node = *pending_.begin();
+    pending_.erase(pending_.begin());
+    node->state = FolderNode::State::running;
+    busyWorkers_++;
+    lock.unlock();
+    // Once finished, the committer may free the node at any moment.
+    const bool finished = list(*node, false);
+    lock.lock();
+    busyWorkers_--;
+    if (!finished) {
+        // The listing failed before any entry: nothing below it.
+        node->state = FolderNode::State::done;
+        outstanding_--;
+    }
+    changed_.notify_all();
+    return true;
+}
+
+void FilesWalk::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] {
+            return stopped_ || outstanding_ == 0 || !jobs_.empty() || (!pending_.empty() && !paused_);
+        });
+        if (stopped_ || outstanding_ == 0) break;
+        takeWork(lock);
+    }
+    changed_.notify_all();
+}
+
+// Waits until the folder is listed, listing it here when no worker has begun
+// it. False when the walk stopped before the folder was listed.
+bool FilesWalk::waitFor(FolderNode& node) {
+    std::unique_lock lock(mutex_);
+    if (node.state == FolderNode::State::pending && !stopped_) {
+        node.state = FolderNode::State::running;
+        // Out of the queue too: the node is freed once committed, and a
+        // worker must never take it afterwards.
+        pending_.erase(&node);
+        lock.unlock();
+        list(node, false);
+        lock.lock();
+        if (node.state != FolderNode::State::done) {
+            node.state = FolderNode::State::done;
+            outstanding_--;
+            changed_.notify_all();
+        }
+        return true;
+    }
+    // While a worker lists it, the caller lists what comes after it rather
+    // than idle: it is one of the pool, which has a thread per core.
+    while (node.state != FolderNode::State::done && !stopped_) {
+        if (takeWork(lock)) continue;
+        changed_.wait(lock, [&] {
+            return node.state == FolderNode::State::done || stopped_ || !jobs_.empty() ||
+                   (!pending_.empty() && !paused_);
+        });
+    }
+    changed_.wait(lock, [&] {
+        return node.state == FolderNode::State::done ||
+               (stopped_ && node.state == FolderNode::State::pending) || (stopped_ && busyWorkers_ == 0);
+    });
+    return node.state == FolderNode::State::done;
+}
+
+void FilesWalk::startWorkers(bool always) {
+    if (!workers_.empty()) return;
+    std::size_t width = std::min<std::size_t>(usableCores(), 16);
+    std::size_t pending;
+    {
+        std::lock_guard lock(mutex_);
+        pending = pending_.size();
+    }
+    // The caller lists too; a root without sub-folders needs no helpers
+    // unless it is large enough to share.
+    std::size_t helpers = (always || pending > 0) && width > 1 ? width - 1 : 0;
+    for (std::size_t index = 0; index < helpers; ++index) workers_.emplace_back([this] { work(); });
+}
+
+InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const InventoryProgress& progress) {
+    InventoryResult result;
+    auto rootNode = std::make_unique<FolderNode>(root_);
+    rootNode->state = FolderNode::State::running;
+    outstanding_ = 1;
+    if (!stopRequested()) {
+        list(*rootNode, true);
+    }
+    if (rootNode->state != FolderNode::State::done) {
+        rootNode->state = FolderNode::State::done;
+        outstanding_ = 0;
+    }
+    startWorkers();
+
+    constexpr std::uint32_t kNoFolder = ~0u;
+    struct Frame {
+        FolderNode* node;
+        std::size_t next;
+        std::uint32_t folder;  // the node's index in the result, once it has an item there
+    };
+    std::vector<Frame> frames{{rootNode.get(), 0, kNoFolder}};
+    InventoryItems& items = result.items;
+    // Entries committed since the workers were last told.
+    std::size_t committed = 0;
+    auto release = [&] {
+        std::lock_guard lock(mutex_);
+        uncommitted_ -= std::min(uncommitted_, committed);
+        committed = 0;
+        if (paused_ && uncommitted_ <= aheadAgain_) {
+            paused_ = false;
+            changed_.notify_all();
+        }
+    };
+    bool ended = false;
+    while (!frames.empty() && !ended) {
+        Frame& frame = frames.back();
+        FolderNode& node = *frame.node;
+        if (frame.next >= node.entries.size()) {
+            if (node.interrupted) ended = true;
+            frames.pop_back();
+            // Committed in full: the folder's records are no longer needed.
+            if (frames.empty()) {
+                rootNode.reset();
+            } else {
+                Frame& parent = frames.back();
+                parent.node->entries[parent.next - 1].child.reset();
+            }
+            continue;
+        }
+        Pending& entry = node.entries[frame.next++];
+        if (++committed == 1024) release();
+        if (entry.child) {
+            if (paused_.load(std::memory_order_relaxed)) release();
+            if (!waitFor(*entry.child)) {
+                ended = true;
+                break;
+            }
+            frames.push_back({entry.child.get(), 0, kNoFolder});
+            continue;
+        }
+        if (stopRequested()) {
+            ended = true;
+            break;
+        }
+        if (frame.folder == kNoFolder) frame.folder = items.addFolder(node.path, std::move(node.names));
+        items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
+                  entry.lastOpened(), category, false, entry.identity());
+        result.bytesSeen += entry.bytes;
+        if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
+            progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (ended) stopped_ = true;
+    }
+    changed_.notify_all();
+    workers_.clear();
+    // The listing records were made on the workers and freed here; give
+    // their pages back rather than leave them idle in the workers' arenas.
+    // A small walk leaves too little behind to be worth the trim.
+    if (items.size() >= 10'000) ::malloc_trim(0);
+    result.unreadableLocations = unreadable_.load();
+    if (progress) progress(root_, result.bytesSeen, static_cast<int>(items.size()));
+    // A stopped walk attaches no last use.
+    if (ended || stopRequested()) items.forgetLastUse();
+    return result;
+}
+
+}  // namespace
+
+InventoryResult walkFiles(const std::string& root, const StopPredicate& stop, DiskCategoryID category,
+                          int reportEvery, const InventoryProgress& progress) {
+    FilesWalk walk(root, stop);
+    return walk.run(category, reportEvery, progress);
+}
+
+void setFilesWalkLookahead(std::size_t entries) { lookaheadOverride = entries; }
+
+}  // namespace vantry

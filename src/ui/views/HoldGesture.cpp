@@ -1,0 +1,101 @@
+#include "ui/views/HoldGesture.h"
+
+#include "ui/services/HoldToCommit.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionScope.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace vantry {
+
+HoldGesture::HoldGesture(QWidget* control, std::function<void()> action)
+    : QObject(control),
+      control_(control),
+      action_(std::move(action)),
+      hold_(new HoldToCommit([] { return KitEnvironment::systemReduceMotion(); }, this)),
+      fill_(new MotionScope(std::nullopt, 0, this)) {
+    control_->installEventFilter(this);
+    connect(hold_, &HoldToCommit::progressChanged, this,
+            [this](double progress) { fill_->change(progress, KitEnvironment::of(control_).reduceMotion); });
+    connect(hold_, &HoldToCommit::holdingChanged, this, &HoldGesture::holdingChangedInternally);
+    connect(fill_, &MotionScope::valueChanged, control_, qOverload<>(&QWidget::update));
+}
+
+HoldGesture::~HoldGesture() {
+    qApp->removeEventFilter(this);
+}
+
+double HoldGesture::drawnProgress() const {
+    return fill_->value();
+}
+
+bool HoldGesture::press(bool holds) {
+    if (!holds) {
+        clickPressed_ = true;
+        return true;
+    }
+    return hold_->press(true, !KitEnvironment::of(control_).reduceMotion, [this] { runNow(); });
+}
+
+bool HoldGesture::release(bool inside) {
+    const bool clicked = clickPressed_ && inside;
+    clickPressed_ = false;
+    if (clicked) {
+        runNow();
+        return false;
+    }
+    return hold_->release();
+}
+
+void HoldGesture::lose() {
+    clickPressed_ = false;
+    hold_->release();
+}
+
+void HoldGesture::runNow() {
+    const std::function<void()> run = action_;  // the action may remove the control
+    if (run) run();
+}
+
+QString HoldGesture::description() {
+    return tr("Press and hold to confirm");
+}
+
+QRectF HoldGesture::swept(const QRectF& box, double progress) {
+    return {box.left(), box.top(), box.width() * progress, box.height()};
+}
+
+void HoldGesture::holdingChangedInternally(bool holding) {
+    // While held, a release anywhere else in the app is this press ending.
+    if (holding) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+    emit holdingChanged(holding);
+}
+
+bool HoldGesture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control_) {
+        switch (event->type()) {
+            case QEvent::UngrabMouse:
+            case QEvent::WindowDeactivate:
+            case QEvent::WindowBlocked:
+            case QEvent::Hide: lose(); break;
+            case QEvent::MouseMove:
+                // A pointer that moves with the button up was released where
+                // the control did not hear it.
+                if (hold_->pressed() && !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) lose();
+                break;
+            default: break;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lose();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vantry

@@ -1,0 +1,146 @@
+#include "AIPagesFixture.h"
+
+namespace vantry {
+namespace {
+
+using namespace aipagestest;
+
+// MARK: - Transcripts
+
+class TranscriptsTest : public AIPagesTest {
+protected:
+    std::string log(const std::string& project, const std::string& name, const std::string& prompt, int answers,
+                    std::chrono::seconds age) {
+        std::string text = R"({"type":"user","message":{"role":"user","content":")" + prompt + R"("}})" "\n";
+        for (int i = 0; i < answers; ++i)
+            text += R"({"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"answer )" +
+                    std::to_string(i) + R"("}]}})" "\n";
+        const std::string path = home.write(".claude/projects/" + project + "/" + name, text);
+        const auto when = std::filesystem::file_time_type::clock::now() - age;
+        std::filesystem::last_write_time(path, when);
+        return path;
+    }
+    TranscriptsContext context() {
+        TranscriptsContext c;
+        c.projectRoots = {home / ".claude/projects"};
+        c.showError = [this](const std::string& text) { errors.push_back(text); };
+        c.chooseExportPath = [this](QWidget*, const QString& proposed) -> std::optional<std::string> {
+            proposedNames << proposed;
+            return exportTo;
+        };
+        c.reveal = [this](const std::string& path) { revealed.push_back(path); };
+        c.dismiss = [this] { ++dismissed; };
+        return c;
+    }
+    static bool waitFor(TranscriptsView& view, const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) QTest::qWait(10);
+        return done();
+    }
+    test::TempFolder home;
+    std::vector<std::string> errors;
+    QStringList proposedNames;
+    std::optional<std::string> exportTo;
+    std::vector<std::string> revealed;
+    int dismissed = 0;
+};
+
+TEST_F(TranscriptsTest, WithoutLogsTheSheetSaysSoOnBothSides) {
+    TranscriptsView view(context());
+    host(view);
+    ASSERT_TRUE(waitFor(view, [&] { return view.loaded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.countText()->text(), "0 sessions");
+    EXPECT_TRUE(findText(&view, "No transcripts found"));
+    EXPECT_EQ(view.placeholderText(), "Select a session to read it");
+}
+
+TEST_F(TranscriptsTest, TheNewestIsReadFirstAndALaterChoiceWins) {
+    log("-home-me-app", "old.jsonl", "first question", 2, 3600s);
+    log("-home-me-app", "new.jsonl", "newest question", 3, 60s);
+    TranscriptsView view(context());
+    host(view);
+    ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+    ASSERT_EQ(view.sessions().size(), 2u);
+    EXPECT_EQ(view.selected()->title, "newest question");
+    EXPECT_EQ(view.shownTurnTexts(), (QStringList{"newest question", "answer 0", "answer 1", "answer 2"}));
+
+    // Two clicks in a row: the second log's turns, and no spinner left.
+    view.select(view.sessions()[0]);
+    view.select(view.sessions()[1]);
+    ASSERT_TRUE(waitFor(view, [&] { return !view.loadingTurns(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(view.selected()->title, "first question");
+    EXPECT_EQ(view.shownTurnTexts().front(), "first question");
+    EXPECT_EQ(view.turns().size(), 3u);
+}
+
+TEST_F(TranscriptsTest, ExportWritesMarkdownUnderTheProposedNameAndShowsIt) {
+    log("p", "a.jsonl", "a/b notes", 1, 60s);
+    TranscriptsView view(context());
+    host(view);
+    ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+
+    exportTo.reset();
+    view.exportButton()->click();
+    EXPECT_EQ(proposedNames, QStringList{"a-b notes.md"});
+    EXPECT_TRUE(revealed.empty());
+
+    exportTo = home / "out.md";
+    view.exportButton()->click();
+    ASSERT_TRUE(waitFor(view, [&] { return !revealed.empty(); }));
+    EXPECT_EQ(revealed.back(), *exportTo);
+    std::ifstream in(*exportTo);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("a/b notes"), std::string::npos);
+
+    exportTo = home / "missing-folder/out.md";
+    view.exportButton()->click();
+    ASSERT_TRUE(waitFor(view, [&] { return !errors.empty(); }));
+    EXPECT_EQ(errors.back(), "Couldn't export the transcript.");
+}
+
+TEST_F(TranscriptsTest, DeleteAsksFirstThenTakesTheRowAndSelectsTheNewestLeft) {
+    const std::string older = log("p", "old.jsonl", "older", 1, 3600s);
+    const std::string newer = log("p", "new.jsonl", "newer", 1, 60s);
+    TranscriptsView view(context());
+    host(view);
+    ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+
+    view.deleteButton()->click();
+    ASSERT_TRUE(view.deleteDialog());
+    view.deleteDialog()->cancel();
+    EXPECT_TRUE(ai.calls.empty());
+    EXPECT_EQ(view.sessions().size(), 2u);
+
+    view.deleteButton()->click();
+    ASSERT_TRUE(view.deleteDialog());
+    view.deleteDialog()->confirm();
+    EXPECT_EQ(ai.calls, (std::vector<std::string>{"remove " + newer}));
+    ASSERT_EQ(view.sessions().size(), 1u);
+    ASSERT_TRUE(waitFor(view, [&] { return !view.loadingTurns(); }));
+    EXPECT_EQ(view.selected()->path, older);
+
+    QTest::qWait(20);
+    view.deleteButton()->click();
+    ASSERT_TRUE(view.deleteDialog());
+    view.deleteDialog()->confirm();
+    EXPECT_TRUE(view.sessions().empty());
+    EXPECT_FALSE(view.selected());
+    EXPECT_EQ(view.placeholderText(), "Select a session to read it");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(findText(&view, "No transcripts found"));
+}
+
+TEST_F(TranscriptsTest, DoneAndEscapeClose) {
+    TranscriptsView view(context());
+    host(view);
+    view.doneButton()->click();
+    EXPECT_EQ(dismissed, 1);
+    view.activateWindow();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 2);
+}
+
+}  // namespace
+}  // namespace vantry

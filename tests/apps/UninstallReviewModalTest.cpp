@@ -1,0 +1,314 @@
+#include "UninstallReviewFixture.h"
+
+namespace vantry {
+namespace {
+
+using namespace uninstallreviewtest;
+
+// MARK: - The modal, driven
+
+struct ModalFixture {
+    bool app = (test::ensureApp(), true);
+    AppsState apps;
+    SettingsState settings;
+    PowerState power;
+    test::RecordingApps appsService;
+    std::vector<std::string> diskCalls;
+    test::FakeDiskService diskService{diskCalls};
+    AppServices services;
+    QWidget window;
+    UninstallReviewOverlay* overlay = nullptr;
+
+    ModalFixture() {
+        services.apps = &appsService;
+        services.disk = &diskService;
+        KitEnvironment::setOverrides(&window, {.reduceMotion = true, .services = &services});
+        window.resize(1100, 800);
+        UninstallReviewContext context;
+        context.apps = &apps;
+        context.settings = &settings;
+        context.power = &power;
+        context.setRemovalPermanent = [this](bool permanent) { settings.set(&SettingsValues::appRemovalPermanent, permanent); };
+        context.readDrive = [] { return AppsState::Drive{500'000'000'000, 100'000'000'000}; };
+        context.unreadablePlaces = [] { return std::vector<std::string>{}; };
+        overlay = new UninstallReviewOverlay(std::move(context), &window);
+        window.show();
+
+        apps.setInstalled({test::installedApp("/Apps/Alpha.app", 4'000'000), test::installedApp("/Apps/Beta.app", 1'000'000)});
+        AppFootprint alpha;
+        alpha.paths = {test::attributed("/h/Library/Caches/com.alpha", 300'000, AttributionEvidence::bundleIDAnchored, false,
+                                        "Caches"),
+                       test::attributed("/h/Library/Alpha Notes", 200'000, AttributionEvidence::normalizedName)};
+        AppFootprint beta;
+        beta.paths = {test::attributed("/h/Library/Preferences/com.beta.plist", 10'000,
+                                       AttributionEvidence::bundleIDAnchored, false, "Preferences")};
+        apps.setFootprints({{"/Apps/Alpha.app", alpha}, {"/Apps/Beta.app", beta}});
+    }
+    UninstallReviewModal& modal() { return *overlay->modal(); }
+    void open() {
+        apps.setReviewIDs(std::set<std::string>{"/Apps/Alpha.app", "/Apps/Beta.app"});
+        overlay->place(window.rect());
+        settle();
+    }
+    void settle() {
+        QApplication::processEvents();
+        modal().refresh();
+    }
+    UninstallAppRow* row(const std::string& id) {
+        for (auto* row : modal().reviewBody()->appRows()) {
+            if (row->figures().app.id == id) return row;
+        }
+        return nullptr;
+    }
+};
+
+TEST(UninstallReviewModal, OpensSeededAndSelectAllCycles) {
+    ModalFixture f;
+    EXPECT_FALSE(f.overlay->isVisible());
+    f.open();
+    EXPECT_TRUE(f.overlay->isVisible());
+    EXPECT_EQ(f.appsService.surveyedMissing, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(f.apps.reviewDrive().total, 500'000'000'000);
+    // Both apps chosen, with their strongly tied files; the name match is held back.
+    EXPECT_EQ(f.apps.reviewSelection().paths,
+              (std::set<std::string>{"/h/Library/Caches/com.alpha", "/h/Library/Preferences/com.beta.plist"}));
+    ASSERT_TRUE(f.modal().reviewBody());
+    EXPECT_EQ(f.modal().title()->text(), "Uninstall 2 Apps");
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::on);
+    EXPECT_EQ(f.modal().reviewBody()->headerButton()->caption(), "Review 1 Item");
+    EXPECT_EQ(f.modal().commitButton()->label(), "Move 2 Apps to Trash");
+
+    // One default file off: Alpha partly covered, Select All mixed.
+    UninstallSelection selection = f.apps.reviewSelection();
+    selection.setPath("/h/Library/Caches/com.alpha", false, f.modal().plan().items);
+    f.apps.setReviewSelection(selection);
+    f.settle();
+    EXPECT_EQ(f.row("/Apps/Alpha.app")->checkbox()->state(), CheckState::off);
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::mixed);
+
+    QTest::mouseClick(f.modal().reviewBody()->selectAll(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::on);
+    QTest::mouseClick(f.modal().reviewBody()->selectAll(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.modal().reviewBody()->selectAll()->state(), CheckState::off);
+    EXPECT_TRUE(f.apps.reviewSelection().appIDs.empty());
+    EXPECT_FALSE(f.modal().commitButton()->isEnabled());
+    EXPECT_EQ(f.modal().summary()->text(), "Select at least one app to uninstall.");
+}
+
+TEST(UninstallReviewModal, AGroupIsTakenWithRemoveAnywayAndLeftWithKeep) {
+    ModalFixture f;
+    f.open();
+    QTest::mouseClick(f.modal().reviewBody()->headerButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(f.apps.reviewExpanded(), (std::set<std::string>{"/Apps/Alpha.app"}));
+    const std::string key = "/Apps/Alpha.app|weakMatch";
+    ASSERT_TRUE(f.modal().reviewBody()->groupButtons().contains(key));
+    auto* button = f.modal().reviewBody()->groupButtons().at(key);
+    EXPECT_EQ(button->caption(), "Remove Anyway");
+    QTest::mouseClick(button, Qt::LeftButton);
+    f.settle();
+    EXPECT_TRUE(f.apps.reviewSelection().paths.contains("/h/Library/Alpha Notes"));
+    button = f.modal().reviewBody()->groupButtons().at(key);
+    EXPECT_EQ(button->caption(), "Keep");
+    EXPECT_EQ(f.modal().reviewBody()->groupBoxes().at(key)->state(), CheckState::on);
+    QTest::mouseClick(button, Qt::LeftButton);
+    f.settle();
+    EXPECT_FALSE(f.apps.reviewSelection().paths.contains("/h/Library/Alpha Notes"));
+}
+
+TEST(UninstallReviewModal, TheSegmentWritesTheSettingAndTheHoldCommits) {
+    ModalFixture f;
+    f.open();
+    auto* permanent = f.modal().removalChoice()->segments().at(1);
+    QTest::mouseClick(permanent, Qt::LeftButton);
+    f.settle();
+    EXPECT_TRUE(f.settings.values().appRemovalPermanent);
+    EXPECT_EQ(f.modal().commitButton()->label(), "Delete 2 Apps Permanently");
+    EXPECT_TRUE(f.modal().noteTexts().empty());
+
+    // A short press does nothing; a held one commits the chosen apps and files.
+    auto* hold = f.modal().commitButton();
+    QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+    QTest::qWait(150);
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, hold->rect().center());
+    QTest::qWait(50);
+    EXPECT_TRUE(f.appsService.calls.empty());
+    hold = f.modal().commitButton();
+    QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.appsService.calls.empty(); }, 5'000));
+    EXPECT_EQ(f.appsService.calls.front(),
+              "uninstall /Apps/Alpha.app[/h/Library/Caches/com.alpha] /Apps/Beta.app[/h/Library/Preferences/com.beta.plist] "
+              "permanent");
+}
+
+TEST(UninstallReviewModal, EscapeIsRefusedWhileRunningAndRetryOffersOnlyAfter) {
+    ModalFixture f;
+    f.open();
+    const auto alpha = f.modal().plan().app("/Apps/Alpha.app").value();
+    const auto beta = f.modal().plan().app("/Apps/Beta.app").value();
+    f.apps.setUninstallRun(runOf({alpha, beta}, {UninstallStage::failed("Couldn't be removed"), UninstallStage::working("Moving")}, true));
+    f.settle();
+    ASSERT_TRUE(f.modal().runBody());
+    EXPECT_TRUE(f.modal().closingNote());
+    EXPECT_FALSE(f.modal().cancelButton());
+    ASSERT_TRUE(f.modal().stopButton());
+    const auto& rows = f.modal().runBody()->stageRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0]->retryButton());  // no retry while a run goes
+    EXPECT_TRUE(rows[0]->revealButton());
+    EXPECT_EQ(rows[1]->accessibleLabel(), "Beta, Moving");
+    f.modal().setFocus();
+    QTest::keyClick(&f.modal(), Qt::Key_Escape);
+    f.settle();
+    EXPECT_TRUE(f.apps.reviewIDs());
+
+    QTest::mouseClick(f.modal().stopButton(), Qt::LeftButton);
+    EXPECT_EQ(f.appsService.calls, (std::vector<std::string>{"stop"}));
+
+    f.apps.setUninstallRun(runOf({alpha, beta}, {UninstallStage::failed("Couldn't be removed"), UninstallStage::done("Moved")}, false));
+    f.settle();
+    EXPECT_EQ(f.modal().title()->text(), "1 of 2 Apps Uninstalled");
+    ASSERT_TRUE(f.modal().doneButton());
+    EXPECT_TRUE(f.modal().reviewRemainingButton());
+    auto* failed = f.modal().runBody()->stageRows().front();
+    ASSERT_TRUE(failed->retryButton());
+    QTest::mouseClick(failed->retryButton(), Qt::LeftButton);
+    EXPECT_EQ(f.appsService.calls.back(), "retry /Apps/Alpha.app[/h/Library/Caches/com.alpha] trash");
+
+    QTest::keyClick(&f.modal(), Qt::Key_Escape);
+    EXPECT_FALSE(f.apps.reviewIDs());
+    EXPECT_EQ(f.appsService.calls.back(), "dismissRun");
+    EXPECT_TRUE(f.apps.reviewSelection().appIDs.empty());
+    EXPECT_EQ(f.apps.reviewDrive().total, 0);
+}
+
+TEST(UninstallReviewModal, ReviewRemainingFilesReturnsToTheSameReview) {
+    ModalFixture f;
+    f.open();
+    const auto alpha = f.modal().plan().app("/Apps/Alpha.app").value();
+    f.apps.setUninstallRun(runOf({alpha}, {UninstallStage::done("Moved")}, false));
+    f.settle();
+    ASSERT_TRUE(f.modal().reviewRemainingButton());
+    const auto before = f.apps.reviewSelection();
+    QTest::mouseClick(f.modal().reviewRemainingButton(), Qt::LeftButton);
+    f.settle();
+    EXPECT_TRUE(f.modal().reviewBody());
+    EXPECT_EQ(f.apps.reviewSelection(), before);
+}
+
+TEST(UninstallReviewModal, ALongTreeMakesOnlyTheRowsInView) {
+    ModalFixture f;
+    AppFootprint many;
+    for (int i = 0; i < 2000; ++i) {
+        many.paths.push_back(test::attributed("/h/Library/Caches/com.alpha/" + std::to_string(10000 + i), 1000,
+                                              AttributionEvidence::bundleIDAnchored, false, "Caches"));
+    }
+    f.apps.setFootprints({{"/Apps/Alpha.app", many}});
+    f.open();
+    f.apps.setReviewExpanded({"/Apps/Alpha.app"});
+    f.settle();
+    QApplication::processEvents();
+    auto* body = f.modal().reviewBody();
+    const auto columns = body->leftoverColumns("/Apps/Alpha.app");
+    ASSERT_EQ(columns.size(), 1u);
+    WindowedRowColumn* column = columns.front();
+    EXPECT_EQ(column->count(), 2000);
+    EXPECT_EQ(column->height(), 2000 * FileTreeRow::kHeight);
+    // A window's worth of rows, from the top.
+    const auto live = body->card("/Apps/Alpha.app")->findChildren<FileTreeRow*>();
+    EXPECT_GT(live.size(), 5u);
+    EXPECT_LT(live.size(), 60u);
+    ASSERT_TRUE(column->liveRows().contains(0));
+    EXPECT_FALSE(column->liveRows().contains(1999));
+
+    // Scrolled to the end, the last rows are made and the first ones gone.
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = body->parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_TRUE(column->liveRows().contains(1999));
+    EXPECT_FALSE(column->liveRows().contains(0));
+    const auto* last = column->liveRows().at(1999)->findChild<FileTreeRow*>();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->item().path, "/h/Library/Caches/com.alpha/11999");
+    EXPECT_TRUE(last->item().selected);
+    EXPECT_LT(body->card("/Apps/Alpha.app")->findChildren<FileTreeRow*>().size(), 60u);
+}
+
+TEST(UninstallReviewModal, ATickChangesTheOpenCardInPlace) {
+    ModalFixture f;
+    f.open();
+    f.apps.setReviewExpanded({"/Apps/Alpha.app"});
+    f.settle();
+    QApplication::processEvents();
+    auto* body = f.modal().reviewBody();
+    QWidget* card = body->card("/Apps/Alpha.app");
+    const auto columns = body->leftoverColumns("/Apps/Alpha.app");
+    ASSERT_EQ(columns.size(), 2u);  // the weak match's group, then the default items
+    auto fileRow = [&](const std::string& path) -> FileTreeRow* {
+        for (auto* column : body->leftoverColumns("/Apps/Alpha.app")) {
+            for (const auto& [index, row] : column->liveRows()) {
+                auto* file = row->findChild<FileTreeRow*>();
+                if (file && file->item().path == path) return file;
+            }
+        }
+        return nullptr;
+    };
+    FileTreeRow* caches = fileRow("/h/Library/Caches/com.alpha");
+    FileTreeRow* notes = fileRow("/h/Library/Alpha Notes");
+    ASSERT_TRUE(caches && notes);
+    EXPECT_TRUE(caches->item().selected);
+    QPointer<FileTreeRow> untouched = notes;
+
+    QTest::mouseClick(caches, Qt::LeftButton, {}, caches->rect().center());
+    f.settle();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.apps.reviewSelection().paths.contains("/h/Library/Caches/com.alpha"));
+    // The same card and columns; the ticked row is made again, the other stays as it was.
+    EXPECT_EQ(f.modal().reviewBody(), body);
+    EXPECT_EQ(body->card("/Apps/Alpha.app"), card);
+    EXPECT_EQ(body->leftoverColumns("/Apps/Alpha.app"), columns);
+    ASSERT_TRUE(fileRow("/h/Library/Caches/com.alpha"));
+    EXPECT_FALSE(fileRow("/h/Library/Caches/com.alpha")->item().selected);
+    EXPECT_EQ(fileRow("/h/Library/Alpha Notes"), untouched.data());
+    EXPECT_EQ(f.row("/Apps/Alpha.app")->checkbox()->state(), CheckState::off);
+    EXPECT_TRUE(f.row("/Apps/Alpha.app")->detailText()->text().startsWith("0 of 2 related files"));
+    EXPECT_EQ(body->selectAll()->state(), CheckState::mixed);
+}
+
+TEST(UninstallRows, AccessibleLabelsAndChips) {
+    test::ensureApp();
+    UninstallAppRow::Figures figures;
+    figures.app = uapp("/A.app", "Alpha");
+    figures.state = CheckState::on;
+    figures.bytes = 2'000'000;
+    figures.found = 3;
+    figures.removing = 1;
+    figures.held = {2, 500};
+    std::vector<std::string> acts;
+    UninstallAppRow row(figures, [&] { acts.push_back("toggle"); }, [&] { acts.push_back("expand"); });
+    EXPECT_EQ(row.accessibleLabel(), "Alpha, " + QString::fromStdString(formatByteCount(2'000'000)) + ", selected");
+    EXPECT_EQ(row.accessibleValue(), "Collapsed");
+    row.doAccessibleAction("Select");
+    EXPECT_EQ(acts, (std::vector<std::string>{"toggle"}));
+    ASSERT_TRUE(row.chip()->reviewButton());
+    EXPECT_EQ(row.chip()->text()->text(), "Keeping 2 files (" + QString::fromStdString(formatByteCount(500)) + ")");
+    EXPECT_EQ(row.detailText()->text(), "1 of 3 related files");
+
+    figures.scanning = true;
+    UninstallAppRow scanning(figures, {}, {});
+    EXPECT_EQ(scanning.accessibleValue(), "Scanning");
+    EXPECT_FALSE(scanning.chip());
+    EXPECT_TRUE(scanning.metrics()->bytesText().isEmpty());
+    EXPECT_EQ(scanning.metrics()->chevron().kind(), RowChevron::Kind::none);
+
+    UninstallStageRow waiting(uapp("/B.app", "Beta"), UninstallStage::waiting(), 10, {}, {});
+    EXPECT_EQ(waiting.accessibleLabel(), "Beta, Waiting");
+    EXPECT_FALSE(waiting.retryButton());
+}
+
+}  // namespace
+}  // namespace vantry

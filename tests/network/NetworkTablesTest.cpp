@@ -1,0 +1,189 @@
+#include "NetworkViewsFixture.h"
+
+namespace vantry {
+namespace {
+
+using namespace networkviewstest;
+
+// MARK: - Connections table and bars
+
+TEST(NetworkProtectTableTest, RowsShowRatesHostsAndBarsAgainstTheBusiestApp) {
+    Traffic traffic;
+    NetworkProtectTable table(traffic.model.network(), 92, 58, 70);
+    const auto rows = table.rowTexts();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(table.countText(), "(3)");
+    EXPECT_EQ(rows[0].hosts, "mx.example  +1");
+    EXPECT_EQ(rows[0].status, "Monitored");
+    EXPECT_EQ(rows[0].down, "2K");
+    EXPECT_EQ(rows[0].up, "500");
+    EXPECT_DOUBLE_EQ(rows[0].barFill, 1);
+    EXPECT_DOUBLE_EQ(rows[1].barFill, 0.4);
+    EXPECT_EQ(rows[2].hosts, "—");
+
+    traffic.model.network().setUsage({});
+    EXPECT_TRUE(table.showsEmptyMessage());
+    EXPECT_EQ(table.countText(), "(0)");
+    EXPECT_TRUE(table.rowTexts().empty());
+
+    auto idle = app("a", "a", {}, 0, 0);
+    traffic.model.network().setUsage({idle});
+    EXPECT_DOUBLE_EQ(table.rowTexts()[0].barFill, 0) << "every rate 0: the scale is 1 and only the track shows";
+}
+
+TEST(NetworkProtectTableTest, HostsAreNamedOnceInFirstSeenOrder) {
+    NetworkTabState state;
+    state.setSockets({connection(1, "[2001:db8::1]:443"), connection(1, "[2001:db8::1]:8443"),
+                      connection(1, "198.51.100.4:80"), connection(2, "192.0.2.1:1"), listener(1, 3000)});
+    state.setDnsNames({{"198.51.100.4", "www.example"}});
+    const auto hosts = NetworkProtectTable::hosts(app("x", "x", {1}, 0, 0), state);
+    EXPECT_EQ(hosts, (std::vector<std::string>{"2001:db8::1", "www.example"}));
+    EXPECT_TRUE(NetworkProtectTable::hosts(app("y", "y", {}, 0, 0), state).empty());
+    EXPECT_EQ(NetworkProtectTable::hostsText({"a", "b", "c"}), "a  +2");
+}
+
+TEST(DownUpBarTest, FillsItsShareOfTheScaleInTheRatioOfItsParts) {
+    test::ensureApp();
+    struct Case {
+        double down, up, scale, filled, downPart;
+    };
+    for (const Case& c : {Case{3, 1, 8, 50, 37.5}, Case{30, 10, 8, 100, 75}, Case{0, 0, 1, 0, 0}, Case{5, 5, 0, 0, 0}}) {
+        DownUpBar bar(c.down, c.up, c.scale, "x", "y");
+        EXPECT_DOUBLE_EQ(bar.filledWidth(100), c.filled);
+        EXPECT_DOUBLE_EQ(bar.downWidth(100), c.downPart);
+        EXPECT_DOUBLE_EQ(bar.upWidth(100), c.filled - c.downPart);
+    }
+    EXPECT_EQ(DownUpBar(1, 2, 3, "Mail", "Down 1, up 2").accessibleValue(), "Down 1, up 2");
+}
+
+// MARK: - Usage view
+
+TEST(NetworkUsageViewTest, ListsTheEightLargestAndSumsEveryApp) {
+    Traffic traffic;
+    test::TempFolder folder;
+    auto history = std::make_shared<NetworkHistoryStore>(folder / "network-history.json");
+    const Date at = std::chrono::system_clock::now();
+    std::vector<AppBandwidth> twelve;
+    for (int i = 1; i <= 12; ++i) {
+        twelve.push_back(app("/bin/app" + std::to_string(i), "app" + std::to_string(i), {i}, i * 100, 0));
+        twelve.back().totalDownBytes = static_cast<std::uint64_t>(i) * 100;
+    }
+    twelve[2].localDownBytes = 300;  // app3's traffic stayed on this computer
+    history->recordApps({}, at - 1s);
+    history->recordApps(twelve, at);
+    NetworkUsageView view(traffic.model.network());
+    EXPECT_TRUE(view.shown().emptyMessage) << "no history yet";
+    EXPECT_EQ(view.shown().total, "0 B");
+    EXPECT_FALSE(view.gauge()->splitDegrees());
+    traffic.model.network().setHistory(history);
+    const auto& shown = view.shown();
+    ASSERT_EQ(shown.appNames.size(), 8u);
+    EXPECT_EQ(shown.appNames.front(), "app12");
+    EXPECT_EQ(shown.appTotals.front(), "1.2 KB");
+    EXPECT_DOUBLE_EQ(shown.barFills.back(), 500.0 / 1200);
+    EXPECT_EQ(shown.down, "7.8 KB") << "all twelve apps count";
+    EXPECT_EQ(shown.local, "300 B") << "named \"This computer\"";
+    EXPECT_EQ(shown.network, "7.5 KB") << "the rest crossed the network";
+    EXPECT_TRUE(test::findText(&view, QStringLiteral("This computer")));
+    EXPECT_EQ(shown.placeholders, 3);
+    EXPECT_EQ(view.gauge()->splitDegrees(), 360.0) << "download only: the green arc spans the half ring";
+
+    std::vector<QString> ranges;
+    for (QAction* action : view.rangeMenu()->menu()->actions()) ranges.push_back(action->text());
+    EXPECT_EQ(ranges, (std::vector<QString>{"1 hour", "24 hours", "Week", "Month"}));
+    EXPECT_EQ(view.rangeMenu()->shownLabel(), "24 hours");
+    view.rangeMenu()->menu()->actions()[2]->trigger();
+    EXPECT_EQ(view.range(), NetRange::week);
+    EXPECT_EQ(TotalGauge(1, 1).splitDegrees(), 270.0);
+}
+
+// MARK: - Page
+
+TEST(DesktopNetworkViewTest, TheSummaryFollowsTheSocketsAndUsage) {
+    Traffic traffic;
+    DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
+    EXPECT_EQ(page.section(), NetworkSection::traffic);
+    EXPECT_TRUE(qobject_cast<TrafficMonitorView*>(page.sectionContent()));
+    EXPECT_EQ(page.subtitle(), "3 active apps · 1 listening · 3 connections · live");
+    EXPECT_EQ(PageChrome::of(&page)->modifier().subtitle, page.subtitle());
+    QWidget* subtabs = PageChrome::of(&page)->modifier().subtabs;
+    traffic.model.network().setSockets({});
+    EXPECT_EQ(PageChrome::of(&page)->modifier().subtitle, "3 active apps · 0 listening · live");
+    EXPECT_EQ(PageChrome::of(&page)->modifier().subtabs, subtabs) << "the toolbar stays while the summary changes";
+    traffic.model.network().setUsage({});
+    EXPECT_EQ(PageChrome::of(&page)->modifier().subtitle, "0 active apps · 0 listening · live");
+}
+
+TEST(DesktopNetworkViewTest, TheSwitchPicksTheSectionAndRescanReachesTheService) {
+    Traffic traffic;
+    DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
+    auto* sections = page.sectionSwitch();
+    ASSERT_TRUE(sections);
+    EXPECT_EQ(sections->labels(), (QStringList{"Traffic Monitor", "Connections", "Bandwidth"}));
+    QTest::mouseClick(sections, Qt::LeftButton, {}, sections->segmentRect(1).center().toPoint());
+    EXPECT_EQ(page.section(), NetworkSection::connections);
+    EXPECT_TRUE(page.sectionContent()->findChild<NetworkProtectTable*>());
+    QTest::mouseClick(sections, Qt::LeftButton, {}, sections->segmentRect(2).center().toPoint());
+    EXPECT_TRUE(page.sectionContent()->findChild<NetworkUsageView*>());
+
+    // No services: nothing happens.
+    page.rescanButton()->click();
+    EXPECT_TRUE(traffic.services.calls.empty());
+    KitEnvironment::setOverrides(&page, {.services = &traffic.services.services});
+    page.rescanButton()->click();
+    EXPECT_EQ(traffic.services.calls, (std::vector<std::string>{"network.refreshSockets", "network.refreshUsage"}));
+    traffic.model.network().setScanning(true);
+    EXPECT_TRUE(page.rescanButton()->isScanning());
+    traffic.model.network().setScanning(false);
+    EXPECT_FALSE(page.rescanButton()->isScanning());
+    EXPECT_EQ(networkSectionFromRaw("Bandwidth"), NetworkSection::bandwidth);
+    EXPECT_FALSE(networkSectionFromRaw("Other"));
+}
+
+// MARK: - Stacked chart
+
+TEST(TrafficStackedAreasTest, SamplesEachNewUsageListAndStopsDrawingOnceSettled) {
+    Traffic traffic;
+    traffic.model.network().pushUsageHistory(traffic.usage, 60);
+    traffic.model.network().pushUsageHistory(traffic.usage, 60);
+    QWidget window;
+    window.resize(400, 200);
+    auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app", "/usr/bin/fetch"}, 300, &window);
+    double clock = 1000;
+    chart->setClock([&] { return clock; });
+    chart->resize(400, 116);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(chart->series().samples().size(), 2u) << "seeded from the rate histories";
+    EXPECT_FALSE(chart->isAnimating());
+
+    clock = 1002;
+    auto busier = traffic.usage;
+    busier[0].downBps = 9000;
+    traffic.model.network().setUsage(busier);
+    EXPECT_EQ(chart->series().samples().size(), 3u);
+    EXPECT_TRUE(chart->isAnimating());
+    EXPECT_EQ(chart->currentBands().size(), 2u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->isAnimating(); }, 3000)) << "settles a second after the sample";
+
+    // Under Reduce Motion a sample draws a still picture.
+    KitEnvironment::setOverrides(&window, {.reduceMotion = true});
+    busier[0].downBps = 100;
+    traffic.model.network().setUsage(busier);
+    EXPECT_FALSE(chart->isAnimating());
+    // Hidden: samples still come in, nothing animates.
+    KitEnvironment::setOverrides(&window, {});
+    window.hide();
+    busier[0].downBps = 200;
+    traffic.model.network().setUsage(busier);
+    EXPECT_FALSE(chart->isAnimating());
+    EXPECT_EQ(chart->series().samples().size(), 5u);
+}
+
+TEST(TrafficColorTest, ThePaletteByIndex) {
+    EXPECT_EQ(trafficColor(""), tokens::accentText);
+    EXPECT_EQ(trafficColor("a"), tokens::amberText2);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,298 @@
+#include "QuickToolsServiceFixture.h"
+
+namespace vantry {
+namespace {
+
+using namespace quicktoolsservicetest;
+
+// MARK: - Microphone
+
+TEST_F(QuickToolsServiceTest, AMuteCountsOnlyWhenTheSourceReadsZeroAfterwards) {
+    struct Case {
+        const char* name;
+        bool refuse;
+        bool doesNotTake;
+        bool muted;
+    };
+    for (const auto& c : {Case{"took", false, false, true}, Case{"pactl refused", true, false, false},
+                          Case{"said yes, still live", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        state.setMicMuted(false);
+        pactl->volume = 40;
+        pactl->refuseSets = c.refuse;
+        pactl->setsDoNotTake = c.doesNotTake;
+        service = make();
+        service->setMicMuted(true);
+        ASSERT_TRUE(waitForToasts(1));
+        EXPECT_EQ(state.micMuted(), c.muted);
+        EXPECT_EQ(service->savedInputVolume(), c.muted ? 40 : 75);
+        const RecordedToast told = c.muted ? RecordedToast{"Microphone muted (system input)", ToastStyle::info, "mic.slash.fill"}
+                                           : RecordedToast{"Couldn't mute the microphone", ToastStyle::error,
+                                                           "exclamationmark.triangle"};
+        EXPECT_EQ(toasts[0], told);
+    }
+}
+
+TEST_F(QuickToolsServiceTest, AnUnmutePutsBackWhatTheFirstMuteRead) {
+    struct Case {
+        const char* name;
+        std::optional<int> before;  // none: pactl prints no percentage before the mute
+        int restored;
+    };
+    for (const auto& c : {Case{"nothing remembered", std::nullopt, 75}, Case{"a quiet input", 5, 10},
+                          Case{"a usual level", 60, 60}}) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        pactl = std::make_shared<FakePactl>();
+        pactl->volume = c.before;
+        runner = pactl;
+        service = make();
+        service->setMicMuted(true);
+        ASSERT_TRUE(waitForToasts(1));
+        // A second mute reads 0 and remembers nothing new.
+        service->setMicMuted(true);
+        ASSERT_TRUE(waitForToasts(2));
+        service->setMicMuted(false);
+        ASSERT_TRUE(waitForToasts(3));
+        EXPECT_FALSE(state.micMuted());
+        EXPECT_EQ(toasts.back(), (RecordedToast{"Microphone unmuted", ToastStyle::info, "mic.fill"}));
+        EXPECT_EQ(pactl->sets.back(), setVolume(c.restored));
+    }
+}
+
+TEST_F(QuickToolsServiceTest, AnUnmuteWithNoMuteBeforeSetsTheRememberedLevel) {
+    state.setMicMuted(true);
+    pactl->volume = 0;
+    service->setMicMuted(false);
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(pactl->sets, std::vector<std::vector<std::string>>{setVolume(75)});
+    EXPECT_FALSE(state.micMuted());
+}
+
+// MARK: - Hidden files
+
+TEST_F(QuickToolsServiceTest, HiddenFilesGoThroughTheLedgerAndFollowOnlyAWriteThatTook) {
+    service->toggleHiddenFiles();
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_TRUE(state.hiddenFilesShown());
+    EXPECT_EQ((prefs->values[{kShowHidden, "show-hidden"}]), V::boolean(true));
+    EXPECT_EQ(toasts[0], (RecordedToast{"Hidden files shown in Files", ToastStyle::info, "eye"}));
+    const auto entries = system->tweaks().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "show-hidden");
+
+    prefs->refused.insert({kShowHidden, "show-hidden"});
+    service->toggleHiddenFiles();
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_TRUE(state.hiddenFilesShown());
+    EXPECT_EQ(toasts[1], (RecordedToast{"Couldn't hide hidden files", ToastStyle::error, "exclamationmark.triangle"}));
+}
+
+// MARK: - Presentation mode
+
+TEST_F(QuickToolsServiceTest, PresentationModeMutesHoldsNotificationsAndPutsBackTheUsersOwn) {
+    struct Case {
+        const char* name;
+        bool userHadDoNotDisturb;
+        bool bannersAfterOff;
+    };
+    for (const auto& c : {Case{"banners were on", false, true}, Case{"the user had Do Not Disturb", true, false}}) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        prefs->values[{kNotifications, "show-banners"}] = V::boolean(!c.userHadDoNotDisturb);
+        pactl->volume = 55;
+        state.setPresentationConfig({.hideDesktopIcons = true, .doNotDisturb = true, .muteMic = true,
+                                     .clearClipboard = true});
+        clipboard = "secret";
+        service->setPresentationMode(true);
+        EXPECT_TRUE(state.presentationActive());
+        ASSERT_TRUE(waitForToasts(1));
+        EXPECT_EQ(toasts[0], (RecordedToast{"Presentation mode on", ToastStyle::success, "tv"}));
+        EXPECT_TRUE(state.micMuted());
+        EXPECT_EQ(clipboard, std::nullopt);
+        EXPECT_EQ((prefs->values[{kNotifications, "show-banners"}]), V::boolean(false));
+
+        clipboard = "kept";
+        service->setPresentationMode(false);
+        EXPECT_FALSE(state.presentationActive());
+        ASSERT_TRUE(waitForToasts(2));
+        EXPECT_EQ(toasts[1], (RecordedToast{"Presentation mode off", ToastStyle::info, "tv"}));
+        EXPECT_FALSE(state.micMuted());
+        EXPECT_EQ(pactl->volume, 55);
+        EXPECT_EQ(clipboard, "kept");
+        EXPECT_EQ((prefs->values[{kNotifications, "show-banners"}]), V::boolean(c.bannersAfterOff));
+    }
+}
+
+TEST_F(QuickToolsServiceTest, PresentationModeLeavesWhatItsOptionsLeaveOut) {
+    prefs->values[{kNotifications, "show-banners"}] = V::boolean(true);
+    state.setPresentationConfig({.hideDesktopIcons = false, .doNotDisturb = false, .muteMic = false,
+                                 .clearClipboard = false});
+    clipboard = "text";
+    service->setPresentationMode(true);
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_TRUE(pactl->sets.empty());
+    EXPECT_FALSE(state.micMuted());
+    EXPECT_EQ(service->savedInputVolume(), 75);
+    EXPECT_EQ(clipboard, "text");
+    EXPECT_TRUE(prefs->log.empty());
+}
+
+TEST_F(QuickToolsServiceTest, APresentationMuteThatDidNotTakeIsToldAndLeavesTheSwitch) {
+    pactl->setsDoNotTake = true;
+    state.setPresentationConfig({.hideDesktopIcons = false, .doNotDisturb = false, .muteMic = true,
+                                 .clearClipboard = false});
+    service->setPresentationMode(true);
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_FALSE(state.micMuted());
+    EXPECT_EQ(toasts[0].style, ToastStyle::error);
+    EXPECT_EQ(toasts[0].text, "Presentation mode on \u2014 the microphone could not be muted");
+}
+
+// MARK: - DNS
+
+TEST_F(QuickToolsServiceTest, TheDnsFlushTellsOneOutcomePerPress) {
+    struct Case {
+        const char* name;
+        std::set<std::string> installed;
+        std::optional<std::vector<MaintenanceResult>> helper;
+        std::optional<ShellResult> prompt;  // none: the prompt must not run
+        RecordedToast toast;
+    };
+    const RecordedToast done{"DNS cache flushed", ToastStyle::success, "network"};
+    const RecordedToast failed{"Couldn't flush the DNS cache", ToastStyle::error, "network"};
+    const Case cases[] = {
+        {"the helper flushes", {"resolvectl"}, std::vector<MaintenanceResult>{{"dns", true, 0, ""}}, std::nullopt, done},
+        {"the helper tried and failed", {"resolvectl"}, std::vector<MaintenanceResult>{{"dns", false, 1, "no"}},
+         std::nullopt, failed},
+        {"the helper does not know the task", {"resolvectl"},
+         std::vector<MaintenanceResult>{{"dns", false, -1, "Unknown maintenance task"}}, ShellResult{"", "", 0}, done},
+        {"the helper answers of other tasks", {"nscd"}, std::vector<MaintenanceResult>{{"spotlight", true, 0, ""}},
+         ShellResult{"", "", 0}, done},
+        {"no helper, the prompt dismissed", {"resolvectl"}, std::nullopt, ShellResult{"", "", 126},
+         {"Cancelled at the administrator prompt", ToastStyle::info, "network"}},
+        {"no helper, not authorised", {"resolvectl"}, std::nullopt, ShellResult{"", "Not authorized", 127}, failed},
+        {"no resolver keeps a cache", {}, std::nullopt, std::nullopt,
+         {"This computer keeps no DNS cache to flush", ToastStyle::info, "network"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        helperCalls.clear();
+        installedTools = c.installed;
+        helperAnswer = c.helper;
+        commands = std::make_shared<test::FakeCommandRunner>();
+        if (c.prompt) commands->answerAny("pkexec", *c.prompt);
+        runner = commands;
+        service = make();
+        service->flushDNS();
+        ASSERT_TRUE(waitForToasts(1));
+        settle();
+        EXPECT_EQ(toasts, std::vector<RecordedToast>{c.toast});
+        EXPECT_EQ(helperCalls.size(), c.helper ? 1u : 0u);
+        const auto calls = commands->calls();
+        ASSERT_EQ(calls.size(), c.prompt ? 1u : 0u);
+        if (c.prompt) {
+            EXPECT_EQ(calls[0].executable, "pkexec");
+            const std::string tool = *c.installed.begin();
+            EXPECT_EQ(calls[0].arguments.front(), "/usr/bin/" + tool);
+        }
+    }
+}
+
+// MARK: - Read-back
+
+TEST_F(QuickToolsServiceTest, TheSwitchesAreReadBackFromTheDesktopAndTheInput) {
+    struct Case {
+        const char* name;
+        std::optional<PreferenceValue> showHidden;
+        ShellResult volume;
+        bool micBefore;
+        bool hidden;
+        bool mic;
+    };
+    const Case cases[] = {
+        {"shown, input at zero", V::boolean(true), volumeReply(0), false, true, true},
+        {"hidden, input raised", V::boolean(false), volumeReply(35), true, false, false},
+        {"key removed, pactl silent keeps the mic", std::nullopt, {"", "", 0}, true, false, true},
+        {"pactl missing keeps the mic", V::boolean(true), {"", "not found", -1}, false, true, false},
+    };
+    runner = commands;
+    service = make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.showHidden) {
+            prefs->values[{kShowHidden, "show-hidden"}] = *c.showHidden;
+        } else {
+            prefs->values.erase({kShowHidden, "show-hidden"});
+        }
+        commands->answer("pactl", kGetVolume, c.volume);
+        state.setMicMuted(c.micBefore);
+        state.setHiddenFilesShown(!c.hidden);
+        service->refreshSwitchStates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.hiddenFilesShown() == c.hidden; }, 10'000));
+        settle();
+        EXPECT_EQ(state.micMuted(), c.mic);
+    }
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(service->savedInputVolume(), 75);
+}
+
+// MARK: - Presence
+
+TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEveryList) {
+    using enum QuickToolID;
+    const std::set<std::string> everything{"pactl", "resolvectl", "systemd-inhibit"};
+    struct Case {
+        const char* name;
+        std::set<std::string> installed;
+        bool keyMissing;
+        DesktopFamily family;
+        std::vector<QuickToolID> absent;
+    };
+    const Case cases[] = {
+        {"everything there", everything, false, DesktopFamily::gnome, {}},
+        {"no pactl", {"resolvectl", "systemd-inhibit"}, false, DesktopFamily::gnome, {mic}},
+        {"nscd keeps the cache", {"pactl", "nscd", "systemd-inhibit"}, false, DesktopFamily::gnome, {}},
+        {"no resolver keeps a cache", {"pactl", "systemd-inhibit"}, false, DesktopFamily::gnome, {dns}},
+        // The test's bus has no portal either.
+        {"nothing to hold Keep Awake", {"pactl", "resolvectl"}, false, DesktopFamily::gnome, {awake}},
+        {"the desktop lacks the hidden-files key", everything, true, DesktopFamily::gnome, {files}},
+        {"a desktop with no such key at all", everything, false, DesktopFamily::other, {files}},
+        {"nothing at all", {}, true, DesktopFamily::gnome, {dns, mic, files, awake}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installedTools = c.installed;
+        family = c.family;
+        prefs->missing.clear();
+        if (c.keyMissing) prefs->missing.insert({kShowHidden, "show-hidden"});
+        prefs->values[{kShowHidden, "show-hidden"}] = V::boolean(false);
+        runner = commands;
+        QuickToolsValues values;
+        values.order = defaultToolOrder();
+        state.setValues(values);
+        state.setHiddenFilesShown(true);
+        service = make();
+        // The programs are known at once; the desktop's key at the first read-back.
+        std::vector<QuickToolID> atStart = c.absent;
+        if (c.keyMissing) std::erase(atStart, files);
+        EXPECT_EQ(state.absentTools(), atStart);
+        service->refreshSwitchStates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state.hiddenFilesShown(); }, 10'000));
+        EXPECT_EQ(state.absentTools(), c.absent);
+        std::vector<QuickToolID> shown = defaultToolOrder();
+        for (QuickToolID tool : c.absent) std::erase(shown, tool);
+        EXPECT_EQ(state.shownTools(), shown);
+        std::vector<QuickToolID> listed = state.popoverTools();
+        const std::vector<QuickToolID> more = state.moreTools();
+        listed.insert(listed.end(), more.begin(), more.end());
+        EXPECT_EQ(listed, shown);
+        // Eight or fewer fill the popover row with no More tile.
+        EXPECT_EQ(more.empty(), shown.size() <= 8);
+    }
+}
+
+}  // namespace
+}  // namespace vantry
