@@ -51,6 +51,21 @@ void sizesOfNothing(LiveRun& run, const std::string& where) {
         if (zero.match(text).hasMatch()) fail(run, "figures", where + " shows a size of nothing: \"" + text.toStdString() + "\"");
 }
 
+void buttonsCutAtTheSide(LiveRun& run, const std::string& where) {
+    auto map = run.screen();
+    if (!map) return;
+    const MappedWindow* window = map->mainWindow();
+    if (!window) return;
+    for (const auto& widget : map->widgets) {
+        if (widget.window != window->index || !widget.isButton() || widget.full.isEmpty()) continue;
+        // Clipped at the left or right by an ancestor, not by scrolling up or down.
+        if (widget.rect.left() > widget.full.left() || widget.rect.right() < widget.full.right())
+            fail(run, "fit", where + " cuts \"" + widget.label().toStdString() + "\" at its side: " +
+                                 std::to_string(widget.rect.width()) + " of its " + std::to_string(widget.full.width()) +
+                                 " pixels show");
+    }
+}
+
 void keyboardWords(LiveRun& run, const std::string& where) {
     auto map = run.screen();
     if (!map) return;

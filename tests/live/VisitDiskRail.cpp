@@ -1,8 +1,8 @@
 // The Disk section as a person first meets it: the scan stage, a scan of
 // the fixture home started with its verb and left to finish, the Disk home
 // it leads to, All Files with its scan rail, and the new-scan sheet. Every
-// text on screen is read with the words test's list, and no size of
-// something there may read "0 MB" or "0 GB".
+// text on screen is read with the words test's list, no size of something
+// there may read "0 MB" or "0 GB", and the home cuts no button at its side.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
@@ -138,6 +138,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     }
     run.settle(1500);
     look(run, scheme, "disk-home", "the Disk home");
+    reading::buttonsCutAtTheSide(run, "the Disk home");
     // "Browse" of what the app can see opens All Files beside its scan rail.
     if (!clickWhere(run, buttonLabelled(QStringLiteral("Browse")))) {
         fail(run, "the Disk home shows no Browse for what the scan measured");
