@@ -1,5 +1,8 @@
 #include "disk/views/DiskSegmentBars.h"
 
+#include "disk/DiskHomeBarSegments.h"
+#include "disk/DiskLedger.h"
+
 #include "support/TestEnvironment.h"
 #include "ui/views/KitText.h"
 
@@ -58,6 +61,34 @@ TEST(DiskSegmentBars, TheCoverageBarReadsAsOneElementWithItsLockedPlaces) {
     EXPECT_TRUE(two.spokenValue().endsWith("2 places behind a permission, not measured"));
     CoverageSegmentBar none(segments, 0, 3 * GB, "x", 26);
     EXPECT_TRUE(none.spokenValue().endsWith("not looked at yet"));
+}
+
+// The capacity bar's spans; space the system can reclaim only where the
+// volume reports some (Linux purges nothing, so its disks never do).
+TEST(DiskSegmentBars, TheCapacitySpansLeaveOutAReclaimOfNothing) {
+    const struct {
+        std::optional<std::int64_t> posix;
+        std::vector<std::string> ids;
+        std::int64_t available;
+    } cases[] = {
+        {std::nullopt, {"safe", "used", "available"}, 200 * GB},
+        {200 * GB, {"safe", "used", "available"}, 200 * GB},
+        {150 * GB, {"safe", "used", "purgeable", "available"}, 150 * GB},
+    };
+    for (const auto& c : cases) {
+        DiskLedger ledger;
+        ledger.capacityBytes = 500 * GB;
+        ledger.freeSpace.importantUsageBytes = 200 * GB;
+        ledger.freeSpace.posixBytes = c.posix;
+        std::vector<std::string> ids;
+        std::int64_t available = -1;
+        for (const auto& segment : capacitySegments(ledger)) {
+            ids.push_back(segment.id);
+            if (segment.id == "available") available = segment.bytes;
+        }
+        EXPECT_EQ(ids, c.ids) << c.posix.value_or(-1);
+        EXPECT_EQ(available, c.available);
+    }
 }
 
 // A legend of many places goes on to further lines in a narrow page rather
