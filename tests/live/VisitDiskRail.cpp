@@ -112,8 +112,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     // The stage's verb names the disk ("Scan <disk>"); a Disk home already
     // shown scans again from its toolbar.
     const bool started = clickWhere(run, [](const MappedWidget& widget) {
-        const QString label = widget.label();
-        return widget.isButton() && (label.startsWith(QStringLiteral("Scan ")) || label.startsWith(QStringLiteral("Show ")));
+        return widget.isButton() && widget.label().startsWith(QStringLiteral("Scan "));
     });
     if (!started) {
         fail(run, "the Disk section shows no verb that scans the disk");
