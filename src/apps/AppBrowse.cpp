@@ -61,7 +61,7 @@ std::string symbolName(AppScope scope) {
 
 std::string caption(AppScope scope) {
     switch (scope) {
-        case AppScope::all: return "Everything in your Applications folders";
+        case AppScope::all: return "Everything installed on this computer";
         case AppScope::largest: return "The " + std::to_string(kLargestCount) + " biggest, by total footprint";
         case AppScope::recentlyInstalled: return "Arrived in the last " + std::to_string(kRecentlyInstalledDays) + " days";
         case AppScope::recentlyOpened: return "Opened in the last " + std::to_string(kRecentlyOpenedDays) + " days";

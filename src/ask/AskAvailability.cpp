@@ -9,11 +9,12 @@ std::optional<std::string> headline(AskAvailability availability, const std::opt
         case AskAvailability::intelligenceOff:
             if (firstName) {
                 return "Hello " + *firstName +
-                       " \u2014 asking about this computer needs Apple Intelligence, and it is off right now.";
+                       " \u2014 asking about this computer needs the system's on-device model, and it is off right "
+                       "now.";
             }
-            return "Asking about this computer needs Apple Intelligence, and it is off right now.";
+            return "Asking about this computer needs the system's on-device model, and it is off right now.";
         case AskAvailability::deviceNotEligible: return "This computer cannot run the on-device model that answers questions.";
-        case AskAvailability::modelLoading: return "Apple Intelligence is still downloading its on-device model.";
+        case AskAvailability::modelLoading: return "The system is still downloading its on-device model.";
     }
     return std::nullopt;
 }
@@ -24,8 +25,8 @@ std::optional<std::string> remedy(AskAvailability availability) {
         case AskAvailability::unsupportedSystem:
         case AskAvailability::deviceNotEligible: return "Everything else in Vantry works exactly the same.";
         case AskAvailability::intelligenceOff:
-            return "Turn it on in Settings, under Apple Intelligence & Siri, and the system downloads the model it runs "
-                   "on. Nothing you ask here ever leaves this computer.";
+            return "Once the on-device model is switched on, the system downloads what it runs on. Nothing you ask here "
+                   "ever leaves this computer.";
         case AskAvailability::modelLoading: return "Asking starts working on its own once the system finishes.";
     }
     return std::nullopt;

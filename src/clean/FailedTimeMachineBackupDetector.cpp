@@ -78,10 +78,10 @@ CleanDetection FailedTimeMachineBackupDetector::detect(const CleanScanContext& c
     if (volumes->empty()) return std::vector<CleanFinding>{};
     switch (probe_ ? probe_() : ProcessProbeResult::couldNotDetermine) {
         case ProcessProbeResult::running:
-            CleanDetectorSupport::log().info("Time Machine is running: leaving its volumes alone");
+            CleanDetectorSupport::log().info("a backup is running: leaving its volumes alone");
             return std::vector<CleanFinding>{};
         case ProcessProbeResult::couldNotDetermine:
-            CleanDetectorSupport::log().notice("tmutil status unreadable: treating Time Machine as running");
+            CleanDetectorSupport::log().notice("tmutil status unreadable: treating the backup as running");
             return std::vector<CleanFinding>{};
         case ProcessProbeResult::notRunning: break;
     }

@@ -13,7 +13,7 @@ std::vector<DiskCapacitySegment> capacitySegments(const DiskLedger& ledger) {
     const std::int64_t removable = ledger.removableBytes();
     const std::int64_t purgeable =
         ledger.freeSpace.posixBytes ? std::max<std::int64_t>(free - *ledger.freeSpace.posixBytes, 0) : 0;
-    return {
+    std::vector<DiskCapacitySegment> segments{
         DiskCapacitySegment{"safe", removable, "can be removed", SegmentColor::named("brand-2"),
                             SegmentTexture::solid, true},
         DiskCapacitySegment{"used", std::max<std::int64_t>(capacity - free, 0) - removable, "in use",
@@ -23,6 +23,10 @@ std::vector<DiskCapacitySegment> capacitySegments(const DiskLedger& ledger) {
         DiskCapacitySegment{"available", free - purgeable, "available", SegmentColor::named("surface-fill"),
                             SegmentTexture::solid, false},
     };
+    // Linux purges nothing on demand, so its disks never have space the
+    // system can reclaim: a span of nothing would only be a legend of "Zero KB".
+    if (purgeable == 0) std::erase_if(segments, [](const DiskCapacitySegment& s) { return s.id == "purgeable"; });
+    return segments;
 }
 
 std::vector<CoverageSegment> coverageSegments(const DiskHomeVerdict& verdict) {

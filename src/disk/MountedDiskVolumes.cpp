@@ -45,7 +45,7 @@ DiskVolume describedVolume(const VolumeDescription& volume, const std::optional<
                      : volume.isInternal   ? VolumeRole::internalDrive
                                            : VolumeRole::external;
     if (looksLikeBackupVolume(volume.mountPath)) {
-        described.stance = VolumeStance::refused("Time Machine backups");
+        described.stance = VolumeStance::refused("Backups. Vantry leaves them alone.");
         described.isTimeMachineDestination = true;
     } else if (!volume.isLocal) {
         described.stance = VolumeStance::refused("On the network. Vantry can't tell when these files were last opened.");

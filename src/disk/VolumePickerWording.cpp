@@ -33,7 +33,7 @@ std::string actionLabel(const std::optional<std::string>& selectedName, bool has
 }
 
 std::string explanation() {
-    return "Looks through the places files collect \u2014 your folders, the Trash, Applications, caches, and logs "
+    return "Looks through the places files collect \u2014 your folders, the Trash, installed apps, caches, and logs "
            "\u2014 rather than every folder on the disk. Reads names, sizes, and dates only. Nothing is opened, "
            "moved, or deleted.";
 }

@@ -227,7 +227,7 @@ std::optional<DocketTask> backupTask(const std::optional<BackupStatus>& backup, 
     task.note = "Nothing you have made since then is backed up";
     task.hero.word = formatCountMessage("{count, plural, =1 {# week} other {# weeks}}", weeks);
     task.cost = "Anything you have made since is only on this computer";
-    task.verb = canOpen ? "Open Time Machine" : "";
+    task.verb = canOpen ? "Open the backup settings" : "";
     task.row = weeks == 1 ? std::string("A week since a backup") : countSentence(weeks, " weeks since a backup");
     return task;
 }

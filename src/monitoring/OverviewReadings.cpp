@@ -79,7 +79,7 @@ BackupStatus readBackupStatus(CommandRunner& runner, RepeatingFailure& failures)
     static const Log log("system");
     auto fail = [&](const std::string& why) -> BackupStatus {
         if (failures.shouldLog(why))
-            log.error("Time Machine could not be read, and the Overview says nothing rather than guessing: {}", why);
+            log.error("The backup status could not be read, and the Overview says nothing rather than guessing: {}", why);
         return BackupStates::Unknown{};
     };
     auto read = [&](BackupStatus status) {

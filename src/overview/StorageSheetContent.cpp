@@ -15,9 +15,7 @@ MetricSheetContent storageContent(const MetricTile& tile, const StorageSheetRead
                               "everything slows down.";
     } else {
         content.cause = "There is space to work with";
-        content.consequence = formatCapacityGB(in.diskFreeGB, locale) +
-                              " is free. The system keeps some of what looks used as space it can reclaim when you "
-                              "need it.";
+        content.consequence = formatCapacityGB(in.diskFreeGB, locale) + " is free.";
     }
     content.chart = MetricSheetContent::Chart{.label = "Disk in use",
                                               .instrument = tile.instrument,

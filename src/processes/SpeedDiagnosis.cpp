@@ -26,7 +26,7 @@ std::string systemJobTitle(SystemJobKind kind) {
     switch (kind) {
         case SystemJobKind::photos: return "Photos";
         case SystemJobKind::spotlight: return "Desktop search";
-        case SystemJobKind::backup: return "Time Machine";
+        case SystemJobKind::backup: return "Your backup tool";
     }
     return {};
 }

@@ -49,9 +49,9 @@ TEST(AskVocabularyTest, DomainsParseOnlyTheirExactNamesAndPhrasesDifferForThree)
 
 TEST(AskVocabularyTest, TheModelOffHeadlineGreetsOnlyAKnownOwner) {
     EXPECT_EQ(headline(AskAvailability::intelligenceOff, std::nullopt),
-              "Asking about this computer needs Apple Intelligence, and it is off right now.");
+              "Asking about this computer needs the system's on-device model, and it is off right now.");
     EXPECT_EQ(headline(AskAvailability::intelligenceOff, "Ada"),
-              "Hello Ada \u2014 asking about this computer needs Apple Intelligence, and it is off right now.");
+              "Hello Ada \u2014 asking about this computer needs the system's on-device model, and it is off right now.");
     EXPECT_EQ(headline(AskAvailability::ready, "Ada"), std::nullopt);
     EXPECT_EQ(remedy(AskAvailability::ready), std::nullopt);
     EXPECT_EQ(headline(AskAvailability::deviceNotEligible, std::nullopt),

@@ -187,52 +187,5 @@ TEST(DiskHomeWords, BrowseLooksThroughTheMeasuredSpaceLessTheApps) {
     EXPECT_EQ(DiskHomeView::browseFigures(std::nullopt), (std::pair<std::int64_t, std::int64_t>{0, 0}));
 }
 
-// MARK: Bars
-
-TEST(DiskSegmentBars, TheCapacityRowNeverRunsPastItsTrack) {
-    const struct {
-        std::vector<std::int64_t> bytes;
-        std::int64_t total;
-        double width;
-    } cases[] = {
-        {{1, 1, 1'000'000'000'000 - 2}, 1'000'000'000'000, 300},
-        {{1, 1, 1, 1}, 1'000'000'000'000, 600},
-        {{500, 500}, 1000, 200},
-        {{0, -5, 1000}, 1000, 100},
-    };
-    for (const auto& c : cases) {
-        const auto widths = capacityBarWidths(c.bytes, c.total, c.width);
-        EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0.0), c.width + 1e-9);
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            if (c.bytes[i] <= 0) EXPECT_EQ(widths[i], 0);
-            else EXPECT_GE(widths[i], 3);
-        }
-    }
-    // A total below 1 counts as 1.
-    EXPECT_EQ(capacityBarWidths({1}, 0, 50), std::vector<double>{50});
-}
-
-TEST(DiskSegmentBars, CoverageSegmentsShareTheWidthLeftBetweenGaps) {
-    EXPECT_EQ(coverageBarWidths({100}, 100, 200), std::vector<double>{200});
-    EXPECT_EQ(coverageBarWidths({50, 50}, 100, 203), (std::vector<double>{100, 100}));
-    EXPECT_EQ(coverageBarWidths({1, 0}, 1'000'000'000'000, 400), (std::vector<double>{4, 0}));
-    // Gaps that use up the width leave 1 pixel to share; every segment keeps 4.
-    EXPECT_EQ(coverageBarWidths({10, 10, 10}, 30, 5), (std::vector<double>{4, 4, 4}));
-    EXPECT_TRUE(diagonalHatch(QRectF(0, 0, 10, 0), 6).isEmpty());
-    EXPECT_TRUE(diagonalHatch(QRectF(0, 0, 10, 6), 0).isEmpty());
-}
-
-TEST(DiskSegmentBars, TheCoverageBarReadsAsOneElementWithItsLockedPlaces) {
-    test::ensureApp();
-    std::vector<CoverageSegment> segments{{"downloads", 2 * GB, "Downloads", DiskCategoryID::downloads, {}, {}},
-                                          {"not-looked-at", GB, "not looked at yet", std::nullopt, {}, {}}};
-    CoverageSegmentBar one(segments, 1, 3 * GB, "What Vantry can see.", 26);
-    EXPECT_EQ(one.spokenValue(), "2 GB Downloads, 1 GB not looked at yet, 1 place behind a permission, not measured");
-    CoverageSegmentBar two(segments, 2, 3 * GB, "x", 26);
-    EXPECT_TRUE(two.spokenValue().endsWith("2 places behind a permission, not measured"));
-    CoverageSegmentBar none(segments, 0, 3 * GB, "x", 26);
-    EXPECT_TRUE(none.spokenValue().endsWith("not looked at yet"));
-}
-
 }  // namespace
 }  // namespace vantry

@@ -57,7 +57,7 @@ TEST(DiskVolumesTest, RolesStancesAndPickerOrder) {
 
     EXPECT_EQ(volumes[1].stance,
               VolumeStance::refused("On the network. Vantry can't tell when these files were last opened."));
-    EXPECT_EQ(volumes[2].stance, VolumeStance::refused("Time Machine backups"));
+    EXPECT_EQ(volumes[2].stance, VolumeStance::refused("Backups. Vantry leaves them alone."));
     EXPECT_TRUE(volumes[2].isTimeMachineDestination);
     EXPECT_TRUE(volumes[3].isTimeMachineDestination);
     EXPECT_EQ(volumes[4].stance, VolumeStance::readOnly("Read-only. Nothing to remove."));

@@ -1,5 +1,6 @@
 #include "live/LiveVariants.h"
 
+#include "live/GnomeKeyboard.h"
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveSteps.h"
@@ -139,6 +140,9 @@ const std::vector<LiveVariant>& liveVariants() {
         // ~/.cache leads to another base, ~/.config: no setting is a cache.
         {"cache-is-config", [](LiveFixture& fixture) { cacheLinkedTo(fixture, ".config"); }, {},
          [](LiveRun& run) { cleanOffersNothingKept(run, "cache-is-config"); }},
+        // A GNOME session, whose keyboard keys the tweaks read and write.
+        {"gnome-keyboard", [](LiveFixture& fixture) { fixture.changes.push_back(gnomeKeyboardKeys); },
+         [](QProcessEnvironment& environment) { environment.insert("XDG_CURRENT_DESKTOP", "GNOME"); }, gnomeKeyboardSteps},
     };
     return variants;
 }

@@ -46,7 +46,8 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
     for (const QJsonValue& value : object["widgets"].toArray()) {
         const QJsonObject w = value.toObject();
         map.widgets.push_back({w["window"].toInt(), w["class"].toString(), w["name"].toString(), w["text"].toString(),
-                               w["accessible"].toString(), w["role"].toString(), rectangle(w["rect"]), w["enabled"].toBool()});
+                               w["accessible"].toString(), w["role"].toString(), rectangle(w["rect"]),
+                               rectangle(w["full"]), w["enabled"].toBool()});
     }
     for (const QJsonValue& value : object["textMisfits"].toArray()) {
         const QJsonObject m = value.toObject();

@@ -30,6 +30,7 @@ struct MappedWidget {
     QString accessible;
     QString role;
     QRect rect;  // what a click reaches
+    QRect full;  // the whole widget, whatever its ancestors clip
     bool enabled = false;
 
     // What a person would call it: its text, else its accessible name, else its class.

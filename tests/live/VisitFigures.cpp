@@ -4,8 +4,7 @@
 // show a raw desktop key.
 #include "live/LiveRun.h"
 #include "live/LiveVisits.h"
-
-#include <QRegularExpression>
+#include "live/ScreenReading.h"
 
 #include <sys/stat.h>
 
@@ -45,33 +44,18 @@ void prepare(LiveFixture& fixture) {
     });
 }
 
-// Every text on the main window's widgets.
-std::vector<QString> shownTexts(const ScreenMap& map) {
-    std::vector<QString> texts;
-    const MappedWindow* window = map.mainWindow();
-    for (const auto& widget : map.widgets) {
-        if (window && widget.window != window->index) continue;
-        for (const QString& text : {widget.text, widget.accessible})
-            if (!text.isEmpty()) texts.push_back(text);
-    }
-    return texts;
-}
-
 void fail(LiveRun& run, const std::string& detail) {
     run.report().fail({run.run(), "figures", detail, 1, run.ring().last(), {}});
 }
 
 // A size of nothing for something there, or a desktop key where a title belongs.
 void checkTexts(LiveRun& run, const std::string& where) {
+    reading::sizesOfNothing(run, where);
     auto map = run.screen();
     if (!map) return;
-    static const QRegularExpression zero(QStringLiteral("(^|[^0-9.,])0 [MG]B\\b"));
-    for (const QString& text : shownTexts(*map)) {
-        if (zero.match(text).hasMatch())
-            fail(run, where + " shows a size of nothing: \"" + text.toStdString() + "\"");
+    for (const QString& text : reading::mainWindowTexts(*map))
         if (text.contains(QStringLiteral("gsettings:")))
             fail(run, where + " shows a raw desktop key: \"" + text.toStdString() + "\"");
-    }
 }
 
 const MappedWidget* widgetLabelled(const ScreenMap& map, const QString& label, bool buttonsOnly = false) {
@@ -118,6 +102,7 @@ void steps(LiveRun& run, const std::string& scheme) {
             clickLabelled(run, QStringLiteral("Keyboard"), "the System page");
             run.settle(1200);
             checkTexts(run, "the Keyboard settings");
+            reading::keyboardWords(run, "the Keyboard settings");
             run.shoot(folder + "keyboard.png");
         } else {
             std::printf("live: figures: no Keyboard group on this desktop; its keys have no counterpart here\n");

@@ -1,37 +1,20 @@
 // The pages whose words this computer's facts decide: Leftovers, Updates,
-// Opens at login, the Clean review, the Disk home with its scan rail, and
-// Settings' General and Privacy tabs. Each is shot, and every text on screen
-// is read with the words test's list: none may name another system.
+// Opens at login, the Clean review, the Disk section before a scan (the
+// disk-rail visit scans) and Settings' General and Privacy tabs. Each is
+// shot, and every text on screen is read with the words test's list: none
+// may name another system.
 #include "live/LiveRun.h"
 #include "live/LiveVisits.h"
+#include "live/ScreenReading.h"
 #include "live/XDriver.h"
-#include "words/ForbiddenWords.h"
 
 #include <cstdio>
-#include <set>
 
 namespace vantry::live {
 
 namespace {
 
 constexpr std::uint32_t kComma = 0x2c;
-
-// Every text a window on screen shows or tells a screen reader, read once.
-void checkWords(LiveRun& run, const std::string& where) {
-    auto map = run.screen();
-    if (!map) return;
-    std::set<QString> reported;
-    for (const MappedWidget& widget : map->widgets) {
-        for (const QString& text : {widget.text, widget.accessible}) {
-            const QStringList found = words::forbiddenWordsIn(text);
-            if (found.isEmpty() || !reported.insert(text).second) continue;
-            run.report().fail({run.run(), "words",
-                               where + " shows \"" + text.toStdString() + "\" (" + widget.className.toStdString() +
-                                   "), naming " + found.join(", ").toStdString() + " of another system",
-                               1, run.ring().last(), {}});
-        }
-    }
-}
 
 // The enabled button with that label; of the class given when one is.
 const MappedWidget* buttonLabelled(const ScreenMap& map, const QString& label, const QString& className) {
@@ -51,7 +34,7 @@ bool clickLabelled(LiveRun& run, const QString& label, const QString& className 
 }
 
 void look(LiveRun& run, const std::string& scheme, const std::string& name) {
-    checkWords(run, name);
+    reading::otherSystemWords(run, name);
     run.shoot(scheme + "/linux-words/" + name + ".png");
 }
 
@@ -96,7 +79,7 @@ void visitSteps(LiveRun& run, const std::string& scheme) {
         {"Updates", nullptr, "updates"},
         {"Opens at login", nullptr, "opens-at-login"},
         {"Clean", "Look Around", "clean-review"},
-        {"Explore", nullptr, "disk-home-and-rail"},
+        {"Explore", nullptr, "disk-scan-stage"},
     };
     int visited = 0;
     for (const auto& stop : road) {

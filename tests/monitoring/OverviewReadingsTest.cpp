@@ -30,7 +30,7 @@ TEST(OverviewReadingsTest, AMissingToolGivesUnknown) {
 
 TEST(OverviewReadingsTest, AFailureThatRepeatsIsLoggedOnceUntilItsCauseChanges) {
     Log::clearRecent();
-    const std::string line = "Time Machine could not be read";
+    const std::string line = "The backup status could not be read";
     FakeCommandRunner runner;  // the tool is missing, minute after minute
     RepeatingFailure failures;
     for (int minute = 0; minute < 5; ++minute) readBackupStatus(runner, failures);

@@ -414,7 +414,7 @@ TEST(BentoSpeed, SystemJobsAndCards) {
     const auto job = R::speedSubjectCard(SpeedSubject{SpeedSubject::SystemJob{{SystemJobKind::backup, std::nullopt}}},
                                          noPath);
     const auto& sentence = content<SentenceContent>(job);
-    EXPECT_EQ(sentence.sentence, "\xEF\xBF\xBC Time Machine is backing up this computer");
+    EXPECT_EQ(sentence.sentence, "\xEF\xBF\xBC Your backup tool is backing up this computer");
     EXPECT_EQ(sentence.subjects, (std::vector{WidgetArtworkRef::symbol("gear")}));
     EXPECT_TRUE(job->reading.needsYou);
 

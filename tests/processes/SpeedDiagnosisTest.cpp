@@ -105,7 +105,7 @@ TEST(SpeedDiagnosisTest, ReadingsAndWording) {
               (SpeedReading{std::nullopt, MemoryPressureLevel::normal, std::nullopt}));
 
     EXPECT_EQ(systemJobTitle(SystemJobKind::backup) + " is " + systemJobActivity(SystemJobKind::backup),
-              "Time Machine is backing up this computer");
+              "Your backup tool is backing up this computer");
     EXPECT_EQ(enumFromRaw<SystemJobKind>("spotlight"), SystemJobKind::spotlight);
     EXPECT_EQ(enumFromRaw<SystemJobKind>("mail"), std::nullopt);
 

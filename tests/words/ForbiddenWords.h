@@ -8,8 +8,9 @@ namespace vantry::words {
 
 // The words of another system that nothing a user reads may say: Mac (and
 // Macs), macOS, Finder, Dock, Spotlight, Launchpad, System Settings, iCloud,
-// Full Disk Access, Privacy & Security, Sparkle, Arc, Library as a folder
-// word ("your Library"), the menu bar, `x-apple.` addresses and the key
+// Full Disk Access, Privacy & Security, Time Machine, Apple Intelligence,
+// Siri, Sparkle, Arc, Library as a folder word ("your Library"), the
+// Applications folder, the menu bar, `x-apple.` addresses and the key
 // glyphs ⌘⌥⇧⌃. Whole words only, letter case as written ("the dock",
 // "Docker", "a shared library" and "archive" are fine); paths keep their
 // names ("~/Library/Caches"). Each match once, in the order found. Header
@@ -19,9 +20,9 @@ inline QStringList forbiddenWordsIn(const QString& text) {
     // ("~/Library/Caches") or a file name ("Photos Library.photoslibrary").
     static const QRegularExpression pattern(QStringLiteral(
         "\\b(?:Macs?|macOS|Finder|Dock|Spotlight|Launchpad|System Settings|iCloud|Full Disk Access"
-        "|Privacy & Security|Sparkle|Arc)\\b"
+        "|Privacy & Security|Time Machine|Apple Intelligence|Siri|Sparkle|Arc)\\b"
         "|(?<![/\\w.])Library(?![/\\w]|\\.\\w)"
-        "|\\b(?i:menu[ -]bar)\\b"
+        "|\\b(?i:menu[ -]bar|applications folders?)\\b"
         "|x-apple\\."
         "|[\\x{2318}\\x{2325}\\x{21E7}\\x{2303}]"));
     QStringList found;

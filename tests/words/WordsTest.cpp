@@ -57,6 +57,11 @@ TEST(Words, TheMatcherFindsEachWordAndLeavesLinuxWordsAlone) {
         {"Photos Library.photoslibrary", {}},
         {"a shared library, an archive, the arch, sparkles", {}},
         {"Open the panel or the tray", {}},
+        {"Open Time Machine", {"Time Machine"}},
+        {"Turn it on under Apple Intelligence & Siri", {"Apple Intelligence", "Siri"}},
+        {"Everything in your Applications folders; drag it to the applications folder",
+         {"Applications folders", "applications folder"}},
+        {"a backup machine on the same time; sirius; the system's on-device model; ~/Applications", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(forbiddenWordsIn(QString::fromUtf8(c.text)), c.found) << c.text;
 }

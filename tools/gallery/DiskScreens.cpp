@@ -54,7 +54,7 @@ std::vector<DiskVolume> tenVolumes() {
     return {
         recorded("0", "Studio", VolumeRole::startup, 1000 * GB, 212 * GB),
         recorded("1", "Archive 2019", VolumeRole::internalDrive, 2000 * GB, 640 * GB),
-        recorded("2", "Backups", VolumeRole::external, 4000 * GB, 1900 * GB, VolumeStance::refused("Time Machine backups")),
+        recorded("2", "Backups", VolumeRole::external, 4000 * GB, 1900 * GB, VolumeStance::refused("Backups. Vantry leaves them alone.")),
         recorded("3", "Camera Card", VolumeRole::removable, 128 * GB, 31 * GB,
                  VolumeStance::readOnly("Read-only. Nothing to remove.")),
         recorded("4", "Disk 9", VolumeRole::external, 500 * GB, 120 * GB),

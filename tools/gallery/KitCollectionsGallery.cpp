@@ -51,7 +51,7 @@ std::string title(SampleScope scope) {
 }
 std::string symbolName(SampleScope) { return "line.3.horizontal.decrease.circle"; }
 std::string caption(SampleScope scope) {
-    return scope == SampleScope::large ? "The biggest, by total footprint" : "Everything in your Applications folders";
+    return scope == SampleScope::large ? "The biggest, by total footprint" : "Everything installed on this computer";
 }
 std::vector<SampleApp> items(SampleScope scope, const std::vector<SampleApp>& all, Date) {
     std::vector<SampleApp> kept;

@@ -6,6 +6,7 @@
 #include "ui/Palette.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ChipFlow.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -88,14 +89,26 @@ private:
     std::function<QString()> value_;
 };
 
-QHBoxLayout* legendItem(QWidget* swatch, const QString& figureText, const FontSpec& figureFont, const QString& label,
-                        const FontSpec& labelFont, int spacing) {
-    auto* item = new QHBoxLayout;
-    item->setSpacing(spacing);
-    item->addWidget(swatch, 0, Qt::AlignVCenter);
-    item->addWidget(new KitText(figureText, figureFont, tokens::inkLabel), 0, Qt::AlignVCenter);
-    item->addWidget(new KitText(label, labelFont, tokens::inkBody), 0, Qt::AlignVCenter);
+// One entry of a legend, kept whole on its line: its marks, its figure and its label.
+QWidget* legendItem(std::vector<QWidget*> marks, const QString& figureText, const FontSpec& figureFont,
+                    const QString& label, const FontSpec& labelFont, int spacing) {
+    auto* item = new QWidget;
+    auto* line = new QHBoxLayout(item);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    for (QWidget* mark : marks) line->addWidget(mark, 0, Qt::AlignVCenter);
+    if (!figureText.isEmpty()) line->addWidget(new KitText(figureText, figureFont, tokens::inkLabel), 0, Qt::AlignVCenter);
+    line->addWidget(new KitText(label, labelFont, tokens::inkBody), 0, Qt::AlignVCenter);
     return item;
+}
+
+// A legend's entries side by side, going on to further lines where the page
+// is too narrow for them, so a long legend never widens the page.
+QWidget* legendFlow(const std::vector<QWidget*>& items, double spacing) {
+    auto* legend = new QWidget;
+    auto* flow = new ChipFlow(spacing, 6, legend);
+    for (QWidget* item : items) flow->addWidget(item);
+    return legend;
 }
 
 }  // namespace
@@ -195,8 +208,7 @@ CapacitySegmentBar::CapacitySegmentBar(std::vector<DiskCapacitySegment> segments
     bar_ = bar;
     column->addWidget(bar);
 
-    auto* legend = new QHBoxLayout;
-    legend->setSpacing(20);
+    std::vector<QWidget*> items;
     for (const DiskCapacitySegment& segment : segments_) {
         auto* swatch = new Painted(QSize(7, 7), [segment](QPainter& painter, const QRectF& area,
                                                           const ViewEnvironment& env) {
@@ -209,11 +221,10 @@ CapacitySegmentBar::CapacitySegmentBar(std::vector<DiskCapacitySegment> segments
             painter.drawEllipse(area.adjusted(0.5, 0.5, -0.5, -0.5));
         });
         swatch->setFixedSize(7, 7);
-        legend->addLayout(legendItem(swatch, figure(segment.bytes), FontSpec{13, FontWeight::semibold}.monospacedDigits(),
-                                     QString::fromStdString(segment.label), FontSpec{13, FontWeight::regular}, 7));
+        items.push_back(legendItem({swatch}, figure(segment.bytes), FontSpec{13, FontWeight::semibold}.monospacedDigits(),
+                                   QString::fromStdString(segment.label), FontSpec{13, FontWeight::regular}, 7));
     }
-    legend->addStretch(1);
-    column->addLayout(legend);
+    column->addWidget(legendFlow(items, 20));
 }
 
 std::vector<QRectF> CapacitySegmentBar::segmentRects() const {
@@ -281,10 +292,7 @@ CoverageSegmentBar::CoverageSegmentBar(std::vector<CoverageSegment> segments, in
     bar_ = bar;
     column->addWidget(bar);
 
-    auto* legendHolder = new QWidget;
-    auto* legend = new QHBoxLayout(legendHolder);
-    legend->setContentsMargins(0, 0, 0, 0);
-    legend->setSpacing(12);
+    std::vector<QWidget*> items;
     for (const CoverageSegment& segment : segments_) {
         auto* swatch = new Painted(QSize(9, 9), [segment](QPainter& painter, const QRectF& area,
                                                           const ViewEnvironment& env) {
@@ -299,27 +307,25 @@ CoverageSegmentBar::CoverageSegmentBar(std::vector<CoverageSegment> segments, in
             painter.drawPath(inner);
         });
         swatch->setFixedSize(9, 9);
-        auto* item = legendItem(swatch, figure(segment.bytes), FontSpec{11, FontWeight::regular, FontDesign::monospaced},
+        std::vector<QWidget*> marks;
+        if (segment.category) marks.push_back(new DiskCategoryIcon(*segment.category, 13));
+        marks.push_back(swatch);
+        auto* item = legendItem(std::move(marks), figure(segment.bytes),
+                                FontSpec{11, FontWeight::regular, FontDesign::monospaced},
                                 QString::fromStdString(segment.label), FontSpec{11, FontWeight::regular}, 6);
-        if (segment.category) item->insertWidget(0, new DiskCategoryIcon(*segment.category, 13), 0, Qt::AlignVCenter);
         const QString tip =
             QString::fromStdString(segment.label) + QStringLiteral(" \u00b7 ") + figure(segment.bytes);
-        for (int i = 0; i < item->count(); ++i)
-            if (QWidget* w = item->itemAt(i)->widget()) w->setToolTip(tip);
-        legend->addLayout(item);
+        for (QWidget* part : item->findChildren<QWidget*>()) part->setToolTip(tip);
+        items.push_back(item);
     }
     if (lockedPlaces_ > 0) {
-        auto* item = new QHBoxLayout;
-        item->setSpacing(6);
         const QString line = lockedPlacesLine(lockedPlaces_);
-        item->addWidget(new SymbolGlyph("lock.fill", 10, tokens::inkMuted));
-        auto* text = new KitText(line, FontSpec{11, FontWeight::regular}, tokens::inkBody);
-        text->setToolTip(line);
-        item->addWidget(text);
-        legend->addLayout(item);
+        auto* item = legendItem({new SymbolGlyph("lock.fill", 10, tokens::inkMuted)}, QString(), {}, line,
+                                FontSpec{11, FontWeight::regular}, 6);
+        for (auto* text : item->findChildren<KitText*>()) text->setToolTip(line);
+        items.push_back(item);
     }
-    legend->addStretch(1);
-    column->addWidget(legendHolder);
+    column->addWidget(legendFlow(items, 12));
 }
 
 std::vector<QRectF> CoverageSegmentBar::segmentRects() const {

@@ -1,0 +1,120 @@
+#include "live/GnomeKeyboard.h"
+
+#include "live/LiveRun.h"
+#include "live/LiveSession.h"
+#include "live/ScreenReading.h"
+
+#include <QProcess>
+
+#include <grp.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace vantry::live {
+
+namespace fs = std::filesystem;
+
+// The user's own repeat delay (25 steps, 375 ms) and interval (2 steps,
+// 30 ms) in the home's dconf database, as GNOME keeps them.
+void gnomeKeyboardKeys(const fs::path& home) {
+    const fs::path keys = home / ".cache/vantry-live-dconf";
+    fs::create_directories(keys);
+    std::ofstream(keys / "keyboard") << "[org/gnome/desktop/peripherals/keyboard]\ndelay=uint32 375\n"
+                                        "repeat-interval=uint32 30\n";
+    fs::create_directories(home / ".config/dconf");
+    QProcess::execute(QStringLiteral("dconf"), {QStringLiteral("compile"),
+                                                QString::fromStdString((home / ".config/dconf/user").string()),
+                                                QString::fromStdString(keys.string())});
+    fs::remove_all(keys);
+}
+
+namespace {
+
+bool textShown(const ScreenMap& map, const QString& part) {
+    for (const auto& widget : map.widgets)
+        if (widget.text.contains(part) || widget.accessible.contains(part)) return true;
+    return false;
+}
+
+const MappedWidget* labelled(const ScreenMap& map, const QString& label) {
+    for (const auto& widget : map.widgets)
+        if (widget.enabled && (widget.label() == label || widget.accessible == label)) return &widget;
+    return nullptr;
+}
+
+}  // namespace
+
+// Keyboard on a GNOME session: the group is listed, shows the user's values
+// by title with their unit and no key, and a step up lands in dconf (its
+// writer started on the session bus, as the desktop starts it) and is read
+// back before Changed by Vantry names it.
+void gnomeKeyboardSteps(LiveRun& run) {
+    auto fail = [&run](const std::string& detail) {
+        run.report().fail({run.run(), "visit", detail, 1, run.ring().last(), {}});
+    };
+    QProcess writer;
+    const LiveUser user = run.session().user();
+    writer.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    writer.setProcessEnvironment(run.session().environment());
+    writer.start(QStringLiteral("/usr/libexec/dconf-service"), {});
+    struct Stop {
+        QProcess& process;
+        ~Stop() {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    } stop{writer};
+    if (!run.openPage(QStringLiteral("System"))) return fail("the System page is not in the sidebar");
+    run.settle(1500);
+    auto map = run.screen();
+    const MappedWidget* group = map ? labelled(*map, QStringLiteral("Keyboard")) : nullptr;
+    if (!group)
+        return fail("the System page lists no Keyboard group on GNOME with its keys readable "
+                    "(scripts/bootstrap installs gsettings-desktop-schemas and dconf)");
+    run.click(*group);
+    run.settle(1500);
+    reading::keyboardWords(run, "the Keyboard settings on GNOME");
+    run.shoot("variants/gnome-keyboard.png");
+    map = run.screen();
+    for (const char* shown : {"Delay until repeat: 25", "about 375 ms", "Repeat rate: 2", "about 30 ms"})
+        if (map && !textShown(*map, QString::fromUtf8(shown)))
+            fail(std::string("the Keyboard settings do not show \"") + shown + "\" of the user's own keys");
+    const MappedWidget* up = map ? labelled(*map, QStringLiteral("Delay until repeat up")) : nullptr;
+    if (!up) return fail("the Keyboard settings offer no step up of the delay");
+    run.click(*up);
+    run.settle(2500);
+    map = run.screen();
+    if (map && !textShown(*map, QStringLiteral("about 390 ms")))
+        fail("a step up of the delay was not read back as 390 ms");
+    run.shoot("variants/gnome-keyboard-stepped.png");
+    // The System page again (its row, pressed while it shows a group, keeps
+    // the group: another page first), then its ledger of changes.
+    run.openPage(QStringLiteral("Overview"));
+    run.settle(600);
+    if (!run.openPage(QStringLiteral("System"))) return fail("the System page is not in the sidebar");
+    run.settle(1500);
+    run.shoot("variants/gnome-system.png");
+    map = run.screen();
+    const MappedWidget* ledger = map ? labelled(*map, QStringLiteral("Changed by Vantry")) : nullptr;
+    if (!ledger) return fail("the System page offers no Changed by Vantry after a change on GNOME");
+    run.click(*ledger);
+    run.settle(1500);
+    reading::keyboardWords(run, "Changed by Vantry on GNOME");
+    map = run.screen();
+    if (map && textShown(*map, QStringLiteral("Key repeat")))
+        fail("Changed by Vantry did not open: the Keyboard settings are still shown");
+    else if (map && !textShown(*map, QStringLiteral("Delay until repeat")))
+        fail("Changed by Vantry does not name the delay stepped on GNOME by its title");
+    else if (map && !textShown(*map, QStringLiteral("390 ms")))
+        fail("Changed by Vantry does not give the delay's new value with its unit (390 ms)");
+    run.shoot("variants/gnome-changed-by-vantry.png");
+}
+
+}  // namespace vantry::live
