@@ -49,6 +49,14 @@ std::optional<Date> latest(std::optional<Date> a, const std::optional<Date>& b) 
     return a;
 }
 
+// The guard's reason for the first path of the family it keeps.
+std::optional<std::string> guardedReason(const LeftoverFamily& family, const GuardReasons& guard) {
+    if (auto reason = guard(family.primary.path)) return reason;
+    for (const auto& sidecar : family.sidecars)
+        if (auto reason = guard(sidecar.path)) return reason;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<LeftoverFamily> families(const std::vector<LeftoverCandidate>& candidates) {
@@ -143,14 +151,20 @@ std::vector<LeftoverItem> groupItems(const std::vector<LeftoverItem>& items) {
 
 LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const LeftoverIdentitySets& sets, Date now,
                    const std::vector<LeftoverRoot>& readRoots, const std::vector<LeftoverRoot>& refusedRoots,
-                   const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus) {
+                   const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus,
+                   const GuardReasons& guard) {
     LeftoverScan scan{{}, readRoots, refusedRoots, false};
     if (!sets.harvestSucceeded || sets.installedBundleIDs.empty() || sets.installedAppNames.empty()) return scan;
     scan.identitySetsUsable = true;
     std::vector<LeftoverItem> items;
     for (const auto& family : families(candidates)) {
-        LeftoverVerdict verdict = LeftoverJudge::verdict(family.primary, sets, vetoes, corpus, now);
-        if (verdict.veto()) continue;
+        std::optional<LeftoverVerdict> guarded;
+        if (guard && vetoes.contains(LeftoverVeto::keptByGuard)) {
+            if (auto reason = guardedReason(family, guard))
+                guarded = LeftoverVerdict{LeftoverVerdict::Kept{LeftoverVeto::keptByGuard, std::move(*reason)}};
+        }
+        LeftoverVerdict verdict = guarded ? *guarded : LeftoverJudge::verdict(family.primary, sets, vetoes, corpus, now);
+        if (verdict.veto() && !guarded) continue;
         LeftoverItem item;
         item.id = family.primary.path;
         item.name = family.primary.name;

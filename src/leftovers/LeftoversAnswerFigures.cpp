@@ -91,7 +91,8 @@ std::string reportedLine(std::int64_t count) {
 
 std::string reportedReason(const LeftoverVerdict& verdict) {
     if (std::holds_alternative<LeftoverVerdict::System>(verdict.value)) return "Part of the system";
-    if (std::holds_alternative<LeftoverVerdict::Kept>(verdict.value)) return "Something still uses this";
+    if (const auto* kept = std::get_if<LeftoverVerdict::Kept>(&verdict.value))
+        return kept->reason.empty() ? "Something still uses this" : kept->reason;
     return "Vantry could not tell you whose this is";
 }
 

@@ -77,8 +77,10 @@ std::optional<LeftoverScan> runLeftoversPass(const LeftoversPassInput& input, co
 LeftoverIdentitySets harvestIdentitySets(const LeftoverAppsFacts& facts, const DiskLeftoverParts& parts,
                                          const std::vector<std::string>& openPrefixes);
 
-// Folders the desktop or the system expects, protected folders and this
-// app's own: never candidates, whatever the judge would say.
+// Folders the desktop or the system expects, personal folders and this
+// app's own: never candidates, whatever the judge would say. What the guard
+// always protects is no candidate for removal either, but the look meets
+// it: the judge pass keeps it with the guard's reason.
 LeftoverSurvey::Fence leftoverFence(const Places& places);
 
 // Fills every empty part with this machine's.
