@@ -225,6 +225,12 @@ TEST(LeftoversPage, MovesThroughItsStatesWithTheDiskState) {
     EXPECT_TRUE(page->incompleteNote());
     EXPECT_TRUE(page->watchedGroup());
     EXPECT_FALSE(page->inferredGroup());
+
+    // Only folders left alone: no app to count, so no card, only the line.
+    f.publish(scanOf({item("u", {LeftoverVerdict::Unknown{}}, 100)}));
+    EXPECT_FALSE(page->answerCard());
+    EXPECT_FALSE(page->watchedGroup());
+    EXPECT_TRUE(page->reportedLine());
 }
 
 TEST(LeftoversPage, AMadeWhileLookingPageShowsTheReadouts) {
