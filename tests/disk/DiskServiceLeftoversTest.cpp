@@ -179,6 +179,23 @@ TEST_F(DiskServiceLeftovers, KeepingGoesToTheKeepListAndLaterLooksLeaveItOut) {
     EXPECT_FALSE(itemNamed("hello"));
 }
 
+// Keep on a departed app's leftover is the reader's answer about that app,
+// told to the apps service once; a folder with no departed owner answers nothing.
+TEST_F(DiskServiceLeftovers, KeepingADepartedAppsLeftoverAnswersForThatApp) {
+    std::vector<std::string> answered;
+    parts().leftovers.answerKept = [&](const std::string& key) { answered.push_back(key); };
+    oldFolder(".config/hello");
+    oldFolder(".cache/com.gone.tool");
+    receipts = {"hello"};
+    facts.departed.push_back({"/apps/Gone.app", "Gone", "com.gone.tool", system_clock::now() - days(90)});
+    lookAndWait();
+    ASSERT_TRUE(itemNamed("hello") && itemNamed("com.gone.tool"));
+    make().keepLeftover(*itemNamed("hello"));
+    EXPECT_TRUE(answered.empty());
+    make().keepLeftover(*itemNamed("com.gone.tool"));
+    EXPECT_EQ(answered, std::vector<std::string>{"/apps/Gone.app"});
+}
+
 TEST_F(DiskServiceLeftovers, LookingInsideListsOnce) {
     const auto hello = oldFolder(".config/hello");
     receipts = {"hello"};

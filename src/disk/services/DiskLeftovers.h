@@ -54,6 +54,9 @@ struct DiskLeftoverParts {
     std::function<std::string()> corpusPath;
     std::function<bool()> readsOtherAppData;
     std::shared_ptr<CleanLedgerStore> ledgers;  // the keep list's one writer
+    // The reader kept what a departed app left: its answer, through the apps
+    // service, the same as the panel's and the notification's (the ledger key).
+    std::function<void(const std::string& ledgerKey)> answerKept;
     // What a folder holds, and whether the folder itself was unreadable.
     std::function<std::pair<std::vector<LeftoverChild>, bool>(const std::string& folder)> listFolder;
 };
