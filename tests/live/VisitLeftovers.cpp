@@ -3,11 +3,13 @@
 // what was left alone, where their mail store is kept with the guard's reason.
 #include "live/LiveReport.h"
 #include "live/LiveRun.h"
+#include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenMap.h"
 #include "live/XDriver.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <chrono>
@@ -26,6 +28,14 @@ constexpr const char* kGoneName = "Sketchpad";
 // The mail store the deletion guard never removes, and what it says of it.
 constexpr const char* kKeptName = "evolution";
 constexpr const char* kKeptReason = "It's evolution, which Vantry never removes";
+
+// Installed at the start and put in the Trash during the visit, one in each
+// scheme: the departure watch sees it arrive there and the panel comes up.
+struct AppImage {
+    const char* id;
+    const char* name;
+};
+constexpr AppImage kDeparting[] = {{"org.example.Doodle", "Doodle"}, {"org.example.Scribble", "Scribble"}};
 // Seconds from the Unix epoch to the ledger's reference date (2001-01-01).
 constexpr long long kReferenceEpoch = 978307200;
 
@@ -44,14 +54,34 @@ void age(const fs::path& path) {
 // The app ledger remembers Sketchpad, whose AppImage is gone, and its
 // settings and notes are still in the home: found gone at launch, its
 // folders carry the ledger's proof.
+// One record of the app ledger, last seen `daysAgo` days back.
+std::string ledgerRecord(const std::string& id, const std::string& name, const fs::path& bundle, long long daysAgo) {
+    const long long seen = static_cast<long long>(std::time(nullptr)) - kReferenceEpoch - daysAgo * 24 * 3600;
+    return "{\"identity\":{\"bundleID\":\"" + id +
+           "\",\"appGroupIDs\":[],\"iCloudContainerIDs\":[],\"embeddedNames\":[],\"displayName\":\"" + name +
+           "\"},\"bundlePath\":\"" + bundle.string() + "\",\"displayVersion\":\"2.1\",\"appBytes\":9000000,\"firstSeen\":" +
+           std::to_string(seen - 90 * 24 * 3600) + ",\"lastSeen\":" + std::to_string(seen) + "}";
+}
+
+// An AppImage of the user's own with its desktop entry and a settings folder.
+void installAppImage(const fs::path& home, const AppImage& app) {
+    const fs::path image = home / "Applications" / (std::string(app.name) + ".AppImage");
+    writeFile(image, std::string(64 * 1024, 'a'));
+    ::chmod(image.c_str(), 0755);
+    writeFile(home / ".local/share/applications" / (std::string(app.id) + ".desktop"),
+              "[Desktop Entry]\nType=Application\nName=" + std::string(app.name) + "\nExec=" + image.string() + "\n");
+    writeFile(home / ".config" / app.id / "settings.ini", std::string(12 * 1024, 's'));
+}
+
 void leaveSketchpad(const fs::path& home) {
-    const long long seen = static_cast<long long>(std::time(nullptr)) - kReferenceEpoch - 40LL * 24 * 3600;
-    const std::string bundle = (home / "Applications/Sketchpad.AppImage").string();
-    writeFile(home / ".local/share/Vantry/app-ledger.json",
-              "[{\"identity\":{\"bundleID\":\"" + std::string(kGoneID) +
-                  "\",\"appGroupIDs\":[],\"iCloudContainerIDs\":[],\"embeddedNames\":[],\"displayName\":\"" + kGoneName +
-                  "\"},\"bundlePath\":\"" + bundle + "\",\"displayVersion\":\"2.1\",\"appBytes\":9000000,\"firstSeen\":" +
-                  std::to_string(seen - 90 * 24 * 3600) + ",\"lastSeen\":" + std::to_string(seen) + "}]\n");
+    std::string ledger = "[" + ledgerRecord(kGoneID, kGoneName, home / "Applications/Sketchpad.AppImage", 40);
+    for (const auto& app : kDeparting) {
+        installAppImage(home, app);
+        // A desktop app's ledger key is its entry's path, as the app records it.
+        ledger += "," + ledgerRecord(app.id, app.name,
+                                     home / ".local/share/applications" / (std::string(app.id) + ".desktop"), 0);
+    }
+    writeFile(home / ".local/share/Vantry/app-ledger.json", ledger + "]\n");
     for (const fs::path& folder : {home / ".config" / kGoneID, home / ".local/share" / kGoneID}) {
         writeFile(folder / "settings.ini", "[window]\nwidth=1200\nheight=800\n");
         writeFile(folder / "recent/sketch-notes.txt", std::string(24 * 1024, 'n'));
@@ -123,6 +153,76 @@ void showKept(LiveRun& run, const std::string& scheme) {
     run.settle(300);
 }
 
+// Moves a file into the home's Trash as a file manager does: the item under
+// files/, its record under info/, both the home owner's.
+bool moveToTrash(const fs::path& home, const fs::path& path) {
+    const fs::path trash = home / ".local/share/Trash";
+    struct stat owner {};
+    if (::stat(home.c_str(), &owner) != 0) return false;
+    std::error_code error;
+    fs::create_directories(trash / "files", error);
+    fs::create_directories(trash / "info", error);
+    const fs::path info = trash / "info" / (path.filename().string() + ".trashinfo");
+    writeFile(info, "[Trash Info]\nPath=" + path.string() + "\nDeletionDate=2026-12-28T08:00:00\n");
+    if (::chown(info.c_str(), owner.st_uid, owner.st_gid) != 0) return false;
+    fs::rename(path, trash / "files" / path.filename(), error);
+    return !error;
+}
+
+// The person puts one of their AppImages in the Trash: the panel at the top
+// of the screen says what it left, in one voice (headline, list, hold), and
+// waving it away (×) is the answer.
+void departOnThePanel(LiveRun& run, const std::string& scheme) {
+    const AppImage& app = kDeparting[scheme == "light" ? 0 : 1];
+    const fs::path home = run.session().home();
+    const fs::path image = home / "Applications" / (std::string(app.name) + ".AppImage");
+    if (!moveToTrash(home, image) ||
+        !moveToTrash(home, home / ".local/share/applications" / (std::string(app.id) + ".desktop"))) {
+        fail(run, std::string("could not put ") + app.name + " in the Trash");
+        return;
+    }
+    std::optional<ScreenMap> map;
+    const MappedWidget* panel = nullptr;
+    for (int waited = 0; waited <= 12000 && !panel; waited += 500) {
+        run.settle(500);
+        map = run.screen();
+        panel = map ? firstOf(*map, "vantry::NotchAnnouncementView") : nullptr;
+    }
+    if (!panel) {
+        fail(run, std::string("no panel came up after ") + app.name + " went to the Trash");
+        return;
+    }
+    run.settle(900);  // the panel's entrance runs to its end
+    map = run.screen();
+    panel = map ? firstOf(*map, "vantry::NotchAnnouncementView") : nullptr;
+    if (!panel) return;
+    run.shoot("visits/leftovers/" + scheme + "--panel.png");
+    // The hold says what goes, from the same value as the headline drawn above it.
+    const MappedWidget* hold = nullptr;
+    for (const auto& widget : map->widgets)
+        if (widget.window == panel->window && widget.className == "vantry::DocketVerb") hold = &widget;
+    if (!hold || !hold->label().startsWith("Hold to move ") || !hold->label().endsWith(" to the Trash"))
+        fail(run, std::string("the panel about ") + app.name + " offers no hold that moves what it left to the Trash");
+    // The × shows while the pointer is over the panel.
+    run.movePointer(panel->rect.center(), "over the panel");
+    run.settle(700);
+    map = run.screen();
+    const MappedWidget* wave = nullptr;
+    if (map) {
+        for (const auto& widget : map->widgets)
+            if (widget.className == "vantry::NotchDismiss" && widget.rect.height() > 0) wave = &widget;
+    }
+    if (!wave) {
+        fail(run, "the panel has no way to wave it away");
+        return;
+    }
+    run.click(*wave);
+    run.settle(1200);
+    auto after = run.screen();
+    if (after && firstOf(*after, "vantry::NotchAnnouncementView"))
+        fail(run, "the panel stayed up after it was waved away");
+}
+
 void visitLeftovers(LiveRun& run, const std::string& scheme) {
     if (!run.alive() && !run.revive()) return;
     if (!run.openPage(QStringLiteral("Leftovers"))) {
@@ -178,6 +278,7 @@ void visitLeftovers(LiveRun& run, const std::string& scheme) {
     }
     run.settle(400);
     showKept(run, scheme);
+    departOnThePanel(run, scheme);
     std::printf("live: the Leftovers inspector showed %s's leftover in the %s scheme\n", kGoneName, scheme.c_str());
     std::fflush(stdout);
 }
