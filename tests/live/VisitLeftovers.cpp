@@ -251,7 +251,7 @@ void visitLeftovers(LiveRun& run, const std::string& scheme) {
     run.settle(900);
     auto after = run.screen();
     // The column beside the list holds the inspector; its panel's own rect
-    // is only the part its children leave uncovered.
+    // is only what its children leave uncovered.
     const MappedWidget* inspector = after && firstOf(*after, "vantry::LeftoversInspectorPanel")
                                         ? firstOf(*after, "vantry::InspectorColumn")
                                         : nullptr;
