@@ -158,13 +158,13 @@ LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const Lefto
     scan.identitySetsUsable = true;
     std::vector<LeftoverItem> items;
     for (const auto& family : families(candidates)) {
-        std::optional<LeftoverVerdict> guarded;
+        LeftoverVerdict verdict = LeftoverJudge::verdict(family.primary, sets, vetoes, corpus, now);
+        if (verdict.veto()) continue;
+        // What would be shown, and perhaps offered, but the guard keeps.
         if (guard && vetoes.contains(LeftoverVeto::keptByGuard)) {
             if (auto reason = guardedReason(family, guard))
-                guarded = LeftoverVerdict{LeftoverVerdict::Kept{LeftoverVeto::keptByGuard, std::move(*reason)}};
+                verdict = LeftoverVerdict{LeftoverVerdict::Kept{LeftoverVeto::keptByGuard, std::move(*reason)}};
         }
-        LeftoverVerdict verdict = guarded ? *guarded : LeftoverJudge::verdict(family.primary, sets, vetoes, corpus, now);
-        if (verdict.veto() && !guarded) continue;
         LeftoverItem item;
         item.id = family.primary.path;
         item.name = family.primary.name;

@@ -69,9 +69,9 @@ struct LeftoverPageState {
 namespace LeftoverSurvey {
 
 // Groups, judges and merges the candidates into the items of a scan. Kept
-// candidates leave nothing behind, but for what the deletion guard keeps
-// (`guard`, with keptByGuard in force): that stays, kept with its reason,
-// whatever the judge would have said, so it is shown and never offered.
+// candidates leave nothing behind; one the judge would show (and perhaps
+// offer) that the deletion guard keeps (`guard`, with keptByGuard in force)
+// stays, kept with the guard's reason, so it is shown and never offered.
 LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const LeftoverIdentitySets& sets, Date now,
                    const std::vector<LeftoverRoot>& readRoots, const std::vector<LeftoverRoot>& refusedRoots,
                    const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus,

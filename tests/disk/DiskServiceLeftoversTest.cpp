@@ -299,7 +299,8 @@ TEST_F(DiskServiceLeftovers, TheDesktopsOwnFoldersAreNeverSurveyed) {
 
 // A browser profile, mail and a wallet the look meets are shown kept with
 // the guard's own reason, even when a receipt names their package as gone,
-// and nothing asked of them is ever removed.
+// and nothing asked of them is ever removed; one an installed app still
+// uses is kept by the judge, so not shown at all.
 TEST_F(DiskServiceLeftovers, WhatTheGuardProtectsIsShownKeptWithItsReasonAndNeverOffered) {
     struct Case {
         std::string relative;
@@ -311,9 +312,12 @@ TEST_F(DiskServiceLeftovers, WhatTheGuardProtectsIsShownKeptWithItsReasonAndNeve
         {".local/share/kwalletd", "It's kwalletd, which Vantry never removes"},
     };
     for (const auto& c : cases) oldFolder(c.relative);
+    oldFolder(".config/chromium");
+    registers.names.insert("chromium");
     const auto hello = oldFolder(".config/hello");
-    receipts = {"hello", "google-chrome", "evolution", "kwalletd"};
+    receipts = {"hello", "google-chrome", "evolution", "kwalletd", "chromium"};
     lookAndWait();
+    EXPECT_FALSE(itemNamed("chromium")) << "an installed browser's profile is listed";
     ASSERT_TRUE(itemNamed("hello"));
     std::set<std::string> asked{hello};
     for (const auto& c : cases) {
