@@ -63,6 +63,16 @@ LeftoverVerdict finalVetoes(LeftoverVerdict result, const LeftoverCandidate& can
     return result;
 }
 
+// An app Vantry saw leave owns what carries its own identifier: the other
+// apps of its vendor (desktop ids share "org.gnome", "io.github" and the
+// like) keep only what is named by the vendor itself.
+bool departedOwnIdentifier(const std::vector<std::string>& lower, const LeftoverIdentitySets& sets) {
+    if (lower.size() < 2) return false;
+    return std::ranges::any_of(sets.departed, [&](const LeftoverDeparture& departure) {
+        return departure.bundleID && std::find(lower.begin(), lower.end() - 1, lowercased(*departure.bundleID)) != lower.end() - 1;
+    });
+}
+
 }  // namespace
 
 bool appGroupClaimed(std::string_view name, const LeftoverIdentitySets& sets) {
@@ -124,7 +134,8 @@ LeftoverVerdict judgeIdentifier(std::string_view identifier, const LeftoverCandi
         return bare == "com.apple" || bare.starts_with("com.apple.");
     });
     if (apple || isAppleIdentifier(identifier)) return {LeftoverVerdict::System{LeftoverSystemEvidence::appleBundleID}};
-    if (inForce(vetoes, LeftoverVeto::installedVendor) && !lower.empty() && vendorStillPresent(lower.back(), sets))
+    if (inForce(vetoes, LeftoverVeto::installedVendor) && !lower.empty() && vendorStillPresent(lower.back(), sets) &&
+        !departedOwnIdentifier(lower, sets))
         return kept(LeftoverVeto::installedVendor);
 
     for (const auto& departure : sets.departed) {

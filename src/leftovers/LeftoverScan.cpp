@@ -49,6 +49,14 @@ std::optional<Date> latest(std::optional<Date> a, const std::optional<Date>& b) 
     return a;
 }
 
+// The guard's reason for the first path of the family it keeps.
+std::optional<std::string> guardedReason(const LeftoverFamily& family, const GuardReasons& guard) {
+    if (auto reason = guard(family.primary.path)) return reason;
+    for (const auto& sidecar : family.sidecars)
+        if (auto reason = guard(sidecar.path)) return reason;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<LeftoverFamily> families(const std::vector<LeftoverCandidate>& candidates) {
@@ -143,7 +151,8 @@ std::vector<LeftoverItem> groupItems(const std::vector<LeftoverItem>& items) {
 
 LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const LeftoverIdentitySets& sets, Date now,
                    const std::vector<LeftoverRoot>& readRoots, const std::vector<LeftoverRoot>& refusedRoots,
-                   const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus) {
+                   const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus,
+                   const GuardReasons& guard) {
     LeftoverScan scan{{}, readRoots, refusedRoots, false};
     if (!sets.harvestSucceeded || sets.installedBundleIDs.empty() || sets.installedAppNames.empty()) return scan;
     scan.identitySetsUsable = true;
@@ -151,6 +160,11 @@ LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const Lefto
     for (const auto& family : families(candidates)) {
         LeftoverVerdict verdict = LeftoverJudge::verdict(family.primary, sets, vetoes, corpus, now);
         if (verdict.veto()) continue;
+        // What would be shown, and perhaps offered, but the guard keeps.
+        if (guard && vetoes.contains(LeftoverVeto::keptByGuard)) {
+            if (auto reason = guardedReason(family, guard))
+                verdict = LeftoverVerdict{LeftoverVerdict::Kept{LeftoverVeto::keptByGuard, std::move(*reason)}};
+        }
         LeftoverItem item;
         item.id = family.primary.path;
         item.name = family.primary.name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/UninstallReview.h"
 #include "leftovers/LeftoverVocabulary.h"
 #include "leftovers/ReferenceCorpus.h"
 
@@ -68,10 +69,13 @@ struct LeftoverPageState {
 namespace LeftoverSurvey {
 
 // Groups, judges and merges the candidates into the items of a scan. Kept
-// candidates leave nothing behind.
+// candidates leave nothing behind; one the judge would show (and perhaps
+// offer) that the deletion guard keeps (`guard`, with keptByGuard in force)
+// stays, kept with the guard's reason, so it is shown and never offered.
 LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const LeftoverIdentitySets& sets, Date now,
                    const std::vector<LeftoverRoot>& readRoots, const std::vector<LeftoverRoot>& refusedRoots,
-                   const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus);
+                   const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus,
+                   const GuardReasons& guard = {});
 
 // A database and its -wal/-shm files, an app's folder and its cookie file:
 // one family per root and key, the shortest plain name the primary.

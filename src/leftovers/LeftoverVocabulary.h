@@ -104,6 +104,7 @@ enum class LeftoverVeto {
     openByRunningProcess,
     unreadableDate,
     gracePeriod,
+    keptByGuard,  // the deletion guard never removes it; shown kept with the guard's reason
 };
 
 template <>
@@ -111,7 +112,7 @@ struct RawNames<LeftoverVeto> {
     static constexpr std::array names{"identitySetsUnusable", "ownData",         "installedBundleID",
                                       "installedAncestor",    "installedVendor", "appGroupClaimed",
                                       "nameMatchesInstalledApp", "loadedLaunchJob", "openByRunningProcess",
-                                      "unreadableDate",       "gracePeriod"};
+                                      "unreadableDate",       "gracePeriod",     "keptByGuard"};
 };
 
 // Every veto; what the disk service always hands the judge.
@@ -184,6 +185,7 @@ struct LeftoverVerdict {
     };
     struct Kept {
         LeftoverVeto veto;
+        std::string reason;  // the guard's sentence for keptByGuard; empty otherwise
         friend bool operator==(const Kept&, const Kept&) = default;
     };
     struct Unknown {

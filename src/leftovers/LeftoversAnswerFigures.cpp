@@ -2,7 +2,6 @@
 
 #include "base/CountWording.h"
 
-#include <fmt/format.h>
 
 namespace vantry {
 
@@ -29,15 +28,19 @@ std::string LeftoversAnswerFigures::commitLabel(DisposalPreference disposal) con
     return LeftoversWording::removalAction(disposal, LeftoversWording::sizeText(firmBytes));
 }
 
-std::pair<std::string, std::vector<std::string>> LeftoversAnswerFigures::headline() const {
-    const std::string count = std::to_string(appCount);
+std::optional<std::pair<std::string, std::vector<std::string>>> LeftoversAnswerFigures::headline() const {
+    if (appCount <= 0) return std::nullopt;
+    const std::string count = formatCountMessage("{count, number, integer}", appCount);
     const std::string apps = formatCountMessage("{count, plural, one {# app} other {# apps}}", appCount);
-    if (leftBytes == 0) return {apps + " you no longer have left empty folders behind on this computer.", {count}};
+    if (leftBytes == 0) return std::pair{apps + " you no longer have left empty folders behind on this computer.",
+                                         std::vector<std::string>{count}};
     const std::string size = LeftoversWording::sizeText(leftBytes);
-    return {apps + " you no longer have left " + size + " behind on this computer.", {count, size}};
+    return std::pair{apps + " you no longer have left " + size + " behind on this computer.",
+                     std::vector<std::string>{count, size}};
 }
 
-std::string LeftoversAnswerFigures::provenanceSentence() const {
+std::optional<std::string> LeftoversAnswerFigures::provenanceSentence() const {
+    if (appCount <= 0) return std::nullopt;
     if (watchedCount == 0) {
         return formatCountMessage("{count, plural, one {Vantry did not watch this app go. It worked it out} other "
                                   "{Vantry did not watch these # apps go. It worked them out}} from what is on this "
@@ -53,9 +56,9 @@ std::optional<std::pair<std::string, std::string>> emptyHeading(const LeftoverPa
     using S = LeftoverPageState;
     if (const auto* unavailable = std::get_if<S::Unavailable>(&state.value)) {
         // Linux has no access switch to offer: the title says what happened, nothing more.
-        return std::pair{formatCountMessage("{count, plural, one {You removed one app. Vantry knows what it was} other "
-                                            "{You removed # apps. Vantry knows what they were}}, but the system will "
-                                            "not let it see what they left.",
+        return std::pair{formatCountMessage("{count, plural, =0 {Vantry knows of apps you removed} one {You removed one "
+                                            "app. Vantry knows what it was} other {You removed # apps. Vantry knows "
+                                            "what they were}}, but the system will not let it see what they left.",
                                             static_cast<std::int64_t>(unavailable->named.size())),
                          std::string()};
     }
@@ -83,15 +86,25 @@ std::string uninstalledHeadline(const std::optional<std::string>& name, std::int
     return spelledCount(count) + " apps were uninstalled";
 }
 
-std::string reportedLine(std::int64_t count) {
-    return fmt::format("Vantry left {} more folders alone. Something still writes to them, or it cannot tell you whose "
-                       "they are.",
-                       count);
+std::optional<std::string> reportedLine(std::int64_t count) {
+    if (count <= 0) return std::nullopt;
+    return formatCountMessage("{count, plural, one {Vantry left # more folder alone. Something still writes to it, or it "
+                              "cannot tell you whose it is.} other {Vantry left # more folders alone. Something still "
+                              "writes to them, or it cannot tell you whose they are.}}",
+                              count);
+}
+
+std::optional<std::string> headerSubtitle(std::int64_t attributedCount) {
+    if (attributedCount <= 0) return std::nullopt;
+    return formatCountMessage("{count, plural, one {# app has nothing left to open its files} other {# apps have "
+                              "nothing left to open their files}}",
+                              attributedCount);
 }
 
 std::string reportedReason(const LeftoverVerdict& verdict) {
     if (std::holds_alternative<LeftoverVerdict::System>(verdict.value)) return "Part of the system";
-    if (std::holds_alternative<LeftoverVerdict::Kept>(verdict.value)) return "Something still uses this";
+    if (const auto* kept = std::get_if<LeftoverVerdict::Kept>(&verdict.value))
+        return kept->reason.empty() ? "Something still uses this" : kept->reason;
     return "Vantry could not tell you whose this is";
 }
 

@@ -23,9 +23,10 @@ struct LeftoversAnswerFigures {
     static LeftoversAnswerFigures of(const std::vector<LeftoverItem>& items);
 
     std::string commitLabel(DisposalPreference disposal) const;
-    // The headline and the parts of it to emphasise.
-    std::pair<std::string, std::vector<std::string>> headline() const;
-    std::string provenanceSentence() const;
+    // The headline and the parts of it to emphasise; none when no app is counted.
+    std::optional<std::pair<std::string, std::vector<std::string>>> headline() const;
+    // None when no app is counted.
+    std::optional<std::string> provenanceSentence() const;
 };
 
 namespace LeftoversAnswerWording {
@@ -35,8 +36,11 @@ std::optional<std::pair<std::string, std::string>> emptyHeading(const LeftoverPa
 std::optional<std::string> quietLine(const std::vector<std::string>& names);
 // "<name> was uninstalled", "three apps were uninstalled".
 std::string uninstalledHeadline(const std::optional<std::string>& name, std::int64_t count);
-// "Vantry left <n> more folders alone. …"
-std::string reportedLine(std::int64_t count);
+// "Vantry left <n> more folders alone. …"; none for no folder.
+std::optional<std::string> reportedLine(std::int64_t count);
+// The page's subtitle over a result: "<n> apps have nothing left to open
+// their files"; none when nothing is attributed.
+std::optional<std::string> headerSubtitle(std::int64_t attributedCount);
 // The reason a folder was left alone.
 std::string reportedReason(const LeftoverVerdict& verdict);
 // The finding row's spoken label.

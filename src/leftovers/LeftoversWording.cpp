@@ -1,5 +1,6 @@
 #include "leftovers/LeftoversWording.h"
 
+#include "base/CountWording.h"
 #include "system/CalendarMath.h"
 #include "ui/ValueFormatting.h"
 
@@ -28,6 +29,8 @@ bool sameYear(Date a, Date b, const icu::Calendar& calendar) {
     const auto left = calendarField(a, UCAL_EXTENDED_YEAR, calendar);
     return left && left == calendarField(b, UCAL_EXTENDED_YEAR, calendar);
 }
+
+std::string pickedCount(std::int64_t picked) { return formatCountMessage("{count, number, integer} picked", picked); }
 
 }  // namespace
 
@@ -71,7 +74,9 @@ std::string detailLine(const LeftoverItem& item, Date now, const icu::Calendar& 
         if (!item.newestContentWrite) return "Vantry could not read when this was last written";
         return lastWrittenWording(*item.newestContentWrite, now, calendar);
     }
-    return fmt::format("{} empty folders \u00B7 removing them frees no space", item.paths.size());
+    return formatCountMessage("{count, plural, one {# empty folder \u00B7 removing it frees no space} other {# empty "
+                              "folders \u00B7 removing them frees no space}}",
+                              static_cast<std::int64_t>(item.paths.size()));
 }
 
 std::optional<std::string> proofLine(const LeftoverItem& item) {
@@ -102,8 +107,10 @@ std::optional<std::string> proofLine(const LeftoverItem& item) {
 }
 
 std::string emptyFoldersAction(DisposalPreference disposal, std::int64_t count) {
-    return disposal == DisposalPreference::trash ? fmt::format("move {} empty folders to the Trash", count)
-                                                 : fmt::format("delete {} empty folders for good", count);
+    return formatCountMessage(disposal == DisposalPreference::trash
+                                  ? "{count, plural, one {move # empty folder to the Trash} other {move # empty folders to the Trash}}"
+                                  : "{count, plural, one {delete # empty folder for good} other {delete # empty folders for good}}",
+                              count);
 }
 
 std::string removalAction(DisposalPreference disposal, const std::string& size) {
@@ -116,22 +123,33 @@ RemovalBarWording removalBar(DisposalPreference disposal, std::int64_t picked, s
     RemovalBarWording wording;
     wording.note = trash ? "It goes to the Trash, so you can put it back" : "There will be no copy in the Trash";
     if (bytes > 0) {
-        wording.headline = fmt::format("{} picked \u00B7 {}", picked, sizeText(bytes));
+        wording.headline = pickedCount(picked) + " \u00B7 " + sizeText(bytes);
         wording.action = removalAction(disposal, sizeText(bytes));
     } else if (allEmpty) {
-        wording.headline = fmt::format("{} picked \u00B7 {} empty folders", picked, folders);
+        wording.headline =
+            pickedCount(picked) + " \u00B7 " +
+            formatCountMessage("{count, plural, one {# empty folder} other {# empty folders}}", folders);
         wording.action = emptyFoldersAction(disposal, folders);
     } else {
-        wording.headline = fmt::format("{} picked \u00B7 {} folders", picked, folders);
-        wording.action = trash ? fmt::format("move {} folders to the Trash", folders)
-                               : fmt::format("delete {} folders for good", folders);
+        wording.headline =
+            pickedCount(picked) + " \u00B7 " + formatCountMessage("{count, plural, one {# folder} other {# folders}}", folders);
+        wording.action = formatCountMessage(
+            trash ? "{count, plural, one {move # folder to the Trash} other {move # folders to the Trash}}"
+                  : "{count, plural, one {delete # folder for good} other {delete # folders for good}}",
+            folders);
     }
     return wording;
 }
 
 std::string watchedSummary(std::int64_t watched, std::int64_t workedOut) {
-    return fmt::format("Vantry watched {} of these leave, and worked the other {} out from what is on this computer.",
-                       watched, workedOut);
+    // Nothing worked out is no figure of its own.
+    if (workedOut == 0)
+        return formatCountMessage("{count, plural, one {Vantry watched this app leave.} other {Vantry watched all # of "
+                                  "these leave.}}",
+                                  watched);
+    return formatCountMessage("Vantry watched {count, number, integer} of these leave, and ", watched) +
+           formatCountMessage("worked the other {count, number, integer} out", workedOut) +
+           " from what is on this computer.";
 }
 
 // Through the one byte formatter, so a small folder reads "300 KB", never "0 MB".

@@ -212,7 +212,8 @@ struct DelegateHarness {
     explicit DelegateHarness(
         bool testRun = false, bool anotherCopy = false,
         std::function<std::unique_ptr<StatusItemControlling>(VantryAppDelegate&)> statusItem = {},
-        PauseOverlayPresenting* pausedOverlay = nullptr, GlobalShortcutRegistrar::Backends shortcuts = {}) {
+        PauseOverlayPresenting* pausedOverlay = nullptr, GlobalShortcutRegistrar::Backends shortcuts = {},
+        std::shared_ptr<NotificationCenter> center = nullptr) {
         ensureApp();
         VantryAppDelegateParts parts;
         parts.testRun = testRun;
@@ -236,7 +237,8 @@ struct DelegateHarness {
         parts.awakeLauncher = awakeLauncher;
         parts.statusItem = std::move(statusItem);
         parts.pausedOverlay = pausedOverlay;
-        parts.notifications = notifications;
+        // A real center (a server on a private bus) where a test gives one.
+        parts.notifications = center ? center : std::shared_ptr<NotificationCenter>(notifications);
         DesktopApplications::Folders xdg;
         xdg.configHome = folder / "config";
         loginItem = std::make_shared<AutostartLoginItem>(xdg, "/opt/vantry/bin/vantry");

@@ -68,6 +68,7 @@ TEST_F(NotificationsTest, AClickIsRoutedByCategoryActionAndKind) {
         bool rescueSheet;
         // The page shown afterwards, the last open one being Disk.
         DesktopSection page;
+        std::size_t windowsOpened = 1;
     };
     const std::vector<Case> cases{
         {"a click on a camera notice", "", "default", "vantry.privacy.camera", {"memory.refresh"}, false,
@@ -78,6 +79,8 @@ TEST_F(NotificationsTest, AClickIsRoutedByCategoryActionAndKind) {
          DesktopSection::dashboard},
         {"a click on the freeze notice", "", "default", "vantry.backup", {"memory.refresh"}, true,
          DesktopSection::dashboard},
+        {"the swapping notice closed unread opens nothing", "vantry.freeSpace", "dismissed", "vantry.sustained", {},
+         false, DesktopSection::disk, 0},
     };
     harness.attachWindows();
     for (const auto& c : cases) {
@@ -88,7 +91,7 @@ TEST_F(NotificationsTest, AClickIsRoutedByCategoryActionAndKind) {
         // Through the center, as the desktop reports it.
         harness.notifications->click(c.category, c.action, c.identifier);
         QTest::qWait(10);
-        EXPECT_EQ(harness.application.count("window dashboard"), 1u) << c.what;
+        EXPECT_EQ(harness.application.count("window dashboard"), c.windowsOpened) << c.what;
         std::vector<std::string> memoryCalls;
         for (const auto& call : harness.callLog) {
             if (call.starts_with("memory.")) memoryCalls.push_back(call);

@@ -2,6 +2,7 @@
 #include "disk/DiskServiceFixture.h"
 #include "disk/services/DiskLeftovers.h"
 #include "files/DeletionGuard.h"
+#include "leftovers/LeftoversAnswerFigures.h"
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -178,6 +179,23 @@ TEST_F(DiskServiceLeftovers, KeepingGoesToTheKeepListAndLaterLooksLeaveItOut) {
     EXPECT_FALSE(itemNamed("hello"));
 }
 
+// Keep on a departed app's leftover is the reader's answer about that app,
+// told to the apps service once; a folder with no departed owner answers nothing.
+TEST_F(DiskServiceLeftovers, KeepingADepartedAppsLeftoverAnswersForThatApp) {
+    std::vector<std::string> answered;
+    parts().leftovers.answerKept = [&](const std::string& key) { answered.push_back(key); };
+    oldFolder(".config/hello");
+    oldFolder(".cache/com.gone.tool");
+    receipts = {"hello"};
+    facts.departed.push_back({"/apps/Gone.app", "Gone", "com.gone.tool", system_clock::now() - days(90)});
+    lookAndWait();
+    ASSERT_TRUE(itemNamed("hello") && itemNamed("com.gone.tool"));
+    make().keepLeftover(*itemNamed("hello"));
+    EXPECT_TRUE(answered.empty());
+    make().keepLeftover(*itemNamed("com.gone.tool"));
+    EXPECT_EQ(answered, std::vector<std::string>{"/apps/Gone.app"});
+}
+
 TEST_F(DiskServiceLeftovers, LookingInsideListsOnce) {
     const auto hello = oldFolder(".config/hello");
     receipts = {"hello"};
@@ -277,6 +295,43 @@ TEST_F(DiskServiceLeftovers, TheDesktopsOwnFoldersAreNeverSurveyed) {
     }
     EXPECT_NE(std::ranges::find(lists.alwaysProtected, home + "/.local/share/flatpak"), lists.alwaysProtected.end())
         << "the flatpak installation is protected wholly";
+}
+
+// A browser profile, mail and a wallet the look meets are shown kept with
+// the guard's own reason, even when a receipt names their package as gone,
+// and nothing asked of them is ever removed; one an installed app still
+// uses is kept by the judge, so not shown at all.
+TEST_F(DiskServiceLeftovers, WhatTheGuardProtectsIsShownKeptWithItsReasonAndNeverOffered) {
+    struct Case {
+        std::string relative;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {".config/google-chrome", "It's google-chrome, which Vantry never removes"},
+        {".config/evolution", "It's evolution, which Vantry never removes"},
+        {".local/share/kwalletd", "It's kwalletd, which Vantry never removes"},
+    };
+    for (const auto& c : cases) oldFolder(c.relative);
+    oldFolder(".config/chromium");
+    registers.names.insert("chromium");
+    const auto hello = oldFolder(".config/hello");
+    receipts = {"hello", "google-chrome", "evolution", "kwalletd", "chromium"};
+    lookAndWait();
+    EXPECT_FALSE(itemNamed("chromium")) << "an installed browser's profile is listed";
+    ASSERT_TRUE(itemNamed("hello"));
+    std::set<std::string> asked{hello};
+    for (const auto& c : cases) {
+        const std::string name = c.relative.substr(c.relative.rfind('/') + 1);
+        const auto* item = itemNamed(name);
+        ASSERT_TRUE(item) << c.relative << " is not shown";
+        EXPECT_EQ(item->verdict.veto(), LeftoverVeto::keptByGuard) << c.relative;
+        EXPECT_EQ(LeftoversAnswerWording::reportedReason(item->verdict), c.reason);
+        EXPECT_EQ(item->proofClass(), 2) << c.relative << " is offered";
+        asked.insert(item->id);
+    }
+    make().disposeLeftovers(asked);
+    ASSERT_TRUE(waitFor([&] { return !reclaimed.empty(); }));
+    EXPECT_EQ(reclaimed[0].paths, (std::vector<std::string>{hello}));
 }
 
 }  // namespace

@@ -78,6 +78,30 @@ TEST(LeftoverJudge, DecisionsFollowTheOrderedStepsAndVetoes) {
         {"departed by bundle id",
          [](Sets& s) { s.departed.push_back({"/Applications/Bar.app", "Bar", "com.bar.app", kOld}); },
          candidate("com.bar.app", LeftoverRoot::caches), "attributed:ledger:Bar"},
+        {"departed by its own identifier while its vendor has another app here",
+         [](Sets& s) {
+             s.installedBundleIDs.insert("org.example.tinyclock");
+             s.departed.push_back({"/home/a/Applications/Sketchpad.AppImage", "Sketchpad", "org.example.Sketchpad", kOld});
+         },
+         candidate("org.example.Sketchpad"), "attributed:ledger:Sketchpad"},
+        {"a departed app's helper while its vendor has another app here",
+         [](Sets& s) {
+             s.installedBundleIDs.insert("org.example.tinyclock");
+             s.departed.push_back({"/home/a/Applications/Sketchpad.AppImage", "Sketchpad", "org.example.Sketchpad", kOld});
+         },
+         candidate("org.example.Sketchpad.Helper", LeftoverRoot::caches), "attributed:ledger:Sketchpad"},
+        {"the vendor's own name stays kept while the vendor has an app here",
+         [](Sets& s) {
+             s.installedBundleIDs.insert("com.foo.other");
+             s.departed.push_back({"/Applications/Foo.app", "Foo", "com.foo", kOld});
+         },
+         candidate("com.foo", LeftoverRoot::caches), "kept:installedVendor"},
+        {"another departed app of the vendor does not free a sibling's folder",
+         [](Sets& s) {
+             s.installedBundleIDs.insert("com.foo.other");
+             s.departed.push_back({"/Applications/Bar.app", "Bar", "com.foo.bar", kOld});
+         },
+         candidate("com.foo.baz", LeftoverRoot::caches), "kept:installedVendor"},
         {"orphaned receipt", [](Sets& s) { s.orphanedReceiptIdentifiers.insert("com.gone"); },
          candidate("com.gone.tool"), "attributed:receipt:Tool"},
         {"absent identifier", [](Sets&) {}, candidate("com.gone.tool"), "attributed:bundleIDAbsent:Tool"},

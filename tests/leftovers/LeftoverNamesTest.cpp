@@ -112,7 +112,8 @@ TEST(LeftoverVocabulary, RawValuesAndOrder) {
     EXPECT_EQ(kAllLeftoverRoots.front(), LeftoverRoot::applicationSupport);
     EXPECT_EQ(kAllLeftoverRoots.back(), LeftoverRoot::logs);
     EXPECT_EQ(relativePath(LeftoverRoot::httpStorages), "Library/HTTPStorages");
-    EXPECT_EQ(allLeftoverVetoesInForce().size(), 11u);
+    EXPECT_EQ(allLeftoverVetoesInForce().size(), 12u);
+    EXPECT_TRUE(allLeftoverVetoesInForce().contains(LeftoverVeto::keptByGuard));
     EXPECT_EQ(enumFromRaw<LeftoverVeto>("GracePeriod"), std::nullopt);
 
     const LeftoverOwner owner{"Foo", std::nullopt, std::nullopt, std::nullopt};

@@ -219,8 +219,6 @@ TEST(LeftoversWording, ActionsSummaryAndNamesFromTheDisk) {
     EXPECT_EQ(LeftoversWording::emptyFoldersAction(DisposalPreference::permanent, 3), "delete 3 empty folders for good");
     EXPECT_EQ(LeftoversWording::removalAction(DisposalPreference::trash, "1.2 GB"), "move 1.2 GB to the Trash");
     EXPECT_EQ(LeftoversWording::removalAction(DisposalPreference::permanent, "1.2 GB"), "delete 1.2 GB for good");
-    EXPECT_EQ(LeftoversWording::watchedSummary(2, 0),
-              "Vantry watched 2 of these leave, and worked the other 0 out from what is on this computer.");
     EXPECT_EQ(LeftoversWording::displayableName("a\nb\x01"), "a\\u{A}b\\u{1}");
     EXPECT_EQ(LeftoversWording::displayableName("bad\xff"), "bad\\xFF");
     EXPECT_EQ(LeftoversWording::displayableName("Grüße"), "Grüße");

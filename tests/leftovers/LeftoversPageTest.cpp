@@ -24,6 +24,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <unicode/calendar.h>
+
+#include <memory>
 
 namespace vantry {
 namespace {
@@ -54,8 +57,9 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     };
     const auto figures = LeftoversAnswerFigures::of(emptyFirm);
     EXPECT_EQ(figures.appCount, 3);
-    EXPECT_EQ(figures.headline().first, "3 apps you no longer have left empty folders behind on this computer.");
-    EXPECT_EQ(figures.headline().second, (std::vector<std::string>{"3"}));
+    ASSERT_TRUE(figures.headline());
+    EXPECT_EQ(figures.headline()->first, "3 apps you no longer have left empty folders behind on this computer.");
+    EXPECT_EQ(figures.headline()->second, (std::vector<std::string>{"3"}));
     EXPECT_EQ(figures.commitLabel(DisposalPreference::trash), "move 3 empty folders to the Trash");
     EXPECT_EQ(figures.provenanceSentence(),
               "Vantry watched 2 of these leave, and worked the other 1 out from what is on this computer.");
@@ -64,11 +68,66 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     // One app is worded as one.
     EXPECT_EQ(inferred.provenanceSentence(), "Vantry did not watch this app go. It worked it out from what is on this "
                                              "computer, so check before removing.");
-    EXPECT_EQ(inferred.headline().first, "1 app you no longer have left 1.07 GB behind on this computer.");
-    EXPECT_EQ(inferred.headline().second.size(), 2u);
+    ASSERT_TRUE(inferred.headline());
+    EXPECT_EQ(inferred.headline()->first, "1 app you no longer have left 1.07 GB behind on this computer.");
+    EXPECT_EQ(inferred.headline()->second.size(), 2u);
     // A small folder keeps its size instead of rounding to nothing.
     const auto small = LeftoversAnswerFigures::of({item("d", owned("D", {LeftoverProof::Ledger{}}), 300'000)});
     EXPECT_EQ(small.commitLabel(DisposalPreference::trash), "move 300 KB to the Trash");
+}
+
+// Every counted sentence of the page takes its count's form, and a count of
+// nothing is no sentence at all.
+TEST(LeftoversAnswerWording, CountedSentencesTakeTheirCountsFormAndNothingIsNoSentence) {
+    using W = std::optional<std::string>;
+    const auto firm = [](int n) {
+        std::vector<LeftoverItem> items;
+        for (int i = 0; i < n; ++i) items.push_back(item("f" + std::to_string(i), owned("F", {LeftoverProof::Ledger{}}), 0));
+        return LeftoversAnswerFigures::of(items);
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::Locale("en_US"), status));
+    const auto headline = [&](int n) -> W {
+        const auto line = firm(n).headline();
+        return line ? W(line->first) : std::nullopt;
+    };
+    const struct {
+        std::string note;
+        W actual;
+        W expected;
+    } cases[] = {
+        {"subtitle, none", LeftoversAnswerWording::headerSubtitle(0), std::nullopt},
+        {"subtitle, one", LeftoversAnswerWording::headerSubtitle(1), "1 app has nothing left to open its files"},
+        {"subtitle, many", LeftoversAnswerWording::headerSubtitle(12), "12 apps have nothing left to open their files"},
+        {"headline, none", headline(0), std::nullopt},
+        {"headline, one", headline(1), "1 app you no longer have left empty folders behind on this computer."},
+        {"headline, two", headline(2), "2 apps you no longer have left empty folders behind on this computer."},
+        {"provenance, none", firm(0).provenanceSentence(), std::nullopt},
+        {"provenance, one watched and nothing worked out", firm(1).provenanceSentence(), "Vantry watched this app leave."},
+        {"provenance, three watched and nothing worked out", firm(3).provenanceSentence(),
+         "Vantry watched all 3 of these leave."},
+        {"left alone, none", LeftoversAnswerWording::reportedLine(0), std::nullopt},
+        {"left alone, one", LeftoversAnswerWording::reportedLine(1),
+         "Vantry left 1 more folder alone. Something still writes to it, or it cannot tell you whose it is."},
+        {"left alone, two", LeftoversAnswerWording::reportedLine(2),
+         "Vantry left 2 more folders alone. Something still writes to them, or it cannot tell you whose they are."},
+        {"empty folders action, one", LeftoversWording::emptyFoldersAction(DisposalPreference::trash, 1),
+         "move 1 empty folder to the Trash"},
+        {"empty folders for good, one", LeftoversWording::emptyFoldersAction(DisposalPreference::permanent, 1),
+         "delete 1 empty folder for good"},
+        {"bar, one empty folder", LeftoversWording::removalBar(DisposalPreference::trash, 1, 1, 0, true).headline,
+         "1 picked \u00B7 1 empty folder"},
+        {"bar, one folder", LeftoversWording::removalBar(DisposalPreference::trash, 1, 1, 0, false).action,
+         "move 1 folder to the Trash"},
+        {"bar, twelve picked", LeftoversWording::removalBar(DisposalPreference::permanent, 12, 2, 0, false).headline,
+         "12 picked \u00B7 2 folders"},
+        {"detail of one empty folder", LeftoversWording::detailLine(item("e", owned("E", {LeftoverProof::Ledger{}}), 0), system_clock::now(), *calendar),
+         "1 empty folder \u00B7 removing it frees no space"},
+        {"unavailable with no names",
+         LeftoversAnswerWording::emptyHeading(LeftoverPageState{LeftoverPageState::Unavailable{}})->first,
+         "Vantry knows of apps you removed, but the system will not let it see what they left."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.note;
 }
 
 TEST(LeftoversAnswerWording, EmptyStatesQuietLineAndHeadlines) {
@@ -166,6 +225,12 @@ TEST(LeftoversPage, MovesThroughItsStatesWithTheDiskState) {
     EXPECT_TRUE(page->incompleteNote());
     EXPECT_TRUE(page->watchedGroup());
     EXPECT_FALSE(page->inferredGroup());
+
+    // Only folders left alone: no app to count, so no card, only the line.
+    f.publish(scanOf({item("u", {LeftoverVerdict::Unknown{}}, 100)}));
+    EXPECT_FALSE(page->answerCard());
+    EXPECT_FALSE(page->watchedGroup());
+    EXPECT_TRUE(page->reportedLine());
 }
 
 TEST(LeftoversPage, AMadeWhileLookingPageShowsTheReadouts) {

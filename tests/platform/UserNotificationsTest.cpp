@@ -3,12 +3,10 @@
 #include "platform/Log.h"
 #include "platform/qt/UserNotifications.h"
 #include "support/PrivateBus.h"
+#include "support/StandInNotificationServer.h"
 #include "support/TestEnvironment.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,72 +14,7 @@
 namespace vantry {
 namespace {
 
-// org.freedesktop.Notifications as a server answers it: Notify hands out
-// ids (or the id asked to be replaced), CloseNotification is noted; it can
-// answer Notify with an error or with a reply of the wrong type.
-class StandInServer final : public QDBusVirtualObject {
-public:
-    enum class Answer { id, error, wrongType };
-
-    struct Notify {
-        uint replaces = 0;
-        QString title;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-    };
-
-    explicit StandInServer(const QString& address) : bus_(QDBusConnection::connectToBus(address, "stand-in-server")) {
-        bus_.registerVirtualObject("/org/freedesktop/Notifications", this);
-        bus_.registerService("org.freedesktop.Notifications");
-    }
-    ~StandInServer() override {
-        bus_.unregisterObject("/org/freedesktop/Notifications");
-        QDBusConnection::disconnectFromBus("stand-in-server");
-    }
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        const auto arguments = message.arguments();
-        if (message.member() == "Notify") {
-            notified.push_back({arguments.at(1).toUInt(), arguments.at(3).toString(), arguments.at(4).toString(),
-                                arguments.at(5).toStringList(), qdbus_cast<QVariantMap>(arguments.at(6))});
-            switch (answer) {
-                case Answer::id: {
-                    const uint id = notified.back().replaces ? notified.back().replaces : ++lastId;
-                    connection.send(message.createReply(QVariant::fromValue(id)));
-                    break;
-                }
-                case Answer::error:
-                    connection.send(message.createErrorReply("org.freedesktop.Notifications.Error.Full", "too many"));
-                    break;
-                case Answer::wrongType: connection.send(message.createReply(QStringLiteral("not an id"))); break;
-            }
-            return true;
-        }
-        if (message.member() == "CloseNotification") {
-            closed.push_back(arguments.at(0).toUInt());
-            connection.send(message.createReply());
-            return true;
-        }
-        return false;
-    }
-
-    void emitSignal(const QString& name, const QList<QVariant>& arguments) {
-        QDBusMessage signal =
-            QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", name);
-        signal.setArguments(arguments);
-        bus_.send(signal);
-    }
-
-    Answer answer = Answer::id;
-    uint lastId = 40;
-    std::vector<Notify> notified;
-    std::vector<uint> closed;
-
-private:
-    QDBusConnection bus_;
-};
+using StandInServer = test::StandInNotificationServer;
 
 struct Client {
     explicit Client(const QString& address)
@@ -198,6 +131,44 @@ TEST(FreedesktopNotificationsTest, OnlyClicksOnThisRunsNoticesComeBack) {
     QTest::qWait(200);
     ASSERT_EQ(client.post(swapping()), std::nullopt);
     EXPECT_EQ(server.notified.back().replaces, 0u);
+}
+
+// A notice the person closed before pressing anything on it comes back as
+// dismissed, once; one that expired or was closed on request, one closed
+// after a click, and another program's do not.
+TEST(FreedesktopNotificationsTest, OnlyANoticeThePersonClosedUnreadComesBackDismissed) {
+    test::ensureApp();
+    test::PrivateBus privateBus;
+    if (privateBus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    StandInServer server(privateBus.address());
+    Client client(privateBus.address());
+    const NotificationResponse dismissed{"vantry.freeSpace", kDismissedNotificationAction, "vantry.sustained"};
+    struct Case {
+        const char* what;
+        QString clickFirst;  // empty: no click before the close
+        uint reason;
+        bool ours;
+        std::vector<NotificationResponse> expected;
+    };
+    const std::vector<Case> cases{
+        {"closed by the person", {}, 2, true, {dismissed}},
+        {"expired", {}, 1, true, {}},
+        {"closed on request", {}, 3, true, {}},
+        {"closed after a button was pressed", "vantry.freeSpaceNow", 2, true,
+         {{"vantry.freeSpace", "vantry.freeSpaceNow", "vantry.sustained"}}},
+        {"another program's notice closed by the person", {}, 2, false, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(client.post(swapping()), std::nullopt) << c.what;
+        const uint id = c.ours ? server.ids.back() : server.ids.back() + 7;
+        client.responses.clear();
+        if (!c.clickFirst.isEmpty()) server.invoke(id, c.clickFirst);
+        server.close(id, c.reason);
+        // A second close of the same notice is never a second answer.
+        server.close(id, c.reason);
+        QTest::qWait(300);
+        EXPECT_EQ(client.responses, c.expected) << c.what;
+    }
 }
 
 TEST(FreedesktopNotificationsTest, AServerThatFailsOrAnswersNonsenseDropsPostsAndIsLoggedOnce) {

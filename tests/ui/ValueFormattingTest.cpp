@@ -204,6 +204,8 @@ TEST(ValueFormatting, CountsTakeTheFormThePluralRulesPick) {
     const std::string polish = "{count, plural, one {# plik} few {# pliki} many {# plików} other {# pliku}}";
     const std::string arabic =
         "{count, plural, zero {zero #} one {one #} two {two #} few {few #} many {many #} other {other #}}";
+    // An explicit form for nothing, as the Leftovers page words "no app".
+    const std::string nothing = "{count, plural, =0 {No app} one {# app has} other {# apps have}}";
     const struct {
         const std::string* pattern;
         std::int64_t count;
@@ -221,6 +223,9 @@ TEST(ValueFormatting, CountsTakeTheFormThePluralRulesPick) {
         {&arabic, 0, "ar_EG", "zero ٠"},
         {&arabic, 2, "ar_EG", "two ٢"},
         {&arabic, 11, "ar_EG", "many ١١"},
+        {&nothing, 0, "en_GB", "No app"},
+        {&nothing, 1, "en_GB", "1 app has"},
+        {&nothing, 12, "en_GB", "12 apps have"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatCountMessage(*c.pattern, c.count, c.locale), c.text) << c.count << " in " << c.locale;

@@ -151,10 +151,13 @@ Sentences leftoversWords() {
     item.sizeBytes = 1 << 20;
     item.verdict = {LeftoverVerdict::Attributed{{"Foo", std::nullopt, std::nullopt, std::nullopt}, {LeftoverProof::Ledger{}}}};
     const auto figures = LeftoversAnswerFigures::of({item});
-    out.push_back(figures.headline().first);
-    out.push_back(figures.provenanceSentence());
+    out.push_back(figures.headline()->first);
+    out.push_back(*figures.provenanceSentence());
     out.push_back(figures.commitLabel(DisposalPreference::trash));
-    out.push_back(LeftoversAnswerFigures::of({}).provenanceSentence());
+    LeftoverItem inferred = item;
+    inferred.verdict = {LeftoverVerdict::Attributed{{"Foo", std::nullopt, std::nullopt, std::nullopt},
+                                                    {LeftoverProof::BundleIDAbsent{"foo"}}}};
+    out.push_back(*LeftoversAnswerFigures::of({inferred, inferred}).provenanceSentence());
     for (const LeftoverPageState& state :
          {LeftoverPageState{LeftoverPageState::Unavailable{{"Foo"}}}, LeftoverPageState{LeftoverPageState::NeverLooked{}},
           LeftoverPageState{LeftoverPageState::Looking{}}, LeftoverPageState{LeftoverPageState::NothingFound{}}}) {
@@ -163,7 +166,8 @@ Sentences leftoversWords() {
         out.push_back(heading->second);
     }
     out.push_back(*LeftoversAnswerWording::quietLine({"Foo"}));
-    out.push_back(LeftoversAnswerWording::reportedLine(2));
+    out.push_back(*LeftoversAnswerWording::reportedLine(2));
+    out.push_back(*LeftoversAnswerWording::headerSubtitle(2));
     for (const LeftoverVerdict& verdict : {LeftoverVerdict{LeftoverVerdict::System{LeftoverSystemEvidence::systemExecutable}},
                                            LeftoverVerdict{LeftoverVerdict::Unknown{}}, LeftoverVerdict{LeftoverVerdict::Kept{LeftoverVeto::gracePeriod}}})
         out.push_back(LeftoversAnswerWording::reportedReason(verdict));

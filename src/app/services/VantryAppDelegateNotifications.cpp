@@ -80,6 +80,14 @@ void VantryAppDelegate::postNotification(const std::string& title, const std::st
 void VantryAppDelegate::routeNotificationResponse(const std::string& category, const std::string& action,
                                                   const std::string& identifier) {
     const bool isDefault = action == kDefaultNotificationAction.toStdString();
+    // Closed unread: an answer only for a leftovers offer; every other notice just went.
+    if (action == kDismissedNotificationAction.toStdString()) {
+        if (category == NotificationCatalog::kLeftoversCategory && identifier == NotificationCatalog::kLeftoversRequest) {
+            notificationsLog_.notice("the leftovers notification was closed unread \u2014 the reader waved it away");
+            apps().answerLeftovers(std::exchange(leftoversSubjects_, {}), LeftoversAnswerKind::wavedAway);
+        }
+        return;
+    }
     if (category == NotificationCatalog::kLeftoversCategory ||
         category == NotificationCatalog::kLeftoversAccessCategory) {
         if (isDefault) {

@@ -160,6 +160,9 @@ DiskService& VantryAppDelegate::disk() {
             facts.ledgerKeysByName = apps.ledgerNamesToKeys();
             return facts;
         };
+        parts.leftovers.answerKept = [self](const std::string& ledgerKey) {
+            if (self) self->apps().answerLeftovers({ledgerKey}, LeftoversAnswerKind::kept);
+        };
         // The developer and config surveys: blocking, in the background lane.
         auto commands = parts_.commands ? parts_.commands : systemCommandRunner();
         parts.scanDotfiles = [] {

@@ -3,6 +3,7 @@
 #include "apps/BundleIndex.h"
 #include "apps/InstallReceipts.h"
 #include "apps/InstalledIdentityHarvest.h"
+#include "apps/UninstallReview.h"
 #include "base/TextCase.h"
 #include "clean/CleanLedgerStore.h"
 #include "files/DeletionGuard.h"
@@ -12,6 +13,7 @@
 #include "platform/AutostartEntries.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 #include "platform/ProcessTable.h"
 
@@ -33,9 +35,12 @@ const Log& leftoversLog() {
 LeftoverSurvey::Fence leftoverFence(const Places& places) {
     LeftoverSurvey::Fence fence;
     const auto lists = DeletionGuard::Lists::build(places);
-    for (const auto* list : {&lists.expectedFolders, &lists.alwaysProtected, &lists.personalFolders}) {
+    // What the system relies on is not surveyed; what the guard protects for
+    // the user (profiles, mail, keys) is, to be shown kept with its reason.
+    for (const auto* list : {&lists.expectedFolders, &lists.personalFolders}) {
         fence.neverCandidates.insert(list->begin(), list->end());
     }
+    for (auto& store : homePackageStores(places)) fence.neverCandidates.insert(std::move(store));
     // This app's own folders (decision 5), whose Linux names the own-data test does not know.
     for (const auto& folder : {places.xdgConfigHome() + "/vantry", places.xdgDataHome() + "/Vantry",
                                places.xdgCacheHome() + "/Vantry", places.xdgCacheHome() + "/vantry",
@@ -176,8 +181,10 @@ std::optional<LeftoverScan> runLeftoversPass(const LeftoversPassInput& input, co
     for (auto& candidate : collected.candidates) {
         if (!input.keep.contains(candidate.path)) kept.push_back(std::move(candidate));
     }
+    // The funnel's own last line, as the uninstall review asks it.
+    const auto context = DisposalFunnel::Context::forPlaces(places);
     return LeftoverSurvey::judge(kept, sets, std::chrono::system_clock::now(), collected.read, collected.refused,
-                                 allLeftoverVetoesInForce(), corpus);
+                                 allLeftoverVetoesInForce(), corpus, guardReasonsOf(context));
 }
 
 }  // namespace vantry

@@ -54,6 +54,9 @@ struct DiskLeftoverParts {
     std::function<std::string()> corpusPath;
     std::function<bool()> readsOtherAppData;
     std::shared_ptr<CleanLedgerStore> ledgers;  // the keep list's one writer
+    // The reader kept what a departed app left: its answer, through the apps
+    // service, the same as the panel's and the notification's (the ledger key).
+    std::function<void(const std::string& ledgerKey)> answerKept;
     // What a folder holds, and whether the folder itself was unreadable.
     std::function<std::pair<std::vector<LeftoverChild>, bool>(const std::string& folder)> listFolder;
 };
@@ -77,8 +80,10 @@ std::optional<LeftoverScan> runLeftoversPass(const LeftoversPassInput& input, co
 LeftoverIdentitySets harvestIdentitySets(const LeftoverAppsFacts& facts, const DiskLeftoverParts& parts,
                                          const std::vector<std::string>& openPrefixes);
 
-// Folders the desktop or the system expects, protected folders and this
-// app's own: never candidates, whatever the judge would say.
+// Folders the desktop or the system expects, personal folders and this
+// app's own: never candidates, whatever the judge would say. What the guard
+// always protects is no candidate for removal either, but the look meets
+// it: the judge pass keeps it with the guard's reason.
 LeftoverSurvey::Fence leftoverFence(const Places& places);
 
 // Fills every empty part with this machine's.

@@ -89,6 +89,10 @@ void DiskService::keepLeftover(const LeftoverItem& item) {
     // Through the ledgers' one writer, so a clean page's keep made meanwhile is not lost.
     const auto change = parts_.leftovers.ledgers->keep(paths);
     if (!change.refused.empty()) toast(keepListFullMessage(), ToastStyle::error);
+    if (const auto* attributed = item.verdict.attributed();
+        attributed && attributed->owner.ledgerKey && parts_.leftovers.answerKept) {
+        parts_.leftovers.answerKept(*attributed->owner.ledgerKey);
+    }
     dropLeftoverItems({item.id});
 }
 

@@ -240,8 +240,8 @@ LeftoversReportedLine::LeftoversReportedLine(const std::vector<LeftoverItem>& it
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     line->addWidget(new SymbolGlyph("circle.dotted", 13, tokens::inkMuted), 0, Qt::AlignTop);
-    sentence_ = new KitText(qs(LeftoversAnswerWording::reportedLine(static_cast<std::int64_t>(items.size()))), FontSpec{13},
-                            tokens::inkMuted);
+    const auto sentence = LeftoversAnswerWording::reportedLine(static_cast<std::int64_t>(items.size()));
+    sentence_ = new KitText(qs(sentence.value_or("")), FontSpec{13}, tokens::inkMuted);
     sentence_->setWraps(true);
     line->addWidget(sentence_, 1);
     auto* link = new LinkButton(tr(LeftoversWording::showThem), 13, FontWeight::regular);

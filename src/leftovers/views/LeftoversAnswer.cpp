@@ -43,7 +43,7 @@ LeftoversAnswerCard::LeftoversAnswerCard(const LeftoverScan& scan, DisposalPrefe
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    const auto [sentence, emphasised] = figures.headline();
+    const auto [sentence, emphasised] = figures.headline().value_or(std::pair<std::string, std::vector<std::string>>{});
     QString html = qs(sentence).toHtmlEscaped();
     const QString strong = colorName(this, Color(kWidgetInkBody).opacity(kEmphasisInk));
     for (const auto& part : emphasised) {
@@ -63,7 +63,7 @@ LeftoversAnswerCard::LeftoversAnswerCard(const LeftoverScan& scan, DisposalPrefe
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    provenance_ = new KitText(qs(figures.provenanceSentence()), FontSpec{13}, kWidgetInkBody);
+    provenance_ = new KitText(qs(figures.provenanceSentence().value_or("")), FontSpec{13}, kWidgetInkBody);
     provenance_->setWraps(true);
     auto* grows = new KitText(tr(LeftoversWording::growsWithTime), FontSpec{13}, Color(kWidgetInkBody).opacity(kQuietInk));
     grows->setWraps(true);

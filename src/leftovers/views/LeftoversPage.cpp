@@ -2,6 +2,7 @@
 
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DiskState.h"
+#include "leftovers/LeftoversAnswerFigures.h"
 #include "leftovers/views/LeftoverRows.h"
 #include "leftovers/views/LeftoversAnswer.h"
 #include "leftovers/views/LeftoversInspector.h"
@@ -61,8 +62,8 @@ void LeftoversPage::applyChrome() {
     const LeftoverPageState state = pageState();
     std::optional<std::string> subtitle;
     if (const LeftoverScan* scan = state.scan()) {
-        const auto apps = static_cast<std::int64_t>(LeftoverSelectors::attributedLeftovers(scan->items).size());
-        subtitle = std::to_string(apps) + " apps have nothing left to open their files";
+        subtitle = LeftoversAnswerWording::headerSubtitle(
+            static_cast<std::int64_t>(LeftoverSelectors::attributedLeftovers(scan->items).size()));
     } else if (std::holds_alternative<LeftoverPageState::Looking>(state.value)) {
         subtitle = LeftoversWording::looking;
     } else if (std::holds_alternative<LeftoverPageState::NothingFound>(state.value)) {
@@ -242,16 +243,19 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(24);
 
-    const bool holdsWholeSet = !firm.empty() && !selectionIsCustom(firm);
-    card_ = new LeftoversAnswerCard(scan, disposal(), holdsWholeSet, [self, firm] {
-        if (self) self->dispose(firm);
-    });
+    // The card counts removed apps: with none attributed it has nothing to say.
+    if (LeftoversAnswerFigures::of(scan.items).headline()) {
+        const bool holdsWholeSet = !firm.empty() && !selectionIsCustom(firm);
+        card_ = new LeftoversAnswerCard(scan, disposal(), holdsWholeSet, [self, firm] {
+            if (self) self->dispose(firm);
+        });
+    }
     // The note that not every folder was read comes before the answer it qualifies.
     if (!scan.unreadableRoots.empty()) {
         incomplete_ = new LeftoversIncompleteNote;
         column->addWidget(incomplete_);
     }
-    column->addWidget(card_);
+    if (card_) column->addWidget(card_);
     const auto watchedItems = LeftoverSelectors::leftoversOfClass(0, scan.items);
     const auto inferredItems = LeftoverSelectors::leftoversOfClass(1, scan.items);
     const auto leftAlone = LeftoverSelectors::leftoversOfClass(2, scan.items);

@@ -121,14 +121,22 @@ void FreedesktopNotifications::actionInvoked(uint id, const QString& action) {
     auto found = std::find_if(postings_.begin(), postings_.end(), [id](const Posting& p) { return p.id == id; });
     // Another program's notice, or one of an earlier run.
     if (found == postings_.end()) return;
+    found->clicked = true;
     NotificationResponse response{found->category, action, found->identifier};
     if (responder_) responder_(response);
 }
 
 // A closed notice can be clicked no more; a server may still report the
-// click that closed it first, so only the replacement id is dropped here.
-void FreedesktopNotifications::notificationClosed(uint id, uint) {
+// click that closed it first, so only the replacement id is dropped, unless
+// the user closed it (reason 2) without a click: that is their answer.
+void FreedesktopNotifications::notificationClosed(uint id, uint reason) {
     std::erase_if(shownIds_, [id](const auto& entry) { return entry.second == id; });
+    constexpr uint kDismissedByUser = 2;
+    auto found = std::find_if(postings_.begin(), postings_.end(), [id](const Posting& p) { return p.id == id; });
+    if (reason != kDismissedByUser || found == postings_.end() || found->clicked) return;
+    NotificationResponse response{found->category, kDismissedNotificationAction, found->identifier};
+    postings_.erase(found);
+    if (responder_) responder_(response);
 }
 
 std::shared_ptr<FreedesktopNotifications> systemNotificationCenter() {

@@ -58,6 +58,8 @@ struct NotificationResponse {
 
 // The action a click on the body of a notice reports.
 inline const QString kDefaultNotificationAction = QStringLiteral("default");
+// What a notice the user closed without pressing anything on it reports.
+inline const QString kDismissedNotificationAction = QStringLiteral("dismissed");
 
 // The notification center the app posts its notices through and hears the
 // user's clicks from. Main thread only.
@@ -83,7 +85,9 @@ public:
 // click on the notice itself; its identifier maps to the server's id, which a
 // later post replaces and a withdrawal closes; a time-sensitive notice is
 // critical (urgency 2), every other normal (1); the picture goes as the
-// "image-path" hint. Clicks come back only for notices this run posted.
+// "image-path" hint. Clicks come back only for notices this run posted, and
+// so does a notice the user closed (reason 2) before any click on it, as
+// kDismissedNotificationAction.
 // Without a bus or a server, posts fail (logged once a run). Main thread only.
 class FreedesktopNotifications final : public QObject, public NotificationCenter {
     Q_OBJECT
@@ -116,6 +120,7 @@ private:
         uint id = 0;
         QString identifier;
         QString category;
+        bool clicked = false;  // a click came first: closing it then is no dismissal
     };
     void forget(uint id);
     void reportFailure(const QString& message);
