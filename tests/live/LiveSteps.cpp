@@ -542,4 +542,29 @@ void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds) 
     }
 }
 
+void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& known) {
+    const auto map = run.screen();
+    if (!map) return;
+    for (const MappedMisfit& misfit : map->textMisfits) {
+        if (!known.insert(misfit.where + '\n' + misfit.text).second) continue;
+        const QString what = misfit.taller ? QStringLiteral("is taller than its box")
+                                           : QStringLiteral("was cut to \"%1\" with no cut declared").arg(misfit.shown);
+        run.report().fail({run.run(), "fit",
+                           view + ": " + misfit.where.toStdString() + " \"" + misfit.text.toStdString() + "\" " +
+                               what.toStdString(),
+                           1, run.ring().last(), {}});
+    }
+}
+
+bool clickLabelled(LiveRun& run, const QString& label) {
+    const auto map = run.screen();
+    if (!map) return false;
+    for (const MappedWidget& widget : map->widgets) {
+        if (widget.label() != label || !widget.enabled || widget.rect.isEmpty()) continue;
+        run.click(widget);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace vantry::live::steps

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ void shortVisit(LiveRun& run);
 // Clicks whichever of the labelled buttons shows, again and again until none
 // does (a welcome's "Continue"s); at most `rounds` clicks.
 void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds);
+
+// Fails once for each text the app painted cut where no cut is declared, or
+// taller than its box, that `known` has not seen in this scheme; `view`
+// names what was on screen.
+void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& known);
+// Clicks the first enabled widget on screen whose label reads `label`; false
+// when none shows.
+bool clickLabelled(LiveRun& run, const QString& label);
 
 // The longest press the random pass makes, well under any hold.
 constexpr int kLongestRandomPress = 200;

@@ -4,31 +4,20 @@
 // painted cut where no cut is declared, or taller than their boxes; each is
 // a failure, and every view is kept as a screenshot.
 #include "live/LiveRun.h"
+#include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
 #include "live/XDriver.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
+#include <vector>
 
 namespace vantry::live {
 
 namespace {
 
 constexpr int kHeight = 820;
-
-// Fails once for each misfit not reported before in this scheme.
-void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& known) {
-    const auto map = run.screen();
-    if (!map) return;
-    for (const MappedMisfit& misfit : map->textMisfits) {
-        if (!known.insert(misfit.where + '\n' + misfit.text).second) continue;
-        const QString what = misfit.taller ? QStringLiteral("is taller than its box")
-                                           : QStringLiteral("was cut to \"%1\" with no cut declared").arg(misfit.shown);
-        run.report().fail({run.run(), "fit",
-                           view + ": " + misfit.where.toStdString() + " \"" + misfit.text.toStdString() + "\" " +
-                               what.toStdString(),
-                           1, run.ring().last(), {}});
-    }
-}
 
 bool resizeWindow(LiveRun& run, int width) {
     const auto map = run.screen();
@@ -40,21 +29,39 @@ bool resizeWindow(LiveRun& run, int width) {
     return true;
 }
 
-// Clicks the first shown widget whose label reads `label`.
-bool clickLabelled(LiveRun& run, const QString& label) {
+// The two smallest tiles turned in turn: the back of each shows, its texts
+// fit, and Escape turns it back.
+void turnSmallTiles(LiveRun& run, const std::string& scheme, std::set<QString>& known) {
     const auto map = run.screen();
-    if (!map) return false;
-    for (const MappedWidget& widget : map->widgets) {
-        if (widget.label() != label || !widget.enabled || widget.rect.isEmpty()) continue;
-        run.click(widget);
-        return true;
+    if (!map) return;
+    std::vector<MappedWidget> tiles;
+    for (const MappedWidget* tile : map->of(QStringLiteral("vantry::AppTileCard")))
+        if (!tile->rect.isEmpty()) tiles.push_back(*tile);
+    std::sort(tiles.begin(), tiles.end(), [](const MappedWidget& a, const MappedWidget& b) {
+        return a.rect.width() * a.rect.height() < b.rect.width() * b.rect.height();
+    });
+    if (tiles.size() < 2) {
+        std::printf("live: text-fit: %zu tiles on Running now, no two to turn\n", tiles.size());
+        return;
     }
-    return false;
+    for (int index = 0; index < 2; ++index) {
+        run.click(tiles[index]);
+        run.settle(900);
+        const auto turned = run.screen();
+        if (turned && turned->of(QStringLiteral("vantry::AppTileBack")).empty())
+            run.report().fail({run.run(), "step",
+                               "the tile \"" + tiles[index].label().toStdString() + "\" did not turn on a click", 1,
+                               run.ring().last(), {}});
+        run.shoot(scheme + "/fit/running-small-tile-turned-" + std::to_string(index + 1) + ".png");
+        steps::reportMisfits(run, "Running now, a small tile turned", known);
+        run.key(0xff1b, "Escape");
+        run.settle(600);
+    }
 }
 
 void steps(LiveRun& run, const std::string& scheme) {
     std::set<QString> known;
-    reportMisfits(run, "before the visit", known);
+    steps::reportMisfits(run, "before the visit", known);
     for (const int width : {1080, 1440}) {
         if (!resizeWindow(run, width)) return;
         if (!run.openPage(QStringLiteral("Overview"))) {
@@ -63,17 +70,17 @@ void steps(LiveRun& run, const std::string& scheme) {
         }
         run.settle(1500);
         run.shoot(scheme + "/fit/overview-" + std::to_string(width) + ".png");
-        reportMisfits(run, "Overview at " + std::to_string(width) + " px", known);
+        steps::reportMisfits(run, "Overview at " + std::to_string(width) + " px", known);
     }
     if (run.openPage(QStringLiteral("Explore"))) {
         run.settle(800);
-        if (clickLabelled(run, QStringLiteral("All Files"))) {
+        if (steps::clickLabelled(run, QStringLiteral("All Files"))) {
             run.settle(1500);
             for (const char* view : {"List", "Icons", "Columns", "Gallery"}) {
-                if (!clickLabelled(run, QString::fromLatin1(view))) continue;
+                if (!steps::clickLabelled(run, QString::fromLatin1(view))) continue;
                 run.settle(1000);
                 run.shoot(scheme + "/fit/all-files-" + slug(QString::fromLatin1(view)) + ".png");
-                reportMisfits(run, std::string("All Files as ") + view, known);
+                steps::reportMisfits(run, std::string("All Files as ") + view, known);
             }
             run.key(0xff1b, "Escape");
         }
@@ -82,7 +89,8 @@ void steps(LiveRun& run, const std::string& scheme) {
     if (resizeWindow(run, 1000) && run.openPage(QStringLiteral("Running now"))) {
         run.settle(1500);
         run.shoot(scheme + "/fit/running-small-tiles.png");
-        reportMisfits(run, "Running now at 1000 px", known);
+        steps::reportMisfits(run, "Running now at 1000 px", known);
+        turnSmallTiles(run, scheme, known);
     }
     resizeWindow(run, 1440);
     run.openPage(QStringLiteral("Overview"));

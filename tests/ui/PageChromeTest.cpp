@@ -5,6 +5,8 @@
 #include "ui/views/NavigationHistoryControl.h"
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
 #include "ui/views/PageChromeBar.h"
 #include "ui/views/VantryButton.h"
 
@@ -235,6 +237,55 @@ TEST_F(Chrome, ANewSubtitleAloneKeepsTheSlotViews) {
     ASSERT_TRUE(actions);
     EXPECT_TRUE(actions->isVisible());
     EXPECT_EQ(bar->actionsGroup()->findChild<QWidget*>("actions"), actions.data());
+}
+
+// Toolbars keep their place whatever the title's length: the subtabs and
+// the actions stay where they were under the pointer when a page's title or
+// subtitle grows, up to a 60-character name with no spaces at the largest
+// text size, and a cut title keeps its whole text as the tooltip.
+TEST_F(Chrome, TheControlsKeepTheirPlaceWhateverTheTitleSays) {
+    for (const double scale : {1.0, 1.25}) {
+        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.textScale = scale});
+        pageChrome(page, "3 items",
+                   {[] { return labelled("subtabs"); }, {}, [] { return labelled("actions"); }, {}});
+        bar->setTitle("Disk");
+        window->resize(920, 400);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        auto* subtabs = bar->leadingGroup()->findChild<QWidget*>("subtabs");
+        auto* actions = bar->actionsGroup()->findChild<QWidget*>("actions");
+        ASSERT_TRUE(subtabs && actions);
+        const QPoint subtabsAt = subtabs->mapTo(bar, QPoint());
+        const QPoint actionsAt = actions->mapTo(bar, QPoint());
+        const QString unbroken = QString(60, QChar('W'));
+        const struct {
+            const char* what;
+            QString title;
+            QString subtitle;
+        } cases[] = {
+            {"a one-letter title", "A", "3 items"},
+            {"a long title", "Large and old files you have not opened for a year", "3 items"},
+            {"a name of 60 letters", unbroken, "3 items"},
+            {"no subtitle", "Disk", ""},
+            {"a long subtitle", "Disk", "12,345 items \u00B7 450.2 GB \u00B7 12.5 GB not listed in any band"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at text scale " + std::to_string(scale));
+            bar->setTitle(c.title);
+            PageChrome::of(page)->setSubtitle(c.subtitle.isEmpty() ? std::nullopt
+                                                                   : std::optional(c.subtitle.toStdString()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(subtabs->mapTo(bar, QPoint()), subtabsAt);
+            EXPECT_EQ(actions->mapTo(bar, QPoint()), actionsAt);
+            EXPECT_LE(bar->titlesColumn()->geometry().right(), bar->leadingGroup()->geometry().left());
+        }
+        auto* title = bar->findChild<KitText*>("title");
+        ASSERT_TRUE(title);
+        bar->setTitle(unbroken);
+        title->grab();
+        EXPECT_EQ(title->toolTip(), unbroken);
+    }
 }
 
 TEST_F(Chrome, TheSearchFieldWritesThePageTextOnEveryEdit) {

@@ -21,6 +21,7 @@
 #include "ui/views/PopoverBackground.h"
 #include "ui/views/Spinner.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/TextScaledBox.h"
 #include "ui/views/VantryButton.h"
 
 #include <QFileDialog>
@@ -134,7 +135,8 @@ TranscriptsView::TranscriptsView(TranscriptsContext context, QWidget* parent)
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     auto* listColumn = new QWidget;
-    listColumn->setFixedWidth(320);
+    // Wide enough for a session's title on one line at every text size.
+    TextScaledBox::fixWidth(listColumn, 320);
     listHolder_ = column(listColumn, 0);
     body->addWidget(listColumn);
     auto* divider = new AIPlate(Qt::Vertical, Color(tokens::hairline), 0, {}, 0);

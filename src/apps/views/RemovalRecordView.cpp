@@ -15,6 +15,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/TextScaledBox.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -233,7 +234,7 @@ void RemovalRecordView::rebuild() {
         line->setSpacing(12);
         auto* when = new KitText(whenText(dateTime(record.finishedAt), now),
                                  FontSpec{12, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted);
-        when->setFixedWidth(116);
+        TextScaledBox::fixWidth(when, 116);
         when->setWraps(true);
         line->addWidget(when, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
@@ -256,12 +257,13 @@ void RemovalRecordView::rebuild() {
         if (record.evidence.empty()) {
             // Keeps the size column where the other rows have it.
             auto* placeholder = new QWidget;
-            placeholder->setFixedSize(92, 1);
+            TextScaledBox::fixWidth(placeholder, 92);
+            placeholder->setFixedHeight(1);
             line->addWidget(placeholder, 0, Qt::AlignTop);
             detailButtons_.push_back(nullptr);
         } else {
             auto* details = new LinkButton(open ? tr("Hide details") : tr("Show details"), 12, FontWeight::regular);
-            details->setFixedWidth(92);
+            TextScaledBox::fixWidth(details, 92);
             const UUID id = record.id;
             connect(details, &QAbstractButton::clicked, this, [this, id] { toggle(id); });
             line->addWidget(details, 0, Qt::AlignTop | Qt::AlignRight);
@@ -272,7 +274,7 @@ void RemovalRecordView::rebuild() {
             std::vector<std::pair<EvidenceKind, int>> sorted(record.evidence.begin(), record.evidence.end());
             std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
             auto* lines = new QVBoxLayout;
-            lines->setContentsMargins(128, 0, 0, 0);
+            lines->setContentsMargins(TextScaledBox::of(this, 128), 0, 0, 0);
             lines->setSpacing(4);
             for (const auto& [kind, count] : sorted) {
                 auto* evidence = new QHBoxLayout;
@@ -281,7 +283,7 @@ void RemovalRecordView::rebuild() {
                                               tr("{count, plural, one {# file} other {# files}}").toStdString(), count)),
                                           FontSpec{12, FontWeight::regular, FontDesign::monospaced},
                                           tokens::inkBody);
-                files->setFixedWidth(88);
+                TextScaledBox::fixWidth(files, 88);
                 files->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 evidence->addWidget(files, 0, Qt::AlignTop);
                 auto* text = new KitText(explanation(kind), FontSpec{12}, tokens::inkMuted);

@@ -6,6 +6,7 @@
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/ClearScrollArea.h"
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -153,7 +154,16 @@ DiskFileColumns::DiskFileColumns(Binding<std::set<std::string>> selection, DiskF
       folderPane_(new QListWidget),
       filePane_(new FileList(this)),
       previewHolder_(new QWidget) {
-    auto* row = new QHBoxLayout(this);
+    // The panes keep their least widths; a browser narrower than them
+    // scrolls sideways rather than laying one pane over the next.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* sideways = new ClearScrollArea;
+    sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(sideways);
+    auto* panes = new QWidget;
+    auto* row = new QHBoxLayout(panes);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto divider = [] {
@@ -181,6 +191,7 @@ DiskFileColumns::DiskFileColumns(Binding<std::set<std::string>> selection, DiskF
     row->addWidget(filePane_, 1);
     row->addWidget(divider());
     row->addWidget(previewHolder_, 1);
+    sideways->setWidget(panes);
 
     connect(folderPane_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (syncing_ || !item) return;

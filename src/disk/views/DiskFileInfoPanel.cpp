@@ -13,6 +13,7 @@
 #include "ui/views/FileThumbnail.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
+#include "ui/views/TextScaledBox.h"
 
 #include <QDesktopServices>
 #include <QFutureWatcher>
@@ -184,7 +185,7 @@ void DiskFileInfoPanel::rebuild() {
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(8);
         auto* label = new KitText(QString::fromStdString(row.label), FontSpec{11, FontWeight::semibold}, tokens::inkBody);
-        label->setFixedWidth(84);
+        TextScaledBox::fixWidth(label, 84);
         grid->addWidget(label, 0, Qt::AlignTop);
         auto* value = new KitText(QString::fromStdString(row.value), FontSpec{12}, tokens::inkLabel);
         value->setWraps(true);

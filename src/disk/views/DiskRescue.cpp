@@ -14,6 +14,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/TextScaledBox.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -92,7 +93,7 @@ QWidget* diskRecommendationRow(const DiskCategoryTotals& totals, std::function<v
                    0, Qt::AlignTop);
     auto* review = new KitText(QObject::tr("Review"), FontSpec{12, FontWeight::semibold}, tokens::brand2);
     review->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    review->setFixedWidth(56);
+    TextScaledBox::fixWidth(review, 56);
     row->addWidget(review, 0, Qt::AlignTop);
     return new DiskRowButton(holder,
                              name + QStringLiteral(", ") + bytesText(totals.safeBytes) + QObject::tr(" removable. Review."),

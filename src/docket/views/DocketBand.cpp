@@ -371,6 +371,8 @@ void DocketPage::relayout() {
     }
     scrim_->raise();
     header->raise();
+    // An open sheet stays over the pinned header, whatever moved it since.
+    if (sheets_ && sheets_->panel()) sheets_->panel()->raise();
 }
 
 bool DocketPage::event(QEvent* event) {

@@ -158,7 +158,7 @@ private:
     QWidget* body_;
     QWidget* below_ = nullptr;
     QWidget* scrim_;
-    DetailSheetPresenter* sheets_;
+    DetailSheetPresenter* sheets_ = nullptr;
     std::optional<QString> opened_;
     std::optional<DocketTask> explained_;
 };

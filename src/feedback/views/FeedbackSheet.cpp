@@ -13,6 +13,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/Spinner.h"
+#include "ui/views/TextScaledBox.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/VantryMark.h"
 #include "ui/views/WrappedText.h"
@@ -97,7 +98,9 @@ FeedbackSheet::FeedbackSheet(Context context, QWidget* parent)
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
     pageArea_ = new QWidget;
-    pageArea_->setFixedSize(kWidth, kPageHeight);
+    pageArea_->setFixedWidth(kWidth);
+    // The pages' height holds their texts at every text size.
+    TextScaledBox::fixHeight(pageArea_, kPageHeight);
     auto* area = new QVBoxLayout(pageArea_);
     area->setContentsMargins(0, 0, 0, 0);
     pages_ = new QStackedWidget;
@@ -306,7 +309,10 @@ void FeedbackSheet::showEvent(QShowEvent* event) {
 
 QSize FeedbackSheet::sizeHint() const {
     const QMargins out = outset();
-    const int inner = thanks_ ? thanks_->sizeHint().height() : kPageHeight;
+    // The thanks take the lines their sentences need at the panel's width.
+    const int inner = !thanks_ ? TextScaledBox::of(this, kPageHeight)
+                      : thanks_->hasHeightForWidth() ? thanks_->heightForWidth(kWidth)
+                                                     : thanks_->sizeHint().height();
     return {kWidth + out.left() + out.right(), inner + out.top() + out.bottom()};
 }
 

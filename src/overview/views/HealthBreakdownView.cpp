@@ -2,6 +2,7 @@
 
 #include "ui/views/KitText.h"
 #include "ui/views/MeterBar.h"
+#include "ui/views/TextScaledBox.h"
 #include "ui/views/WrappedText.h"
 
 #include <QFrame>
@@ -40,7 +41,7 @@ QString HealthBreakdownView::totalLine(int value) {
 
 HealthBreakdownView::HealthBreakdownView(const HealthScore& health, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("healthBreakdown"));
-    setFixedWidth(kWidth);
+    TextScaledBox::fixWidth(this, kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(12);

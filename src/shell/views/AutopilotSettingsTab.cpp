@@ -21,6 +21,7 @@
 #include "ui/views/SettingsGroup.h"
 #include "ui/views/SettingsRow.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/TextScaledBox.h"
 #include "ui/views/ValueStepper.h"
 #include "ui/views/WrappedText.h"
 
@@ -151,15 +152,17 @@ NightlyChip::NightlyChip(QWidget* parent) : QWidget(parent) {
 
 QSize NightlyChip::sizeHint() const {
     const QSize chip = chip_->sizeHint();
-    return {chip.width() + 4, chip.height() + 7};
+    return {chip.width() + TextScaledBox::of(this, 4), chip.height() + TextScaledBox::of(this, 7)};
 }
 
 void NightlyChip::resizeEvent(QResizeEvent*) {
-    // The chip sits at the bottom left; the tag is moved 4 right and 7 up from its top right corner.
+    // The chip sits at the bottom left; the tag is moved 4 right and 7 up from
+    // its top right corner (more with larger text, so it keeps off the label).
     const QSize chip = chip_->sizeHint();
     chip_->setGeometry(0, height() - chip.height(), chip.width(), chip.height());
     const QSize soon = soon_->sizeHint();
-    soon_->setGeometry(chip.width() + 4 - soon.width(), height() - chip.height() - 7, soon.width(), soon.height());
+    soon_->setGeometry(chip.width() + TextScaledBox::of(this, 4) - soon.width(),
+                       height() - chip.height() - TextScaledBox::of(this, 7), soon.width(), soon.height());
     soon_->raise();
 }
 

@@ -65,8 +65,9 @@ FirstClearOverlay::FirstClearOverlay(VantryModel& model, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     headline_ = new KitText(QString(), styleFont(TextStyle::body, FontWeight::bold), tokens::inkLabel);
-    // "on this computer" runs longer than the card's one line at full size.
-    headline_->setMinimumScale(0.8);
+    // "on this computer" can run longer than the card's one line: it takes a
+    // second line rather than losing its end.
+    headline_->setWraps(true);
     // The detail takes the lines it needs: cut short it would hide that
     // nothing the user made is touched.
     detail_ = wrappedText(detailText(), styleFont(TextStyle::callout), tokens::inkMuted);

@@ -7,6 +7,7 @@
 #include "ui/views/MotionTransition.h"
 #include "ui/views/SymbolImage.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
@@ -57,7 +58,13 @@ ContentUnavailableView::ContentUnavailableView(const std::string& symbol, const 
     description_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     description_->setMaximumWidth(420);
     description_->setVisible(!description.isEmpty());
-    column->addWidget(description_, 0, Qt::AlignHCenter);
+    // Centred by the stretches either side, not by an alignment: an aligned
+    // item is given its one-line height, and the sentence needs its lines.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(description_, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
     if (action_) {
         column->addSpacing(8);
         column->addWidget(action_, 0, Qt::AlignHCenter);

@@ -22,10 +22,35 @@ namespace {
 
 constexpr int kSpacing = 8;
 constexpr int kSearchWidth = 180;
+// The title and subtitle column's width at the default text size: the same
+// whatever the page's title says, so the controls after it stay put. In a
+// bar too narrow for everything it is the column that gives way, down to
+// its least width.
+constexpr int kTitlesWidth = 220;
+constexpr int kTitlesLeastWidth = 40;
+
+// The column's wanted width is its own, never its texts'.
+class TitlesColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setWidths(int wanted, int least) {
+        wanted_ = wanted;
+        least_ = least;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {wanted_, QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {least_, QWidget::minimumSizeHint().height()}; }
+
+private:
+    int wanted_ = kTitlesWidth;
+    int least_ = kTitlesLeastWidth;
+};
 
 QWidget* group(QWidget* parent, const char* name) {
     auto* holder = new QWidget(parent);
     holder->setObjectName(name);
+    // The controls keep their whole width; the title column gives way.
+    holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);
@@ -45,10 +70,13 @@ PageChromeBar::PageChromeBar(QWidget* parent)
       actionsGroup_(group(this, "actionsGroup")),
       trailingGroup_(group(this, "trailingGroup")),
       search_(new QLineEdit(this)) {
+    titles_ = new TitlesColumn(this);
     title_->setObjectName("title");
     subtitle_->setObjectName("subtitle");
-    // The toolbar keeps its height: a long subtitle is cut at its end (its
-    // whole text the tooltip), never drawn over the bar's edge.
+    // The toolbar keeps its height and its controls their places: a title or
+    // subtitle longer than its column is cut at its end (its whole text the
+    // tooltip), never drawn over the bar's edge or pushing the controls.
+    title_->setCut(TextCut::tail);
     subtitle_->setCut(TextCut::tail);
     search_->setObjectName("search");
     title_->hide();
@@ -57,7 +85,9 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     search_->addAction(QIcon(SymbolImage::pixmap("magnifyingglass", 14, palette().color(QPalette::PlaceholderText))),
                        QLineEdit::LeadingPosition);
 
-    auto* titles = new QVBoxLayout;
+    titles_->setObjectName("titles");
+    titles_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* titles = new QVBoxLayout(titles_);
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(0);
     titles->addWidget(title_);
@@ -67,13 +97,14 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(12);
     row->addWidget(history_);
-    row->addLayout(titles);
+    row->addWidget(titles_);
     row->addWidget(leadingGroup_);
     row->addStretch(1);
     row->addWidget(actionsGroup_);
     row->addWidget(trailingGroup_);
     row->addWidget(search_);
 
+    fitTitles();
     search_->installEventFilter(this);
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (chrome_ && chrome_->modifier().search) chrome_->modifier().search->write(text);
@@ -118,6 +149,16 @@ bool PageChromeBar::eventFilter(QObject* watched, QEvent* event) {
         refresh();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PageChromeBar::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() && titles_) fitTitles();
+    return QWidget::event(event);
+}
+
+void PageChromeBar::fitTitles() {
+    const double scale = KitEnvironment::of(this).textScale;
+    static_cast<TitlesColumn*>(titles_)->setWidths(qRound(kTitlesWidth * scale), qRound(kTitlesLeastWidth * scale));
 }
 
 void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {

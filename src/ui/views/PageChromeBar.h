@@ -43,17 +43,24 @@ public:
     QWidget* actionsGroup() const { return actionsGroup_; }
     QWidget* trailingGroup() const { return trailingGroup_; }
     QLineEdit* searchField() const { return search_; }
+    // The column holding the title and the subtitle: as wide whatever they say.
+    QWidget* titlesColumn() const { return titles_; }
 
 signals:
     void subtitleChanged(const QString& subtitle);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void fitTitles();
     static void place(QHBoxLayout* group, QWidget* slot);
 
+    // First, so an environment change that reaches the bar while its parts
+    // are made finds no column yet.
+    QWidget* titles_ = nullptr;
     QPointer<QWidget> page_;
     QPointer<PageChrome> chrome_;
     NavigationHistoryControl* history_;

@@ -52,7 +52,10 @@ PageSectionHeader::PageSectionHeader(const QString& title, PageSectionRegister r
         row->setAlignment(slot, vertical);
     }
     row->addLayout(block, 1);
-    row->setAlignment(block, vertical);
+    // A title with its detail stands at the top by the block's own stretch:
+    // an aligned block would be given its one-line height, not its lines.
+    if (detail) block->addStretch(1);
+    else row->setAlignment(block, vertical);
     // With the row's spacing (a layout adds it once around a spacer), at
     // least 16 between the title block and the trailing slot.
     row->addSpacing(kMinimumGap - kSpacing);
