@@ -151,14 +151,16 @@ QStringList offersFor(const ScreenMap& map, const QString& name) {
 
 // The tile turned, then the app's sheet opened from its back: what the
 // sheet offers, or nothing when the tile or the sheet never showed.
-std::optional<ScreenMap> openSheet(LiveRun& run, const QString& name, const std::string& folder, bool& tileShown) {
+// `looks` half-second looks are given to the tile to show.
+std::optional<ScreenMap> openSheet(LiveRun& run, const QString& name, const std::string& folder, bool& tileShown,
+                                   int looks) {
     tileShown = false;
     std::optional<ScreenMap> map;
-    for (int look = 0; look < 12; ++look) {
+    for (int look = 0; look < looks; ++look) {
+        if (look > 0) run.settle(500);
         map = run.screen();
         if (!map) return std::nullopt;
         if (tileOf(*map, name)) break;
-        run.settle(500);
     }
     const MappedWidget* tile = map ? tileOf(*map, name) : nullptr;
     if (!tile) return std::nullopt;
@@ -223,7 +225,7 @@ void runningPage(LiveRun& run, const std::string& folder) {
     run.shoot(folder + "running.png");
 
     bool shown = false;
-    if (auto sheet = openSheet(run, kUserAppName, folder, shown)) {
+    if (auto sheet = openSheet(run, kUserAppName, folder, shown, 8)) {
         const QStringList offers = offersFor(*sheet, kUserAppName);
         for (const char* verb : {"Pause ", "Quit "})
             if (!offers.contains(QString::fromUtf8(verb) + kUserAppName))
@@ -232,7 +234,8 @@ void runningPage(LiveRun& run, const std::string& folder) {
     } else if (!shown) {
         fail(run, "step", "the Running page shows no tile for Pebble, a program of the app's user started from its entry");
     }
-    if (auto sheet = openSheet(run, kBusName, folder, shown)) {
+    // The bus ran before Pebble started: the scan that shows Pebble has seen it.
+    if (auto sheet = openSheet(run, kBusName, folder, shown, 1)) {
         if (const QStringList offers = offersFor(*sheet, kBusName); !offers.isEmpty())
             fail(run, "whose process", "the sheet of the session's forked bus (pid " + std::to_string(bus) + ") offers " +
                                            offers.join(", ").toStdString());
@@ -254,37 +257,28 @@ QString endedLine(const ScreenMap& map) {
     return line->text.isEmpty() ? line->accessible : line->text;
 }
 
-void freeUpMemory(LiveRun& run, const std::string& folder) {
-    if (!fs::exists("/usr/bin/node")) {
-        std::printf("live: running: no node (scripts/bootstrap installs nodejs): Free Up Memory is not visited\n");
-        return;
-    }
-    run.ring().add("setsid nohup node devserver.js & as the app's user");
-    const pid_t server = startOrphanServer(run.session());
-    if (!server) {
-        fail(run, "setup", "the orphaned development server did not start");
-        return;
-    }
-    // Started once /proc shows node in place with its memory taken; then
-    // Refresh, as a person would who just started something.
-    run.settle(1500);
-    run.key(0x72, "Ctrl+R", {keysym::control});
-    run.settle(1500);
+// The server left running before the Running page's visit, so the page's
+// Refresh has seen it by the time Free Up Memory is pressed.
+void freeUpMemory(LiveRun& run, const std::string& folder, pid_t server) {
     if (!alive(server) || executableOf(server).find("node") == std::string::npos) {
         fail(run, "setup", "the orphaned development server (pid " + std::to_string(server) + ") is not running node");
         return;
     }
     // Free Up Memory acts on the last look at the leftovers; when that look
-    // predates the server it says nothing is safe and looks again, so a
-    // person presses once more.
+    // predates the server it toasts that nothing is safe and looks again (no
+    // freeing view follows), so a person presses once more.
     QString ended;
-    for (int press = 0; press < 4 && ended.isEmpty(); ++press) {
+    for (int press = 0; press < 3 && ended.isEmpty(); ++press) {
         run.key(kLetterF, "Ctrl+Shift+F", {keysym::control, keysym::shift});
+        bool freeing = false;
         for (int look = 0; look < 10 && ended.isEmpty(); ++look) {
-            run.settle(500);
+            run.settle(look == 0 ? 1200 : 400);
             auto map = run.screen();
             if (!map) return;
             ended = endedLine(*map);
+            freeing = freeing || !map->of(QStringLiteral("vantry::FreeingView")).empty() ||
+                      !map->of(QStringLiteral("vantry::FreedView")).empty();
+            if (!freeing) break;
         }
     }
     run.shoot(folder + "freed.png");
@@ -316,9 +310,17 @@ void freeUpMemory(LiveRun& run, const std::string& folder) {
 
 void steps(LiveRun& run, const std::string& scheme) {
     const std::string folder = scheme + "/running/";
+    pid_t server = 0;
+    if (!fs::exists("/usr/bin/node")) {
+        std::printf("live: running: no node (scripts/bootstrap installs nodejs): Free Up Memory is not visited\n");
+    } else {
+        run.ring().add("setsid nohup node devserver.js & as the app's user");
+        server = startOrphanServer(run.session());
+        if (!server) fail(run, "setup", "the orphaned development server did not start");
+    }
     runningPage(run, folder);
     if (!run.alive() && !run.revive()) return;
-    freeUpMemory(run, folder);
+    if (server) freeUpMemory(run, folder, server);
     if (run.alive()) run.openPage(QStringLiteral("Overview"));
 }
 
