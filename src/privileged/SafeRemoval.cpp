@@ -1,5 +1,6 @@
 #include "privileged/SafeRemoval.h"
 
+#include "platform/FolderOnTheWay.h"
 #include "privileged/FileSystemPlacement.h"
 #include "privileged/PrivilegedPath.h"
 
@@ -143,16 +144,6 @@ Failure openFailure(int error, const std::string& name) {
     return Denied{error};
 }
 
-// A folder on the way, opened without following a link. One the caller may
-// pass through but not list (a home's parent of mode 0711) is held by its
-// path alone: every step below it and the unlink work through such a
-// descriptor, and a link still answers ENOTDIR.
-int openOnTheWay(int parent, const char* name) {
-    int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = ::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return fd;
-}
-
 // Opens the start's root, its top and then `belowTop` one by one; the
 // descriptors in order (the last is the deepest), or the failure with every
 // descriptor closed.
@@ -169,13 +160,13 @@ std::expected<std::vector<int>, Failure> walk(const Start& start, const std::vec
         for (int fd : open) ::close(fd);
         return std::unexpected(std::move(failure));
     };
-    int root = ::open(start.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0 && errno == EACCES) root = ::open(start.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A folder on the way the user may pass but not list is held by its path.
+    int root = openFolderOnTheWay(AT_FDCWD, start.root.c_str());
     if (root < 0) return fail(Denied{errno});
     open.push_back(root);
     // Above the top, mounts are expected: the top may be a disk or a home of its own.
     for (const auto& name : toTop) {
-        int next = openOnTheWay(open.back(), name.c_str());
+        int next = openFolderOnTheWay(open.back(), name.c_str(), O_NOFOLLOW);
         if (next < 0) return fail(openFailure(errno, name));
         open.push_back(next);
     }
@@ -183,7 +174,7 @@ std::expected<std::vector<int>, Failure> walk(const Start& start, const std::vec
     if (!reference) return fail(Denied{EIO});
     if (start.rule == MountRule::topIsMountPoint && !isMountTop(open.back())) return fail(EscapedRoot{lastName(top)});
     for (const auto& name : belowTop) {
-        int next = openOnTheWay(open.back(), name.c_str());
+        int next = openFolderOnTheWay(open.back(), name.c_str(), O_NOFOLLOW);
         if (next < 0) return fail(openFailure(errno, name));
         open.push_back(next);
         auto placement = FileSystemPlacement::of(next);
