@@ -65,9 +65,9 @@ void forgetTrashed(const fs::path& home, const fs::path& original) {
     }
 }
 
-// The app's three pieces, made again for each pass; `owner` is the app's user.
+// The app's three files, made again for each pass; `owner` is the app's user.
 void install(const fs::path& home, const FixtureApp& app, const LiveUser* owner) {
-    for (const fs::path& piece : {imageOf(home, app), entryOf(home, app), configOf(home, app)}) forgetTrashed(home, piece);
+    for (const fs::path& made : {imageOf(home, app), entryOf(home, app), configOf(home, app)}) forgetTrashed(home, made);
     writeBytes(imageOf(home, app), 96 * 1024);
     ::chmod(imageOf(home, app).c_str(), 0755);
     fs::create_directories(entryOf(home, app).parent_path());
@@ -149,7 +149,7 @@ std::optional<ScreenMap> waitFor(LiveRun& run, const std::function<bool(const Ma
     }
 }
 
-// What the screen said of the app, read against where its pieces are now.
+// What the screen said of the app, read against where its files are now.
 void judge(LiveRun& run, const ScreenMap& map, const FixtureApp& app, const std::string& where) {
     const fs::path home = run.session().home();
     const QString name = QString::fromUtf8(app.name);
@@ -168,19 +168,19 @@ void judge(LiveRun& run, const ScreenMap& map, const FixtureApp& app, const std:
     const struct {
         const char* what;
         fs::path path;
-    } pieces[] = {{"its AppImage", imageOf(home, app)}, {"its desktop entry", entryOf(home, app)},
+    } files[] = {{"its AppImage", imageOf(home, app)}, {"its desktop entry", entryOf(home, app)},
                   {"its ~/.config folder", configOf(home, app)}};
-    for (const auto& piece : pieces) {
+    for (const auto& item : files) {
         const std::string said = where + " for " + app.name + " says ";
-        if (present(piece.path)) {
-            fail(run, said + "it is removed while " + piece.what + " is still at " + piece.path.string());
+        if (present(item.path)) {
+            fail(run, said + "it is removed while " + item.what + " is still at " + item.path.string());
             continue;
         }
-        const bool trashed = inTrash(home, piece.path);
+        const bool trashed = inTrash(home, item.path);
         if (saysGone && !saysTrash && trashed)
-            fail(run, said + "it was deleted for good while " + piece.what + " is in the Trash");
+            fail(run, said + "it was deleted for good while " + item.what + " is in the Trash");
         if (saysTrash && !saysGone && !trashed)
-            fail(run, said + "it went to the Trash while " + piece.what + " is in no Trash");
+            fail(run, said + "it went to the Trash while " + item.what + " is in no Trash");
     }
     if (!saysTrash && !saysGone) fail(run, where + " for " + name.toStdString() + " says neither where it went nor that it was deleted");
 }

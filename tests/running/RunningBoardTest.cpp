@@ -396,11 +396,11 @@ TEST(AppDetail, ReadingCondensesTheAppsProcessesAndContentWordsIt) {
         if (process.executablePath == "/usr/bin/dbus-daemon") return ProcessApp{"/apps/bus.desktop", "Session dbus-daemon"};
         return std::nullopt;
     };
-    for (const auto& part : {bus, panel}) {
-        const auto shown = snap({p(1, "/A/Foo.app/x", 1, 2, 0), part});
-        EXPECT_FALSE(AppStanding::byMemory("/A/Foo.app", shown, named)) << part.executablePath;
-        EXPECT_FALSE(AppStanding::byProcessor("/A/Foo.app", shown, named)) << part.executablePath;
-        EXPECT_FALSE(AppStanding::byMemory(part.pid == 40 ? "/apps/bus.desktop" : "/A/Panel.app", shown, named));
+    for (const auto& plumbing : {bus, panel}) {
+        const auto shown = snap({p(1, "/A/Foo.app/x", 1, 2, 0), plumbing});
+        EXPECT_FALSE(AppStanding::byMemory("/A/Foo.app", shown, named)) << plumbing.executablePath;
+        EXPECT_FALSE(AppStanding::byProcessor("/A/Foo.app", shown, named)) << plumbing.executablePath;
+        EXPECT_FALSE(AppStanding::byMemory(plumbing.pid == 40 ? "/apps/bus.desktop" : "/A/Panel.app", shown, named));
     }
     EXPECT_EQ(AppStanding::byMemory("/A/Foo.app", snap({p(1, "/A/Foo.app/x", 1, 0, 0), p(2, "/A/Bar.app/x", 1, 0, 0)})),
               (AppStanding{1, 2}));
