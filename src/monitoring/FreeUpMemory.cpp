@@ -53,11 +53,16 @@ PlanTools PlanTools::system() {
 FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, double freeBefore,
                                  const FreeUpTools& tools) {
     FreeOutcome outcome;
-    if (!leftovers.empty() && tools.terminate) {
+    // Only a leftover still running at the press is this flow's to end and
+    // to name; one gone since the look was ended by nothing here.
+    std::vector<EndedProcess> running;
+    for (const auto& leftover : leftovers)
+        if (!tools.isRunning || tools.isRunning({leftover.pid, leftover.startTime})) running.push_back(leftover);
+    if (!running.empty() && tools.terminate) {
         std::vector<ProcessToken> tokens;
-        for (const auto& leftover : leftovers) tokens.push_back({leftover.pid, leftover.startTime});
+        for (const auto& leftover : running) tokens.push_back({leftover.pid, leftover.startTime});
         const TerminationResult result = tools.terminate(tokens, false, 0.4);
-        for (const auto& leftover : leftovers) {
+        for (const auto& leftover : running) {
             if (std::find(result.ended.begin(), result.ended.end(), leftover.pid) != result.ended.end()) {
                 outcome.ended.push_back(leftover);
             }
@@ -70,7 +75,7 @@ FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, dou
     if (worthReporting(gain)) {
         outcome.title = freedTitle(gain, tools);
         outcome.auditLabel = "freed";
-    } else if (!leftovers.empty()) {
+    } else if (!running.empty()) {
         outcome.title = "Released idle leftovers";
         outcome.auditLabel = "released-idle-leftovers";
     } else {

@@ -46,8 +46,9 @@ struct FreeUpTools {
 };
 
 // "Free Up Memory": ends the reclaimable leftovers (each as the scan saw it:
-// name, pid, start time, memory) and measures what came back; the outcome
-// names those that ended.
+// name, pid, start time, memory) that still run at the press and measures
+// what came back; the outcome names those that ended. A leftover gone before
+// the press is neither signalled nor named.
 FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, double freeBefore,
                                  const FreeUpTools& tools);
 

@@ -56,10 +56,21 @@ MemorySample sampleMemory(const MemorySampleRequest& request, const MemorySource
                 s.safeReclaimPids.push_back(static_cast<int>(leftover.pid));
                 sample.reclaimStarts[static_cast<int>(leftover.pid)] = leftover.startTime;
             }
-        } else {
+        } else if (!request.processes) {
             s.safeReclaimGB = request.carriedReclaimGB;
             s.safeReclaimPids = request.carriedReclaimPids;
             sample.reclaimStarts = request.carriedReclaimStarts;
+        } else {
+            // The offer carries only what the processes still hold: a
+            // leftover that ended (freed, or on its own) is offered no more.
+            for (int pid : request.carriedReclaimPids) {
+                const auto start = request.carriedReclaimStarts.find(pid);
+                const TrackedProcess* seen = request.processes->process(pid);
+                if (start == request.carriedReclaimStarts.end() || !seen || seen->startTime != start->second) continue;
+                s.safeReclaimGB += seen->footprintGB;
+                s.safeReclaimPids.push_back(pid);
+                sample.reclaimStarts[pid] = start->second;
+            }
         }
         if (request.plan.uiVisible) {
             sample.apps = appEntries(request.runningApps, processes);

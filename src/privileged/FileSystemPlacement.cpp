@@ -27,7 +27,7 @@ std::optional<FileSystemPlacement> FileSystemPlacement::of(int fd) {
 
 bool isMountTop(int directory) {
     // ".." of a mount's top is the folder it is mounted on, in the mount below.
-    int parent = ::openat(directory, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int parent = ::openat(directory, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return false;
     auto here = FileSystemPlacement::of(directory);
     auto above = FileSystemPlacement::of(parent);

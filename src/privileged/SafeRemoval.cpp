@@ -1,5 +1,6 @@
 #include "privileged/SafeRemoval.h"
 
+#include "platform/FolderOnTheWay.h"
 #include "privileged/FileSystemPlacement.h"
 #include "privileged/PrivilegedPath.h"
 
@@ -159,12 +160,13 @@ std::expected<std::vector<int>, Failure> walk(const Start& start, const std::vec
         for (int fd : open) ::close(fd);
         return std::unexpected(std::move(failure));
     };
-    int root = ::open(start.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder on the way the user may pass but not list is held by its path.
+    int root = openFolderOnTheWay(AT_FDCWD, start.root.c_str());
     if (root < 0) return fail(Denied{errno});
     open.push_back(root);
     // Above the top, mounts are expected: the top may be a disk or a home of its own.
     for (const auto& name : toTop) {
-        int next = ::openat(open.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int next = openFolderOnTheWay(open.back(), name.c_str(), O_NOFOLLOW);
         if (next < 0) return fail(openFailure(errno, name));
         open.push_back(next);
     }
@@ -172,7 +174,7 @@ std::expected<std::vector<int>, Failure> walk(const Start& start, const std::vec
     if (!reference) return fail(Denied{EIO});
     if (start.rule == MountRule::topIsMountPoint && !isMountTop(open.back())) return fail(EscapedRoot{lastName(top)});
     for (const auto& name : belowTop) {
-        int next = ::openat(open.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int next = openFolderOnTheWay(open.back(), name.c_str(), O_NOFOLLOW);
         if (next < 0) return fail(openFailure(errno, name));
         open.push_back(next);
         auto placement = FileSystemPlacement::of(next);

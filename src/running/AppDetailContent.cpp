@@ -1,6 +1,7 @@
 #include "running/AppDetailContent.h"
 
 #include "processes/TrackedProcess.h"
+#include "running/RunningApp.h"
 #include "ui/ValueFormatting.h"
 
 #include <unicode/rbnf.h>
@@ -34,7 +35,7 @@ std::optional<AppReading> AppReading::gather(const std::string& bundlePath,
     bool allSampled = true;
     for (const auto& process : snapshot->processes()) {
         // The session's own processes are nobody's app to pause or quit.
-        if (process.sessionPart) continue;
+        if (!countsTowardApps(process)) continue;
         auto app = owningApp(process, desktopApp);
         if (!app || app->bundlePath != bundlePath) continue;
         if (first) reading.name = app->name;

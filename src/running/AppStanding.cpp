@@ -21,7 +21,9 @@ std::optional<AppStanding> standing(const std::string& bundlePath, const std::op
                                     const ProcessAppLookup& desktopApp, double TrackedProcess::*measure) {
     if (!snapshot) return std::nullopt;
     std::map<std::string, double> sums;
+    // Ranked among the apps the page shows, the session's own never one of them.
     for (const auto& process : snapshot->processes()) {
+        if (!countsTowardApps(process)) continue;
         if (auto app = owningApp(process, desktopApp)) sums[app->bundlePath] += process.*measure;
     }
     auto mine = sums.find(bundlePath);

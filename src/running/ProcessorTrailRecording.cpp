@@ -1,6 +1,7 @@
 #include "running/ProcessorTrailRecording.h"
 
 #include "model/AppBundlePaths.h"
+#include "running/RunningApp.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ std::map<std::string, double> processorTrailSamples(const ProcessSnapshot& snaps
                                                     const ProcessAppLookup& desktopApp) {
     std::map<std::string, double> out;
     for (const auto& process : snapshot.processes()) {
-        if (process.pid == ownPid || process.sessionPart) continue;
+        if (!countsTowardApps(process, ownPid)) continue;
         std::optional<std::string> bundle = owningAppBundlePath(process.executablePath, {});
         if (!bundle && desktopApp) {
             if (auto app = desktopApp(process)) bundle = app->bundlePath;

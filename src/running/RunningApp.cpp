@@ -70,6 +70,10 @@ RunningApp makeRunningApp(const std::string& bundlePath, const std::vector<Track
     return app;
 }
 
+bool countsTowardApps(const TrackedProcess& process, std::int32_t ownPid) {
+    return process.pid != ownPid && !process.sessionPart;
+}
+
 std::vector<RunningApp> groupRunningApps(const std::optional<ProcessSnapshot>& snapshot,
                                          const std::set<std::int32_t>& suspended,
                                          const std::map<std::string, Date>& lastInFront,
@@ -86,7 +90,7 @@ std::vector<RunningApp> groupRunningApps(const std::optional<ProcessSnapshot>& s
     std::unordered_map<std::string, std::size_t> byBundle;
     for (const auto& process : snapshot->processes()) {
         // The session's own processes (the terminal this app runs in, a panel) are no app to offer.
-        if (process.pid == ownPid || process.sessionPart) continue;
+        if (!countsTowardApps(process, ownPid)) continue;
         std::optional<std::string> bundle = owningAppBundlePath(process.executablePath, regularApps);
         std::optional<std::string> entryName;
         if (!bundle && desktopApp) {

@@ -70,6 +70,11 @@ RunningApp makeRunningApp(const std::string& bundlePath, const std::vector<Track
                           const std::set<std::int32_t>& suspended, const std::map<std::string, Date>& lastInFront,
                           const std::optional<std::string>& frontmost, Date now, std::uint32_t userID = ::getuid());
 
+// Whether a process counts toward a running app wherever the apps are read
+// (tiles, the sheet's reading and standing, the processor trail): the
+// session's own processes and this app (`ownPid`) count toward none.
+bool countsTowardApps(const TrackedProcess& process, std::int32_t ownPid = static_cast<std::int32_t>(::getpid()));
+
 // The running apps of a scan: each process (this app's own left out) goes to
 // the app bundle that owns its executable, known bundles preferred; a
 // process outside every bundle goes to the desktop application `desktopApp`

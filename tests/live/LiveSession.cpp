@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -92,6 +94,7 @@ LiveSession::LiveSession(const fs::path& app, double slowness) : slowness_(slown
         return;
     }
     if (!startWindowManager() || !startBus()) return;
+    startForkedBus();
     portal_.values["org.freedesktop.appearance"] = {{"color-scheme", 2u}, {"contrast", 0u}};
     portal_.values["org.gnome.desktop.interface"] = {{"enable-animations", true}};
     portalBus_ = std::make_unique<test::PortalBus>(busAddress_);
@@ -100,6 +103,7 @@ LiveSession::LiveSession(const fs::path& app, double slowness) : slowness_(slown
 
 LiveSession::~LiveSession() {
     portalBus_.reset();
+    if (forkedBusPid_ > 1) ::kill(forkedBusPid_, SIGTERM);
     for (QProcess* process : {&bus_, &windowManager_}) {
         if (process->state() == QProcess::NotRunning) continue;
         process->terminate();
@@ -178,6 +182,21 @@ bool LiveSession::startBus() {
     return !busAddress_.isEmpty();
 }
 
+void LiveSession::startForkedBus() {
+    QProcess bus;
+    const LiveUser user = user_;
+    bus.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+    });
+    bus.setStandardErrorFile(QProcess::nullDevice());
+    bus.start("dbus-daemon", {"--session", "--fork", "--print-pid=1",
+                              QString::fromStdString("--address=unix:path=" + forkedBusSocket().string())});
+    // The parent prints the listener's pid and leaves; the listener stays.
+    if (!bus.waitForFinished(scaled(10000)) || bus.exitCode() != 0) return;
+    forkedBusPid_ = static_cast<pid_t>(QString::fromUtf8(bus.readAllStandardOutput()).trimmed().toInt());
+}
+
 bool LiveSession::freshHome(const LiveFixture& fixture, std::string& problem) {
     std::error_code error;
     fs::remove_all(home(), error);
@@ -209,7 +228,11 @@ QProcessEnvironment LiveSession::environment() const {
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("XDG_RUNTIME_DIR", run);
     environment.insert("XDG_SESSION_TYPE", "x11");
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress_);
+    // The first address is the one a client connects to; the forked bus
+    // after it is the session's too, as the app reads the variable.
+    QString address = busAddress_;
+    if (forkedBusPid_ > 1) address += QString::fromStdString(";unix:path=" + forkedBusSocket().string());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
     // No system bus: nothing on this machine is asked to act.
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + run + "/no-system-bus");
     environment.insert("VANTRY_LIVE_PROBE", QString::fromStdString(probeSocket().string()));

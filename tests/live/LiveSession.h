@@ -54,6 +54,12 @@ public:
     std::filesystem::path home() const { return root_ / "home"; }
     std::filesystem::path probeSocket() const { return root_ / "run/probe"; }
     const std::string& display() const { return display_.name(); }
+    // The second session bus, started as a login script starts one
+    // (`dbus-daemon --fork`, run as the app's user) and listed after the
+    // first in the app's bus address: its listener is the session's own
+    // plumbing, never the user's to pause or quit. 0 when it did not start.
+    pid_t forkedBusPid() const { return forkedBusPid_; }
+    std::filesystem::path forkedBusSocket() const { return root_ / "run/forked-bus"; }
     double slowness() const { return slowness_; }
     // Milliseconds scaled for a slower build (the sanitizers).
     int scaled(int milliseconds) const { return static_cast<int>(milliseconds * slowness_); }
@@ -62,6 +68,7 @@ private:
     bool makeFolders(const std::filesystem::path& app);
     bool startWindowManager();
     bool startBus();
+    void startForkedBus();
 
     double slowness_;
     LiveUser user_;
@@ -72,6 +79,7 @@ private:
     QProcess windowManager_;
     QProcess bus_;
     QString busAddress_;
+    pid_t forkedBusPid_ = 0;
     std::unique_ptr<test::PortalBus> portalBus_;
     test::PortalStandIn portal_;
 };

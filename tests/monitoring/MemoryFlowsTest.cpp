@@ -33,6 +33,7 @@ struct Recorder {
     std::vector<double> sleeps;
     double clock = 0;
     std::set<std::int32_t> appsThatStay;
+    std::set<std::int32_t> leftoversRunning;
 };
 
 FreeUpTools tools(std::shared_ptr<Recorder> r, std::vector<double> free) {
@@ -53,7 +54,9 @@ FreeUpTools tools(std::shared_ptr<Recorder> r, std::vector<double> free) {
         r->clock += s;
     };
     t.monotonicSeconds = [r] { return r->clock; };
-    t.isRunning = [r](const ProcessToken& tok) { return r->appsThatStay.contains(tok.pid); };
+    t.isRunning = [r](const ProcessToken& tok) {
+        return r->appsThatStay.contains(tok.pid) || r->leftoversRunning.contains(tok.pid);
+    };
     return t;
 }
 
@@ -86,8 +89,10 @@ MemorySources sources(Snapshot counters, MemoryPressureLevel level, std::vector<
 TEST(MemoryFlowsTest, SamplingOnTheLightFullAndDeepPaths) {
     auto counters = readMemorySnapshotCounters(std::string(VANTRY_TEST_DATA_DIR) + "/system/laptop");
     ASSERT_GT(counters.totalGB, 0);
+    auto carried = proc(99, "vite", SpawnerKind::tool, "", {}, 3.0);
+    carried.startTime = 5;
     std::vector<TrackedProcess> processes = {proc(10, "Safari", SpawnerKind::user, "", {}, 2.0),
-                                             proc(11, "node", SpawnerKind::tool, "", {}, 0.8)};
+                                             proc(11, "node", SpawnerKind::tool, "", {}, 0.8), carried};
     std::vector<Leftover> leftovers = {{11, "Vite dev server", 900, 0.8, 1011}};
     MemorySampleRequest request;
     request.now = std::chrono::system_clock::now();
@@ -112,6 +117,7 @@ TEST(MemoryFlowsTest, SamplingOnTheLightFullAndDeepPaths) {
     auto full = sampleMemory(request, sources(counters, MemoryPressureLevel::warn, leftovers));
     EXPECT_FALSE(full.snapshot.hogs.empty());
     EXPECT_EQ(full.snapshot.safeReclaimPids, std::vector<int>{99});
+    EXPECT_DOUBLE_EQ(full.snapshot.safeReclaimGB, 3);
     EXPECT_EQ(full.reclaimStarts.at(99), 5u);
     EXPECT_EQ(full.snapshot.pressureLevel, MemoryPressureLevel::warn);
     EXPECT_FALSE(full.apps);
@@ -146,6 +152,40 @@ TEST(MemoryFlowsTest, TrendKeeps240PointsAndRescueTargetsCarryStartTimes) {
     EXPECT_EQ(targets[1], (RescueCandidate{{21, 1021}, 0.9}));
 }
 
+TEST(MemoryFlowsTest, TheCarriedOfferHoldsOnlyWhatTheProcessesStillHold) {
+    auto counters = readMemorySnapshotCounters(std::string(VANTRY_TEST_DATA_DIR) + "/system/laptop");
+    auto server = proc(11, "node", SpawnerKind::tool, "", {}, 0.3);
+    auto reused = proc(12, "node", SpawnerKind::tool, "", {}, 0.5);
+    reused.startTime = 7777;  // pid 12 now names another process
+    const struct {
+        const char* name;
+        std::vector<int> carried;
+        bool withProcesses;
+        std::vector<int> offered;
+        double gb;
+    } cases[] = {
+        {"still running", {11}, true, {11}, 0.3},
+        {"ended by a free-up or on its own", {13}, true, {}, 0},
+        {"its pid taken by another process", {12}, true, {}, 0},
+        {"one of two ended", {11, 13}, true, {11}, 0.3},
+        {"no process scan to tell by", {13}, false, {13}, 2.0},
+    };
+    for (const auto& c : cases) {
+        MemorySampleRequest request;
+        request.plan = {false, true, false};
+        request.now = std::chrono::system_clock::now();
+        if (c.withProcesses)
+            request.processes = std::make_shared<const ProcessSnapshot>(request.now, std::vector<TrackedProcess>{server, reused});
+        request.carriedReclaimGB = 2.0;
+        request.carriedReclaimPids = c.carried;
+        for (int pid : c.carried) request.carriedReclaimStarts[pid] = 1000 + static_cast<std::uint64_t>(pid);
+        auto sample = sampleMemory(request, sources(counters, MemoryPressureLevel::normal, {}));
+        EXPECT_EQ(sample.snapshot.safeReclaimPids, c.offered) << c.name;
+        EXPECT_DOUBLE_EQ(sample.snapshot.safeReclaimGB, c.gb) << c.name;
+        EXPECT_EQ(sample.reclaimStarts.size(), c.offered.size()) << c.name;
+    }
+}
+
 TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     auto r = std::make_shared<Recorder>();
     auto nothing = releaseIdleLeftovers({}, 4.0, tools(r, {4.0}));
@@ -154,6 +194,7 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     EXPECT_TRUE(r->terminated.empty());
 
     const EndedProcess server{"node devserver.js", 11, 1011, 0.3};
+    r->leftoversRunning = {11};
     auto small = releaseIdleLeftovers({server}, 4.0, tools(r, {4.05}));
     EXPECT_EQ(small.title, "Released idle leftovers");
     EXPECT_NEAR(small.gb, 0.05, 1e-9);
@@ -170,6 +211,20 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
 
     auto lost = releaseIdleLeftovers({}, 4.0, tools(r, {3.0}));
     EXPECT_EQ(lost.gb, 0);
+
+    // A leftover gone before the press (a look older than its end) is
+    // neither signalled nor named: nothing was ended by this flow.
+    const EndedProcess gone{"pid 12", 12, 1012, 0};
+    r->terminated.clear();
+    auto stale = releaseIdleLeftovers({gone}, 4.0, tools(r, {4.0}));
+    EXPECT_TRUE(stale.ended.empty());
+    EXPECT_TRUE(r->terminated.empty());
+    EXPECT_EQ(stale.title, "Memory is held by active apps");
+    auto mixed = releaseIdleLeftovers({gone, server}, 4.0, tools(r, {4.0}));
+    EXPECT_EQ(mixed.ended, (std::vector<EndedProcess>{server}));
+    ASSERT_EQ(r->terminated.size(), 1u);
+    EXPECT_EQ(r->terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
+    EXPECT_EQ(mixed.title, "Released idle leftovers");
 }
 
 PlanTools planTools(std::vector<Leftover> idle, std::vector<Leftover> servers, std::set<std::int32_t> writers = {}) {

@@ -5,6 +5,7 @@
 #include "monitoring/services/ProcessState.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,7 +91,15 @@ struct MemoryServiceFixture : ::testing::Test {
         };
         tools.sleep = [](double) {};
         tools.monotonicSeconds = [] { return 0.0; };
-        tools.isRunning = [](const ProcessToken&) { return false; };
+        // A leftover of the fixture runs until its terminate ended it; the
+        // apps asked to quit are gone at once.
+        tools.isRunning = [this](const ProcessToken& token) {
+            if (std::none_of(leftovers.begin(), leftovers.end(), [&](const Leftover& l) { return l.token() == token; }))
+                return false;
+            for (const auto& batch : terminated)
+                if (std::find(batch.begin(), batch.end(), token) != batch.end()) return false;
+            return true;
+        };
         parts.freeTools = tools;
         PlanTools plan;
         plan.idleLeftovers = [this](const auto&) { return leftovers; };

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -180,6 +181,50 @@ TEST(TrashTest, ADiskWithoutAUsableTrashKeepsTheItem) {
     });
     EXPECT_EQ(Trash::noTrashSentence("/media/x/keep.txt"),
               "The disk that holds \u201Ckeep.txt\u201D has no Trash Vantry can use, so it was left where it is.");
+}
+
+// A home below a folder its user may pass through but not list (mode 0711)
+// still has its Trash: the walk to it passes such a folder. Run as another
+// user, since root reads every folder.
+TEST(TrashTest, AHomeBelowAFolderThatMayOnlyBePassedKeepsItsTrash) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder another user may pass through but not list";
+    constexpr uid_t kNobody = 65534;
+    // Reachable by the other user from "/": the test sandbox is not.
+    char pattern[] = "/tmp/vantry-pass-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    const fs::path top = pattern;
+    struct Cleanup {
+        fs::path path;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } cleanup{top};
+    const fs::path home = top / "home";
+    fs::create_directories(home / "work");
+    std::ofstream(home / "work/notes.txt") << "x";
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::lchown(home.c_str(), kNobody, kNobody), 0);
+    ::chmod(top.c_str(), 0711);
+    ::chmod(home.c_str(), 0700);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+        Places::Sources sources;
+        sources.home = home.string();
+        sources.xdgDataHome = (home / ".local/share").string();
+        sources.uid = kNobody;
+        auto placed = move((home / "work").string(), "notes.txt", Places(sources));
+        ::_exit(placed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the home Trash was not reached through a folder that may only be passed";
+    EXPECT_FALSE(fs::exists(home / "work/notes.txt"));
+    EXPECT_TRUE(fs::exists(home / ".local/share/Trash/files/notes.txt"));
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace vantry {
@@ -185,6 +187,66 @@ TEST_F(SafeRemovalTest, AMissingRootIsDenied) {
     auto result = SR::remove(at("System/Library/Caches/x"), SR::Start{at("System/Library/Caches")});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::Denied{ENOENT}));
+}
+
+// A folder the user may pass through but not list (a home's parent of mode
+// 0711) holds the way to what is theirs: the walk passes it, a link below it
+// still stops the walk. Run as another user, since root reads every folder.
+TEST(SafeRemovalPassThroughTest, AFolderThatMayOnlyBePassedThroughIsStillAWay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder another user may pass through but not list";
+    constexpr uid_t kNobody = 65534;
+    // Reachable by the other user from "/": the test sandbox is not.
+    char pattern[] = "/tmp/vantry-pass-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    const fs::path top = pattern;
+    struct Cleanup {
+        fs::path path;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } cleanup{top};
+    const fs::path homes = top / "homes";
+    const fs::path ann = homes / "ann";
+    fs::create_directories(ann / "tree");
+    fs::create_directories(ann / "real");
+    std::ofstream(ann / "notes.txt") << "x";
+    std::ofstream(ann / "tree/leaf.txt") << "x";
+    std::ofstream(ann / "real/x") << "x";
+    fs::create_directory_symlink("real", ann / "link");
+    for (const auto& entry : fs::recursive_directory_iterator(ann))
+        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::lchown(ann.c_str(), kNobody, kNobody), 0);
+    ::chmod(top.c_str(), 0711);
+    ::chmod(homes.c_str(), 0711);
+    ::chmod(ann.c_str(), 0700);
+
+    enum Outcome { removed = 0, escaped = 1, denied = 2, other = 3 };
+    const struct {
+        const char* item;
+        Outcome want;
+    } cases[] = {
+        {"ann/notes.txt", removed},
+        {"ann/tree", removed},
+        {"ann/link/x", escaped},
+    };
+    for (const auto& c : cases) {
+        const std::string item = (homes / c.item).string();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(other);
+            auto result = SR::remove(item, SR::Start{homes.string()});
+            if (result) ::_exit(removed);
+            if (std::holds_alternative<SR::EscapedRoot>(result.error())) ::_exit(escaped);
+            ::_exit(std::holds_alternative<SR::Denied>(result.error()) ? denied : other);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.item;
+        EXPECT_EQ(WEXITSTATUS(status), c.want) << c.item;
+        std::error_code ignored;
+        EXPECT_EQ(fs::symlink_status(item, ignored).type() != fs::file_type::not_found, c.want != removed) << c.item;
+    }
 }
 
 TEST_F(SafeRemovalTest, DeepTreesNeedNoCallStack) {

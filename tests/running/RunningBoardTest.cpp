@@ -382,10 +382,26 @@ TEST(AppDetail, ReadingCondensesTheAppsProcessesAndContentWordsIt) {
     EXPECT_FALSE(AppReading::gather("/A/Foo.app", std::nullopt, {}));
 
     const auto memory = AppStanding::byMemory("/A/Foo.app", snapshot);
-    EXPECT_EQ(memory, (AppStanding{1, 2}));  // 12 GB with the session process counted, against 3
+    EXPECT_EQ(memory, (AppStanding{1, 2}));  // 3 GB each: the session's process counts toward neither
     const auto processor = AppStanding::byProcessor("/A/Bar.app", snapshot);
     EXPECT_EQ(processor, (AppStanding{2, 2}));
     EXPECT_FALSE(AppStanding::byMemory("/A/Foo.app", snap({p(1, "/A/Foo.app/x", 1, 0, 0)})));
+    // The session's own processes are no app the page shows, so none is ranked
+    // against: a forked session bus named by an entry, a panel inside a bundle.
+    auto bus = p(40, "/usr/bin/dbus-daemon", 4, 9, 0);
+    bus.sessionPart = true;
+    auto panel = p(41, "/A/Panel.app/Contents/MacOS/Panel", 5, 9, 0);
+    panel.sessionPart = true;
+    auto named = [](const TrackedProcess& process) -> std::optional<ProcessApp> {
+        if (process.executablePath == "/usr/bin/dbus-daemon") return ProcessApp{"/apps/bus.desktop", "Session dbus-daemon"};
+        return std::nullopt;
+    };
+    for (const auto& plumbing : {bus, panel}) {
+        const auto shown = snap({p(1, "/A/Foo.app/x", 1, 2, 0), plumbing});
+        EXPECT_FALSE(AppStanding::byMemory("/A/Foo.app", shown, named)) << plumbing.executablePath;
+        EXPECT_FALSE(AppStanding::byProcessor("/A/Foo.app", shown, named)) << plumbing.executablePath;
+        EXPECT_FALSE(AppStanding::byMemory(plumbing.pid == 40 ? "/apps/bus.desktop" : "/A/Panel.app", shown, named));
+    }
     EXPECT_EQ(AppStanding::byMemory("/A/Foo.app", snap({p(1, "/A/Foo.app/x", 1, 0, 0), p(2, "/A/Bar.app/x", 1, 0, 0)})),
               (AppStanding{1, 2}));
 

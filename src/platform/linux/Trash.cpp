@@ -1,5 +1,6 @@
 #include "platform/Trash.h"
 
+#include "platform/FolderOnTheWay.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/Places.h"
@@ -90,7 +91,8 @@ std::optional<OpenTrash> openTrash(int top, const std::string& topPath, const st
 // The home Trash, made when missing (its parents too, as the data folder may not exist yet).
 std::optional<OpenTrash> openHomeTrash(const Places& places) {
     const std::string& data = places.xdgDataHome();
-    Descriptor folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Folders on the way the user may pass but not list are held by their path.
+    Descriptor folder(openFolderOnTheWay(AT_FDCWD, "/"));
     std::string walked;
     std::size_t position = 1;
     while (folder && position <= data.size()) {
@@ -100,9 +102,9 @@ std::optional<OpenTrash> openHomeTrash(const Places& places) {
         position = slash + 1;
         if (name.empty()) continue;
         walked += "/" + name;
-        int next = ::openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int next = openFolderOnTheWay(folder.get(), name.c_str());
         if (next < 0 && errno == ENOENT && ::mkdirat(folder.get(), name.c_str(), 0700) == 0) {
-            next = ::openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            next = openFolderOnTheWay(folder.get(), name.c_str());
         }
         folder = Descriptor(next);
     }
