@@ -236,12 +236,12 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
         for (auto& outcome : outcomes) {
             heldBack += outcome.heldBack;
             for (std::size_t category = 0; category < outcome.totals.size(); ++category) {
-                const CategoryTally& part = outcome.totals[category];
-                if (part.fileCount == 0) continue;
+                const CategoryTally& counted = outcome.totals[category];
+                if (counted.fileCount == 0) continue;
                 auto& tally = totals[static_cast<DiskCategoryID>(category)];
-                tally.totalBytes += part.totalBytes;
-                tally.safeBytes += part.safeBytes;
-                tally.fileCount += part.fileCount;
+                tally.totalBytes += counted.totalBytes;
+                tally.safeBytes += counted.safeBytes;
+                tally.fileCount += counted.fileCount;
             }
             neverOpened.add(outcome.neverOpened);
             overAYear.add(outcome.overAYear);

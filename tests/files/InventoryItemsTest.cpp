@@ -100,7 +100,7 @@ TEST(InventoryItemsTest, AWalkAddsFoldersOnceAndItemsByName) {
     EXPECT_EQ(items[expected.size() - 1].candidate.path, expected.back());
 }
 
-// A walk's items handed on whole or in part: every item as it was, in
+// A walk's items handed on, all or some: every item as it was, in
 // order, after what the list already held; the names and categories set
 // afterwards come along.
 TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
