@@ -184,6 +184,27 @@ inline Pairing runByTurns(const std::vector<std::string>& ours, const std::vecto
     return pairing;
 }
 
+// Several programs run by turns, in the given order and then the reverse
+// (A B C, C B A, …), `rounds` times, after one warming run each.
+inline std::vector<Figures> runAllByTurns(const std::vector<std::vector<std::string>>& programs, int rounds) {
+    std::vector<Figures> figures(programs.size());
+    for (const auto& program : programs) runProgram(program);
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+            const std::size_t which = round % 2 == 0 ? turn : programs.size() - 1 - turn;
+            figures[which].add(runProgram(programs[which]));
+        }
+    }
+    return figures;
+}
+
+// The command run on the given cores (a taskset list such as "0-7"), or as
+// it is when none are given.
+inline std::vector<std::string> pinnedTo(const std::string& cores, std::vector<std::string> command) {
+    if (!cores.empty()) command.insert(command.begin(), {"taskset", "-c", cores});
+    return command;
+}
+
 // One line of a side-by-side table: min and median of wall time, CPU time and
 // peak memory, and the medians of the waits and of the share stolen.
 inline void printRow(const char* label, const Figures& figures) {

@@ -4,7 +4,8 @@
 // once, on every shape of tree at 200,000 and 800,000 files, with the
 // allocated-size pass alone, and the duplicate ladder (walk and ladder in one
 // process) against a `find | xargs -P sha256sum` pipeline on the even and
-// uneven trees, every duplicate set checked against that pipeline's sums. The
+// uneven trees, every duplicate set checked against that pipeline's sums,
+// and against `jdupes -r -q`, every set checked against jdupes' sets. The
 // programs run by turns (A B, B A, …), so a change of load on a shared machine
 // falls on both; minima and medians are shown with the load.
 // One tree a benchmark: --benchmark_filter=BM_FilesVersusTools/uneven_800k.
@@ -68,6 +69,24 @@ DuplicateSets sha256Sets(const std::string& output) {
         if (line.size() > 66) groups[line.substr(0, 64)].insert(line.substr(66));
     }
     return setsFromGroups(groups);
+}
+
+// jdupes prints each set as its paths, one a line, sets apart by a blank line.
+DuplicateSets jdupesSets(const std::string& output) {
+    DuplicateSets sets;
+    std::set<std::string> current;
+    std::istringstream in(output);
+    for (std::string line;; ) {
+        const bool more = static_cast<bool>(std::getline(in, line));
+        if (!more || line.empty()) {
+            if (current.size() >= 2) sets.insert(current);
+            current.clear();
+            if (!more) break;
+            continue;
+        }
+        current.insert(line);
+    }
+    return sets;
 }
 
 // ---- the comparisons ------------------------------------------------------
@@ -190,6 +209,57 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
     }
 }
 
+// The walk and the duplicate ladder (one process) against `jdupes -r -q`, by
+// turns, both pinned to the same eight cores; the duplicate sets of both are
+// compared.
+void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& shape) {
+    const std::string loadBefore = loadLine();
+    auto root = prepareTree(shape);
+    if (!root) {
+        state.SkipWithError(root.error().c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::string probe = siblingProgram("vantry_files_probe");
+    const std::string cores = "0-7";
+    for (auto _ : state) {
+        std::string ladderOut = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
+        const int ladderFd = ::mkstemp(ladderOut.data());
+        if (ladderFd < 0) {
+            state.SkipWithError("cannot make a file for the ladder's output in the temporary folder");
+            continue;
+        }
+        ::close(ladderFd);
+        auto runs = runByTurns(pinnedTo(cores, {probe, "ladder", *root, ladderOut}),
+                               pinnedTo(cores, {"jdupes", "-r", "-q", *root}), kWalkPairs);
+        const auto expected = runs.theirs.outputs.empty() ? DuplicateSets{} : jdupesSets(runs.theirs.outputs.back());
+        const auto ours = ladderSets(ladderOut);
+        ::unlink(ladderOut.c_str());
+        if (!runs.theirs.ran) state.SkipWithError("jdupes failed");
+        if (!runs.ours.ran) state.SkipWithError("vantry_files_probe failed");
+        const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
+        const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
+        const bool same = ours == expected;
+        std::fprintf(stderr,
+                     "\nduplicates in %s (%s), both pinned to cores %s\n"
+                     "  load average %s at the start, %s at the end\n"
+                     "  %d runs each by turns, min / median:\n",
+                     shape.name, describe(shape).c_str(), cores.c_str(), loadBefore.c_str(), loadLine().c_str(),
+                     kWalkPairs);
+        printRow("walk + ladder", runs.ours);
+        printRow("jdupes -r -q", runs.theirs);
+        std::fprintf(stderr,
+                     "    ours / jdupes  time %.2f (goal 0.2: %s)   memory %.2f (goal 0.8: %s)\n"
+                     "  duplicate sets: jdupes %zu, ladder %zu: %s\n",
+                     timeRatio, verdict(timeRatio, 0.2), memoryRatio, verdict(memoryRatio, 0.8), expected.size(),
+                     ours.size(), same ? "same" : "DIFFERENT");
+        state.counters["ladder_per_jdupes_time"] = timeRatio;
+        state.counters["ladder_per_jdupes_memory"] = memoryRatio;
+        state.counters["sets_match"] = same ? 1 : 0;
+    }
+}
+
 #define FILES_VERSUS_TOOLS(label, shape) \
     BENCHMARK_CAPTURE(BM_FilesVersusTools, label, shape)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 FILES_VERSUS_TOOLS(even_200k, kTree200k);
@@ -207,6 +277,12 @@ FILES_VERSUS_TOOLS(chain_800k, kChain800k);
 FILES_DUPLICATES(even_200k, kTree200k);
 FILES_DUPLICATES(uneven_200k, kUneven200k);
 FILES_DUPLICATES(uneven_800k, kUneven800k);
+
+#define FILES_DUPLICATES_JDUPES(label, shape)                                                                  \
+    BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusJdupes, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \
+        ->UseRealTime()
+FILES_DUPLICATES_JDUPES(uneven_200k, kUneven200k);
+FILES_DUPLICATES_JDUPES(even_200k, kTree200k);
 
 }  // namespace
 }  // namespace vantry::bench

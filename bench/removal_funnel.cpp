@@ -1,7 +1,10 @@
 // Removing a generated folder of 100,000 files through the funnel's
 // permanent lane, against `rm -rf` on a copy of the same folder, side by side
-// in one run. The folder lives below /var/tmp (a constant root) and is made
-// again for every measurement, so nothing the bench did not make is removed.
+// in one run, by turns (7 pairs, who goes first alternating): medians, the
+// ratio and the load. Run the bench under `taskset` to pin both to the same
+// cores (rm inherits the bench's cores). The folder lives below /var/tmp (a
+// constant root) and is made again for every measurement, so nothing the
+// bench did not make is removed.
 #include "removal/DisposalFunnel.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -59,6 +65,20 @@ void generate(const std::string& folder) {
     }
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string loadNow() {
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
 double secondsOf(const std::function<void()>& body) {
     auto start = std::chrono::steady_clock::now();
     body();
@@ -73,9 +93,10 @@ void BM_RemovalPermanentLaneVersusRmRf(benchmark::State& state) {
     }
     const std::string base = pattern;
     const std::string source = base + "/source";
+    const std::string loadBefore = loadNow();
     generate(source);
-    double funnelTotal = 0;
-    double rmTotal = 0;
+    std::vector<double> funnelTimes;
+    std::vector<double> rmTimes;
     for (auto _ : state) {
         const std::string mine = base + "/through-the-funnel";
         const std::string theirs = base + "/through-rm";
@@ -108,21 +129,29 @@ void BM_RemovalPermanentLaneVersusRmRf(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(funnel);
-        funnelTotal += funnel;
-        rmTotal += rm;
+        funnelTimes.push_back(funnel);
+        rmTimes.push_back(rm);
     }
     run({"rm", "-rf", base});
-    const double iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && rmTotal > 0) {
+    const double funnelMedian = median(funnelTimes);
+    const double rmMedian = median(rmTimes);
+    if (!funnelTimes.empty() && rmMedian > 0) {
         state.counters["files"] = kFolders * kFilesPerFolder;
-        state.counters["funnel_s"] = funnelTotal / iterations;
-        state.counters["rm_rf_s"] = rmTotal / iterations;
-        state.counters["ratio"] = funnelTotal / rmTotal;
-        std::printf("permanent lane / rm -rf over %d files: %.3f s / %.3f s = %.2f\n", kFolders * kFilesPerFolder,
-                    funnelTotal / iterations, rmTotal / iterations, funnelTotal / rmTotal);
+        state.counters["funnel_s"] = funnelMedian;
+        state.counters["rm_rf_s"] = rmMedian;
+        state.counters["ratio"] = funnelMedian / rmMedian;
+        std::fprintf(stderr,
+                     "\nremoval of %d files for good, %zu pairs by turns, load %s at the start, %s at the end\n"
+                     "  permanent lane  min %.3f / median %.3f s\n"
+                     "  rm -rf          min %.3f / median %.3f s\n"
+                     "    funnel / rm   %.2f (goal 1.1: %s)\n",
+                     kFolders * kFilesPerFolder, funnelTimes.size(), loadBefore.c_str(), loadNow().c_str(),
+                     *std::min_element(funnelTimes.begin(), funnelTimes.end()), funnelMedian,
+                     *std::min_element(rmTimes.begin(), rmTimes.end()), rmMedian, funnelMedian / rmMedian,
+                     funnelMedian / rmMedian <= 1.1 ? "met" : "MISSED");
     }
 }
-BENCHMARK(BM_RemovalPermanentLaneVersusRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_RemovalPermanentLaneVersusRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 // The funnel's last line: made once per run, then matched for every item.
 void BM_RemovalLastLineBuild(benchmark::State& state) {

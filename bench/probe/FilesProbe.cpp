@@ -49,11 +49,13 @@ int main(int argc, char** argv) {
         auto result = walk(root);
         const double walked = secondsSince(start);
         start = Clock::now();
-        auto confirmed = vantry::FileDigest::confirmIdentical(result.items, {}, [] { return false; });
+        auto confirmed = vantry::FileDigest::identicalFiles(result.items, {}, [] { return false; });
         const double laddered = secondsSince(start);
-        std::printf("%.6f %.6f %zu\n", walked, laddered, confirmed.size());
+        std::printf("%.6f %.6f %zu\n", walked, laddered, confirmed.entries.size());
         std::ofstream out(argv[3]);
-        for (const auto& [path, key] : confirmed) out << key << '\t' << path << '\n';
+        for (const auto& entry : confirmed.entries) {
+            out << confirmed.key(entry.digest) << '\t' << result.items.path(entry.item) << '\n';
+        }
     } else {
         return 2;
     }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <map>
 #include <unordered_set>
@@ -42,34 +43,62 @@ struct LensTally {
     std::int64_t bytes = 0;
     int items = 0;
 
-    void add(const std::vector<FileCandidate>& files) {
-        for (const auto& file : files) bytes += file.bytes;
-        items += static_cast<int>(files.size());
+    void add(std::int64_t itemBytes) {
+        bytes += itemBytes;
+        items += 1;
     }
+    void add(const LensTally& other) {
+        bytes += other.bytes;
+        items += other.items;
+    }
+};
+
+// What one slice of a root's items adds up to.
+struct SliceOutcome {
+    std::array<CategoryTally, static_cast<std::size_t>(DiskCategoryID::other) + 1> totals{};
+    std::vector<EvidencedFile> safe;
+    std::vector<ReviewFile> needsYou;
+    LensTally neverOpened;
+    LensTally overAYear;
+    SystemDataBreakdown::Tallies systemData;
+    // What the scanner learned that the walk's rows do not yet say.
+    std::vector<std::pair<std::size_t, DiskCategoryID>> recategorised;
+    std::vector<std::pair<std::size_t, std::string>> renamed;
+    long heldBack = 0;
 };
 
 bool hasExtensionIn(const std::string& name, const std::set<std::string, std::less<>>& extensions) {
     return extensions.contains(lowercased(pathExtension(name)));
 }
 
+bool within(const std::string& path, const std::string& folder) {
+    return path == folder || (path.starts_with(folder) && path.size() > folder.size() &&
+                              (folder.ends_with('/') || path[folder.size()] == '/'));
+}
+
+// Whether one place lies in the other: only then can they share an item.
+bool overlaps(const std::string& a, const std::string& b) { return within(a, b) || within(b, a); }
+
 // Whether a later root's place overlaps this one's, so that an item kept
 // here could be met again there. Roots side by side never share an item.
 bool overlapsLaterRoot(const std::vector<CategoryRoot>& roots, std::size_t index) {
-    const auto within = [](const std::string& path, const std::string& folder) {
-        return path == folder || (path.starts_with(folder) && path.size() > folder.size() &&
-                                  (folder.ends_with('/') || path[folder.size()] == '/'));
-    };
     for (std::size_t later = index + 1; later < roots.size(); ++later) {
-        if (within(roots[later].path, roots[index].path) || within(roots[index].path, roots[later].path)) return true;
+        if (overlaps(roots[later].path, roots[index].path)) return true;
     }
     return false;
 }
 
-// Items a slice puts together: a wave of slices holds each item several
-// times over (the item, the triage's copies), so slices stay small.
+// Whether the item at folder + name is a screenshot place or holds one.
+bool holdsScreenshotPlace(const std::vector<std::string>& locations, std::string_view folder, std::string_view name) {
+    return std::any_of(locations.begin(), locations.end(), [&](std::string_view location) {
+        if (!location.starts_with(folder) || !location.substr(folder.size()).starts_with(name)) return false;
+        const std::size_t length = folder.size() + name.size();
+        return location.size() == length || (location.size() > length + 1 && location[length] == '/');
+    });
+}
+
+// Items a slice judges: enough to make a slice worth a task.
 constexpr std::size_t kTriageSlice = 1024;
-// Slices made at once: enough for every core, few enough to stay small.
-constexpr std::size_t kTriageWave = 16;
 
 }  // namespace
 
@@ -78,6 +107,7 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
     std::map<DiskCategoryID, CategoryTally> totals;
     for (auto category : input.volume.categories()) totals[category] = {};
     std::unordered_set<std::string> claimed;
+    std::vector<std::string> claimingRoots;  // the places whose items are in `claimed`
     std::set<DiskCategoryID> locked;
     std::set<DiskCategoryID> troubled;
     int files = 0;
@@ -107,114 +137,129 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
         input.walks.erase(found);
         if (walk.rootUnreadable || walk.blockedEntries > 0) troubled.insert(root.category);
 
-        // The kept items by their place in the walk.
+        // The kept items by their place in the walk; none listed when all stay.
         std::vector<std::size_t> kept;
-        kept.reserve(walk.items.size());
         const bool claims = overlapsLaterRoot(roots, index);
-        // Nothing to look a path up in: every item stays, no path is made.
-        const bool keepsAll = !claims && claimed.empty() && input.screenshotLocations.empty();
-        for (std::size_t at = 0; at < walk.items.size(); ++at) {
-            if (keepsAll) {
+        // Only a root that overlaps one whose items were claimed can meet one.
+        const bool mayBeClaimed = std::any_of(claimingRoots.begin(), claimingRoots.end(),
+                                              [&](const std::string& folder) { return overlaps(folder, root.path); });
+        const bool keepsAll = !claims && !mayBeClaimed && input.screenshotLocations.empty();
+        if (!keepsAll) {
+            kept.reserve(walk.items.size());
+            if (claims) claimingRoots.push_back(root.path);
+        }
+        for (std::size_t at = 0; !keepsAll && at < walk.items.size(); ++at) {
+            const auto [folder, name] = walk.items.pathParts(at);
+            if (holdsScreenshotPlace(input.screenshotLocations, folder, name)) continue;
+            if (!claims && !mayBeClaimed) {
                 kept.push_back(at);
                 continue;
             }
             std::string path = walk.items.path(at);
-            if (claimed.contains(path)) continue;
-            const bool screenshotPlace = std::any_of(
-                input.screenshotLocations.begin(), input.screenshotLocations.end(), [&](const std::string& location) {
-                    return location == path || (location.size() > path.size() + 1 && location.starts_with(path) &&
-                                                location[path.size()] == '/');
-                });
-            if (screenshotPlace) continue;
+            if (mayBeClaimed && claimed.contains(path)) continue;
             kept.push_back(at);
             if (claims) claimed.insert(std::move(path));
         }
+        const std::size_t keptCount = keepsAll ? walk.items.size() : kept.size();
+        auto itemAt = [&](std::size_t position) { return keepsAll ? position : kept[position]; };
 
         unreadable += walk.unreadableLocations;
-        files += static_cast<int>(kept.size());
+        files += static_cast<int>(keptCount);
         bytes += walk.bytesSeen;
         if (input.onProgress) input.onProgress(ScanProgress{files, bytes, root.path, unreadable});
 
         SignpostInterval interval(diskLog(), "disk.classify");
-        std::unordered_set<std::string> quietPaths;
-        long heldBack = 0;
-        // Items are put together a slice at a time: triage copies what it
-        // sorts, and in slices those copies stay small however large the
-        // root. The slices of a `files` root are made on all cores, a wave
-        // at a time, and taken in order (cache groups may ask whether an app
-        // is installed, which is not for several threads at once).
-        struct SliceOutcome {
-            std::vector<InventoryItem> items;
-            FileFacts::Triage triage;
-            long heldBack = 0;
-        };
-        auto makeSlice = [&](std::size_t start) {
+        // Items are judged a slice at a time, each slice on its own tallies,
+        // merged in order once all are done. Nothing is put together but the
+        // candidates offered or left to the user: the rest stays the walk's
+        // (folder, name) rows and is handed on as they are. The slices of a
+        // `files` root run on all cores; cache groups may ask whether an app
+        // is installed, which is not for several threads at once.
+        const bool cacheGroups = root.granularity == CategoryRoot::Granularity::cacheGroups;
+        auto makeSlice = [&](std::size_t slice) {
             SliceOutcome outcome;
-            const std::size_t end = std::min(kept.size(), start + kTriageSlice);
-            outcome.items.reserve(end - start);
-            for (std::size_t at = start; at < end; ++at) {
-                outcome.items.push_back(enrich(walk.items[kept[at]], root, input.evidence));
-            }
-            // Cache groups that nobody here may remove are measured, never offered.
-            std::vector<InventoryItem> offered;
-            const std::vector<InventoryItem>* triaged = &outcome.items;
-            if (root.granularity == CategoryRoot::Granularity::cacheGroups) {
-                for (const auto& item : outcome.items) {
-                    if (passesOwnershipScreen(item.candidate.path)) {
-                        offered.push_back(item);
-                    } else {
-                        outcome.heldBack++;
+            const std::size_t end = std::min(keptCount, (slice + 1) * kTriageSlice);
+            for (std::size_t position = slice * kTriageSlice; position < end; ++position) {
+                const std::size_t at = itemAt(position);
+                InventoryItem item;
+                item.candidate.name = std::string(walk.items.name(at));
+                item.candidate.category = walk.items.category(at);
+                // Only cache groups are judged by their path (see `enrich`).
+                if (cacheGroups) item.candidate.path = walk.items.path(at);
+                item.facts = walk.items.facts(at);
+                const DiskCategoryID walked = item.candidate.category;
+                item = enrich(std::move(item), root, input.evidence);
+                const FileCandidate& enriched = item.candidate;
+                if (enriched.category != walked) outcome.recategorised.emplace_back(at, enriched.category);
+                if (enriched.name != walk.items.name(at)) outcome.renamed.emplace_back(at, enriched.name);
+                const std::int64_t itemBytes = walk.items.bytes(at);
+                auto& tally = outcome.totals[static_cast<std::size_t>(enriched.category)];
+                tally.totalBytes += itemBytes;
+                tally.fileCount += 1;
+
+                // Cache groups that nobody here may remove are measured, never offered.
+                bool quiet = false;
+                if (cacheGroups && !passesOwnershipScreen(enriched.path)) {
+                    outcome.heldBack++;
+                } else {
+                    const FileFacts::Verdict verdict = item.facts.judge(input.now, input.quietCacheAge);
+                    if (verdict.evidence || verdict.needsYou) {
+                        FileCandidate offered = walk.items.candidate(at);
+                        offered.category = enriched.category;
+                        offered.name = enriched.name;
+                        if (verdict.needsYou) outcome.needsYou.push_back(ReviewFile{offered, *verdict.needsYou});
+                        if (verdict.evidence) {
+                            tally.safeBytes += itemBytes;
+                            quiet = *verdict.evidence == EvidenceKind::quietCache;
+                            outcome.safe.push_back(EvidencedFile{std::move(offered), *verdict.evidence});
+                        }
+                    }
+                    switch (FileFacts::lensOf(walk.items.lastOpened(at), input.now, input.overAYearAge)) {
+                        case FileFacts::Lens::neverOpened: outcome.neverOpened.add(itemBytes); break;
+                        case FileFacts::Lens::openedLongAgo: outcome.overAYear.add(itemBytes); break;
+                        case FileFacts::Lens::none: break;
                     }
                 }
-                triaged = &offered;
+                if (root.systemDataItem) {
+                    SystemDataBreakdown::record(outcome.systemData, *root.systemDataItem, itemBytes, 1, quiet);
+                }
             }
-            outcome.triage = FileFacts::triage(*triaged, input.now, input.quietCacheAge, input.overAYearAge);
             return outcome;
         };
-        const std::size_t slices = (kept.size() + kTriageSlice - 1) / kTriageSlice;
-        const std::size_t wave = root.granularity == CategoryRoot::Granularity::files ? kTriageWave : 1;
-        for (std::size_t first = 0; first < slices; first += wave) {
-            std::vector<SliceOutcome> outcomes(std::min(wave, slices - first));
-            if (outcomes.size() > 1) {
-                concurrentPerform(outcomes.size(), [&](std::size_t slice) {
-                    outcomes[slice] = makeSlice((first + slice) * kTriageSlice);
-                });
-            } else {
-                outcomes.front() = makeSlice(first * kTriageSlice);
-            }
-            for (auto& outcome : outcomes) {
-                heldBack += outcome.heldBack;
-                auto& triage = outcome.triage;
-                for (const auto& file : triage.safe) {
-                    totals[file.candidate.category].safeBytes += file.candidate.bytes;
-                    if (root.systemDataItem && file.evidence == EvidenceKind::quietCache) {
-                        quietPaths.insert(file.candidate.path);
-                    }
-                }
-                neverOpened.add(triage.neverOpened);
-                overAYear.add(triage.openedLongAgo);
-                std::move(triage.safe.begin(), triage.safe.end(), std::back_inserter(safe));
-                std::move(triage.needsYou.begin(), triage.needsYou.end(), std::back_inserter(needsYou));
-
-                for (auto& item : outcome.items) {
-                    auto& tally = totals[item.candidate.category];
-                    tally.totalBytes += item.candidate.bytes;
-                    tally.fileCount += 1;
-                    if (root.systemDataItem) {
-                        SystemDataBreakdown::record(systemData, *root.systemDataItem, item.candidate.bytes, 1,
-                                                    quietPaths.contains(item.candidate.path));
-                    }
-                    everything.push_back(item.candidate);
-                }
-            }
+        std::vector<SliceOutcome> outcomes((keptCount + kTriageSlice - 1) / kTriageSlice);
+        if (root.granularity == CategoryRoot::Granularity::files && outcomes.size() > 1) {
+            concurrentPerform(outcomes.size(), [&](std::size_t slice) { outcomes[slice] = makeSlice(slice); });
+        } else {
+            for (std::size_t slice = 0; slice < outcomes.size(); ++slice) outcomes[slice] = makeSlice(slice);
         }
+        long heldBack = 0;
+        for (auto& outcome : outcomes) {
+            heldBack += outcome.heldBack;
+            for (std::size_t category = 0; category < outcome.totals.size(); ++category) {
+                const CategoryTally& counted = outcome.totals[category];
+                if (counted.fileCount == 0) continue;
+                auto& tally = totals[static_cast<DiskCategoryID>(category)];
+                tally.totalBytes += counted.totalBytes;
+                tally.safeBytes += counted.safeBytes;
+                tally.fileCount += counted.fileCount;
+            }
+            neverOpened.add(outcome.neverOpened);
+            overAYear.add(outcome.overAYear);
+            for (const auto& [line, lineBytes] : outcome.systemData.bytes) systemData.bytes[line] += lineBytes;
+            for (const auto& [line, count] : outcome.systemData.counts) systemData.counts[line] += count;
+            std::move(outcome.safe.begin(), outcome.safe.end(), std::back_inserter(safe));
+            std::move(outcome.needsYou.begin(), outcome.needsYou.end(), std::back_inserter(needsYou));
+            for (const auto& [at, category] : outcome.recategorised) walk.items.setCategory(at, category);
+            for (auto& [at, name] : outcome.renamed) walk.items.setName(at, std::move(name));
+        }
+        outcomes.clear();
         if (heldBack > 0) {
             diskLog().notice(
                 "{} entr(ies) under {} belong to someone else and no allow-listed root reaches them — measured, "
                 "never offered",
                 heldBack, pub(root.path));
         }
-        walk.items = {};
+        everything.append(std::move(walk.items), keepsAll ? nullptr : &kept);
     }
 
     for (auto category : troubled) {
@@ -263,6 +308,7 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
     return snapshot;
 }
 
+// An item's path is read only for a cache group: other items come without one.
 InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const {
     FileCandidate& candidate = item.candidate;
     FileFacts& facts = item.facts;

@@ -54,6 +54,11 @@ public:
     DiskCategoryID category(std::size_t index) const { return items_.category(index); }
 
     void push_back(const FileCandidate& file) { items_.push_back(file, FileFacts{}); }
+    // A walk's items (those at `only`'s positions, when given) taken over
+    // whole, folders and names as they are: no path is put together.
+    void append(InventoryItems&& items, const std::vector<std::size_t>* only = nullptr) {
+        items_.append(std::move(items), only);
+    }
 
     // The files whose paths are not among `paths`, in the same order.
     CandidateList without(const std::set<std::string>& paths) const;

@@ -320,16 +320,15 @@ struct Rung {
 };
 
 // The ladder over any list of candidates: `placeOf(i)` tells where
-// candidate i lies and `pathOf(i)` gives its path.
-template <class PlaceOf, class PathOf>
-std::unordered_map<std::string, std::string> climb(std::size_t count, const PlaceOf& placeOf, const PathOf& pathOf,
-                                                   const FileDigest::Progress& progress,
-                                                   const FileDigest::CancelCheck& isCancelled) {
-    std::unordered_map<std::string, std::string> confirmed;
+// candidate i lies.
+template <class PlaceOf>
+FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, const FileDigest::Progress& progress,
+                                 const FileDigest::CancelCheck& isCancelled) {
+    FileDigest::DuplicateTable confirmed;
     std::size_t collisions = 0;
     auto finish = [&] {
         diskLog().info("duplicate ladder: {} files, {} length collisions, {} confirmed identical", count, collisions,
-                       confirmed.size());
+                       confirmed.entries.size());
         return std::move(confirmed);
     };
 
@@ -499,9 +498,10 @@ std::unordered_map<std::string, std::string> climb(std::size_t count, const Plac
             std::size_t last = first + 1;
             while (last < found.size() && found[last].second == found[first].second) ++last;
             if (last - first >= 2) {
+                const auto digest = static_cast<std::uint32_t>(confirmed.digests.size());
+                confirmed.digests.push_back({grouped[found[first].first].length, found[first].second});
                 for (std::size_t index = first; index < last; ++index) {
-                    const Rung& file = grouped[found[index].first];
-                    confirmed[pathOf(file.candidate)] = groupKey(file.length, digestText(found[index].second));
+                    confirmed.entries.push_back({grouped[found[index].first].candidate, digest});
                 }
             }
             first = last;
@@ -537,22 +537,42 @@ std::vector<std::pair<std::size_t, std::string>> FileDigest::digestAll(const std
     return results;
 }
 
+std::string FileDigest::DuplicateTable::key(std::uint32_t digest) const {
+    return groupKey(digests[digest].length, digestText(digests[digest].sha256));
+}
+
+namespace {
+
+template <class PathOf>
+std::unordered_map<std::string, std::string> byPath(const FileDigest::DuplicateTable& table, const PathOf& pathOf) {
+    std::unordered_map<std::string, std::string> confirmed;
+    confirmed.reserve(table.entries.size());
+    for (const auto& entry : table.entries) confirmed[pathOf(entry.item)] = table.key(entry.digest);
+    return confirmed;
+}
+
+}  // namespace
+
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(
     const std::vector<FileCandidate>& candidates, const Progress& progress, const CancelCheck& isCancelled) {
     auto placeOf = [&](std::size_t index) { return placeOfPath(candidates[index].path); };
-    auto pathOf = [&](std::size_t index) { return candidates[index].path; };
-    return climb(candidates.size(), placeOf, pathOf, progress, isCancelled);
+    return byPath(climb(candidates.size(), placeOf, progress, isCancelled),
+                  [&](std::size_t index) { return candidates[index].path; });
+}
+
+FileDigest::DuplicateTable FileDigest::identicalFiles(const InventoryItems& items, const Progress& progress,
+                                                      const CancelCheck& isCancelled) {
+    auto placeOf = [&](std::size_t index) {
+        auto [folder, name] = items.pathParts(index);
+        return Place{folder, name};
+    };
+    return climb(items.size(), placeOf, progress, isCancelled);
 }
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(const InventoryItems& items,
                                                                         const Progress& progress,
                                                                         const CancelCheck& isCancelled) {
-    auto placeOf = [&](std::size_t index) {
-        auto [folder, name] = items.pathParts(index);
-        return Place{folder, name};
-    };
-    auto pathOf = [&](std::size_t index) { return items.path(index); };
-    return climb(items.size(), placeOf, pathOf, progress, isCancelled);
+    return byPath(identicalFiles(items, progress, isCancelled), [&](std::size_t index) { return items.path(index); });
 }
 
 }  // namespace vantry

@@ -35,6 +35,27 @@ struct FileDigest {
     static constexpr std::int64_t prefixLength = 65'536;
     static constexpr std::int64_t chunkLength = 1'048'576;
 
+    // The files confirmed identical to at least one other, by their place in
+    // the list given, and the digest each shares with its set: one small
+    // row a file, one digest a set.
+    struct DuplicateTable {
+        struct Entry {
+            std::uint32_t item = 0;    // position in the list given
+            std::uint32_t digest = 0;  // position in `digests`
+        };
+        struct Digest {
+            std::int64_t length = 0;
+            std::array<unsigned char, 32> sha256{};
+        };
+        std::vector<Entry> entries;  // a set's files one after another, each set in turn
+        std::vector<Digest> digests;
+
+        // "<length>-<whole-content digest>", the text a set is known by.
+        std::string key(std::uint32_t digest) const;
+    };
+    static DuplicateTable identicalFiles(const InventoryItems& items, const Progress& progress,
+                                         const CancelCheck& isCancelled);
+
     // Path -> "<length>-<whole-content digest>" for every file confirmed
     // identical to at least one other; empty when cancelled. Blocks.
     static std::unordered_map<std::string, std::string> confirmIdentical(const std::vector<FileCandidate>& candidates,

@@ -11,42 +11,51 @@ FileFacts::Triage sortItems(const Items& items, Date now, std::chrono::seconds q
                             std::chrono::seconds staleAge) {
     FileFacts::Triage lists;
     for (const auto& item : items) {
-        const FileFacts& facts = item.facts;
         const FileCandidate& candidate = item.candidate;
-
-        std::optional<EvidenceKind> evidence;
-        if (facts.requiredByMacOS) {
-            // never offered
-        } else if (facts.concern) {
-            lists.needsYou.push_back(ReviewFile{candidate, *facts.concern});
-        } else if (facts.isInTrash) {
-            evidence = EvidenceKind::inTrash;
-        } else if (facts.alreadyInstalled) {
-            evidence = EvidenceKind::alreadyInstalled;
-        } else if (facts.copyInCloud || facts.copyOnMailServer) {
-            evidence = EvidenceKind::copyElsewhere;
-        } else if (facts.systemRecreates) {
-            evidence = EvidenceKind::systemRecreates;
-        } else if (facts.isCache) {
-            if (facts.isOrphanedCache ||
-                (facts.owningAppLastUsed && now - *facts.owningAppLastUsed > quietCacheAge)) {
-                evidence = EvidenceKind::quietCache;
-            }
-        }
-        if (evidence) lists.safe.push_back(EvidencedFile{candidate, *evidence});
-
-        switch (candidate.lastOpened.kind()) {
-            case LastOpened::Kind::never: lists.neverOpened.push_back(candidate); break;
-            case LastOpened::Kind::at:
-                if (now - *candidate.lastOpened.date() > staleAge) lists.openedLongAgo.push_back(candidate);
-                break;
-            case LastOpened::Kind::unmeasured: break;
+        const FileFacts::Verdict verdict = item.facts.judge(now, quietCacheAge);
+        if (verdict.needsYou) lists.needsYou.push_back(ReviewFile{candidate, *verdict.needsYou});
+        if (verdict.evidence) lists.safe.push_back(EvidencedFile{candidate, *verdict.evidence});
+        switch (FileFacts::lensOf(candidate.lastOpened, now, staleAge)) {
+            case FileFacts::Lens::neverOpened: lists.neverOpened.push_back(candidate); break;
+            case FileFacts::Lens::openedLongAgo: lists.openedLongAgo.push_back(candidate); break;
+            case FileFacts::Lens::none: break;
         }
     }
     return lists;
 }
 
 }  // namespace
+
+FileFacts::Verdict FileFacts::judge(Date now, std::chrono::seconds quietCacheAge) const {
+    Verdict verdict;
+    if (requiredByMacOS) {
+        // never offered
+    } else if (concern) {
+        verdict.needsYou = *concern;
+    } else if (isInTrash) {
+        verdict.evidence = EvidenceKind::inTrash;
+    } else if (alreadyInstalled) {
+        verdict.evidence = EvidenceKind::alreadyInstalled;
+    } else if (copyInCloud || copyOnMailServer) {
+        verdict.evidence = EvidenceKind::copyElsewhere;
+    } else if (systemRecreates) {
+        verdict.evidence = EvidenceKind::systemRecreates;
+    } else if (isCache) {
+        if (isOrphanedCache || (owningAppLastUsed && now - *owningAppLastUsed > quietCacheAge)) {
+            verdict.evidence = EvidenceKind::quietCache;
+        }
+    }
+    return verdict;
+}
+
+FileFacts::Lens FileFacts::lensOf(const LastOpened& lastOpened, Date now, std::chrono::seconds staleAge) {
+    switch (lastOpened.kind()) {
+        case LastOpened::Kind::never: return Lens::neverOpened;
+        case LastOpened::Kind::at: return now - *lastOpened.date() > staleAge ? Lens::openedLongAgo : Lens::none;
+        case LastOpened::Kind::unmeasured: break;
+    }
+    return Lens::none;
+}
 
 FileFacts::Triage FileFacts::triage(const std::vector<InventoryItem>& items, Date now,
                                     std::chrono::seconds quietCacheAge, std::chrono::seconds staleAge) {

@@ -37,6 +37,17 @@ struct FileFacts {
         std::vector<FileCandidate> openedLongAgo;
     };
 
+    // What one item is: offered with this evidence, left to the user for
+    // this reason, or neither.
+    struct Verdict {
+        std::optional<EvidenceKind> evidence;
+        std::optional<NeedsYouReason> needsYou;
+    };
+    Verdict judge(Date now, std::chrono::seconds quietCacheAge) const;
+    // The browse lens an item's last use puts it in, if any.
+    enum class Lens { none, neverOpened, openedLongAgo };
+    static Lens lensOf(const LastOpened& lastOpened, Date now, std::chrono::seconds staleAge);
+
     // Sorts an inventory into the lists the disk pages show, each in item
     // order. Ages are strict: exactly the quiet-cache or stale age is not past it.
     static Triage triage(const std::vector<InventoryItem>& items, Date now, std::chrono::seconds quietCacheAge,

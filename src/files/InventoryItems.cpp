@@ -190,6 +190,65 @@ void InventoryItems::forgetLastUse() {
     useCounts_.clear();
 }
 
+void InventoryItems::setCategory(std::size_t index, DiskCategoryID category) {
+    row(index).category = static_cast<std::uint8_t>(category);
+}
+
+void InventoryItems::setName(std::size_t index, std::string name) {
+    Row& value = row(index);
+    const Folder& folder = folders_[value.folder];
+    if (std::string_view(folder.names).substr(value.nameOffset, value.nameLength) == name) {
+        value.flags &= static_cast<std::uint8_t>(~kOwnName);
+        names_.erase(index);
+        return;
+    }
+    value.flags |= kOwnName;
+    names_[index] = std::move(name);
+}
+
+LastOpened InventoryItems::lastOpened(std::size_t index) const {
+    const Row& value = row(index);
+    switch (static_cast<LastOpened::Kind>(value.lastOpenedKind)) {
+        case LastOpened::Kind::at: return LastOpened::at(decode(value.lastOpened));
+        case LastOpened::Kind::never: return LastOpened::never();
+        case LastOpened::Kind::unmeasured: break;
+    }
+    return LastOpened::unmeasured();
+}
+
+void InventoryItems::append(InventoryItems&& other, const std::vector<std::size_t>* only) {
+    if (!only && count_ == 0) {
+        *this = std::move(other);
+        other = InventoryItems{};
+        return;
+    }
+    const std::size_t count = only ? only->size() : other.count_;
+    // The other list's blocks go as soon as they are copied, so the two
+    // never stand whole side by side (positions in `only` only grow).
+    std::size_t freedBelow = 0;
+    // Each folder of the other list once, moved in as its first item comes.
+    constexpr std::uint32_t kUnmapped = ~0u;
+    std::vector<std::uint32_t> folderAt(other.folders_.size(), kUnmapped);
+    for (std::size_t position = 0; position < count; ++position) {
+        const std::size_t from = only ? (*only)[position] : position;
+        for (; freedBelow < from / kBlock; ++freedBelow) std::vector<Row>().swap(other.blocks_[freedBelow]);
+        Row value = other.row(from);
+        std::uint32_t& mapped = folderAt[value.folder];
+        if (mapped == kUnmapped) {
+            mapped = static_cast<std::uint32_t>(folders_.size());
+            folders_.push_back(std::move(other.folders_[value.folder]));
+        }
+        value.folder = mapped;
+        const std::size_t to = count_;
+        if (value.flags & kOwnName) names_[to] = std::move(other.names_.at(from));
+        if (value.flags & kHasUseCount) useCounts_[to] = other.useCounts_.at(from);
+        if (value.flags & kHasOwnerDate) ownerDates_[to] = other.ownerDates_.at(from);
+        if (auto device = other.devices_.find(from); device != other.devices_.end()) devices_[to] = device->second;
+        append(value);
+    }
+    other = InventoryItems{};
+}
+
 DiskCategoryID InventoryItems::category(std::size_t index) const {
     return static_cast<DiskCategoryID>(row(index).category);
 }
@@ -204,11 +263,7 @@ FileCandidate InventoryItems::candidate(std::size_t index) const {
     candidate.path = path(index);
     candidate.name = std::string(name(index));
     candidate.bytes = value.bytes;
-    switch (static_cast<LastOpened::Kind>(value.lastOpenedKind)) {
-        case LastOpened::Kind::at: candidate.lastOpened = LastOpened::at(decode(value.lastOpened)); break;
-        case LastOpened::Kind::never: candidate.lastOpened = LastOpened::never(); break;
-        case LastOpened::Kind::unmeasured: candidate.lastOpened = LastOpened::unmeasured(); break;
-    }
+    candidate.lastOpened = lastOpened(index);
     if (value.flags & kHasCreated) candidate.created = decode(value.created);
     candidate.category = static_cast<DiskCategoryID>(value.category);
     candidate.isDirectory = (value.flags & kIsDirectory) != 0;

@@ -84,6 +84,7 @@ public:
     std::string_view name(std::size_t index) const;
     std::int64_t bytes(std::size_t index) const;
     DiskCategoryID category(std::size_t index) const;
+    LastOpened lastOpened(std::size_t index) const;
     // The candidate alone, without its facts.
     FileCandidate candidate(std::size_t index) const;
     FileFacts facts(std::size_t index) const;
@@ -91,10 +92,16 @@ public:
     // Callers that learn more about an item after the walk (the disk scanner)
     // set its facts here.
     void setFacts(std::size_t index, const FileFacts& facts);
+    void setCategory(std::size_t index, DiskCategoryID category);
+    // A name other than the last path component (a cache group's app).
+    void setName(std::size_t index, std::string name);
     // Every item back to "not measured", with no use count.
     void forgetLastUse();
 
     void push_back(const InventoryItem& item) { push_back(item.candidate, item.facts); }
+    // Takes over another list's items (only those at `only`'s positions, in
+    // their order, when given) without putting any path together.
+    void append(InventoryItems&& other, const std::vector<std::size_t>* only = nullptr);
     void push_back(const FileCandidate& candidate, const FileFacts& facts);
 
     // Appending as a walk does, folder by folder: the folder's path and the

@@ -43,8 +43,9 @@ char same(char byte) {
 
 ASCIINeedle::ASCIINeedle(std::string_view word) : raw(word), lowered(lowercased(word)), text(word) {}
 
+// Without folding, the library's search (which skips ahead by bytes) does it.
 bool ASCIINeedle::occursInLowered(std::string_view loweredHaystack) const {
-    return occurs(lowered, loweredHaystack, same);
+    return !lowered.empty() && loweredHaystack.find(lowered) != std::string_view::npos;
 }
 
 bool ASCIINeedle::startsLowered(std::string_view loweredHaystack) const {
@@ -60,7 +61,7 @@ bool ASCIINeedle::startsBytes(std::string_view bytes) const {
 }
 
 bool ASCIINeedle::occursAsWritten(std::string_view haystack) const {
-    return occurs(raw, haystack, same);
+    return !raw.empty() && haystack.find(raw) != std::string_view::npos;
 }
 
 }  // namespace vantry

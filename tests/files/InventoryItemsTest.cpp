@@ -100,5 +100,74 @@ TEST(InventoryItemsTest, AWalkAddsFoldersOnceAndItemsByName) {
     EXPECT_EQ(items[expected.size() - 1].candidate.path, expected.back());
 }
 
+// A walk's items handed on, all or some: every item as it was, in
+// order, after what the list already held; the names and categories set
+// afterwards come along.
+TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
+    const Date day = sys_days{2024y / May / 5};
+    auto walked = [&] {
+        InventoryItems items;
+        for (int folder = 0; folder < 3; ++folder) {
+            std::string names;
+            std::vector<std::pair<std::uint32_t, std::uint16_t>> places;
+            // Enough items to span storage blocks, so blocks freed on the way are met.
+            for (int index = 0; index < 3000; ++index) {
+                std::string name = "n" + std::to_string(index);
+                places.emplace_back(static_cast<std::uint32_t>(names.size()), static_cast<std::uint16_t>(name.size()));
+                names += name;
+            }
+            auto at = items.addFolder("/w/f" + std::to_string(folder), std::move(names));
+            for (const auto& [offset, length] : places) {
+                FileIdentity identity;
+                identity.device = offset % 5 == 0 ? 99 : 7;
+                identity.inode = offset + 1;
+                items.add(at, offset, length, offset + 1, day, LastOpened::at(day), DiskCategoryID::documents, false,
+                          identity);
+            }
+        }
+        items.setName(4, "Renamed");
+        items.setCategory(5, DiskCategoryID::archives);
+        return items;
+    };
+    InventoryItem earlier = item("/before/one.txt", "one.txt", 10);
+    earlier.candidate.useCount = 3;
+
+    struct Case {
+        const char* label;
+        bool startsEmpty;
+        std::vector<std::size_t> only;  // empty: all
+    };
+    const std::vector<Case> cases{
+        {"all into an empty list", true, {}},
+        {"all after an item", false, {}},
+        {"some after an item", false, {0, 4, 5, 2999, 3000, 4500, 8999}},
+        {"some into an empty list", true, {1, 6000}},
+    };
+    for (const auto& c : cases) {
+        InventoryItems source = walked();
+        std::vector<InventoryItem> expected;
+        if (!c.startsEmpty) expected.push_back(earlier);
+        if (c.only.empty()) {
+            for (const auto& one : source) expected.push_back(one);
+        } else {
+            for (std::size_t at : c.only) expected.push_back(source[at]);
+        }
+        InventoryItems target;
+        if (!c.startsEmpty) target.push_back(earlier);
+        target.append(std::move(source), c.only.empty() ? nullptr : &c.only);
+        ASSERT_EQ(target.size(), expected.size()) << c.label;
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            ASSERT_EQ(target[index], expected[index]) << c.label << " at " << index;
+        }
+        EXPECT_TRUE(source.empty()) << c.label;
+    }
+    InventoryItems renamed = walked();
+    EXPECT_EQ(renamed.name(4), "Renamed");
+    EXPECT_EQ(renamed.path(4), "/w/f0/n4");
+    EXPECT_EQ(renamed.category(5), DiskCategoryID::archives);
+    renamed.setName(4, "n4");
+    EXPECT_EQ(renamed[4].candidate.name, "n4");
+}
+
 }  // namespace
 }  // namespace vantry
