@@ -175,6 +175,10 @@ if(VANTRY_BUILD_TESTS)
   # private session bus, driven through XTest; the app is its own process,
   # so the driver links no part of it.
   pkg_check_modules(XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+  # The shell's tray tests click the icon a real tray shows through the server.
+  if(TARGET test_shell)
+    target_link_libraries(test_shell PRIVATE PkgConfig::XCB_XTEST)
+  endif()
   vantry_glob(_live_sources ${PROJECT_SOURCE_DIR}/tests/live/*.cpp ${PROJECT_SOURCE_DIR}/tests/live/*.h)
   add_executable(vantry_live_check ${_live_sources} ${PROJECT_SOURCE_DIR}/tests/support/PortalStandIn.h)
   set_target_properties(vantry_live_check PROPERTIES AUTOMOC ON)

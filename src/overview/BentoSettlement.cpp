@@ -11,9 +11,11 @@ BentoSettlement BentoSettlement::settle(const std::vector<BentoCard>& cards, con
     result.session = session;
     for (BentoWidget widget : defaultWidgetOrder()) {
         const auto found = byWidget.find(widget);
+        const bool momentary = followsTheMoment(widget);
         if (found != byWidget.end() && found->second->reading.scanReturned) {
             result.ledger.answered.insert(widget);
             result.ledger.applicable.insert(widget);
+            if (momentary) result.session.decidedAbsent.erase(widget);
             if (result.session.decidedAbsent.contains(widget)) continue;
             result.session.lastDrawn.insert_or_assign(widget, *found->second);
             result.onTheBoard.push_back(*found->second);
@@ -21,7 +23,10 @@ BentoSettlement BentoSettlement::settle(const std::vector<BentoCard>& cards, con
             result.onTheBoard.push_back(*found->second);
         } else {
             result.ledger.answered.insert(widget);
-            if (const auto drawn = result.session.lastDrawn.find(widget); drawn != result.session.lastDrawn.end()) {
+            if (momentary) {
+                result.session.lastDrawn.erase(widget);
+                result.session.decidedAbsent.insert(widget);
+            } else if (const auto drawn = result.session.lastDrawn.find(widget); drawn != result.session.lastDrawn.end()) {
                 result.onTheBoard.push_back(drawn->second);
             } else {
                 result.session.decidedAbsent.insert(widget);
@@ -29,12 +34,15 @@ BentoSettlement BentoSettlement::settle(const std::vector<BentoCard>& cards, con
         }
     }
     for (BentoWidget widget : result.ledger.applicable) {
-        if (knownAtLaunch.answered.contains(widget) && !knownAtLaunch.applicable.contains(widget)) {
+        if (knownAtLaunch.answered.contains(widget) && !knownAtLaunch.applicable.contains(widget) &&
+            !followsTheMoment(widget)) {
             result.ledger.arrivals.insert(widget);
         }
     }
     return result;
 }
+
+bool BentoSettlement::followsTheMoment(BentoWidget widget) { return widget == BentoWidget::speed; }
 
 std::set<BentoWidget> BentoSettlement::presentWidgets(const std::vector<BentoCard>& cards,
                                                       const std::set<BentoWidget>& applicable) {

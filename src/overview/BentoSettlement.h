@@ -28,9 +28,16 @@ struct BentoSettlement {
 
     // A card that was drawn stays while the session lasts; a widget found
     // without a card stays off until the session ends; a card still waiting
-    // for its answer is always drawn.
+    // for its answer is always drawn. A widget that follows the moment is
+    // drawn exactly while it has a card, and is never an arrival.
     static BentoSettlement settle(const std::vector<BentoCard>& cards, const BentoSession& session,
                                   const BentoWidgetRecord& knownAtLaunch);
+    // Whether a widget's card says what holds right now and has no card
+    // otherwise (the speed card: what makes the computer slow at this
+    // moment). Keeping such a card off for the session hid memory pressure
+    // that came while the page showed, and keeping its last card showed a
+    // shortage that had passed.
+    static bool followsTheMoment(BentoWidget widget);
     // The widgets of the cards together with the applicable ones.
     static std::set<BentoWidget> presentWidgets(const std::vector<BentoCard>& cards,
                                                 const std::set<BentoWidget>& applicable);

@@ -4,11 +4,14 @@
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveSteps.h"
+#include "live/LiveTrayHost.h"
+#include "live/XDriver.h"
 
 #include <QDeadlineTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace vantry::live {
@@ -115,6 +118,55 @@ void cleanOffersNothingKept(LiveRun& run, const std::string& variant) {
     run.shoot("variants/" + variant + "-clean-opened.png");
 }
 
+void trayFail(LiveRun& run, const std::string& detail) {
+    run.report().fail({run.run(), "visit", "sni-tray: " + detail, 1, run.ring().last(), {}});
+}
+
+// A desktop with a StatusNotifierItem tray: the host comes first and the app
+// starts again beside it (Qt takes the tray's path at its start). A click on
+// the icon the host draws opens the popover with the board's cards.
+void trayPopover(LiveRun& run) {
+    LiveTrayHost host(run.session());
+    if (const std::string problem = host.waitUntilUp(run.session().scaled(15000)); !problem.empty()) {
+        trayFail(run, problem);
+        return;
+    }
+    if (!run.begin("variant sni-tray", LiveFixture::standard())) return;
+    std::optional<QRect> icon;
+    QDeadlineTimer shown(run.session().scaled(15000));
+    while (!shown.hasExpired() && run.alive() && !(icon = LiveTrayHost::iconIn(run.x().screenshot()))) run.settle(200);
+    run.shoot("variants/sni-tray-bar.png");
+    if (!icon) {
+        trayFail(run, "the host's bar never showed the app's icon");
+        return;
+    }
+    run.clickAt(icon->center(), "the app's icon in the tray");
+    run.settle(1500);
+    auto map = run.screen();
+    if (!map) return;
+    const MappedWindow* popover = nullptr;
+    for (const auto& window : map->windows)
+        if (window.className == "vantry::PopoverWindow") popover = &window;
+    if (!popover) {
+        trayFail(run, "a click on the tray's icon opened no popover");
+        return;
+    }
+    const int index = popover->index;
+    const auto inPopover = [&](const QString& className) {
+        int count = 0;
+        for (const MappedWidget* widget : map->of(className))
+            if (widget->window == index) ++count;
+        return count;
+    };
+    // Readings land within a few seconds of the start.
+    run.settle(3000);
+    run.shoot("variants/sni-tray-popover.png");
+    map = run.screen();
+    if (map && inPopover("vantry::PopoverWidgetCard") == 0) trayFail(run, "the popover shows no cards");
+    run.key(keysym::escape, "Escape");
+    run.settle(500);
+}
+
 }  // namespace
 
 const std::vector<LiveVariant>& liveVariants() {
@@ -137,6 +189,8 @@ const std::vector<LiveVariant>& liveVariants() {
              cleanOffersNothingKept(run, "cache-is-home");
              if (run.openPage(QStringLiteral("Explore"))) run.settle(1500);
          }},
+        // A StatusNotifierItem tray: its icon opens the popover.
+        {"sni-tray", {}, {}, trayPopover},
         // ~/.cache leads to another base, ~/.config: no setting is a cache.
         {"cache-is-config", [](LiveFixture& fixture) { cacheLinkedTo(fixture, ".config"); }, {},
          [](LiveRun& run) { cleanOffersNothingKept(run, "cache-is-config"); }},

@@ -36,19 +36,49 @@ TEST(BentoSettlement, FirstDrawingDecidesWhoIsAbsent) {
 }
 
 TEST(BentoSettlement, TheSessionKeepsTheBoardSteady) {
-    auto first = BentoSettlement::settle({card(W::speed)}, {}, {});
-    // The speed card goes away: its last card stays. The Trash shows up: it stays off.
+    auto first = BentoSettlement::settle({card(W::battery)}, {}, {});
+    // The battery card goes away: its last card stays. The Trash shows up: it stays off.
     const auto second = BentoSettlement::settle({card(W::bin)}, first.session, {});
-    EXPECT_EQ(widgets(second.onTheBoard), (std::vector{W::speed}));
+    EXPECT_EQ(widgets(second.onTheBoard), (std::vector{W::battery}));
     EXPECT_TRUE(second.ledger.applicable.contains(W::bin));
     // A card still waiting is drawn even when decided absent.
     const auto third = BentoSettlement::settle({card(W::bin, false)}, first.session, {});
-    EXPECT_EQ(widgets(third.onTheBoard), (std::vector{W::speed, W::bin}));
+    EXPECT_EQ(widgets(third.onTheBoard), (std::vector{W::battery, W::bin}));
     // A widget whose card left before its answer ever came is absent from then on.
     const auto waiting = BentoSettlement::settle({card(W::wifi, false)}, {}, {});
     const auto gone = BentoSettlement::settle({}, waiting.session, {});
     EXPECT_TRUE(gone.session.decidedAbsent.contains(W::wifi));
     EXPECT_TRUE(gone.onTheBoard.empty());
+}
+
+// The speed card says what slows the computer now: it stands while its
+// subject holds and goes when it passes, whatever the session decided.
+TEST(BentoSettlement, TheSpeedCardFollowsTheMoment) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<BentoCard>> drawings;  // one after the other in one session
+        BentoWidgetRecord atLaunch;
+        bool onTheBoard;  // after the last drawing
+        bool arrival;
+    };
+    const BentoWidgetRecord calmAtLaunch{{W::speed}, {}};
+    const std::vector<Case> cases{
+        {"pressure comes while the page shows", {{card(W::bin)}, {card(W::bin), card(W::speed)}}, {}, true, false},
+        {"pressure comes after a calm launch", {{card(W::bin)}, {card(W::speed)}}, calmAtLaunch, true, false},
+        {"the shortage passes", {{card(W::speed)}, {card(W::bin)}}, {}, false, false},
+        {"it comes back", {{card(W::speed)}, {}, {card(W::speed)}}, {}, true, false},
+        {"still waiting for its first reading", {{card(W::speed, false)}}, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BentoSettlement settled;
+        for (const auto& drawing : c.drawings) settled = BentoSettlement::settle(drawing, settled.session, c.atLaunch);
+        const auto board = widgets(settled.onTheBoard);
+        EXPECT_EQ(std::find(board.begin(), board.end(), W::speed) != board.end(), c.onTheBoard);
+        EXPECT_EQ(settled.ledger.arrivals.contains(W::speed), c.arrival);
+    }
+    // Only the speed card follows the moment; every other card keeps the session's rule.
+    for (W widget : allCases<W>()) EXPECT_EQ(BentoSettlement::followsTheMoment(widget), widget == W::speed);
 }
 
 TEST(BentoSettlement, ArrivalsAreMeasuredAgainstLaunch) {

@@ -113,5 +113,38 @@ TEST(PopoverCardFace, ShareSegmentsAreFractionsOfOneWhole) {
     }
 }
 
+// A card still waiting for its reading stands as bones; one whose reading
+// failed says so and never waits for good.
+TEST(PopoverCardFace, AFailedReadingSaysWhatItCouldNotRead) {
+    test::ensureApp();
+    struct Case {
+        const char* name;
+        std::optional<BentoCard> card;
+        bool unavailable;
+        QString spoken;
+    };
+    BentoCard waiting;
+    waiting.widget = BentoWidget::awake;
+    waiting.reading.widget = BentoWidget::awake;
+    waiting.reading.applicable = true;
+    BentoCard failed = waiting;
+    failed.reading.scanReturned = true;
+    failed.reading.probeFailed = true;
+    const std::vector<Case> cases{
+        {"no card yet", std::nullopt, false, QStringLiteral("still reading")},
+        {"waiting for its answer", waiting, false, QStringLiteral("still reading")},
+        {"the read failed", failed, true, QStringLiteral("Couldn't read what kept this computer awake")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopoverWidgetCard card(BentoWidget::awake);
+        card.setReading(c.card, WidgetGround::ink, PopoverSize::small, {});
+        EXPECT_EQ(card.unavailable(), c.unavailable);
+        EXPECT_EQ(card.accessibleValue(), c.spoken);
+        card.resize(120, 60);
+        card.grab();  // paints without a warning either way
+    }
+}
+
 }  // namespace
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #include "shell/views/PopoverWidgetCard.h"
 
+#include "overview/BentoReadings.h"
 #include "overview/WidgetCardLook.h"
 #include "overview/WidgetTone.h"
 #include "overview/views/WidgetArtwork.h"
@@ -141,7 +142,10 @@ QColor PopoverWidgetCard::secondaryInkColor() const {
 
 QString PopoverWidgetCard::accessibleLabel() const { return tr(std::string(title(widget_)).c_str()); }
 
+bool PopoverWidgetCard::unavailable() const { return card_ && !card_->content && card_->reading.probeFailed; }
+
 QString PopoverWidgetCard::accessibleValue() const {
+    if (unavailable()) return QString::fromStdString(BentoReadings::unavailableLine(widget_));
     if (!card_ || !card_->content) return tr("still reading");
     return qtext(PopoverCardFace::spokenValue(*card_->content));
 }
@@ -184,6 +188,8 @@ void PopoverWidgetCard::paintEvent(QPaintEvent*) {
     if (card_ && card_->content) {
         paintContent(painter, area);
         paintStrip(painter);
+    } else if (unavailable()) {
+        paintUnavailable(painter, area);
     } else {
         paintBones(painter, area);
     }
@@ -205,6 +211,40 @@ void PopoverWidgetCard::paintBones(QPainter& painter, const QRectF& area) const 
     WidgetBone::paint(painter, QRectF(area.left(), rowTop + 9.5 + 2, 84, 9.5), 3, fill);
 }
 
+// Header: symbol and title on one line, 4 apart; the widget's own where
+// the content names none.
+void PopoverWidgetCard::paintHeader(QPainter& painter, const QRectF& area, std::string symbol, QString heading) const {
+    if (symbol.empty()) symbol = std::string(vantry::symbol(widget_));
+    if (heading.isEmpty()) heading = tr(std::string(title(widget_)).c_str());
+    const QColor accent = qcolor(Color(toneColor(tone(), ground_)), KitEnvironment::of(this));
+    SymbolImage::paint(painter, QRectF(area.left(), area.top() + 0.5, 9, 9), symbol, accent);
+    QFont header = fontOf(8.5, FontWeight::regular, 0.4, true);
+    header.setCapitalization(QFont::AllUppercase);
+    const double titleLeft = area.left() + 13;
+    // A small card's title shrinks a little rather than losing letters.
+    header = KitText::fitted(header, heading, area.right() - titleLeft, 0.8);
+    painter.setFont(header);
+    painter.setPen(secondaryInkColor());
+    const QFontMetricsF headerMetrics(header);
+    painter.drawText(QPointF(titleLeft, area.top() + 5 + (headerMetrics.ascent() - headerMetrics.descent()) / 2),
+                     TextFit::line(heading, headerMetrics, area.right() - titleLeft, TextCut::none, this));
+}
+
+// A card whose reading failed says so, as the Overview's own card does,
+// rather than standing as bones that never fill.
+void PopoverWidgetCard::paintUnavailable(QPainter& painter, const QRectF& area) const {
+    paintHeader(painter, area, {}, {});
+    const auto metrics = PopoverCardFace::metrics(size_);
+    const QString line = QString::fromStdString(BentoReadings::unavailableLine(widget_));
+    QFont font = fontOf(metrics.sentence, FontWeight::semibold, metrics.sentenceTracking);
+    font = sentenceFont(font, line, area.width(), metrics.sentenceLines);
+    QColor dimmed = inkColor();
+    dimmed.setAlphaF(dimmed.alphaF() * 0.55);
+    painter.setPen(dimmed);
+    const double y = area.top() + 10 + 2;
+    drawLines(painter, QRectF(area.left(), y, area.width(), area.bottom() - y), line, font, metrics.sentenceLines);
+}
+
 void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) const {
     const ViewEnvironment environment = KitEnvironment::of(this);
     const WidgetContent& content = *card_->content;
@@ -214,22 +254,9 @@ void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) cons
     soft.setAlphaF(ink.alphaF() * 0.7);
     const auto metrics = PopoverCardFace::metrics(size_);
 
-    // Header: symbol and title on one line, 4 apart.
     std::string symbol = content.symbol().value_or(std::string());
-    if (symbol.empty()) symbol = std::string(vantry::symbol(widget_));
     const QColor accent = qcolor(Color(toneColor(tone(), ground_)), environment);
-    SymbolImage::paint(painter, QRectF(area.left(), area.top() + 0.5, 9, 9), symbol, accent);
-    QFont header = fontOf(8.5, FontWeight::regular, 0.4, true);
-    header.setCapitalization(QFont::AllUppercase);
-    const QString heading = content.title() ? qtext(*content.title()) : tr(std::string(title(widget_)).c_str());
-    const double titleLeft = area.left() + 13;
-    // A small card's title shrinks a little rather than losing letters.
-    header = KitText::fitted(header, heading, area.right() - titleLeft, 0.8);
-    painter.setFont(header);
-    painter.setPen(secondary);
-    const QFontMetricsF headerMetrics(header);
-    painter.drawText(QPointF(titleLeft, area.top() + 5 + (headerMetrics.ascent() - headerMetrics.descent()) / 2),
-                     TextFit::line(heading, headerMetrics, area.right() - titleLeft, TextCut::none, this));
+    paintHeader(painter, area, symbol, content.title() ? qtext(*content.title()) : QString());
     double y = area.top() + 10 + 2;
 
     const auto value = PopoverCardFace::valueArea(content);

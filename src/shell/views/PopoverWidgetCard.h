@@ -18,7 +18,8 @@ namespace vantry {
 // on wide and band cells, two elsewhere; or three overlapping artworks),
 // two evidence rows on a block cell, and the share strip along the bottom.
 // Before the overview has a card for the widget it shows the skeleton and
-// speaks "still reading". Paper or ink ground, corners of 13; a click opens
+// speaks "still reading"; a card whose reading failed says what it could not
+// read, as the Overview's card does. Paper or ink ground, corners of 13; a click opens
 // the widget's target. Read as one element: the title, valued with the
 // figure and the summary.
 class PopoverWidgetCard : public QWidget, public AccessibleControl {
@@ -50,6 +51,8 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
+    // The card's reading failed: it says what it could not read.
+    bool unavailable() const;
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString& action) override;
 
@@ -64,6 +67,8 @@ protected:
 
 private:
     void paintBones(QPainter& painter, const QRectF& area) const;
+    void paintHeader(QPainter& painter, const QRectF& area, std::string symbol, QString heading) const;
+    void paintUnavailable(QPainter& painter, const QRectF& area) const;
     void paintContent(QPainter& painter, const QRectF& area) const;
     void paintStrip(QPainter& painter) const;
 

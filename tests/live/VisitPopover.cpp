@@ -1,0 +1,154 @@
+// The status panel on a desktop with no tray: a person opens it from the
+// desktop entry's "Status Panel" action (a second launch with
+// vantry://panel), looks at its cards once their readings land, and presses
+// each card in turn; then, on the Overview, opens each card's sheet.
+#include "live/LiveReport.h"
+#include "live/LiveRun.h"
+#include "live/LiveSession.h"
+#include "live/LiveVisits.h"
+#include "live/XDriver.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <grp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace vantry::live {
+namespace {
+
+void fail(LiveRun& run, const std::string& detail) {
+    run.report().fail({run.run(), "visit", "popover: " + detail, 1, run.ring().last(), {}});
+}
+
+// What the desktop runs for one of the entry's actions: the app again, as its
+// user, with the address; the running copy takes it and the second one ends.
+void launchWith(LiveRun& run, const QString& address) {
+    run.ring().add("second launch with " + address.toStdString());
+    QProcess launch;
+    QProcessEnvironment environment = run.session().environment();
+    environment.remove(QStringLiteral("VANTRY_LIVE_PROBE"));  // the running copy answers the probe
+    launch.setProcessEnvironment(environment);
+    launch.setWorkingDirectory(QString::fromStdString(run.session().home().string()));
+    const LiveUser user = run.session().user();
+    launch.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+    });
+    launch.setStandardOutputFile(QProcess::nullDevice());
+    launch.setStandardErrorFile(QProcess::nullDevice());
+    launch.start(run.session().program(), {address});
+    if (!launch.waitForFinished(run.session().scaled(15000))) {
+        launch.kill();
+        launch.waitForFinished(3000);
+        fail(run, "the second launch with " + address.toStdString() + " did not end");
+    }
+}
+
+const MappedWindow* popoverOf(const ScreenMap& map) {
+    for (const auto& window : map.windows)
+        if (window.className == "vantry::PopoverWindow") return &window;
+    return nullptr;
+}
+
+std::vector<const MappedWidget*> inWindow(const ScreenMap& map, const QString& className, int window) {
+    std::vector<const MappedWidget*> found;
+    for (const MappedWidget* widget : map.of(className))
+        if (widget->window == window) found.push_back(widget);
+    return found;
+}
+
+// Opens the panel and lets its cards' readings land; its map, or nothing.
+std::optional<ScreenMap> openPanel(LiveRun& run) {
+    launchWith(run, QStringLiteral("vantry://panel"));
+    QDeadlineTimer limit(run.session().scaled(8000));
+    std::optional<ScreenMap> map;
+    while (!limit.hasExpired() && run.alive()) {
+        run.settle(400);
+        map = run.screen();
+        if (!map) return std::nullopt;
+        const MappedWindow* popover = popoverOf(*map);
+        if (popover && !inWindow(*map, "vantry::PopoverWidgetCard", popover->index).empty()) {
+            run.settle(1000);
+            return run.screen();
+        }
+    }
+    if (!map || !popoverOf(*map)) fail(run, "Status Panel from the desktop entry opened no panel");
+    else fail(run, "the panel shows no cards");
+    return std::nullopt;
+}
+
+void popoverVisit(LiveRun& run, const std::string& scheme) {
+    auto map = openPanel(run);
+    if (!map) return;
+    run.shoot(scheme + "/popover.png");
+    const MappedWindow* popover = popoverOf(*map);
+    if (!popover) return;
+    const auto cards = inWindow(*map, "vantry::PopoverWidgetCard", popover->index);
+    std::vector<QString> labels;
+    for (const MappedWidget* card : cards) labels.push_back(card->label());
+    // Each card pressed in turn, the panel opened again for the next.
+    for (std::size_t i = 0; i < labels.size() && run.alive(); ++i) {
+        if (i > 0 && !(map = openPanel(run))) return;
+        const MappedWindow* shown = popoverOf(*map);
+        if (!shown) return;
+        const MappedWidget* card = nullptr;
+        for (const MappedWidget* each : inWindow(*map, "vantry::PopoverWidgetCard", shown->index))
+            if (each->label() == labels[i]) card = each;
+        if (!card) continue;  // the board packed it away as readings changed
+        run.click(*card);
+        run.settle(900);
+        run.shoot(scheme + "/popover-card-" + slug(labels[i]) + ".png");
+        auto after = run.screen();
+        if (after && popoverOf(*after)) {
+            run.key(keysym::escape, "Escape");
+            run.settle(400);
+        }
+    }
+
+    // The Overview's cards, each opening its sheet over the page.
+    if (!run.openPage(QStringLiteral("Overview"))) {
+        fail(run, "the sidebar has no Overview row");
+        return;
+    }
+    run.settle(800);
+    map = run.screen();
+    if (!map) return;
+    std::vector<QString> cells;
+    for (const MappedWidget* cell : map->of("vantry::BentoCardCell"))
+        if (std::find(cells.begin(), cells.end(), cell->label()) == cells.end()) cells.push_back(cell->label());
+    std::set<QString> opened;
+    for (const QString& label : cells) {
+        if (!run.alive()) return;
+        const MappedWidget* cell = nullptr;
+        for (const MappedWidget* each : map->of("vantry::BentoCardCell"))
+            if (each->label() == label) cell = each;
+        if (!cell) continue;
+        opened.insert(label);
+        const QString before = map->surfaces();
+        run.click(*cell);
+        run.settle(900);
+        auto after = run.screen();
+        if (!after) return;
+        if (after->surfaces() != before) {
+            run.shoot(scheme + "/overview-card-" + slug(label) + ".png");
+            run.key(keysym::escape, "Escape");
+            run.settle(500);
+        }
+        // A card that leads to a page: back to the Overview for the next.
+        if (!run.openPage(QStringLiteral("Overview"))) return;
+        run.settle(500);
+        map = run.screen();
+        if (!map) return;
+    }
+    if (opened.empty()) fail(run, "the Overview shows no cards");
+}
+
+const LiveVisitRegistration registration({"popover", {}, popoverVisit, true});
+
+}  // namespace
+}  // namespace vantry::live
