@@ -28,7 +28,7 @@ struct Options {
     std::uint32_t seed = 0;
     int randomSeconds = 60;
     int starts = 30;
-    QString only;  // "base", a variant's name, or everything when empty
+    QString only;  // "base", "starts", a variant's name, or everything when empty
 };
 
 std::optional<Options> parse(const QStringList& arguments) {
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     const auto options = parse(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
-                             "       [--random-seconds <n>] [--starts <n>] [--only base|<variant>|visits|visit:<name>]\n");
+                             "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
         }
         LiveRun run(session, x, ring, report, options->out);
         if (options->only.isEmpty() || options->only == "base") baseRun(run, *options);
+        // The starts alone, for a long loop after a rare start crash.
+        if (options->only == "starts") steps::manyStarts(run, visitedFixture(), options->starts);
         const std::string visitsAsked = options->only.isEmpty() ? "visits" : options->only.toStdString();
         if (const auto visits = visitsNamed(visitsAsked); !visits.empty()) visitsRun(run, visits);
         for (const LiveVariant& variant : liveVariants()) {
