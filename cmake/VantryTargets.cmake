@@ -195,6 +195,8 @@ if(VANTRY_BUILD_TESTS)
     set(_live_slowness 4)
     set(_live_timeout 1800)
   endif()
+  # By hand too: the check's waits default to its own tree's slowness.
+  target_compile_definitions(vantry_live_check PRIVATE VANTRY_LIVE_SLOWNESS=${_live_slowness})
   add_test(NAME live COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live
                                                --slowness ${_live_slowness})
   set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout})

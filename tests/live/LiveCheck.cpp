@@ -24,7 +24,7 @@ namespace {
 struct Options {
     fs::path app;
     fs::path out = "live";
-    double slowness = 1.0;
+    double slowness = VANTRY_LIVE_SLOWNESS;
     std::uint32_t seed = 0;
     int randomSeconds = 60;
     int starts = 30;
