@@ -199,6 +199,8 @@ if(VANTRY_BUILD_TESTS)
     set(_live_slowness 4)
     set(_live_timeout 1800)
   endif()
+  # By hand too: the check's waits default to its own tree's slowness.
+  target_compile_definitions(vantry_live_check PRIVATE VANTRY_LIVE_SLOWNESS=${_live_slowness})
   # The base run and the visits and variants in lanes side by side, each its
   # own display and bus; the highest cost, so ctest starts them first.
   set(_live_lanes 3)

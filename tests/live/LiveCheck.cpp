@@ -24,11 +24,11 @@ namespace {
 struct Options {
     fs::path app;
     fs::path out = "live";
-    double slowness = 1.0;
+    double slowness = VANTRY_LIVE_SLOWNESS;
     std::uint32_t seed = 0;
     int randomSeconds = 60;
     int starts = 30;
-    QString only;  // "base", a variant's name, or everything when empty
+    QString only;  // "base", "starts", a variant's name, or everything when empty
     // One of several checks run side by side: the visits and variants whose
     // place in the list (visits by name, then variants) is `lane` modulo
     // `lanes`, and not the base run.
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     const auto options = parse(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
-                             "       [--random-seconds <n>] [--starts <n>] [--only base|<variant>|visits|visit:<name>]\n"
+                             "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n"
                              "       [--lane <k>/<n>]\n");
         return 2;
     }
@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
     ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
     LiveReport report;
     {
-        LiveSession session(options->app, options->slowness);
+        const std::string user =
+            options->lanes > 0 ? std::string(LiveUser::kName) + "-" + std::to_string(options->lane) : LiveUser::kName;
+        LiveSession session(options->app, options->slowness, user);
         if (!session.problem().empty()) {
             std::printf("live: cannot set up: %s\n", session.problem().c_str());
             return 1;
@@ -188,6 +190,8 @@ int main(int argc, char** argv) {
             return !laned || static_cast<int>(place % static_cast<std::size_t>(options->lanes)) == options->lane;
         };
         if (!laned && (options->only.isEmpty() || options->only == "base")) baseRun(run, *options);
+        // The starts alone, for a long loop after a rare start crash.
+        if (!laned && options->only == "starts") steps::manyStarts(run, visitedFixture(), options->starts);
         const std::string visitsAsked = laned || options->only.isEmpty() ? "visits" : options->only.toStdString();
         std::vector<const LiveVisit*> visits;
         const auto named = visitsNamed(visitsAsked);

@@ -56,7 +56,7 @@ QString relocatedOptions(const QString& name, const fs::path& folder) {
 
 }  // namespace
 
-LiveUser LiveUser::resolve(std::string& problem) {
+LiveUser LiveUser::resolve(const std::string& name, std::string& problem) {
     LiveUser user;
     user.uid = ::geteuid();
     user.gid = ::getegid();
@@ -64,29 +64,31 @@ LiveUser LiveUser::resolve(std::string& problem) {
         if (passwd* entry = ::getpwuid(user.uid)) user.name = entry->pw_name;
         return user;
     }
-    if (!::getpwnam(kName)) {
+    // Checks started side by side may make their users at once: useradd
+    // refuses while another holds the password file's lock, so try again.
+    for (int attempt = 0; attempt < 20 && !::getpwnam(name.c_str()); ++attempt) {
         QProcess add;
         add.start("useradd", {"--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
-                              "--user-group", kName});
-        if (!add.waitForFinished(30000) || add.exitCode() != 0) {
-            problem = "cannot make the user " + std::string(kName) + ": " + add.readAllStandardError().toStdString();
-            return user;
-        }
+                              "--user-group", QString::fromStdString(name)});
+        if (add.waitForFinished(30000) && add.exitCode() == 0) break;
+        problem = "cannot make the user " + name + ": " + add.readAllStandardError().toStdString();
+        QThread::msleep(250);
     }
-    passwd* entry = ::getpwnam(kName);
+    passwd* entry = ::getpwnam(name.c_str());
     if (!entry) {
-        problem = "no user " + std::string(kName);
+        if (problem.empty()) problem = "no user " + name;
         return user;
     }
+    problem.clear();
     user.uid = entry->pw_uid;
     user.gid = entry->pw_gid;
-    user.name = kName;
+    user.name = name;
     user.separate = true;
     return user;
 }
 
-LiveSession::LiveSession(const fs::path& app, double slowness) : slowness_(slowness) {
-    user_ = LiveUser::resolve(problem_);
+LiveSession::LiveSession(const fs::path& app, double slowness, const std::string& user) : slowness_(slowness) {
+    user_ = LiveUser::resolve(user, problem_);
     if (!problem_.empty()) return;
     if (!makeFolders(app)) return;
     if (display_.name().empty()) {

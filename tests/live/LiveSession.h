@@ -25,8 +25,8 @@ struct LiveUser {
     bool separate = false;
 
     static constexpr const char* kName = "vantry-live";
-    // The check's own user when run as root (made once), else the caller.
-    static LiveUser resolve(std::string& problem);
+    // The check's own user `name` when run as root (made once), else the caller.
+    static LiveUser resolve(const std::string& name, std::string& problem);
 };
 
 // What every start of the app shares: a private folder (the app's copy, the
@@ -34,7 +34,10 @@ struct LiveUser {
 // session bus and the settings portal on it.
 class LiveSession {
 public:
-    LiveSession(const std::filesystem::path& app, double slowness);
+    // `user` is the name of the user the app runs as when the check runs as
+    // root: checks side by side each take their own, so one start never sees
+    // (nor ends) another's processes as its user's.
+    LiveSession(const std::filesystem::path& app, double slowness, const std::string& user = LiveUser::kName);
     ~LiveSession();
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;

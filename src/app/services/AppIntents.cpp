@@ -5,6 +5,7 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "monitoring/services/MemoryState.h"
+#include "base/services/OwnedPause.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -31,7 +32,7 @@ QCoro::Task<std::optional<Snapshot>> freshMemoryReading(QPointer<VantryAppDelega
     for (int pass = 0; pass < timings.passes; ++pass) {
         if (!delegate) co_return std::nullopt;
         if (delegate->model().memory().snapshot().timestamp != before) break;
-        co_await QCoro::sleepFor(timings.wait);
+        if (!co_await pauseFor(delegate, timings.wait)) co_return std::nullopt;
     }
     if (!delegate) co_return std::nullopt;
     co_return delegate->model().memory().snapshot();

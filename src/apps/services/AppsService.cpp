@@ -23,6 +23,7 @@
 #include "processes/OpenApplications.h"
 #include "platform/WindowServer.h"
 #include "ui/MotionAnimating.h"
+#include "base/services/OwnedPause.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -205,9 +206,7 @@ void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this))
 
 QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
     if (!self) co_return;
-    auto pause = QCoro::sleepFor(self->parts_.timings.startupRereadDelay);
-    co_await pause;
-    if (!self) co_return;
+    if (!co_await pauseFor(self, self->parts_.timings.startupRereadDelay)) co_return;
     FanDaemon* daemon = self->parts_.fanDaemon;
     const auto timings = self->parts_.timings;
     std::optional<std::string> dump;

@@ -14,6 +14,7 @@
 #include "platform/Places.h"
 #include "platform/PropertyList.h"
 #include "processes/OpenApplications.h"
+#include "base/services/OwnedPause.h"
 
 #include <QCoro/QCoroTimer>
 #include <QSocketNotifier>
@@ -151,7 +152,7 @@ void AppsService::scheduleLaunchReconcile() {
 QCoro::Task<> AppsService::runLaunchReconcile(QPointer<AppsService> self, int generation) {
     if (!self) co_return;
     auto current = [&] { return self && self->reconcileGeneration_ == generation; };
-    co_await QCoro::sleepFor(self->parts_.timings.reconcileDelay);
+    if (!co_await pauseFor(self, self->parts_.timings.reconcileDelay)) co_return;
     if (!current()) co_return;
     const int tries = std::max(self->parts_.timings.reconcileTries, 1);
     for (int attempt = 1; attempt <= tries; ++attempt) {
@@ -165,7 +166,7 @@ QCoro::Task<> AppsService::runLaunchReconcile(QPointer<AppsService> self, int ge
                               tries, pub(reasonText(outcome)));
             break;
         }
-        co_await QCoro::sleepFor(self->parts_.timings.reconcileInterval);
+        if (!co_await pauseFor(self, self->parts_.timings.reconcileInterval)) co_return;
         if (!current()) co_return;
     }
     self->reconcileEnded();
@@ -280,7 +281,7 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
     };
     for (const auto& app : nonSystem) {
         if (complete(app) || !artwork) continue;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await pauseFor(self, std::chrono::milliseconds(0));
         if (!current()) {
             finishIcons();
             co_return;

@@ -4,6 +4,7 @@
 #include "monitoring/MemoryDiagnosisText.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
+#include "base/services/OwnedPause.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -46,12 +47,10 @@ void DiagnoseService::stopBuildDemo() {
 QCoro::Task<> DiagnoseService::runDemo(QPointer<DiagnoseService> self, std::uint64_t generation) {
     auto warming = self->parts_.warmingFor;
     auto running = self->parts_.runningFor;
-    auto first = QCoro::sleepFor(warming);
-    co_await first;
+    if (!co_await pauseFor(self, warming)) co_return;
     if (!self || self->demoGeneration_ != generation) co_return;
     self->setPhase(static_cast<int>(BuildPhase::running));
-    auto second = QCoro::sleepFor(running);
-    co_await second;
+    if (!co_await pauseFor(self, running)) co_return;
     if (!self || self->demoGeneration_ != generation) co_return;
     self->setPhase(static_cast<int>(BuildPhase::doneIdle));
     emit self->demoFinished();

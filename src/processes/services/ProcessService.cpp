@@ -19,6 +19,7 @@
 #include "system/BatteryInfo.h"
 #include "ui/ActReceipt.h"
 #include "ui/ValueFormatting.h"
+#include "base/services/OwnedPause.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -328,9 +329,7 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
     if (!baseline.powerW || *baseline.powerW <= 0.1) co_return;
     auto delay = self->parts_.timings.batteryReceiptDelay;
     auto readPower = self->parts_.batteryPowerW;
-    auto waited = QCoro::sleepFor(delay);
-    co_await waited;
-    if (!self) co_return;
+    if (!co_await pauseFor(self, delay)) co_return;
     auto pending = onBackground([readPower] { return readPower(); }, QualityOfService::utility);
     auto after = co_await pending;
     if (!self || !after || *after <= 0.1) co_return;
@@ -545,9 +544,7 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
     });
     co_await pending;
     if (audit) audit->record("relaunch", auditLabel, 0, false);
-    auto waited = QCoro::sleepFor(delay);
-    co_await waited;
-    if (!self) co_return;
+    if (!co_await pauseFor(self, delay)) co_return;
     if (self->parts_.refreshAfterQuit) self->parts_.refreshAfterQuit();
 }
 

@@ -9,6 +9,7 @@
 #include "processes/SafeTermination.h"
 #include "processes/services/CaptureSpeedReading.h"
 #include "ui/ActReceipt.h"
+#include "base/services/OwnedPause.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -213,9 +214,8 @@ void ProcessService::quitWithReceipt(std::string name, std::optional<std::string
 
 QCoro::Task<> ProcessService::runQuitReceipt(QPointer<ProcessService> self, std::string name,
                                              std::optional<std::string> watchedPath, SpeedReading before) {
-    auto waited = QCoro::sleepFor(self->parts_.timings.quitReceiptDelay);
-    co_await waited;
-    if (!self || !self->parts_.memory) co_return;
+    if (!co_await pauseFor(self, self->parts_.timings.quitReceiptDelay)) co_return;
+    if (!self->parts_.memory) co_return;
     auto after = captureSpeedReading(*self->parts_.memory, *self->parts_.process, watchedPath);
     std::optional<ActReceipt::Line> pageins;
     if (watchedPath) pageins = ActReceipt::pageInsLine(*watchedPath, before.pageinsPerSecond, after.pageinsPerSecond);
