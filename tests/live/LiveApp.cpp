@@ -194,4 +194,19 @@ void LiveApp::quit() {
     }
 }
 
+std::vector<std::string> LiveApp::stacks() const {
+    if (!running()) return {};
+    QProcess gdb;
+    gdb.start("gdb", {"-p", QString::number(process_.processId()), "-batch", "-nx", "-ex", "set pagination off",
+                      "-ex", "thread apply all bt 30"});
+    if (!gdb.waitForFinished(session_.scaled(30000))) {
+        gdb.kill();
+        gdb.waitForFinished(2000);
+    }
+    std::vector<std::string> lines;
+    for (const QByteArray& line : gdb.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Thread ") || line.startsWith('#')) lines.push_back(line.toStdString());
+    return lines;
+}
+
 }  // namespace vantry::live

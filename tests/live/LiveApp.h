@@ -43,6 +43,9 @@ public:
 
     const std::string& run() const { return run_; }
     std::vector<std::string> lastOutput() const { return {tail_.begin(), tail_.end()}; }
+    // Every thread's stack of the running app, from gdb (empty when gdb or
+    // the permission to attach is missing): what a hang was doing.
+    std::vector<std::string> stacks() const;
 
 private:
     void readOutput(QProcess::ProcessChannel channel);

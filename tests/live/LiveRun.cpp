@@ -95,8 +95,12 @@ std::optional<ScreenMap> LiveRun::screen() {
     auto map = app_->map(kAnswerMilliseconds);
     if (!map && alive()) {
         const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        std::vector<std::string> output = app_->lastOutput();
+        const std::vector<std::string> stacks = app_->stacks();
+        if (!stacks.empty()) output.push_back("---- its threads while it did not answer:");
+        output.insert(output.end(), stacks.begin(), stacks.end());
         report_.fail({run_, "hang", "the app did not show what is on screen for " + std::to_string(static_cast<int>(waited)) + " s",
-                      1, ring_.last(), app_->lastOutput()});
+                      1, ring_.last(), output});
         app_->quit();
     }
     return map;
