@@ -8,6 +8,7 @@
 #include "apps/UninstallRun.h"
 #include "apps/UninstallReviewWording.h"
 #include "platform/Places.h"
+#include "support/PackageSystemTurn.h"
 #include "support/TestEnvironment.h"
 #include "ui/ValueFormatting.h"
 
@@ -35,6 +36,9 @@ std::string installedState(const std::string& package) {
 
 class PackagedUninstallTest : public ::testing::Test {
 protected:
+    // Held from before the package goes in until after it is purged.
+    test::PackageSystemTurn turn;
+
     void SetUp() override {
         if (::getuid() != 0) GTEST_SKIP() << "installing a package with dpkg needs root";
         for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"})

@@ -12,6 +12,7 @@
 #include "notch/services/NotchPanelController.h"
 #include "platform/Places.h"
 #include "support/FakeNotchWindow.h"
+#include "support/PackageSystemTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,7 @@ TEST_F(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndAR
     if (::geteuid() != 0 || !fs::exists("/usr/bin/dpkg-deb")) {
         std::printf("skipping the Debian package: installing one needs root and dpkg-deb\n");
     } else {
+        const test::PackageSystemTurn turn;
         const std::string root = temp / "deb";
         const std::string desktopID = package + ".desktop";
         writeFile(root + "/DEBIAN/control", "Package: " + package +
