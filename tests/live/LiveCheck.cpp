@@ -7,6 +7,7 @@
 #include "live/LiveVariants.h"
 #include "live/LiveVisits.h"
 #include "live/XDriver.h"
+#include "support/PackageSystemTurn.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
     fs::create_directories(options->out, error);
     std::printf("live: screenshots and logs in %s\n", fs::absolute(options->out).string().c_str());
 
+    // No test's package comes or goes while the app lists what is installed.
+    const vantry::test::PackageSystemTurn packages(vantry::test::PackageSystemTurn::Kind::watches);
     ActionRing ring;
     ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
     LiveReport report;

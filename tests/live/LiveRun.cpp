@@ -35,6 +35,23 @@ std::string slug(const QString& label) {
     return out.empty() ? "unnamed" : out.substr(0, 60);
 }
 
+namespace {
+
+// Whether the app's main thread (gdb's "Thread 1") runs an event loop inside
+// another: its stack holds QEventLoop::exec twice, the application's and a
+// dialog's or menu's.
+bool insideNestedLoop(const std::vector<std::string>& stacks) {
+    int loops = 0;
+    bool main = false;
+    for (const std::string& line : stacks) {
+        if (line.starts_with("Thread ")) main = line.starts_with("Thread 1 ");
+        else if (main && line.find("QEventLoop::exec") != std::string::npos) ++loops;
+    }
+    return loops >= 2;
+}
+
+}  // namespace
+
 LiveRun::LiveRun(LiveSession& session, XDriver& x, ActionRing& ring, LiveReport& report, fs::path out)
     : session_(session), x_(x), ring_(ring), report_(report), out_(std::move(out)) {
     // What an earlier check left would read as this one's.
@@ -93,10 +110,23 @@ std::optional<ScreenMap> LiveRun::screen() {
     // A user would call the app hung long before this.
     const auto asked = std::chrono::steady_clock::now();
     auto map = app_->map(kAnswerMilliseconds);
+    std::vector<std::string> stacks;
+    if (!map && alive()) {
+        // A modal dialog's own loop (a file dialog's exec) can leave the probe
+        // unheard while the app answers its user: Escape closes it, as a
+        // person would, and the map is asked for once more. Only a main thread
+        // outside any loop, or a dialog Escape does not close, is a hang.
+        stacks = app_->stacks();
+        if (insideNestedLoop(stacks)) {
+            ring_.add("the probe is unheard inside a modal loop: key Escape");
+            x_.key(0xff1b, {});
+            map = app_->map(kAnswerMilliseconds / 2);
+            if (!map && alive()) stacks = app_->stacks();
+        }
+    }
     if (!map && alive()) {
         const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         std::vector<std::string> output = app_->lastOutput();
-        const std::vector<std::string> stacks = app_->stacks();
         if (!stacks.empty()) output.push_back("---- its threads while it did not answer:");
         output.insert(output.end(), stacks.begin(), stacks.end());
         report_.fail({run_, "hang", "the app did not show what is on screen for " + std::to_string(static_cast<int>(waited)) + " s",
