@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -111,6 +112,8 @@ void baseRun(LiveRun& run, const Options& options) {
 // the base run did never decides what another finds; light, then dark.
 void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
     for (const LiveVisit* each : visits) {
+        std::optional<vantry::test::PackageSystemTurn> packages;
+        if (each->readsInstalledApps) packages.emplace(vantry::test::PackageSystemTurn::Kind::watches);
         const auto started = std::chrono::steady_clock::now();
         if (run.begin("visit " + each->name, visitedFixture())) {
             run.settle(1500);
@@ -168,8 +171,6 @@ int main(int argc, char** argv) {
     fs::create_directories(options->out, error);
     std::printf("live: screenshots and logs in %s\n", fs::absolute(options->out).string().c_str());
 
-    // No test's package comes or goes while the app lists what is installed.
-    const vantry::test::PackageSystemTurn packages(vantry::test::PackageSystemTurn::Kind::watches);
     ActionRing ring;
     ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
     LiveReport report;

@@ -24,6 +24,9 @@ struct LiveVisit {
     // A visit leaves the app as it found it: its sheets closed, a page shown.
     std::function<void(LiveRun&, const std::string& scheme)> steps;
     bool bothSchemes = true;
+    // Reads what the Installed page lists: no test's package may come or go
+    // meanwhile, so the visit holds the package system shared for its start.
+    bool readsInstalledApps = false;
 };
 
 std::vector<LiveVisit>& liveVisits();

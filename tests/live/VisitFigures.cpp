@@ -118,7 +118,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     }
 }
 
-const LiveVisitRegistration registration{LiveVisit{"figures", &prepare, &steps, true}};
+const LiveVisitRegistration registration{LiveVisit{"figures", &prepare, &steps, true, true}};
 
 }  // namespace
 }  // namespace vantry::live
