@@ -201,9 +201,11 @@ if(VANTRY_BUILD_TESTS)
   endif()
   # By hand too: the check's waits default to its own tree's slowness.
   target_compile_definitions(vantry_live_check PRIVATE VANTRY_LIVE_SLOWNESS=${_live_slowness})
-  # The base run and the visits and variants in lanes side by side, each its
-  # own display and bus; the highest cost, so ctest starts them first.
-  set(_live_lanes 3)
+  # The base run and the visits and variants in a lane beside it, each its
+  # own display and bus; the highest cost, so ctest starts them first. With
+  # three lanes, four checks beside the whole suite at times went unanswered
+  # by the app's probe for half a minute.
+  set(_live_lanes 1)
   add_test(NAME live COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live
                                                --slowness ${_live_slowness} --only base)
   set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 10000)

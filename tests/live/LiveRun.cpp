@@ -120,13 +120,21 @@ std::optional<ScreenMap> LiveRun::screen() {
         if (insideNestedLoop(stacks)) {
             ring_.add("the probe is unheard inside a modal loop: key Escape");
             x_.key(0xff1b, {});
-            map = app_->map(kAnswerMilliseconds / 2);
-            if (!map && alive()) stacks = app_->stacks();
+        } else {
+            // A main thread waiting in its loop is no hang: the answer went
+            // astray. One more question on a fresh connection tells.
+            ring_.add("the probe's answer was lost: asked again");
         }
+        std::printf("live: %s: no map in %d ms; asked again\n", run_.c_str(), kAnswerMilliseconds);
+        map = app_->map(kAnswerMilliseconds / 2);
+        if (!map && alive()) stacks = app_->stacks();
     }
     if (!map && alive()) {
         const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         std::vector<std::string> output = app_->lastOutput();
+        std::error_code error;
+        output.push_back(std::string("---- the probe's socket ") +
+                         (std::filesystem::exists(session_.probeSocket(), error) ? "is there" : "is gone"));
         if (!stacks.empty()) output.push_back("---- its threads while it did not answer:");
         output.insert(output.end(), stacks.begin(), stacks.end());
         report_.fail({run_, "hang", "the app did not show what is on screen for " + std::to_string(static_cast<int>(waited)) + " s",
