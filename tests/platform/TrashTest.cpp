@@ -1,6 +1,7 @@
 #include "platform/Places.h"
 #include "platform/Trash.h"
 #include "support/MountSandbox.h"
+#include "support/ReachableTemporaryFolder.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -189,17 +190,9 @@ TEST(TrashTest, ADiskWithoutAUsableTrashKeepsTheItem) {
 TEST(TrashTest, AHomeBelowAFolderThatMayOnlyBePassedKeepsItsTrash) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder another user may pass through but not list";
     constexpr uid_t kNobody = 65534;
-    // Reachable by the other user from "/": the test sandbox is not.
-    char pattern[] = "/tmp/vantry-pass-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern));
-    const fs::path top = pattern;
-    struct Cleanup {
-        fs::path path;
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } cleanup{top};
+    const test::ReachableTemporaryFolder reachable;
+    ASSERT_TRUE(reachable.made());
+    const fs::path top = reachable.path();
     const fs::path home = top / "home";
     fs::create_directories(home / "work");
     std::ofstream(home / "work/notes.txt") << "x";

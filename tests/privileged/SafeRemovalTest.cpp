@@ -1,5 +1,6 @@
 #include "privileged/SafeRemoval.h"
 #include "support/MountSandbox.h"
+#include "support/ReachableTemporaryFolder.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -195,17 +196,9 @@ TEST_F(SafeRemovalTest, AMissingRootIsDenied) {
 TEST(SafeRemovalPassThroughTest, AFolderThatMayOnlyBePassedThroughIsStillAWay) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder another user may pass through but not list";
     constexpr uid_t kNobody = 65534;
-    // Reachable by the other user from "/": the test sandbox is not.
-    char pattern[] = "/tmp/vantry-pass-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern));
-    const fs::path top = pattern;
-    struct Cleanup {
-        fs::path path;
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } cleanup{top};
+    const test::ReachableTemporaryFolder reachable;
+    ASSERT_TRUE(reachable.made());
+    const fs::path top = reachable.path();
     const fs::path homes = top / "homes";
     const fs::path ann = homes / "ann";
     fs::create_directories(ann / "tree");
