@@ -14,7 +14,10 @@
 
 namespace vantry {
 
-std::string formatCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale) {
+namespace {
+
+std::string formatMessage(const std::string& pattern, std::int64_t count, const std::string& locale,
+                          const std::string* word) {
     UErrorCode status = U_ZERO_ERROR;
     // Read afresh at every call, so a change of the process locale shows at once.
     const icu::Locale where = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
@@ -27,14 +30,26 @@ std::string formatCountMessage(const std::string& pattern, std::int64_t count, c
         if (U_FAILURE(status)) format.reset();
     }
     if (!format) return pattern;
-    const icu::UnicodeString names[] = {icu::UnicodeString(u"count")};
-    const icu::Formattable values[] = {icu::Formattable(static_cast<int64_t>(count))};
+    const icu::UnicodeString names[] = {icu::UnicodeString(u"count"), icu::UnicodeString(u"word")};
+    const icu::Formattable values[] = {icu::Formattable(static_cast<int64_t>(count)),
+                                       icu::Formattable(icu::UnicodeString::fromUTF8(word ? *word : std::string()))};
     icu::UnicodeString text;
-    format->format(names, values, 1, text, status);
+    format->format(names, values, word ? 2 : 1, text, status);
     if (U_FAILURE(status)) return pattern;
     std::string out;
     text.toUTF8String(out);
     return out;
+}
+
+}  // namespace
+
+std::string formatCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale) {
+    return formatMessage(pattern, count, locale, nullptr);
+}
+
+std::string formatSpelledCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale) {
+    const std::string word = spelledCount(count, locale);
+    return formatMessage(pattern, count, locale, &word);
 }
 
 namespace {

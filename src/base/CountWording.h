@@ -12,6 +12,11 @@ namespace vantry {
 // pattern ICU cannot read comes back as written.
 std::string formatCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale = {});
 
+// As formatCountMessage, with a second argument "word": the count as
+// spelledCount writes it, for sentences that spell small counts
+// ("{count, plural, =1 {One app} other {{word} apps}}" → "three apps").
+std::string formatSpelledCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale = {});
+
 // A count as people write it in a sentence: up to ten spelled out in words
 // in the locale ("three"; zero and negatives too), above ten in the locale's
 // digits with grouping ("1,234"); digits when the locale cannot spell it.
