@@ -1,5 +1,7 @@
 #include "overview/BenchReading.h"
 
+#include "base/CountWording.h"
+
 #include "ui/ByteCountFormatter.h"
 #include "ui/ValueFormatting.h"
 
@@ -16,8 +18,6 @@ std::string fmt(double bytes) {
                                               ByteCountFormatter::Unit::terabytes);
     return formatter.string(static_cast<std::int64_t>(bytes));
 }
-
-std::string count(int items) { return formatNumber(items, 0); }
 
 }  // namespace
 
@@ -53,10 +53,10 @@ std::optional<BenchReading> BenchReading::trash(const std::optional<BenchFolder>
     if (!folder || folder->bytes < kGiB) return std::nullopt;
     BenchReading reading;
     reading.headline = folder->bytes >= 10 * kGiB ? "The Trash is holding a lot" : "Worth emptying the Trash";
-    reading.detail = folder->itemCount == 1
-                         ? fmt(folder->bytes) + " in 1 item you already deleted, waiting to be emptied"
-                         : fmt(folder->bytes) + " in " + count(folder->itemCount) +
-                               " items you already deleted, waiting to be emptied";
+    reading.detail = fmt(folder->bytes) + formatCountMessage("{count, plural, one { in # item you already deleted, "
+                                                             "waiting to be emptied} other { in # items you "
+                                                             "already deleted, waiting to be emptied}}",
+                                                             folder->itemCount);
     reading.subjectName = "Empty the Trash";
     reading.subjectValue = fmt(folder->bytes);
     reading.isAction = true;
@@ -67,7 +67,7 @@ std::optional<BenchReading> BenchReading::trash(const std::optional<BenchFolder>
 std::optional<BenchReading> BenchReading::downloads(const std::optional<BenchFolder>& folder) {
     if (!folder || folder->bytes < kGiB) return std::nullopt;
     const double bytes = static_cast<double>(folder->bytes);
-    const std::string items = folder->itemCount == 1 ? " in 1 item" : " in " + count(folder->itemCount) + " items";
+    const std::string items = formatCountMessage("{count, plural, one { in # item} other { in # items}}", folder->itemCount);
     BenchReading reading;
     reading.isAction = false;
     reading.itemCount = folder->itemCount;

@@ -1,4 +1,6 @@
 #include "overview/OverviewTiles.h"
+#include "base/CountWording.h"
+
 #include "overview/MetricSheetBuilders.h"
 
 #include "overview/MetricTile.h"
@@ -436,7 +438,7 @@ std::vector<std::string> updateIconPaths(const std::vector<PendingUpdate>& pendi
 }
 
 std::string updatesWaitingText(long long count) {
-    return count == 1 ? "One update is waiting" : std::to_string(count) + " updates are waiting";
+    return formatCountMessage("{count, plural, =1 {One update is waiting} other {# updates are waiting}}", count);
 }
 
 std::optional<std::string> updatesTotalText(const std::vector<PendingUpdate>& pending) {
@@ -459,7 +461,7 @@ std::optional<MetricTile> updatesTile(const std::vector<PendingUpdate>& pending,
     tile.verdict = system != pending.end() ? system->name + " is waiting" : updatesWaitingText(n);
     const auto paths = updateIconPaths(pending, apps, fileExists);
     if (!paths.empty()) tile.chart = TileChart::Icons{paths, updatesTotalText(pending)};
-    tile.subject = subject(n == 1 ? "Waiting to install" : std::to_string(n) + " waiting to install", std::nullopt,
+    tile.subject = subject(formatCountMessage("{count, plural, =1 {Waiting to install} other {# waiting to install}}", n), std::nullopt,
                            Weight::link);
     return tile;
 }

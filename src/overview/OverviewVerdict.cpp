@@ -31,8 +31,9 @@ std::string trimmed(const std::string& text) {
 
 std::string OverviewVerdict::countPhrase(long long count) {
     if (count <= 0) return "nothing needs you";
-    if (count == 1) return "one thing is worth doing";
-    return spelledCount(count) + " things are worth doing";
+    return formatSpelledCountMessage("{count, plural, one {{word} thing is worth doing} other {{word} things are worth "
+                                     "doing}}",
+                                     count);
 }
 
 std::string OverviewVerdict::concernSentence(const std::vector<RowConcern>& concerns) {

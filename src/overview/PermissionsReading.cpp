@@ -1,5 +1,7 @@
 #include "overview/PermissionsReading.h"
 
+#include "base/CountWording.h"
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -8,18 +10,13 @@ namespace vantry {
 
 namespace {
 
-struct Wording {
-    const char* singular;
-    const char* plural;  // follows the count
-};
-
-constexpr std::array<Wording, 6> kWordings{{
-    {"1 app has full access", " apps have full access"},
-    {"1 app can record your screen", " apps can record your screen"},
-    {"1 app can control your computer", " apps can control your computer"},
-    {"1 app can read your typing", " apps can read your typing"},
-    {"1 app can use your microphone", " apps can use your microphone"},
-    {"1 app can use your camera", " apps can use your camera"},
+constexpr std::array<const char*, 6> kWordings{{
+    "{count, plural, one {# app has full access} other {# apps have full access}}",
+    "{count, plural, one {# app can record your screen} other {# apps can record your screen}}",
+    "{count, plural, one {# app can control your computer} other {# apps can control your computer}}",
+    "{count, plural, one {# app can read your typing} other {# apps can read your typing}}",
+    "{count, plural, one {# app can use your microphone} other {# apps can use your microphone}}",
+    "{count, plural, one {# app can use your camera} other {# apps can use your camera}}",
 }};
 
 }  // namespace
@@ -34,9 +31,7 @@ std::optional<PermissionGrantService> PermissionsReading::topService(const std::
 
 std::optional<std::string> PermissionsReading::headlineText(PermissionGrantService service, int count) {
     if (count < 1) return std::nullopt;
-    const Wording& wording = kWordings[static_cast<std::size_t>(service)];
-    if (count == 1) return std::string(wording.singular);
-    return std::to_string(count) + wording.plural;
+    return formatCountMessage(kWordings[static_cast<std::size_t>(service)], count);
 }
 
 std::vector<PermissionGrant> PermissionsReading::grantsHolding(PermissionGrantService service,

@@ -1,5 +1,7 @@
 #include "overview/RestartMonth.h"
 
+#include "base/CountWording.h"
+
 #include "system/CalendarMath.h"
 
 #include <algorithm>
@@ -40,10 +42,11 @@ std::optional<RestartMonth> restartMonth(std::optional<Date> bootTime, Date now,
 
 std::string restartHeadline(int days) {
     days = std::max(days, 0);
-    if (days == 0) return "Restarted today";
-    if (days == 1) return "Restarted yesterday";
-    if (days <= 13) return "Restarted " + std::to_string(days) + " days ago";
-    return "Not restarted in " + std::to_string(days) + " days";
+    if (days <= 13) {
+        return formatCountMessage(
+            "{count, plural, =0 {Restarted today} =1 {Restarted yesterday} other {Restarted # days ago}}", days);
+    }
+    return formatCountMessage("{count, plural, other {Not restarted in # days}}", days);
 }
 
 std::optional<std::string> restartAdvice(int days) {

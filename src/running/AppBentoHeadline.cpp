@@ -1,20 +1,25 @@
 #include "running/AppBentoHeadline.h"
 
+#include "base/CountWording.h"
 #include "ui/ValueFormatting.h"
 
 namespace vantry {
 
 AppBentoHeadline AppBentoHeadline::compose(const std::vector<AppTile>& tiles, double installedGB) {
     AppBentoHeadline headline;
-    headline.lead = tiles.size() == 1 ? "1 app is open." : std::to_string(tiles.size()) + " apps are open.";
+    headline.lead = formatCountMessage("{count, plural, one {# app is open.} other {# apps are open.}}",
+                                       static_cast<std::int64_t>(tiles.size()));
     std::size_t without = 0;
     double held = 0;
     for (const auto& tile : tiles) {
         if (tile.isRunningWithoutYou()) ++without;
         held += tile.app.residentGB;
     }
-    if (without == 1) headline.tail = "1 of them is running without you.";
-    if (without > 1) headline.tail = std::to_string(without) + " of them are running without you.";
+    if (without >= 1) {
+        headline.tail = formatCountMessage(
+            "{count, plural, one {# of them is running without you.} other {# of them are running without you.}}",
+            static_cast<std::int64_t>(without));
+    }
     if (installedGB > 0) {
         headline.total = "Together they hold " + formatSizeGB(held) + " of your " + formatCapacityGB(installedGB) +
                          " of memory.";
@@ -32,12 +37,12 @@ AppBentoLedger AppBentoLedger::tally(const std::vector<AppTile>& tiles) {
 
 std::optional<std::string> AppBentoLedger::pausedLine() const {
     if (paused < 1) return std::nullopt;
-    return paused == 1 ? "1 app is paused." : std::to_string(paused) + " apps are paused.";
+    return formatCountMessage("{count, plural, one {# app is paused.} other {# apps are paused.}}", paused);
 }
 
 std::optional<std::string> AppBentoLedger::resumeTitle() const {
     if (paused < 1) return std::nullopt;
-    return paused == 1 ? "Resume it" : "Resume them all";
+    return formatCountMessage("{count, plural, one {Resume it} other {Resume them all}}", paused);
 }
 
 }  // namespace vantry
