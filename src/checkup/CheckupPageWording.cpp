@@ -57,9 +57,10 @@ std::string summary(const CheckupReport& report, const std::string& whenText, co
     if (ranked.empty()) return "Nothing needs you. " + tail;
     const CheckResult& first = ranked.front();
     const std::string& name = first.reading.titleKey;
-    const std::string count =
-        ranked.size() == 1 ? std::string("One thing needs you")
-                           : countWord(static_cast<long long>(ranked.size()), locale) + " things need you";
+    const std::string count = capitalizingFirstLetter(
+        formatSpelledCountMessage("{count, plural, =1 {One thing needs you} other {{word} things need you}}",
+                                  static_cast<std::int64_t>(ranked.size()), locale),
+        locale);
     std::string clause;
     switch (first.verdict.severity) {
         case Severity::critical: clause = count + ", and " + name + " is the one that matters today."; break;

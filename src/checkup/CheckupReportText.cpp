@@ -1,5 +1,7 @@
 #include "checkup/CheckupReportText.h"
 
+#include "base/CountWording.h"
+
 #include "checkup/CheckupPageWording.h"
 
 #include <unicode/locid.h>
@@ -41,21 +43,28 @@ std::string headline(const CheckupReport& report) {
         if (result.verdict.severity == Severity::critical) ++critical;
         if (result.verdict.severity == Severity::warning) ++warnings;
     }
-    if (critical == 1) return "Good, with one urgent item";
-    if (critical > 1) return "Good, with " + std::to_string(critical) + " urgent items";
-    if (warnings == 1) return "Good, with something to fix";
-    if (warnings > 1) return "Good, with " + std::to_string(warnings) + " things to fix";
-    if (findings == 1) return "Good, with one thing worth a look";
-    if (findings > 1) return "Good, with a few things worth a look";
+    const auto counted = [](const char* pattern, std::size_t n) {
+        return formatCountMessage(pattern, static_cast<std::int64_t>(n));
+    };
+    if (critical >= 1) {
+        return counted("{count, plural, =1 {Good, with one urgent item} other {Good, with # urgent items}}", critical);
+    }
+    if (warnings >= 1) {
+        return counted("{count, plural, =1 {Good, with something to fix} other {Good, with # things to fix}}", warnings);
+    }
+    if (findings >= 1) {
+        return counted("{count, plural, =1 {Good, with one thing worth a look} other {Good, with a few things worth a "
+                       "look}}",
+                       findings);
+    }
     return "Everything checks out";
 }
 
 std::string durationText(double seconds) {
     const long whole = roundedHalfAway(seconds);
     if (whole <= 0) return "under a second";
-    if (whole == 1) return "1 second";
-    if (whole < 90) return std::to_string(whole) + " seconds";
-    return std::to_string(roundedHalfAway(seconds / 60.0)) + " minutes";
+    if (whole < 90) return formatCountMessage("{count, plural, one {# second} other {# seconds}}", whole);
+    return formatCountMessage("{count, plural, one {# minute} other {# minutes}}", roundedHalfAway(seconds / 60.0));
 }
 
 std::vector<std::string> readOnlyLines(const CheckupReport& report) {

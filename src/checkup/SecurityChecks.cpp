@@ -130,9 +130,10 @@ ProbeResult XProtectCheck::probe(const ProbeContext& context) const {
             detail = "Updates that fix security problems are ready to install: " + namesText(updates->securityUpgrades) +
                      ".";
         if (updates->firmwareUpgrades > 0)
-            detail += std::string(detail.empty() ? "" : " ") + "A firmware update is ready for " +
-                      std::to_string(updates->firmwareUpgrades) +
-                      (updates->firmwareUpgrades == 1 ? " device." : " devices.");
+            detail += std::string(detail.empty() ? "" : " ") +
+                      formatCountMessage("{count, plural, one {A firmware update is ready for # device.} other {A "
+                                         "firmware update is ready for # devices.}}",
+                                         updates->firmwareUpgrades);
         return judged(*this, std::to_string(waiting) + " waiting", detail, Kind::state, Severity::warning,
                       EvidenceClass::measured, checkForUpdates);
     }

@@ -1,5 +1,7 @@
 #include "checkup/StorageChecks.h"
 
+#include "base/CountWording.h"
+
 #include "ui/ByteCountFormatter.h"
 
 namespace vantry {
@@ -50,7 +52,8 @@ ProbeResult PurgeableCheck::probe(const ProbeContext&) const {
 ProbeResult LocalSnapshotCheck::probe(const ProbeContext&) const {
     auto count = count_();
     if (!count) return std::unexpected(count.error());
-    const std::string value = *count == 1 ? std::string("1 restore point") : std::to_string(*count) + " restore points";
+    const std::string value =
+        formatCountMessage("{count, plural, one {# restore point} other {# restore points}}", *count);
     return judged(*this, value, "The system does not report how much space these hold.", Kind::count, Severity::info,
                   EvidenceClass::measured);
 }

@@ -1,5 +1,7 @@
 #include "checkup/SystemHealthChecks.h"
 
+#include "base/CountWording.h"
+
 #include <cmath>
 
 namespace vantry {
@@ -19,9 +21,11 @@ ProbeResult ThermalStateCheck::probe(const ProbeContext&) const {
                       Kind::state, Severity::warning, EvidenceClass::measured);
     std::string detail = "The system has not had to slow this computer down to cool it off.";
     if (thermal->throttleEvents > 0)
-        detail = "The processor has slowed itself to stay cool " + std::to_string(thermal->throttleEvents) +
-                 (thermal->throttleEvents == 1 ? " time" : " times") +
-                 " since the computer started, and it is not doing so now.";
+        detail = formatCountMessage("{count, plural, one {The processor has slowed itself to stay cool # time since "
+                                    "the computer started, and it is not doing so now.} other {The processor has "
+                                    "slowed itself to stay cool # times since the computer started, and it is not "
+                                    "doing so now.}}",
+                                    thermal->throttleEvents);
     return judged(*this, "Not slowing down", detail, Kind::state, Severity::info, EvidenceClass::measured);
 }
 
@@ -34,7 +38,8 @@ ProbeResult ThrottleHistoryCheck::probe(const ProbeContext& context) const {
         if (entry.ranAt >= cutOff && entry.thermalWarningActive) values.push_back(*entry.thermalWarningActive);
     if (values.size() < 7) return CheckOutcome::needsHistory();
     const auto hot = std::count(values.begin(), values.end(), true);
-    const std::string value = hot == 1 ? std::string("Once this week") : std::to_string(hot) + " times this week";
+    const std::string value =
+        formatCountMessage("{count, plural, =1 {Once this week} other {# times this week}}", hot);
     if (hot >= 3)
         return judged(*this, value, "This computer has repeatedly slowed itself to stay cool.", Kind::measurement,
                       Severity::warning, EvidenceClass::derived);
@@ -112,27 +117,27 @@ ProbeResult SelfWakeCheck::probe(const ProbeContext& context) const {
     if (!wakes) return std::unexpected(wakes.error());
     if (wakes->hoursCovered < 1)
         return std::unexpected(ProbeError::unrecognisedOutput("pmset -g log", "the power record covers less than an hour"));
-    const std::string hours = std::to_string(wakes->hoursCovered);
+    const std::string hours = formatCountMessage("{count, plural, one {# hour} other {# hours}}", wakes->hoursCovered);
     if (wakes->count == 0)
-        return judged(*this, "None", "This computer has not started itself up in the last " + hours + " hours.",
+        return judged(*this, "None", "This computer has not started itself up in the last " + hours + ".",
                       Kind::count, Severity::info, EvidenceClass::measured);
     if (wakes->count == 1)
         return judged(*this, "Once",
                       "This computer started itself up once in the last " + hours +
-                          " hours without turning the screen on. The system does that to fetch mail and finish jobs "
+                          " without turning the screen on. The system does that to fetch mail and finish jobs "
                           "while you are away.",
                       Kind::count, Severity::info, EvidenceClass::measured);
     return judged(*this, std::to_string(wakes->count) + " times",
                   "This computer started itself up " + std::to_string(wakes->count) + " times in the last " + hours +
-                      " hours without turning the screen on. The system does that to fetch mail and finish jobs while "
+                      " without turning the screen on. The system does that to fetch mail and finish jobs while "
                       "you are away.",
                   Kind::count, Severity::info, EvidenceClass::measured);
 }
 
 ProbeResult UptimeCheck::probe(const ProbeContext&) const {
     const auto days = static_cast<std::int64_t>(std::trunc(std::max(uptime_(), 0.0) / 86'400.0));
-    const std::string value = days == 0 ? std::string("Today") : days == 1 ? std::string("Yesterday")
-                                                                           : std::to_string(days) + " days ago";
+    const std::string value =
+        formatCountMessage("{count, plural, =0 {Today} =1 {Yesterday} other {# days ago}}", days);
     if (days == 0)
         return judged(*this, value, "This computer restarted today.", Kind::measurement, Severity::info,
                       EvidenceClass::measured);
