@@ -1,5 +1,7 @@
 #include "clean/CleanInsideLoading.h"
 
+#include "base/CountWording.h"
+
 #include "clean/CleanReviewWording.h"
 #include "clean/CleanWording.h"
 #include "model/BTMItem.h"
@@ -21,7 +23,7 @@ std::string lastComponent(std::string_view name) {
     return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
-std::string items(std::int64_t count) { return count == 1 ? "1 item" : std::to_string(count) + " items"; }
+std::string items(std::int64_t count) { return formatCountMessage("{count, plural, one {# item} other {# items}}", count); }
 
 }  // namespace
 
@@ -129,7 +131,7 @@ std::string showAllLabel(std::size_t count, bool showingAll) {
 }
 
 std::string unreachableLine(std::int64_t count) {
-    return count == 1 ? "1 more that couldn't be read" : std::to_string(count) + " more that couldn't be read";
+    return formatCountMessage("{count, plural, other {# more that couldn't be read}}", count);
 }
 
 std::string whereLine(const CleanFinding& finding, const std::string& home) {

@@ -15,9 +15,7 @@ namespace {
 
 using CleanReviewWording::size;
 
-std::string things(int count, const std::string& one, const std::string& many) {
-    return count == 1 ? one : std::to_string(count) + many;
-}
+std::string things(int count, const char* pattern) { return formatCountMessage(pattern, count); }
 
 }  // namespace
 
@@ -60,21 +58,24 @@ std::vector<Qualifier> qualifiers(const CleanReceipt& receipt) {
     if (receipt.wasStopped && receipt.untouchedCount >= 1) {
         made.push_back({"untouched",
                         things(receipt.untouchedCount,
-                               "One thing was left exactly as it was. The clean stopped before reaching it.",
-                               " things were left exactly as they were. The clean stopped before reaching them.")});
+                               "{count, plural, =1 {One thing was left exactly as it was. The clean stopped before "
+                               "reaching it.} other {# things were left exactly as they were. The clean stopped "
+                               "before reaching them.}}")});
     }
     const auto groups = receipt.failureCounts();
     for (std::size_t index = 0; index < groups.size() && index < 2; ++index) {
         const auto& [reason, count] = groups[index];
         made.push_back({"failure-" + std::string(rawValue(reason)),
-                        things(count, "One thing is still on your computer. ", " things are still on your computer. ") +
+                        things(count, "{count, plural, =1 {One thing is still on your computer. } other {# things "
+                                      "are still on your computer. }}") +
                             explanation(reason)});
     }
     int others = 0;
     for (std::size_t index = 2; index < groups.size(); ++index) others += groups[index].second;
     if (groups.size() >= 3 && others > 0) {
         made.push_back({"other-failures",
-                        things(others, "One more stayed for a different reason.", " more stayed for other reasons.")});
+                        things(others, "{count, plural, =1 {One more stayed for a different reason.} other {# more "
+                                       "stayed for other reasons.}}")});
     }
     if (spaceMayShowLate(receipt)) {
         made.push_back({"slow",

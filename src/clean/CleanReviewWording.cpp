@@ -18,8 +18,7 @@ std::string size(std::int64_t bytes) { return byteCountFormatter().string(bytes)
 // MARK: Footer
 
 std::string footerHeadline(const CleanPlan& plan) {
-    if (plan.itemCount == 1) return "1 selected";
-    return std::to_string(plan.itemCount) + " selected";
+    return formatCountMessage("{count, number, integer} selected", plan.itemCount);
 }
 
 std::optional<std::string> footerDetail(const CleanPlan& plan) {

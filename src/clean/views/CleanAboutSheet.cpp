@@ -1,5 +1,7 @@
 #include "clean/views/CleanAboutSheet.h"
 
+#include "base/CountWording.h"
+
 #include "clean/CleanReceiptWording.h"
 #include "clean/CleanReviewLayout.h"
 #include "clean/CleanReviewWording.h"
@@ -39,7 +41,7 @@ namespace {
 
 std::string itemsAndSize(int count, std::int64_t bytes) {
     const std::string size = CleanReviewWording::size(bytes);
-    return count == 1 ? "1 item · " + size : std::to_string(count) + " items · " + size;
+    return formatCountMessage("{count, plural, one {# item} other {# items}}", count) + " · " + size;
 }
 
 }  // namespace
