@@ -1,5 +1,7 @@
 #include "disk/AdminRemoval.h"
 
+#include "base/CountWording.h"
+
 #include "disk/HelperRemovalTally.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "removal/DisposalFunnel.h"
@@ -16,10 +18,6 @@ namespace {
 bool isLink(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-std::string counted(int count, const char* one, const char* many) {
-    return count == 1 ? std::string(one) : std::to_string(count) + many;
 }
 
 }  // namespace
@@ -84,21 +82,26 @@ std::optional<std::string> notice(const AdminRemovalOutcome& outcome) {
     const int left = outcome.notRemovedCount;
     if (left < 1) return std::nullopt;
     if (outcome.refusedByMacOS) {
-        return counted(left, "1 item is protected by the system itself \u2014 Vantry tried as an administrator and was still refused.",
-                       " items are protected by the system itself \u2014 Vantry tried as an administrator and was still refused.");
+        return formatCountMessage("{count, plural, one {# item is protected by the system itself \u2014 Vantry tried as an "
+                                  "administrator and was still refused.} other {# items are protected by the system "
+                                  "itself \u2014 Vantry tried as an administrator and was still refused.}}",
+                                  left);
     }
     if (outcome.helperNotApproved) {
-        return counted(left,
-                       "1 item belongs to an administrator \u2014 approve Vantry's background helper and Vantry can remove it.",
-                       " items belong to an administrator \u2014 approve Vantry's background helper and Vantry can remove them.");
+        return formatCountMessage("{count, plural, one {# item belongs to an administrator \u2014 approve Vantry's "
+                                  "background helper and Vantry can remove it.} other {# items belong to an "
+                                  "administrator \u2014 approve Vantry's background helper and Vantry can remove them.}}",
+                                  left);
     }
     if (outcome.outsideAllowListCount != left) {
-        return counted(left, "1 item would not go. Something may still have it open.",
-                       " items would not go. Something may still have them open.");
+        return formatCountMessage("{count, plural, one {# item would not go. Something may still have it open.} other {# "
+                                  "items would not go. Something may still have them open.}}",
+                                  left);
     }
-    return counted(left,
-                   "1 item sits outside the folders Vantry is allowed to clear as an administrator, so it stays where it is.",
-                   " items sit outside the folders Vantry is allowed to clear as an administrator, so they stay where they are.");
+    return formatCountMessage("{count, plural, one {# item sits outside the folders Vantry is allowed to clear as an "
+                              "administrator, so it stays where it is.} other {# items sit outside the folders Vantry "
+                              "is allowed to clear as an administrator, so they stay where they are.}}",
+                              left);
 }
 
 }  // namespace vantry::AdminRemoval

@@ -1,5 +1,7 @@
 #include "disk/AllFilesBands.h"
 
+#include "base/CountWording.h"
+
 #include "base/PathText.h"
 #include "disk/AgeGroup.h"
 #include "disk/DiskFileListPreparation.h"
@@ -46,7 +48,7 @@ using Members = std::vector<std::size_t>;
 std::string statOf(std::int64_t bytes, std::size_t count, std::int64_t listBytes) {
     const std::string size = diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
     const std::string items =
-        count == 1 ? std::string("1 item") : formatNumber(static_cast<double>(count), 0) + " items";
+        formatCountMessage("{count, plural, one {# item} other {# items}}", static_cast<std::int64_t>(count));
     if (listBytes > 0) {
         const double share = static_cast<double>(bytes) / static_cast<double>(listBytes);
         if (share >= 0.01) return size + " · " + formatPercent(share, 0) + " of this list · " + items;
@@ -249,8 +251,7 @@ std::string bandStat(const std::vector<CategoryFile>& files, std::int64_t listBy
 
 std::optional<std::string> needsYouNote(std::size_t count) {
     if (count == 0) return std::nullopt;
-    if (count == 1) return std::string("1 needs you");
-    return formatNumber(static_cast<double>(count), 0) + " need you";
+    return formatCountMessage("{count, plural, one {# needs you} other {# need you}}", static_cast<std::int64_t>(count));
 }
 
 std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,

@@ -19,10 +19,6 @@ std::string parentFolder(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string grouped(std::int64_t count, const std::string& locale) {
-    return formatNumber(static_cast<double>(count), 0, locale);
-}
-
 }  // namespace
 
 ConfirmPlace ConfirmPlace::of(const std::vector<std::string>& paths, const std::string& home) {
@@ -83,10 +79,15 @@ std::string DiskDeletePlan::title(const std::string& locale) const {
     const std::int64_t k = folderCount;
     const std::int64_t f = n - k;
     if (n == 0) return "Nothing is going yet";
-    if (k == 0) return n == 1 ? "Delete this file?" : "Delete these " + grouped(n, locale) + " files?";
-    if (f == 0) return k == 1 ? "Delete this folder?" : "Delete these " + grouped(k, locale) + " folders?";
-    const std::string files = f == 1 ? "1 file" : grouped(f, locale) + " files";
-    const std::string folders = k == 1 ? "1 folder" : grouped(k, locale) + " folders";
+    if (k == 0) {
+        return formatCountMessage("{count, plural, =1 {Delete this file?} other {Delete these # files?}}", n, locale);
+    }
+    if (f == 0) {
+        return formatCountMessage("{count, plural, =1 {Delete this folder?} other {Delete these # folders?}}", k,
+                                  locale);
+    }
+    const std::string files = formatCountMessage("{count, plural, one {# file} other {# files}}", f, locale);
+    const std::string folders = formatCountMessage("{count, plural, one {# folder} other {# folders}}", k, locale);
     return "Delete " + files + " and " + folders + "?";
 }
 
@@ -115,8 +116,7 @@ std::vector<std::string> DiskDeletePlan::goingPaths() const {
 std::string confirmMeta(int fileCount, std::int64_t bytes, const ConfirmPlace& place, const std::string& locale) {
     std::string where;
     if (place.folder) where = *place.folder;
-    else if (place.folders == 1) where = "1 folder";
-    else where = grouped(place.folders, locale) + " folders";
+    else where = formatCountMessage("{count, plural, one {# folder} other {# folders}}", place.folders, locale);
     const std::string files =
         formatCountMessage("{count, plural, one {# file} other {# files}}", fileCount, locale);
     return files + " \u00b7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)) + " \u00b7 " + where;

@@ -1,5 +1,6 @@
 #include "disk/DiskRemover.h"
 
+#include "base/CountWording.h"
 #include "apps/MeasurePathSizes.h"
 #include "base/Text.h"
 #include "model/AuditLog.h"
@@ -33,13 +34,18 @@ std::string DiskRemover::reclaimDetail(const std::vector<std::string>& failed, s
                                        const std::vector<DeletionGuard::Refusal>& refused) {
     std::vector<std::string> parts;
     if (!failed.empty()) {
-        parts.push_back(std::to_string(failed.size()) + " of " + std::to_string(existing) +
-                        " path(s) couldn't be removed: " + joinedWith(failed, ", "));
+        parts.push_back(std::to_string(failed.size()) + " of " +
+                        formatCountMessage("{count, plural, one {# path} other {# paths}}",
+                                           static_cast<std::int64_t>(existing)) +
+                        " couldn't be removed: " + joinedWith(failed, ", "));
     }
     if (!refused.empty()) {
         std::vector<std::string> named;
         for (const auto& refusal : refused) named.push_back(refusal.path + " (" + refusal.kind.id() + ")");
-        parts.push_back(std::to_string(refused.size()) + " path(s) refused by the safety guard: " + joinedWith(named, ", "));
+        parts.push_back(formatCountMessage("{count, plural, one {# path refused by the safety guard: } other {# paths "
+                                           "refused by the safety guard: }}",
+                                           static_cast<std::int64_t>(refused.size())) +
+                        joinedWith(named, ", "));
     }
     return joinedWith(parts, " \u00B7 ");
 }

@@ -1,5 +1,7 @@
 #include "disk/OwnFileGroup.h"
 
+#include "base/CountWording.h"
+
 #include "base/PathText.h"
 #include "files/DiskFormat.h"
 #include "ui/ValueFormatting.h"
@@ -12,8 +14,8 @@ namespace vantry {
 
 namespace {
 
-std::string counted(std::size_t count, const char* one, const char* many) {
-    return count == 1 ? std::string(one) : formatNumber(static_cast<double>(count), 0) + many;
+std::string counted(std::size_t count, const char* pattern) {
+    return formatCountMessage(pattern, static_cast<std::int64_t>(count));
 }
 
 }  // namespace
@@ -52,8 +54,8 @@ OwnFileGroup OwnFileGroup::family(const DocumentDuplicateSet& family, const Docu
     for (const auto& file : family.redundantCopies(digests)) picked.insert(file.path);
     if (picked.empty()) return group;
     OwnFileDecision decision;
-    decision.title = picked.size() == 1 ? std::string("Keep One, Review the Other")
-                                        : "Keep One, Review " + formatNumber(static_cast<double>(picked.size()), 0);
+    decision.title =
+        counted(picked.size(), "{count, plural, =1 {Keep One, Review the Other} other {Keep One, Review #}}");
     auto kept = std::find_if(family.files.begin(), family.files.end(),
                              [&](const FileCandidate& file) { return !picked.contains(file.path); });
     decision.keeps = kept == family.files.end() ? family.title : kept->name;
@@ -67,18 +69,18 @@ OwnFileGroup OwnFileGroup::family(const DocumentDuplicateSet& family, const Docu
 std::string OwnFileGroup::subtitle(Date now) const {
     std::string first;
     switch (kind) {
-        case Kind::versions: first = counted(files.size(), "1 version", " versions"); break;
+        case Kind::versions: first = counted(files.size(), "{count, plural, one {# version} other {# versions}}"); break;
         case Kind::copies: {
             const std::size_t folderCount = folders().size();
             if (folderCount < 2) {
-                first = counted(files.size(), "1 copy, same file", " copies, same file");
+                first = counted(files.size(), "{count, plural, one {# copy, same file} other {# copies, same file}}");
             } else {
                 first = formatNumber(static_cast<double>(files.size()), 0) + " copies, same file, in " +
                         formatNumber(static_cast<double>(folderCount), 0) + " folders";
             }
             break;
         }
-        case Kind::everythingElse: return counted(files.size(), "1 file", " files");
+        case Kind::everythingElse: return counted(files.size(), "{count, plural, one {# file} other {# files}}");
     }
     if (auto latest = newest()) first += " · newest " + relativeDay(*latest, now);
     return first;
@@ -131,9 +133,9 @@ std::optional<OwnFileGroup> OwnFileGroup::matching(const std::set<std::string>& 
 
 std::string relativeDay(Date date, Date now) {
     const auto days = std::chrono::duration_cast<std::chrono::seconds>(now - date).count() / 86'400;
-    if (days == 0) return "today";
-    if (days == 1) return "yesterday";
-    if (days >= 2 && days <= 29) return std::to_string(days) + " days ago";
+    if (days >= 0 && days <= 29) {
+        return formatCountMessage("{count, plural, =0 {today} =1 {yesterday} other {# days ago}}", days);
+    }
     return fullMonthYear(date);
 }
 

@@ -1,5 +1,7 @@
 #include "disk/OwnFileRelatives.h"
 
+#include "base/CountWording.h"
+
 #include "files/DocumentName.h"
 #include "ui/ValueFormatting.h"
 
@@ -15,9 +17,8 @@ std::optional<OwnFileRelatives> OwnFileRelatives::make(const FileCandidate& file
         if (member.path != file.path) others.push_back(&member);
     }
     if (others.empty()) return std::nullopt;
-    const auto count = [&](const char* one, const char* many) {
-        return others.size() == 1 ? std::string(one)
-                                  : formatNumber(static_cast<double>(others.size()), 0) + many;
+    const auto count = [&](const char* pattern) {
+        return formatCountMessage(pattern, static_cast<std::int64_t>(others.size()));
     };
     OwnFileRelatives relatives;
     if (group->kind == OwnFileGroup::Kind::versions) {
@@ -26,10 +27,11 @@ std::optional<OwnFileRelatives> OwnFileRelatives::make(const FileCandidate& file
             auto number = DocumentName::versionNumber(other->name);
             return number ? *number < own : own >= 1;
         });
-        relatives.sentence = allOlder ? count("1 older version", " older versions")
-                                      : count("1 other version", " other versions");
+        relatives.sentence = allOlder ? count("{count, plural, one {# older version} other {# older versions}}")
+                                      : count("{count, plural, one {# other version} other {# other versions}}");
     } else {
-        relatives.sentence = count("1 other copy, the same file", " other copies, the same file");
+        relatives.sentence =
+            count("{count, plural, one {# other copy, the same file} other {# other copies, the same file}}");
     }
     for (const auto* other : others) relatives.paths.push_back(other->path);
     return relatives;

@@ -1,5 +1,7 @@
 #include "disk/OwnFilesGroupRows.h"
 
+#include "base/CountWording.h"
+
 #include "base/PathText.h"
 #include "disk/SearchFolding.h"
 #include "files/DiskFormat.h"
@@ -214,11 +216,16 @@ std::string ownFilesSummary(const std::vector<OwnFilesGroupRows>& rows, const st
         files += group.files.size();
         for (const auto& row : group.files) bytes += row.bytes;
     }
-    std::string summary = std::to_string(files) + " files · " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
+    std::string summary = formatCountMessage("{count, plural, one {# file} other {# files}}",
+                                             static_cast<std::int64_t>(files)) +
+                          " · " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
     const auto settled = std::count_if(groups.begin(), groups.end(),
                                        [](const OwnFileGroup& group) { return group.decision.has_value(); });
-    if (settled == 1) summary += " · 1 set Vantry can settle for you";
-    if (settled > 1) summary += " · " + formatNumber(static_cast<double>(settled), 0) + " sets Vantry can settle for you";
+    if (settled >= 1) {
+        summary += formatCountMessage("{count, plural, one { · # set Vantry can settle for you} other { · # sets Vantry "
+                                      "can settle for you}}",
+                                      settled);
+    }
     return summary;
 }
 

@@ -135,8 +135,7 @@ std::string positionText(std::int64_t position, std::int64_t count) {
 }
 
 std::string reviewTitle(std::int64_t count) {
-    if (count == 1) return "Review 1 File";
-    return "Review " + grouped(count) + " Files";
+    return formatCountMessage("{count, plural, one {Review # File} other {Review # Files}}", count);
 }
 
 std::string fileCount(std::int64_t count) {

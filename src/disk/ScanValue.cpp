@@ -1,5 +1,7 @@
 #include "disk/ScanValue.h"
 
+#include "base/CountWording.h"
+
 #include "base/HashCombine.h"
 #include "disk/ScanAttribute.h"
 #include "disk/ScanComparator.h"
@@ -95,14 +97,14 @@ std::string ScanValue::agePhrase(double seconds) {
     const double years = seconds / kYearSeconds;
     if (years >= kYearThreshold) {
         const std::int64_t whole = roundedWhole(years);
-        return whole < 2 ? "a year ago" : std::to_string(whole) + " years ago";
+        return formatCountMessage("{count, plural, =1 {a year ago} other {# years ago}}", std::max<std::int64_t>(whole, 1));
     }
     const std::int64_t months = roundedWhole(seconds / kMonthSeconds);
-    return months < 2 ? "a month ago" : std::to_string(months) + " months ago";
+    return formatCountMessage("{count, plural, =1 {a month ago} other {# months ago}}", std::max<std::int64_t>(months, 1));
 }
 
 std::string ScanValue::countPhrase(std::int64_t count) {
-    return count == 1 ? "once" : std::to_string(count) + " times";
+    return formatCountMessage("{count, plural, =1 {once} other {# times}}", count);
 }
 
 std::vector<ScanValue> ScanValue::choices(const ScanValue& value) {

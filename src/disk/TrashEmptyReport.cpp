@@ -1,5 +1,7 @@
 #include "disk/TrashEmptyReport.h"
 
+#include "base/CountWording.h"
+
 #include "disk/HelperRemovalTally.h"
 #include "ui/ValueFormatting.h"
 
@@ -20,24 +22,24 @@ TrashHelperPass TrashHelperPass::after(const std::vector<TrashCan::Blocked>& sen
 std::string TrashEmptyReport::partialWording(std::int64_t freed, int left, bool refusedByMacOS,
                                              bool helperNotApproved) {
     const std::string emptied = freed >= 1 ? "Emptied " + formatByteCount(freed) + ". " : "";
-    const std::string n = std::to_string(left);
     if (refusedByMacOS) {
         if (freed < 1) return "The system is holding the Trash back \u2014 what is left is locked or belongs to another account.";
         return emptied + "The system is holding the rest back \u2014 it is locked or belongs to another account.";
     }
     if (helperNotApproved) {
-        if (left == 1) {
-            return emptied + "1 item was installed by an administrator \u2014 approve Vantry's background helper to remove it.";
-        }
-        return emptied + n +
-               " items were installed by an administrator \u2014 approve Vantry's background helper to remove them.";
+        return emptied + formatCountMessage("{count, plural, one {# item was installed by an administrator \u2014 approve "
+                                            "Vantry's background helper to remove it.} other {# items were installed by "
+                                            "an administrator \u2014 approve Vantry's background helper to remove them.}}",
+                                            left);
     }
     if (freed < 1) {
-        return left == 1 ? "1 item would not go. Something may still have it open."
-                         : n + " items would not go. Something may still have them open.";
+        return formatCountMessage("{count, plural, one {# item would not go. Something may still have it open.} other {# "
+                                  "items would not go. Something may still have them open.}}",
+                                  left);
     }
-    return left == 1 ? emptied + "1 item would not go \u2014 something may still have it open."
-                     : emptied + n + " items would not go \u2014 something may still have them open.";
+    return emptied + formatCountMessage("{count, plural, one {# item would not go \u2014 something may still have it "
+                                        "open.} other {# items would not go \u2014 something may still have them open.}}",
+                                        left);
 }
 
 TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const TrashHelperPass& helper) {

@@ -1,5 +1,7 @@
 #include "disk/VersionComparison.h"
 
+#include "base/CountWording.h"
+
 #include "files/DocumentName.h"
 #include "ui/ValueFormatting.h"
 
@@ -130,10 +132,11 @@ std::map<std::string, std::string> twinLabels(const std::vector<FileCandidate>& 
 
 std::string copiesSummary(const std::vector<FileCandidate>& files, const DocumentDigests& digests) {
     const auto [extra, distinct] = copyCounts(files, digests);
+    // The whole is digits, which read as themselves inside the pattern.
     const std::string all = integerText(files.size());
-    if (extra == 0) return "No two of these " + all + " are the same file.";
-    if (extra == 1) return "One of these " + all + " is a copy.";
-    return integerText(extra) + " of these " + all + " are copies.";
+    return formatCountMessage("{count, plural, =0 {No two of these " + all + " are the same file.} =1 {One of these " +
+                                  all + " is a copy.} other {# of these " + all + " are copies.}}",
+                              static_cast<std::int64_t>(extra));
 }
 
 std::string copiesAdvice(const std::vector<FileCandidate>& files, const DocumentDigests& digests) {
@@ -143,8 +146,14 @@ std::string copiesAdvice(const std::vector<FileCandidate>& files, const Document
                "any of them for you.";
     }
     if (distinct > 0) {
-        return integerText(extra) + " are the same file down to the byte, so removing them loses nothing. The other " +
-               integerText(distinct) + " are different drafts \u2014 Vantry won't tick those for you.";
+        return formatCountMessage("{count, plural, one {# is the same file down to the byte, so removing it loses "
+                                  "nothing.} other {# are the same file down to the byte, so removing them loses "
+                                  "nothing.}}",
+                                  static_cast<std::int64_t>(extra)) +
+               formatCountMessage("{count, plural, =1 { The other one is a different draft \u2014 Vantry won't tick it "
+                                  "for you.} other { The other # are different drafts \u2014 Vantry won't tick those "
+                                  "for you.}}",
+                                  static_cast<std::int64_t>(distinct));
     }
     return "They're the same file down to the byte, so keeping one loses nothing.";
 }

@@ -160,8 +160,8 @@ TEST_F(DiskRemoverTest, WhatWasFreedIsRecordedOnceWithTheDetail) {
     EXPECT_EQ(written[0].action, "trash");
     EXPECT_EQ(written[0].label, "Old caches");
     EXPECT_TRUE(written[0].restorable);
-    EXPECT_EQ(written[0].detail, "1 of 3 path(s) couldn't be removed: " + kept +
-                                     " \u00B7 1 path(s) refused by the safety guard: /opt/elsewhere/x "
+    EXPECT_EQ(written[0].detail, "1 of 3 paths couldn't be removed: " + kept +
+                                     " \u00B7 1 path refused by the safety guard: /opt/elsewhere/x "
                                      "(outside-cleanup-scope)");
 }
 

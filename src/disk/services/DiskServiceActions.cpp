@@ -6,6 +6,7 @@
 #include "platform/SystemRoot.h"
 #include "ui/ValueFormatting.h"
 
+#include "base/CountWording.h"
 #include <cmath>
 
 namespace vantry {
@@ -153,7 +154,8 @@ void DiskService::revealInFinder(const std::vector<std::string>& paths) {
         expanded.push_back(path == "~" || path.starts_with("~/") ? parts_.places->home() + path.substr(1) : path);
     }
     parts_.reveal(expanded);
-    toast(paths.size() == 1 ? std::string("Shown in Files") : "Shown " + std::to_string(paths.size()) + " items in Files",
+    toast(formatCountMessage("{count, plural, =1 {Shown in Files} other {Shown # items in Files}}",
+                             static_cast<std::int64_t>(paths.size())),
           ToastStyle::info, "folder");
 }
 

@@ -1,5 +1,6 @@
 #include "disk/views/DiskAllFilesView.h"
 
+#include "base/CountWording.h"
 #include "disk/views/DiskSelectionBinding.h"
 #include "base/services/BackgroundLane.h"
 #include "base/services/WhenFinished.h"
@@ -289,8 +290,8 @@ std::string DiskAllFilesView::summaryLine() const {
     const std::size_t count = composed_.files().size();
     std::int64_t bytes = 0;
     for (const auto& file : composed_.files()) bytes += file.candidate.bytes;
-    std::string line = count == 1 ? tr("1 item").toStdString()
-                                  : formatNumber(static_cast<double>(count), 0) + tr(" items").toStdString();
+    std::string line = formatCountMessage(tr("{count, plural, one {# item} other {# items}}").toStdString(),
+                                          static_cast<std::int64_t>(count));
     line += " \u00B7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
     const bool wholeVolume = ScanSelection::placeScan(railSelection_, pool_->rail).id == Scan::wholeVolume().id;
     if (wholeVolume && ScanSelection::lensScans(railSelection_, pool_->rail).empty() && scan_.ledger()) {

@@ -1,5 +1,6 @@
 #include "disk/views/DiskDeleteModal.h"
 
+#include "base/CountWording.h"
 #include "disk/DiskWording.h"
 #include "disk/SelectionFacts.h"
 #include "disk/services/DiskScanState.h"
@@ -180,13 +181,15 @@ QString DiskDeleteModal::consequence(const DiskDeletePlan& plan) {
     if (n == 0)
         return tr("Each one below needs your decision first. Anything you choose to delete goes immediately \u2014 "
                   "there is no undo, and no Trash to fish it out of.");
+    const auto counted = [n](const QString& pattern) {
+        return QString::fromStdString(formatCountMessage(pattern.toStdString(), static_cast<std::int64_t>(n)));
+    };
     if (plan.folderCount == 0)
-        return n == 1 ? tr("It goes immediately. There is no undo, and no Trash to fish it out of.")
-                      : tr("They go immediately. There is no undo, and no Trash to fish them out of.");
-    return n == 1 ? tr("Everything inside it goes too. It goes immediately \u2014 there is no undo, and no Trash to "
-                       "fish it out of.")
-                  : tr("Everything inside the folders goes too. It all goes immediately \u2014 there is no undo, and "
-                       "no Trash to fish any of it out of.");
+        return counted(tr("{count, plural, one {It goes immediately. There is no undo, and no Trash to fish it out of.} "
+                          "other {They go immediately. There is no undo, and no Trash to fish them out of.}}"));
+    return counted(tr("{count, plural, one {Everything inside it goes too. It goes immediately \u2014 there is no undo, "
+                      "and no Trash to fish it out of.} other {Everything inside the folders goes too. It all goes "
+                      "immediately \u2014 there is no undo, and no Trash to fish any of it out of.}}"));
 }
 
 QString DiskDeleteModal::cost(const DiskDeletePlan& plan) {

@@ -119,9 +119,11 @@ bool DiskFolderView::isDiskRoot() const {
 
 QString DiskFolderView::subtitleText() const {
     if (refused_) return tr("The system won't let Vantry list this folder.");
-    if (measuring_ == 1) return tr("Measuring 1 folder\u2026");
-    if (measuring_ > 1)
-        return QString::fromStdString(formatCountMessage("Measuring {count, number, integer} folders\u2026", measuring_));
+    if (measuring_ >= 1) {
+        return QString::fromStdString(formatCountMessage(
+            tr("{count, plural, one {Measuring # folder\u2026} other {Measuring # folders\u2026}}").toStdString(),
+            measuring_));
+    }
     if (stopped_) return tr("Stopped \u2014 some folders were never measured.");
     if (isDiskRoot()) return tr("Every folder on this disk, biggest first.");
     return QString::fromStdString(abbreviatingHome(DiskFolderTree::parentPath(path_), homeFolder()));

@@ -1,5 +1,6 @@
 #include "disk/views/DiskNewScanSheet.h"
 
+#include "base/CountWording.h"
 #include "disk/views/CaughtToggle.h"
 #include "disk/views/ScanRuleRow.h"
 #include "base/services/BackgroundLane.h"
@@ -129,8 +130,8 @@ QVBoxLayout* column(int spacing) {
 }  // namespace
 
 QString DiskNewScanSheet::countText(std::int64_t count) {
-    if (count == 1) return tr("in 1 file");
-    return tr("in %1 files").arg(QString::fromStdString(formatNumber(static_cast<double>(count), 0)));
+    return QString::fromStdString(
+        formatCountMessage(tr("{count, plural, one {in # file} other {in # files}}").toStdString(), count));
 }
 
 QString DiskNewScanSheet::biggestText(const CategoryFile& file) {

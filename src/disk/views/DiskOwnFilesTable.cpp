@@ -1,5 +1,6 @@
 #include "disk/views/DiskOwnFilesTable.h"
 
+#include "base/CountWording.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskRowCells.h"
 #include "ui/DesignTokens.h"
@@ -366,7 +367,9 @@ DiskOwnFilesTable::DiskOwnFilesTable(Binding<std::set<std::string>> selection, B
 }
 
 QString DiskOwnFilesTable::quickLookTitle(std::size_t count) {
-    return count == 1 ? tr("Quick Look 1 File") : tr("Quick Look %1 Files").arg(count);
+    return QString::fromStdString(formatCountMessage(
+        tr("{count, plural, one {Quick Look # File} other {Quick Look # Files}}").toStdString(),
+        static_cast<std::int64_t>(count)));
 }
 
 void DiskOwnFilesTable::setGroups(std::vector<OwnFilesGroupRows> groups) {

@@ -41,7 +41,8 @@ QCoro::Task<> surveyInto(QPointer<DiskPermissionView> view, const Places* places
 }  // namespace
 
 QString DiskPermissionView::unitFor(std::size_t count) {
-    return count == 1 ? QStringLiteral("folder") : QStringLiteral("folders");
+    return QString::fromStdString(
+        formatCountMessage("{count, plural, one {folder} other {folders}}", static_cast<std::int64_t>(count)));
 }
 
 DiskPermissionView::DiskPermissionView(const Places& places, std::function<void()> onDismiss, QWidget* parent)

@@ -80,21 +80,20 @@ QString helperHint(const std::vector<std::string>& failures, bool helperApproved
         return PrivilegedRemoval::isAllowedPath(path, PrivilegedRemoval::Target::systemCache);
     });
     if (reachable == 0) return QObject::tr("None of them is somewhere Vantry could reach with more permission.");
-    if (reachable == 1)
-        return QObject::tr("1 of them is in a folder only an administrator can change \u2014 approve Vantry's "
-                           "background helper and Vantry can remove it.");
-    return count(reachable) + QObject::tr(" of them are in folders only an administrator can change \u2014 approve "
-                                          "Vantry's background helper and Vantry can remove them.");
+    return counted(QObject::tr("{count, plural, one {# of them is in a folder only an administrator can change \u2014 "
+                               "approve Vantry's background helper and Vantry can remove it.} other {# of them are in "
+                               "folders only an administrator can change \u2014 approve Vantry's background helper and "
+                               "Vantry can remove them.}}"),
+                   reachable);
 }
 
 QString removalDetail(const RemovalProgress& result, int keptCount, bool helperApproved) {
     QStringList sentences;
-    sentences << (result.removed == 1 ? QObject::tr("1 file removed.")
-                                      : count(result.removed) + QObject::tr(" files removed."));
+    sentences << counted(QObject::tr("{count, plural, one {# file removed.} other {# files removed.}}"), result.removed);
     // Files another program removed first freed nothing here.
     if (!result.alreadyGone.empty()) {
         const auto gone = static_cast<std::int64_t>(result.alreadyGone.size());
-        sentences << (gone == 1 ? QObject::tr("1 was already gone.") : count(gone) + QObject::tr(" were already gone."));
+        sentences << counted(QObject::tr("{count, plural, one {# was already gone.} other {# were already gone.}}"), gone);
     }
     if (result.stopped && untried(result) >= 1)
         sentences << QObject::tr("You stopped after ") + count(result.removed) + QObject::tr("; the rest are untouched.");

@@ -1,5 +1,6 @@
 #include "disk/views/DiskScanRail.h"
 
+#include "base/CountWording.h"
 #include "disk/ScanNaming.h"
 #include "disk/views/DiskCategoryIcon.h"
 #include "files/DiskFormat.h"
@@ -194,8 +195,7 @@ DiskScanRail::DiskScanRail(std::vector<ScanRailSection> sections, Tally tally, B
 std::optional<std::string> DiskScanRail::tallyWording(const std::optional<ScanCount>& count) {
     if (!count) return tr("Not measured").toStdString();
     if (count->count == 0) return std::nullopt;
-    std::string items = count->count == 1 ? tr("1 item").toStdString()
-                                          : formatNumber(static_cast<double>(count->count), 0) + tr(" items").toStdString();
+    std::string items = formatCountMessage(tr("{count, plural, one {# item} other {# items}}").toStdString(), count->count);
     if (count->bytes >= 1) return diskByteFormatter().string(count->bytes) + ", " + items;
     return items;
 }

@@ -1,5 +1,6 @@
 #include "disk/views/DiskSegmentBars.h"
 
+#include "base/CountWording.h"
 #include "disk/views/DiskCategoryIcon.h"
 #include "files/DiskFormat.h"
 #include "ui/DesignTokens.h"
@@ -159,8 +160,11 @@ QString spokenSegments(const std::vector<std::pair<std::int64_t, std::string>>& 
 }
 
 QString lockedPlacesLine(int count) {
-    if (count == 1) return QObject::tr("1 place behind a permission, not measured");
-    return QString::fromStdString(formatNumber(count, 0)) + QObject::tr(" places behind a permission, not measured");
+    return QString::fromStdString(formatCountMessage(
+        QObject::tr("{count, plural, one {# place behind a permission, not measured} other {# places behind a "
+                    "permission, not measured}}")
+            .toStdString(),
+        count));
 }
 
 // ---- CapacitySegmentBar
