@@ -1,5 +1,6 @@
 #include "apps/AppBrowse.h"
 
+#include "base/CountWording.h"
 #include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 #include "ui/ValueFormatting.h"
@@ -265,15 +266,18 @@ std::optional<std::string> unmeasuredNote(AppScope scope, const std::vector<Inst
     if (scope != AppScope::neverOpened && scope != AppScope::unused) return std::nullopt;
     const auto left = std::ranges::count_if(apps, [](const InstalledApp& app) { return !app.lastUseMeasured; });
     if (left == 0) return std::nullopt;
-    return (left == 1 ? std::string("1 app") : std::to_string(left) + " apps") +
-           " left out: this computer keeps no record of when " + (left == 1 ? "it was" : "they were") + " last opened";
+    return formatCountMessage("{count, plural, one {# app left out: this computer keeps no record of when it was last "
+                              "opened} other {# apps left out: this computer keeps no record of when they were last "
+                              "opened}}",
+                              left);
 }
 
 std::string installedSubtitle(const std::vector<InstalledApp>& apps) {
     double gigabytes = 0;
     for (const InstalledApp& app : apps) gigabytes += static_cast<double>(totalFootprint(app)) / 1'073'741'824.0;
-    const std::string count = apps.size() == 1 ? "1 app" : std::to_string(apps.size()) + " apps";
-    return count + " installed \u00B7 " + formatSizeGB(gigabytes);
+    return formatCountMessage("{count, plural, one {# app installed} other {# apps installed}}",
+                              static_cast<std::int64_t>(apps.size())) +
+           " \u00B7 " + formatSizeGB(gigabytes);
 }
 
 std::vector<InstalledApp> appsWithIDs(const std::vector<InstalledApp>& installed, const std::set<std::string>& ids) {

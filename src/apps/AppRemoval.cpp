@@ -67,11 +67,17 @@ constexpr const char* kSystemEntry =
 
 std::string AppDisposalOutcome::auditDetail() const {
     std::vector<std::string> parts;
-    if (removedFiles >= 1) parts.push_back(std::to_string(removedFiles) + " related file(s)");
+    if (removedFiles >= 1) {
+        parts.push_back(
+            formatCountMessage("{count, plural, one {# related file} other {# related files}}", removedFiles));
+    }
     if (!refused.empty()) {
         std::string list;
         for (const auto& path : refused) list += (list.empty() ? "" : ", ") + path;
-        parts.push_back(std::to_string(refused.size()) + " path(s) refused by the safety guard: " + list);
+        parts.push_back(formatCountMessage("{count, plural, one {# path refused by the safety guard: } other {# paths "
+                                           "refused by the safety guard: }}",
+                                           static_cast<std::int64_t>(refused.size())) +
+                        list);
     }
     if (problem) parts.push_back(*problem);
     std::string detail;

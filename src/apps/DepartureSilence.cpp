@@ -1,5 +1,6 @@
 #include "apps/DepartureSilence.h"
 
+#include "base/CountWording.h"
 #include <algorithm>
 
 namespace vantry {
@@ -36,7 +37,7 @@ std::optional<std::string> DepartureSilence::sentence() const {
         case Kind::accessAskedBefore:
             return "saying nothing about " + who +
                    " — part of what they left cannot be read, and Vantry has already asked for folder access " +
-                   std::to_string(count) + " time(s)";
+                   formatCountMessage("{count, plural, =1 {once} other {# times}}", count);
         case Kind::accessAskStanding:
             return "saying nothing more about " + who + " — the ask for folder access about them is already standing";
         case Kind::unheard:

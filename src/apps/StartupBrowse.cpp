@@ -1,5 +1,6 @@
 #include "apps/StartupBrowse.h"
 
+#include "base/CountWording.h"
 namespace vantry {
 
 std::string title(StartupScope scope) {
@@ -51,9 +52,10 @@ std::string startupHeadline(StartupReadState state, std::size_t count) {
         case StartupReadState::unreadableHelperOff:
         case StartupReadState::unreadableHelperSilent: return "This list couldn't be read";
         case StartupReadState::read:
-            if (count == 0) return "Nothing opens at login or runs in the background";
-            if (count == 1) return "1 item opens at login or runs in the background";
-            return std::to_string(count) + " items open at login or run in the background";
+            return formatCountMessage("{count, plural, =0 {Nothing opens at login or runs in the background} one {# item "
+                                      "opens at login or runs in the background} other {# items open at login or run "
+                                      "in the background}}",
+                                      count);
     }
     return {};
 }

@@ -28,20 +28,20 @@ std::string explanation(ReviewReason reason, int count) {
         case ReviewReason::sharedWithKept: return "An app you're keeping also uses these files.";
         case ReviewReason::weakMatch: return "These files may belong to another app.";
         case ReviewReason::needsHelper:
-            if (count == 1) return "Turn on Vantry's helper in Settings to remove it.";
-            return formatCountMessage("{count, plural, one {Turn on Vantry's helper in Settings to remove all #.} "
-                                      "other {Turn on Vantry's helper in Settings to remove all #.}}",
+            return formatCountMessage("{count, plural, =1 {Turn on Vantry's helper in Settings to remove it.} other "
+                                      "{Turn on Vantry's helper in Settings to remove all #.}}",
                                       count);
         case ReviewReason::outOfReach:
-            if (count == 1) {
-                return "The system keeps this somewhere Vantry has no way to remove from, so it isn't counted as "
-                       "space you can free.";
-            }
-            return "The system keeps these somewhere Vantry has no way to remove from, so they aren't counted as "
-                   "space you can free.";
+            return formatCountMessage("{count, plural, =1 {The system keeps this somewhere Vantry has no way to remove "
+                                      "from, so it isn't counted as space you can free.} other {The system keeps these "
+                                      "somewhere Vantry has no way to remove from, so they aren't counted as space you "
+                                      "can free.}}",
+                                      count);
         case ReviewReason::keptByGuard:
-            if (count == 1) return "Vantry's safety guard keeps this: it holds what can't be replaced.";
-            return "Vantry's safety guard keeps these: they hold what can't be replaced.";
+            return formatCountMessage("{count, plural, =1 {Vantry's safety guard keeps this: it holds what can't be "
+                                      "replaced.} other {Vantry's safety guard keeps these: they hold what can't be "
+                                      "replaced.}}",
+                                      count);
     }
     return "";
 }

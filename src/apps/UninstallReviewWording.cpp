@@ -426,7 +426,7 @@ std::vector<UninstallNote> runNotes(const UninstallRun& run) {
     } else {
         notes.push_back({"failures", "exclamationmark.circle",
                          count("{count, plural, one {# app couldn't be removed} other {# apps couldn't be removed}}", failed),
-                         failed == 1 ? "It's still installed" : "They're still installed"});
+                         count("{count, plural, one {It's still installed} other {They're still installed}}", failed)});
     }
     return notes;
 }

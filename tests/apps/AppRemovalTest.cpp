@@ -189,7 +189,7 @@ TEST_F(AppRemovalTest, ABatchAppWithItsLeftoversPermanentlyOrToTheTrash) {
     EXPECT_TRUE(outcome.removedBundle);
     EXPECT_EQ(outcome.removedFiles, 2);
     EXPECT_GE(outcome.freedBytes, 4096 + 3000);
-    EXPECT_EQ(outcome.auditDetail(), "2 related file(s)");
+    EXPECT_EQ(outcome.auditDetail(), "2 related files");
     EXPECT_FALSE(exists(app.bundlePath));
     EXPECT_FALSE(inTrash(app.bundlePath)) << "deleted for good";
     EXPECT_FALSE(inTrash(cache));
@@ -205,7 +205,7 @@ TEST_F(AppRemovalTest, ABatchAppWithItsLeftoversPermanentlyOrToTheTrash) {
     EXPECT_EQ(leftovers.removedFiles, 1);
     EXPECT_TRUE(inTrash(left));
     EXPECT_EQ(leftovers.refused, std::vector<std::string>{stranger});
-    EXPECT_EQ(leftovers.auditDetail(), "1 related file(s) · 1 path(s) refused by the safety guard: " + stranger);
+    EXPECT_EQ(leftovers.auditDetail(), "1 related file · 1 path refused by the safety guard: " + stranger);
 }
 
 TEST(AppRemovalWordsTest, WorkingAndDoneTexts) {

@@ -391,7 +391,7 @@ TEST_F(AppsServiceUninstallTest, RemovingFromTheProfile) {
     EXPECT_TRUE(exists(stranger));
     const auto lines = auditLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("1 item(s) refused by the safety guard: " + stranger + " (outside-cleanup-scope)"),
+    EXPECT_NE(lines[0].find("1 item refused by the safety guard: " + stranger + " (outside-cleanup-scope)"),
               std::string::npos);
     EXPECT_GT(trashPromptGB, 0);
 

@@ -100,7 +100,7 @@ TEST(LeftoversOfferDecisionTest, OfferAskOrSilence) {
         in.asksMade = 2;
         rows.push_back({"two asks made", in,
                         "saying nothing about Foo, Bar <b>&amp;</b> — part of what they left cannot be read, and "
-                        "Vantry has already asked for folder access 2 time(s)"});
+                        "Vantry has already asked for folder access 2 times"});
         in.asksMade = 1;
         in.askRefused = true;
         rows.push_back({"ask refused", in,

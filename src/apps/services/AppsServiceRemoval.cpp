@@ -6,6 +6,7 @@
 #include "base/PathText.h"
 #include "base/services/BackgroundLane.h"
 
+#include "base/CountWording.h"
 #include <algorithm>
 
 namespace vantry {
@@ -32,7 +33,10 @@ std::string refusalsDetail(const std::vector<DeletionGuard::Refusal>& refusals) 
     for (const auto& refusal : refusals) {
         list += (list.empty() ? "" : ", ") + refusal.path + " (" + refusal.kind.id() + ")";
     }
-    return std::to_string(refusals.size()) + " item(s) refused by the safety guard: " + list;
+    return formatCountMessage("{count, plural, one {# item refused by the safety guard: } other {# items refused by "
+                              "the safety guard: }}",
+                              static_cast<std::int64_t>(refusals.size())) +
+           list;
 }
 
 std::string helperBlockMessage(const std::string& name, const std::map<std::string, HoldBack>& heldBack) {

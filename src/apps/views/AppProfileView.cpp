@@ -1,5 +1,6 @@
 #include "apps/views/AppProfileView.h"
 
+#include "base/CountWording.h"
 #include "apps/AppProfileFacts.h"
 #include "apps/RecencyPhrases.h"
 #include "apps/UninstallReview.h"
@@ -396,11 +397,12 @@ QWidget* AppProfileView::fileSection(const InstalledApp& app) {
                                                  q(formatByteCount(bytes)),
                                              styleFont(TextStyle::callout), tokens::inkLabel));
             outOfReachNote_ = new KitText(
-                unreachable.size() == 1
-                    ? tr("The system keeps this somewhere Vantry has no way to remove from, so it isn't counted as "
-                         "space you can free.")
-                    : tr("The system keeps these somewhere Vantry has no way to remove from, so they aren't counted as "
-                         "space you can free."),
+                q(formatCountMessage(tr("{count, plural, =1 {The system keeps this somewhere Vantry has no way to "
+                                        "remove from, so it isn't counted as space you can free.} other {The system "
+                                        "keeps these somewhere Vantry has no way to remove from, so they aren't "
+                                        "counted as space you can free.}}")
+                                         .toStdString(),
+                                     static_cast<std::int64_t>(unreachable.size()))),
                 styleFont(TextStyle::caption), tokens::inkBody);
             outOfReachNote_->setWraps(true);
             textStack->addWidget(outOfReachNote_);

@@ -1,5 +1,6 @@
 #include "apps/views/DesktopAppsView.h"
 
+#include "base/CountWording.h"
 #include "apps/AppBrowse.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppIconImage.h"
@@ -104,13 +105,14 @@ double DesktopAppsView::pickedGB() const {
 
 QString DesktopAppsView::countText(std::size_t count, double gigabytes) {
     const QString size = QString::fromStdString(formatSizeGB(gigabytes));
-    if (count == 1) return tr("1 app \u00B7 %1").arg(size);
-    return tr("%1 apps \u00B7 %2").arg(static_cast<qlonglong>(count)).arg(size);
+    return QString::fromStdString(formatCountMessage(tr("{count, plural, one {# app} other {# apps}}").toStdString(),
+                                                     static_cast<std::int64_t>(count))) +
+           QStringLiteral(" \u00B7 ") + size;
 }
 
 QString DesktopAppsView::reviewText(std::size_t count) {
-    if (count == 1) return tr("Review 1 app");
-    return tr("Review %1 apps").arg(static_cast<qlonglong>(count));
+    return QString::fromStdString(formatCountMessage(
+        tr("{count, plural, one {Review # app} other {Review # apps}}").toStdString(), static_cast<std::int64_t>(count)));
 }
 
 void DesktopAppsView::beginReview(const std::vector<InstalledApp>& apps) {

@@ -1,5 +1,6 @@
 #include "apps/views/UninstallListView.h"
 
+#include "base/CountWording.h"
 #include "apps/OwnerRemoval.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
@@ -288,10 +289,11 @@ void UninstallListView::fillMenu(const InstalledApp& app, QMenu& menu) {
     // An app its owner removes is uninstalled, not moved to the Trash.
     const bool throughOwner = std::any_of(removable.begin(), removable.end(),
                                           [](const InstalledApp& each) { return OwnerRemoval::leavesThroughOwner(each); });
-    const auto count = static_cast<qlonglong>(removable.size());
-    const QString label = throughOwner ? (count == 1 ? tr("Uninstall\u2026") : tr("Uninstall %1 Apps\u2026").arg(count))
-                          : count == 1 ? tr("Move to Trash\u2026")
-                                       : tr("Move %1 Apps to Trash\u2026").arg(count);
+    const auto count = static_cast<std::int64_t>(removable.size());
+    const QString pattern = throughOwner
+                                ? tr("{count, plural, =1 {Uninstall\u2026} other {Uninstall # Apps\u2026}}")
+                                : tr("{count, plural, =1 {Move to Trash\u2026} other {Move # Apps to Trash\u2026}}");
+    const QString label = QString::fromStdString(formatCountMessage(pattern.toStdString(), count));
     menu.addAction(label, this, [this, ids] {
         if (bindings_.requestRemoval) bindings_.requestRemoval(ids);
     });
