@@ -103,7 +103,9 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
         task.muteLabel = onlyName ? "Never mention " + *onlyName : kNeverOffer;
         task.id = task.muteKey;
         task.claim = task.lede = task.row = onlyName ? *onlyName + " may have left files behind"
-                                                     : countSentence(count, " apps may have left files behind");
+                                                     : countSentence("{count, plural, one {{word} app may have left files behind} other {{word} apps may "
+                                                                   "have left files behind}}",
+                                                                   count);
         if (onlyName) task.ledeEmphasis = {*onlyName};
         task.note = task.cost = "Vantry cannot look everywhere on this computer yet. Some of their folders belong to "
                                 "another account.";
@@ -124,7 +126,7 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
     if (total < 1) return std::nullopt;
     const std::string size = formatByteCount(total);
     task.id = "leftovers";
-    task.claim = name ? *name + " left " + size + " behind." : countSentence(n, " apps left " + size + " behind.");
+    task.claim = name ? *name + " left " + size + " behind." : countSentence("{count, plural, one {{word} app left} other {{word} apps left}}", n) + " " + size + " behind.";
     task.lede = name ? *name + " left files behind" : "apps left files behind";
     if (name) task.ledeEmphasis = {*name};
     task.note = permanent ? "Delete the remaining leftovers for good." : "Move the remaining leftovers to the Trash.";
@@ -133,7 +135,7 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
     task.costEmphasis = {size};
     task.glyph = "internaldrive";
     task.verb = name ? "See what " + *name + " left" : "See what stayed";
-    task.row = name ? *name + " left files behind" : countSentence(n, " apps left files behind");
+    task.row = name ? *name + " left files behind" : countSentence("{count, plural, one {{word} app left files behind} other {{word} apps left files behind}}", n);
     task.value = size;
     task.about = leftoversAbout(permanent);
     for (const auto& app : departed) {
@@ -163,13 +165,17 @@ std::optional<DocketTask> loginItemsTask(const std::vector<BTMItem>& all, bool s
     if (items.empty()) return std::nullopt;
     const auto n = static_cast<std::int64_t>(items.size());
     DocketTask task = standing(DocketTaskKind::loginItems);
-    task.claim = n == 1 ? std::string("One app opens itself when you log in")
-                        : countSentence(n, " apps open themselves when you log in");
+    task.claim = countSentence("{count, plural, =1 {One app opens itself when you log in} other {{word} apps open "
+                               "themselves when you log in}}",
+                               n);
     task.lede = n == 1 ? items.front().name + " opens itself when you log in"
                        : spelledCount(n) + " apps open themselves at login";
     if (n == 1) task.ledeEmphasis = {items.front().name};
     auto since = loginItemSince(n == 1 ? std::optional(items.front()) : std::nullopt, lastOpened, now);
-    task.note = since ? *since : (n == 1 ? "It starts before you ask it to" : "They start before you ask them to");
+    task.note = since ? *since
+                      : formatCountMessage("{count, plural, one {It starts before you ask it to} other {They start "
+                                           "before you ask them to}}",
+                                           n);
     task.hero.archetype = DocketArchetype::toll;
     task.hero.note = "every login";
     task.cost = "They start before you do, and slow the first minute";
@@ -177,7 +183,7 @@ std::optional<DocketTask> loginItemsTask(const std::vector<BTMItem>& all, bool s
         if (items[index].appPath) task.artwork.push_back(WidgetArtworkRef::app(*items[index].appPath));
     task.glyph = "person.crop.circle";
     task.verb = "Review what opens";
-    task.row = n == 1 ? std::string("One app opens at login") : countSentence(n, " apps open at login");
+    task.row = countSentence("{count, plural, =1 {One app opens at login} other {{word} apps open at login}}", n);
     task.value = formatNumber(static_cast<double>(n), 0);
     static const std::string about = paragraphs(
         {"Some apps ask to be started the moment you log in, so they are already running when you get to your desk. "
@@ -209,11 +215,12 @@ std::optional<DocketTask> unusedAppsTask(const std::vector<InstalledApp>& unused
     DocketTask task = standing(DocketTaskKind::unusedApps);
     if (n == 1) task.claim = appNameList(shown) + " has not been opened in a year";
     else if (n <= 3) task.claim = appNameList(shown) + " have not been opened in a year";
-    else task.claim = countSentence(n, " apps have not been opened in a year");
-    task.lede = n == 1 ? "app unopened in a year" : "apps unopened in a year";
+    else task.claim = countSentence("{count, plural, other {{word} apps have not been opened in a year}}", n);
+    task.lede = formatCountMessage("{count, plural, one {app unopened in a year} other {apps unopened in a year}}", n);
     task.note = permanent ? "Deleted for good, with no copy in the Trash"
-                          : (n == 1 ? "It goes to the Trash, so you can put it back"
-                                    : "They go to the Trash, so you can put them back");
+                          : formatCountMessage("{count, plural, one {It goes to the Trash, so you can put it back} "
+                                               "other {They go to the Trash, so you can put them back}}",
+                                               n);
     task.hero.archetype = DocketArchetype::roster;
     task.hero.count = static_cast<int>(n);
     const std::string plainCost =
@@ -228,8 +235,9 @@ std::optional<DocketTask> unusedAppsTask(const std::vector<InstalledApp>& unused
     }
     for (const auto& app : shown) task.artwork.push_back(WidgetArtworkRef::app(app.bundlePath));
     task.glyph = "internaldrive";
-    task.verb = n == 1 ? std::string("Review the app") : "Review the " + spelledCount(n) + " apps";
-    task.row = n == 1 ? std::string("One app unopened in a year") : countSentence(n, " apps unopened in a year");
+    task.verb = formatSpelledCountMessage("{count, plural, =1 {Review the app} other {Review the {word} apps}}", n);
+    task.row = countSentence("{count, plural, =1 {One app unopened in a year} other {{word} apps unopened in a year}}",
+                             n);
     task.about = paragraphs(
         {"The system keeps a note of when each app was last opened. These are the ones nothing has opened in over a "
          "year — not by you, and not by anything else on this computer.",

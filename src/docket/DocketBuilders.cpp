@@ -221,14 +221,15 @@ std::optional<DocketTask> backupTask(const std::optional<BackupStatus>& backup, 
     if (!(days >= 7.0)) return std::nullopt;
     const auto weeks = static_cast<std::int64_t>(days / 7);
     if (weeks < 1) return std::nullopt;
-    task.claim = weeks == 1 ? std::string("The last backup was a week ago")
-                            : "The last backup was " + spelledCount(weeks) + " weeks ago";
+    task.claim = formatSpelledCountMessage("{count, plural, =1 {The last backup was a week ago} other {The last "
+                                           "backup was {word} weeks ago}}",
+                                           weeks);
     task.lede = "since the last backup";
     task.note = "Nothing you have made since then is backed up";
     task.hero.word = formatCountMessage("{count, plural, =1 {# week} other {# weeks}}", weeks);
     task.cost = "Anything you have made since is only on this computer";
     task.verb = canOpen ? "Open the backup settings" : "";
-    task.row = weeks == 1 ? std::string("A week since a backup") : countSentence(weeks, " weeks since a backup");
+    task.row = countSentence("{count, plural, =1 {A week since a backup} other {{word} weeks since a backup}}", weeks);
     return task;
 }
 
@@ -249,8 +250,10 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
         else if (total) total = *total + *update.sizeBytes;
     }
     DocketTask task = standing(DocketTaskKind::updates);
-    task.claim = n == 1 ? std::string("One update is waiting") : countSentence(n, " updates are waiting");
-    task.lede = n == 1 ? "update is waiting to install" : "updates are waiting to install";
+    task.claim = countSentence("{count, plural, =1 {One update is waiting} other {{word} updates are waiting}}", n);
+    task.lede = formatCountMessage("{count, plural, one {update is waiting to install} other {updates are waiting to "
+                                   "install}}",
+                                   n);
     const std::optional<std::string> sizeText = total ? std::optional(formatByteCount(*total)) : std::nullopt;
     task.note = sizeText ? *sizeText + " to download and unpack" : "Some of them close a security hole";
     task.hero.archetype = DocketArchetype::roster;
@@ -259,7 +262,7 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
     if (sizeText) task.costEmphasis = {*sizeText};
     task.glyph = "arrow.down.circle";
     task.verb = canOpen ? "Open Software Update" : "";
-    task.row = n == 1 ? std::string("One update waiting") : countSentence(n, " updates waiting");
+    task.row = countSentence("{count, plural, =1 {One update waiting} other {{word} updates waiting}}", n);
     task.value = sizeText;
     static const std::string about = paragraphs(
         {"An update is a new version of something already on this computer — the system itself, or a piece that ships "

@@ -19,8 +19,8 @@ std::string paragraphs(std::initializer_list<std::string> parts) {
     return text;
 }
 
-std::string countSentence(std::int64_t count, const std::string& rest) {
-    return capitalizingFirstLetter(spelledCount(count) + rest);
+std::string countSentence(const char* pattern, std::int64_t count) {
+    return capitalizingFirstLetter(formatSpelledCountMessage(pattern, count));
 }
 
 double secondsBetween(Date from, Date to) { return std::chrono::duration<double>(to - from).count(); }

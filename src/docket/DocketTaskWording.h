@@ -15,8 +15,10 @@ inline constexpr const char* kNeverOffer = "Never offer this";
 // The parts as paragraphs, a blank line between each two.
 std::string paragraphs(std::initializer_list<std::string> parts);
 
-// A sentence that starts with the count word begins with a capital.
-std::string countSentence(std::int64_t count, const std::string& rest);
+// The count's sentence from an ICU pattern over "count" and "word" (the
+// count spelled, formatSpelledCountMessage); one that starts with the count
+// word begins with a capital.
+std::string countSentence(const char* pattern, std::int64_t count);
 
 double secondsBetween(Date from, Date to);
 

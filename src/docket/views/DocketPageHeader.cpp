@@ -1,6 +1,7 @@
 #include "docket/views/DocketPageHeader.h"
 #include "ui/views/GraphicsEffects.h"
 
+#include "base/CountWording.h"
 #include "docket/views/DocketDecisions.h"
 #include "docket/views/DocketFont.h"
 #include "docket/views/DocketText.h"
@@ -272,7 +273,8 @@ DocketAnytimeFoot::DocketAnytimeFoot(int setAside, std::vector<DocketWithheld> w
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     if (setAside >= 1) {
-        const QString title = setAside == 1 ? tr("One set aside") : tr("%1 set aside").arg(setAside);
+        const QString title = QString::fromStdString(
+            formatCountMessage(tr("{count, plural, =1 {One set aside} other {# set aside}}").toStdString(), setAside));
         setAside_ = new DocketTextButton(title, "eye.slash", false, false, std::nullopt, std::move(bringBack), this);
     }
     if (offersAnytime) {
