@@ -188,7 +188,7 @@ TEST_F(DesktopDevicesViewTest, OneSelectedDeviceReadsTheSingularMessageAndDesele
     view->askToForgetSelected();
     ConfirmationDialog* confirm = dialog(*view);
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->titleLabel()->text(), "Forget 1 devices?");
+    EXPECT_EQ(confirm->titleLabel()->text(), "Forget 1 device?");
     EXPECT_EQ(confirm->messageLabel()->text(),
               "Unpairs the selected device from this computer. You'll need to pair again to reconnect.");
     view->deselectAll();

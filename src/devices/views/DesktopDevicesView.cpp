@@ -1,5 +1,6 @@
 #include "devices/views/DesktopDevicesView.h"
 
+#include "base/CountWording.h"
 #include "ui/views/HairlinedRows.h"
 #include "devices/BluetoothDeviceClass.h"
 #include "devices/services/DevicesServicing.h"
@@ -417,9 +418,15 @@ void DesktopDevicesView::askToForgetSelected() {
     const auto count = static_cast<int>(selectedDevices().size());
     QPointer<DesktopDevicesView> self(this);
     dialog_ = new ConfirmationDialog(
-        this, tr("Forget %1 devices?").arg(count),
-        count == 1 ? tr("Unpairs the selected device from this computer. You'll need to pair again to reconnect.")
-                   : tr("Unpairs the selected devices from this computer. You'll need to pair again to reconnect."),
+        this,
+        QString::fromStdString(formatCountMessage(
+            tr("{count, plural, one {Forget # device?} other {Forget # devices?}}").toStdString(), count)),
+        QString::fromStdString(formatCountMessage(
+            tr("{count, plural, =1 {Unpairs the selected device from this computer. You'll need to pair again to "
+               "reconnect.} other {Unpairs the selected devices from this computer. You'll need to pair again to "
+               "reconnect.}}")
+                .toStdString(),
+            count)),
         tr("Forget"),
         [self] {
             if (!self) return;
