@@ -1,5 +1,6 @@
 #include "ask/AskReadings.h"
 
+#include "base/CountWording.h"
 #include "overview/HealthScore.h"
 #include "ui/ValueFormatting.h"
 
@@ -19,7 +20,10 @@ std::string fixed0(double value) { return fmt::format("{:.0f}", value); }
 // Nearest whole number, halves away from zero, plain digits.
 std::string rounded(double value) { return std::to_string(std::lround(value)); }
 std::string count(std::size_t value) { return std::to_string(value); }
-std::string plural(std::size_t value, const char* one, const char* many) { return value == 1 ? one : many; }
+// The unit word in the form the count takes ("item", "items").
+std::string plural(std::size_t value, const char* pattern) {
+    return formatCountMessage(pattern, static_cast<std::int64_t>(value));
+}
 AskTone toneWhen(bool attention) { return attention ? AskTone::attention : AskTone::neutral; }
 
 AskReading make(std::string id, AskDomain domain, std::string title, std::string symbol, std::string value,
@@ -97,7 +101,7 @@ void startup(const AskReadingInputs& in, std::vector<AskReading>& out) {
             std::count_if(in.startupItems.begin(), in.startupItems.end(), [](const BTMItem& item) { return item.isOrphan; }));
         const std::size_t items = in.startupItems.size();
         out.push_back(make("startup.openAtLogin", AskDomain::startup, "Opens at login", "power", count(items),
-                           plural(items, "item", "items"),
+                           plural(items, "{count, plural, one {item} other {items}}"),
                            orphans == 0 ? "All still installed" : count(orphans) + " point at software you removed",
                            AskTone::neutral, DesktopSection::apps));
     }
@@ -117,7 +121,7 @@ void network(const AskReadingInputs& in, std::vector<AskReading>& out) {
     }
     if (!active.empty()) {
         out.push_back(make("network.talking", AskDomain::network, "Talking to the internet",
-                           "antenna.radiowaves.left.and.right", count(active.size()), plural(active.size(), "app", "apps"),
+                           "antenna.radiowaves.left.and.right", count(active.size()), plural(active.size(), "{count, plural, one {app} other {apps}}"),
                            "Busiest is " + active.front()->name, AskTone::neutral, DesktopSection::network));
     }
     const VitalsSnapshot& vitals = in.vitals;
@@ -143,7 +147,7 @@ void network(const AskReadingInputs& in, std::vector<AskReading>& out) {
         in.sockets.begin(), in.sockets.end(), [](const NetworkSocket& socket) { return socket.state == NetworkState::listening; }));
     if (listening > 0) {
         out.push_back(make("network.ports", AskDomain::network, "Ports held open", "point.3.connected.trianglepath.dotted",
-                           count(listening), plural(listening, "port", "ports"), "Waiting for connections on this computer",
+                           count(listening), plural(listening, "{count, plural, one {port} other {ports}}"), "Waiting for connections on this computer",
                            AskTone::neutral, DesktopSection::network));
     }
 }

@@ -233,9 +233,9 @@ bool isStale(const BrowserProfile& profile, Date now) {
 std::string profilesHeadline(const std::vector<std::string>& unreadableNames, int staleCount) {
     if (unreadableNames.size() == 1) return unreadableNames.front() + " is installed, and its folder couldn't be read.";
     if (unreadableNames.size() >= 2) return "Some of your browsers couldn't be read.";
-    if (staleCount == 0) return "Every profile here has been opened recently.";
-    if (staleCount == 1) return "One profile hasn't been opened in months.";
-    return counted("{count, plural, other {# profiles haven't been opened in months.}}", staleCount);
+    return counted("{count, plural, =0 {Every profile here has been opened recently.} =1 {One profile hasn't been "
+                   "opened in months.} other {# profiles haven't been opened in months.}}",
+                   staleCount);
 }
 
 std::string profilesExplanation(int unreadableCount, int staleCount) {

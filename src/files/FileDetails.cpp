@@ -1,5 +1,6 @@
 #include "files/FileDetails.h"
 
+#include "base/CountWording.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
@@ -162,9 +163,8 @@ std::vector<FileGeneralRow> FileDetails::moreRows(const FileDetails& details) {
     if (!details.authors.empty()) rows.push_back(plainRow("Author", joined(details.authors, ", ")));
     if (!details.codecs.empty()) rows.push_back(plainRow("Codec", joined(details.codecs, ", ")));
     if (details.channels && *details.channels >= 1) {
-        std::string value = *details.channels == 1   ? "Mono"
-                            : *details.channels == 2 ? "Stereo"
-                                                     : groupedInteger(*details.channels) + " channels";
+        const std::string value =
+            formatCountMessage("{count, plural, =1 {Mono} =2 {Stereo} other {# channels}}", *details.channels);
         rows.push_back(plainRow("Channels", value));
     }
     if (details.sampleRate && *details.sampleRate > 0) {
@@ -174,7 +174,8 @@ std::vector<FileGeneralRow> FileDetails::moreRows(const FileDetails& details) {
     }
     if (details.colorSpace) rows.push_back(plainRow("Colour space", *details.colorSpace));
     if (details.bitsPerSample && *details.bitsPerSample >= 1) {
-        rows.push_back(plainRow("Colour depth", groupedInteger(*details.bitsPerSample) + " bits"));
+        rows.push_back(plainRow("Colour depth", formatCountMessage("{count, plural, one {# bit} other {# bits}}",
+                                                                   *details.bitsPerSample)));
     }
     if (details.origin) {
         rows.push_back(FileGeneralRow{"Downloaded from", *details.origin, details.originDetail,

@@ -1,5 +1,6 @@
 #include "helper/PrivilegedRemovalReport.h"
 
+#include "base/CountWording.h"
 #include <array>
 
 namespace vantry {
@@ -8,30 +9,28 @@ namespace {
 
 using HoldBack = PrivilegedRemovalReport::HoldBack;
 
-struct Sentences {
-    const char* one;
-    const char* several;  // after the count
-};
-
-Sentences sentences(HoldBack reason) {
+const char* sentences(HoldBack reason) {
     switch (reason) {
         case HoldBack::helperOff:
-            return {"One item is still on your computer. Turn on Vantry's helper in Settings to remove it.",
-                    " items are still on your computer. Turn on Vantry's helper in Settings to remove them."};
+            return "{count, plural, =1 {One item is still on your computer. Turn on Vantry's helper in Settings to "
+                   "remove it.} other {# items are still on your computer. Turn on Vantry's helper in Settings to "
+                   "remove them.}}";
         case HoldBack::outOfReach:
-            return {"One item is still on your computer. The system keeps it somewhere Vantry has no way to remove from.",
-                    " items are still on your computer. The system keeps them somewhere Vantry has no way to remove from."};
+            return "{count, plural, =1 {One item is still on your computer. The system keeps it somewhere Vantry has "
+                   "no way to remove from.} other {# items are still on your computer. The system keeps them "
+                   "somewhere Vantry has no way to remove from.}}";
         case HoldBack::noAnswer:
-            return {"One item is still on your computer. Vantry's helper didn't answer.",
-                    " items are still on your computer. Vantry's helper didn't answer."};
+            return "{count, plural, =1 {One item is still on your computer. Vantry's helper didn't answer.} other {# "
+                   "items are still on your computer. Vantry's helper didn't answer.}}";
         case HoldBack::refused:
-            return {"One item is still on your computer. Vantry's helper wouldn't remove it.",
-                    " items are still on your computer. Vantry's helper wouldn't remove them."};
+            return "{count, plural, =1 {One item is still on your computer. Vantry's helper wouldn't remove it.} other "
+                   "{# items are still on your computer. Vantry's helper wouldn't remove them.}}";
         case HoldBack::stuck:
-            return {"One item is still on your computer. It wouldn't move — something may have it open.",
-                    " items are still on your computer. They wouldn't move — something may have them open."};
+            return "{count, plural, =1 {One item is still on your computer. It wouldn't move — something may have it "
+                   "open.} other {# items are still on your computer. They wouldn't move — something may have them "
+                   "open.}}";
     }
-    return {"", ""};
+    return "";
 }
 
 std::int64_t sizeOf(const std::map<std::string, std::int64_t>& sizes, const std::string& path) {
@@ -96,9 +95,7 @@ std::optional<std::string> PrivilegedRemovalReport::summary() const {
         if (counts[index] >= 1 && (!top || counts[index] > counts[*top])) top = index;
     }
     if (!top) return std::nullopt;
-    auto text = sentences(static_cast<HoldBack>(*top));
-    if (counts[*top] == 1) return std::string(text.one);
-    return std::to_string(counts[*top]) + text.several;
+    return formatCountMessage(sentences(static_cast<HoldBack>(*top)), counts[*top]);
 }
 
 }  // namespace vantry

@@ -9,7 +9,9 @@
 namespace vantry::SystemTweakWording {
 
 namespace {
-std::string count(std::size_t n) { return std::to_string(n); }
+std::string counted(const char* pattern, std::size_t n) {
+    return formatCountMessage(pattern, static_cast<std::int64_t>(n));
+}
 }  // namespace
 
 std::string systemSubtitle(std::size_t changes) {
@@ -21,22 +23,23 @@ std::string systemSubtitle(std::size_t changes) {
 
 std::optional<std::string> issueCount(std::size_t findings) {
     if (findings == 0) return std::nullopt;
-    return findings == 1 ? "1 issue" : count(findings) + " issues";
+    return counted("{count, plural, one {# issue} other {# issues}}", findings);
 }
 
 std::optional<std::string> changeCount(std::size_t changes) {
     if (changes == 0) return std::nullopt;
-    return changes == 1 ? "1 change" : count(changes) + " changes";
+    return counted("{count, plural, one {# change} other {# changes}}", changes);
 }
 
 std::string ledgerSubtitle(std::size_t changes) {
     if (changes == 0) return "Nothing changed yet — anything Vantry changes is recorded here";
-    if (changes == 1) return "1 setting changed, with the value that was there before";
-    return count(changes) + " settings changed, each with the value that was there before";
+    return counted("{count, plural, one {# setting changed, with the value that was there before} other {# settings "
+                   "changed, each with the value that was there before}}",
+                   changes);
 }
 
 std::string restoreAllTitle(std::size_t changes) {
-    return changes == 1 ? "Put this setting back?" : "Put all " + count(changes) + " settings back?";
+    return counted("{count, plural, =1 {Put this setting back?} other {Put all # settings back?}}", changes);
 }
 
 std::string revertHelp(bool hadValue) {

@@ -1,5 +1,7 @@
 #include "ui/ByteCountFormatter.h"
 
+#include "base/CountWording.h"
+
 #include <unicode/numberformatter.h>
 
 #include <cmath>
@@ -76,7 +78,8 @@ ByteCountFormatter::Split ByteCountFormatter::split(std::int64_t bytes, const st
     Split out;
     if (unit == 0) {
         out.number = numberText(negative ? -magnitude : magnitude, 0, locale);
-        out.unit = magnitude == 1 ? "byte" : "bytes";
+        out.unit = formatCountMessage("{count, plural, one {byte} other {bytes}}", static_cast<std::int64_t>(magnitude),
+                                      locale);
         return out;
     }
     out.number = numberText(negative ? -value : value, fractionDigitsFor(static_cast<Unit>(unit)), locale);

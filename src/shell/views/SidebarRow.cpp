@@ -1,5 +1,6 @@
 #include "shell/views/SidebarRow.h"
 
+#include "base/CountWording.h"
 #include "ui/SelectionInk.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
@@ -49,7 +50,8 @@ QString SidebarRow::badgeValue(const SidebarBadge& badge) {
     switch (badge.kind) {
         case SidebarBadge::Kind::progress: return tr("Looking");
         case SidebarBadge::Kind::count:
-            return badge.count == 1 ? tr("1 waiting") : tr("%1 waiting").arg(static_cast<qulonglong>(badge.count));
+            return QString::fromStdString(formatCountMessage(tr("{count, plural, other {# waiting}}").toStdString(),
+                                                             static_cast<std::int64_t>(badge.count)));
         case SidebarBadge::Kind::none: break;
     }
     return {};
