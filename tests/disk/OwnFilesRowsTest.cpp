@@ -131,7 +131,7 @@ TEST_F(OwnFilesRowsTest, SearchNeedsEveryTermInTheFoldedNameAndKeepsTheHeadingTo
     const auto paths = OwnFilesGroupRows::selectedPaths({"group:Budget", "/h/Documents/notes.txt"}, narrowed);
     EXPECT_EQ(paths.size(), 3u);
     EXPECT_TRUE(OwnFilesGroupRows::selectedFileIDs({"group:Budget", "/h/Documents/Budget v1.xlsx"}, narrowed).empty());
-    EXPECT_EQ(ownFilesSummary(narrowed, groups), "1 files · " + diskByteFormatter().string(200));
+    EXPECT_EQ(ownFilesSummary(narrowed, groups), "1 file · " + diskByteFormatter().string(200));
 }
 
 TEST_F(OwnFilesRowsTest, QuickLookChoosesInTableOrder) {

@@ -51,8 +51,8 @@ TEST(VersionComparisonTest, ThreeCopiesAndADraft) {
     EXPECT_EQ(pathsOf(groups.at("50-a")), (std::vector<std::string>{family[0].path, family[1].path, family[2].path}));
     EXPECT_EQ(copiesSummary(family, digests), "2 of these 4 are copies.");
     EXPECT_EQ(copiesAdvice(family, digests),
-              "2 are the same file down to the byte, so removing them loses nothing. The other 1 are different "
-              "drafts \u2014 Vantry won't tick those for you.");
+              "2 are the same file down to the byte, so removing them loses nothing. The other one is a different "
+              "draft \u2014 Vantry won't tick it for you.");
     const auto labels = twinLabels(family, digests);
     EXPECT_EQ(labels.size(), 3u);
     for (int index = 0; index < 3; ++index) EXPECT_EQ(labels.at(family[index].path), "2 others");
