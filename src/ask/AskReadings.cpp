@@ -159,13 +159,16 @@ void power(const AskReadingInputs& in, std::vector<AskReading>& out) {
     if (battery.charging) {
         detail = "Charging";
     } else if (battery.timeRemainingMin) {
-        detail = "About " + std::to_string(*battery.timeRemainingMin) + " minutes left";
+        detail = formatCountMessage("{count, plural, one {About # minute left} other {About # minutes left}}",
+                                    *battery.timeRemainingMin);
     }
     out.push_back(make("power.level", AskDomain::power, "Battery", "battery.100", rounded(battery.percent), "%", detail,
                        AskTone::neutral, DesktopSection::devices));
     if (battery.healthPct) {
         out.push_back(make("power.health", AskDomain::power, "Battery health", "heart", rounded(*battery.healthPct), "%",
-                           battery.cycleCount ? "After " + std::to_string(*battery.cycleCount) + " charge cycles"
+                           battery.cycleCount ? formatCountMessage("{count, plural, one {After # charge cycle} other "
+                                                                     "{After # charge cycles}}",
+                                                                     *battery.cycleCount)
                                               : "Of its original capacity",
                            AskTone::neutral, DesktopSection::devices));
     }

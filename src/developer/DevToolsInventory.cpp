@@ -1,5 +1,6 @@
 #include "developer/DevToolsInventory.h"
 
+#include "base/CountWording.h"
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -117,7 +118,7 @@ std::vector<DevToolEntry> scanDevTools(const std::string& home, const std::strin
         if (!DevToolsFolders::exists(root)) continue;
         const std::string envs = root + "/envs";
         const int count = DevToolsFolders::exists(envs) ? DevToolsFolders::visibleEntryCount(envs) : 0;
-        scan.add(made("conda", "Conda", "cube.transparent", std::to_string(count) + " envs", "conda env list"), root);
+        scan.add(made("conda", "Conda", "cube.transparent", formatCountMessage("{count, plural, one {# env} other {# envs}}", count), "conda env list"), root);
         break;
     }
 
@@ -128,8 +129,9 @@ std::vector<DevToolEntry> scanDevTools(const std::string& home, const std::strin
         auto counted = [](const std::string& folder) {
             return DevToolsFolders::exists(folder) ? DevToolsFolders::visibleEntryCount(folder) : 0;
         };
-        const std::string detail = std::to_string(counted(prefix + "/Cellar")) + " formulae, " +
-                                   std::to_string(counted(prefix + "/Caskroom")) + " casks";
+        const std::string detail =
+            formatCountMessage("{count, plural, one {# formula} other {# formulae}}", counted(prefix + "/Cellar")) +
+            ", " + formatCountMessage("{count, plural, one {# cask} other {# casks}}", counted(prefix + "/Caskroom"));
         scan.add(made("homebrew", "Homebrew", "mug", detail, "brew list"), prefix);
         break;
     }

@@ -78,7 +78,9 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
         }
         std::string sentence = "Vantry wouldn't remove " + label + ". " + screening.refused.front().reason() + ".";
         if (screening.refused.size() > 1) {
-            sentence += " " + std::to_string(screening.refused.size() - 1) + " more items were refused too.";
+            sentence += formatCountMessage("{count, plural, one { # more item was refused too.} other { # more items "
+                                           "were refused too.}}",
+                                           static_cast<std::int64_t>(screening.refused.size() - 1));
         }
         outcome.status = ReclaimOutcome::Failed{std::move(sentence)};
         outcome.refused = std::move(screening.refused);

@@ -1,5 +1,6 @@
 #include "disk/ScreenshotSections.h"
 
+#include "base/CountWording.h"
 #include "base/PathText.h"
 #include "disk/DiskFileListPreparation.h"
 #include "disk/DiskWording.h"
@@ -51,7 +52,9 @@ std::vector<DiskFileSection> screenshotSections(const std::vector<ScreenCapture>
             section.rows.push_back(captureRow(capture.candidate, neverPaths.contains(capture.candidate.path), home));
         }
         if (section.rows.empty()) continue;
-        section.stat = formatNumber(static_cast<double>(section.rows.size()), 0) + " items · " +
+        section.stat = formatCountMessage("{count, plural, one {# item} other {# items}}",
+                                          static_cast<std::int64_t>(section.rows.size())) +
+                       " · " +
                        diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
         applySharedReason(section);
         sections.push_back(std::move(section));

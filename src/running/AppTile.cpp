@@ -1,5 +1,6 @@
 #include "running/AppTile.h"
 
+#include "base/CountWording.h"
 #include "base/LocalizedNameOrder.h"
 #include "apps/RecencyPhrases.h"
 #include "running/TilePhrases.h"
@@ -111,7 +112,8 @@ AppTile compose(const RunningApp& app, const AppBentoEvidence& evidence, Running
     if (app.lastInFront) {
         std::string note = RecencyPhrases::lastOpenPhrase(*app.lastInFront, now, calendar);
         if (kind == Kind::forgotten && app.pids.size() >= 2) {
-            note += " · " + std::to_string(app.pids.size() - 1) + " background items";
+            note += formatCountMessage("{count, plural, one { · # background item} other { · # background items}}",
+                                       static_cast<std::int64_t>(app.pids.size() - 1));
         }
         tile.note = std::move(note);
     }

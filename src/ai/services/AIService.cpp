@@ -1,5 +1,6 @@
 #include "ai/services/AIService.h"
 
+#include "base/CountWording.h"
 #include "ai/AIResidueScan.h"
 #include "ai/InstalledAgent.h"
 #include "ai/LogLines.h"
@@ -158,7 +159,10 @@ QCoro::Task<> AIService::runReclaim(QPointer<AIService> self, std::vector<AIResi
     if (sum.gigabytes > 0) {
         self->toast("Reclaimed " + formatSizeGB(sum.gigabytes) + " of AI cache", ToastStyle::success, "sparkles");
     } else if (sum.failures > 0) {
-        self->toast("Couldn't reclaim " + std::to_string(sum.failures) + " AI cache items.", ToastStyle::error);
+        self->toast(formatCountMessage("{count, plural, one {Couldn't reclaim # AI cache item.} other {Couldn't "
+                                       "reclaim # AI cache items.}}",
+                                       sum.failures),
+                    ToastStyle::error);
     }
     self->rescanResidue();
     emit self->actionFinished();

@@ -1,5 +1,6 @@
 #include "ai/views/AIResidueView.h"
 
+#include "base/CountWording.h"
 #include "ai/services/AIServicing.h"
 #include "ai/services/AIState.h"
 #include "ai/views/AIPlate.h"
@@ -211,7 +212,7 @@ QWidget* AIResidueView::buildReport(const AIResidueReport& report) {
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     left->addWidget(new KitText(capacityOfBytes(total), styleFont(TextStyle::largeTitle, FontWeight::semibold), tokens::inkBody));
-    left->addWidget(new KitText(tr("AI footprint · %1 locations").arg(qs(formatNumber(static_cast<double>(report.items.size()), 0))),
+    left->addWidget(new KitText(QString::fromStdString(formatCountMessage(tr("{count, plural, one {AI footprint · # location} other {AI footprint · # locations}}").toStdString(), static_cast<std::int64_t>(report.items.size()))),
                                 styleFont(TextStyle::callout), tokens::inkMuted));
     row->addLayout(left);
     row->addStretch(1);

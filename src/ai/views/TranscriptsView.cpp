@@ -1,5 +1,6 @@
 #include "ai/views/TranscriptsView.h"
 
+#include "base/CountWording.h"
 #include "ai/TranscriptWording.h"
 #include "ai/services/AIServicing.h"
 #include "ai/views/AIPlate.h"
@@ -261,7 +262,7 @@ QStringList TranscriptsView::shownTurnTexts() const {
 
 void TranscriptsView::rebuildList() {
     if (loaded_) {
-        count_->setText(tr("%1 sessions").arg(sessions_.size()));
+        count_->setText(QString::fromStdString(formatCountMessage(tr("{count, plural, one {# session} other {# sessions}}").toStdString(), static_cast<std::int64_t>(sessions_.size()))));
         count_->show();
     }
     ChildSwap::retire(list_);

@@ -205,8 +205,10 @@ void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::str
             return toast("Kept " + lastPathComponent(refusals[0].path) + ". " + refusals[0].reason() + ".",
                          ToastStyle::info);
         }
-        toast("Kept " + std::to_string(refusals.size()) + " items Vantry wouldn't remove. " + refusals[0].reason() +
-                  ", and others.",
+        toast(formatCountMessage("{count, plural, one {Kept # item Vantry wouldn't remove. } other {Kept # items "
+                                 "Vantry wouldn't remove. }}",
+                                 static_cast<std::int64_t>(refusals.size())) +
+                  refusals[0].reason() + ", and others.",
               ToastStyle::info);
     }
 }

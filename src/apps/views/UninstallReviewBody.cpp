@@ -1,5 +1,6 @@
 #include "apps/views/UninstallReviewBody.h"
 
+#include "base/CountWording.h"
 #include "apps/UninstallReviewWording.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppsPageParts.h"
@@ -513,7 +514,7 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
             group.box = new Checkbox(CheckState::off, [this, reason, id] {
                 changeSelection([&](UninstallSelection& chosen) { chosen.toggleReason(reason, id, planOf(id).items); });
             });
-            group.box->setLabel(qs(title(reason)) + ", " + tr("%1 files").arg(n));
+            group.box->setLabel(qs(title(reason)) + ", " + QString::fromStdString(formatCountMessage(tr("{count, plural, one {# file} other {# files}}").toStdString(), static_cast<std::int64_t>(n))));
             group.box->setColors(tokens::brand2, tokens::inkMuted);
             if (!choosable) {
                 group.box->setLocked(true);
@@ -543,7 +544,7 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
             group.button->setEnabled(choosable);
             if (!choosable) group.button->setToolTip(*lockedHelp(group.items.front()));
             headerRow->addWidget(group.button);
-            headerRow->addWidget(new KitText(tr("%1 files").arg(n), styleFont(TextStyle::caption).monospacedDigits(),
+            headerRow->addWidget(new KitText(QString::fromStdString(formatCountMessage(tr("{count, plural, one {# file} other {# files}}").toStdString(), static_cast<std::int64_t>(n))), styleFont(TextStyle::caption).monospacedDigits(),
                                              tokens::inkBody));
             groups->addWidget(guided(header, 1, false, groupLast, std::nullopt, 36));
             // Rows read the card when they come into view; a tree being replaced makes none.
@@ -588,8 +589,11 @@ void UninstallReviewBody::refreshTree(const std::string& appID, Card& card) {
         const int n = static_cast<int>(group.items.size());
         group.box->setState(checkState(extent));
         group.button->setCaption(full ? tr("Keep") : tr("Remove Anyway"));
-        group.button->setAccessibleName(full ? tr("Keep %1 files under %2").arg(n).arg(qs(title(group.reason)))
-                                             : tr("Remove %1 files under %2 anyway").arg(n).arg(qs(title(group.reason))));
+        const QString named =
+            full ? tr("{count, plural, one {Keep # file under %1} other {Keep # files under %1}}")
+                 : tr("{count, plural, one {Remove # file under %1 anyway} other {Remove # files under %1 anyway}}");
+        group.button->setAccessibleName(
+            QString::fromStdString(formatCountMessage(named.toStdString(), n)).arg(qs(title(group.reason))));
         group.rows->remakeRows(staleTick);
     }
     if (card.defaultRows) card.defaultRows->remakeRows(staleTick);

@@ -2,6 +2,7 @@
 // reads behind the Tools page.
 #include "developer/services/ToolsService.h"
 
+#include "base/CountWording.h"
 #include "apps/BrewInventory.h"
 #include "base/TextCase.h"
 #include "base/services/BackgroundLane.h"
@@ -280,7 +281,10 @@ void ToolsService::upgradeAllBrew() {
         if (failed == 0) {
             self->show("Homebrew updates finished", ToastStyle::success, kDoneSymbol);
         } else {
-            self->show(std::to_string(failed) + " of " + std::to_string(outdated.size()) + " Homebrew updates failed",
+            self->show(std::to_string(failed) + " of " +
+                           formatCountMessage("{count, plural, one {# Homebrew update failed} other {# Homebrew "
+                                              "updates failed}}",
+                                              static_cast<std::int64_t>(outdated.size())),
                        ToastStyle::error, std::nullopt);
         }
         emit self->actionFinished();

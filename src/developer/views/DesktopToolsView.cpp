@@ -1,5 +1,6 @@
 #include "developer/views/DesktopToolsView.h"
 
+#include "base/CountWording.h"
 #include "base/TextCase.h"
 #include "developer/services/ToolsServicing.h"
 #include "developer/services/ToolsState.h"
@@ -261,7 +262,7 @@ QWidget* DesktopToolsView::runtimesBody() {
     auto* body = new QWidget;
     auto* column = tabColumn(body);
     const auto& runtimes = disk_.runtimes();
-    column->addWidget(tabTitle(tr("Runtimes"), tr("%1 languages on your PATH").arg(runtimes.size())));
+    column->addWidget(tabTitle(tr("Runtimes"), QString::fromStdString(formatCountMessage(tr("{count, plural, one {# language on your PATH} other {# languages on your PATH}}").toStdString(), static_cast<std::int64_t>(runtimes.size())))));
     if (runtimes.empty()) {
         column->addWidget(tabNote(disk_.devScanning() ? tr("Detecting runtimes\u2026")
                                                         : tr("No language runtimes found on PATH.")));

@@ -1,5 +1,6 @@
 #include "developer/views/SimulatorsTab.h"
 
+#include "base/CountWording.h"
 #include "developer/views/DeveloperTabParts.h"
 #include "ui/views/HairlinedRows.h"
 #include "developer/SimulatorInventory.h"
@@ -47,7 +48,9 @@ QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(new KitText(QObject::tr("Simulators"), FontSpec{22, FontWeight::bold}, Color(tokens::inkLabel)));
-    QString counts = QObject::tr("%1 devices \u00B7 %2 runtimes").arg(devices.size()).arg(tools.simRuntimes().size());
+    QString counts = QString::fromStdString(formatCountMessage(QObject::tr("{count, plural, one {# device} other {# devices}}").toStdString(), static_cast<std::int64_t>(devices.size()))) +
+                     QStringLiteral(" \u00B7 ") +
+                     QString::fromStdString(formatCountMessage(QObject::tr("{count, plural, one {# runtime} other {# runtimes}}").toStdString(), static_cast<std::int64_t>(tools.simRuntimes().size())));
     if (tools.simSizeGB() >= 0.05) counts += " \u00B7 " + qs(formatSizeGB(tools.simSizeGB()));
     header->addWidget(new KitText(counts, FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
     header->addStretch(1);

@@ -1,5 +1,6 @@
 #include "disk/views/DiskCategoryBrowser.h"
 
+#include "base/CountWording.h"
 #include "disk/views/DiskSelectionBinding.h"
 #include "disk/DiskFileRowText.h"
 #include "disk/services/DiskScanState.h"
@@ -86,7 +87,9 @@ std::optional<std::string> DiskCategoryBrowser::subtitle(const DiskScanState& sc
     if (!scan.ledger()) return std::nullopt;
     const auto totals = scan.ledger()->totals(category);
     if (!totals) return std::nullopt;
-    return formatNumber(totals->fileCount, 0) + " files · " +
+    return formatCountMessage("{count, plural, one {# file} other {# files}}",
+                              static_cast<std::int64_t>(totals->fileCount)) +
+           " · " +
            diskByteFormatter().string(std::max<std::int64_t>(totals->totalBytes, 0));
 }
 

@@ -1,5 +1,6 @@
 #include "processes/services/ProcessService.h"
 
+#include "base/CountWording.h"
 #include "base/services/BackgroundLane.h"
 #include "base/services/LocalizedText.h"
 #include "model/AuditLog.h"
@@ -46,7 +47,9 @@ auto onBackground(Work work, QualityOfService qos = QualityOfService::userInitia
     return runOffMain(qos, std::move(work));
 }
 
-std::string count(std::size_t value) { return std::to_string(value); }
+std::string processes(std::size_t value) {
+    return formatCountMessage("{count, plural, one {# process} other {# processes}}", static_cast<std::int64_t>(value));
+}
 
 template <class List>
 std::int64_t howMany(const List& list) { return static_cast<std::int64_t>(list.size()); }
@@ -213,7 +216,7 @@ QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vecto
         self->toast(localizedText("Nothing to pause"), ToastStyle::info);
         co_return;
     }
-    self->audit("pause-batch", count(stopped.size()) + " processes", 0, true);
+    self->audit("pause-batch", processes(stopped.size()), 0, true);
     auto text = localizedCount("{count, plural, one {Paused # process} other {Paused # processes}}", howMany(stopped));
     self->toast(text, ToastStyle::success, "pause.circle");
     runBatteryReceipt(self, text, baseline);
@@ -384,7 +387,7 @@ QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector
         co_return;
     }
     self->noteQuitHog(ended, measured.recipes);
-    self->audit("quit-batch", count(ended.size()) + " processes", measured.freed.gb(), false);
+    self->audit("quit-batch", processes(ended.size()), measured.freed.gb(), false);
     auto text = measured.freed.worthShowing()
                     ? localizedCount("{count, plural, one {Quit # process · %@ freed} other {Quit # processes · %@ freed}}",
                                      howMany(ended), {formatSizeGB(measured.freed.delta)})
@@ -511,7 +514,8 @@ QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std:
         self->toast(localizedText("Couldn't reap orphans — still running"), ToastStyle::error);
         co_return;
     }
-    self->audit("reap-orphans", count(reaped.size()) + " agent orphans", measured.freed.gb(), false);
+    self->audit("reap-orphans", formatCountMessage("{count, plural, one {# agent orphan} other {# agent orphans}}",
+                                                     static_cast<std::int64_t>(reaped.size())), measured.freed.gb(), false);
     auto text = measured.freed.worthShowing()
                     ? localizedCount("{count, plural, one {Reaped # orphan · %@ freed} other {Reaped # orphans · %@ freed}}",
                                      howMany(reaped), {formatSizeGB(measured.freed.delta)})
