@@ -224,9 +224,9 @@ TEST_F(ToolsPageTest, TheSimulatorsTabGroupsByRuntimeWarnsOfUnavailableOnesAndAs
     view->show();
     view->setTab(ToolsSubTab::simulators);
     callsAndClear();
-    EXPECT_TRUE(test::findText(view.get(), "3 devices \u00B7 1 runtimes"));
+    EXPECT_TRUE(test::findText(view.get(), "3 devices \u00B7 1 runtime"));
     state.setSimSizeGB(0.05);
-    EXPECT_FALSE(test::findText(view.get(), "3 devices \u00B7 1 runtimes"));
+    EXPECT_FALSE(test::findText(view.get(), "3 devices \u00B7 1 runtime"));
     std::vector<std::string> order;
     for (auto* row : rowsOf<SimulatorRow>(view.get())) order.push_back(row->device().name);
     // Groups by runtime text, names in plain order inside each.

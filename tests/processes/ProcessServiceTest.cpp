@@ -405,7 +405,7 @@ TEST_F(ProcessServiceTest, ATokenTheLatestScanNoLongerHoldsIsRefused) {
     EXPECT_EQ(toasts[7].text, "Quit 1 process");
     EXPECT_TRUE(current.ended());
     EXPECT_TRUE(isProcessAlive(stale.token()));
-    EXPECT_THAT(audited(), ElementsAre(AuditEntry{"quit-batch", "1 processes", 0, false}));
+    EXPECT_THAT(audited(), ElementsAre(AuditEntry{"quit-batch", "1 process", 0, false}));
 
     // Resuming is never refused: the start time alone guards it.
     ASSERT_TRUE(registry->suspend(stale.pid(), stale.token().startTime));
