@@ -1,6 +1,6 @@
 #include "leftovers/LeftoversLookReadouts.h"
 
-#include <fmt/format.h>
+#include "base/CountWording.h"
 
 #include <algorithm>
 
@@ -14,7 +14,8 @@ WorkingReadoutsModel leftoversLookReadouts(const std::optional<LeftoverScanProgr
     model.title = "Looking through your apps' folders…";
     model.heroValue = std::to_string(found);
     model.heroNumber = static_cast<double>(found);
-    model.detail = fmt::format("{} of {} places looked at", completed, total);
+    model.detail = std::to_string(completed) + " of " +
+                   formatCountMessage("{count, plural, one {# place looked at} other {# places looked at}}", total);
     model.completed = static_cast<double>(completed);
     model.total = static_cast<double>(total);
     if (progress && progress->currentRoot) {

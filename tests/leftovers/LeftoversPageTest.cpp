@@ -151,7 +151,7 @@ TEST(LeftoversLookReadouts, FromProgress) {
     EXPECT_EQ(none.detail, "0 of 10 places looked at");
     EXPECT_FALSE(none.ticker);
     const auto zero = leftoversLookReadouts(LeftoverScanProgress{0, 0, std::nullopt, 12345}, {});
-    EXPECT_EQ(zero.detail, "0 of 1 places looked at");
+    EXPECT_EQ(zero.detail, "0 of 1 place looked at");
     EXPECT_EQ(zero.heroValue, "12345");
     EXPECT_EQ(zero.heroNumber, 12345);
     const auto reading = leftoversLookReadouts(LeftoverScanProgress{7, 10, LeftoverRoot::httpStorages, 3}, {});
