@@ -52,10 +52,11 @@ std::string startupHeadline(StartupReadState state, std::size_t count) {
         case StartupReadState::unreadableHelperOff:
         case StartupReadState::unreadableHelperSilent: return "This list couldn't be read";
         case StartupReadState::read:
-            return formatCountMessage("{count, plural, =0 {Nothing opens at login or runs in the background} one {# item "
-                                      "opens at login or runs in the background} other {# items open at login or run "
-                                      "in the background}}",
-                                      count);
+            return formatCountMessage(
+                "{count, plural, =0 {Nothing opens at login or runs in the background} one {# item "
+                "opens at login or runs in the background} other {# items open at login or run "
+                "in the background}}",
+                count);
     }
     return {};
 }

@@ -121,7 +121,8 @@ void network(const AskReadingInputs& in, std::vector<AskReading>& out) {
     }
     if (!active.empty()) {
         out.push_back(make("network.talking", AskDomain::network, "Talking to the internet",
-                           "antenna.radiowaves.left.and.right", count(active.size()), plural(active.size(), "{count, plural, one {app} other {apps}}"),
+                           "antenna.radiowaves.left.and.right", count(active.size()),
+                           plural(active.size(), "{count, plural, one {app} other {apps}}"),
                            "Busiest is " + active.front()->name, AskTone::neutral, DesktopSection::network));
     }
     const VitalsSnapshot& vitals = in.vitals;
@@ -146,9 +147,10 @@ void network(const AskReadingInputs& in, std::vector<AskReading>& out) {
     const auto listening = static_cast<std::size_t>(std::count_if(
         in.sockets.begin(), in.sockets.end(), [](const NetworkSocket& socket) { return socket.state == NetworkState::listening; }));
     if (listening > 0) {
-        out.push_back(make("network.ports", AskDomain::network, "Ports held open", "point.3.connected.trianglepath.dotted",
-                           count(listening), plural(listening, "{count, plural, one {port} other {ports}}"), "Waiting for connections on this computer",
-                           AskTone::neutral, DesktopSection::network));
+        out.push_back(make("network.ports", AskDomain::network, "Ports held open",
+                           "point.3.connected.trianglepath.dotted", count(listening),
+                           plural(listening, "{count, plural, one {port} other {ports}}"),
+                           "Waiting for connections on this computer", AskTone::neutral, DesktopSection::network));
     }
 }
 

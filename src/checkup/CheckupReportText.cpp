@@ -50,7 +50,8 @@ std::string headline(const CheckupReport& report) {
         return counted("{count, plural, =1 {Good, with one urgent item} other {Good, with # urgent items}}", critical);
     }
     if (warnings >= 1) {
-        return counted("{count, plural, =1 {Good, with something to fix} other {Good, with # things to fix}}", warnings);
+        return counted("{count, plural, =1 {Good, with something to fix} other {Good, with # things to fix}}",
+                       warnings);
     }
     if (findings >= 1) {
         return counted("{count, plural, =1 {Good, with one thing worth a look} other {Good, with a few things worth a "

@@ -23,7 +23,9 @@ std::string lastComponent(std::string_view name) {
     return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
-std::string items(std::int64_t count) { return formatCountMessage("{count, plural, one {# item} other {# items}}", count); }
+std::string items(std::int64_t count) {
+    return formatCountMessage("{count, plural, one {# item} other {# items}}", count);
+}
 
 }  // namespace
 

@@ -118,7 +118,9 @@ std::vector<DevToolEntry> scanDevTools(const std::string& home, const std::strin
         if (!DevToolsFolders::exists(root)) continue;
         const std::string envs = root + "/envs";
         const int count = DevToolsFolders::exists(envs) ? DevToolsFolders::visibleEntryCount(envs) : 0;
-        scan.add(made("conda", "Conda", "cube.transparent", formatCountMessage("{count, plural, one {# env} other {# envs}}", count), "conda env list"), root);
+        scan.add(made("conda", "Conda", "cube.transparent",
+                      formatCountMessage("{count, plural, one {# env} other {# envs}}", count), "conda env list"),
+                 root);
         break;
     }
 

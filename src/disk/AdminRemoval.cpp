@@ -82,16 +82,18 @@ std::optional<std::string> notice(const AdminRemovalOutcome& outcome) {
     const int left = outcome.notRemovedCount;
     if (left < 1) return std::nullopt;
     if (outcome.refusedByMacOS) {
-        return formatCountMessage("{count, plural, one {# item is protected by the system itself \u2014 Vantry tried as an "
-                                  "administrator and was still refused.} other {# items are protected by the system "
-                                  "itself \u2014 Vantry tried as an administrator and was still refused.}}",
-                                  left);
+        return formatCountMessage(
+            "{count, plural, one {# item is protected by the system itself \u2014 Vantry tried as an "
+            "administrator and was still refused.} other {# items are protected by the system "
+            "itself \u2014 Vantry tried as an administrator and was still refused.}}",
+            left);
     }
     if (outcome.helperNotApproved) {
-        return formatCountMessage("{count, plural, one {# item belongs to an administrator \u2014 approve Vantry's "
-                                  "background helper and Vantry can remove it.} other {# items belong to an "
-                                  "administrator \u2014 approve Vantry's background helper and Vantry can remove them.}}",
-                                  left);
+        return formatCountMessage(
+            "{count, plural, one {# item belongs to an administrator \u2014 approve Vantry's "
+            "background helper and Vantry can remove it.} other {# items belong to an "
+            "administrator \u2014 approve Vantry's background helper and Vantry can remove them.}}",
+            left);
     }
     if (outcome.outsideAllowListCount != left) {
         return formatCountMessage("{count, plural, one {# item would not go. Something may still have it open.} other {# "

@@ -251,7 +251,8 @@ std::string bandStat(const std::vector<CategoryFile>& files, std::int64_t listBy
 
 std::optional<std::string> needsYouNote(std::size_t count) {
     if (count == 0) return std::nullopt;
-    return formatCountMessage("{count, plural, one {# needs you} other {# need you}}", static_cast<std::int64_t>(count));
+    return formatCountMessage("{count, plural, one {# needs you} other {# need you}}",
+                              static_cast<std::int64_t>(count));
 }
 
 std::vector<DiskFileRow> allFilesRows(const std::vector<CategoryFile>& pool, const std::vector<std::size_t>& files,

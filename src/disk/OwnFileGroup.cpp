@@ -69,7 +69,9 @@ OwnFileGroup OwnFileGroup::family(const DocumentDuplicateSet& family, const Docu
 std::string OwnFileGroup::subtitle(Date now) const {
     std::string first;
     switch (kind) {
-        case Kind::versions: first = counted(files.size(), "{count, plural, one {# version} other {# versions}}"); break;
+        case Kind::versions:
+            first = counted(files.size(), "{count, plural, one {# version} other {# versions}}");
+            break;
         case Kind::copies: {
             const std::size_t folderCount = folders().size();
             if (folderCount < 2) {

@@ -222,9 +222,10 @@ std::string ownFilesSummary(const std::vector<OwnFilesGroupRows>& rows, const st
     const auto settled = std::count_if(groups.begin(), groups.end(),
                                        [](const OwnFileGroup& group) { return group.decision.has_value(); });
     if (settled >= 1) {
-        summary += formatCountMessage("{count, plural, one { · # set Vantry can settle for you} other { · # sets Vantry "
-                                      "can settle for you}}",
-                                      settled);
+        summary += formatCountMessage(
+            "{count, plural, one { · # set Vantry can settle for you} other { · # sets Vantry "
+            "can settle for you}}",
+            settled);
     }
     return summary;
 }

@@ -97,10 +97,12 @@ std::string ScanValue::agePhrase(double seconds) {
     const double years = seconds / kYearSeconds;
     if (years >= kYearThreshold) {
         const std::int64_t whole = roundedWhole(years);
-        return formatCountMessage("{count, plural, =1 {a year ago} other {# years ago}}", std::max<std::int64_t>(whole, 1));
+        return formatCountMessage("{count, plural, =1 {a year ago} other {# years ago}}",
+                                  std::max<std::int64_t>(whole, 1));
     }
     const std::int64_t months = roundedWhole(seconds / kMonthSeconds);
-    return formatCountMessage("{count, plural, =1 {a month ago} other {# months ago}}", std::max<std::int64_t>(months, 1));
+    return formatCountMessage("{count, plural, =1 {a month ago} other {# months ago}}",
+                              std::max<std::int64_t>(months, 1));
 }
 
 std::string ScanValue::countPhrase(std::int64_t count) {

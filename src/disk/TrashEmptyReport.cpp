@@ -27,19 +27,22 @@ std::string TrashEmptyReport::partialWording(std::int64_t freed, int left, bool 
         return emptied + "The system is holding the rest back \u2014 it is locked or belongs to another account.";
     }
     if (helperNotApproved) {
-        return emptied + formatCountMessage("{count, plural, one {# item was installed by an administrator \u2014 approve "
-                                            "Vantry's background helper to remove it.} other {# items were installed by "
-                                            "an administrator \u2014 approve Vantry's background helper to remove them.}}",
-                                            left);
+        return emptied + formatCountMessage(
+                             "{count, plural, one {# item was installed by an administrator \u2014 approve "
+                             "Vantry's background helper to remove it.} other {# items were installed by "
+                             "an administrator \u2014 approve Vantry's background helper to remove them.}}",
+                             left);
     }
     if (freed < 1) {
-        return formatCountMessage("{count, plural, one {# item would not go. Something may still have it open.} other {# "
-                                  "items would not go. Something may still have them open.}}",
-                                  left);
+        return formatCountMessage(
+            "{count, plural, one {# item would not go. Something may still have it open.} other {# "
+            "items would not go. Something may still have them open.}}",
+            left);
     }
-    return emptied + formatCountMessage("{count, plural, one {# item would not go \u2014 something may still have it "
-                                        "open.} other {# items would not go \u2014 something may still have them open.}}",
-                                        left);
+    return emptied + formatCountMessage(
+                         "{count, plural, one {# item would not go \u2014 something may still have it "
+                         "open.} other {# items would not go \u2014 something may still have them open.}}",
+                         left);
 }
 
 TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const TrashHelperPass& helper) {

@@ -102,10 +102,12 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
         task.muteKey = only && only->identity.bundleID ? "leftovers:" + *only->identity.bundleID : "leftovers";
         task.muteLabel = onlyName ? "Never mention " + *onlyName : kNeverOffer;
         task.id = task.muteKey;
-        task.claim = task.lede = task.row = onlyName ? *onlyName + " may have left files behind"
-                                                     : countSentence("{count, plural, one {{word} app may have left files behind} other {{word} apps may "
-                                                                   "have left files behind}}",
-                                                                   count);
+        task.claim = task.lede = task.row =
+            onlyName ? *onlyName + " may have left files behind"
+                     : countSentence(
+                           "{count, plural, one {{word} app may have left files behind} other {{word} apps may "
+                           "have left files behind}}",
+                           count);
         if (onlyName) task.ledeEmphasis = {*onlyName};
         task.note = task.cost = "Vantry cannot look everywhere on this computer yet. Some of their folders belong to "
                                 "another account.";
@@ -126,7 +128,9 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
     if (total < 1) return std::nullopt;
     const std::string size = formatByteCount(total);
     task.id = "leftovers";
-    task.claim = name ? *name + " left " + size + " behind." : countSentence("{count, plural, one {{word} app left} other {{word} apps left}}", n) + " " + size + " behind.";
+    task.claim = name ? *name + " left " + size + " behind."
+                      : countSentence("{count, plural, one {{word} app left} other {{word} apps left}}", n) + " " +
+                            size + " behind.";
     task.lede = name ? *name + " left files behind" : "apps left files behind";
     if (name) task.ledeEmphasis = {*name};
     task.note = permanent ? "Delete the remaining leftovers for good." : "Move the remaining leftovers to the Trash.";
@@ -135,7 +139,10 @@ std::optional<DocketTask> leftoversTask(const std::vector<DepartedApp>& departed
     task.costEmphasis = {size};
     task.glyph = "internaldrive";
     task.verb = name ? "See what " + *name + " left" : "See what stayed";
-    task.row = name ? *name + " left files behind" : countSentence("{count, plural, one {{word} app left files behind} other {{word} apps left files behind}}", n);
+    task.row =
+        name ? *name + " left files behind"
+             : countSentence(
+                   "{count, plural, one {{word} app left files behind} other {{word} apps left files behind}}", n);
     task.value = size;
     task.about = leftoversAbout(permanent);
     for (const auto& app : departed) {

@@ -67,7 +67,8 @@ std::optional<BenchReading> BenchReading::trash(const std::optional<BenchFolder>
 std::optional<BenchReading> BenchReading::downloads(const std::optional<BenchFolder>& folder) {
     if (!folder || folder->bytes < kGiB) return std::nullopt;
     const double bytes = static_cast<double>(folder->bytes);
-    const std::string items = formatCountMessage("{count, plural, one { in # item} other { in # items}}", folder->itemCount);
+    const std::string items =
+        formatCountMessage("{count, plural, one { in # item} other { in # items}}", folder->itemCount);
     BenchReading reading;
     reading.isAction = false;
     reading.itemCount = folder->itemCount;

@@ -461,8 +461,9 @@ std::optional<MetricTile> updatesTile(const std::vector<PendingUpdate>& pending,
     tile.verdict = system != pending.end() ? system->name + " is waiting" : updatesWaitingText(n);
     const auto paths = updateIconPaths(pending, apps, fileExists);
     if (!paths.empty()) tile.chart = TileChart::Icons{paths, updatesTotalText(pending)};
-    tile.subject = subject(formatCountMessage("{count, plural, =1 {Waiting to install} other {# waiting to install}}", n), std::nullopt,
-                           Weight::link);
+    tile.subject =
+        subject(formatCountMessage("{count, plural, =1 {Waiting to install} other {# waiting to install}}", n),
+                std::nullopt, Weight::link);
     return tile;
 }
 

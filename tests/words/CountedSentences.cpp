@@ -42,7 +42,8 @@ QString withoutComments(const QString& text) {
             }
         } else if (c == QLatin1Char('\'')) {
             // A character literal, or a digit separator (1'000) that has no closing quote nearby.
-            if (i > 0 && text[i - 1].isLetterOrNumber() && !(i + 2 < size && text[i + 2] == QLatin1Char('\''))) continue;
+            if (i > 0 && text[i - 1].isLetterOrNumber() && !(i + 2 < size && text[i + 2] == QLatin1Char('\'')))
+                continue;
             // Blanked, so a quote character ('"') opens no string.
             const qsizetype open = i;
             for (++i; i < size && text[i] != QLatin1Char('\'') && text[i] != QLatin1Char('\n'); ++i) {
@@ -123,8 +124,9 @@ std::vector<HandCount> handCounts(const QString& folder) {
             out.push_back(std::move(found));
         }
     }
-    std::sort(out.begin(), out.end(),
-              [](const HandCount& a, const HandCount& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
+    std::sort(out.begin(), out.end(), [](const HandCount& a, const HandCount& b) {
+        return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+    });
     return out;
 }
 

@@ -212,8 +212,11 @@ QWidget* AIResidueView::buildReport(const AIResidueReport& report) {
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     left->addWidget(new KitText(capacityOfBytes(total), styleFont(TextStyle::largeTitle, FontWeight::semibold), tokens::inkBody));
-    left->addWidget(new KitText(QString::fromStdString(formatCountMessage(tr("{count, plural, one {AI footprint · # location} other {AI footprint · # locations}}").toStdString(), static_cast<std::int64_t>(report.items.size()))),
-                                styleFont(TextStyle::callout), tokens::inkMuted));
+    left->addWidget(new KitText(
+        QString::fromStdString(formatCountMessage(
+            tr("{count, plural, one {AI footprint · # location} other {AI footprint · # locations}}").toStdString(),
+            static_cast<std::int64_t>(report.items.size()))),
+        styleFont(TextStyle::callout), tokens::inkMuted));
     row->addLayout(left);
     row->addStretch(1);
     const std::int64_t reclaimable = report.reclaimableBytes();

@@ -262,7 +262,9 @@ QStringList TranscriptsView::shownTurnTexts() const {
 
 void TranscriptsView::rebuildList() {
     if (loaded_) {
-        count_->setText(QString::fromStdString(formatCountMessage(tr("{count, plural, one {# session} other {# sessions}}").toStdString(), static_cast<std::int64_t>(sessions_.size()))));
+        count_->setText(QString::fromStdString(
+            formatCountMessage(tr("{count, plural, one {# session} other {# sessions}}").toStdString(),
+                               static_cast<std::int64_t>(sessions_.size()))));
         count_->show();
     }
     ChildSwap::retire(list_);

@@ -111,8 +111,9 @@ QString DesktopAppsView::countText(std::size_t count, double gigabytes) {
 }
 
 QString DesktopAppsView::reviewText(std::size_t count) {
-    return QString::fromStdString(formatCountMessage(
-        tr("{count, plural, one {Review # app} other {Review # apps}}").toStdString(), static_cast<std::int64_t>(count)));
+    return QString::fromStdString(
+        formatCountMessage(tr("{count, plural, one {Review # app} other {Review # apps}}").toStdString(),
+                           static_cast<std::int64_t>(count)));
 }
 
 void DesktopAppsView::beginReview(const std::vector<InstalledApp>& apps) {

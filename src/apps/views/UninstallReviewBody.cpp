@@ -514,7 +514,10 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
             group.box = new Checkbox(CheckState::off, [this, reason, id] {
                 changeSelection([&](UninstallSelection& chosen) { chosen.toggleReason(reason, id, planOf(id).items); });
             });
-            group.box->setLabel(qs(title(reason)) + ", " + QString::fromStdString(formatCountMessage(tr("{count, plural, one {# file} other {# files}}").toStdString(), static_cast<std::int64_t>(n))));
+            group.box->setLabel(
+                qs(title(reason)) + ", " +
+                QString::fromStdString(formatCountMessage(
+                    tr("{count, plural, one {# file} other {# files}}").toStdString(), static_cast<std::int64_t>(n))));
             group.box->setColors(tokens::brand2, tokens::inkMuted);
             if (!choosable) {
                 group.box->setLocked(true);
@@ -544,8 +547,10 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
             group.button->setEnabled(choosable);
             if (!choosable) group.button->setToolTip(*lockedHelp(group.items.front()));
             headerRow->addWidget(group.button);
-            headerRow->addWidget(new KitText(QString::fromStdString(formatCountMessage(tr("{count, plural, one {# file} other {# files}}").toStdString(), static_cast<std::int64_t>(n))), styleFont(TextStyle::caption).monospacedDigits(),
-                                             tokens::inkBody));
+            headerRow->addWidget(new KitText(
+                QString::fromStdString(formatCountMessage(
+                    tr("{count, plural, one {# file} other {# files}}").toStdString(), static_cast<std::int64_t>(n))),
+                styleFont(TextStyle::caption).monospacedDigits(), tokens::inkBody));
             groups->addWidget(guided(header, 1, false, groupLast, std::nullopt, 36));
             // Rows read the card when they come into view; a tree being replaced makes none.
             group.rows = new WindowedRowColumn(n, rowHeight, [this, fileRow, id, i, n, groupLast](int j) -> QWidget* {

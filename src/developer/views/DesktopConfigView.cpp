@@ -338,7 +338,11 @@ QWidget* DesktopConfigView::environmentBody() {
     auto* body = new QWidget;
     auto* column = tabColumn(body);
     const auto& variables = disk_.envVars();
-    column->addWidget(tabTitle(tr("Environment"), QString::fromStdString(formatCountMessage(tr("{count, plural, one {# variable loaded by your login shell} other {# variables loaded by your login shell}}").toStdString(), static_cast<std::int64_t>(variables.size())))));
+    column->addWidget(tabTitle(tr("Environment"), QString::fromStdString(formatCountMessage(
+                                                      tr("{count, plural, one {# variable loaded by your login shell} "
+                                                         "other {# variables loaded by your login shell}}")
+                                                          .toStdString(),
+                                                      static_cast<std::int64_t>(variables.size())))));
     if (variables.empty()) {
         column->addWidget(tabNote(disk_.envScanning() ? tr("Loading shell environment\u2026")
                                                          : tr("Couldn't read the shell environment.")));

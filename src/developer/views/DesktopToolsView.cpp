@@ -262,7 +262,11 @@ QWidget* DesktopToolsView::runtimesBody() {
     auto* body = new QWidget;
     auto* column = tabColumn(body);
     const auto& runtimes = disk_.runtimes();
-    column->addWidget(tabTitle(tr("Runtimes"), QString::fromStdString(formatCountMessage(tr("{count, plural, one {# language on your PATH} other {# languages on your PATH}}").toStdString(), static_cast<std::int64_t>(runtimes.size())))));
+    column->addWidget(tabTitle(
+        tr("Runtimes"),
+        QString::fromStdString(formatCountMessage(
+            tr("{count, plural, one {# language on your PATH} other {# languages on your PATH}}").toStdString(),
+            static_cast<std::int64_t>(runtimes.size())))));
     if (runtimes.empty()) {
         column->addWidget(tabNote(disk_.devScanning() ? tr("Detecting runtimes\u2026")
                                                         : tr("No language runtimes found on PATH.")));

@@ -48,9 +48,13 @@ QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(new KitText(QObject::tr("Simulators"), FontSpec{22, FontWeight::bold}, Color(tokens::inkLabel)));
-    QString counts = QString::fromStdString(formatCountMessage(QObject::tr("{count, plural, one {# device} other {# devices}}").toStdString(), static_cast<std::int64_t>(devices.size()))) +
+    QString counts = QString::fromStdString(formatCountMessage(
+                         QObject::tr("{count, plural, one {# device} other {# devices}}").toStdString(),
+                         static_cast<std::int64_t>(devices.size()))) +
                      QStringLiteral(" \u00B7 ") +
-                     QString::fromStdString(formatCountMessage(QObject::tr("{count, plural, one {# runtime} other {# runtimes}}").toStdString(), static_cast<std::int64_t>(tools.simRuntimes().size())));
+                     QString::fromStdString(formatCountMessage(
+                         QObject::tr("{count, plural, one {# runtime} other {# runtimes}}").toStdString(),
+                         static_cast<std::int64_t>(tools.simRuntimes().size())));
     if (tools.simSizeGB() >= 0.05) counts += " \u00B7 " + qs(formatSizeGB(tools.simSizeGB()));
     header->addWidget(new KitText(counts, FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
     header->addStretch(1);

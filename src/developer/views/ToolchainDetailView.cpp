@@ -159,7 +159,9 @@ QWidget* ToolchainDetailView::list() {
         column->addWidget(note(tr("Nothing to list here. Use Show in Files above to inspect it.")));
         return holder;
     }
-    column->addWidget(new SectionLabel(QString::fromStdString(formatCountMessage(tr("{count, plural, one {# item} other {# items}}").toStdString(), static_cast<std::int64_t>(packages.size())))));
+    column->addWidget(new SectionLabel(
+        QString::fromStdString(formatCountMessage(tr("{count, plural, one {# item} other {# items}}").toStdString(),
+                                                  static_cast<std::int64_t>(packages.size())))));
     auto* panel = new CardSurface(14, Color(tokens::surfacePanel));
     QVBoxLayout* rows = panel->contentLayout();
     rows->setContentsMargins(16, 0, 16, 0);

@@ -185,11 +185,13 @@ QString DiskDeleteModal::consequence(const DiskDeletePlan& plan) {
         return QString::fromStdString(formatCountMessage(pattern.toStdString(), static_cast<std::int64_t>(n)));
     };
     if (plan.folderCount == 0)
-        return counted(tr("{count, plural, one {It goes immediately. There is no undo, and no Trash to fish it out of.} "
-                          "other {They go immediately. There is no undo, and no Trash to fish them out of.}}"));
-    return counted(tr("{count, plural, one {Everything inside it goes too. It goes immediately \u2014 there is no undo, "
-                      "and no Trash to fish it out of.} other {Everything inside the folders goes too. It all goes "
-                      "immediately \u2014 there is no undo, and no Trash to fish any of it out of.}}"));
+        return counted(
+            tr("{count, plural, one {It goes immediately. There is no undo, and no Trash to fish it out of.} "
+               "other {They go immediately. There is no undo, and no Trash to fish them out of.}}"));
+    return counted(
+        tr("{count, plural, one {Everything inside it goes too. It goes immediately \u2014 there is no undo, "
+           "and no Trash to fish it out of.} other {Everything inside the folders goes too. It all goes "
+           "immediately \u2014 there is no undo, and no Trash to fish any of it out of.}}"));
 }
 
 QString DiskDeleteModal::cost(const DiskDeletePlan& plan) {

@@ -89,11 +89,13 @@ QString helperHint(const std::vector<std::string>& failures, bool helperApproved
 
 QString removalDetail(const RemovalProgress& result, int keptCount, bool helperApproved) {
     QStringList sentences;
-    sentences << counted(QObject::tr("{count, plural, one {# file removed.} other {# files removed.}}"), result.removed);
+    sentences << counted(QObject::tr("{count, plural, one {# file removed.} other {# files removed.}}"),
+                         result.removed);
     // Files another program removed first freed nothing here.
     if (!result.alreadyGone.empty()) {
         const auto gone = static_cast<std::int64_t>(result.alreadyGone.size());
-        sentences << counted(QObject::tr("{count, plural, one {# was already gone.} other {# were already gone.}}"), gone);
+        sentences << counted(QObject::tr("{count, plural, one {# was already gone.} other {# were already gone.}}"),
+                             gone);
     }
     if (result.stopped && untried(result) >= 1)
         sentences << QObject::tr("You stopped after ") + count(result.removed) + QObject::tr("; the rest are untouched.");

@@ -195,7 +195,8 @@ DiskScanRail::DiskScanRail(std::vector<ScanRailSection> sections, Tally tally, B
 std::optional<std::string> DiskScanRail::tallyWording(const std::optional<ScanCount>& count) {
     if (!count) return tr("Not measured").toStdString();
     if (count->count == 0) return std::nullopt;
-    std::string items = formatCountMessage(tr("{count, plural, one {# item} other {# items}}").toStdString(), count->count);
+    std::string items =
+        formatCountMessage(tr("{count, plural, one {# item} other {# items}}").toStdString(), count->count);
     if (count->bytes >= 1) return diskByteFormatter().string(count->bytes) + ", " + items;
     return items;
 }

@@ -514,8 +514,10 @@ QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std:
         self->toast(localizedText("Couldn't reap orphans — still running"), ToastStyle::error);
         co_return;
     }
-    self->audit("reap-orphans", formatCountMessage("{count, plural, one {# agent orphan} other {# agent orphans}}",
-                                                     static_cast<std::int64_t>(reaped.size())), measured.freed.gb(), false);
+    self->audit("reap-orphans",
+                formatCountMessage("{count, plural, one {# agent orphan} other {# agent orphans}}",
+                                   static_cast<std::int64_t>(reaped.size())),
+                measured.freed.gb(), false);
     auto text = measured.freed.worthShowing()
                     ? localizedCount("{count, plural, one {Reaped # orphan · %@ freed} other {Reaped # orphans · %@ freed}}",
                                      howMany(reaped), {formatSizeGB(measured.freed.delta)})
