@@ -3,6 +3,7 @@
 // The settings window over a model of its own and a recording permissions
 // service.
 #include "FakeShellServices.h"
+#include "SettingsWindowFixture.h"
 
 #include "app/services/LocalizationManager.h"
 #include "app/services/VantryModel.h"
@@ -70,33 +71,15 @@ public:
     void relaunch() override {}
 };
 
-struct SettingsTabsTest : ::testing::Test {
+struct SettingsTabsTest : test::SettingsWindowFixture {
     SettingsTabsTest() {
-        test::ensureApp();
-        AppDefaults::store().removeAll();
         fake.services.permissions = &permissions;
         model.setShell(&fake, &shellLifetime);
         model.loadSettings();
     }
 
     std::unique_ptr<SettingsWindow> open(SettingsTab tab, MenuBarHost host = {}) {
-        localization = std::make_unique<LocalizationManager>(std::vector<std::string>{"en"});
-        model.setSettingsTab(tab);
-        auto window = std::make_unique<SettingsWindow>(model, localization.get(), [] { return std::vector<std::string>{}; });
-        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.services = &fake.services});
-        window->setMenuBarHost(std::move(host));
-        window->present();
-        return window;
-    }
-
-    template <class Tab>
-    Tab* body(SettingsWindow& window) {
-        return qobject_cast<Tab*>(window.body());
-    }
-
-    StoredSettings reloaded() {
-        AppDefaults::store().reloadForTesting();
-        return SettingsPersistence::load();
+        return openWindow(tab, {"en"}, {}, std::move(host));
     }
     std::optional<bool> storedBool(const char* key) {
         AppDefaults::store().reloadForTesting();
@@ -105,16 +88,10 @@ struct SettingsTabsTest : ::testing::Test {
         return *value->asBool();
     }
 
-    VantryModel model;
-    QObject shellLifetime;
-    test::FakeShellServices fake;
     RecordingPermissions permissions{fake.calls};
-    std::unique_ptr<LocalizationManager> localization;
 };
 
-inline void pickSegment(ModeStrip* strip, int index) {
-    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->segmentRect(index).center().toPoint());
-}
+using test::pickSegment;
 
 inline QString texts(const QWidget* root) {
     QStringList all;
