@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -91,17 +92,45 @@ DuplicateSets jdupesSets(const std::string& output) {
 
 // ---- the comparisons ------------------------------------------------------
 
+// The tree of `shape`; when it cannot be made, the benchmark says why and
+// runs its loop empty.
+std::optional<std::string> treeOrSkip(benchmark::State& state, const TreeShape& shape) {
+    auto root = prepareTree(shape);
+    if (root) return *std::move(root);
+    state.SkipWithError(root.error().c_str());
+    for (auto _ : state) {
+    }
+    return std::nullopt;
+}
+
+// A file of its own in the temporary folder for the ladder to write its sets
+// to; none when mkstemp fails, so a name a failed mkstemp left in the
+// template is never written or removed.
+std::optional<std::string> ladderFile() {
+    std::string path = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    return path;
+}
+
+// The ladder's sets from the file it wrote, which goes once read.
+DuplicateSets takeLadderSets(const std::string& file) {
+    DuplicateSets sets = ladderSets(file);
+    ::unlink(file.c_str());
+    return sets;
+}
+
+// Ours over theirs, by the medians of the runs.
+double medianTimeRatio(const Pairing& runs) { return ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds()); }
+double medianMemoryRatio(const Pairing& runs) { return ratio(runs.ours.medianPeak(), runs.theirs.medianPeak()); }
+
 // The inventory walk against `du -s` by turns, then the allocated-size pass
 // alone, on one tree.
 void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
     const std::string loadBefore = loadLine();
-    auto root = prepareTree(shape);
-    if (!root) {
-        state.SkipWithError(root.error().c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
+    const auto root = treeOrSkip(state, shape);
+    if (!root) return;
     const std::string probe = siblingProgram("vantry_files_probe");
     for (auto _ : state) {
         auto walks = runByTurns({probe, "walk", *root}, {"du", "-s", *root}, kWalkPairs);
@@ -113,8 +142,8 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
         if (!walks.ours.outputs.empty()) std::sscanf(walks.ours.outputs.front().c_str(), "%lf %lf", &seconds, &items);
         const long found = findCount(*root);
 
-        const double timeRatio = ratio(walks.ours.medianSeconds(), walks.theirs.medianSeconds());
-        const double memoryRatio = ratio(walks.ours.medianPeak(), walks.theirs.medianPeak());
+        const double timeRatio = medianTimeRatio(walks);
+        const double memoryRatio = medianMemoryRatio(walks);
         const double spread = ratio(Figures::most(walks.ours.seconds), walks.ours.minSeconds());
         std::fprintf(stderr,
                      "\ntree %s (%s)\n"
@@ -150,32 +179,22 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
 // ladder's duplicate sets are checked against.
 void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape& shape) {
     const std::string loadBefore = loadLine();
-    auto root = prepareTree(shape);
-    if (!root) {
-        state.SkipWithError(root.error().c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
+    const auto root = treeOrSkip(state, shape);
+    if (!root) return;
     const std::string probe = siblingProgram("vantry_files_probe");
     const std::string lanes = std::to_string(usableCores());
     const std::vector<std::string> checksums{
         "sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P \"$2\" sha256sum", "sh", *root,
         lanes};
     for (auto _ : state) {
-        std::string ladderOut = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
-        // Written and removed only when made here: a failed mkstemp may leave
-        // another's name in the template.
-        const int ladderFd = ::mkstemp(ladderOut.data());
-        if (ladderFd < 0) {
+        const auto ladderOut = ladderFile();
+        if (!ladderOut) {
             state.SkipWithError("cannot make a file for the ladder's output in the temporary folder");
             continue;
         }
-        ::close(ladderFd);
-        auto runs = runByTurns({probe, "ladder", *root, ladderOut}, checksums, kLadderPairs);
+        auto runs = runByTurns({probe, "ladder", *root, *ladderOut}, checksums, kLadderPairs);
         const auto expected = runs.theirs.outputs.empty() ? DuplicateSets{} : sha256Sets(runs.theirs.outputs.back());
-        const auto ours = ladderSets(ladderOut);
-        ::unlink(ladderOut.c_str());
+        const auto ours = takeLadderSets(*ladderOut);
         if (!runs.theirs.ran) state.SkipWithError("the sha256sum pipeline failed");
         if (!runs.ours.ran) state.SkipWithError("vantry_files_probe failed");
 
@@ -185,8 +204,8 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
             std::sscanf(text.c_str(), "%lf %lf", &walked, &laddered);
             ladderAlone.push_back(laddered);
         }
-        const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
-        const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
+        const double timeRatio = medianTimeRatio(runs);
+        const double memoryRatio = medianMemoryRatio(runs);
         const bool same = ours == expected;
         std::fprintf(stderr,
                      "\nduplicates in %s (%s)\n"
@@ -214,32 +233,24 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
 // compared.
 void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& shape) {
     const std::string loadBefore = loadLine();
-    auto root = prepareTree(shape);
-    if (!root) {
-        state.SkipWithError(root.error().c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
+    const auto root = treeOrSkip(state, shape);
+    if (!root) return;
     const std::string probe = siblingProgram("vantry_files_probe");
     const std::string cores = "0-7";
     for (auto _ : state) {
-        std::string ladderOut = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
-        const int ladderFd = ::mkstemp(ladderOut.data());
-        if (ladderFd < 0) {
+        const auto ladderOut = ladderFile();
+        if (!ladderOut) {
             state.SkipWithError("cannot make a file for the ladder's output in the temporary folder");
             continue;
         }
-        ::close(ladderFd);
-        auto runs = runByTurns(pinnedTo(cores, {probe, "ladder", *root, ladderOut}),
+        auto runs = runByTurns(pinnedTo(cores, {probe, "ladder", *root, *ladderOut}),
                                pinnedTo(cores, {"jdupes", "-r", "-q", *root}), kWalkPairs);
         const auto expected = runs.theirs.outputs.empty() ? DuplicateSets{} : jdupesSets(runs.theirs.outputs.back());
-        const auto ours = ladderSets(ladderOut);
-        ::unlink(ladderOut.c_str());
+        const auto ours = takeLadderSets(*ladderOut);
         if (!runs.theirs.ran) state.SkipWithError("jdupes failed");
         if (!runs.ours.ran) state.SkipWithError("vantry_files_probe failed");
-        const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
-        const double memoryRatio = ratio(runs.ours.medianPeak(), runs.theirs.medianPeak());
+        const double timeRatio = medianTimeRatio(runs);
+        const double memoryRatio = medianMemoryRatio(runs);
         const bool same = ours == expected;
         std::fprintf(stderr,
                      "\nduplicates in %s (%s), both pinned to cores %s\n"

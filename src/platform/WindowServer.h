@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Rect.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,13 +12,7 @@ namespace vantry {
 // One top-level window as the window server lists it; any part may be
 // missing. Bounds are in global coordinates (origin top-left, y down).
 struct WindowServerEntry {
-    struct Bounds {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-        friend bool operator==(const Bounds&, const Bounds&) = default;
-    };
+    using Bounds = Rect;
     std::optional<std::int32_t> ownerPid;
     // 0 for normal application windows (and dialogs); other kinds (docks,
     // panels, menus, desktops) lie on other layers.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "base/Rect.h"
 #include "platform/ProcessTable.h"
 
 #include <sys/types.h>
@@ -61,13 +62,7 @@ WorkEvidence gatherWorkEvidence(const std::string& bundlePath, const std::vector
 // On-screen application windows, as the window server describes them.
 namespace OnScreenWindows {
 
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = vantry::Rect;
 
 struct Window {
     std::int32_t ownerPID = 0;

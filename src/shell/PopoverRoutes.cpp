@@ -1,5 +1,7 @@
 #include "shell/PopoverRoutes.h"
 
+#include "overview/MetricSheetContent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -34,20 +36,9 @@ std::vector<BentoWidget> coveredWidgets(const std::vector<DocketTask>& tasks) {
 }
 
 std::optional<DesktopSection> section(std::optional<MetricDomain> domain) {
+    // Where the metric sheet's link leads; the popover leads to the network page whether or not it is on.
     if (!domain) return std::nullopt;
-    switch (*domain) {
-        case MetricDomain::storage:
-        case MetricDomain::photos:
-        case MetricDomain::trash:
-        case MetricDomain::downloads: return DesktopSection::disk;
-        case MetricDomain::speed: return DesktopSection::appsRunning;
-        case MetricDomain::battery:
-        case MetricDomain::devices: return DesktopSection::devices;
-        case MetricDomain::wifi:
-        case MetricDomain::network: return DesktopSection::network;
-        default: break;
-    }
-    return std::nullopt;
+    return metricSheetDestination(*domain, true);
 }
 
 int fittedHeight(double contentHeight) {

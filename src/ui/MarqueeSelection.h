@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Rect.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -19,13 +21,7 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = vantry::Rect;
 
 struct Drag {
     Point start;

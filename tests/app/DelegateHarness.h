@@ -7,10 +7,12 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
+#include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "monitoring/SuspensionManager.h"
 #include "platform/AppLoginItem.h"
+#include "platform/Log.h"
 #include "platform/SettingsPane.h"
 #include "platform/qt/SystemRestart.h"
 #include "support/FakeAwakeLauncher.h"
@@ -18,6 +20,8 @@
 #include "support/FakeNotificationCenter.h"
 #include "support/FakeNotchWindow.h"
 #include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
@@ -280,6 +284,14 @@ struct DelegateHarness {
     int singleInstanceChecks = 0;
     std::unique_ptr<QObject> lifetime;
     std::unique_ptr<VantryAppDelegate> delegate;
+};
+
+// Each delegate test starts from empty defaults and an empty recent log.
+struct DelegateTest : ::testing::Test {
+    void SetUp() override {
+        AppDefaults::store().removeAll();
+        Log::clearRecent();
+    }
 };
 
 }  // namespace vantry::test

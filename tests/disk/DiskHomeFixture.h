@@ -2,6 +2,8 @@
 
 // The Disk home over a fake disk service, with the volumes, files and ledgers
 // its tests show.
+#include "DiskViewFixture.h"
+
 #include "disk/DiskHomeReadout.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskAllFilesView.h"
@@ -119,11 +121,9 @@ inline DiskLedger ledger(std::int64_t capacity, std::int64_t free) {
     return made;
 }
 
-class DiskHomeFixture : public ::testing::Test {
+class DiskHomeFixture : public test::DiskViewFixture {
 protected:
-    DiskHomeFixture() : disk(calls) {
-        test::ensureApp();
-        services.disk = &disk;
+    DiskHomeFixture() {
         scan.setVolumes({volume("w", "Work", VolumeRole::startup), volume("x", "Travel", VolumeRole::external)});
     }
 
@@ -151,18 +151,10 @@ protected:
 
     template <typename View>
     View& show(std::unique_ptr<View>& view) {
-        KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
-        view->resize(1100, 900);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        present(*view, {1100, 900}, true);
         settle();
         return *view;
     }
-
-    std::vector<std::string> calls;
-    test::FakeDiskService disk;
-    AppServices services;
-    DiskScanState scan;
 };
 
 }  // namespace vantry::diskhometest

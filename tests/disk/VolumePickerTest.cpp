@@ -1,3 +1,5 @@
+#include "DiskViewFixture.h"
+
 #include "disk/DiskLedger.h"
 #include "disk/VolumePickerWording.h"
 #include "disk/services/DiskScanState.h"
@@ -147,13 +149,8 @@ TEST(VolumePickerWords, DrivePicturesAreKeptPerKindMountAndWholePoint) {
 
 // MARK: The content over the state
 
-class VolumePickerFixture : public ::testing::Test {
+class VolumePickerFixture : public test::DiskViewFixture {
 protected:
-    VolumePickerFixture() : disk(calls) {
-        test::ensureApp();
-        services.disk = &disk;
-    }
-
     void mount(std::vector<DiskVolume> volumes) { scan.setVolumes(std::move(volumes)); }
 
     void finishScan(DiskScanState::Phase phase = DiskScanState::Phase::ready()) {
@@ -161,23 +158,12 @@ protected:
         scan.setPhase(std::move(phase));
     }
 
-    // The widget in a shown window with the services (and Reduce Motion, so
-    // changes land at once unless a test says otherwise).
     template <typename View>
     View& show(std::unique_ptr<View>& view, bool reduceMotion = true) {
-        KitEnvironment::setOverrides(view.get(),
-                                     EnvironmentOverrides{.reduceMotion = reduceMotion, .services = &services});
-        view->resize(1000, 800);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        present(*view, {1000, 800}, reduceMotion);
         settle();
         return *view;
     }
-
-    std::vector<std::string> calls;
-    test::FakeDiskService disk;
-    AppServices services;
-    DiskScanState scan;
 };
 
 TEST_F(VolumePickerFixture, TheLaunchShowsFinishedResultsOrScansAndOnlyAScannableChoice) {

@@ -2,6 +2,7 @@
 // control's write into the store (read back from the file), the language
 // confirmation, the editor menu, the Privacy rows and the helper's group.
 #include "FakeShellServices.h"
+#include "SettingsWindowFixture.h"
 
 #include "app/services/LocalizationManager.h"
 #include "app/services/VantryModel.h"
@@ -71,10 +72,8 @@ public:
     void stopBuildDemo() override {}
 };
 
-struct SettingsWindowTest : ::testing::Test {
+struct SettingsWindowTest : test::SettingsWindowFixture {
     SettingsWindowTest() {
-        test::ensureApp();
-        AppDefaults::store().removeAll();
         fake.services.permissions = &recording;
         fake.services.fans = &recording;
         fake.services.diagnose = &recording;
@@ -83,37 +82,13 @@ struct SettingsWindowTest : ::testing::Test {
 
     // A window over the model and the fakes, with the given shipped languages.
     std::unique_ptr<SettingsWindow> open(SettingsTab tab, std::vector<std::string> languages = {"en"}) {
-        localization = std::make_unique<LocalizationManager>(std::move(languages));
-        model.setSettingsTab(tab);
-        auto window = std::make_unique<SettingsWindow>(model, localization.get(), [] {
-            return std::vector<std::string>{"Kate", "R&D Edit", "gedit"};
-        });
-        KitEnvironment::setOverrides(window.get(), EnvironmentOverrides{.services = &fake.services});
-        window->present();
-        return window;
+        return openWindow(tab, std::move(languages), {"Kate", "R&D Edit", "gedit"});
     }
 
-    template <class Tab>
-    Tab* body(SettingsWindow& window) {
-        return qobject_cast<Tab*>(window.body());
-    }
-
-    // The stored settings as a new launch reads them from the file.
-    StoredSettings reloaded() {
-        AppDefaults::store().reloadForTesting();
-        return SettingsPersistence::load();
-    }
-
-    VantryModel model;
-    QObject shellLifetime;
-    test::FakeShellServices fake;
     RecordingServices recording{fake.calls};
-    std::unique_ptr<LocalizationManager> localization;
 };
 
-void pickSegment(ModeStrip* strip, int index) {
-    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->segmentRect(index).center().toPoint());
-}
+using test::pickSegment;
 
 // MARK: - The window
 

@@ -8,8 +8,6 @@
 #include "ui/views/OrbitingFilesArtwork.h"
 #include "ui/views/ScanStage.h"
 
-#include <QHBoxLayout>
-
 #include <algorithm>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,12 +25,7 @@ ScanStage::Texts stageTexts(bool accessMissing) {
             QObject::tr("Look Around"), qs(CleanReviewWording::lookReassurance(accessMissing))};
 }
 
-}  // namespace
-
-CleanLookStage::CleanLookStage(State state, std::function<void()> start, std::function<void()> stop,
-                               std::function<QWidget*()> banner, QWidget* parent)
-    : QWidget(parent), state_(std::move(state)), stop_(std::move(stop)), makeBanner_(std::move(banner)) {
-    const bool looking = state_.isLooking;
+ScanStage::Subject orbitingFiles(bool looking) {
     ScanStage::Subject subject;
     subject.make = [looking](double edge) -> QWidget* {
         return new OrbitingFilesArtwork(edge, looking, new DiskArtwork(edge));
@@ -40,40 +33,26 @@ CleanLookStage::CleanLookStage(State state, std::function<void()> start, std::fu
     subject.setEdge = [](QWidget* artwork, double edge) {
         if (auto* orbit = qobject_cast<OrbitingFilesArtwork*>(artwork)) orbit->setEdge(edge);
     };
-    stage_ = new ScanStage(looking ? ScanStage::Phase::working : ScanStage::Phase::launch, std::move(subject),
-                           kLaunchEdge, kWorkingEdge, stageTexts(state_.fullDiskAccessMissing), std::move(start),
-                           nullptr, CleanReviewWording::lookReadouts(state_.progress, stop_));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(stage_);
-    refreshBanner();
+    return subject;
 }
+
+LookStage::Look lookOf(const CleanLookStage::State& state, const std::function<void()>& stop) {
+    return {state.isLooking, state.fullDiskAccessMissing, stageTexts(state.fullDiskAccessMissing),
+            CleanReviewWording::lookReadouts(state.progress, stop)};
+}
+
+}  // namespace
+
+CleanLookStage::CleanLookStage(State state, std::function<void()> start, std::function<void()> stop,
+                               std::function<QWidget*()> banner, QWidget* parent)
+    : LookStage(orbitingFiles(state.isLooking), lookOf(state, stop), std::move(start), std::move(banner), parent),
+      state_(std::move(state)),
+      stop_(std::move(stop)) {}
 
 void CleanLookStage::setState(State state) {
-    const bool accessChanged = state.fullDiskAccessMissing != state_.fullDiskAccessMissing;
     state_ = std::move(state);
-    if (auto* orbit = qobject_cast<OrbitingFilesArtwork*>(stage_->artwork())) orbit->setActive(state_.isLooking);
-    stage_->setWorking(CleanReviewWording::lookReadouts(state_.progress, stop_));
-    stage_->setPhase(state_.isLooking ? ScanStage::Phase::working : ScanStage::Phase::launch);
-    if (accessChanged) {
-        stage_->setTexts(stageTexts(state_.fullDiskAccessMissing));
-        refreshBanner();
-    }
-}
-
-void CleanLookStage::refreshBanner() {
-    QWidget* banner = nullptr;
-    if (state_.fullDiskAccessMissing && makeBanner_) {
-        // The banner sits centred, at most 880 wide.
-        banner = new QWidget;
-        auto* row = new QHBoxLayout(banner);
-        row->setContentsMargins(0, 0, 0, 0);
-        QWidget* made = makeBanner_();
-        made->setMaximumWidth(kBannerWidth);
-        row->addWidget(made);
-    }
-    banner_ = banner;
-    stage_->setPreface(banner);
+    if (auto* orbit = qobject_cast<OrbitingFilesArtwork*>(stage()->artwork())) orbit->setActive(state_.isLooking);
+    showLook(lookOf(state_, stop_));
 }
 
 CleanProgressCard::CleanProgressCard(const QString& title, const QString& detail, double fraction,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clean/CleanScanProgress.h"
+#include "ui/views/LookStage.h"
 
 #include <QWidget>
 
@@ -13,7 +14,6 @@ class QPushButton;
 namespace vantry {
 
 class KitText;
-class ScanStage;
 
 // The Clean page before a look and while one runs: the shared scan stage
 // with files orbiting the drive. Launch: "Look Around", its reassurance and,
@@ -21,7 +21,7 @@ class ScanStage;
 // Working: what has been found so far, where the look reads, files read,
 // time left and Stop. It only calls `start` and `stop`; the page moves it
 // on when the clean service reports.
-class CleanLookStage : public QWidget {
+class CleanLookStage : public LookStage {
     Q_OBJECT
 public:
     struct State {
@@ -36,22 +36,10 @@ public:
 
     void setState(State state);
     const State& state() const { return state_; }
-    ScanStage* stage() const { return stage_; }
-    // The banner shown now, if any.
-    QWidget* banner() const { return banner_; }
-
-    static constexpr double kLaunchEdge = 184;
-    static constexpr double kWorkingEdge = 124;
-    static constexpr int kBannerWidth = 880;
 
 private:
-    void refreshBanner();
-
     State state_;
     std::function<void()> stop_;
-    std::function<QWidget*()> makeBanner_;
-    QWidget* banner_ = nullptr;
-    ScanStage* stage_;
 };
 
 // A small card while a clean runs: the title (17 semibold), a progress bar

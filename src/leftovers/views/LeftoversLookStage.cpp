@@ -7,9 +7,6 @@
 #include "ui/views/ScanFrameArtwork.h"
 #include "ui/views/ScanStage.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 namespace vantry {
 
 namespace {
@@ -21,12 +18,7 @@ ScanStage::Texts stageTexts(bool accessMissing) {
             QObject::tr(LeftoversWording::lookAction), QString::fromStdString(leftoversLookReassurance(accessMissing))};
 }
 
-}  // namespace
-
-LeftoversLookStage::LeftoversLookStage(State state, std::function<void()> start, std::function<void()> stop,
-                                       std::function<QWidget*()> banner, QWidget* parent)
-    : QWidget(parent), state_(std::move(state)), stop_(std::move(stop)), makeBanner_(std::move(banner)) {
-    const bool looking = state_.isLooking;
+ScanStage::Subject framedFolders(bool looking) {
     ScanStage::Subject subject;
     subject.make = [looking](double edge) -> QWidget* {
         return new ScanFrameArtwork(edge, tokens::brand2, tokens::brand1, looking, new LeftoversArtwork(edge));
@@ -37,39 +29,26 @@ LeftoversLookStage::LeftoversLookStage(State state, std::function<void()> start,
             if (auto* folders = qobject_cast<LeftoversArtwork*>(frame->subject())) folders->setEdge(edge);
         }
     };
-    stage_ = new ScanStage(looking ? ScanStage::Phase::working : ScanStage::Phase::launch, std::move(subject), kLaunchEdge,
-                           kWorkingEdge, stageTexts(state_.fullDiskAccessMissing), std::move(start), nullptr,
-                           leftoversLookReadouts(state_.progress, stop_));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(stage_);
-    refreshBanner();
+    return subject;
 }
+
+LookStage::Look lookOf(const LeftoversLookStage::State& state, const std::function<void()>& stop) {
+    return {state.isLooking, state.fullDiskAccessMissing, stageTexts(state.fullDiskAccessMissing),
+            leftoversLookReadouts(state.progress, stop)};
+}
+
+}  // namespace
+
+LeftoversLookStage::LeftoversLookStage(State state, std::function<void()> start, std::function<void()> stop,
+                                       std::function<QWidget*()> banner, QWidget* parent)
+    : LookStage(framedFolders(state.isLooking), lookOf(state, stop), std::move(start), std::move(banner), parent),
+      state_(std::move(state)),
+      stop_(std::move(stop)) {}
 
 void LeftoversLookStage::setState(State state) {
-    const bool accessChanged = state.fullDiskAccessMissing != state_.fullDiskAccessMissing;
     state_ = std::move(state);
-    if (auto* frame = qobject_cast<ScanFrameArtwork*>(stage_->artwork())) frame->setFramed(state_.isLooking);
-    stage_->setWorking(leftoversLookReadouts(state_.progress, stop_));
-    stage_->setPhase(state_.isLooking ? ScanStage::Phase::working : ScanStage::Phase::launch);
-    if (accessChanged) {
-        stage_->setTexts(stageTexts(state_.fullDiskAccessMissing));
-        refreshBanner();
-    }
-}
-
-void LeftoversLookStage::refreshBanner() {
-    QWidget* banner = nullptr;
-    if (state_.fullDiskAccessMissing && makeBanner_) {
-        banner = new QWidget;
-        auto* row = new QHBoxLayout(banner);
-        row->setContentsMargins(0, 0, 0, 0);
-        QWidget* made = makeBanner_();
-        made->setMaximumWidth(880);
-        row->addWidget(made);
-    }
-    banner_ = banner;
-    stage_->setPreface(banner);
+    if (auto* frame = qobject_cast<ScanFrameArtwork*>(stage()->artwork())) frame->setFramed(state_.isLooking);
+    showLook(lookOf(state_, stop_));
 }
 
 }  // namespace vantry

@@ -25,16 +25,6 @@ void run(const std::function<void()>& action) {
     if (action) action();
 }
 
-FontSpec nameFont(const AppTileLayout& layout) {
-    if (layout.banner) return {13.5, FontWeight::semibold};
-    switch (layout.size) {
-        case AppTileSize::doubleSize: return {14, FontWeight::semibold};
-        case AppTileSize::single: return {13, FontWeight::medium};
-        case AppTileSize::half: return {13};
-    }
-    return {13};
-}
-
 int nameHeight(const AppTileLayout& layout) {
     if (layout.banner) return 32;
     switch (layout.size) {
@@ -163,7 +153,7 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(AppTileFace::headerInset(layout_), 0, 0, 0);
     nameRow->setSpacing(0);
-    name_ = new KitText(qs(tile_.app.name), nameFont(layout_), tokens::inkLabel);
+    name_ = new KitText(qs(tile_.app.name), AppTileFace::nameFont(layout_), tokens::inkLabel);
     // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
     name_->setCut(TextCut::middle);
     if (isDouble && !layout_.banner) name_->setTracking(-0.112);

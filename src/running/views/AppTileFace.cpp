@@ -15,7 +15,9 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-FontSpec nameFont(const AppTileLayout& layout) {
+}  // namespace
+
+FontSpec AppTileFace::nameFont(const AppTileLayout& layout) {
     if (layout.banner) return {13.5, FontWeight::semibold};
     switch (layout.size) {
         case AppTileSize::doubleSize: return {14, FontWeight::semibold};
@@ -24,8 +26,6 @@ FontSpec nameFont(const AppTileLayout& layout) {
     }
     return {13};
 }
-
-}  // namespace
 
 int AppTileFace::headerHeight(const AppTileLayout& layout) {
     if (layout.banner) return 32;

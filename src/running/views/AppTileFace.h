@@ -1,6 +1,7 @@
 #pragma once
 
 #include "running/AppTile.h"
+#include "ui/TextStyle.h"
 
 #include <QWidget>
 
@@ -45,6 +46,8 @@ public:
     // The header's least height and leading inset for the layout.
     static int headerHeight(const AppTileLayout& layout);
     static int headerInset(const AppTileLayout& layout);
+    // The app's name on the tile, on either side.
+    static FontSpec nameFont(const AppTileLayout& layout);
     // The symbol of a condition ("hourglass", "moon.fill"...).
     static const char* conditionSymbol(AppCondition::Kind kind);
 

@@ -1,0 +1,105 @@
+#include "DiskBrowserFixture.h"
+
+#include "disk/DiskFolderTree.h"
+#include "disk/views/DiskFolderView.h"
+#include "disk/services/DiskScanState.h"
+#include "ui/views/KitText.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace diskbrowsertest;
+
+// MARK: Looking inside a folder
+
+TEST(DiskFolderViewTest, ListsThenMeasuresSubfoldersAndOpensThem) {
+    test::ensureApp();
+    test::TempFolder tree;
+    tree.write("photos/one.bin", std::string(40'000, 'x'));
+    tree.write("photos/deeper/two.bin", std::string(40'000, 'y'));
+    tree.mkdir("empty");
+    tree.write("note.txt", "hello");
+    DiskScanState scan;
+    std::vector<std::string> opened;
+    DiskFolderView view(scan, tree.path(), DiskCategoryID::documents,
+                        [&opened](const std::string& path) { opened.push_back(path); });
+    view.resize(1000, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
+    EXPECT_EQ(view.rows().size(), 3u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.measuring() == 0 && view.browser(); }, 60'000));
+    EXPECT_FALSE(view.isStopped());
+    EXPECT_FALSE(view.stopButton()->isVisible());
+    const auto photos = std::find_if(view.rows().begin(), view.rows().end(),
+                                     [](const DiskFileRow& row) { return row.name() == "photos"; });
+    ASSERT_NE(photos, view.rows().end());
+    EXPECT_FALSE(photos->sizeIsUnknown());
+    EXPECT_GE(photos->bytes(), 80'000);
+    EXPECT_FALSE(view.sectionStat().ends_with(" so far"));
+    // The files listed join what the scan state knows.
+    EXPECT_TRUE(scan.openedFolderFiles().contains(tree / "note.txt"));
+    // Its subtitle is the parent folder; opening a folder row goes to the caller.
+    EXPECT_EQ(view.subtitleText().toStdString(), DiskFolderTree::parentPath(tree.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.browser()->hasResolved() && view.browser()->list(); }, 60'000));
+    view.browser()->list()->openSelection({tree / "photos"});
+    EXPECT_EQ(opened, (std::vector<std::string>{tree / "photos"}));
+}
+
+TEST(DiskFolderViewTest, EmptyFolderFaceAndMeasuringWords) {
+    test::ensureApp();
+    test::TempFolder tree;
+    const std::string empty = tree.mkdir("nothing-here");
+    DiskScanState scan;
+    DiskFolderView view(scan, empty, DiskCategoryID::documents, {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
+    ASSERT_NE(view.unavailableFace(), nullptr);
+    EXPECT_EQ(view.measuring(), 0);
+    EXPECT_EQ(view.sectionStat(), formatCountMessage("{count, number, integer} items", 0) + " \u00b7 Zero KB");
+}
+
+TEST(DiskFolderViewTest, AFolderTheListingCannotOpenShowsTheLockedFace) {
+    test::ensureApp();
+    test::TempFolder tree;
+    // Something there that cannot be listed (root reads every folder, so a file stands in).
+    const std::string closed = tree.write("not-a-folder", "x");
+    DiskScanState scan;
+    DiskFolderView view(scan, closed, DiskCategoryID::documents, {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
+    ASSERT_NE(view.unavailableFace(), nullptr);
+    QStringList texts;
+    for (const KitText* text : view.unavailableFace()->findChildren<KitText*>()) texts << text->text();
+    EXPECT_TRUE(texts.contains("Vantry can't look in here"));
+    EXPECT_FALSE(texts.contains("This folder is empty"));
+    EXPECT_EQ(view.subtitleText(), "The system won't let Vantry list this folder.");
+    EXPECT_EQ(view.measuring(), 0);
+}
+
+TEST(DiskFolderViewTest, StopEndsMeasuringAndSaysSo) {
+    test::ensureApp();
+    test::TempFolder tree;
+    for (int folder = 0; folder < 24; ++folder)
+        for (int file = 0; file < 300; ++file)
+            tree.write("f" + std::to_string(folder) + "/sub/x" + std::to_string(file), "data");
+    DiskScanState scan;
+    DiskFolderView view(scan, tree.path(), DiskCategoryID::documents, {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
+    if (view.measuring() == 0) GTEST_SKIP() << "measured before the listing applied";
+    EXPECT_TRUE(view.stopButton()->isVisible());
+    EXPECT_TRUE(view.subtitleText().startsWith("Measuring "));
+    view.stopMeasuring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isStopped(); }, 60'000));
+    EXPECT_EQ(view.measuring(), 0);
+    EXPECT_FALSE(view.stopButton()->isVisible());
+    EXPECT_EQ(view.subtitleText().toStdString(), "Stopped \u2014 some folders were never measured.");
+    EXPECT_TRUE(view.sectionStat().ends_with(" so far"));
+}
+
+}  // namespace
+}  // namespace vantry

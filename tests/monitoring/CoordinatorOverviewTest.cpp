@@ -1,0 +1,320 @@
+#include "CoordinatorFixture.h"
+
+#include "ProcessFixtures.h"
+#include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/VitalsState.h"
+#include "overview/HealthScore.h"
+#include "support/FakeCommandRunner.h"
+#include "system/StorageHistory.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace vantry {
+namespace {
+
+using namespace coordinatortest;
+
+TEST_F(CoordinatorFixture, VitalsEveryFifthTickWhileHiddenAndDiskReadingApplied) {
+    auto coordinator = make();
+    for (int i = 1; i <= 4; ++i) coordinator->vitalsTick();
+    EXPECT_EQ(vitals->samples, 0);
+    runAndWait(*coordinator, &MonitoringCoordinator::vitalsPublished, [&] { coordinator->vitalsTick(); });
+    EXPECT_EQ(published.size(), 1u);
+    window = true;
+    runAndWait(*coordinator, &MonitoringCoordinator::vitalsPublished, [&] { coordinator->vitalsTick(); });
+    EXPECT_EQ(published.size(), 2u);
+
+    EXPECT_EQ(vitalsState.now().cpuPct, std::optional<double>(12));
+
+    QSignalSpy nowChanged(&vitalsState, &VitalsState::nowChanged);
+    vitals->disk = {0, 0};
+    runAndWait(*coordinator, &MonitoringCoordinator::diskReadingApplied, [&] { coordinator->refreshDiskReading(); });
+    EXPECT_EQ(nowChanged.count(), 0);
+    // 25 GB kept for root: neither used nor free to the user.
+    vitals->disk = {300, 500, 175};
+    runAndWait(*coordinator, &MonitoringCoordinator::diskReadingApplied, [&] { coordinator->refreshDiskReading(); });
+    EXPECT_EQ(nowChanged.count(), 1);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskTotalGB, 500);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskFreeGB, 175);
+    EXPECT_DOUBLE_EQ(vitalsState.now().diskUsedPct, 300.0 / 475.0 * 100);
+    EXPECT_EQ(vitalsState.now().cpuPct, std::optional<double>(12));
+}
+
+struct FakeOverview final : OverviewReadingsSink {
+    std::optional<Date> awakeAt;
+    std::optional<bool> smart;
+    std::optional<std::optional<BackupStatus>> backup;
+    std::optional<Date> readAt;
+    std::optional<std::int64_t> capacity;
+    std::vector<std::optional<WiFiReading>> wifi;
+    int awakeReads = 0;
+    int smartWrites = 0;
+    std::optional<MacModelName> model;
+    std::optional<std::vector<SleepAssertions::Holder>> holders;
+    std::vector<OverviewBaselines::Table> baselines;
+    std::vector<std::pair<std::optional<SoftwareUpdateReading>, Date>> updates;
+    std::optional<Date> awakeReadAt() const override { return awakeAt; }
+    std::optional<bool> hasNVMeSMART() const override { return smart; }
+    void setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> h) override { holders = h; }
+    void setBackup(std::optional<BackupStatus> b) override { backup = b; }
+    void setHasNVMeSMART(std::optional<bool> s) override {
+        smart = s;
+        ++smartWrites;
+    }
+    void setStorageCapacityBytes(std::optional<std::int64_t> bytes) override { capacity = bytes; }
+    void setReadAt(std::optional<Date> at) override { readAt = at; }
+    void recordWiFi(std::optional<WiFiReading> r) override { wifi.push_back(r); }
+    void setAwake(std::optional<std::vector<AwakeHour>>) override { ++awakeReads; }
+    void setAwakeReadAt(std::optional<Date> at) override { awakeAt = at; }
+    void setBaselines(OverviewBaselines::Table table) override { baselines.push_back(std::move(table)); }
+    void setMacModel(MacModelName m) override { model = m; }
+    void publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) override {
+        updates.emplace_back(reading, at);
+    }
+    std::vector<std::vector<StorageSample>> storage;
+    void setStorageHistory(std::vector<StorageSample> history) override { storage.push_back(std::move(history)); }
+    void setBench(std::optional<BenchFolder>, std::optional<BenchFolder>, Date) override {}
+};
+
+TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
+    FakeOverview overview;
+    auto commands = std::make_shared<test::FakeCommandRunner>();  // no tmutil, no pmset -g log
+    std::ifstream recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/pmset-assertions.txt");
+    std::string assertions((std::istreambuf_iterator<char>(recorded)), {});
+    commands->answer("/usr/bin/pmset", {"-g", "assertions"}, {assertions, "", 0});
+    int rssi = -61;
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.overview = &overview;
+        parts.commands = commands;
+        parts.wifi = [&]() -> std::optional<WiFiDetails> { return WiFiDetails{WiFiLink{rssi, -90}, std::nullopt, 300.0}; };
+        parts.productName = [] { return std::optional<std::string>("ThinkPad X1 (Gen 11)"); };
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+
+    QSignalSpy read(coordinator.get(), &MonitoringCoordinator::overviewRead);
+    QSignalSpy wifi(coordinator.get(), &MonitoringCoordinator::wifiRead);
+    QSignalSpy awake(coordinator.get(), &MonitoringCoordinator::awakeRead);
+    coordinator->overviewTick();
+    QElapsedTimer t;
+    t.start();
+    while ((read.count() < 1 || wifi.count() < 1 || awake.count() < 1) && t.elapsed() < 5000) read.wait(20);
+    EXPECT_EQ(overview.backup, std::optional<std::optional<BackupStatus>>(BackupStatus{BackupStates::Unknown{}}));
+    EXPECT_TRUE(overview.readAt);
+    ASSERT_TRUE(overview.holders);
+    ASSERT_EQ(overview.holders->size(), 5u);
+    EXPECT_EQ((*overview.holders)[0].process, "caffeinate");
+    ASSERT_EQ(overview.wifi.size(), 1u);
+    ASSERT_TRUE(overview.wifi[0]);
+    EXPECT_EQ(overview.wifi[0]->band, WiFiSignalBand::usable);
+    EXPECT_EQ(overview.awakeReads, 1);
+    EXPECT_FALSE(coordinator->awakeReading());
+
+    // Within five minutes of the last reading the power log is not read again;
+    // a link at 0 dBm is no reading.
+    rssi = 0;
+    coordinator->overviewTick();
+    t.restart();
+    while ((read.count() < 2 || wifi.count() < 2) && t.elapsed() < 5000) read.wait(20);
+    EXPECT_EQ(overview.awakeReads, 1);
+    ASSERT_EQ(overview.wifi.size(), 2u);
+    EXPECT_FALSE(overview.wifi[1]);
+
+    QSignalSpy model(coordinator.get(), &MonitoringCoordinator::modelRead);
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(model.count() > 0 || model.wait(5000));
+    EXPECT_EQ(overview.model, (MacModelName{"ThinkPad X1", std::string("Gen 11")}));
+}
+
+// The hourly reading keeps the day's free space and hands the history on.
+TEST_F(CoordinatorFixture, TheSlowTickRecordsTheFreeSpaceHistory) {
+    FakeOverview overview;
+    auto defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.coordinator-storage");
+    defaults->removeAll();
+    std::optional<std::int64_t> free = 123'456;
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.overview = &overview;
+        parts.defaults = defaults;
+        parts.startupFreeBytes = [&free] { return free; };
+        parts.productName = [] { return std::optional<std::string>(); };
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+    QSignalSpy recorded(coordinator.get(), &MonitoringCoordinator::storageHistoryRecorded);
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(recorded.count() > 0 || recorded.wait(5000));
+    ASSERT_EQ(overview.storage.size(), 1u);
+    ASSERT_EQ(overview.storage[0].size(), 1u);
+    EXPECT_EQ(overview.storage[0][0].freeBytes, 123'456);
+    EXPECT_EQ(StorageHistory::load(*defaults), overview.storage[0]);
+
+    // A volume that gives no figure records nothing and still hands on what is kept.
+    free = std::nullopt;
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(recorded.count() > 1 || recorded.wait(5000));
+    ASSERT_EQ(overview.storage.size(), 2u);
+    EXPECT_EQ(overview.storage[1], overview.storage[0]);
+}
+
+struct ScriptedUpdates final : SoftwareUpdateSource {
+    std::optional<SoftwareUpdateReading> listed;
+    std::atomic<int> reads = 0, sizings = 0;
+    std::optional<SoftwareUpdateReading> read() override {
+        ++reads;
+        return listed;
+    }
+    std::optional<SoftwareUpdateReading> withSizes(const SoftwareUpdateReading& reading) override {
+        ++sizings;
+        auto sized = reading;
+        for (auto& update : sized.updates) update.sizeBytes = 1000;
+        return sized;
+    }
+};
+
+struct ScriptedPowerLog final : PowerLogSampling {
+    std::atomic<int> reads = 0;
+    PowerLogReading read() override {
+        ++reads;
+        PowerLogReading reading;
+        reading.oldest = std::chrono::system_clock::now() - std::chrono::hours(48);
+        return reading;
+    }
+};
+
+// The overview pass with this computer's sources: who holds it awake, no
+// backup tool, the SMART probe until a first answer, the volume's size, the
+// journal's power log and the day's baselines.
+TEST_F(CoordinatorFixture, TheOverviewPassReadsThroughItsSources) {
+    FakeOverview overview;
+    auto defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.coordinator-overview");
+    defaults->removeAll();
+    std::atomic<int> probes = 0;
+    auto powerLog = std::make_shared<ScriptedPowerLog>();
+    VitalsSnapshot now = VitalsSnapshot::empty();
+    now.diskTotalGB = 500;
+    now.diskFreeGB = 100;
+    vitalsState.setNow(now);
+    Snapshot picture;
+    picture.totalGB = 16;
+    picture.pressureLevel = MemoryPressureLevel::warn;
+    memory.setSnapshot(picture);
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.vitals = &vitalsState;
+        parts.overview = &overview;
+        parts.defaults = defaults;
+        parts.commands = std::make_shared<test::FakeCommandRunner>();
+        parts.wifi = [] { return std::optional<WiFiDetails>(); };
+        parts.sleepHolders = [] {
+            return std::optional<std::vector<SleepAssertions::Holder>>(
+                std::vector<SleepAssertions::Holder>{{4242, "Video Player", "PreventSystemSleep", 60}});
+        };
+        parts.backup = [] { return std::optional<BackupStatus>(); };
+        parts.probeNVMeSMART = [&] {
+            ++probes;
+            return true;
+        };
+        parts.startupCapacityBytes = [] { return std::optional<std::int64_t>(500'000'000'000); };
+        parts.powerLog = powerLog;
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+    QSignalSpy read(coordinator.get(), &MonitoringCoordinator::overviewRead);
+    QSignalSpy awake(coordinator.get(), &MonitoringCoordinator::awakeRead);
+    QSignalSpy baselines(coordinator.get(), &MonitoringCoordinator::baselinesRecorded);
+    coordinator->overviewTick();
+    QElapsedTimer t;
+    t.start();
+    while ((read.count() < 1 || awake.count() < 1 || baselines.count() < 1) && t.elapsed() < 5000) read.wait(20);
+    ASSERT_TRUE(overview.holders);
+    EXPECT_EQ(overview.holders->front().process, "Video Player");
+    EXPECT_EQ(overview.backup, std::optional<std::optional<BackupStatus>>(std::optional<BackupStatus>()));
+    EXPECT_EQ(overview.smart, true);
+    EXPECT_EQ(overview.capacity, 500'000'000'000);
+    EXPECT_TRUE(overview.readAt);
+    EXPECT_EQ(powerLog->reads, 1);
+    EXPECT_TRUE(overview.awakeAt);
+    ASSERT_EQ(overview.baselines.size(), 1u);
+    EXPECT_DOUBLE_EQ(overview.baselines[0]["storage"].back().concern, 0.8);
+    EXPECT_DOUBLE_EQ(overview.baselines[0]["speed"].back().concern, 0.65);
+    EXPECT_EQ(OverviewBaselines::load(*defaults), overview.baselines[0]);
+
+    // Once answered, the SMART probe is not asked again.
+    coordinator->overviewTick();
+    t.restart();
+    while (read.count() < 2 && t.elapsed() < 5000) read.wait(20);
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(overview.smartWrites, 1);
+}
+
+// The hourly pass publishes the list, then the list with its sizes; an
+// empty list is not sized, a missing one stamps the time alone.
+TEST_F(CoordinatorFixture, TheSlowPassPublishesUpdatesTwice) {
+    FakeOverview overview;
+    auto updates = std::make_shared<ScriptedUpdates>();
+    updates->listed = SoftwareUpdateReading{};
+    updates->listed->updates = {{"apt", "2.6.2", "apt:apt", true, std::nullopt}};
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.overview = &overview;
+        parts.defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.coordinator-updates");
+        parts.startupFreeBytes = [] { return std::optional<std::int64_t>(); };
+        parts.productName = [] { return std::optional<std::string>("Standard PC (Q35 + ICH9, 2009)"); };
+        parts.updates = updates;
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+    QSignalSpy sized(coordinator.get(), &MonitoringCoordinator::updatesSized);
+    QSignalSpy model(coordinator.get(), &MonitoringCoordinator::modelRead);
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(sized.count() > 0 || sized.wait(5000));
+    ASSERT_TRUE(model.count() > 0 || model.wait(5000));
+    ASSERT_EQ(overview.updates.size(), 2u);
+    EXPECT_FALSE(overview.updates[0].first->updates[0].sizeBytes);
+    EXPECT_EQ(overview.updates[1].first->updates[0].sizeBytes, 1000);
+    EXPECT_FALSE(coordinator->updatesReading());
+    EXPECT_EQ(overview.model, (MacModelName{"Standard PC", std::string("Q35 + ICH9, 2009")}));
+
+    QSignalSpy listed(coordinator.get(), &MonitoringCoordinator::updatesRead);
+    updates->listed->updates.clear();
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(5000));
+    updates->listed.reset();
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(listed.count() > 1 || listed.wait(5000));
+    EXPECT_EQ(updates->sizings, 1);
+    ASSERT_EQ(overview.updates.size(), 4u);
+    EXPECT_TRUE(overview.updates[2].first && overview.updates[2].first->updates.empty());
+    EXPECT_FALSE(overview.updates[3].first);
+}
+
+// Every vitals sample adds its health score to the series and offers it as
+// the day's best.
+TEST_F(CoordinatorFixture, EachVitalsSampleIsScored) {
+    popover = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::vitalsPublished);
+    coordinator->vitalsTick();
+    ASSERT_TRUE(published.count() > 0 || published.wait(5000));
+    ASSERT_EQ(vitalsState.history().health.size(), 1u);
+    const int score = HealthScore::compute(vitalsState.now()).value;
+    EXPECT_EQ(vitalsState.history().health.back(), score);
+    EXPECT_EQ(vitalsState.bestHealthToday(), score);
+}
+
+}  // namespace
+}  // namespace vantry

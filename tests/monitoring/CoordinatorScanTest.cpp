@@ -1,0 +1,214 @@
+#include "CoordinatorFixture.h"
+
+#include "ProcessFixtures.h"
+#include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/ProcessState.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace vantry {
+namespace {
+
+using namespace coordinatortest;
+
+TEST_F(CoordinatorFixture, HiddenScansRunOnEveryThirdCallAndDroppedCallsStillCount) {
+    scanner->tables = {{proc(10, "a")}};
+    auto coordinator = make();
+    QSignalSpy enriched(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    coordinator->scanProcesses(QualityOfService::utility);
+    coordinator->scanProcesses(QualityOfService::utility);
+    EXPECT_FALSE(coordinator->processScanRunning());
+    EXPECT_EQ(scanner->scans, 0);
+    scanner->hold = true;
+    coordinator->scanProcesses(QualityOfService::utility);
+    EXPECT_TRUE(coordinator->processScanRunning());
+    popover = true;
+    coordinator->scanProcesses(QualityOfService::userInitiated);  // dropped while running
+    EXPECT_EQ(coordinator->processScanTick(), 4);
+    scanner->hold = false;
+    while (coordinator->processScanRunning()) enriched.wait(50);
+    EXPECT_EQ(scanner->scans, 1);
+    EXPECT_EQ(scanner->enrichments, 1);
+    ASSERT_TRUE(process.snapshot());
+    EXPECT_TRUE(process.snapshot()->signersResolved);
+    EXPECT_TRUE(history->latest.has_value());
+}
+
+TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshotExists) {
+    popover = true;
+    scanner->tables = {{proc(10, "a")}, {proc(10, "a"), proc(11, "b")}};
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    coordinator->scanProcesses(QualityOfService::utility);  // the first scan publishes twice
+    while (coordinator->processScanRunning()) published.wait(50);
+    ASSERT_EQ(published.count(), 2);
+    EXPECT_FALSE(published[0][0].toBool());
+
+    published.clear();
+    coordinator->scanProcesses(QualityOfService::utility);
+    while (coordinator->processScanRunning()) published.wait(50);
+    ASSERT_EQ(published.count(), 1);
+    EXPECT_TRUE(published[0][0].toBool());
+    EXPECT_EQ(process.snapshot()->processes().size(), 2u);
+
+    published.clear();
+    coordinator->scanProcesses(QualityOfService::userInitiated);
+    while (coordinator->processScanRunning()) published.wait(50);
+    EXPECT_EQ(published.count(), 2);
+}
+
+// A signer pass that adds nothing publishes nothing new, so every reader of
+// the scan refreshes once per reading; the snapshot still ends resolved. A
+// pass that adds a signer publishes the judged snapshot again.
+TEST_F(CoordinatorFixture, TheSignerPassPublishesAgainOnlyWhenItAddedASigner) {
+    scanner->tables = {{proc(10, "a")}};
+    popover = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    QSignalSpy changed(&process, &ProcessState::snapshotChanged);
+    auto scanOnce = [&] {
+        coordinator->scanProcesses(QualityOfService::userInitiated);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    scanOnce();
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_TRUE(process.snapshot());
+    EXPECT_TRUE(process.snapshot()->signersResolved);
+    EXPECT_FALSE(process.snapshot()->process(10)->signer.has_value());
+
+    changed.clear();
+    scanner->addSigner = SignerIdentity{"Ada Tools", "ADA1", std::nullopt, SignerIdentity::Trust::developerID};
+    scanOnce();
+    EXPECT_EQ(changed.count(), 2);
+    ASSERT_TRUE(process.snapshot());
+    EXPECT_TRUE(process.snapshot()->signersResolved);
+    EXPECT_EQ(process.snapshot()->process(10)->signer, scanner->addSigner);
+}
+
+TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {
+    auto app = proc(10, "Foo");
+    app.executablePath = "/opt/Foo.app/Contents/MacOS/Foo";
+    scanner->tables = {{app, proc(11, "bash")}};
+    trackFront = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    // No active window, then a pid without an app, then the app's pid.
+    for (std::optional<std::int32_t> pid : {std::optional<std::int32_t>(), std::optional<std::int32_t>(11),
+                                            std::optional<std::int32_t>(10)}) {
+        frontPid = pid;
+        coordinator->scanProcesses(QualityOfService::userInitiated);
+        while (coordinator->processScanRunning()) published.wait(50);
+    }
+    EXPECT_EQ(fronts, std::vector<std::string>{"/opt/Foo.app"});
+}
+
+TEST_F(CoordinatorFixture, EachScanIsJudgedAgainstThePreviousRound) {
+    auto busy = proc(10, "render", SpawnerKind::user, {}, {812});
+    busy.cpuPct = 90;
+    auto agent = proc(11, "claude", SpawnerKind::user, {}, {812});
+    agent.executablePath = "/home/ada/.claude/local/claude";
+    agent.cpuPct = 5;
+    scanner->tables = {{busy, agent}};
+    popover = true;
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    auto scanOnce = [&] {
+        coordinator->scanProcesses(QualityOfService::userInitiated);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    // Nothing to compare with: busy without a project is an anomaly, in both phases.
+    scanOnce();
+    ASSERT_TRUE(process.snapshot());
+    EXPECT_EQ(process.snapshot()->process(10)->verdict, Verdict::anomaly);
+    EXPECT_TRUE(process.snapshot()->signersResolved);
+    EXPECT_EQ(process.snapshot()->process(11)->agent.reasons, std::vector<std::string>{"installed under /.claude/"});
+    // As busy as the round before: no longer climbing.
+    scanOnce();
+    EXPECT_EQ(process.snapshot()->process(10)->verdict, Verdict::active);
+}
+
+TEST_F(CoordinatorFixture, AnEmptyTableNeverPrunesThePauseRegistryOrTheOrphans) {
+    popover = true;
+    process.setSuspendedPids({10});
+    std::vector<OrphanedProcess> orphans = {{10, "a", 1, {}, "Codex", 5, {}}};
+    process.setOrphans(orphans);
+    scanner->tables = {{}};
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    coordinator->scanProcesses(QualityOfService::utility);
+    while (coordinator->processScanRunning()) published.wait(50);
+    EXPECT_EQ(process.suspendedPids(), (std::set<std::int32_t>{10}));
+    EXPECT_EQ(process.orphans().size(), 1u);
+    EXPECT_EQ(overlaySyncs, 0);
+
+    // A real table without pid 10 prunes it.
+    scanner->tables = {{proc(11, "b")}};
+    coordinator->scanProcesses(QualityOfService::utility);
+    while (coordinator->processScanRunning()) published.wait(50);
+    EXPECT_TRUE(process.suspendedPids().empty());
+    EXPECT_EQ(overlaySyncs, 1);
+    EXPECT_GE(rescueStagings, 2);
+}
+
+TEST_F(CoordinatorFixture, OrphansThatAppearAreAnnouncedInOneToast) {
+    popover = true;
+    auto agentA = proc(100, "claude", SpawnerKind::agent, "Claude Code");
+    auto agentB = proc(200, "codex", SpawnerKind::agent, "Codex");
+    std::vector<TrackedProcess> before = {agentA, agentB, proc(101, "node", SpawnerKind::tool, "", {100}),
+                                          proc(102, "vite", SpawnerKind::tool, "", {100}),
+                                          proc(201, "make", SpawnerKind::tool, "", {200})};
+    std::vector<TrackedProcess> after(before.begin() + 2, before.end());
+    scanner->tables = {before, after};
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    for (int i = 0; i < 2; ++i) {
+        coordinator->scanProcesses(QualityOfService::utility);
+        while (coordinator->processScanRunning()) published.wait(50);
+    }
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], "Orphans appeared \u00b7 2 from Claude Code, 1 from Codex");
+    EXPECT_EQ(process.orphans().size(), 3u);
+}
+
+TEST_F(CoordinatorFixture, AScanThatNeverReturnsIsAbandonedAndLaterScansRun) {
+    popover = true;
+    scanner->tables = {{proc(10, "a")}};
+    scanner->hold = true;
+    auto coordinator = make(0.05);
+    QSignalSpy abandoned(coordinator.get(), &MonitoringCoordinator::scanAbandoned);
+    coordinator->scanProcesses(QualityOfService::utility);
+    ASSERT_TRUE(abandoned.wait(5000));
+    EXPECT_FALSE(coordinator->processScanRunning());
+    scanner->hold = false;
+    // The late result is dropped; the next scan runs and publishes.
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    QElapsedTimer t;
+    t.start();
+    while (scanner->scans < 1 && t.elapsed() < 5000) published.wait(20);
+    coordinator->scanProcesses(QualityOfService::utility);
+    while (coordinator->processScanRunning()) published.wait(50);
+    EXPECT_EQ(scanner->scans, 2);
+    EXPECT_TRUE(process.snapshot().has_value());
+}
+
+TEST_F(CoordinatorFixture, SensorsTickSetsTheBuildPhaseUnlessTheDemoRuns) {
+    auto coordinator = make();
+    auto tick = [&] { runAndWait(*coordinator, &MonitoringCoordinator::sensorsRead, [&] { coordinator->sensorsTick(); }); };
+    build = true;
+    tick();
+    EXPECT_EQ(autopilot.phase, BuildPhase::running);
+    tick();
+    EXPECT_EQ(autopilot.phaseWrites, 1);  // unchanged value not written
+    demo = true;
+    build = false;
+    tick();
+    EXPECT_EQ(autopilot.phase, BuildPhase::running);
+}
+
+}  // namespace
+}  // namespace vantry

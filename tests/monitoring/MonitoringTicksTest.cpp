@@ -1,0 +1,77 @@
+#include "ProcessFixtures.h"
+#include "monitoring/MonitoringTicks.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace vantry {
+namespace {
+
+using namespace std::chrono_literals;
+using test::proc;
+using test::snap;
+
+TEST(MonitoringTicksTest, ScanThrottleTable) {
+    struct Case { bool popover, window; DesktopSection section; std::vector<bool> due; };
+    Case cases[] = {
+        {false, false, DesktopSection::dashboard, {false, false, true, false, false, true}},
+        {false, true, DesktopSection::clean, {false, false, true, false, false, true}},
+        {false, true, DesktopSection::disk, {false, false, true, false, false, true}},
+        {true, false, DesktopSection::clean, {true, true, true, true, true, true}},
+        {false, true, DesktopSection::dashboard, {true, true, true, true, true, true}},
+        {false, true, DesktopSection::ask, {true, true, true, true, true, true}},
+        {false, true, DesktopSection::appsRunning, {true, true, true, true, true, true}},
+        {false, true, DesktopSection::fleet, {true, true, true, true, true, true}},
+        {false, true, DesktopSection::developer, {true, true, true, true, true, true}},
+    };
+    for (const auto& c : cases)
+        for (long tick = 1; tick <= 6; ++tick)
+            EXPECT_EQ(processScanDue(tick, c.popover, c.window, c.section), c.due[tick - 1])
+                << "tick " << tick << " section " << title(c.section);
+}
+
+TEST(MonitoringTicksTest, VitalsStrideAndOrphanToast) {
+    for (long tick = 1; tick <= 10; ++tick) {
+        EXPECT_TRUE(vitalsSampleDue(tick, true));
+        EXPECT_EQ(vitalsSampleDue(tick, false), tick % 5 == 0);
+    }
+    std::vector<OrphanedProcess> appeared = {{1, "a", 0, {}, "Codex"}, {2, "b", 0, {}, "Claude Code"},
+                                             {3, "c", 0, {}, "Codex"}};
+    EXPECT_EQ(orphanToastText(appeared), "Orphans appeared \u00b7 1 from Claude Code, 2 from Codex");
+
+    // The age is the monotonic one; the shown date (here as if the wall
+    // clock had been set an hour forward or back) never decides.
+    Date wall = std::chrono::system_clock::now();
+    const double now = 5000;
+    std::vector<OrphanedProcess> orphans = {{1, "a", 0, {}, "x", 0, wall + 1h}, {2, "b", 0, {}, "x", 0, wall - 1h},
+                                            {3, "c", 0, {}, "x", 0, wall - 1h}, {4, "d", 0, {}, "x", 0, wall}};
+    const std::map<std::int32_t, double> foundAt = {{1, now - 60}, {2, now - 59}, {4, now - 61}};
+    auto ready = sweepableOrphans(orphans, foundAt, now);
+    ASSERT_EQ(ready.size(), 2u);
+    EXPECT_EQ(ready[0].pid, 1);
+    EXPECT_EQ(ready[1].pid, 4);  // 2 is too young, 3 was never found: no age
+}
+
+TEST(MonitoringTicksTest, RankingsFromASnapshot) {
+    auto a = proc(10, "Safari");
+    a.executablePath = "/Applications/Safari.app/Contents/MacOS/Safari";
+    a.cpuPct = 30;
+    a.footprintGB = 2;
+    auto b = proc(11, "Web");
+    b.executablePath = "/Applications/Safari.app/Contents/MacOS/Web";
+    b.cpuPct = 5;
+    auto own = proc(12, "vantry");
+    own.cpuPct = 99;
+    auto loose = proc(13, "make");
+    loose.cpuPct = 1;
+    auto rankings = buildRankings(snap({a, b, own, loose}), 12);
+    ASSERT_FALSE(rankings.topConsumers.empty());
+    EXPECT_EQ(rankings.topConsumers[0].bundlePath, "/Applications/Safari.app");
+    ASSERT_EQ(rankings.topProcessesByCPU.size(), 4u);
+    EXPECT_EQ(rankings.topProcessesByCPU[0].pid, 12);  // the process list is not filtered
+    EXPECT_EQ(rankings.topProcessesByCPU[1].pid, 10);
+}
+
+}  // namespace
+}  // namespace vantry

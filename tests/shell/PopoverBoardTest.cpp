@@ -1,0 +1,119 @@
+#include "PopoverTestSupport.h"
+
+#include "FakeShellServices.h"
+
+#include "docket/views/DocketCard.h"
+#include "shell/views/PopoverBoardView.h"
+#include "shell/views/PopoverDocketBand.h"
+#include "shell/views/PopoverWidgetCard.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace popovertest;
+
+TEST(PopoverBoard, CellsSitOnTheGridAndCardsKeepTheirWidget) {
+    test::ensureApp();
+    PopoverBoardView board;
+    std::vector<W> opened;
+    PopoverBoardView::Actions actions;
+    actions.open = [&opened](W widget) { opened.push_back(widget); };
+    PopoverBoardPlan plan;
+    plan.cells = {{PopoverCell::Reading{W::thisMac}, PopoverSize::wide, 0, 0},
+                  {PopoverCell::Reading{W::iCloud}, PopoverSize::small, 2, 0},
+                  {PopoverCell::Door{7}, PopoverSize::small, 3, 1},
+                  {PopoverCell::Reading{W::apps}, PopoverSize::slab, 0, 2}};
+    for (int rows : {0, 1, 2, 3}) {
+        plan.rows = rows;
+        board.setBoard(plan, {{W::iCloud, card(W::iCloud)}}, {}, actions);
+        EXPECT_EQ(board.height(), rows < 1 ? 0 : rows * 64 + (rows - 1) * 8) << rows;
+    }
+    EXPECT_EQ(board.cardFor("door")->geometry(), QRect(264, 72, 80, 64));
+    EXPECT_EQ(board.cardFor("apps")->geometry().size(), QSize(344, 136));
+    auto* mac = qobject_cast<PopoverWidgetCard*>(board.cardFor("thisMac"));
+    auto* cloud = qobject_cast<PopoverWidgetCard*>(board.cardFor("iCloud"));
+    ASSERT_TRUE(mac && cloud);
+    EXPECT_EQ(mac->ground(), WidgetGround::ink);
+    EXPECT_EQ(cloud->ground(), WidgetGround::paper);
+    // Without a reading: the skeleton, still reading, still opens.
+    EXPECT_EQ(mac->accessibleValue(), QStringLiteral("still reading"));
+    EXPECT_EQ(mac->tone(), WidgetTone::standard);
+    EXPECT_EQ(cloud->accessibleValue(), QStringLiteral("42, in use"));
+    QTest::mouseClick(mac, Qt::LeftButton, Qt::NoModifier, mac->rect().center());
+    EXPECT_EQ(opened, std::vector<W>{W::thisMac});
+    EXPECT_EQ(board.plan(), plan) << "the board never changes its plan";
+
+    // A card that stays in the plan keeps its widget; one that leaves goes.
+    plan.cells = {{PopoverCell::Reading{W::iCloud}, PopoverSize::band, 0, 0}};
+    board.setBoard(plan, {}, {}, actions);
+    EXPECT_EQ(board.cardFor("iCloud"), cloud);
+    EXPECT_EQ(board.cardFor("thisMac"), nullptr);
+}
+
+TEST(PopoverBand, ItShowsOneOrTwoTasksAndRoutesTheirDecisions) {
+    test::ensureApp();
+    std::vector<std::string> skipped;
+    std::vector<std::string> muted;
+    std::vector<std::string> performed;
+    PopoverDocketBand::Actions actions;
+    actions.skip = [&](const std::string& id) { skipped.push_back(id); };
+    actions.mute = [&](const std::string& key) { muted.push_back(key); };
+    actions.perform = [&](const DocketTask& task) { performed.push_back(task.id); };
+    PopoverDocketBand band(actions);
+    band.show();
+
+    Docket waiting;
+    waiting.tasks = {task(DocketTaskKind::updates, "updates")};
+    band.setDocket(waiting);
+    EXPECT_TRUE(band.showsPlaceholder()) << "not looked yet, whatever it holds";
+
+    band.setDocket(looked({task(DocketTaskKind::updates, "updates")}));
+    ASSERT_EQ(band.cards().size(), 1u);
+    EXPECT_EQ(band.cards()[0]->width(), 344);
+    EXPECT_EQ(band.scroller(), nullptr);
+    EXPECT_EQ(band.reviewLink(), nullptr);
+
+    band.setDocket(looked({task(DocketTaskKind::backup, "backup"), task(DocketTaskKind::updates, "updates")}));
+    ASSERT_EQ(band.cards().size(), 2u);
+    ASSERT_TRUE(band.scroller());
+    EXPECT_EQ(band.cards()[1]->x(), 312) << "the second peeks in at the right";
+    EXPECT_EQ(band.cards()[0]->tone(), WidgetTone::amber);
+    EXPECT_EQ(band.cards()[1]->tone(), WidgetTone::standard);
+    EXPECT_EQ(band.reviewLink(), nullptr);
+    // A scroll comes to rest on a whole card.
+    QScrollBar* bar = band.scroller()->horizontalScrollBar();
+    bar->setValue(bar->maximum() - 5);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() == bar->maximum(); }, 5000));
+    bar->setValue(10);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->value() == 0; }, 5000));
+
+    band.setDocket(looked({task(DocketTaskKind::backup, "backup"), task(DocketTaskKind::updates, "updates"),
+                           task(DocketTaskKind::leftovers, "leftovers")}));
+    ASSERT_TRUE(band.reviewLink());
+    EXPECT_EQ(band.reviewLink()->text(), QStringLiteral("Review all 3"));
+
+    // The row menu of the second card: skip passes its id, mute its key.
+    DocketCard* second = band.cards()[1];
+    emit second->customContextMenuRequested(QPoint(4, 4));
+    QMenu* menu = second->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        titles << action->text();
+        if (action->text() != QStringLiteral("What is this?")) action->trigger();
+    }
+    EXPECT_EQ(titles, (QStringList{"What is this?", "Skip for now", "Stop suggesting this"}));
+    EXPECT_EQ(skipped, std::vector<std::string>{"updates"});
+    EXPECT_EQ(muted, std::vector<std::string>{"mute:updates"});
+    menu->close();
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,171 @@
+#include "PopoverTestSupport.h"
+
+#include "FakeShellServices.h"
+
+#include "app/services/VantryModel.h"
+#include "model/services/QuickToolsState.h"
+#include "support/RecordingQuickTools.h"
+#include "shell/views/PopoverRail.h"
+#include "ui/KitClock.h"
+#include "ui/views/KitText.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace popovertest;
+
+struct Rail {
+    Rail() {
+        test::ensureApp();
+        QuickToolsValues values;
+        values.order = {QuickToolID::awake, QuickToolID::mic, QuickToolID::present, QuickToolID::files,
+                        QuickToolID::eject};
+        model.quickTools().setValues(values);
+        rail = std::make_unique<PopoverRail>(model, std::nullopt);
+        rail->show();
+    }
+    QString caption() const { return rail->findChild<KitText*>("railCaption")->text(); }
+
+    test::KitClock clock;
+    VantryModel model;
+    std::unique_ptr<PopoverRail> rail;
+};
+
+TEST(PopoverRail, AToolThisComputerLacksHasNoDiscUntilItIsFound) {
+    Rail rail;
+    rail.rail->point(QuickToolID::mic, true);
+    rail.model.quickTools().setAbsentTools({QuickToolID::mic, QuickToolID::files});
+    EXPECT_EQ(rail.rail->tools(), (std::vector{QuickToolID::awake, QuickToolID::present, QuickToolID::eject}));
+    EXPECT_EQ(rail.rail->disc(QuickToolID::mic), nullptr);
+    EXPECT_EQ(rail.rail->findChildren<PopoverToolDisc*>().size(), 3);
+    // The caption no longer speaks of a disc that left.
+    EXPECT_FALSE(rail.rail->pointingAt().has_value());
+    EXPECT_EQ(rail.caption(), QStringLiteral("Nothing is switched on."));
+    QApplication::processEvents();
+    rail.model.quickTools().setAbsentTools({});
+    ASSERT_TRUE(rail.rail->disc(QuickToolID::mic));
+    EXPECT_EQ(rail.rail->tools().size(), 5u);
+}
+
+TEST(PopoverRail, EjectWithNoDriveShowsWhyForOneAndAHalfSeconds) {
+    Rail rail;
+    PopoverToolDisc* eject = rail.rail->disc(QuickToolID::eject);
+    ASSERT_TRUE(eject);
+    EXPECT_FALSE(eject->available());
+    EXPECT_FALSE(eject->offersOptions());
+    EXPECT_EQ(rail.caption(), QStringLiteral("Nothing is switched on."));
+    QTest::mouseClick(eject, Qt::LeftButton, Qt::NoModifier, eject->rect().center());
+    EXPECT_TRUE(eject->failed());
+    EXPECT_EQ(eject->symbol(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(rail.caption(), QStringLiteral("Eject \u2014 no external drives are connected"));
+    rail.clock.advance(std::chrono::milliseconds(1000));
+    // A second report restarts the count.
+    rail.rail->press(QuickToolID::mic);
+    EXPECT_EQ(rail.caption(), QStringLiteral("Off \u2014 apps can hear you again"));
+    EXPECT_FALSE(eject->failed());
+    rail.clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(rail.rail->outcome().has_value());
+    rail.clock.advance(std::chrono::milliseconds(600));
+    EXPECT_FALSE(rail.rail->outcome().has_value());
+    EXPECT_EQ(rail.caption(), QStringLiteral("Nothing is switched on."));
+}
+
+TEST(PopoverRail, DiscsShowTheirSwitchAndTheCaptionFollowsThePointer) {
+    Rail rail;
+    MountedVolume drive;
+    drive.name = "Backup";
+    drive.ejectable = true;
+    rail.model.devices().setVolumes({drive});
+    rail.model.quickTools().setMicMuted(true);
+    PopoverToolDisc* mic = rail.rail->disc(QuickToolID::mic);
+    EXPECT_TRUE(mic->isOn());
+    EXPECT_EQ(mic->symbol(), "mic.slash.fill");
+    EXPECT_EQ(rail.caption(), QStringLiteral("Microphone \u00b7 every app is muted \u2014 nothing else is on"));
+    EXPECT_TRUE(rail.rail->disc(QuickToolID::eject)->available());
+    // Onto the next disc before the last one's leave arrives.
+    rail.rail->point(QuickToolID::awake, true);
+    rail.rail->point(QuickToolID::eject, true);
+    rail.rail->point(QuickToolID::awake, false);
+    EXPECT_EQ(rail.caption(), QStringLiteral("Eject \u2014 unmounts every external drive"));
+    rail.rail->point(QuickToolID::eject, false);
+    rail.rail->point(QuickToolID::present, true);
+    EXPECT_EQ(rail.caption(), QStringLiteral("Presenting \u2014 silences notifications and hides private readings"));
+    rail.model.quickTools().setAwakeEnabled(true);
+    rail.rail->point(QuickToolID::present, false);
+    EXPECT_TRUE(rail.caption().startsWith(QStringLiteral("2 on \u2014 Awake"))) << rail.caption().toStdString();
+}
+
+// Every press goes through the quick tool acts: a one-off job lands with its
+// checkmark and its sentence, a failure says why.
+TEST(PopoverRail, OneOffToolsRunThroughTheActsAndSayWhatTheyDid) {
+    test::KitClock clock;
+    test::ensureApp();
+    VantryModel model;
+    QuickToolsValues values;
+    values.order = {QuickToolID::dns, QuickToolID::ports};
+    model.quickTools().setValues(values);
+    test::RecordingQuickTools tools;
+    AppServices services;
+    services.quickTools = &tools;
+    PopoverRail rail(model, services);
+    rail.press(QuickToolID::dns);
+    EXPECT_EQ(tools.calls, std::vector<std::string>{"flushDNS"});
+    EXPECT_TRUE(rail.disc(QuickToolID::dns)->landed());
+    EXPECT_EQ(rail.caption(), "DNS cache cleared.");
+    rail.press(QuickToolID::ports);
+    EXPECT_TRUE(rail.disc(QuickToolID::ports)->failed());
+    EXPECT_EQ(rail.caption(), "Dev ports — nothing is listening on a development port");
+}
+
+// Keep Awake as the service would switch it: the state follows.
+class FakeQuickTools final : public test::RecordingQuickTools {
+public:
+    explicit FakeQuickTools(QuickToolsState& state) : state_(state) {}
+    void setKeepAwake(bool on) override {
+        calls.push_back(on);
+        state_.setAwakeEnabled(on);
+    }
+    std::vector<bool> calls;
+
+private:
+    QuickToolsState& state_;
+};
+
+TEST(PopoverRail, AwakeSwitchesThroughTheServiceAndSaysSo) {
+    test::KitClock clock;
+    test::ensureApp();
+    VantryModel model;
+    QuickToolsValues values;
+    values.order = {QuickToolID::awake, QuickToolID::eject};
+    model.quickTools().setValues(values);
+    FakeQuickTools tools(model.quickTools());
+    AppServices services;
+    services.quickTools = &tools;
+    PopoverRail rail(model, services);
+    PopoverToolDisc* awake = rail.disc(QuickToolID::awake);
+    ASSERT_TRUE(awake);
+    EXPECT_TRUE(awake->offersOptions());
+    QTest::mouseClick(awake, Qt::LeftButton, Qt::NoModifier, awake->rect().center());
+    EXPECT_EQ(tools.calls, std::vector<bool>{true});
+    EXPECT_TRUE(awake->isOn());
+    EXPECT_EQ(awake->symbol(), "cup.and.saucer.fill");
+    EXPECT_FALSE(awake->landed()) << "a switch never shows the checkmark";
+    EXPECT_EQ(rail.caption(), "On until you turn it off \u2014 press again to let it sleep");
+    rail.press(QuickToolID::awake);
+    EXPECT_EQ(tools.calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(rail.caption(), "Off \u2014 this computer can sleep again");
+    // The options panel opens and closes from the same chevron.
+    rail.toggleOptions(QuickToolID::awake);
+    EXPECT_EQ(rail.openPanel(), QuickToolID::awake);
+    ASSERT_TRUE(rail.panel());
+    rail.toggleOptions(QuickToolID::awake);
+    EXPECT_EQ(rail.openPanel(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,120 @@
+#include "PopoverTestSupport.h"
+
+#include "FakeShellServices.h"
+
+#include "monitoring/services/FreeingState.h"
+#include "overview/views/FreedView.h"
+#include "overview/views/HealthBreakdownView.h"
+#include "shell/views/PopoverTopBar.h"
+#include "ui/views/KitText.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using namespace popovertest;
+
+TEST(PopoverTopBar, ItNamesTheComputerAndRoutesItsActions) {
+    test::ensureApp();
+    EXPECT_EQ(PopoverTopBar::title(QString()), QStringLiteral("This Computer"));
+    EXPECT_EQ(PopoverTopBar::title(QStringLiteral("Tom & Jerry's desk")), QStringLiteral("Tom & Jerry's desk"));
+    std::vector<VantryWindow> opened;
+    int quits = 0;
+    PopoverTopBar bar(QStringLiteral("studio-desk"),
+                      {[&opened](VantryWindow window) { opened.push_back(window); }, [&quits] { ++quits; }});
+    bar.openButton()->click();
+    const auto items = bar.moreMenu()->actions();
+    QStringList titles;
+    for (QAction* action : items)
+        if (!action->isSeparator()) titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"Flush DNS", "Copy IP", "Dev ports", "Paste as plain text", "Autopilot\u2026",
+                                   "Build-aware cleaning\u2026", "Settings\u2026", "Quit Vantry"}));
+    for (QAction* action : items) action->trigger();
+    EXPECT_EQ(opened, (std::vector<VantryWindow>{VantryWindow::dashboard, VantryWindow::autopilot,
+                                                 VantryWindow::buildAware, VantryWindow::settings}));
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(FreedView, WhatTheResultScreenShows) {
+    test::ensureApp();
+    struct Case {
+        const char* what;
+        FreeKind kind;
+        double gb;
+        std::optional<QString> hold;
+        bool figure;
+        bool big;
+        bool relaunch;
+        QString line;
+    };
+    const QString cacheLine =
+        QStringLiteral("Cached memory refills as you work \u2014 nothing was deleted, so there's nothing to undo.");
+    const std::vector<Case> cases{
+        {"a cache run of 1.2 GB", FreeKind::cache, 1.2, QStringLiteral("Held by open apps"), true, false, false,
+         QStringLiteral("Held by open apps")},
+        {"3.0 GB is big", FreeKind::cache, 3.0, std::nullopt, true, true, false, cacheLine},
+        {"2.99 GB is not", FreeKind::cache, 2.99, std::nullopt, true, false, false, cacheLine},
+        {"0.05 GB: the title instead", FreeKind::cache, 0.05, std::nullopt, false, false, false, cacheLine},
+        {"a disk run shows its title, big orb", FreeKind::disk, 5, std::nullopt, false, true, false,
+         QStringLiteral("Pruned with the tool's own cleaner \u2014 this one can't be restored.")},
+        {"an empty hold stays empty", FreeKind::cache, 1, QString(), true, false, false, QString()},
+        {"quitting apps offers a relaunch", FreeKind::proc, 1, std::nullopt, true, false, true, cacheLine},
+    };
+    for (const auto& c : cases) {
+        FreeingState state;
+        state.setFreedTitle(QStringLiteral("Freed something"));
+        state.setFreedMeasuredGB(c.gb);
+        state.setFreedHold(c.hold);
+        int done = 0;
+        int relaunched = 0;
+        FreedView view(state, {c.kind, MemoryPressureLevel::warn, 0},
+                       {[&done] { ++done; }, [&relaunched] { ++relaunched; }});
+        EXPECT_EQ(view.showsFigure(), c.figure) << c.what;
+        EXPECT_EQ(view.isBig(), c.big) << c.what;
+        EXPECT_EQ(view.findChild<QWidget*>("bigFlush") != nullptr, c.figure && c.big) << c.what;
+        EXPECT_EQ(view.findChild<QWidget*>("freedTitle") != nullptr, !c.figure) << c.what;
+        EXPECT_EQ(view.relaunchButton() != nullptr, c.relaunch) << c.what;
+        if (!c.relaunch) EXPECT_EQ(view.findChild<KitText*>("holdLine")->text(), c.line) << c.what;
+        if (c.relaunch) {
+            view.relaunchButton()->click();
+            EXPECT_EQ(relaunched, 1);
+            EXPECT_EQ(done, 1) << "relaunch also returns to the board";
+        }
+    }
+    EXPECT_EQ(FreedView::pressureWord(MemoryPressureLevel::warn), QStringLiteral("Warning"));
+    EXPECT_EQ(FreedView::pressureColor(MemoryPressureLevel::warn), Color(tokens::amberText2));
+    EXPECT_TRUE(FreedView::lifetimeLine(0.99).isEmpty());
+    EXPECT_EQ(FreedView::lifetimeLine(1.0), QStringLiteral("That's 1 GB Vantry's cleared for you since you started."));
+    EXPECT_TRUE(FreedView::lifetimeLine(1500).contains(QStringLiteral("TB")));
+}
+
+TEST(HealthBreakdown, RowsTotalsAndTheCalmCase) {
+    test::ensureApp();
+    EXPECT_EQ(HealthBreakdownView::shownPoints(2.5), 3);
+    EXPECT_EQ(HealthBreakdownView::shownPoints(0.5), 1);
+    EXPECT_EQ(HealthBreakdownView::shownPoints(12.6), 13);
+    HealthScore fair;
+    fair.value = 81;
+    fair.band = HealthBand::fair;
+    fair.breakdown = {{HealthPenalty::memoryPressure, 12.6, std::string("78 %")}, {HealthPenalty::cpuLoad, 6.6, {}}};
+    HealthBreakdownView panel(fair);
+    EXPECT_EQ(panel.width(), 264);
+    EXPECT_EQ(panel.findChild<KitText*>("termPoints0")->text(), QStringLiteral("\u221213 of 35"));
+    EXPECT_EQ(panel.findChild<KitText*>("termPoints1")->text(), QStringLiteral("\u22127 of 25"));
+    // The sum is what the score took from 100, so the line adds up.
+    EXPECT_EQ(panel.findChild<KitText*>("healthTotal")->text(), QStringLiteral("100 \u2212 19 = 81"));
+    EXPECT_EQ(panel.findChild<KitText*>("healthBand")->text(), QStringLiteral("/ 100 \u00b7 Fair"));
+    EXPECT_EQ(HealthBreakdownView::bandColor(HealthBand::good), Color(tokens::greenChipInk));
+    EXPECT_EQ(HealthBreakdownView::bandColor(HealthBand::poor), Color(tokens::red));
+
+    HealthScore calm;
+    calm.value = 99;
+    HealthBreakdownView quiet(calm);
+    EXPECT_TRUE(quiet.findChild<KitText*>("healthAllClear"));
+    EXPECT_EQ(quiet.findChild<KitText*>("healthTotal"), nullptr);
+    EXPECT_EQ(quiet.findChild<QWidget*>("healthDivider"), nullptr);
+}
+
+}  // namespace
+}  // namespace vantry

@@ -1,0 +1,74 @@
+#pragma once
+
+// Digest tasks and board cards as the popover tests hand them in.
+#include "FakeShellServices.h"
+
+#include "app/services/FreeFlowController.h"
+#include "app/services/VantryModel.h"
+#include "devices/services/DevicesState.h"
+#include "docket/services/DocketState.h"
+#include "docket/views/DocketCard.h"
+#include "docket/views/DocketDecisions.h"
+#include "model/AppDefaults.h"
+#include "model/SettingsPersistence.h"
+#include "model/services/QuickToolsState.h"
+#include "support/RecordingQuickTools.h"
+#include "monitoring/FakeSchedulerTimers.h"
+#include "monitoring/services/FreeingState.h"
+#include "overview/services/OverviewBoardState.h"
+#include "overview/views/FreedView.h"
+#include "overview/views/FreeingView.h"
+#include "overview/views/HealthBreakdownView.h"
+#include "shell/views/PopoverBoardCards.h"
+#include "shell/views/PopoverBoardView.h"
+#include "shell/views/PopoverContentView.h"
+#include "shell/views/PopoverDocketBand.h"
+#include "shell/views/PopoverRail.h"
+#include "shell/views/PopoverTopBar.h"
+#include "shell/views/PopoverWidgetCard.h"
+#include "support/TestEnvironment.h"
+#include "ui/KitClock.h"
+#include "ui/views/KitAnimation.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry::popovertest {
+
+using W = BentoWidget;
+
+inline DocketTask task(DocketTaskKind kind, const std::string& id) {
+    DocketTask made;
+    made.kind = kind;
+    made.id = id;
+    made.muteKey = "mute:" + id;
+    made.muteLabel = "Stop suggesting this";
+    made.lede = made.row = "Something about " + id;
+    made.verb = "Review";
+    return made;
+}
+
+inline Docket looked(std::vector<DocketTask> tasks) {
+    Docket docket;
+    docket.looked = true;
+    docket.tasks = std::move(tasks);
+    return docket;
+}
+
+inline BentoCard card(W widget) {
+    BentoCard made;
+    made.widget = widget;
+    made.reading = {widget, true, true};
+    made.content = SplitContent{"42", std::string("%"), "in use", {}, 0.42, "memorychip"};
+    return made;
+}
+
+}  // namespace vantry::popovertest

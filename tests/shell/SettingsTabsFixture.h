@@ -1,0 +1,104 @@
+#pragma once
+
+// The settings window over a model of its own and a recording permissions
+// service.
+#include "FakeShellServices.h"
+#include "SettingsWindowFixture.h"
+
+#include "app/services/LocalizationManager.h"
+#include "app/services/VantryModel.h"
+#include "clean/CleanLedgerStore.h"
+#include "clean/services/CleanService.h"
+#include "helper/services/MaintenanceState.h"
+#include "model/AppDefaults.h"
+#include "model/StoredValues.h"
+#include "model/services/QuickToolsState.h"
+#include "model/services/SettingsState.h"
+#include "platform/qt/GlobalShortcuts.h"
+#include "shell/services/AutopilotState.h"
+#include "shell/services/PermissionsServicing.h"
+#include "shell/services/PermissionsState.h"
+#include "shell/views/AutopilotSettingsTab.h"
+#include "shell/views/KeepListSection.h"
+#include "shell/views/LearnedPreferencesView.h"
+#include "shell/views/MaintenanceSettingsTab.h"
+#include "shell/views/MenuBarSettingsTab.h"
+#include "shell/views/QuickToolArranger.h"
+#include "shell/views/SettingsWindow.h"
+#include "shell/views/ShortcutRecorder.h"
+#include "shell/views/ToggleSwitch.h"
+#include "shell/views/WatchedFoldersSection.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/ModeStrip.h"
+#include "ui/views/SelectChip.h"
+#include "ui/views/SettingsRow.h"
+#include "ui/views/ValueStepper.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QScrollArea>
+#include <QKeySequenceEdit>
+#include <QMimeData>
+#include <QTest>
+
+#include "ui/ValueFormatting.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry::settingstabstest {
+
+// The Maintenance, Autopilot and Menu Bar tabs of the settings window driven
+// as a user would: every control's write into the store (read back from the
+// file), the keep list against a real clean service, watched folders from a
+// picker and from drops of a real tree, what Autopilot protects, today's
+// sweeps, the alerts banner, the quick tools arranger dragged with the mouse
+// and a shortcut recorded through the registrar.
+
+// The permissions service as the Menu Bar tab reaches it.
+class RecordingPermissions final : public PermissionsServicing {
+public:
+    explicit RecordingPermissions(std::vector<std::string>& log) : calls(log) {}
+    std::vector<std::string>& calls;
+    bool opens = true;
+    void ask(PermissionID) override {}
+    void recheck(PermissionID) override {}
+    void openSettings(PermissionID id) override { calls.push_back("openSettings " + std::string(rawValue(id))); }
+    bool canOpenSettings(PermissionID) const override { return opens; }
+    bool canAsk(PermissionID) const override { return true; }
+    void settleAwaitingGrants() override {}
+    void relaunch() override {}
+};
+
+struct SettingsTabsTest : test::SettingsWindowFixture {
+    SettingsTabsTest() {
+        fake.services.permissions = &permissions;
+        model.setShell(&fake, &shellLifetime);
+        model.loadSettings();
+    }
+
+    std::unique_ptr<SettingsWindow> open(SettingsTab tab, MenuBarHost host = {}) {
+        return openWindow(tab, {"en"}, {}, std::move(host));
+    }
+    std::optional<bool> storedBool(const char* key) {
+        AppDefaults::store().reloadForTesting();
+        auto value = AppDefaults::store().object(key);
+        if (!value || !value->asBool()) return std::nullopt;
+        return *value->asBool();
+    }
+
+    RecordingPermissions permissions{fake.calls};
+};
+
+using test::pickSegment;
+
+inline QString texts(const QWidget* root) {
+    QStringList all;
+    for (auto* text : root->findChildren<KitText*>()) {
+        if (text->isVisibleTo(root->window())) all << text->text();
+    }
+    return all.join('\n');
+}
+
+}  // namespace vantry::settingstabstest
