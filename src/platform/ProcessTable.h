@@ -101,9 +101,12 @@ public:
     std::string executablePath() const;
     std::optional<std::string> workingDirectory() const;
     ProcessArguments arguments(std::vector<char>& buffer) const;
+    // As ProcessTable::readControlGroup.
+    std::string controlGroup() const;
 
 private:
     int folder() const;
+    int openRecordFile(const char* name) const;
     bool readRecordFile(int* held, const char* name, std::string& out) const;
 
     const ProcessTable& table_;

@@ -4,6 +4,7 @@
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,10 +40,15 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerNeed
     return false;
 }
 
-unsigned defaultWorkers() {
-    unsigned hardware = std::thread::hardware_concurrency();
-    return std::clamp(hardware / 2, 1u, 8u);
+// The processors this process may run on (a pinned run has fewer than the machine).
+unsigned usableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
+
+unsigned defaultWorkers() { return std::clamp(usableProcessors() / 2, 1u, 8u); }
 
 // Held files count against the open-file limit: a quarter of it at most,
 // so the rest of the app never runs short.
@@ -322,7 +328,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             auto unit = previous.unitManaged.find(key);
             slot.unitManaged = unit != previous.unitManaged.end() && unit->second;
         } else if (!kernelThread) {
-            const std::string controlGroup = table_.readControlGroup(pid);
+            const std::string controlGroup = folder.controlGroup();
             slot.sessionGroup = isSessionControlGroup(controlGroup);
             slot.unitManaged = isUnitManagedControlGroup(controlGroup, sources_.isDesktopID);
         }

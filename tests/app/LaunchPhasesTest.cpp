@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QWidget>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,47 @@ TEST(LaunchPhases, TheFirstExposedWindowEndsTheList) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     ASSERT_EQ(phases.phases().size(), 2U);
     EXPECT_EQ(phases.phases().back().step, "first window exposed");
+}
+
+// Work the first frame does not show waits for it: it runs once the first
+// window is exposed; with no window it runs once the wait for one is over,
+// and after that at once.
+TEST(LaunchPhases, WorkAfterTheFirstFrameWaitsForIt) {
+    test::ensureApp();
+    const struct {
+        const char* name;
+        bool window;
+        const char* seen;  // what the deferred work found when it ran
+    } cases[] = {{"a window shows", true, "window exposed"}, {"no window shows", false, "no window"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        LaunchPhases phases;
+        phases.mark("started");
+        phases.printAtFirstFrame();
+        QWidget window;
+        std::vector<std::string> ran;
+        phases.afterFirstFrame([&] {
+            const QWindow* handle = window.windowHandle();
+            ran.emplace_back(!handle ? "no window" : handle->isExposed() ? "window exposed" : "window not exposed");
+        });
+        EXPECT_TRUE(ran.empty()) << "ran before any frame";
+        if (entry.window) window.show();
+        QTest::qWaitFor([&] { return phases.firstFramePassed(); },
+                        static_cast<int>(LaunchPhases::kNoFrameWait.count()) + 2000);
+        ASSERT_TRUE(phases.firstFramePassed());
+        EXPECT_EQ(ran, std::vector<std::string>{entry.seen});
+        phases.afterFirstFrame([&] { ran.emplace_back("late"); });
+        EXPECT_EQ(ran.back(), "late") << "work given after the first frame runs at once";
+    }
+}
+
+// Outside a launch that watches for its first frame (a test driving the
+// delegate, a command line) nothing waits.
+TEST(LaunchPhases, WithoutAWatchedLaunchWorkRunsAtOnce) {
+    LaunchPhases phases;
+    bool ran = false;
+    phases.afterFirstFrame([&] { ran = true; });
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

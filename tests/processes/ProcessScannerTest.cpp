@@ -246,25 +246,44 @@ TEST(ProcessScannerTest, AProcessRunningTheSameIsNotClassifiedAgain) {
 
 // A process's executable, arguments and environment are read when it is first
 // seen; each later scan reads its stat and status alone. A new process under
-// the pid, or an exec (a new name), reads them again.
+// the pid, an exec (a new name), a pid not listed before or one that was gone
+// for a scan reads them again.
 TEST(ProcessScannerTest, WhatAProcessRunsIsReadOncePerProcess) {
+    enum class Listed { always, notAtFirst, goneForAScan };
     const struct {
         const char* name;
         const char* comm;           // the name in stat after the change
         std::uint64_t startTime;    // the start time in stat after the change
+        Listed listed;
         bool readAgain;
     } cases[] = {
-        {"the same process", "node", 250000, false},
-        {"another process under the pid", "node", 260000, true},
-        {"the same process after an exec", "vite", 250000, true},
+        {"the same process", "node", 250000, Listed::always, false},
+        {"another process under the pid", "node", 260000, Listed::always, true},
+        {"the same process after an exec", "vite", 250000, Listed::always, true},
+        {"a pid not listed at the first scan", "node", 250000, Listed::notAtFirst, true},
+        {"a pid gone for a scan and listed again", "node", 250000, Listed::goneForAScan, true},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         CopiedTreeScan copy;
         const std::string& tree = copy.tree;
         ProcessScanner& scanner = copy.scanner;
+        const auto hide = [&] { std::filesystem::rename(tree + "/1400", tree + "/hidden-1400"); };
+        const auto show = [&] { std::filesystem::rename(tree + "/hidden-1400", tree + "/1400"); };
+        if (entry.listed == Listed::notAtFirst) hide();
         auto first = scanner.scan(ScanCursor::empty(), false);
-        ASSERT_EQ(first.snapshot.process(1400)->args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
+        if (entry.listed == Listed::notAtFirst) {
+            ASSERT_FALSE(first.snapshot.contains(1400));
+            show();
+        } else {
+            ASSERT_EQ(first.snapshot.process(1400)->args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
+        }
+        if (entry.listed == Listed::goneForAScan) {
+            hide();
+            first = scanner.scan(first.cursor, false);
+            ASSERT_FALSE(first.snapshot.contains(1400));
+            show();
+        }
 
         std::ofstream(tree + "/1400/cmdline", std::ios::trunc) << std::string("node\0/srv/other.js\0", 19);
         std::ofstream(tree + "/1400/environ", std::ios::trunc) << std::string("OPENAI_API_KEY=x\0", 17);
@@ -275,6 +294,7 @@ TEST(ProcessScannerTest, WhatAProcessRunsIsReadOncePerProcess) {
         replaceIn(tree + "/1400/status", "VmRSS:\t  204800 kB", "VmRSS:\t  102400 kB");
 
         auto second = scanner.scan(first.cursor, false);
+        ASSERT_TRUE(second.snapshot.contains(1400));
         const TrackedProcess& node = *second.snapshot.process(1400);
         EXPECT_DOUBLE_EQ(node.residentGB, 102400.0 * 1024 / kGB);
         if (entry.readAgain) {

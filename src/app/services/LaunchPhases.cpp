@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include <fmt/format.h>
 
@@ -33,8 +34,28 @@ std::string LaunchPhases::report() const {
 }
 
 void LaunchPhases::printAtFirstFrame() {
-    if (printed_ || !QCoreApplication::instance()) return;
+    if (printed_ || watching_ || !QCoreApplication::instance()) return;
+    watching_ = true;
     QCoreApplication::instance()->installEventFilter(this);
+    QTimer::singleShot(kNoFrameWait, this, [this] { runDeferredWork(); });
+}
+
+void LaunchPhases::afterFirstFrame(std::function<void()> work) {
+    if (!work) return;
+    if (!watching_ || framePassed_) {
+        work();
+        return;
+    }
+    deferred_.push_back(std::move(work));
+}
+
+void LaunchPhases::runDeferredWork() {
+    if (framePassed_) return;
+    framePassed_ = true;
+    // A task may defer more work; it runs at once now.
+    auto work = std::move(deferred_);
+    deferred_.clear();
+    for (auto& task : work) task();
 }
 
 bool LaunchPhases::eventFilter(QObject* watched, QEvent* event) {
@@ -49,6 +70,8 @@ bool LaunchPhases::eventFilter(QObject* watched, QEvent* event) {
         std::fputs(("launch phases:\n" + text).c_str(), stderr);
         std::fflush(stderr);
     }
+    // Posted: the window paints its first frame before the deferred work runs.
+    QTimer::singleShot(0, this, [this] { runDeferredWork(); });
     return false;
 }
 

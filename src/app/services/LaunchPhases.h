@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ public:
     // Prints once, when a window is first exposed (watched on the application).
     void printAtFirstFrame();
 
+    // Work a launch step starts that the first frame does not show: run once
+    // the first window is on screen, queued behind its first paint, or after
+    // kNoFrameWait when no window shows (a launch to the tray). Run at once
+    // when no first frame is being watched for, or it has passed.
+    void afterFirstFrame(std::function<void()> work);
+    bool firstFramePassed() const { return framePassed_; }
+    // Runs what waits for the first frame now (a launch that ends before one).
+    void runDeferredWork();
+    static constexpr std::chrono::milliseconds kNoFrameWait{1500};
+
     struct Phase {
         std::string step;
         Clock::time_point at;
@@ -37,6 +48,9 @@ protected:
 private:
     std::vector<Phase> phases_;
     bool printed_ = false;
+    bool watching_ = false;
+    bool framePassed_ = false;
+    std::vector<std::function<void()>> deferred_;
 };
 
 }  // namespace vantry

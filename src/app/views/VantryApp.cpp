@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/LaunchPages.h"
 #include "platform/OwnFolders.h"
+#include "platform/PreferenceDomain.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProcessMemory.h"
 #include "processes/views/PausedOverlayController.h"
@@ -119,6 +120,13 @@ int VantryApp::run(int argc, char** argv) {
         }
     }
 
+    // The launch writes its defaults in memory and the files once, after the
+    // first frame: each write waits for the disk twice, and a first launch
+    // makes several.
+    auto launchWrites = std::make_shared<std::pair<PreferenceDomain::Batch, PreferenceDomain::Batch>>(
+        AppDefaults::store(), *PreferenceDomain::standard());
+    LaunchPhases::shared().afterFirstFrame([writes = std::move(launchWrites)]() mutable { writes.reset(); });
+
     QuitRequests quitRequests;
     SingleInstance instance;
     AppWindows windows;
@@ -188,6 +196,7 @@ int VantryApp::run(int argc, char** argv) {
     QObject::connect(&afterClosing, &QTimer::timeout, [giveBackPages] { giveBackPages("windows closed"); });
     QObject::connect(&windows, &AppWindows::restingInStatusItem, &afterClosing, qOverload<>(&QTimer::start));
     int status = QApplication::exec();
+    LaunchPhases::shared().runDeferredWork();
     // A survey or scan still running reads what goes with this frame.
     if (!drainBackgroundWork(kQuitDrainMilliseconds)) launch.notice("work off the main thread outlived the quit");
     launch.notice("Vantry quit with status {}.", status);

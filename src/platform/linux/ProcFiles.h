@@ -82,8 +82,30 @@ inline long readInto(int dirFd, const char* relative, std::vector<char>& buffer,
         if (count == 0) break;
         used += static_cast<std::size_t>(count);
         if (used - offset >= limit) break;
+        // The kernel fills a read of cmdline or environ up to their end, as a
+        // regular file does: a short read has reached it, no second read needed.
+        if (static_cast<std::size_t>(count) < room) break;
     }
     return static_cast<long>(used - offset);
+}
+
+// A small /proc record (stat, status, cgroup) from its start. Each is made
+// whole by one show of the kernel, so a read that does not fill the buffer
+// has reached the end.
+inline bool readRecordText(int fd, std::string& out) {
+    if (out.capacity() < 4096) out.reserve(4096);
+    out.resize(out.capacity());
+    std::size_t used = 0;
+    while (true) {
+        const ssize_t count = ::pread(fd, out.data() + used, out.size() - used, static_cast<off_t>(used));
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        used += static_cast<std::size_t>(count);
+        if (used < out.size() || used >= (1u << 20)) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(used);
+    return used > 0;
 }
 
 inline std::string readLinkAt(int dirFd, const char* relative) {

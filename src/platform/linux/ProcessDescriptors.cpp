@@ -9,26 +9,36 @@ namespace vantry {
 
 using namespace procfiles;
 
-std::string ProcessTable::readControlGroup(pid_t pid) const {
-    if (pid < 1) return {};
-    std::string text;
-    std::string path = root_ + "/" + std::to_string(pid) + "/cgroup";
-    if (!readSmall(AT_FDCWD, path.c_str(), text)) return {};
-    // "0::<path>" is the unified hierarchy; without it the last line's path.
-    std::string found;
+namespace {
+
+// "0::<path>" is the unified hierarchy; without it the last line's path.
+std::string unifiedGroup(std::string_view text) {
+    std::string_view found;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
         start = end + 1;
         auto second = line.find(':', line.find(':') + 1);
         if (second == std::string_view::npos) continue;
-        found = std::string(line.substr(second + 1));
+        found = line.substr(second + 1);
         if (line.starts_with("0::")) break;
     }
-    return found;
+    return std::string(found);
 }
+
+}  // namespace
+
+std::string ProcessFolder::controlGroup() const {
+    if (folder() < 0) return {};
+    Fd fd(::openat(folder(), "cgroup", O_RDONLY | O_CLOEXEC));
+    std::string text;
+    if (!fd.valid() || !readRecordText(fd.get(), text)) return {};
+    return unifiedGroup(text);
+}
+
+std::string ProcessTable::readControlGroup(pid_t pid) const { return ProcessFolder(*this, pid).controlGroup(); }
 
 void ProcessTable::forEachOpenDescriptor(pid_t pid, const std::function<bool(const OpenDescriptor&)>& visit) const {
     if (pid < 1) return;

@@ -88,8 +88,12 @@ long ProcessTable::clockTicksPerSecond() {
 }
 
 std::size_t ProcessTable::maxArgumentBytes() {
-    long value = ::sysconf(_SC_ARG_MAX);
-    return value < 1 ? kFallbackArgumentBytes : static_cast<std::size_t>(value);
+    // sysconf asks the kernel for the stack limit each time: once is enough.
+    static const std::size_t bytes = [] {
+        long value = ::sysconf(_SC_ARG_MAX);
+        return value < 1 ? kFallbackArgumentBytes : static_cast<std::size_t>(value);
+    }();
+    return bytes;
 }
 
 std::size_t ProcessTable::pageSize() {
@@ -140,27 +144,16 @@ int ProcessFolder::folder() const {
     return fd_;
 }
 
-namespace {
-
-// A stat or status file from its start. Each is made whole by one show of the
-// kernel, so a read that does not fill the buffer has reached the end.
-bool readRecordText(int fd, std::string& out) {
-    if (out.capacity() < 4096) out.reserve(4096);
-    out.resize(out.capacity());
-    std::size_t used = 0;
-    while (true) {
-        const ssize_t count = ::pread(fd, out.data() + used, out.size() - used, static_cast<off_t>(used));
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return false;
-        used += static_cast<std::size_t>(count);
-        if (used < out.size() || used >= (1u << 20)) break;
-        out.resize(out.size() * 2);
-    }
-    out.resize(used);
-    return used > 0;
+int ProcessFolder::openRecordFile(const char* name) const {
+    if (opened_) return fd_ < 0 ? -1 : ::openat(fd_, name, O_RDONLY | O_CLOEXEC);
+    // Until something else of the process is read, by its path: a kernel
+    // thread is read from its stat alone, and opening its folder for that
+    // would double the opens of half the table.
+    if (pid_ < 1) return -1;
+    char path[4200];
+    std::snprintf(path, sizeof path, "%s/%d/%s", table_.root().c_str(), pid_, name);
+    return ::open(path, O_RDONLY | O_CLOEXEC);
 }
-
-}  // namespace
 
 bool ProcessFolder::readRecordFile(int* held, const char* name, std::string& out) const {
     if (held && *held >= 0) {
@@ -169,8 +162,7 @@ bool ProcessFolder::readRecordFile(int* held, const char* name, std::string& out
         ::close(*held);
         *held = -1;
     }
-    if (folder() < 0) return false;
-    Fd fd(::openat(fd_, name, O_RDONLY | O_CLOEXEC));
+    Fd fd(openRecordFile(name));
     if (!fd.valid() || !readRecordText(fd.get(), out)) return false;
     if (held) *held = fd.release();
     return true;
