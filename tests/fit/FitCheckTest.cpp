@@ -46,7 +46,6 @@ struct StillUnfit {
 };
 constexpr int kLeast = DesktopDashboardView::kMinimumWidth;
 const StillUnfit kStillUnfit[] = {
-    {"updates", "Check updates", kLeast, "the toolbar at the least width cannot hold every control: an overflow menu"},
     {"app-profile", "2:9.0.1378-2+deb12u2+deb12u1 available", kLeast, "a stat cell's caption takes a second line", true},
     {"updates", "2:9.0.1378-2+deb12u2+deb12u1", kLeast, "a version in the row takes a second line", true},
     {"updates", "Versions come from each app's real source.", kLeast,
