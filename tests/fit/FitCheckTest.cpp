@@ -46,14 +46,6 @@ struct StillUnfit {
 };
 constexpr int kLeast = DesktopDashboardView::kMinimumWidth;
 const StillUnfit kStillUnfit[] = {
-    {"updates", "Check updates", kLeast, "the toolbar at the least width cannot hold every control: an overflow menu"},
-    {"app-profile", "2:9.0.1378-2+deb12u2+deb12u1 available", kLeast, "a stat cell's caption takes a second line", true},
-    {"updates", "2:9.0.1378-2+deb12u2+deb12u1", kLeast, "a version in the row takes a second line", true},
-    {"updates", "Versions come from each app's real source.", kLeast,
-     "the section's header asks its height for its width when the list holds none of this machine's updates", true},
-    {"uninstall-review", "3 files won't be removed. Review to free another 23.4 MB.", kLeast,
-     "the hero's warning row asks its height for its width"},
-    {"uninstall-review", "2 apps and 4 related files \u00B7 761.2 MB", kLeast, "the bar's summary wraps beside Cancel"},
     {"ai-transcripts", "Summarise my notes folder", kLeast, "the conversation's header gives way to the session list"},
     {"browsers-extensions", "Open in Google Chrome", 0, "the inspector's two buttons go to two lines in a narrow column"},
     {"paused-overlay", "Preview & Co is frozen to save power. It won't respond until you resume it.", 1440,

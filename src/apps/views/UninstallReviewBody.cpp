@@ -228,8 +228,9 @@ QWidget* UninstallReviewBody::makeHero() {
     const std::int64_t heldBytes = tally_.kept.bytes;
 
     auto* hero = new QWidget;
+    // Each half at the top, as tall as its width needs: an alignment on the
+    // row itself would hold it to its one-line height.
     auto* pair = row(hero, 24);
-    pair->setAlignment(Qt::AlignTop);
 
     auto* summary = new QWidget;
     auto* summaryColumn = column(summary, 16);
@@ -274,7 +275,7 @@ QWidget* UninstallReviewBody::makeHero() {
     }
     linesColumn->addWidget(warningRow);
     summaryColumn->addWidget(lines);
-    pair->addWidget(summary, 1);
+    pair->addWidget(summary, 1, Qt::AlignTop);
 
     auto* driveBlock = new QWidget;
     auto* driveColumn = column(driveBlock, 12);
@@ -293,7 +294,7 @@ QWidget* UninstallReviewBody::makeHero() {
     driveColumn->addWidget(bar_);
     driveColumn->addWidget(new CapacityLegend(segments, CapacityLegend::Presentation::inlined, Qt::Vertical, nullptr, {},
                                               std::nullopt));
-    pair->addWidget(driveBlock, 1);
+    pair->addWidget(driveBlock, 1, Qt::AlignTop);
     return hero;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/VolumeCapacity.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/BesideOrBelow.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/FloatingActionBar.h"
@@ -292,17 +293,21 @@ void UninstallReviewModal::buildBar() {
     const UninstallSelection& selection = context_.apps->reviewSelection();
     const FontSpec callout = styleFont(TextStyle::callout, FontWeight::semibold);
 
+    // The icons and texts lead; the buttons trail them, or go below where
+    // the bar is too narrow for both, so the summary is never cut.
+    auto* lead = new QWidget;
+    auto* leadRow = row(lead, 16);
     if (!figures_.showsRun && !reviewApps_.empty()) {
         std::vector<QIcon> icons;
         for (std::size_t i = 0; i < reviewApps_.size() && i < kBarIcons; ++i) {
             icons.push_back(AppIconArtwork::icon(reviewApps_[i].bundlePath));
         }
-        layout->addWidget(new AppIconStack(std::move(icons), 22, 6.0 / 22.0, tokens::surfaceWell));
+        leadRow->addWidget(new AppIconStack(std::move(icons), 22, 6.0 / 22.0, tokens::surfaceWell));
         if (reviewApps_.size() > kBarIcons) {
             auto* more = new KitText(tr("+%1").arg(static_cast<qlonglong>(reviewApps_.size() - kBarIcons)),
                                      styleFont(TextStyle::caption).monospacedDigits(), tokens::inkBody);
             more->setContentsMargins(12, 0, 0, 0);
-            layout->addWidget(more);
+            leadRow->addWidget(more);
         }
     }
 
@@ -333,8 +338,7 @@ void UninstallReviewModal::buildBar() {
             textColumn->addWidget(line);
         }
     }
-    layout->addWidget(texts, 1);
-    layout->addSpacing(24);
+    leadRow->addWidget(texts, 1);
 
     auto* controls = new QWidget;
     auto* controlRow = row(controls, 12);
@@ -373,7 +377,9 @@ void UninstallReviewModal::buildBar() {
                                       [this] { dismiss(); });
         controlRow->addWidget(done_);
     }
-    layout->addWidget(controls);
+    auto* parts = new QWidget;
+    new BesideOrBelow(lead, controls, 24, 12, parts);
+    layout->addWidget(parts, 1);
 }
 
 // MARK: - Overlay

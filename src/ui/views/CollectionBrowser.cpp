@@ -152,8 +152,8 @@ void CollectionBrowser::measure() {
     if (!source_) return;
     for (int section = 0; section < source_->sectionCount(); ++section) {
         const CollectionSource::SectionInfo info = source_->section(section);
-        headerHeights_.push_back(info.title ? CollectionSectionHeader::height(info.subtitle.has_value(), environment)
-                                            : 0.0);
+        headerHeights_.push_back(
+            info.title ? CollectionSectionHeader::heightFor(info.subtitle, viewport()->width(), environment) : 0.0);
     }
     if (ids_.empty()) return;
     // Rows and cells are alike in height: the first item's stands for all.

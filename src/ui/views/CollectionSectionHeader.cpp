@@ -23,10 +23,17 @@ QString CollectionSectionHeader::accessibleLabel() const {
     return subtitle_ ? title_ + QStringLiteral(", ") + *subtitle_ : title_;
 }
 
-double CollectionSectionHeader::height(bool hasSubtitle, const ViewEnvironment& environment) {
+double CollectionSectionHeader::heightFor(const std::optional<QString>& subtitle, double width,
+                                          const ViewEnvironment& environment) {
     double total = kPaddingTop + kPaddingBottom + QFontMetricsF(kitFont(TextStyle::headline, environment)).height();
-    if (hasSubtitle) total += kSpacing + QFontMetricsF(kitFont(TextStyle::subheadline, environment)).height();
+    if (subtitle)
+        total += kSpacing + TextFit::wrappedHeight(*subtitle, kitFont(TextStyle::subheadline, environment),
+                                                   std::max<double>(width - 2 * kPaddingX, 1));
     return std::ceil(total);
+}
+
+int CollectionSectionHeader::heightForWidth(int width) const {
+    return static_cast<int>(heightFor(subtitle_, width, KitEnvironment::of(this)));
 }
 
 void CollectionSectionHeader::paintEvent(QPaintEvent*) {
@@ -42,12 +49,10 @@ void CollectionSectionHeader::paintEvent(QPaintEvent*) {
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, TextFit::line(title_, titleMetrics, width, TextCut::none, this));
     if (!subtitle_) return;
     const QFont subtitleFont = kitFont(TextStyle::subheadline, environment);
-    const QFontMetricsF subtitleMetrics(subtitleFont);
     painter.setFont(subtitleFont);
     painter.setPen(toQColor(environment.color(tokens::inkMuted)));
-    line = QRectF(kPaddingX, line.bottom() + kSpacing, width, subtitleMetrics.height());
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     TextFit::line(*subtitle_, subtitleMetrics, width, TextCut::none, this));
+    const QRectF below(kPaddingX, line.bottom() + kSpacing, width, height() - kPaddingBottom - line.bottom() - kSpacing);
+    TextFit::drawWrapped(painter, below, Qt::AlignLeft | Qt::AlignTop, *subtitle_, this);
 }
 
 }  // namespace vantry

@@ -11,8 +11,8 @@ namespace vantry {
 
 // The header of a titled section of the collection browser: the title in the
 // headline style and the label colour, the subtitle under it (2 apart) in the
-// subheadline style and "ink-muted", padded 4 above, 2 below and 24 at the
-// sides, on the bar backdrop (the solid ground it stands on, since no blur is
+// subheadline style and "ink-muted", taking the lines its width needs,
+// padded 4 above, 2 below and 24 at the sides, on the bar backdrop (the solid ground it stands on, since no blur is
 // drawn here), so items scrolling beneath it are hidden. Read as a heading.
 class CollectionSectionHeader : public QWidget, public AccessibleControl {
     Q_OBJECT
@@ -22,8 +22,10 @@ public:
     const QString& title() const { return title_; }
     const std::optional<QString>& subtitle() const { return subtitle_; }
 
-    // The header's height with or without a subtitle.
-    static double height(bool hasSubtitle, const ViewEnvironment& environment);
+    // The header's height, `width` wide, with or without a subtitle.
+    static double heightFor(const std::optional<QString>& subtitle, double width, const ViewEnvironment& environment);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Heading; }
     QString accessibleLabel() const override;

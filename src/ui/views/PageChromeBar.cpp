@@ -8,12 +8,15 @@
 #include "ui/views/NavigationHistoryKey.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/ToolbarOverflow.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -69,7 +72,8 @@ PageChromeBar::PageChromeBar(QWidget* parent)
       leadingGroup_(group(this, "leadingGroup")),
       actionsGroup_(group(this, "actionsGroup")),
       trailingGroup_(group(this, "trailingGroup")),
-      search_(new QLineEdit(this)) {
+      search_(new QLineEdit(this)),
+      more_(new ToolbarMoreButton(this)) {
     titles_ = new TitlesColumn(this);
     title_->setObjectName("title");
     subtitle_->setObjectName("subtitle");
@@ -103,6 +107,9 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     row->addWidget(actionsGroup_);
     row->addWidget(trailingGroup_);
     row->addWidget(search_);
+    row->addWidget(more_);
+    more_->hide();
+    for (QWidget* holder : {leadingGroup_, actionsGroup_, trailingGroup_}) holder->installEventFilter(this);
 
     fitTitles();
     search_->installEventFilter(this);
@@ -148,7 +155,91 @@ bool PageChromeBar::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange)) {
         refresh();
     }
+    // A control came, went or changed its width.
+    if (watched != page_ && event->type() == QEvent::LayoutRequest) fitControls();
     return QWidget::eventFilter(watched, event);
+}
+
+void PageChromeBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitControls();
+}
+
+QList<QWidget*> PageChromeBar::overflowed() const {
+    QList<QWidget*> controls;
+    for (const QPointer<QWidget>& control : more_->controls())
+        if (control) controls << control;
+    return controls;
+}
+
+QList<QWidget*> PageChromeBar::overflowableControls() const {
+    // The subtabs stay: they say where the page is.
+    PageChromeModifier empty;
+    const PageChromeModifier& chrome = chrome_ ? chrome_->modifier() : empty;
+    QList<QWidget*> controls;
+    const auto take = [&](QWidget* control) {
+        // One its page hid is not there to show.
+        if (!control->isHidden() || overflowed_.contains(control)) controls << control;
+    };
+    for (QWidget* slot : {chrome.leading.data(), chrome.actions.data(), chrome.trailing.data()}) {
+        if (!slot) continue;
+        // A plain widget holding a row is a group of controls; anything
+        // else, with a layout of its own or not, is one control.
+        const auto* row = qobject_cast<const QHBoxLayout*>(slot->layout());
+        if (!row || slot->metaObject() != &QWidget::staticMetaObject) {
+            take(slot);
+            continue;
+        }
+        if (slot->isHidden()) continue;
+        for (int index = 0; index < row->count(); ++index)
+            if (QWidget* control = row->itemAt(index)->widget()) take(control);
+    }
+    return controls;
+}
+
+int PageChromeBar::leastWidthKeeping(const QList<QWidget*>& controls, int count) const {
+    QSet<const QWidget*> rows{this, leadingGroup_, actionsGroup_, trailingGroup_};
+    for (const QWidget* control : controls) rows.insert(control->parentWidget());
+    const QSet<const QWidget*> kept(controls.begin(), controls.begin() + count);
+    const bool overflows = count < controls.size();
+    return toolbar_overflow::leastWidth(
+        this, [&](const QWidget* widget) { return rows.contains(widget); },
+        [&](const QWidget* widget) {
+            if (widget == more_) return overflows;
+            if (controls.contains(widget)) return kept.contains(widget);
+            return !widget->isHidden();
+        });
+}
+
+QSize PageChromeBar::minimumSizeHint() const {
+    // As narrow as the bar gets with every control in the menu.
+    const QSize least = QWidget::minimumSizeHint();
+    return {leastWidthKeeping(overflowableControls(), 0), least.height()};
+}
+
+void PageChromeBar::fitControls() {
+    if (fitting_ || !layout()) return;
+    const QScopedValueRollback guard(fitting_, true);
+    const QList<QWidget*> controls = overflowableControls();
+    const auto widthKeeping = [&](int count) { return leastWidthKeeping(controls, count); };
+    const int count = int(controls.size());
+    const int kept = toolbar_overflow::keptCount(width(), count, widthKeeping);
+    QList<QPointer<QWidget>> inMenu;
+    for (int index = 0; index < count; ++index) {
+        QWidget* control = controls[index];
+        if (index < kept) {
+            if (overflowed_.removeAll(control) > 0) control->show();
+            continue;
+        }
+        inMenu << control;
+        if (!control->isHidden()) {
+            control->hide();
+            overflowed_ << control;
+        }
+    }
+    overflowed_.removeAll(nullptr);
+    more_->setControls(inMenu);
+    more_->setVisible(kept < count);
 }
 
 bool PageChromeBar::event(QEvent* event) {
@@ -164,6 +255,7 @@ void PageChromeBar::fitTitles() {
 void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {
     if (!slot || group->indexOf(slot) != -1) return;
     group->addWidget(slot);
+    slot->installEventFilter(this);
     slot->show();
 }
 
@@ -214,6 +306,7 @@ void PageChromeBar::refresh() {
         const QString text = chrome.search->value();
         if (search_->text() != text) search_->setText(text);
     }
+    fitControls();
     if (newSubtitle) emit subtitleChanged(subtitle);
 }
 

@@ -12,6 +12,7 @@ namespace vantry {
 class KitText;
 class NavigationHistoryControl;
 class PageChrome;
+class ToolbarMoreButton;
 
 // Shows the chrome of the page it is given, as the window's toolbar: on the
 // leading side the back and forward control, the window title with the
@@ -20,7 +21,10 @@ class PageChrome;
 // The main window keeps one above its pages; a sheet that shows a page keeps
 // its own (no back and forward there). Follows the page's chrome and the
 // navigation history around the page as they change. Escape in the search
-// field clears its text (and the page's search). Main thread only.
+// field clears its text (and the page's search). In a bar too narrow for
+// everything, once the title column is at its least, the leading items',
+// actions' and trailing items' controls that do not fit go, in their order,
+// into the "More" menu at the bar's end. Main thread only.
 class PageChromeBar : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,12 @@ public:
     QLineEdit* searchField() const { return search_; }
     // The column holding the title and the subtitle: as wide whatever they say.
     QWidget* titlesColumn() const { return titles_; }
+    // The "More" button (shown only while controls overflow) and the
+    // controls in its menu now, in the bar's order.
+    ToolbarMoreButton* moreButton() const { return more_; }
+    QList<QWidget*> overflowed() const;
+
+    QSize minimumSizeHint() const override;
 
 signals:
     void subtitleChanged(const QString& subtitle);
@@ -52,11 +62,16 @@ signals:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     void fitTitles();
-    static void place(QHBoxLayout* group, QWidget* slot);
+    void fitControls();
+    QList<QWidget*> overflowableControls() const;
+    // The bar's least width with the first `count` controls kept.
+    int leastWidthKeeping(const QList<QWidget*>& controls, int count) const;
+    void place(QHBoxLayout* group, QWidget* slot);
 
     // First, so an environment change that reaches the bar while its parts
     // are made finds no column yet.
@@ -70,6 +85,10 @@ private:
     QWidget* actionsGroup_;
     QWidget* trailingGroup_;
     QLineEdit* search_;
+    ToolbarMoreButton* more_;
+    // Controls this bar hid for want of room, in no order.
+    QList<QPointer<QWidget>> overflowed_;
+    bool fitting_ = false;
     QString windowTitle_;
 };
 

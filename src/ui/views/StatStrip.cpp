@@ -20,7 +20,8 @@ constexpr int kSeparatorWidth = 1;
 StatStrip::StatStrip(std::vector<Item> items, QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
     row_->setContentsMargins(0, kPaddingY, 0, kPaddingY);
     row_->setSpacing(kSeparatorWidth);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as its width needs: a caption may take a second line.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setItems(std::move(items));
 }
 

@@ -39,7 +39,8 @@ StatStripCell::StatStripCell(const QString& label, const QString& value, std::op
       mono_(mono),
       value_(new RollingDigits(this)) {
     AccessibleControl::installFactory();
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as its width needs: a caption may take a second line.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     value_->setText(value, std::nullopt);
     connect(value_, &RollingDigits::changed, this, qOverload<>(&QWidget::update));
     TapAction::attach(this, std::move(action));
@@ -96,8 +97,19 @@ QFont StatStripCell::drawnValueFont() const {
     return KitText::fitted(valueFont(), value_->text(), innerWidth(), kValueShrink);
 }
 
-QFont StatStripCell::drawnCaptionFont() const {
-    return KitText::fitted(captionFont(), caption_.value_or(QString()), innerWidth(), kCaptionShrink);
+QFont StatStripCell::drawnCaptionFont() const { return captionFontAt(innerWidth()); }
+
+QFont StatStripCell::captionFontAt(qreal inner) const {
+    return KitText::fitted(captionFont(), caption_.value_or(QString()), inner, kCaptionShrink);
+}
+
+int StatStripCell::headHeight() const { return lineHeight(labelFont()) + kSpacing + lineHeight(valueFont()); }
+
+int StatStripCell::heightForWidth(int width) const {
+    if (!caption_) return headHeight();
+    const qreal inner = std::max(1, width - 2 * kPaddingX);
+    const qreal caption = TextFit::wrappedHeight(*caption_, captionFontAt(inner), inner);
+    return headHeight() + kSpacing + std::max(lineHeight(captionFont()), static_cast<int>(std::ceil(caption)));
 }
 
 QString StatStripCell::spokenLabel(const QString& label, const QString& value, const std::optional<QString>& caption) {
@@ -106,7 +118,7 @@ QString StatStripCell::spokenLabel(const QString& label, const QString& value, c
 }
 
 QSize StatStripCell::sizeHint() const {
-    int height = lineHeight(labelFont()) + kSpacing + lineHeight(valueFont());
+    int height = headHeight();
     if (caption_) height += kSpacing + lineHeight(captionFont());
     const qreal widest = std::max({QFontMetricsF(labelFont()).horizontalAdvance(QLocale().toUpper(label_)),
                                    QFontMetricsF(valueFont()).horizontalAdvance(value_->text()),
@@ -160,7 +172,13 @@ void StatStripCell::paintEvent(QPaintEvent*) {
     value_->paint(painter, valueLine, Qt::AlignCenter, value, qcolor(tint_, environment));
     painter.restore();
     y = valueLine.bottom() + kSpacing;
-    if (caption_) drawLine(drawnCaptionFont(), *caption_, y, muted);
+    if (caption_) {
+        // Shrunk as far as it may, the caption wraps rather than lose characters.
+        painter.setFont(drawnCaptionFont());
+        painter.setPen(muted);
+        TextFit::drawWrapped(painter, QRectF(inner.left(), y, inner.width(), height() - y), Qt::AlignHCenter | Qt::AlignTop,
+                             *caption_, this);
+    }
 }
 
 }  // namespace vantry

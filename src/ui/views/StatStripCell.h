@@ -44,6 +44,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return caption_.has_value(); }
+    int heightForWidth(int width) const override;
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleLabel() const override;
@@ -61,6 +63,8 @@ private:
     QFont valueFont() const;
     QFont captionFont() const;
     qreal innerWidth() const;
+    QFont captionFontAt(qreal inner) const;
+    int headHeight() const;
 
     QString label_;
     std::optional<QString> caption_;
