@@ -3,6 +3,7 @@
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskRowCells.h"
 #include "ui/DesignTokens.h"
+#include "ui/TableColumnRoom.h"
 #include "ui/services/ThumbnailStore.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/KitColor.h"
@@ -161,6 +162,12 @@ protected:
         }
         QTreeView::keyPressEvent(event);
     }
+    // The viewport narrows when the scroll bar comes as well as when the table does.
+    bool viewportEvent(QEvent* event) override {
+        const bool handled = QTreeView::viewportEvent(event);
+        if (event->type() == QEvent::Resize) owner_->fitColumns();
+        return handled;
+    }
 
 private:
     DiskOwnFilesTable* owner_;
@@ -316,11 +323,9 @@ DiskOwnFilesTable::DiskOwnFilesTable(Binding<std::set<std::string>> selection, B
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(kMinimumWidths[DiskOwnFilesModel::size]);
-    header->setSectionResizeMode(DiskOwnFilesModel::name, QHeaderView::Stretch);
-    for (int column = 1; column < DiskOwnFilesModel::columns; ++column)
-        header->resizeSection(column, kIdealWidths[column]);
+    fitColumns();
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
-        if (column > 0 && width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
+        if (width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
     });
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         // The untitled decision column does not sort.
@@ -373,8 +378,31 @@ void DiskOwnFilesTable::setGroups(std::vector<OwnFilesGroupRows> groups) {
     syncing_ = true;
     model_->setGroups(std::move(groups));
     syncing_ = false;
+    fitColumns();
     showExpanded();
     showSelection();
+}
+
+void DiskOwnFilesTable::fitColumns() {
+    bool findings = false;
+    bool choices = false;
+    const auto look = [&](const OwnFilesRow& row) {
+        findings = findings || !row.finding.empty();
+        choices = choices || row.decision.has_value();
+    };
+    for (const OwnFilesGroupRows& group : model_->groups()) {
+        look(group.heading);
+        for (const OwnFilesRow& row : group.files) look(row);
+    }
+    // A column no row shows anything in gives way; the names take the room.
+    // Every row shows a date or the dash for none, and a size.
+    const std::array<bool, DiskOwnFilesModel::columns> empty{false, !findings, false, false, !choices};
+    std::vector<TableColumnRoom::Column> columns;
+    for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
+        columns.push_back({kMinimumWidths[column], kIdealWidths[column], empty[column]});
+    const std::vector<int> widths = TableColumnRoom::widths(columns, DiskOwnFilesModel::name, tree_->viewport()->width());
+    for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
+        tree_->header()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
 }
 
 QRect DiskOwnFilesTable::decisionRect(const QRect& cell, const QString& title) {
