@@ -56,8 +56,6 @@ const StillUnfit kStillUnfit[] = {
     {"uninstall-review", "2 apps and 4 related files \u00B7 761.2 MB", kLeast, "the bar's summary wraps beside Cancel"},
     {"ai-transcripts", "Summarise my notes folder", kLeast, "the conversation's header gives way to the session list"},
     {"browsers-extensions", "Open in Google Chrome", 0, "the inspector's two buttons go to two lines in a narrow column"},
-    {"paused-overlay", "Preview & Co is frozen to save power. It won't respond until you resume it.", 1440,
-     "the lone card's cell asks the card's height for its width"},
 };
 
 bool waived(const StillUnfit& entry, const Pass& pass) {
