@@ -54,7 +54,6 @@ const StillUnfit kStillUnfit[] = {
     {"uninstall-review", "3 files won't be removed. Review to free another 23.4 MB.", kLeast,
      "the hero's warning row asks its height for its width"},
     {"uninstall-review", "2 apps and 4 related files \u00B7 761.2 MB", kLeast, "the bar's summary wraps beside Cancel"},
-    {"browsers-extensions", "Open in Google Chrome", 0, "the inspector's two buttons go to two lines in a narrow column"},
 };
 
 bool waived(const StillUnfit& entry, const Pass& pass) {
