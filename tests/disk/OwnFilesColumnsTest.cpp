@@ -6,6 +6,7 @@
 
 #include "disk/views/DiskOwnFilesTable.h"
 #include "support/TestEnvironment.h"
+#include "ui/views/KitFonts.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -21,6 +22,7 @@ struct Filled {
     bool findings = false;
     bool choice = false;
     bool opened = false;
+    const char* choiceTitle = "Keep One";
 };
 
 // Two copies of a report under their heading, filled as the case says.
@@ -31,7 +33,7 @@ std::vector<OwnFilesGroupRows> copies(Filled filled) {
     group.heading.content = family;
     group.heading.name = "report.txt";
     if (filled.findings) group.heading.finding = "2 copies, same file";
-    if (filled.choice) group.heading.decision = OwnFileDecision{"Keep One, Review the Other", "report.txt", {}};
+    if (filled.choice) group.heading.decision = OwnFileDecision{filled.choiceTitle, "report.txt", {}};
     for (const char* path : {"/h/Documents/report.txt", "/h/Documents/report copy.txt"}) {
         OwnFilesRow row;
         row.id = path;
@@ -76,6 +78,29 @@ TEST(OwnFilesColumns, TheNamesTakeTheRoomAndEmptyColumnsGiveWay) {
         for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
             sections.push_back(table.tree()->header()->sectionSize(column));
         EXPECT_EQ(sections, c.sections) << c.name;
+    }
+}
+
+// A group's choice is a button in its cell: its column is never so narrow
+// that the button cuts its title, however little room the list has.
+TEST(OwnFilesColumns, AChoiceKeepsRoomForItsWholeTitle) {
+    test::ensureApp();
+    const char* longest = "Keep One, Review the Other Three";
+    for (const int width : {500, 610, 1000}) {
+        std::set<std::string> selection;
+        DiskFileSortOrder sort;
+        std::set<std::string> expanded;
+        DiskOwnFilesTable table(Binding<std::set<std::string>>::to(selection), Binding<DiskFileSortOrder>::to(sort),
+                                Binding<std::set<std::string>>::to(expanded), {});
+        table.setGroups(copies({true, true, false, longest}));
+        table.resize(width, 300);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        const QRect button = table.decisionButtonRect("group:copies");
+        const QFontMetrics metrics(kitFont(FontSpec{11}));
+        EXPECT_GE(button.width(), metrics.horizontalAdvance(QString::fromUtf8(longest)) + 16) << width;
+        const int column = table.tree()->header()->sectionSize(DiskOwnFilesModel::decision);
+        EXPECT_LE(button.width() + 8, column) << width;
     }
 }
 

@@ -30,6 +30,8 @@ constexpr int kRowHeight = 38;
 constexpr int kHeadingIcon = 18;
 constexpr int kFileIcon = 20;
 constexpr quintptr kHeading = 0;
+// A choice's title is padded 8 at each side in its button, 4 from the cell's edges.
+constexpr int kChoicePadding = 24;
 
 const std::array<int, DiskOwnFilesModel::columns> kIdealWidths{300, 200, 96, 84, 168};
 const std::array<int, DiskOwnFilesModel::columns> kMinimumWidths{180, 140, 84, 70, 110};
@@ -386,9 +388,15 @@ void DiskOwnFilesTable::setGroups(std::vector<OwnFilesGroupRows> groups) {
 void DiskOwnFilesTable::fitColumns() {
     bool findings = false;
     bool choices = false;
+    // A choice's button holds its title whole: its column is never narrower.
+    int choiceWidth = 0;
+    const QFontMetrics choiceFont(kitFont(FontSpec{11}));
     const auto look = [&](const OwnFilesRow& row) {
         findings = findings || !row.finding.empty();
         choices = choices || row.decision.has_value();
+        if (row.decision)
+            choiceWidth = std::max(choiceWidth, choiceFont.horizontalAdvance(QString::fromStdString(row.decision->title)) +
+                                                    kChoicePadding);
     };
     for (const OwnFilesGroupRows& group : model_->groups()) {
         look(group.heading);
@@ -400,6 +408,9 @@ void DiskOwnFilesTable::fitColumns() {
     std::vector<TableColumnRoom::Column> columns;
     for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
         columns.push_back({kMinimumWidths[column], kIdealWidths[column], empty[column]});
+    auto& choice = columns[DiskOwnFilesModel::decision];
+    choice.least = std::max(choice.least, choiceWidth);
+    choice.ideal = std::max(choice.ideal, choice.least);
     const std::vector<int> widths = TableColumnRoom::widths(columns, DiskOwnFilesModel::name, tree_->viewport()->width());
     for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
         tree_->header()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
@@ -407,7 +418,7 @@ void DiskOwnFilesTable::fitColumns() {
 
 QRect DiskOwnFilesTable::decisionRect(const QRect& cell, const QString& title) {
     const QFontMetrics metrics(kitFont(FontSpec{11}));
-    const int width = std::min(cell.width() - 8, metrics.horizontalAdvance(title) + 16);
+    const int width = std::min(cell.width() - 8, metrics.horizontalAdvance(title) + kChoicePadding - 8);
     const int height = std::min(cell.height() - 6, metrics.height() + 8);
     return {cell.left() + 4, cell.center().y() - height / 2, std::max(width, 0), std::max(height, 0)};
 }
