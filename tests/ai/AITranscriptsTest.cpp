@@ -1,5 +1,7 @@
 #include "AIPagesFixture.h"
 
+#include "ui/views/TextFit.h"
+
 namespace vantry {
 namespace {
 
@@ -129,6 +131,48 @@ TEST_F(TranscriptsTest, DeleteAsksFirstThenTakesTheRowAndSelectsTheNewestLeft) {
     EXPECT_EQ(view.placeholderText(), "Select a session to read it");
     QCoreApplication::processEvents();
     EXPECT_TRUE(findText(&view, "No transcripts found"));
+}
+
+// The conversation's header holds its title whole beside its three buttons:
+// the logs column gives way for it, down to its least width; a title too
+// long even then (a 60-character name without spaces) wraps, never cut.
+TEST_F(TranscriptsTest, TheListGivesWayForTheConversationsHeader) {
+    const std::string unbroken(60, 'x');
+    const struct {
+        double textScale;
+        int width;
+        std::string title;
+        int least, most;  // the logs column's width
+        bool oneLine;
+    } cases[] = {
+        {1, 960, "Summarise my notes folder", 320, 320, true},
+        {1.25, 1440, "Summarise my notes folder", 400, 400, true},
+        {1.25, 840, "Summarise my notes folder", 250, 399, true},
+        {1.25, 840, unbroken, 250, 250, false},
+    };
+    for (const auto& c : cases) {
+        home.write(".claude/projects/-home-me-notes/b.jsonl",
+                   R"({"type":"user","message":{"role":"user","content":")" + c.title + R"("}})" "\n");
+        TranscriptsView view(context());
+        KitEnvironment::setOverrides(&view, {.textScale = c.textScale, .services = &services});
+        view.resize(c.width, 640);
+        view.show();
+        ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        TextFit::clearMisfits();
+        view.grab();
+        KitText* title = view.conversationTitle();
+        ASSERT_TRUE(title) << c.title;
+        const int list = view.listColumn()->width();
+        EXPECT_GE(list, c.least) << c.title << " at " << c.width;
+        EXPECT_LE(list, c.most) << c.title << " at " << c.width;
+        const int line = static_cast<int>(std::ceil(QFontMetricsF(title->drawnFont()).height()));
+        EXPECT_EQ(title->heightForWidth(title->width()) <= line, c.oneLine) << c.title << " at " << c.width;
+        EXPECT_GE(title->height(), title->heightForWidth(title->width())) << c.title;
+        for (const TextMisfit& misfit : TextFit::misfits())
+            EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString() << " drawn as " << misfit.shown.toStdString();
+        std::filesystem::remove_all(home / ".claude");
+    }
 }
 
 TEST_F(TranscriptsTest, DoneAndEscapeClose) {

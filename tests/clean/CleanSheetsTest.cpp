@@ -92,6 +92,31 @@ TEST_F(CleanSheetsTest, PreviewOfAFolderLoadsItsEntriesAndOpensThemAll) {
     EXPECT_EQ(list->model()->rowCount(), 8);
 }
 
+// In a sheet taller than what it shows, the inside list's rows start at the
+// top of their panel and the panel ends under its last row: the spare height
+// lies below, never split above and under a lone row.
+TEST_F(CleanSheetsTest, TheInsideRowsStartAtTheTopOfTheirPanel) {
+    const struct {
+        int entries;
+        int sheetHeight;
+    } cases[] = {{1, 900}, {3, 900}, {9, 1200}, {1, 560}};
+    for (const auto& c : cases) {
+        test::TempFolder home;
+        for (int i = 0; i < c.entries; ++i) home.write("Trash/files/Old Photos/beach" + std::to_string(i) + ".jpg", "x");
+        const auto photos = finding(appCaches, home / "Trash/files/Old Photos", 12'000);
+        fake.setSnapshot(snapshotOf({photos}));
+        CleanPreviewSheet sheet(photos, fake.review(), &fake, dismiss);
+        sheet.resize(sheet.sizeHint().width(), c.sheetHeight);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isLoaded(); }, 30'000));
+        settle();
+        CleanInsideList* list = sheet.insideList();
+        ASSERT_NE(list, nullptr) << c.entries;
+        EXPECT_EQ(list->rows()->y(), 0) << c.entries << " entries in a sheet " << c.sheetHeight << " high";
+        EXPECT_EQ(list->height(), list->sizeHint().height()) << c.entries << " entries";
+    }
+}
+
 TEST_F(CleanSheetsTest, PreviewOfAnArchiveReadsItsListingAndCountsWhatWasLeftOut) {
     test::FakeCommandRunner runner;
     std::string output;

@@ -32,30 +32,6 @@ struct Pass {
 
 void PrintTo(const Pass& pass, std::ostream* out) { *out << pass.name; }
 
-// What still does not fit at the largest text size, each with what is left
-// to mend; `width` 0 holds at both widths. An entry that fits now fails its
-// pass, so the table only shrinks.
-struct StillUnfit {
-    const char* screen;
-    const char* text;
-    int width;
-    const char* mend;
-    // The screen lists this machine's own packages, read as it is built:
-    // where none has an update by then the text is not there to cut.
-    bool fromThisMachine = false;
-};
-constexpr int kLeast = DesktopDashboardView::kMinimumWidth;
-const StillUnfit kStillUnfit[] = {
-    {"ai-transcripts", "Summarise my notes folder", kLeast, "the conversation's header gives way to the session list"},
-    {"browsers-extensions", "Open in Google Chrome", 0, "the inspector's two buttons go to two lines in a narrow column"},
-    {"paused-overlay", "Preview & Co is frozen to save power. It won't respond until you resume it.", 1440,
-     "the lone card's cell asks the card's height for its width"},
-};
-
-bool waived(const StillUnfit& entry, const Pass& pass) {
-    return pass.textScale == kLargestTextScale && (entry.width == 0 || entry.width == pass.width);
-}
-
 class FitCheck : public ::testing::TestWithParam<Pass> {};
 
 TEST_P(FitCheck, EveryScreenFitsItsTexts) {
@@ -78,17 +54,6 @@ TEST_P(FitCheck, EveryScreenFitsItsTexts) {
         page->show();
         for (int round = 0; round < 4; ++round) QApplication::processEvents();
         for (const QString& fault : misfitsOf(page.get())) faults << screen.name + ": " + fault;
-    }
-    for (const StillUnfit& entry : kStillUnfit) {
-        if (!waived(entry, pass)) continue;
-        const QString prefix = QString::fromUtf8(entry.screen) + ": ";
-        const QString quoted = '"' + QString::fromUtf8(entry.text) + '"';
-        const QString start = '"' + QString::fromUtf8(entry.text);
-        const auto matches = [&](const QString& fault) {
-            return fault.startsWith(prefix) && (fault.contains(quoted) || (entry.fromThisMachine && fault.contains(start)));
-        };
-        if (faults.removeIf(matches) == 0 && !entry.fromThisMachine)
-            ADD_FAILURE() << entry.screen << " \"" << entry.text << "\" fits now: take it out of the table";
     }
     KitEnvironment::shared().setAppOverrides(before);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " misfits:\n" << faults.join('\n').toStdString();

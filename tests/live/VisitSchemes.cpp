@@ -322,11 +322,19 @@ void extensionPicked(LiveRun& run, const std::string& scheme) {
 void keepAwake(LiveRun& run, const std::string& scheme) {
     if (!go(run, QStringLiteral("Tools"))) return;
     run.settle(1000);
+    // The tool's control is named after its id; it reads "Keep this computer awake, off".
     const auto control = [](const ScreenMap& map) {
         return findWidget(map, [](const MappedWidget& w) {
-            return w.label().startsWith(QStringLiteral("Keep Awake")) || w.accessible.startsWith(QStringLiteral("Keep Awake"));
+            return (w.className == QLatin1String("vantry::QuickToolControl") && w.name == QLatin1String("awake")) ||
+                   w.accessible.startsWith(QStringLiteral("Keep this computer awake"));
         });
     };
+    const auto shown = run.screen();
+    if (shown && !control(*shown)) {
+        run.report().fail({run.run(), "step", "the Tools page shows no Keep Awake control (object \"awake\")", 1,
+                           run.ring().last(), {}});
+        return;
+    }
     openAndJudge(run, control, "keep awake popover", scheme);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/views/VantryButton.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,30 @@ TEST_F(PausedOverlay, ResumeAsksTheAppAndLeavesThePanelsUntilTheSync) {
     resume->click();
     EXPECT_EQ(asked, (std::vector<std::int32_t>{42}));
     EXPECT_EQ(overlay.panels().size(), 1u);
+}
+
+// A lone card laid in a row wider than itself (top-aligned, as a page lays
+// it) is as tall as its sentence needs at the card's own width, at every
+// text size: the row must not ask the card at the row's width.
+TEST_F(PausedOverlay, TheLoneCardIsAsTallAsItsSentenceAtItsOwnWidth) {
+    for (const double textScale : {1.0, 1.25}) {
+        for (const int rowWidth : {PausedOverlayView::kCardWidth, 908, 1400}) {
+            test::ScopedAppOverrides scaled{EnvironmentOverrides{.colorScheme = ColorScheme::dark, .textScale = textScale}};
+            QWidget row;
+            auto* line = new QHBoxLayout(&row);
+            line->setContentsMargins(0, 0, 0, 0);
+            auto* view = new PausedOverlayView("Preview & Co", std::nullopt, false, [] {});
+            line->addWidget(view, 0, Qt::AlignTop);
+            row.resize(rowWidth, line->totalHeightForWidth(rowWidth));
+            row.show();
+            QApplication::processEvents();
+            KitText* sentence = view->explanation();
+            EXPECT_EQ(view->card()->width(), PausedOverlayView::kCardWidth) << rowWidth;
+            EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width()))
+                << "text scale " << textScale << ", a row " << rowWidth << " wide";
+            EXPECT_GE(view->card()->height(), view->card()->heightForWidth(PausedOverlayView::kCardWidth)) << rowWidth;
+        }
+    }
 }
 
 TEST(WindowServer, NoDisplayNoFrontmostApp) {

@@ -1,8 +1,10 @@
 // The Keep Awake popover on a real X display with no compositor: the
 // server shows a translucent window's clear pixels as black, so the popover
 // is masked to the card it paints and its corners show what lies behind.
-// When a compositor takes the display the mask goes; when it leaves the
-// mask comes back.
+// The options draw their own card, so the popover adds no plate around it:
+// beside the card and outside its rounded corners the backdrop shows, not a
+// square border of ground. When a compositor takes the display the mask
+// goes; when it leaves the mask comes back.
 #include "support/OnRealDisplay.h"
 #include "support/TestEnvironment.h"
 #include "ui/KitTesting.h"
@@ -10,7 +12,9 @@
 #include "model/services/QuickToolsState.h"
 #include "platform/WindowServer.h"
 #include "quicktools/views/QuickToolControl.h"
+#include "quicktools/views/QuickToolOptionsPanel.h"
 #include "system/views/AwakeOptionsView.h"
+#include "ui/views/CardSurface.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/WindowTranslucency.h"
@@ -55,16 +59,28 @@ TEST(QuickToolPopoverOnDisplay, DISABLED_WithoutACompositorTheCornersShowWhatLie
     const auto shot = [&] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
     const QRect frame = popover->geometry();
     const QColor green(0, 160, 0);
-    const QColor card = toQColor(KitEnvironment::of(popover).color(tokens::surfaceRaised));
-    // The four corners (outside the rounded card and beside the arrow) and the card's middle.
+    EXPECT_TRUE(popover->contentIsCard());
+    const CardSurface* surface = popover->findChild<QuickToolOptionsPanel*>()->card();
+    const QRect card(surface->mapToGlobal(QPoint(0, 0)), surface->size());
+    const QColor fill = toQColor(surface->fill());
+    // The window's four corners, the card's four (outside its rounding), and
+    // beside the card on each side: all show the backdrop.
     const QPoint corners[] = {frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1),
-                              frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1)};
+                              frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1),
+                              card.topLeft() + QPoint(2, 2), card.topRight() + QPoint(-2, 2),
+                              card.bottomLeft() + QPoint(2, -2), card.bottomRight() + QPoint(-2, -2),
+                              QPoint(card.left() - 3, card.center().y()), QPoint(card.right() + 3, card.center().y()),
+                              QPoint(card.center().x(), card.top() - 3), QPoint(card.center().x(), card.bottom() + 3)};
     QImage screen = shot();
-    for (const QPoint& corner : corners)
+    for (const QPoint& corner : corners) {
+        if (!frame.contains(corner)) continue;
         EXPECT_EQ(screen.pixelColor(corner), green) << corner.x() << "," << corner.y() << " is "
                                                     << screen.pixelColor(corner).name().toStdString();
-    const QPoint middle(frame.center().x(), frame.top() + QuickToolPopover::kArrow + 4);
-    EXPECT_EQ(screen.pixelColor(middle), card) << screen.pixelColor(middle).name().toStdString();
+    }
+    // Inside the card, above its heading, its own fill.
+    const QPoint middle(card.center().x(), card.top() + 4);
+    EXPECT_EQ(screen.pixelColor(middle).rgb(), fill.rgb())
+        << screen.pixelColor(middle).name().toStdString() << " where the card is " << fill.name().toStdString();
 
     // A compositor takes the display: the mask goes (it would draw the corners itself).
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);

@@ -1,11 +1,14 @@
 #include "KitTesting.h"
 
+#include "ui/views/FloatingActionBar.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/MotionEffect.h"
 #include "ui/views/ToastHost.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,62 @@ TEST_F(Toasts, ThePillSitsCentred16AboveTheBottomAndTakesNoClicks) {
     const QRectF moved = pill->pillRect().translated(pill->pos());
     EXPECT_NEAR(moved.bottom(), 500 - 16, 1);
     EXPECT_NEAR(moved.center().x(), 400, 1);
+}
+
+// After a removal run the result bar stands at the window's bottom edge and
+// its toast arrives with it: the toast rises above the bar's plate instead of
+// lying over its text; a bar elsewhere or hidden leaves the toast at the edge.
+TEST_F(Toasts, AToastStandsAboveABarAtTheBottomEdge) {
+    enum class Where { bottom, middle, deeperAtBottom };
+    const struct {
+        const char* name;
+        Where where;
+        bool shown;
+        bool afterTheToast;  // the bar comes once the toast is up
+        bool lifted;
+    } cases[] = {
+        {"the run's result bar at the bottom", Where::bottom, true, false, true},
+        {"the result bar arriving after the toast", Where::bottom, true, true, true},
+        {"a bar inside a page inside the window", Where::deeperAtBottom, true, false, true},
+        {"a hidden bar", Where::bottom, false, false, false},
+        {"a bar in the middle of the page", Where::middle, true, false, false},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(600, 400);
+        auto* toasts = new ToastHost(&window);
+        auto* page = new QWidget(&window);
+        page->setGeometry(window.rect());
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addStretch(1);
+        auto* bar = new FloatingActionBar;
+        bar->contentLayout()->addWidget(new QLabel(QStringLiteral("Uninstall Complete")));
+        QWidget* holder = page;
+        if (c.where == Where::deeperAtBottom) {
+            holder = new QWidget;
+            auto* inner = new QVBoxLayout(holder);
+            inner->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(holder);
+            inner->addWidget(bar);
+        } else {
+            column->addWidget(bar);
+        }
+        if (c.where == Where::middle) column->addStretch(1);
+        bar->setVisible(c.shown && !c.afterTheToast);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        toasts->setToast(toast("Removed 1 app \u00B7 Moved 127 KB to the Trash", ToastStyle::success));
+        if (c.afterTheToast) bar->show();
+        QCoreApplication::processEvents();
+        ToastView* pill = toasts->current();
+        ASSERT_TRUE(pill) << c.name;
+        const QRectF capsule = pill->pillRect().translated(pill->pos());
+        const QRect plate(bar->plate()->mapTo(&window, QPoint(0, 0)), bar->plate()->size());
+        if (bar->isVisible()) EXPECT_FALSE(capsule.intersects(plate)) << c.name;
+        const int expected = c.lifted ? plate.top() - ToastHost::kBottomInset : 400 - ToastHost::kBottomInset;
+        EXPECT_NEAR(capsule.bottom(), expected, 1) << c.name;
+    }
 }
 
 TEST_F(Toasts, ALongSentenceIsCutToOneLine) {

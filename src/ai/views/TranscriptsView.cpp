@@ -24,6 +24,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TextScaledBox.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/WrappedText.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -31,6 +32,9 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vantry {
 namespace {
@@ -135,11 +139,9 @@ TranscriptsView::TranscriptsView(TranscriptsContext context, QWidget* parent)
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    auto* listColumn = new QWidget;
-    // Wide enough for a session's title on one line at every text size.
-    TextScaledBox::fixWidth(listColumn, 320);
-    listHolder_ = column(listColumn, 0);
-    body->addWidget(listColumn);
+    listColumn_ = new QWidget;
+    listHolder_ = column(listColumn_, 0);
+    body->addWidget(listColumn_);
     auto* divider = new AIPlate(Qt::Vertical, Color(tokens::hairline), 0, {}, 0);
     divider->setFixedWidth(1);
     divider->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -157,7 +159,34 @@ TranscriptsView::TranscriptsView(TranscriptsContext context, QWidget* parent)
 bool TranscriptsView::event(QEvent* event) {
     // Turn texts are stock labels: they take the scheme's ink when it changes.
     if (event->type() == KitEnvironment::changeEventType() && selected_ && !loadingTurns_) rebuildConversation();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == KitEnvironment::changeEventType()) fitListColumn();
+    return handled;
+}
+
+void TranscriptsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitListColumn();
+}
+
+int TranscriptsView::listWidthFor(int width) const {
+    const int preferred = TextScaledBox::of(this, kListWidth);
+    const int least = TextScaledBox::of(this, kLeastListWidth);
+    if (!header_ || !title_) return preferred;
+    // The header's one line: its margins, the title whole, the buttons.
+    const auto* line = static_cast<QHBoxLayout*>(header_->layout());
+    const QMargins margins = line->contentsMargins();
+    int wanted = margins.left() + margins.right();
+    wanted += static_cast<int>(std::ceil(QFontMetricsF(title_->drawnFont()).horizontalAdvance(title_->shownText())));
+    for (const VantryButton* button : {export_, reveal_, delete_})
+        if (button) wanted += line->spacing() + button->sizeHint().width();
+    // The divider between the columns is one pixel.
+    return std::clamp(width - 1 - wanted, least, preferred);
+}
+
+void TranscriptsView::fitListColumn() {
+    // The header gets its room; the list gives way, down to its least.
+    if (listColumn_) listColumn_->setFixedWidth(listWidthFor(width()));
 }
 
 void TranscriptsView::load() {
@@ -288,14 +317,23 @@ void TranscriptsView::rebuildList() {
             auto* plate = new AIPlate(Qt::Vertical,
                                       isSelected ? std::optional<Color>(Color(tokens::inkBody).opacity(0.12)) : std::nullopt,
                                       12, {8, 8, 8, 8}, 2);
-            auto* title = new KitText(qs(session.title), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody);
-            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            // A title longer than the column (which gives way to the conversation's
+            // header) wraps; the column's width, not the text's, sets the row's.
+            QSizePolicy lines(QSizePolicy::Ignored, QSizePolicy::Minimum);
+            lines.setHeightForWidth(true);
+            auto* title = wrappedText(qs(session.title), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody);
+            title->setSizePolicy(lines);
             plate->contentLayout()->addWidget(title);
             const QString subtitle = qs(TranscriptWording::subtitle(session, locale));
-            auto* second = new KitText(subtitle, styleFont(TextStyle::caption), tokens::inkMuted);
-            second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            auto* second = wrappedText(subtitle, styleFont(TextStyle::caption), tokens::inkMuted);
+            second->setSizePolicy(lines);
             plate->contentLayout()->addWidget(second);
             row->setContent(plate);
+            // As tall as its wrapped lines at the column's width (a button's
+            // least height is its hint, measured before it has a width).
+            QSizePolicy grows(QSizePolicy::Preferred, QSizePolicy::Ignored);
+            grows.setHeightForWidth(true);
+            row->setSizePolicy(grows);
             row->setText(qs(session.title) + QStringLiteral(", ") + subtitle);
             row->setCursor(Qt::PointingHandCursor);
             connect(row, &QAbstractButton::clicked, this, [this, session] { select(session); });
@@ -316,19 +354,23 @@ void TranscriptsView::rebuildConversation() {
     turnCards_.clear();
     shownTurns_ = 0;
     export_ = reveal_ = delete_ = nullptr;
+    header_ = nullptr;
+    title_ = nullptr;
     if (!selected_) {
+        fitListColumn();
         conversation_ = centred(new KitText(placeholderText(), styleFont(TextStyle::body), tokens::inkMuted));
         conversationHolder_->addWidget(conversation_);
         return;
     }
     conversation_ = new QWidget;
     auto* layout = column(conversation_, 0);
-    auto* header = new QHBoxLayout;
+    header_ = new QWidget;
+    auto* header = new QHBoxLayout(header_);
     header->setContentsMargins(16, 8, 16, 8);
     header->setSpacing(8);
-    auto* title = new KitText(qs(selected_->title), styleFont(TextStyle::headline), tokens::inkBody);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    header->addWidget(title, 1);
+    // Where even the list's least width leaves too little, the title wraps.
+    title_ = wrappedText(qs(selected_->title), styleFont(TextStyle::headline), tokens::inkBody);
+    header->addWidget(title_, 1);
     export_ = symbolButton(tr("Export"), "square.and.arrow.up", tokens::inkMuted);
     reveal_ = symbolButton(tr("Show in Files"), "folder", tokens::inkMuted);
     delete_ = symbolButton(tr("Delete"), "trash", tokens::red);
@@ -352,7 +394,7 @@ void TranscriptsView::rebuildConversation() {
     header->addWidget(export_);
     header->addWidget(reveal_);
     header->addWidget(delete_);
-    layout->addLayout(header);
+    layout->addWidget(header_);
     layout->addWidget(new Hairline);
     if (loadingTurns_) {
         layout->addWidget(centred(new Spinner(Spinner::Size::small)), 1);
@@ -371,6 +413,7 @@ void TranscriptsView::rebuildConversation() {
         appendTurns();
     }
     conversationHolder_->addWidget(conversation_);
+    fitListColumn();
 }
 
 void TranscriptsView::appendTurns() {

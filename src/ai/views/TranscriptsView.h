@@ -66,6 +66,15 @@ public:
     VantryButton* deleteButton() const { return delete_; }
     VantryButton* doneButton() const { return done_; }
     QString placeholderText() const;
+    QWidget* listColumn() const { return listColumn_; }
+    KitText* conversationTitle() const { return title_; }
+    // The logs column's width in a sheet `width` wide: 320 at the default
+    // text size, narrower (down to 200) while the conversation's header
+    // would not hold its title and buttons on one line beside it.
+    int listWidthFor(int width) const;
+
+    static constexpr int kListWidth = 320;
+    static constexpr int kLeastListWidth = 200;
 
     QSize sizeHint() const override { return {960, 640}; }
     QSize minimumSizeHint() const override { return {840, 560}; }
@@ -76,8 +85,10 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitListColumn();
     static QCoro::Task<> runLoad(QPointer<TranscriptsView> self);
     static QCoro::Task<> runSelect(QPointer<TranscriptsView> self, TranscriptSession session);
     static QCoro::Task<> runExport(QPointer<TranscriptsView> self, TranscriptSession session, std::string path);
@@ -94,7 +105,10 @@ private:
 
     KitText* count_;
     VantryButton* done_;
+    QWidget* listColumn_ = nullptr;
     QVBoxLayout* listHolder_;
+    QWidget* header_ = nullptr;
+    KitText* title_ = nullptr;
     QVBoxLayout* conversationHolder_;
     QWidget* list_ = nullptr;
     QWidget* conversation_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/ActionRowLayout.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/GroupCard.h"
 #include "ui/views/Hairline.h"
@@ -150,29 +151,29 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
     layout->addWidget(scroll, 1);
 
     auto* bar = new QWidget;
-    auto* barLine = new QHBoxLayout(bar);
+    // A column too narrow for both on one line stacks them.
+    auto* barLine = new ActionRowLayout(8, bar);
     barLine->setContentsMargins(20, 12, 20, 12);
-    barLine->setSpacing(8);
     TintPillButton::Look look;
     look.font = styleFont(TextStyle::callout, FontWeight::semibold);
-    // 12 rather than 16 so both buttons fit the narrowest column in this font.
-    look.horizontalPadding = 12;
+    look.horizontalPadding = 16;
     look.verticalPadding = 8;
+    // Stacked across the column, each title keeps to the middle.
+    look.centred = true;
     if (extension_.folderPath) {
         look.fillOpacity = 0.12;
         auto* reveal = new TintPillButton(tr("Show in Files"), std::nullopt, tokens::brand2, look);
         connect(reveal, &VantryButton::clicked, this, &BrowserExtensionInspector::reveal);
         reveal_ = reveal;
-        barLine->addWidget(reveal);
+        barLine->addLeading(reveal);
     }
-    barLine->addStretch(1);
     look.font = styleFont(TextStyle::callout, FontWeight::bold);
     look.fillOpacity = 1;
     look.ink = Color(tokens::white);
     auto* open = new TintPillButton(tr("Open in %1").arg(text(browser_.name)), std::nullopt, tokens::brand2, look);
     connect(open, &VantryButton::clicked, this, &BrowserExtensionInspector::openInBrowser);
     open_ = open;
-    barLine->addWidget(open);
+    barLine->addTrailing(open);
     layout->addWidget(bar);
 }
 

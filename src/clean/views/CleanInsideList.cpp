@@ -159,6 +159,8 @@ CleanInsideList::CleanInsideList(std::vector<CleanInsideEntry> entries, std::int
     clear.setColor(QPalette::Base, Qt::transparent);
     rows_->setPalette(clear);
 
+    // The panel is as tall as its rows, never taller.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

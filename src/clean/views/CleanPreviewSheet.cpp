@@ -248,6 +248,8 @@ void CleanPreviewSheet::showInside(const CleanInside& inside) {
             sheet.insideColumn_->addSpacing(8);
             sheet.insideList_ = new CleanInsideList(folder.entries, 0, binding);
             sheet.insideColumn_->addWidget(sheet.insideList_);
+            // The rows start under the header; the sheet's spare height lies below them.
+            sheet.insideColumn_->addStretch(1);
         }
         void operator()(const CleanInside::Archive& archive) const {
             sheet.insideColumn_->addWidget(
@@ -255,6 +257,8 @@ void CleanPreviewSheet::showInside(const CleanInside& inside) {
             sheet.insideColumn_->addSpacing(8);
             sheet.insideList_ = new CleanInsideList(archive.entries, archive.leftOut, binding);
             sheet.insideColumn_->addWidget(sheet.insideList_);
+            // The rows start under the header; the sheet's spare height lies below them.
+            sheet.insideColumn_->addStretch(1);
         }
         void operator()(const CleanInside::Nothing& nothing) const {
             sheet.insideColumn_->addWidget(sheet.insideHeader(std::nullopt));

@@ -4,6 +4,7 @@
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskRowCells.h"
 #include "ui/DesignTokens.h"
+#include "ui/TableColumnRoom.h"
 #include "ui/services/ThumbnailStore.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/KitColor.h"
@@ -30,6 +31,8 @@ constexpr int kRowHeight = 38;
 constexpr int kHeadingIcon = 18;
 constexpr int kFileIcon = 20;
 constexpr quintptr kHeading = 0;
+// A choice's title is padded 8 at each side in its button, 4 from the cell's edges.
+constexpr int kChoicePadding = 24;
 
 const std::array<int, DiskOwnFilesModel::columns> kIdealWidths{300, 200, 96, 84, 168};
 const std::array<int, DiskOwnFilesModel::columns> kMinimumWidths{180, 140, 84, 70, 110};
@@ -161,6 +164,12 @@ protected:
             return;
         }
         QTreeView::keyPressEvent(event);
+    }
+    // The viewport narrows when the scroll bar comes as well as when the table does.
+    bool viewportEvent(QEvent* event) override {
+        const bool handled = QTreeView::viewportEvent(event);
+        if (event->type() == QEvent::Resize) owner_->fitColumns();
+        return handled;
     }
 
 private:
@@ -317,11 +326,9 @@ DiskOwnFilesTable::DiskOwnFilesTable(Binding<std::set<std::string>> selection, B
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(kMinimumWidths[DiskOwnFilesModel::size]);
-    header->setSectionResizeMode(DiskOwnFilesModel::name, QHeaderView::Stretch);
-    for (int column = 1; column < DiskOwnFilesModel::columns; ++column)
-        header->resizeSection(column, kIdealWidths[column]);
+    fitColumns();
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
-        if (column > 0 && width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
+        if (width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
     });
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         // The untitled decision column does not sort.
@@ -376,13 +383,45 @@ void DiskOwnFilesTable::setGroups(std::vector<OwnFilesGroupRows> groups) {
     syncing_ = true;
     model_->setGroups(std::move(groups));
     syncing_ = false;
+    fitColumns();
     showExpanded();
     showSelection();
 }
 
+void DiskOwnFilesTable::fitColumns() {
+    bool findings = false;
+    bool choices = false;
+    // A choice's button holds its title whole: its column is never narrower.
+    int choiceWidth = 0;
+    const QFontMetrics choiceFont(kitFont(FontSpec{11}));
+    const auto look = [&](const OwnFilesRow& row) {
+        findings = findings || !row.finding.empty();
+        choices = choices || row.decision.has_value();
+        if (row.decision)
+            choiceWidth = std::max(choiceWidth, choiceFont.horizontalAdvance(QString::fromStdString(row.decision->title)) +
+                                                    kChoicePadding);
+    };
+    for (const OwnFilesGroupRows& group : model_->groups()) {
+        look(group.heading);
+        for (const OwnFilesRow& row : group.files) look(row);
+    }
+    // A column no row shows anything in gives way; the names take the room.
+    // Every row shows a date or the dash for none, and a size.
+    const std::array<bool, DiskOwnFilesModel::columns> empty{false, !findings, false, false, !choices};
+    std::vector<TableColumnRoom::Column> columns;
+    for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
+        columns.push_back({kMinimumWidths[column], kIdealWidths[column], empty[column]});
+    auto& choice = columns[DiskOwnFilesModel::decision];
+    choice.least = std::max(choice.least, choiceWidth);
+    choice.ideal = std::max(choice.ideal, choice.least);
+    const std::vector<int> widths = TableColumnRoom::widths(columns, DiskOwnFilesModel::name, tree_->viewport()->width());
+    for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
+        tree_->header()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+}
+
 QRect DiskOwnFilesTable::decisionRect(const QRect& cell, const QString& title) {
     const QFontMetrics metrics(kitFont(FontSpec{11}));
-    const int width = std::min(cell.width() - 8, metrics.horizontalAdvance(title) + 16);
+    const int width = std::min(cell.width() - 8, metrics.horizontalAdvance(title) + kChoicePadding - 8);
     const int height = std::min(cell.height() - 6, metrics.height() + 8);
     return {cell.left() + 4, cell.center().y() - height / 2, std::max(width, 0), std::max(height, 0)};
 }

@@ -70,6 +70,10 @@ public:
     void showSort();
     void showExpanded();
 
+    // The columns share the list's width: the names take the room and a
+    // column no row shows anything in gives way (TableColumnRoom).
+    void fitColumns();
+
     QTreeView* tree() const { return tree_; }
     DiskOwnFilesModel* model() const { return model_; }
     // Where a heading's decision button is drawn (viewport coordinates); empty without one.

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
@@ -45,6 +47,18 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    }
+};
+
+// The card's cell: it asks the card's height at a width the card can take.
+// Qt asks a widget that has a layout at the cell's whole width, past the
+// lone card's fixed one, and the sentence would wrap into fewer lines there
+// than the card draws.
+class CardCell : public QWidgetItem {
+public:
+    using QWidgetItem::QWidgetItem;
+    int heightForWidth(int width) const override {
+        return QWidgetItem::heightForWidth(std::clamp(width, widget()->minimumWidth(), widget()->maximumWidth()));
     }
 };
 
@@ -94,8 +108,9 @@ PausedOverlayView::PausedOverlayView(QString appName, std::optional<QIcon> appIc
     centre->setContentsMargins(0, 0, 0, 0);
     auto* card = new OverlayCard;
     card_ = card;
-    centre->addWidget(card_, 0, 0, Qt::AlignCenter);
     if (!coversWindow_) card_->setFixedWidth(kCardWidth);
+    card_->setParent(this);
+    centre->addItem(new CardCell(card_), 0, 0, 1, 1, Qt::AlignCenter);
 
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(30, 30, 30, 30);

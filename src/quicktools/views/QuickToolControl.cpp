@@ -1,5 +1,7 @@
 #include "quicktools/views/QuickToolControl.h"
 
+#include "quicktools/views/QuickToolOptionsPanel.h"
+
 #include "devices/services/DevicesServicing.h"
 #include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
@@ -10,6 +12,7 @@
 #include "quicktools/services/QuickToolReadings.h"
 #include "quicktools/services/QuickToolsServicing.h"
 #include "quicktools/views/QuickToolFace.h"
+#include "quicktools/views/QuickToolOptionsPanel.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -38,15 +41,22 @@ AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widge
 // MARK: - Popover
 
 QuickToolPopover::QuickToolPopover(QWidget* content, QWidget* parent)
-    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint), content_(content) {
+    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint),
+      content_(content),
+      contentIsCard_(content->findChild<QuickToolOptionsPanel*>() != nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("quickToolPopover"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding + kArrow, kPadding, kPadding);
+    if (contentIsCard_) {
+        layout->setContentsMargins(0, 0, 0, 0);
+    } else {
+        layout->setContentsMargins(kPadding, kPadding + kArrow, kPadding, kPadding);
+    }
     content_->setParent(this);
-    // 300 wide; a view that keeps room for its own shadow around that gets it.
-    content_->setFixedWidth(std::max(kContentWidth, content_->sizeHint().width()));
+    // 300 wide; a card keeps its own width and the room for its shadow.
+    content_->setFixedWidth(contentIsCard_ ? content_->sizeHint().width()
+                                           : std::max(kContentWidth, content_->sizeHint().width()));
     layout->addWidget(content_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -68,6 +78,7 @@ QPoint QuickToolPopover::arrowTip() const { return mapToGlobal(QPoint(arrowX(), 
 int QuickToolPopover::arrowX() const { return arrowX_ >= 0 ? arrowX_ : width() / 2; }
 
 void QuickToolPopover::paintEvent(QPaintEvent*) {
+    if (contentIsCard_) return;
     const ViewEnvironment environment = KitEnvironment::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

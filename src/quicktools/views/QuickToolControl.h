@@ -29,7 +29,9 @@ using QuickToolPopoverContent = std::function<QWidget*(QuickToolID tool, std::fu
 
 // A frameless popover under a control, its arrow on the control's bottom
 // edge, holding one settings view 300 wide padded 16; a click outside
-// closes it.
+// closes it. A view that is a floating card of its own (the options list)
+// is the whole popover: no plate around it, so the window's shape, masked
+// without a compositor, is the card's.
 class QuickToolPopover : public QFrame {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     void placeBelow(const QWidget* anchor);
     // The arrow's tip, in global coordinates.
     QPoint arrowTip() const;
+    // Whether the content draws its own card, and the popover no plate.
+    bool contentIsCard() const { return contentIsCard_; }
 
     static constexpr int kContentWidth = 300;
     static constexpr int kPadding = 16;
@@ -52,6 +56,7 @@ private:
     int arrowX() const;
 
     QWidget* content_;
+    bool contentIsCard_;
     int arrowX_ = -1;  // centred until placed
 };
 

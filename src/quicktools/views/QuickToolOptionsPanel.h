@@ -72,6 +72,7 @@ public:
     const std::vector<QuickToolOptionRowView*>& rows() const { return rows_; }
     // How many rules are drawn (between rows and before the footnote).
     int ruleCount() const { return rules_; }
+    CardSurface* card() const { return card_; }
 
     static constexpr int kWidth = 232;
 

@@ -8,6 +8,7 @@
 #include "ui/views/MotionTransition.h"
 #include "ui/views/PublishedGround.h"
 #include "ui/views/ShadowPainter.h"
+#include "ui/views/ToastHost.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -63,7 +64,16 @@ void FloatingActionBar::publishGround() {
 
 bool FloatingActionBar::event(QEvent* event) {
     if (PublishedGround::republishes(event)) publishGround();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // A toast at the same edge makes room above the plate.
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize: ToastHost::barChanged(this); break;
+        default: break;
+    }
+    return handled;
 }
 
 void FloatingActionBar::paintEvent(QPaintEvent*) {

@@ -2,11 +2,15 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/FloatingActionBar.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/ToastView.h"
 
 #include <QEvent>
+
+#include <algorithm>
+#include <vector>
 
 namespace vantry {
 
@@ -22,9 +26,18 @@ AnimationSpec toastAnimation(const QWidget* widget) {
     return KitEnvironment::of(widget).reduceMotion ? tokens::quickEase : tokens::toastSpring;
 }
 
+// Every host alive, so a bar that moves can find the toasts over it.
+std::vector<ToastHost*>& hosts() {
+    static std::vector<ToastHost*> all;
+    return all;
+}
+
 }  // namespace
 
+ToastHost::~ToastHost() { std::erase(hosts(), this); }
+
 ToastHost::ToastHost(QWidget* host) : QWidget(host), host_(host) {
+    hosts().push_back(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(host_->rect());
@@ -50,12 +63,28 @@ void ToastHost::setToast(const std::optional<ToastMessage>& toast) {
     MotionTransition::insert(pill, toastTransition(), toastAnimation(this));
 }
 
+int ToastHost::capsuleBottom() const {
+    int bottom = height() - kBottomInset;
+    for (const FloatingActionBar* bar : host_->findChildren<FloatingActionBar*>()) {
+        if (!bar->isVisibleTo(host_) || !bar->plate()) continue;
+        const QRect plate(bar->plate()->mapTo(host_, QPoint(0, 0)), bar->plate()->size());
+        if (plate.bottom() < height() - kEdgeReach) continue;
+        bottom = std::min(bottom, plate.top() - kBottomInset);
+    }
+    return bottom;
+}
+
 void ToastHost::place(ToastView* pill) {
     const QSize size = pill->sizeFor(width());
     // The capsule's bottom, not its shadow's, sits 16 above the edge.
     const int shadowBelow = ToastView::shadowRoom().bottom();
-    pill->setGeometry((width() - size.width()) / 2, height() - kBottomInset - size.height() + shadowBelow, size.width(),
+    pill->setGeometry((width() - size.width()) / 2, capsuleBottom() - size.height() + shadowBelow, size.width(),
                       size.height());
+}
+
+void ToastHost::barChanged(QWidget* bar) {
+    for (ToastHost* host : hosts())
+        if (host->current_ && host->host_->isAncestorOf(bar)) host->place(host->current_);
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {

@@ -11,8 +11,9 @@
 namespace vantry {
 
 // The toast layer over a window's content: shows the model's current toast
-// as a pill centred 16 pixels above the host's bottom edge, over whatever
-// the content shows there, and takes no clicks. A toast is known by its id:
+// as a pill centred 16 pixels above the host's bottom edge, or 16 above the
+// plate of any action bar standing at that edge (a bar's text stays
+// readable), and takes no clicks. A toast is known by its id:
 // a different toast is a new pill (the old one sinks away while the new one
 // rises in from the bottom edge with a fade, on the toast spring; a fade
 // alone under Reduce Motion), the same toast again changes nothing, and no
@@ -23,6 +24,7 @@ class ToastHost : public QWidget {
 public:
     // Lies over `host`, following its size.
     explicit ToastHost(QWidget* host);
+    ~ToastHost() override;
 
     void setToast(const std::optional<ToastMessage>& toast);
 
@@ -30,6 +32,15 @@ public:
     ToastView* current() const { return current_; }
 
     static constexpr int kBottomInset = 16;
+    // A bar whose plate ends this close to the host's bottom stands at its edge.
+    static constexpr int kEdgeReach = 48;
+
+    // Where the pill's capsule may end: 16 above the bottom edge or above
+    // the highest plate of a shown bar at that edge (host coordinates).
+    int capsuleBottom() const;
+
+    // A bar showed, hid, moved or resized: the toasts over it make room.
+    static void barChanged(QWidget* bar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,62 @@
+#include "ui/TableColumnRoom.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace vantry {
+namespace {
+
+using TableColumnRoom::Column;
+
+// The own documents table's five columns (least, ideal): Name takes the
+// room; What was found, Last opened, Size and the group's choice.
+std::vector<Column> ownDocuments(bool findings, bool choices) {
+    return {{180, 300}, {140, 200, !findings}, {84, 96}, {70, 84}, {110, 168, !choices}};
+}
+
+TEST(TableColumnRoom, TheNamesTakeTheRoomAndAnEmptyColumnGivesWay) {
+    const struct {
+        const char* name;
+        std::vector<Column> columns;
+        int available;
+        std::vector<int> widths;
+    } cases[] = {
+        {"wide: every other column at its ideal, the names take the rest", ownDocuments(true, true), 1000,
+         {452, 200, 96, 84, 168}},
+        {"wide, no group offers a choice: that column gives way", ownDocuments(true, false), 1000,
+         {510, 200, 96, 84, 110}},
+        {"just short of the ideals: the others give the same share of their slack", ownDocuments(true, true), 800,
+         {300, 179, 92, 80, 149}},
+        {"narrower: the others at their least before the names lose anything", ownDocuments(true, true), 700,
+         {296, 140, 84, 70, 110}},
+        // The 1080 px window's list, about 610 wide, before a scan gave any finding:
+        // the names once had 70 of it while the empty columns kept their ideals.
+        {"the 1080 px window with nothing found yet", ownDocuments(false, false), 610, {206, 140, 84, 70, 110}},
+        {"the least widths do not fit: all at their least, the table scrolls", ownDocuments(true, true), 400,
+         {180, 140, 84, 70, 110}},
+        {"no width at all", ownDocuments(true, true), -20, {180, 140, 84, 70, 110}},
+        {"the names alone", {{180, 300}}, 640, {640}},
+        {"an ideal below its least counts as the least", {{100, 200}, {80, 40}}, 150, {100, 80}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TableColumnRoom::widths(c.columns, 0, c.available), c.widths) << c.name;
+}
+
+// At every width the least widths fit, the columns fill it exactly, none is
+// below its least, and the names never have less than at a narrower width.
+TEST(TableColumnRoom, FillsEveryWidthTheLeastWidthsFit) {
+    for (const bool findings : {false, true}) {
+        const std::vector<Column> columns = ownDocuments(findings, true);
+        int names = 0;
+        for (int available = 584; available <= 1600; ++available) {
+            const std::vector<int> widths = TableColumnRoom::widths(columns, 0, available);
+            ASSERT_EQ(std::accumulate(widths.begin(), widths.end(), 0), available) << available;
+            for (std::size_t i = 0; i < columns.size(); ++i) ASSERT_GE(widths[i], columns[i].least) << available;
+            ASSERT_GE(widths[0], names) << available;
+            names = widths[0];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantry
