@@ -9,6 +9,7 @@
 #include "model/services/SettingsState.h"
 #include "monitoring/services/FreeingState.h"
 #include "monitoring/services/MemoryState.h"
+#include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "processes/services/ProcessServicing.h"
@@ -155,7 +156,7 @@ QWidget* PopoverContentView::makeOrdinaryFace() {
     top.quit = [this] {
         if (parts_.services && parts_.services->shell) parts_.services->shell->requestQuit();
     };
-    topBar_ = new PopoverTopBar(parts_.computerName, top, face);
+    topBar_ = new PopoverTopBar(parts_.computerName, top, &model.vitals(), face);
     column->addWidget(padded(topBar_));
     rail_ = new PopoverRail(model, parts_.services, face);
     column->addWidget(padded(rail_));
