@@ -81,7 +81,7 @@ TEST_F(OverviewArrangementTest, StoredValuesAreCheckedAgainstTheVocabulary) {
     PreferenceDomain::standard()->set(Store::kWidgetsAnsweredKey, names({"speed", "nope"}));
     auto arrangement = loaded();
 
-    ASSERT_EQ(arrangement.widgetOrder.size(), 17u);
+    ASSERT_EQ(arrangement.widgetOrder.size(), 18u);
     EXPECT_EQ(arrangement.widgetOrder[0], W::bin);
     EXPECT_EQ(arrangement.widgetOrder[1], W::battery);
     EXPECT_EQ(arrangement.widgetOrder[2], W::apps);
@@ -239,7 +239,7 @@ TEST_F(OverviewArrangementTest, ResetRestoresTheDefaultsButKeepsWhatIsKnown) {
     auto ground = shared().object(Store::kWidgetGroundKey);
     ASSERT_TRUE(ground && ground->isDictionary());
     EXPECT_EQ(storedArray(Store::kWidgetArrivalsKey), std::vector<std::string>{});
-    EXPECT_EQ(storedArray(Store::kWidgetOrderKey).size(), 17u);
+    EXPECT_EQ(storedArray(Store::kWidgetOrderKey).size(), 18u);
     EXPECT_TRUE(PreferenceDomain::standard()->hasObject(Store::kWidgetsAnsweredKey));
 }
 

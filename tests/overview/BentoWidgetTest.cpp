@@ -20,7 +20,9 @@ TEST(BentoWidgetTest, RawValuesAreTheCaseNamesExactly) {
     EXPECT_EQ(enumFromRaw<BentoWidget>("icloud"), std::nullopt);
     EXPECT_EQ(rawValue(BentoWidget::thisMac), "thisMac");
     EXPECT_EQ(rawValue(WidgetArchetype::statBlock), "statBlock");
-    EXPECT_EQ(allCases<BentoWidget>().size(), 17u);
+    EXPECT_EQ(allCases<BentoWidget>().size(), 18u);
+    EXPECT_EQ(rawValue(BentoWidget::backup), "backup");
+    EXPECT_EQ(domain(BentoWidget::backup), MetricDomain::backup);
     EXPECT_EQ(allCases<MetricDomain>().size(), 15u);
 }
 
@@ -96,8 +98,8 @@ TEST(BentoWidgetTest, TheCardArrangementCarriesOver) {
 
     auto hidden = fromCardArrangement({MetricDomain::speed}, std::set{MetricDomain::backup, MetricDomain::storage});
     EXPECT_EQ(hidden.order.front(), W::speed);
-    EXPECT_EQ(hidden.order.size(), 17u);
-    EXPECT_EQ(hidden.hidden, (std::set<W>{W::space, W::apps, W::browsers, W::iCloud, W::thisMac}));
+    EXPECT_EQ(hidden.order.size(), 18u);
+    EXPECT_EQ(hidden.hidden, (std::set<W>{W::space, W::apps, W::browsers, W::iCloud, W::thisMac, W::backup}));
     EXPECT_EQ(hidden.arrivals, (std::set<W>{W::apps, W::browsers, W::iCloud, W::thisMac}));
 }
 
