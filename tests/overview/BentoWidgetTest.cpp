@@ -91,7 +91,7 @@ TEST(BentoWidgetTest, TheCardArrangementCarriesOver) {
     using W = BentoWidget;
     auto plain = fromCardArrangement(defaultCardOrder(), std::nullopt);
     EXPECT_EQ(plain.order, (std::vector<W>{W::space, W::awake, W::speed, W::battery, W::restart, W::updates, W::wifi,
-                                           W::devices, W::permissions, W::network, W::temperature, W::bin,
+                                           W::devices, W::backup, W::permissions, W::network, W::temperature, W::bin,
                                            W::downloads, W::apps, W::browsers, W::iCloud, W::thisMac}));
     EXPECT_TRUE(plain.hidden.empty());
     EXPECT_TRUE(plain.arrivals.empty());
