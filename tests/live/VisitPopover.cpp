@@ -150,9 +150,14 @@ void popoverVisit(LiveRun& run, const std::string& scheme) {
         run.settle(900);
         run.shoot(scheme + "/popover-card-" + slug(labels[i]) + ".png");
         auto after = run.screen();
-        if (after && popoverOf(*after)) {
+        // Restart asks first, in the panel.
+        if (after && labels[i] == QStringLiteral("Restart") && after->of("vantry::ConfirmationDialog").empty())
+            fail(run, "the Restart card asked nothing before a restart");
+        // A question first, then the panel: Escape until it is gone.
+        for (int escapes = 0; escapes < 3 && after && popoverOf(*after); ++escapes) {
             run.key(keysym::escape, "Escape");
             run.settle(400);
+            after = run.screen();
         }
     }
 
