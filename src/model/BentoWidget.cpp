@@ -34,6 +34,7 @@ const std::array<WidgetFacts, RawNames<BentoWidget>::names.size()> kFacts{{
     {MetricDomain::trash, WidgetArchetype::proposal, WidgetSize::small, "Trash", "trash", WidgetGround::paper},
     {MetricDomain::permissions, WidgetArchetype::roster, WidgetSize::small, "Permissions", "eye", WidgetGround::paper},
     {std::nullopt, WidgetArchetype::portrait, WidgetSize::wide, "This Computer", "laptopcomputer", WidgetGround::ink},
+    {MetricDomain::backup, WidgetArchetype::split, WidgetSize::small, "Backup", "clock.arrow.circlepath", WidgetGround::paper},
 }};
 
 const WidgetFacts& facts(BentoWidget widget) { return kFacts[static_cast<std::size_t>(widget)]; }

@@ -11,7 +11,7 @@
 
 namespace vantry {
 
-// The seventeen widgets of the overview board. Declaration order is the
+// The widgets of the overview board. Declaration order is the
 // board's canonical order; the raw values are stored in the defaults.
 enum class BentoWidget {
     battery,
@@ -31,13 +31,14 @@ enum class BentoWidget {
     bin,
     permissions,
     thisMac,
+    backup,  // only where the desktop has a backup tool to read
 };
 
 template <>
 struct RawNames<BentoWidget> {
     static constexpr std::array names{"battery", "apps",    "downloads", "space",       "awake",   "speed",
                                       "devices", "wifi",    "browsers",  "network",     "restart", "iCloud",
-                                      "temperature", "updates", "bin",   "permissions", "thisMac"};
+                                      "temperature", "updates", "bin",   "permissions", "thisMac", "backup"};
 };
 
 // The card archetypes that draw a widget's content.

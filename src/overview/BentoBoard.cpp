@@ -110,7 +110,7 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     namespace R = BentoReadings;
     const VitalsSnapshot& s = in.snapshot;
     std::vector<BentoSlot> out;
-    out.reserve(17);
+    out.reserve(allCases<BentoWidget>().size());
 
     out.push_back(!in.readAt ? waiting(battery) : built(battery, R::batteryCard(s.battery)));
     out.push_back(!appsReady(in) ? waiting(apps) : built(apps, R::appsCard(R::unusedApps(in.installed, now))));
@@ -209,6 +209,16 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     }
     out.push_back(built(permissions, R::permissionsCard(in.permissionGrants, in.fullDiskAccessGranted)));
     out.push_back({thisMac, Kind::built, thisComputerCard(in)});
+    // A card only where the desktop has a backup tool to read.
+    if (!in.readAt) {
+        out.push_back(waiting(BentoWidget::backup));
+    } else if (!in.backup) {
+        out.push_back({BentoWidget::backup, Kind::built, std::nullopt});
+    } else if (std::holds_alternative<BackupStates::Unknown>(*in.backup)) {
+        out.push_back(unavailable(BentoWidget::backup));
+    } else {
+        out.push_back(built(BentoWidget::backup, R::backupCard(*in.backup, now)));
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitoring/BackupStatus.h"
 #include "base/SharedReading.h"
 
 #include "model/MetricDomain.h"
@@ -51,6 +52,8 @@ struct BentoInputs {
     std::string volumeName;  // of the startup volume; "" when unlabelled
     // The overview's slow readings.
     std::optional<Date> readAt;
+    // The desktop's backup tool's reading; none: no backup tool to read.
+    std::optional<BackupStatus> backup;
     std::optional<Date> benchReadAt;
     std::optional<BenchFolder> downloads;
     std::optional<Date> awakeReadAt;

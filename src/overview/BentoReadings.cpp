@@ -435,6 +435,41 @@ Result batteryCard(const std::optional<BatteryInfo>& battery) {
     return Built{reading, WidgetContent(std::move(content))};
 }
 
+Result backupCard(const BackupStatus& status, Date now) {
+    constexpr double kWeek = 7;
+    SplitContent content;
+    content.symbol = "clock.arrow.circlepath";
+    content.scaleMarks = {"1 wk", "today"};
+    bool needsYou = false;
+    if (const auto* running = std::get_if<BackupStates::Running>(&status)) {
+        const std::optional<double> progress =
+            running->progress && std::isfinite(*running->progress) ? running->progress : std::nullopt;
+        content.value = progress ? std::to_string(rounded(std::clamp(*progress, 0.0, 1.0) * 100)) : "Now";
+        if (progress) content.unit = "%";
+        content.caption = "backing up";
+        content.level = std::clamp(progress.value_or(0), 0.0, 1.0);
+    } else if (const auto* idle = std::get_if<BackupStates::Idle>(&status)) {
+        const double days = std::max(std::chrono::duration<double>(now - idle->latest).count() / 86'400, 0.0);
+        if (days < 1) {
+            content.value = "Today";
+            content.caption = "last backed up";
+        } else {
+            content.value = std::to_string(static_cast<long long>(std::floor(days)));
+            content.unit = "d";
+            content.caption = "since the last backup";
+        }
+        content.level = std::clamp(1 - days / kWeek, 0.0, 1.0);
+        needsYou = days >= kWeek;
+    } else if (std::holds_alternative<BackupStates::NotConfigured>(status)) {
+        content.value = "Never";
+        content.caption = "backed up";
+        needsYou = true;
+    } else {
+        return std::nullopt;
+    }
+    return Built{readingOf(BentoWidget::backup, needsYou), WidgetContent(std::move(content))};
+}
+
 std::string diskWholeText(int detailLevel, double totalGB) {
     return std::to_string(rounded(totalGB)) + (detailLevel >= 2 ? " GB disk" : " GB");
 }

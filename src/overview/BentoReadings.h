@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitoring/BackupStatus.h"
 #include "model/BluetoothDevice.h"
 #include "model/DiskCategoryID.h"
 #include "model/FanDaemonState.h"
@@ -118,6 +119,10 @@ Result binCard(const std::optional<BenchFolder>& trash, bool emptying);
 // MARK: - Battery and space
 
 Result batteryCard(const std::optional<BatteryInfo>& battery);
+// The last backup: how long ago (a gauge full today, empty at a week),
+// asking for attention from a week or with none ever made; a backup running
+// shows how far it got. No card for a status that could not be read.
+Result backupCard(const BackupStatus& status, Date now);
 std::string batteryTimeText(long long minutes);
 struct SpaceInputs {
     std::vector<LedgerContent::Part> parts;

@@ -240,6 +240,7 @@ std::string unavailableLine(BentoWidget widget) {
         case BentoWidget::bin: return "Couldn't look in the Bin just now";
         case BentoWidget::permissions: return "Couldn't check what Vantry is allowed to see";
         case BentoWidget::thisMac: return "Couldn't read this computer's details just now";
+        case BentoWidget::backup: return "Couldn't read your backups just now";
     }
     return {};
 }

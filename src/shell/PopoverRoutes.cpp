@@ -41,6 +41,20 @@ std::optional<DesktopSection> section(std::optional<MetricDomain> domain) {
     return metricSheetDestination(*domain, true);
 }
 
+CardTarget cardTarget(BentoWidget widget) {
+    using Kind = CardTarget::Kind;
+    switch (widget) {
+        case BentoWidget::awake: return {Kind::keepAwake, std::nullopt};
+        case BentoWidget::restart: return {Kind::restartQuestion, std::nullopt};
+        case BentoWidget::updates: return {Kind::page, DesktopSection::updates};
+        case BentoWidget::apps: return {Kind::page, DesktopSection::apps};
+        case BentoWidget::browsers: return {Kind::page, DesktopSection::browserProfiles};
+        default: break;
+    }
+    if (const auto page = section(vantry::domain(widget))) return {Kind::page, page};
+    return {Kind::overview, std::nullopt};
+}
+
 int fittedHeight(double contentHeight) {
     const long rounded = std::lround(contentHeight);
     return static_cast<int>(std::clamp<long>(rounded, 200, 620));

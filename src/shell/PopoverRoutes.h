@@ -19,6 +19,16 @@ std::optional<MetricDomain> domain(DocketTaskKind kind);
 std::vector<BentoWidget> coveredWidgets(const std::vector<DocketTask>& tasks);
 // The page of the main window a card's reading opens, if any.
 std::optional<DesktopSection> section(std::optional<MetricDomain> domain);
+// What pressing a widget's card in the popover opens: a page of the main
+// window, Keep Awake's choices, the question before a restart, or the
+// Overview where the card stands with its sheet.
+struct CardTarget {
+    enum class Kind { page, keepAwake, restartQuestion, overview };
+    Kind kind = Kind::overview;
+    std::optional<DesktopSection> page;  // page only
+    friend bool operator==(const CardTarget&, const CardTarget&) = default;
+};
+CardTarget cardTarget(BentoWidget widget);
 // The popover's height for a laid-out content height: whole points, within 200 to 620.
 int fittedHeight(double contentHeight);
 // Whether a popover of `current` height should take `fitted` (a change of a point or more).

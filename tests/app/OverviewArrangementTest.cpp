@@ -38,8 +38,8 @@ TEST_F(OverviewArrangementTest, AFreshInstallationMigratesFromTheDefaultCardOrde
     auto arrangement = loaded();
     EXPECT_EQ(arrangement.widgetOrder,
               (std::vector<W>{W::space, W::awake, W::speed, W::battery, W::restart, W::updates, W::wifi, W::devices,
-                              W::permissions, W::network, W::temperature, W::bin, W::downloads, W::apps, W::browsers,
-                              W::iCloud, W::thisMac}));
+                              W::backup, W::permissions, W::network, W::temperature, W::bin, W::downloads, W::apps,
+                              W::browsers, W::iCloud, W::thisMac}));
     EXPECT_TRUE(arrangement.widgetsHidden.empty());
     EXPECT_TRUE(arrangement.widgetArrivals.empty());
     EXPECT_EQ(storedArray(Store::kWidgetOrderKey).front(), "space");
@@ -57,11 +57,13 @@ TEST_F(OverviewArrangementTest, HiddenCardsBringTheNewWidgetsAsArrivals) {
     auto arrangement = loaded({MetricDomain::speed, MetricDomain::trash});
     EXPECT_EQ(arrangement.widgetOrder[0], W::speed);
     EXPECT_EQ(arrangement.widgetOrder[1], W::bin);
-    EXPECT_EQ(arrangement.widgetsHidden, (std::set<W>{W::space, W::apps, W::browsers, W::iCloud, W::thisMac}));
+    // The backup card hidden before: its widget stays hidden.
+    EXPECT_EQ(arrangement.widgetsHidden,
+              (std::set<W>{W::space, W::apps, W::browsers, W::iCloud, W::thisMac, W::backup}));
     EXPECT_EQ(arrangement.widgetArrivals, (std::set<W>{W::apps, W::browsers, W::iCloud, W::thisMac}));
     EXPECT_TRUE(arrangement.widgetSize.empty());  // not read on the migration path
     EXPECT_EQ(storedArray(Store::kWidgetArrivalsKey).size(), 4u);
-    EXPECT_EQ(storedArray(Store::kWidgetsHiddenKey).size(), 5u);
+    EXPECT_EQ(storedArray(Store::kWidgetsHiddenKey).size(), 6u);
 }
 
 TEST_F(OverviewArrangementTest, StoredValuesAreCheckedAgainstTheVocabulary) {
@@ -81,7 +83,7 @@ TEST_F(OverviewArrangementTest, StoredValuesAreCheckedAgainstTheVocabulary) {
     PreferenceDomain::standard()->set(Store::kWidgetsAnsweredKey, names({"speed", "nope"}));
     auto arrangement = loaded();
 
-    ASSERT_EQ(arrangement.widgetOrder.size(), 17u);
+    ASSERT_EQ(arrangement.widgetOrder.size(), 18u);
     EXPECT_EQ(arrangement.widgetOrder[0], W::bin);
     EXPECT_EQ(arrangement.widgetOrder[1], W::battery);
     EXPECT_EQ(arrangement.widgetOrder[2], W::apps);
@@ -239,7 +241,7 @@ TEST_F(OverviewArrangementTest, ResetRestoresTheDefaultsButKeepsWhatIsKnown) {
     auto ground = shared().object(Store::kWidgetGroundKey);
     ASSERT_TRUE(ground && ground->isDictionary());
     EXPECT_EQ(storedArray(Store::kWidgetArrivalsKey), std::vector<std::string>{});
-    EXPECT_EQ(storedArray(Store::kWidgetOrderKey).size(), 17u);
+    EXPECT_EQ(storedArray(Store::kWidgetOrderKey).size(), 18u);
     EXPECT_TRUE(PreferenceDomain::standard()->hasObject(Store::kWidgetsAnsweredKey));
 }
 

@@ -13,10 +13,13 @@
 #include "model/services/SettingsState.h"
 #include "monitoring/services/FreeingState.h"
 #include "monitoring/services/MemoryState.h"
+#include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewState.h"
 #include "overview/views/FreedView.h"
 #include "overview/views/FreeingView.h"
+#include "overview/views/HealthBreakdownPanel.h"
+#include "overview/views/HealthScoreButton.h"
 #include "platform/KeyFile.h"
 #include "platform/PreferenceDomain.h"
 #include "shell/FakeStatusItemHost.h"
@@ -145,6 +148,15 @@ TEST(WaysInTest, WithNoTrayEveryDestinationHasAWayInAndEveryWayWorks) {
         model.memory().setSnapshot(reading);
     };
 
+    // The status panel's health score stands once vitals are sampled.
+    VitalsHistory sampled;
+    sampled.health = {0.82};
+    model.vitals().setHistory(sampled);
+    const auto healthButton = [&]() -> HealthScoreButton* {
+        QWidget* content = shell.windows.statusItem()->popover() ? shell.windows.statusItem()->popover()->content() : nullptr;
+        return content ? content->findChild<HealthScoreButton*>() : nullptr;
+    };
+
     const auto shown = [&](const Destination& destination) {
         if (destination.page) return dashboard->shownSection() == *destination.page;
         if (destination.sheet) {
@@ -159,6 +171,10 @@ TEST(WaysInTest, WithNoTrayEveryDestinationHasAWayInAndEveryWayWorks) {
             case AppPanel::settings: return shell.windows.settings() && shell.windows.settings()->isVisible();
             case AppPanel::buildAware: return shell.windows.buildAware() && shell.windows.buildAware()->isVisible();
             case AppPanel::departureNotice: return false;
+            case AppPanel::healthBreakdown: {
+                HealthScoreButton* button = healthButton();
+                return button && button->breakdown() && button->breakdown()->isVisible();
+            }
         }
         return false;
     };
@@ -177,7 +193,9 @@ TEST(WaysInTest, WithNoTrayEveryDestinationHasAWayInAndEveryWayWorks) {
         const auto ways = traylessWays(destination);
         EXPECT_FALSE(ways.empty()) << nameOf(destination) << " has no way in without a tray";
         for (const WayIn& way : ways) {
-            if (!way.where.empty() && !(way.kind == WayIn::Kind::menu && destination.sheet == Sheet::freeUp)) continue;
+            if (!way.where.empty() && !(way.kind == WayIn::Kind::menu && destination.sheet == Sheet::freeUp) &&
+                way.kind != WayIn::Kind::panelControl)
+                continue;
             // A page is reached from another one.
             if (destination.page) {
                 model.navigate(*destination.page == DesktopSection::dashboard ? DesktopSection::system
@@ -209,6 +227,13 @@ TEST(WaysInTest, WithNoTrayEveryDestinationHasAWayInAndEveryWayWorks) {
                     shell.harness.delegate->handleURL(AppURL::address(*way.route));
                     break;
                 case WayIn::Kind::settingsButton: dashboard->sidebar()->settingsButton()->click(); break;
+                case WayIn::Kind::panelControl: {
+                    shell.bar()->action(MenuCommand::statusPanel)->trigger();
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return healthButton() && healthButton()->isVisible(); }, 5'000))
+                        << nameOf(destination);
+                    QTest::mouseClick(healthButton(), Qt::LeftButton);
+                    break;
+                }
                 default: driven = false; break;
             }
             if (!driven) continue;
@@ -219,7 +244,7 @@ TEST(WaysInTest, WithNoTrayEveryDestinationHasAWayInAndEveryWayWorks) {
         }
     }
     // Two ways for each page but the conversation, and the menus and addresses besides.
-    EXPECT_GE(taken, 2 * static_cast<int>(kAllDesktopSections.size() - 1) + 6);
+    EXPECT_GE(taken, 2 * static_cast<int>(kAllDesktopSections.size() - 1) + 7);
 }
 
 TEST(WaysInTest, TheStatusPanelOpensAtTheTopRightFromTheMenuAndTheDesktopAction) {

@@ -1,7 +1,8 @@
 // The status panel on a desktop with no tray: a person opens it from the
 // desktop entry's "Status Panel" action (a second launch with
 // vantry://panel), looks at its cards once their readings land, and presses
-// each card in turn; then, on the Overview, opens each card's sheet.
+// each card in turn and the health score, whose breakdown Escape closes;
+// then, on the Overview, opens each card's sheet.
 #include "live/LiveReport.h"
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
@@ -82,10 +83,55 @@ std::optional<ScreenMap> openPanel(LiveRun& run) {
     return std::nullopt;
 }
 
+const MappedWindow* windowOf(const ScreenMap& map, const QString& className) {
+    for (const auto& window : map.windows)
+        if (window.className == className) return &window;
+    return nullptr;
+}
+
+// The health score in the panel's top bar opens its breakdown beside it;
+// Escape closes the breakdown and leaves the panel.
+void healthBreakdown(LiveRun& run, const std::string& scheme) {
+    QDeadlineTimer limit(run.session().scaled(6000));
+    std::optional<ScreenMap> map;
+    const MappedWidget* score = nullptr;
+    while (!limit.hasExpired() && run.alive()) {
+        map = run.screen();
+        if (!map) return;
+        const MappedWindow* popover = popoverOf(*map);
+        if (!popover) return fail(run, "the panel closed before its health score stood");
+        const auto found = inWindow(*map, "vantry::HealthScoreButton", popover->index);
+        if (!found.empty()) {
+            score = found.front();
+            break;
+        }
+        run.settle(400);
+    }
+    if (!score) return fail(run, "the panel shows no health score once vitals are sampled");
+    run.click(*score);
+    run.settle(700);
+    map = run.screen();
+    if (!map) return;
+    const MappedWindow* panel = windowOf(*map, "vantry::HealthBreakdownPanel");
+    if (!panel) return fail(run, "pressing the health score opened no breakdown");
+    if (map->of("vantry::HealthBreakdownView").empty()) fail(run, "the breakdown panel holds no breakdown");
+    run.shoot(scheme + "/popover-health.png");
+    run.key(keysym::escape, "Escape");
+    run.settle(500);
+    map = run.screen();
+    if (!map) return;
+    if (windowOf(*map, "vantry::HealthBreakdownPanel")) fail(run, "Escape left the health breakdown open");
+    if (!popoverOf(*map)) fail(run, "Escape on the health breakdown closed the panel too");
+}
+
 void popoverVisit(LiveRun& run, const std::string& scheme) {
     auto map = openPanel(run);
     if (!map) return;
     run.shoot(scheme + "/popover.png");
+    healthBreakdown(run, scheme);
+    if (!(map = run.screen()) || !popoverOf(*map)) {
+        if (!(map = openPanel(run))) return;
+    }
     const MappedWindow* popover = popoverOf(*map);
     if (!popover) return;
     const auto cards = inWindow(*map, "vantry::PopoverWidgetCard", popover->index);
@@ -104,9 +150,14 @@ void popoverVisit(LiveRun& run, const std::string& scheme) {
         run.settle(900);
         run.shoot(scheme + "/popover-card-" + slug(labels[i]) + ".png");
         auto after = run.screen();
-        if (after && popoverOf(*after)) {
+        // Restart asks first, in the panel.
+        if (after && labels[i] == QStringLiteral("Restart") && after->of("vantry::ConfirmationDialog").empty())
+            fail(run, "the Restart card asked nothing before a restart");
+        // A question first, then the panel: Escape until it is gone.
+        for (int escapes = 0; escapes < 3 && after && popoverOf(*after); ++escapes) {
             run.key(keysym::escape, "Escape");
             run.settle(400);
+            after = run.screen();
         }
     }
 

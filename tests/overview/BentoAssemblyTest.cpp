@@ -39,12 +39,13 @@ struct AssemblyTest : ::testing::Test {
 
 TEST_F(AssemblyTest, RightAfterLaunch) {
     const auto slots = BentoAssembly::widgetSlots({}, now, *calendar, lookups);
-    ASSERT_EQ(slots.size(), 17u);
+    ASSERT_EQ(slots.size(), 18u);
     const std::map<W, K> expected{{W::battery, K::waiting},     {W::apps, K::waiting},    {W::downloads, K::waiting},
                                   {W::space, K::waiting},       {W::awake, K::waiting},   {W::speed, K::waiting},
                                   {W::devices, K::unavailable}, {W::wifi, K::waiting},    {W::browsers, K::unavailable},
                                   {W::network, K::waiting},     {W::restart, K::waiting}, {W::temperature, K::waiting},
-                                  {W::updates, K::waiting},     {W::bin, K::waiting},     {W::thisMac, K::built}};
+                                  {W::updates, K::waiting},     {W::bin, K::waiting},     {W::thisMac, K::built},
+                                  {W::backup, K::waiting}};
     EXPECT_EQ(kinds(slots), expected);  // no iCloud card, no permissions card without grants
     EXPECT_EQ(slots[static_cast<int>(W::thisMac)].card->content->as<PortraitContent>()->name, "This Computer");
 }

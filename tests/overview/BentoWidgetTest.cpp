@@ -20,7 +20,9 @@ TEST(BentoWidgetTest, RawValuesAreTheCaseNamesExactly) {
     EXPECT_EQ(enumFromRaw<BentoWidget>("icloud"), std::nullopt);
     EXPECT_EQ(rawValue(BentoWidget::thisMac), "thisMac");
     EXPECT_EQ(rawValue(WidgetArchetype::statBlock), "statBlock");
-    EXPECT_EQ(allCases<BentoWidget>().size(), 17u);
+    EXPECT_EQ(allCases<BentoWidget>().size(), 18u);
+    EXPECT_EQ(rawValue(BentoWidget::backup), "backup");
+    EXPECT_EQ(domain(BentoWidget::backup), MetricDomain::backup);
     EXPECT_EQ(allCases<MetricDomain>().size(), 15u);
 }
 
@@ -89,15 +91,15 @@ TEST(BentoWidgetTest, TheCardArrangementCarriesOver) {
     using W = BentoWidget;
     auto plain = fromCardArrangement(defaultCardOrder(), std::nullopt);
     EXPECT_EQ(plain.order, (std::vector<W>{W::space, W::awake, W::speed, W::battery, W::restart, W::updates, W::wifi,
-                                           W::devices, W::permissions, W::network, W::temperature, W::bin,
+                                           W::devices, W::backup, W::permissions, W::network, W::temperature, W::bin,
                                            W::downloads, W::apps, W::browsers, W::iCloud, W::thisMac}));
     EXPECT_TRUE(plain.hidden.empty());
     EXPECT_TRUE(plain.arrivals.empty());
 
     auto hidden = fromCardArrangement({MetricDomain::speed}, std::set{MetricDomain::backup, MetricDomain::storage});
     EXPECT_EQ(hidden.order.front(), W::speed);
-    EXPECT_EQ(hidden.order.size(), 17u);
-    EXPECT_EQ(hidden.hidden, (std::set<W>{W::space, W::apps, W::browsers, W::iCloud, W::thisMac}));
+    EXPECT_EQ(hidden.order.size(), 18u);
+    EXPECT_EQ(hidden.hidden, (std::set<W>{W::space, W::apps, W::browsers, W::iCloud, W::thisMac, W::backup}));
     EXPECT_EQ(hidden.arrivals, (std::set<W>{W::apps, W::browsers, W::iCloud, W::thisMac}));
 }
 

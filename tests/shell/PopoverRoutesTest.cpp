@@ -22,7 +22,8 @@ TEST(PopoverRoutes, TheFirstTwoTasksDecideWhichCardsTheBandCovers) {
     const std::vector<Case> cases{
         {"a muted microphone and login items cover nothing", {K::microphoneMuted, K::loginItems}, {}},
         {"space and speed", {K::almostOutOfSpace, K::runningSlow}, {BentoWidget::space, BentoWidget::speed}},
-        {"a third task is not on the band", {K::backup, K::loginItems, K::updates}, {}},
+        {"a third task is not on the band", {K::loginItems, K::microphoneMuted, K::updates}, {}},
+        {"a backup task covers the backup card", {K::backup, K::loginItems, K::updates}, {BentoWidget::backup}},
         {"updates", {K::updates}, {BentoWidget::updates}},
         {"leftovers are about space", {K::leftovers}, {BentoWidget::space}},
         {"nothing", {}, {}},

@@ -58,8 +58,9 @@ TEST(FreedView, WhatTheResultScreenShows) {
         {"0.05 GB: the title instead", FreeKind::cache, 0.05, std::nullopt, false, false, false, cacheLine},
         {"a disk run shows its title, big orb", FreeKind::disk, 5, std::nullopt, false, true, false,
          QStringLiteral("Pruned with the tool's own cleaner \u2014 this one can't be restored.")},
-        {"an empty hold stays empty", FreeKind::cache, 1, QString(), true, false, false, QString()},
-        {"quitting apps offers a relaunch", FreeKind::proc, 1, std::nullopt, true, false, true, cacheLine},
+        {"an empty hold gives the kind's line", FreeKind::cache, 1, QString(), true, false, false, cacheLine},
+        {"quitting apps offers a relaunch", FreeKind::proc, 1, QStringLiteral("Closed Notes."), true, false, true,
+         cacheLine},
     };
     for (const auto& c : cases) {
         FreeingState state;

@@ -76,7 +76,7 @@ std::vector<Screen> onboardingScreens() {
         {"onboarding-access-off", [] { return flowOn(1, PermissionStatus::denied); }, sheet},
         {"onboarding-ready", [] { return flowOn(2, PermissionStatus::granted); }, sheet},
         {"onboarding-ready-skipped", [] { return flowOn(2, PermissionStatus::denied); }, sheet},
-        {"permission-banners", banners, {760, 1100}},
+        {"permission-banners", banners, {760, 1846}},
     };
 }
 

@@ -178,7 +178,7 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
         tiles.binReadAt = board.binReadAt = overview->binReadAt();
         tiles.trash = board.trash = overview->trash();
         tiles.sleepHolders = overview->sleepHolders();
-        tiles.backup = overview->backup();
+        tiles.backup = board.backup = overview->backup();
         board.modelFamily = overview->macModel().family;
         board.storageCapacityBytes = overview->storageCapacityBytes();
         board.storageHistory = SharedReading<std::vector<StorageSample>>::borrow(overview->storageHistory());

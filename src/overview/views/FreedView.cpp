@@ -124,8 +124,13 @@ bool FreedView::showsFigure() const {
 
 bool FreedView::isBig() const { return state_.freedMeasuredGB() >= 3.0; }
 
+std::optional<QString> FreedView::present(const std::optional<QString>& value) {
+    if (!value || value->trimmed().isEmpty()) return std::nullopt;
+    return value;
+}
+
 QString FreedView::holdLine() const {
-    if (state_.freedHold()) return *state_.freedHold();
+    if (const auto hold = present(state_.freedHold())) return *hold;
     if (inputs_.kind == FreeKind::cache)
         return tr("Cached memory refills as you work \u2014 nothing was deleted, so there's nothing to undo.");
     return tr("Pruned with the tool's own cleaner \u2014 this one can't be restored.");
@@ -154,9 +159,9 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
         auto* figure = new CountUpGB(state.freedMeasuredGB(), 42, tokens::greenChipInk, tr("GB freed"), this);
         figure->setObjectName(QStringLiteral("freedFigure"));
         column->addWidget(figure, 0, Qt::AlignHCenter);
-    } else {
+    } else if (const auto titleText = present(state.freedTitle())) {
         column->addSpacing(16);
-        auto* title = new KitText(state.freedTitle(), styleFont(TextStyle::title2, FontWeight::bold),
+        auto* title = new KitText(*titleText, styleFont(TextStyle::title2, FontWeight::bold),
                                   tokens::greenChipInk, this);
         title->setObjectName(QStringLiteral("freedTitle"));
         title->setAlignment(Qt::AlignHCenter);
@@ -171,12 +176,14 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
     column->addSpacing(16);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(12);
-    auto* freeNow = new StatCard(tr("Free now"), state.freedFreeNow(), tokens::inkLabel, tokens::greenAccent, this);
-    freeNow->setObjectName(QStringLiteral("freeNowCard"));
+    if (const auto freeNowText = present(state.freedFreeNow())) {
+        auto* freeNow = new StatCard(tr("Free now"), *freeNowText, tokens::inkLabel, tokens::greenAccent, this);
+        freeNow->setObjectName(QStringLiteral("freeNowCard"));
+        cards->addWidget(freeNow, 1);
+    }
     const Color pressure = pressureColor(inputs.pressure);
     auto* pressureCard = new StatCard(tr("Pressure"), pressureWord(inputs.pressure), pressure, pressure, this);
     pressureCard->setObjectName(QStringLiteral("pressureCard"));
-    cards->addWidget(freeNow, 1);
     cards->addWidget(pressureCard, 1);
     column->addLayout(cards);
 
@@ -189,38 +196,43 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
         column->addWidget(line);
     }
 
-    column->addSpacing(16);
+    // After quitting apps the row offers a relaunch with its line; with no
+    // line there is no row (Done still leads back).
+    const std::optional<QString> relaunchLine = present(state.freedHold());
     const bool relaunchRow = inputs.kind == FreeKind::proc;
-    auto* plate = relaunchRow ? new RowPlate(Color(tokens::greenAccent).opacity(0.12),
-                                             Color(tokens::greenAccent).opacity(0.2), this)
-                              : new RowPlate(tokens::surfacePanel, std::nullopt, this);
-    plate->setObjectName(QStringLiteral("freedRow"));
-    auto* row = new QHBoxLayout(plate);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(relaunchRow ? 12 : 8);
-    if (relaunchRow) {
-        row->addWidget(new SymbolLabel("arrow.uturn.backward", tokens::greenChipInk, plate));
-        auto* text = new KitText(state.freedHold().value_or(QString()), styleFont(TextStyle::callout), tokens::inkLabel, plate);
-        text->setObjectName(QStringLiteral("holdLine"));
-        growsWithLines(text);
-        row->addWidget(text, 1);
-        row->addSpacing(8);
-        auto relaunch = [done = actions.done, again = actions.relaunch] {
-            if (again) again();
-            if (done) done();
-        };
-        auto* button = new OutlineButton(tr("Relaunch"), tokens::greenChipInk, relaunch, plate);
-        button->setObjectName(QStringLiteral("relaunch"));
-        relaunch_ = button;
-        row->addWidget(button);
-    } else {
-        row->addWidget(new SymbolLabel("arrow.triangle.2.circlepath", tokens::inkBody, plate));
-        auto* text = new KitText(holdLine(), styleFont(TextStyle::callout), tokens::inkBody, plate);
-        text->setObjectName(QStringLiteral("holdLine"));
-        growsWithLines(text);
-        row->addWidget(text, 1);
+    if (!relaunchRow || relaunchLine) {
+        column->addSpacing(16);
+        auto* plate = relaunchRow ? new RowPlate(Color(tokens::greenAccent).opacity(0.12),
+                                                 Color(tokens::greenAccent).opacity(0.2), this)
+                                  : new RowPlate(tokens::surfacePanel, std::nullopt, this);
+        plate->setObjectName(QStringLiteral("freedRow"));
+        auto* row = new QHBoxLayout(plate);
+        row->setContentsMargins(16, 12, 16, 12);
+        row->setSpacing(relaunchRow ? 12 : 8);
+        if (relaunchRow) {
+            row->addWidget(new SymbolLabel("arrow.uturn.backward", tokens::greenChipInk, plate));
+            auto* text = new KitText(relaunchLine.value_or(QString()), styleFont(TextStyle::callout), tokens::inkLabel, plate);
+            text->setObjectName(QStringLiteral("holdLine"));
+            growsWithLines(text);
+            row->addWidget(text, 1);
+            row->addSpacing(8);
+            auto relaunch = [done = actions.done, again = actions.relaunch] {
+                if (again) again();
+                if (done) done();
+            };
+            auto* button = new OutlineButton(tr("Relaunch"), tokens::greenChipInk, relaunch, plate);
+            button->setObjectName(QStringLiteral("relaunch"));
+            relaunch_ = button;
+            row->addWidget(button);
+        } else {
+            row->addWidget(new SymbolLabel("arrow.triangle.2.circlepath", tokens::inkBody, plate));
+            auto* text = new KitText(holdLine(), styleFont(TextStyle::callout), tokens::inkBody, plate);
+            text->setObjectName(QStringLiteral("holdLine"));
+            growsWithLines(text);
+            row->addWidget(text, 1);
+        }
+        column->addWidget(plate);
     }
-    column->addWidget(plate);
     if (!state.freedEnded().isEmpty()) {
         // What the flow ended is said, never left for the user to find missing.
         column->addSpacing(10);

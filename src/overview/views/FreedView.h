@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace vantry {
 
@@ -20,7 +21,8 @@ class KitText;
 // again.", the free memory now and the pressure on two cards, the lifetime
 // total from 1 GB, one line (the run's explanation, or after quitting apps
 // an offer to relaunch what was quit) and "Done" (also the Return key).
-// Done and Relaunch both lead back to the board.
+// Done and Relaunch both lead back to the board. A row whose value is
+// absent or blank is left out, never shown empty.
 class FreedView : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     bool isBig() const;
     // The line of the information or relaunch row.
     QString holdLine() const;
+    // A row's value as shown: none when absent or blank, so its row goes.
+    static std::optional<QString> present(const std::optional<QString>& value);
     static QString pressureWord(MemoryPressureLevel level);
     static Color pressureColor(MemoryPressureLevel level);
     // "That's 12 GB Vantry's cleared for you since you started."; empty below 1 GB.

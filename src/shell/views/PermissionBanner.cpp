@@ -35,15 +35,17 @@ PermissionBanner::PermissionBanner(Tone tone, Layout layout, Content content, QW
     const bool stacked = layout_ == Layout::stacked;
 
     title_ = new KitText(content_.title, stacked ? styleFont(TextStyle::body, FontWeight::bold) : FontSpec{14, FontWeight::semibold},
-                         tokens::inkLabel);
+                         tokens::inkLabel, this);
     growsWithLines(title_);
     message_ = new KitText(content_.message, stacked ? styleFont(TextStyle::callout) : FontSpec{13},
-                           stacked ? tokens::inkMuted : tokens::inkBody);
+                           stacked ? tokens::inkMuted : tokens::inkBody, this);
     growsWithLines(message_);
-    footnote_ = new KitText(content_.footnote.value_or(QString()), FontSpec{13}, tokens::inkBody);
+    // Parented at once: a parentless child shown here would flash up as a
+    // window of its own and close an open popup.
+    footnote_ = new KitText(content_.footnote.value_or(QString()), FontSpec{13}, tokens::inkBody, this);
     growsWithLines(footnote_);
     footnote_->setVisible(content_.footnote.has_value());
-    command_ = new QLabel(content_.command.value_or(QString()));
+    command_ = new QLabel(content_.command.value_or(QString()), this);
     command_->setTextFormat(Qt::PlainText);
     command_->setFont(KitText::fontFor(FontSpec{12, FontWeight::regular, FontDesign::monospaced}, KitEnvironment::of(this)));
     command_->setWordWrap(true);
@@ -55,7 +57,7 @@ PermissionBanner::PermissionBanner(Tone tone, Layout layout, Content content, QW
     buttons_->setSpacing(8);
     primary_ = new PillButton(content_.primaryLabel, PillButton::Weight::filled, colors.action, false, [this] {
         if (content_.onPrimary) content_.onPrimary();
-    });
+    }, this);
     buttons_->addWidget(primary_);
     placeButtons();
 
@@ -108,7 +110,8 @@ void PermissionBanner::placeButtons() {
                                                  ActionButton::Action action = content_.onSecondary;
                                                  if (!action) co_return ActionOutcome::failed;
                                                  co_return co_await action();
-                                             });
+                                             },
+                                             this);
         if (secondary_) {
             ChildSwap::replace(secondary_, replacement);
         } else {

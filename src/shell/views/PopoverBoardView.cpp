@@ -49,9 +49,11 @@ void PopoverBoardView::setBoard(const PopoverBoardPlan& plan, const std::map<Ben
             const auto ground = grounds.find(widget);
             widgetCard->setReading(found == cards.end() ? std::nullopt : std::optional(found->second),
                                    ground == grounds.end() ? defaultGround(widget) : ground->second, cell.size,
-                                   [open = actions.open, widget] {
-                                       if (open) open(widget);
-                                   });
+                                   !actions.opens || actions.opens(widget)
+                                       ? std::function<void()>([open = actions.open, widget] {
+                                             if (open) open(widget);
+                                         })
+                                       : std::function<void()>());
         } else if (const auto* door = std::get_if<PopoverCell::Door>(&cell.face)) {
             auto* doorCard = qobject_cast<PopoverDoorCard*>(card);
             if (!doorCard) card = doorCard = new PopoverDoorCard(door->count, {}, this);

@@ -25,6 +25,8 @@ class PopoverBoardView : public QWidget {
 public:
     struct Actions {
         std::function<void(BentoWidget)> open;
+        // Whether a widget's card opens anything; empty: every card does.
+        std::function<bool(BentoWidget)> opens;
         std::function<void()> openDoor;
         std::function<void()> showLess;
     };

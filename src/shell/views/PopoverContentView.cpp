@@ -9,15 +9,18 @@
 #include "model/services/SettingsState.h"
 #include "monitoring/services/FreeingState.h"
 #include "monitoring/services/MemoryState.h"
+#include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "processes/services/ProcessServicing.h"
 #include "shell/PopoverRoutes.h"
 #include "shell/views/FreeUpFaces.h"
+#include "shell/views/OverviewSheets.h"
 #include "shell/views/PopoverBoardView.h"
 #include "shell/views/PopoverDocketBand.h"
 #include "shell/views/PopoverRail.h"
 #include "shell/views/PopoverTopBar.h"
+#include "ui/views/ConfirmationDialog.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionScope.h"
@@ -155,7 +158,7 @@ QWidget* PopoverContentView::makeOrdinaryFace() {
     top.quit = [this] {
         if (parts_.services && parts_.services->shell) parts_.services->shell->requestQuit();
     };
-    topBar_ = new PopoverTopBar(parts_.computerName, top, face);
+    topBar_ = new PopoverTopBar(parts_.computerName, top, &model.vitals(), face);
     column->addWidget(padded(topBar_));
     rail_ = new PopoverRail(model, parts_.services, face);
     column->addWidget(padded(rail_));
@@ -229,6 +232,7 @@ void PopoverContentView::rebuildBoard() {
     band_->setDocket(docket);
     PopoverBoardView::Actions actions;
     actions.open = [this](BentoWidget widget) { openWidget(widget); };
+    actions.opens = [this](BentoWidget widget) { return opensWidget(widget); };
     actions.openDoor = [this] { setExpanded(true); };
     actions.showLess = [this] { setExpanded(false); };
     board_->setBoard(plan, cards, model.overviewCards().arrangement().widgetGround, actions);
@@ -269,9 +273,66 @@ void PopoverContentView::setExpanded(bool expanded) {
     if (scroller_) scroller_->verticalScrollBar()->setValue(0);
 }
 
+bool PopoverContentView::opensWidget(BentoWidget widget) const {
+    const bool shell = parts_.services && parts_.services->shell;
+    if (PopoverRoutes::cardTarget(widget).kind == PopoverRoutes::CardTarget::Kind::keepAwake && rail_ &&
+        rail_->disc(QuickToolID::awake) && rail_->available(QuickToolID::awake))
+        return true;
+    return shell;
+}
+
 void PopoverContentView::openWidget(BentoWidget widget) {
-    if (const auto section = PopoverRoutes::section(domain(widget))) parts_.model->navigate(*section);
+    if (!opensWidget(widget)) return;
+    using Kind = PopoverRoutes::CardTarget::Kind;
+    const PopoverRoutes::CardTarget target = PopoverRoutes::cardTarget(widget);
+    switch (target.kind) {
+        case Kind::page:
+            parts_.model->navigate(*target.page);
+            openWindow(VantryWindow::dashboard);
+            return;
+        case Kind::keepAwake:
+            // Its choices on the rail's disc, else on the Tools page.
+            if (rail_ && rail_->disc(QuickToolID::awake) && rail_->available(QuickToolID::awake)) {
+                if (rail_->openPanel() != QuickToolID::awake) rail_->toggleOptions(QuickToolID::awake);
+                return;
+            }
+            parts_.model->navigate(DesktopSection::toolbox);
+            openWindow(VantryWindow::dashboard);
+            return;
+        case Kind::restartQuestion: askRestart(); return;
+        case Kind::overview: openOverviewSheet(widget); return;
+    }
+}
+
+void PopoverContentView::openOverviewSheet(BentoWidget widget) {
+    VantryModel& model = *parts_.model;
+    model.navigate(DesktopSection::dashboard);
     openWindow(VantryWindow::dashboard);
+    if (widget == BentoWidget::thisMac) {
+        openMachineProfileSheet(model);
+        return;
+    }
+    // The card's sheet with its tile as it reads now; a tile still waiting
+    // leaves the Overview showing the card.
+    const auto wanted = domain(widget);
+    if (!wanted || !parts_.board) return;
+    for (const OverviewTiles::Slot& slot : parts_.board->tiles()) {
+        if (slot.id() != *wanted) continue;
+        if (const MetricTile* tile = slot.ready()) openMetricSheet(model, *tile);
+        return;
+    }
+}
+
+void PopoverContentView::askRestart() {
+    if (restartQuestion_) return;
+    QPointer<PopoverContentView> self(this);
+    restartQuestion_ = new ConfirmationDialog(
+        this, tr("Restart this computer?"), tr("Everything you have open closes, so save your work first."),
+        tr("Restart"),
+        [self] {
+            if (self && self->parts_.services && self->parts_.services->shell) self->parts_.services->shell->restartMac();
+        },
+        [] {});
 }
 
 void PopoverContentView::openWindow(VantryWindow window) {

@@ -4,6 +4,7 @@
 #include "model/VantryWindow.h"
 #include "model/services/AppServices.h"
 #include "shell/PopoverBoardPacking.h"
+#include "ui/views/ConfirmationDialog.h"
 #include "ui/AnimationSpec.h"
 
 #include <QPointer>
@@ -65,7 +66,12 @@ public:
     QScrollArea* scroller() const { return scroller_; }
     const PopoverBoardPlan& plan() const;
 
+    // Opens what a card stands for (PopoverRoutes::cardTarget); a card
+    // whose target cannot open here is not offered as pressable.
     void openWidget(BentoWidget widget);
+    bool opensWidget(BentoWidget widget) const;
+    // The question before a restart, while it is asked.
+    ConfirmationDialog* restartQuestion() const { return restartQuestion_.data(); }
     void exitCommand();
     // Builds the board block now (what the joined rebuild runs).
     void rebuildBoard();
@@ -88,6 +94,8 @@ private:
     void scheduleFit();
     void fitNow();
     void openWindow(VantryWindow window);
+    void openOverviewSheet(BentoWidget widget);
+    void askRestart();
 
     PopoverContentParts parts_;
     bool expanded_ = false;
@@ -95,6 +103,7 @@ private:
     Phase face_ = Phase::overview;
     QVBoxLayout* root_;
     QPointer<QWidget> faceWidget_;
+    QPointer<ConfirmationDialog> restartQuestion_;
     PopoverTopBar* topBar_ = nullptr;
     PopoverRail* rail_ = nullptr;
     PopoverDocketBand* band_ = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/views/PopoverTopBar.h"
 
+#include "overview/views/HealthScoreButton.h"
 #include "quicktools/QuickToolWords.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -55,7 +56,8 @@ QString PopoverTopBar::title(const QString& computerName) {
     return computerName.trimmed().isEmpty() ? tr("This Computer") : computerName;
 }
 
-PopoverTopBar::PopoverTopBar(const QString& computerName, Actions actions, QWidget* parent) : QWidget(parent) {
+PopoverTopBar::PopoverTopBar(const QString& computerName, Actions actions, const VitalsState* vitals, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("popoverTopBar"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
@@ -67,6 +69,10 @@ PopoverTopBar::PopoverTopBar(const QString& computerName, Actions actions, QWidg
     title_->setAccessibleDescription(QStringLiteral("heading"));
     row->addWidget(title_, 1);
     row->addSpacing(8);
+    if (vitals) {
+        health_ = new HealthScoreButton(*vitals, this);
+        row->addWidget(health_, 0, Qt::AlignVCenter);
+    }
 
     auto openWindow = [open = actions.openWindow](VantryWindow window) {
         if (open) open(window);

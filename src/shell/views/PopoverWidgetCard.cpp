@@ -115,7 +115,6 @@ QFont PopoverWidgetCard::sentenceFont(const QFont& font, const QString& text, do
 
 PopoverWidgetCard::PopoverWidgetCard(BentoWidget widget, QWidget* parent) : QWidget(parent), widget_(widget) {
     setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
     setObjectName(QString::fromLatin1(rawValue(widget).data()));
 }
 
@@ -125,6 +124,12 @@ void PopoverWidgetCard::setReading(std::optional<BentoCard> card, WidgetGround g
     ground_ = ground;
     size_ = size;
     open_ = std::move(open);
+    // Only a card that opens something looks pressable.
+    if (open_) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
     update();
 }
 
@@ -150,7 +155,9 @@ QString PopoverWidgetCard::accessibleValue() const {
     return qtext(PopoverCardFace::spokenValue(*card_->content));
 }
 
-QStringList PopoverWidgetCard::accessibleActionNames() const { return {QStringLiteral("Press")}; }
+QStringList PopoverWidgetCard::accessibleActionNames() const {
+    return open_ ? QStringList{QStringLiteral("Press")} : QStringList{};
+}
 
 void PopoverWidgetCard::doAccessibleAction(const QString&) {
     if (open_) open_();

@@ -28,6 +28,8 @@ public:
     PopoverWidgetCard(BentoWidget widget, QWidget* parent = nullptr);
 
     void setReading(std::optional<BentoCard> card, WidgetGround ground, PopoverSize size, std::function<void()> open);
+    // Whether a click opens anything.
+    bool pressable() const { return static_cast<bool>(open_); }
 
     BentoWidget widget() const { return widget_; }
     const std::optional<BentoCard>& card() const { return card_; }

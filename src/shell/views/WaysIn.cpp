@@ -42,6 +42,7 @@ std::vector<Destination> build() {
                         {menu(MenuCommand::settings), way(Kind::settingsButton), way(Kind::trayMenu)}));
     all.push_back(panel(AppPanel::buildAware, {address(AppRoute::buildAware)}));
     all.push_back(panel(AppPanel::departureNotice, {way(Kind::event, "an app removed from outside")}));
+    all.push_back(panel(AppPanel::healthBreakdown, {way(Kind::panelControl, "the health score, once vitals are sampled")}));
     return all;
 }
 

@@ -12,9 +12,9 @@
 namespace vantry {
 
 // The windows and panels of the app besides the main window's pages and sheets.
-enum class AppPanel { statusPanel, settings, buildAware, departureNotice };
+enum class AppPanel { statusPanel, settings, buildAware, departureNotice, healthBreakdown };
 inline constexpr std::array kAllAppPanels{AppPanel::statusPanel, AppPanel::settings, AppPanel::buildAware,
-                                          AppPanel::departureNotice};
+                                          AppPanel::departureNotice, AppPanel::healthBreakdown};
 
 // How a user reaches a page, a sheet or a panel.
 struct WayIn {
@@ -26,6 +26,7 @@ struct WayIn {
         settingsButton,  // the sidebar's Settings button
         overviewCard,    // a card of the Overview opened
         pageControl,     // a control on a page, named in `where`
+        panelControl,    // a control on the status panel, named in `where`
         firstStart,      // shows by itself at the first start
         event,           // shows by itself when something happens, named in `where`
         trayClick,       // a click on the tray item

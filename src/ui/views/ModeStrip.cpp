@@ -37,7 +37,9 @@ ModeStrip::ModeStrip(QString title, QStringList labels, int selected, bool busy,
     setFocusPolicy(Qt::StrongFocus);
     setEnabled(!busy_);
     setFixedSize(sizeHint());
-    setVisible(labels_.size() >= 2);
+    // Only ever hidden here: showing a strip not yet placed would open a
+    // window of its own (and close an open popup).
+    if (labels_.size() < 2) hide();
 }
 
 void ModeStrip::setSelected(int index) {

@@ -1,0 +1,164 @@
+// Every card of the popover opens what it stands for, or is not offered as
+// pressable: the Awake, Restart and Updates cards used to open only the main
+// window, on whatever page it showed.
+#include "FakeShellServices.h"
+
+#include "app/services/VantryModel.h"
+#include "docket/services/DocketState.h"
+#include "model/AppDefaults.h"
+#include "overview/services/OverviewBoardState.h"
+#include "shell/PopoverRoutes.h"
+#include "shell/views/PopoverBoardView.h"
+#include "shell/views/PopoverContentView.h"
+#include "shell/views/PopoverRail.h"
+#include "shell/views/PopoverWidgetCard.h"
+#include "support/TestEnvironment.h"
+#include "ui/views/ConfirmationDialog.h"
+#include "ui/views/KitText.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace {
+
+using W = BentoWidget;
+using Kind = PopoverRoutes::CardTarget::Kind;
+
+BentoCard card(W widget) {
+    BentoCard made;
+    made.widget = widget;
+    made.reading = {widget, true, true};
+    made.content = SplitContent{"42", std::string("%"), "in use", {}, 0.42, "memorychip"};
+    return made;
+}
+
+// A popover over a model of its own with a fake shell, or none.
+struct Popover {
+    Popover(std::vector<W> widgets, bool withShell) {
+        test::ensureApp();
+        AppDefaults::useTestSuite();
+        BentoBoard made;
+        for (W widget : widgets) made.cards.push_back(card(widget));
+        board.setBoard({}, made);
+        PopoverContentParts parts;
+        parts.model = &model;
+        if (withShell) parts.services = shell.services;
+        parts.board = &board;
+        view = std::make_unique<PopoverContentView>(std::move(parts));
+        view->resize(PopoverContentView::kWidth, 600);
+        view->show();
+        Docket docket;
+        docket.looked = true;
+        model.docket().setDocket(docket);
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    }
+    PopoverWidgetCard* cardOf(W widget) const {
+        return qobject_cast<PopoverWidgetCard*>(view->board()->cardFor(std::string(rawValue(widget))));
+    }
+    void press(W widget) {
+        PopoverWidgetCard* pressed = cardOf(widget);
+        ASSERT_TRUE(pressed) << rawValue(widget);
+        QTest::mouseClick(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
+        settle();
+    }
+
+    VantryModel model;
+    OverviewBoardState board;
+    test::FakeShellServices shell;
+    std::unique_ptr<PopoverContentView> view;
+};
+
+TEST(PopoverCardTargetsTest, EachWidgetLeadsToWhatItStandsFor) {
+    struct Case {
+        W widget;
+        PopoverRoutes::CardTarget target;
+    };
+    const std::vector<Case> cases{
+        {W::awake, {Kind::keepAwake, std::nullopt}},
+        {W::restart, {Kind::restartQuestion, std::nullopt}},
+        {W::updates, {Kind::page, DesktopSection::updates}},
+        {W::apps, {Kind::page, DesktopSection::apps}},
+        {W::browsers, {Kind::page, DesktopSection::browserProfiles}},
+        {W::battery, {Kind::page, DesktopSection::devices}},
+        {W::space, {Kind::page, DesktopSection::disk}},
+        {W::speed, {Kind::page, DesktopSection::appsRunning}},
+        {W::temperature, {Kind::overview, std::nullopt}},
+        {W::thisMac, {Kind::overview, std::nullopt}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PopoverRoutes::cardTarget(c.widget), c.target) << rawValue(c.widget);
+    // A page target always names its page.
+    for (W widget : allCases<W>()) {
+        const auto target = PopoverRoutes::cardTarget(widget);
+        EXPECT_EQ(target.kind == Kind::page, target.page.has_value()) << rawValue(widget);
+    }
+}
+
+TEST(PopoverCardTargetsTest, TheAwakeRestartAndUpdatesCardsOpenTheirTargets) {
+    Popover popover({W::awake, W::restart, W::updates}, true);
+    popover.model.setDesktopSection(DesktopSection::dashboard);
+
+    // Updates: the Updates page in the main window.
+    popover.press(W::updates);
+    EXPECT_EQ(popover.model.desktopSection(), DesktopSection::updates);
+    EXPECT_EQ(popover.shell.calls, std::vector<std::string>{"openWindow(dashboard)"});
+    popover.shell.calls.clear();
+
+    // Awake: Keep Awake's choices, on the rail's disc where it stands, else
+    // on the Tools page.
+    popover.model.setDesktopSection(DesktopSection::dashboard);
+    popover.press(W::awake);
+    PopoverRail* rail = popover.view->rail();
+    ASSERT_TRUE(rail);
+    if (rail->disc(QuickToolID::awake) && rail->available(QuickToolID::awake)) {
+        EXPECT_EQ(rail->openPanel(), QuickToolID::awake);
+        EXPECT_TRUE(popover.shell.calls.empty());
+    } else {
+        EXPECT_EQ(popover.model.desktopSection(), DesktopSection::toolbox);
+        EXPECT_EQ(popover.shell.calls, std::vector<std::string>{"openWindow(dashboard)"});
+    }
+    popover.shell.calls.clear();
+
+    // Restart: the question first; Cancel restarts nothing, Restart does.
+    popover.press(W::restart);
+    ConfirmationDialog* question = popover.view->restartQuestion();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("Restart this computer?"));
+    EXPECT_TRUE(popover.shell.calls.empty());
+    question->cancel();
+    popover.settle();
+    EXPECT_TRUE(popover.shell.calls.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover.view->restartQuestion(); }, 2'000));
+    popover.press(W::restart);
+    ASSERT_TRUE(popover.view->restartQuestion());
+    popover.view->restartQuestion()->confirm();
+    EXPECT_EQ(popover.shell.calls, std::vector<std::string>{"restartMac"});
+}
+
+TEST(PopoverCardTargetsTest, WithNothingToOpenACardIsNotOfferedAsPressable) {
+    struct Case {
+        const char* what;
+        bool shell;
+    };
+    for (const Case& c : {Case{"with the shell", true}, Case{"with no shell to open anything", false}}) {
+        Popover popover({W::updates, W::restart, W::battery}, c.shell);
+        for (W widget : {W::updates, W::restart, W::battery}) {
+            PopoverWidgetCard* shown = popover.cardOf(widget);
+            ASSERT_TRUE(shown) << c.what << " " << rawValue(widget);
+            EXPECT_EQ(shown->pressable(), c.shell) << c.what << " " << rawValue(widget);
+            EXPECT_EQ(shown->cursor().shape() == Qt::PointingHandCursor, c.shell) << c.what << " " << rawValue(widget);
+            EXPECT_EQ(shown->accessibleActionNames().isEmpty(), !c.shell) << c.what << " " << rawValue(widget);
+        }
+        popover.press(W::restart);
+        EXPECT_EQ(popover.view->restartQuestion() != nullptr, c.shell) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vantry
