@@ -83,7 +83,15 @@ void LoopEffect::run() {
 }
 
 void LoopEffect::stop() {
-    if (!state_) return;
+    if (!state_) {
+        // Under Reduce Motion a settle under way ends in the still look at once.
+        if (reduceMotion() && isSettling()) {
+            settle_->stop();
+            frames_.stop();
+            refresh();
+        }
+        return;
+    }
     settleFrom_ = look();
     state_ = false;
     loop_->stop();
