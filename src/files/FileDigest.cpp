@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -108,9 +107,11 @@ const HashContext& threadContext() {
     return context;
 }
 
-// Hashes an open file's first `prefix` bytes, or all of it.
+// Hashes an open file's first `prefix` bytes, or all of it, reading `step`
+// bytes at a time into the worker's buffer.
 std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
-                               const FileDigest::CancelCheck& isCancelled) {
+                               const FileDigest::CancelCheck& isCancelled,
+                               std::int64_t step = FileDigest::chunkLength) {
     off_t end = ::lseek(fd, 0, SEEK_END);
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
@@ -124,7 +125,7 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
     std::int64_t hashed = 0;
     while (hashed < wanted) {
         if (isCancelled && isCancelled()) return std::nullopt;
-        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, FileDigest::chunkLength));
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, step));
         ssize_t got = ::pread(fd, buffer, size, hashed);
         if (got <= 0) break;
         if (!module->sha256Add(context, buffer, static_cast<std::size_t>(got))) return std::nullopt;
@@ -260,10 +261,6 @@ std::vector<std::uint32_t> inOrder(std::size_t count) {
 // of a shared length: a page there instead of 64 KiB is most of the ladder's
 // reading saved. The whole rung still decides, so the answer is the same.
 constexpr std::int64_t kPrefixRead = 4096;
-// Rounds of comparing a group against its first file before the rest of it
-// is digested file by file (a group of many different files stays linear).
-constexpr int kCompareRounds = 3;
-
 // A quick hash of a file's first page; it only groups files, so it need
 // not be a digest.
 std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
@@ -279,37 +276,10 @@ std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
 }
 
-// Comparing reads both files in steps this long, into the two first
-// stretches of the worker's reading buffer: only those pages become
-// resident, where a digest's one megabyte would double what the ladder
-// holds. (Buffers declared thread_local in place would be static TLS that
-// every thread of the app zeroes at its start and keeps.)
-constexpr std::size_t kCompareStep = 65'536;
-static_assert(2 * kCompareStep <= static_cast<std::size_t>(FileDigest::chunkLength));
-
-// Whether two open files hold the same `length` bytes.
-bool sameContent(int a, int b, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
-    unsigned char* first = chunkBuffer();
-    if (!first) return false;
-    unsigned char* second = first + kCompareStep;
-    auto readFully = [](int fd, unsigned char* into, std::size_t size, std::int64_t offset) {
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t read = ::pread(fd, into + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-            if (read <= 0) return false;
-            got += static_cast<std::size_t>(read);
-        }
-        return true;
-    };
-    for (std::int64_t offset = 0; offset < length;) {
-        if (isCancelled && isCancelled()) return false;
-        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kCompareStep));
-        if (!readFully(a, first, size, offset) || !readFully(b, second, size, offset)) return false;
-        if (std::memcmp(first, second, size) != 0) return false;
-        offset += static_cast<std::int64_t>(size);
-    }
-    return true;
-}
+// The whole rung reads in steps this long: only these pages of the worker's
+// buffer become resident, where a digest's one megabyte per worker would be
+// most of what the ladder holds.
+constexpr std::int64_t kWholeStep = 131'072;
 
 // One file in the ladder: its candidate's position and the object measured.
 struct Rung {
@@ -437,71 +407,44 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     std::vector<Prefixed>().swap(prefixed);
     std::vector<Rung>().swap(collided);
 
-    // Whole rung, a group at a time: files byte-for-byte equal to the group's
-    // first are one set, and only that first is read for its SHA-256, which
-    // is every member's; the others go round again.
-    std::vector<std::vector<std::pair<std::uint32_t, Sha256>>> sets(groups);
-    concurrentReads(groups, [&](std::size_t at) {
-        std::vector<std::uint32_t> pending;
-        for (std::uint32_t file = starts[at]; file < starts[at + 1]; ++file) pending.push_back(file);
-        auto& found = sets[at];
-        auto open = [&](std::uint32_t file) -> std::optional<QuietFile> {
-            const Place place = placeOf(grouped[file].candidate);
-            std::string path(place.folder);
-            if (!path.empty() && path.back() != '/') path += '/';
-            path.append(place.name);
-            auto opened = openQuietly(path, false);
-            if (!opened || !isMeasured(grouped[file], opened->fd())) return std::nullopt;
-            return std::move(*opened);
-        };
-        for (int round = 0; pending.size() >= 2; ++round) {
-            if (isCancelled && isCancelled()) return;
-            if (round == kCompareRounds) {
-                // Many files alike in length and first page but not after:
-                // each is digested on its own instead.
-                for (std::uint32_t file : pending) {
-                    if (auto opened = open(file)) {
-                        if (auto digest = hashFile(opened->fd(), 0, true, isCancelled)) found.emplace_back(file, *digest);
-                    }
+    // Whole rung: each survivor's SHA-256, read once, in the candidates'
+    // order so a folder's files are reached through one open folder; then
+    // the files of a group sharing a digest are one set.
+    std::vector<Sha256> digests(grouped.size());
+    std::vector<bool> digested(grouped.size(), false);
+    {
+        std::vector<std::uint32_t> order = inOrder(grouped.size());
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return grouped[a].candidate < grouped[b].candidate; });
+        std::mutex digestedMutex;  // vector<bool> packs neighbours into one word
+        const bool finished = visitFiles(
+            order, [&](std::uint32_t index) { return placeOf(grouped[index].candidate); }, nullptr, isCancelled,
+            [&](std::uint32_t index, int fd) {
+                if (!isMeasured(grouped[index], fd)) return;
+                if (auto digest = hashFile(fd, 0, true, isCancelled, kWholeStep)) {
+                    digests[index] = *digest;
+                    std::lock_guard lock(digestedMutex);
+                    digested[index] = true;
                 }
-                return;
-            }
-            auto first = open(pending.front());
-            if (!first) {
-                pending.erase(pending.begin());
-                continue;
-            }
-            std::vector<std::uint32_t> same{pending.front()};
-            std::vector<std::uint32_t> rest;
-            for (std::size_t index = 1; index < pending.size(); ++index) {
-                auto other = open(pending[index]);
-                if (!other) continue;
-                if (sameContent(first->fd(), other->fd(), grouped[pending[index]].length, isCancelled)) {
-                    same.push_back(pending[index]);
-                } else {
-                    rest.push_back(pending[index]);
-                }
-            }
-            if (same.size() >= 2) {
-                if (auto digest = hashFile(first->fd(), 0, true, isCancelled)) {
-                    for (std::uint32_t file : same) found.emplace_back(file, *digest);
-                }
-            }
-            pending = std::move(rest);
+            });
+        if (!finished) return finish();
+    }
+    std::vector<std::uint32_t> members;
+    for (std::size_t group = 0; group < groups; ++group) {
+        members.clear();
+        for (std::uint32_t file = starts[group]; file < starts[group + 1]; ++file) {
+            if (digested[file]) members.push_back(file);
         }
-    });
-    if (isCancelled && isCancelled()) return finish();
-    for (auto& found : sets) {
-        // Digested one by one, a file counts only beside another of its digest.
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        for (std::size_t first = 0; first < found.size();) {
+        std::sort(members.begin(), members.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return std::tie(digests[a], a) < std::tie(digests[b], b); });
+        for (std::size_t first = 0; first < members.size();) {
             std::size_t last = first + 1;
-            while (last < found.size() && found[last].second == found[first].second) ++last;
+            while (last < members.size() && digests[members[last]] == digests[members[first]]) ++last;
             if (last - first >= 2) {
                 const auto digest = static_cast<std::uint32_t>(confirmed.digests.size());
-                confirmed.digests.push_back({grouped[found[first].first].length, found[first].second});
+                confirmed.digests.push_back({grouped[members[first]].length, digests[members[first]]});
                 for (std::size_t index = first; index < last; ++index) {
-                    confirmed.entries.push_back({grouped[found[index].first].candidate, digest});
+                    confirmed.entries.push_back({grouped[members[index]].candidate, digest});
                 }
             }
             first = last;

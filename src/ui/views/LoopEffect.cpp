@@ -31,6 +31,7 @@ LoopEffect::LoopEffect(QWidget* content, const LoopEffectLook& effect, Target ta
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, &LoopEffect::visibilityChanged);
     frames_.setInterval(1000 / kFramesPerSecond);
     connect(&frames_, &QTimer::timeout, this, &LoopEffect::frame);
+    readEnvironment();
     refresh();
     visibilityChanged(watcher_->isVisible());
 }
@@ -44,7 +45,15 @@ bool LoopEffect::isSettling() const {
 }
 
 bool LoopEffect::reduceMotion() const {
-    return KitEnvironment::of(content_).reduceMotion;
+    return reduceMotion_;
+}
+
+// Read from the environment once per change, not at every frame and paint:
+// finding a widget's environment walks all its ancestors. An environment
+// changes by its event; a new ancestor comes with a parent change, or with
+// the hide and show a moved ancestor goes through.
+void LoopEffect::readEnvironment() {
+    reduceMotion_ = KitEnvironment::of(content_).reduceMotion;
 }
 
 EffectLook LoopEffect::look() const {
@@ -55,6 +64,7 @@ EffectLook LoopEffect::look() const {
 }
 
 void LoopEffect::visibilityChanged(bool visible) {
+    readEnvironment();
     if (visible && !reduceMotion()) {
         run();
     } else {
@@ -73,7 +83,15 @@ void LoopEffect::run() {
 }
 
 void LoopEffect::stop() {
-    if (!state_) return;
+    if (!state_) {
+        // Under Reduce Motion a settle under way ends in the still look at once.
+        if (reduceMotion() && isSettling()) {
+            settle_->stop();
+            frames_.stop();
+            refresh();
+        }
+        return;
+    }
     settleFrom_ = look();
     state_ = false;
     loop_->stop();
@@ -118,7 +136,7 @@ void LoopEffect::refresh() {
 }
 
 bool LoopEffect::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType()) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
         // Reduce Motion wins in the look at once and stops or starts the loop.
         visibilityChanged(watcher_->isVisible());
         refresh();

@@ -68,11 +68,13 @@ private:
     void frame();
     void refresh();
     bool reduceMotion() const;
+    void readEnvironment();
 
     QWidget* content_;
     LoopEffectLook effect_;
     Target target_;
     bool state_ = false;
+    bool reduceMotion_ = false;
     EffectLook settleFrom_;
     KitAnimation* loop_;
     KitAnimation* settle_;
