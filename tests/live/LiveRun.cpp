@@ -225,4 +225,14 @@ void LiveRun::settleLayout() {
     }
 }
 
+bool LiveRun::resizeMainWindow(int width, int height) {
+    const auto map = screen();
+    const MappedWindow* window = map ? map->mainWindow() : nullptr;
+    if (!window) return false;
+    ring().add("resize the window to " + std::to_string(width) + " px");
+    x().resize(window->xid, QSize(width, height));
+    settle(800);
+    return true;
+}
+
 }  // namespace vantry::live

@@ -57,6 +57,9 @@ public:
     // alike (or a scaled two seconds pass): a page still laying out moves its
     // rows between a reading and a click.
     void settleLayout();
+    // Resizes the main window to `width` by `height` and lets it settle;
+    // false when no main window shows.
+    bool resizeMainWindow(int width, int height);
 
     // How much of the pages' buttons the button pass reached.
     struct ButtonTally {

@@ -19,15 +19,7 @@ namespace {
 
 constexpr int kHeight = 820;
 
-bool resizeWindow(LiveRun& run, int width) {
-    const auto map = run.screen();
-    const MappedWindow* window = map ? map->mainWindow() : nullptr;
-    if (!window) return false;
-    run.ring().add("resize the window to " + std::to_string(width) + " px");
-    run.x().resize(window->xid, QSize(width, kHeight));
-    run.settle(800);
-    return true;
-}
+bool resizeWindow(LiveRun& run, int width) { return run.resizeMainWindow(width, kHeight); }
 
 // The two smallest tiles turned in turn: the back of each shows, its texts
 // fit, and Escape turns it back.

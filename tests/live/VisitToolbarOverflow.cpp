@@ -20,15 +20,7 @@ constexpr int kNarrower = 600;
 constexpr int kHeight = 820;
 constexpr int kWide = 1440;
 
-bool resizeWindow(LiveRun& run, int width) {
-    const auto map = run.screen();
-    const MappedWindow* window = map ? map->mainWindow() : nullptr;
-    if (!window) return false;
-    run.ring().add("resize the window to " + std::to_string(width) + " px");
-    run.x().resize(window->xid, QSize(width, kHeight));
-    run.settle(800);
-    return true;
-}
+bool resizeWindow(LiveRun& run, int width) { return run.resizeMainWindow(width, kHeight); }
 
 void openMore(LiveRun& run, const std::string& scheme, const std::string& name) {
     const auto map = run.screen();

@@ -1,7 +1,7 @@
 #include "words/CountedSentences.h"
 
-#include <QDirIterator>
-#include <QFile>
+#include "words/SourceLiterals.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -114,16 +114,9 @@ std::vector<HandCount> handCountsIn(const QString& file, const QString& text) {
 
 std::vector<HandCount> handCounts(const QString& folder) {
     std::vector<HandCount> out;
-    QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        for (HandCount& found : handCountsIn(path.mid(folder.size() + 1), QString::fromUtf8(file.readAll()))) {
-            out.push_back(std::move(found));
-        }
-    }
+    forEachSource(folder, [&](const QString& relative, const QString& text) {
+        for (HandCount& found : handCountsIn(relative, text)) out.push_back(std::move(found));
+    });
     std::sort(out.begin(), out.end(), [](const HandCount& a, const HandCount& b) {
         return std::tie(a.file, a.line) < std::tie(b.file, b.line);
     });

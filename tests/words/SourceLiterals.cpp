@@ -55,19 +55,22 @@ std::vector<SourceLiteral> spacedLiteralsIn(const QString& file, const QString& 
     return out;
 }
 
-std::vector<SourceLiteral> spacedLiterals(const QString& folder) {
-    std::vector<SourceLiteral> out;
+void forEachSource(const QString& folder, const std::function<void(const QString&, const QString&)>& read) {
     QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QString relative = path.mid(folder.size() + 1);
-        for (SourceLiteral& literal : spacedLiteralsIn(relative, QString::fromUtf8(file.readAll()))) {
-            out.push_back(std::move(literal));
-        }
+        read(path.mid(folder.size() + 1), QString::fromUtf8(file.readAll()));
     }
+}
+
+std::vector<SourceLiteral> spacedLiterals(const QString& folder) {
+    std::vector<SourceLiteral> out;
+    forEachSource(folder, [&](const QString& relative, const QString& text) {
+        for (SourceLiteral& literal : spacedLiteralsIn(relative, text)) out.push_back(std::move(literal));
+    });
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace vantry::words {
@@ -12,6 +13,10 @@ struct SourceLiteral {
     int line = 0;
     QString text;
 };
+
+// Calls `read` with the path relative to `folder` and the text of every .h
+// and .cpp file under it.
+void forEachSource(const QString& folder, const std::function<void(const QString&, const QString&)>& read);
 
 // The string literals of every .h and .cpp file under `folder` that hold a
 // space (sentences, log lines, titles; a key, id or path has none), comments

@@ -10,12 +10,12 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/ActionRowLayout.h"
 #include "ui/views/KitText.h"
 #include "ui/views/TextFit.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -237,20 +237,19 @@ void DiskFileGallery::rebuildStage() {
     name->setElideMode(Qt::ElideMiddle);
     name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     stageLayout_->addWidget(name);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(8);
-    line->addStretch(1);
-    line->addWidget(new KitText(QString::fromStdString(DiskFileRowText::size(*row)),
-                                FontSpec{11, FontWeight::regular, FontDesign::monospaced}, tokens::inkBody));
+    // The size, the reason and Select on one line while they fit whole; a
+    // narrow stage stacks them rather than cutting the reason.
+    auto* line = new ActionRowLayout(8);
+    line->addLeading(new KitText(QString::fromStdString(DiskFileRowText::size(*row)),
+                                 FontSpec{11, FontWeight::regular, FontDesign::monospaced}, tokens::inkBody));
     if (row->reason())
-        line->addWidget(new KitText(QString::fromStdString(*row->reason()), FontSpec{11},
-                                    DiskRowCells::reasonColor(row->needsYou())));
+        line->addLeading(new KitText(QString::fromStdString(*row->reason()), FontSpec{11},
+                                     DiskRowCells::reasonColor(row->needsYou())));
     select_ = new QPushButton(tr("Select"));
     select_->setCheckable(true);
     select_->setChecked(selection_.value().contains(row->path()));
     connect(select_, &QPushButton::toggled, this, [this](bool on) { toggleSelected(on); });
-    line->addWidget(select_);
-    line->addStretch(1);
+    line->addTrailing(select_);
     stageLayout_->addLayout(line);
 }
 
