@@ -1,5 +1,6 @@
 #include "apps/AppLastUse.h"
 
+#include "base/Text.h"
 #include "files/FileUse.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
@@ -10,7 +11,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -59,11 +59,7 @@ void XMLCALL onApplication(void* data, const XML_Char* name, const XML_Char** at
         const std::string_view key = attributes[i];
         const std::string_view value = attributes[i + 1];
         if (key == "id") id = value;
-        if (key == "last-seen") {
-            std::int64_t parsed = 0;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-            if (error == std::errc() && end == value.data() + value.size()) seconds = parsed;
-        }
+        if (key == "last-seen") seconds = wholeNumber<std::int64_t>(value);
     }
     if (id.empty() || !seconds) return;
     if (auto date = unixDate(*seconds, reading->now)) keepLatest(reading->dates, withoutDesktopSuffix(id), *date);
