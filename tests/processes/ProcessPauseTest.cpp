@@ -78,9 +78,7 @@ TEST_F(ProcessServiceTest, OneProcessIsPausedByNameOrReportedAsNotPaused) {
 
 TEST_F(ProcessServiceTest, EveryActionLeavesAloneTheProcessThatTookOverThePid) {
     VANTRY_NEEDS_PID_REUSE();
-    auto seen = std::make_unique<SleepingChild>();
-    const ProcessToken old = seen->token();
-    auto newcomer = newcomerInPlaceOf(std::move(seen));
+    auto [old, newcomer] = seenThenTakenOver();
     ASSERT_TRUE(newcomer) << "the pid kept going to other processes";
     ASSERT_EQ(newcomer->pid(), old.pid);
     ASSERT_NE(newcomer->token(), old);

@@ -231,4 +231,15 @@ inline std::unique_ptr<SleepingChild> newcomerInPlaceOf(std::unique_ptr<Sleeping
     return test::sleeperWithPid(pid);
 }
 
+// A process the caller saw, ended since, and the newcomer at its pid; tries
+// a fresh pid while another process of the machine holds the freed one.
+inline std::pair<ProcessToken, std::unique_ptr<SleepingChild>> seenThenTakenOver() {
+    for (int round = 0; round < 10; ++round) {
+        auto seen = std::make_unique<SleepingChild>();
+        const ProcessToken old = seen->token();
+        if (auto newcomer = newcomerInPlaceOf(std::move(seen))) return {old, std::move(newcomer)};
+    }
+    return {};
+}
+
 }  // namespace vantry::processservicetest

@@ -125,14 +125,12 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
 
 TEST_F(ProcessServiceTest, AHogWhosePidWasReusedLeavesNothingToRelaunch) {
     VANTRY_NEEDS_PID_REUSE();
-    auto seen = std::make_unique<SleepingChild>();
-    const ProcessToken old = seen->token();
+    auto [old, newcomer] = seenThenTakenOver();
+    ASSERT_TRUE(newcomer) << "the pid kept going to other processes";
     // The memory reading named the earlier process a hog.
     Snapshot reading;
     reading.hogs = {Hog{"old", 1.2, old.pid, "Old (tests)", "old", std::nullopt, {}}};
     memory.setSnapshot(reading);
-    auto newcomer = newcomerInPlaceOf(std::move(seen));
-    ASSERT_TRUE(newcomer) << "the pid kept going to other processes";
 
     scanned({old});
     service->quit({old});

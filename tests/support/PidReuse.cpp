@@ -1,11 +1,13 @@
 #include "support/PidReuse.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +101,10 @@ std::unique_ptr<SleepingChild> sleeperWithPid(pid_t pid) {
         if (!setLastPid(pid - 1)) return nullptr;
         auto child = std::make_unique<SleepingChild>();
         if (child->pid() == pid) return child;
-        // Another process of the machine took it first; try again.
+        // Another process of the machine took it first: it may have ended
+        // already (try again), or hold it still (no use trying).
+        child.reset();
+        if (::kill(pid, 0) == 0 || errno == EPERM) return nullptr;
     }
     return nullptr;
 }
