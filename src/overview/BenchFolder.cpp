@@ -9,6 +9,7 @@
 #include "platform/SystemRoot.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vantry {
 
@@ -25,6 +26,15 @@ struct Tally {
     bool untouched = false;
 };
 
+BenchFolder emptyMeasurement(std::optional<Date> untouchedSince) {
+    BenchFolder empty;
+    if (untouchedSince) {
+        empty.untouchedBytes = 0;
+        empty.untouchedItemCount = 0;
+    }
+    return empty;
+}
+
 }  // namespace
 
 std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::optional<Date> untouchedSince,
@@ -37,6 +47,9 @@ std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::
     std::vector<std::string> entries;
     {
         FolderReader reader(folder, true);
+        // A folder that is not there holds nothing: a home without one is
+        // not a failed reading.
+        if (!reader.isOpen() && reader.error() == ENOENT) return emptyMeasurement(untouchedSince);
         if (!reader.isOpen()) {
             diskLog().notice("bench: the system would not open {}", pub(name));
             return std::nullopt;
@@ -51,12 +64,8 @@ std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::
     }
 
     auto pastDeadline = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
-    BenchFolder measured;
+    BenchFolder measured = emptyMeasurement(untouchedSince);
     measured.itemCount = static_cast<int>(entries.size());
-    if (untouchedSince) {
-        measured.untouchedBytes = 0;
-        measured.untouchedItemCount = 0;
-    }
     std::vector<Tally> tallies;
     for (const auto& path : entries) {
         if (pastDeadline()) {

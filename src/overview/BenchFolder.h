@@ -28,6 +28,7 @@ struct BenchFolder {
     // disks not entered). Nothing when the folder lies in another app's data
     // and the scope does not reach it, cannot be listed, or the deadline
     // passes before the last entry is sized: a partial total is never given.
+    // A folder that does not exist measures as empty.
     // Blocking.
     static std::optional<BenchFolder> measure(const std::string& folder, std::optional<Date> untouchedSince,
                                               bool readsOtherAppData, Deadline deadline);

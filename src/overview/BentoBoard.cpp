@@ -163,14 +163,14 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
         out.push_back(built(devices, R::devicesCard(*in.bluetooth)));
     }
     out.push_back(!in.readAt ? waiting(wifi) : built(wifi, R::wifiCard(in.wifi, in.wifiTrail)));
-    if (!in.browsers) {
-        out.push_back(unavailable(browsers));
-    } else if (in.browsersScanning) {
+    // Before the first scan no browser is known: no card yet, never a
+    // failed reading.
+    if (in.browsersScanning) {
         out.push_back(waiting(browsers));
     } else {
         std::vector<std::string> names;
         std::vector<std::string> paths;
-        for (const auto& browser : *in.browsers) {
+        for (const auto& browser : in.browsers.value_or(std::vector<BentoInputs::Browser>{})) {
             names.push_back(browser.name);
             if (browser.appPath && !browser.appPath->empty()) paths.push_back(*browser.appPath);
         }

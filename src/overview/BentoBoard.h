@@ -35,7 +35,7 @@ struct BentoInputs {
     // Nothing: no source fills the devices reading on this computer yet.
     std::optional<std::vector<BluetoothDevice>> bluetooth;
     bool devicesScanned = false;
-    // Nothing: the browsers are not listed on this computer yet.
+    // Nothing: the browsers are not listed on this computer yet (no card).
     struct Browser {
         std::string name;
         std::optional<std::string> appPath;

@@ -55,10 +55,18 @@ TEST(BenchFolderTest, UntouchedEntriesAndTheirSample) {
     EXPECT_EQ(empty, (BenchFolder{0, 0, 0, 0, {}}));
 }
 
-TEST(BenchFolderTest, NothingWhenUnlistedOrOutOfTime) {
+// A home without the folder holds nothing there; one that cannot be listed
+// or measured in time is no reading at all.
+TEST(BenchFolderTest, MissingIsEmptyUnlistedOrOutOfTimeIsNothing) {
     test::TempFolder folder;
     test::writeBytes(folder / "t/a", 1'000, 1);
-    EXPECT_EQ(BenchFolder::measure(folder / "missing", std::nullopt, true, later()), std::nullopt);
+    test::writeBytes(folder / "plain", 10, 1);
+    std::filesystem::create_symlink(folder / "gone", folder / "dangling");
+    const auto now = std::chrono::system_clock::now();
+    EXPECT_EQ(BenchFolder::measure(folder / "missing", std::nullopt, true, later()), (BenchFolder{0, 0, {}, {}, {}}));
+    EXPECT_EQ(BenchFolder::measure(folder / "missing", now, true, later()), (BenchFolder{0, 0, 0, 0, {}}));
+    EXPECT_EQ(BenchFolder::measure(folder / "dangling", now, true, later()), (BenchFolder{0, 0, 0, 0, {}}));
+    EXPECT_EQ(BenchFolder::measure(folder / "plain", std::nullopt, true, later()), std::nullopt);
     EXPECT_EQ(BenchFolder::measure(folder / "t", std::nullopt, true, std::chrono::steady_clock::now()), std::nullopt);
 }
 

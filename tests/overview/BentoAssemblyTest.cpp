@@ -42,11 +42,13 @@ TEST_F(AssemblyTest, RightAfterLaunch) {
     ASSERT_EQ(slots.size(), 18u);
     const std::map<W, K> expected{{W::battery, K::waiting},     {W::apps, K::waiting},    {W::downloads, K::waiting},
                                   {W::space, K::waiting},       {W::awake, K::waiting},   {W::speed, K::waiting},
-                                  {W::devices, K::unavailable}, {W::wifi, K::waiting},    {W::browsers, K::unavailable},
+                                  {W::devices, K::unavailable}, {W::wifi, K::waiting},
                                   {W::network, K::waiting},     {W::restart, K::waiting}, {W::temperature, K::waiting},
                                   {W::updates, K::waiting},     {W::bin, K::waiting},     {W::thisMac, K::built},
                                   {W::backup, K::waiting}};
-    EXPECT_EQ(kinds(slots), expected);  // no iCloud card, no permissions card without grants
+    // No iCloud card, no permissions card without grants, and no browsers
+    // card before their first scan: not knowing yet is no failed reading.
+    EXPECT_EQ(kinds(slots), expected);
     EXPECT_EQ(slots[static_cast<int>(W::thisMac)].card->content->as<PortraitContent>()->name, "This Computer");
 }
 

@@ -1,6 +1,7 @@
 #include "FakeShellServices.h"
 
 #include "app/services/VantryModel.h"
+#include "devices/services/DevicesState.h"
 #include "docket/views/DocketBand.h"
 #include "model/AppDefaults.h"
 #include "monitoring/services/StripSelectionState.h"
@@ -9,6 +10,8 @@
 #include "monitoring/views/ConsumerStripe.h"
 #include "processes/ProcessSnapshot.h"
 #include "running/views/AppTileCard.h"
+#include "overview/BentoBoard.h"
+#include "overview/OverviewTestCalendar.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewRefresh.h"
@@ -133,13 +136,43 @@ TEST_F(OverviewGridPageTest, TheWindowOpensOnTheOverviewWithLiveCards) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->boardState().board().cards.empty(); }, 10000));
     BentoSection* board = grid->board();
     ASSERT_FALSE(board->shown().empty());
-    int built = 0;
-    for (W widget : board->shown()) {
-        if (BentoCardCell* cell = board->cell(widget); cell && cell->findChildren<WidgetBones*>().isEmpty()) ++built;
-    }
-    EXPECT_GE(built, 3);
+    const auto built = [&] {
+        int count = 0;
+        for (W widget : board->shown()) {
+            if (BentoCardCell* cell = board->cell(widget); cell && cell->findChildren<WidgetBones*>().isEmpty()) ++count;
+        }
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return built() >= 3; }, 10000)) << built() << " cards built";
     // The board sits under the band, on the lane of the page.
     EXPECT_EQ(board->width(), static_cast<int>(OverviewGrid::laneFor(grid->page()->below()->width())));
+}
+
+// The devices card waits for the devices service's first scan and then reads
+// what it found; it never claims a failed reading for a scan not yet made.
+TEST_F(OverviewGridPageTest, TheDevicesCardReadsTheDevicesServicesScan) {
+    const auto calendar = test::calendarIn("UTC");
+    const auto devicesSlot = [&] {
+        const Date now = std::chrono::system_clock::now();
+        const BentoInputs in = grid->refresher().inputs(now).board;
+        for (const BentoSlot& slot : BentoAssembly::widgetSlots(in, now, *calendar, {})) {
+            if (slot.widget == W::devices) return std::optional<BentoSlot>(slot);
+        }
+        return std::optional<BentoSlot>();
+    };
+    ASSERT_TRUE(devicesSlot());
+    EXPECT_EQ(devicesSlot()->kind, BentoSlot::Kind::waiting);
+    BluetoothDevice keys;
+    keys.id = keys.name = "Keyboard K380";
+    keys.connected = true;
+    keys.battery = 18;
+    model.devices().setBluetoothDevices({keys});
+    model.devices().setScanned(true);
+    ASSERT_TRUE(devicesSlot());
+    EXPECT_EQ(devicesSlot()->kind, BentoSlot::Kind::built);
+    ASSERT_TRUE(devicesSlot()->card);
+    model.devices().setBluetoothDevices({});
+    EXPECT_FALSE(devicesSlot() && devicesSlot()->card);  // nothing connected: no card
 }
 
 TEST_F(OverviewGridPageTest, TheBrowsersCardReadsTheBrowsersTheLastScanFound) {

@@ -82,6 +82,8 @@ OverviewSources OverviewGrid::modelSources(VantryModel& model) {
     sources.apps = &model.apps();
     sources.network = &model.network();
     sources.devices = &model.devices();
+    // The devices service fills it from its first scan at launch.
+    sources.devicesSource = true;
     sources.power = &model.power();
     sources.quickTools = &model.quickTools();
     return sources;
