@@ -136,7 +136,7 @@ const MappedWindow* popoverIn(const ScreenMap& map) {
     return nullptr;
 }
 
-// The widgets of a class in one window (any window when `window` is none).
+// The widgets of a class in one window (none without the window).
 std::vector<const MappedWidget*> inWindow(const ScreenMap& map, const QString& className, const MappedWindow* window) {
     std::vector<const MappedWidget*> found;
     for (const MappedWidget* widget : map.of(className))
