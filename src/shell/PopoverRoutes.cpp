@@ -35,23 +35,29 @@ std::vector<BentoWidget> coveredWidgets(const std::vector<DocketTask>& tasks) {
     return widgets;
 }
 
-std::optional<DesktopSection> section(std::optional<MetricDomain> domain) {
-    // Where the metric sheet's link leads; the popover leads to the network page whether or not it is on.
+bool offers(DesktopSection page, const std::set<FeatureFlag>& enabled) { return isAllowed(page, enabled); }
+
+std::optional<DesktopSection> section(std::optional<MetricDomain> domain, const std::set<FeatureFlag>& enabled) {
     if (!domain) return std::nullopt;
-    return metricSheetDestination(*domain, true);
+    // Where the metric sheet's link leads, when the window offers it.
+    const auto page = metricSheetDestination(*domain, true);
+    if (page && offers(*page, enabled)) return page;
+    return std::nullopt;
 }
 
-CardTarget cardTarget(BentoWidget widget) {
+CardTarget cardTarget(BentoWidget widget, const std::set<FeatureFlag>& enabled) {
     using Kind = CardTarget::Kind;
+    std::optional<DesktopSection> page;
     switch (widget) {
         case BentoWidget::awake: return {Kind::keepAwake, std::nullopt};
         case BentoWidget::restart: return {Kind::restartQuestion, std::nullopt};
-        case BentoWidget::updates: return {Kind::page, DesktopSection::updates};
-        case BentoWidget::apps: return {Kind::page, DesktopSection::apps};
-        case BentoWidget::browsers: return {Kind::page, DesktopSection::browserProfiles};
-        default: break;
+        case BentoWidget::updates: page = DesktopSection::updates; break;
+        case BentoWidget::apps: page = DesktopSection::apps; break;
+        case BentoWidget::browsers: page = DesktopSection::browserProfiles; break;
+        default: page = section(vantry::domain(widget), enabled); break;
     }
-    if (const auto page = section(vantry::domain(widget))) return {Kind::page, page};
+    // A page the window does not offer: the card's sheet on the Overview.
+    if (page && offers(*page, enabled)) return {Kind::page, page};
     return {Kind::overview, std::nullopt};
 }
 

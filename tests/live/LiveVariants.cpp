@@ -8,6 +8,14 @@
 #include "live/XDriver.h"
 
 #include <QDeadlineTimer>
+#include <QProcess>
+
+#include <QThread>
+
+#include <grp.h>
+#include <linux/close_range.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,53 +126,253 @@ void cleanOffersNothingKept(LiveRun& run, const std::string& variant) {
     run.shoot("variants/" + variant + "-clean-opened.png");
 }
 
-void trayFail(LiveRun& run, const std::string& detail) {
-    run.report().fail({run.run(), "visit", "sni-tray: " + detail, 1, run.ring().last(), {}});
+void trayFail(LiveRun& run, const std::string& variant, const std::string& detail) {
+    run.report().fail({run.run(), "visit", variant + ": " + detail, 1, run.ring().last(), {}});
 }
 
-// A desktop with a StatusNotifierItem tray: the host comes first and the app
-// starts again beside it (Qt takes the tray's path at its start). A click on
-// the icon the host draws opens the popover with the board's cards.
-void trayPopover(LiveRun& run) {
-    LiveTrayHost host(run.session());
+const MappedWindow* popoverIn(const ScreenMap& map) {
+    for (const auto& window : map.windows)
+        if (window.className == "vantry::PopoverWindow") return &window;
+    return nullptr;
+}
+
+// The widgets of a class in one window (none without the window).
+std::vector<const MappedWidget*> inWindow(const ScreenMap& map, const QString& className, const MappedWindow* window) {
+    std::vector<const MappedWidget*> found;
+    for (const MappedWidget* widget : map.of(className))
+        if (window && widget->window == window->index) found.push_back(widget);
+    return found;
+}
+
+// The host comes first and the app starts again beside it (Qt takes the
+// tray's path at its start); where the bar shows the app's icon, or none.
+std::optional<QRect> startBesideTray(LiveRun& run, LiveTrayHost& host, const std::string& variant,
+                                     const LiveFixture& fixture) {
     if (const std::string problem = host.waitUntilUp(run.session().scaled(15000)); !problem.empty()) {
-        trayFail(run, problem);
-        return;
+        trayFail(run, variant, problem);
+        return std::nullopt;
     }
-    if (!run.begin("variant sni-tray", LiveFixture::standard())) return;
+    if (!run.begin("variant " + variant, fixture)) return std::nullopt;
     std::optional<QRect> icon;
     QDeadlineTimer shown(run.session().scaled(15000));
     while (!shown.hasExpired() && run.alive() && !(icon = LiveTrayHost::iconIn(run.x().screenshot()))) run.settle(200);
-    run.shoot("variants/sni-tray-bar.png");
-    if (!icon) {
-        trayFail(run, "the host's bar never showed the app's icon");
-        return;
+    run.shoot("variants/" + variant + "-bar.png");
+    if (!icon) trayFail(run, variant, "the tray never showed the app's icon");
+    return icon;
+}
+
+// A click on the tray's icon opens the popover; its map once it shows, or none.
+std::optional<ScreenMap> clickIcon(LiveRun& run, const QRect& icon, const std::string& variant) {
+    run.clickAt(icon.center(), "the app's icon in the tray");
+    QDeadlineTimer limit(run.session().scaled(3000));
+    while (!limit.hasExpired() && run.alive()) {
+        run.settle(150);
+        auto map = run.screen();
+        if (!map) return std::nullopt;
+        if (popoverIn(*map)) return map;
     }
-    run.clickAt(icon->center(), "the app's icon in the tray");
-    run.settle(1500);
-    auto map = run.screen();
-    if (!map) return;
-    const MappedWindow* popover = nullptr;
-    for (const auto& window : map->windows)
-        if (window.className == "vantry::PopoverWindow") popover = &window;
-    if (!popover) {
-        trayFail(run, "a click on the tray's icon opened no popover");
-        return;
-    }
-    const int index = popover->index;
-    const auto inPopover = [&](const QString& className) {
-        int count = 0;
-        for (const MappedWidget* widget : map->of(className))
-            if (widget->window == index) ++count;
-        return count;
-    };
-    // Readings land within a few seconds of the start.
+    trayFail(run, variant, "a click on the tray's icon opened no popover");
+    return std::nullopt;
+}
+
+// The popover from the tray shows the board's cards once readings land
+// (within a few seconds of the start); Escape closes it.
+bool popoverWithCards(LiveRun& run, const QRect& icon, const std::string& variant) {
+    auto map = clickIcon(run, icon, variant);
+    if (!map) return false;
     run.settle(3000);
-    run.shoot("variants/sni-tray-popover.png");
+    run.shoot("variants/" + variant + "-popover.png");
     map = run.screen();
-    if (map && inPopover("vantry::PopoverWidgetCard") == 0) trayFail(run, "the popover shows no cards");
+    if (!map) return false;
+    if (inWindow(*map, "vantry::PopoverWidgetCard", popoverIn(*map)).empty()) {
+        trayFail(run, variant, "the popover shows no cards");
+        return false;
+    }
     run.key(keysym::escape, "Escape");
     run.settle(500);
+    map = run.screen();
+    if (map && popoverIn(*map)) trayFail(run, variant, "Escape left the popover open");
+    return map && !popoverIn(*map);
+}
+
+// An XEmbed tray (Debian's trayer): its icon opens the popover with its cards.
+void xembedTray(LiveRun& run) {
+    LiveTrayHost host(run.session(), LiveTrayHost::Kind::xembed);
+    if (auto icon = startBesideTray(run, host, "xembed-tray", LiveFixture::standard())) popoverWithCards(run, *icon, "xembed-tray");
+}
+
+fs::path leftoverFolder(const fs::path& home, int round) { return home / ("projects/lantern-" + std::to_string(round)); }
+
+// Two development servers' projects, one for each scheme's free-up.
+void addLeftoverProjects(LiveFixture& fixture) {
+    fixture.changes.push_back([](const fs::path& home) {
+        for (int round : {0, 1}) {
+            const fs::path folder = leftoverFolder(home, round);
+            fs::create_directories(folder);
+            std::ofstream(folder / "package.json") << "{\"name\": \"lantern\", \"private\": true}\n";
+            // Holds memory and waits, as a development server someone forgot does.
+            std::ofstream(folder / "server.js") << "const held = Buffer.alloc(160 * 1024 * 1024, 1);\n"
+                                                   "setInterval(() => { held[0] ^= 1; }, 60000);\n";
+        }
+    });
+}
+
+// The development server running in a project's folder, or 0.
+pid_t serverIn(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unread;
+        if (fs::read_symlink(entry.path() / "cwd", unread) == folder) return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
+// A development server left behind by the app's user: `setsid -f` starts it
+// in a session of its own and leaves, so init adopts it; it holds nothing
+// the check has open. Its pid, or 0.
+pid_t leaveServer(LiveRun& run, int round) {
+    const LiveUser user = run.session().user();
+    const fs::path folder = leftoverFolder(run.session().home(), round);
+    QProcess launch;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(run.session().home().string()));
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
+    launch.setProcessEnvironment(environment);
+    launch.setWorkingDirectory(QString::fromStdString(folder.string()));
+    launch.setStandardInputFile(QProcess::nullDevice());
+    launch.setStandardOutputFile(QProcess::nullDevice());
+    launch.setStandardErrorFile(QProcess::nullDevice());
+    launch.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+        ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    });
+    run.ring().add("setsid -f node server.js as the app's user");
+    launch.start(QStringLiteral("/usr/bin/setsid"), {QStringLiteral("-f"), QStringLiteral("/usr/bin/node"), QStringLiteral("server.js")});
+    if (!launch.waitForFinished(5000) || launch.exitCode() != 0) return 0;
+    QDeadlineTimer limit(3000);
+    pid_t server = 0;
+    while (!(server = serverIn(folder)) && !limit.hasExpired()) QThread::msleep(50);
+    return server;
+}
+
+bool shows(const ScreenMap& map, const QString& className, const MappedWindow* window) {
+    if (window) return !inWindow(map, className, window).empty();
+    // Anywhere but the popover.
+    const MappedWindow* popover = popoverIn(map);
+    for (const MappedWidget* widget : map.of(className))
+        if (!popover || widget->window != popover->index) return true;
+    return false;
+}
+
+// Waits until `className` shows in `window` (anywhere but the popover when
+// none); the last map, or none when it never did.
+std::optional<ScreenMap> waitFor(LiveRun& run, const QString& className, bool inPopover, int milliseconds) {
+    QDeadlineTimer limit(run.session().scaled(milliseconds));
+    while (run.alive()) {
+        auto map = run.screen();
+        if (!map) return std::nullopt;
+        if (shows(*map, className, inPopover ? popoverIn(*map) : nullptr)) return map;
+        if (limit.hasExpired()) return std::nullopt;
+        run.settle(150);
+    }
+    return std::nullopt;
+}
+
+// Free Up Memory with the popover from the tray, in one scheme. No control
+// in the popover starts it: the Actions menu does (the tray's menu and the
+// desktop action close the popover first); the freeing view shows over the
+// main window while no popover is open, and the popover opened from the
+// tray shows the freeing view, then the freed view, whose Done brings its
+// board back.
+void freeUpSteps(LiveRun& run, const QRect& icon, const std::string& scheme, pid_t server);
+
+void freeUpBesideTray(LiveRun& run, const QRect& icon, const std::string& scheme, int round) {
+    const pid_t server = leaveServer(run, round);
+    if (!server)
+        return trayFail(run, "sni-tray", "the development server left behind did not start (scripts/bootstrap installs nodejs)");
+    freeUpSteps(run, icon, scheme, server);
+    if (::kill(server, 0) == 0) {
+        trayFail(run, "sni-tray", "Free Up Memory left the development server (pid " + std::to_string(server) + ") running");
+        ::kill(server, SIGKILL);
+    }
+}
+
+void freeUpSteps(LiveRun& run, const QRect& icon, const std::string& scheme, pid_t server) {
+    const std::string variant = "sni-tray";
+    const std::string shots = "variants/sni-tray-" + scheme + "-";
+    if (::kill(server, 0) != 0) return trayFail(run, variant, "the development server left behind ended by itself");
+    // A look at the processes that sees the server, then the Actions menu's
+    // Free Up Memory; a first press on an older look re-reads and toasts.
+    run.settle(1500);
+    std::optional<ScreenMap> map;
+    for (int press = 0; press < 3 && !map && run.alive(); ++press) {
+        if (!run.openPage(QStringLiteral("Running now"))) return trayFail(run, variant, "no \"Running now\" page in the sidebar");
+        run.key(0x72, "Ctrl+R", {keysym::control});
+        run.settle(1500);
+        run.key(0x66, "Ctrl+Shift+F", {keysym::control, keysym::shift});
+        map = waitFor(run, "vantry::FreeingView", false, 1200);
+    }
+    if (!map) return trayFail(run, variant, "Free Up Memory showed no freeing view over the main window with the popover closed");
+    run.shoot(shots + "freeing-window.png");
+    // The popover opened from the tray while the ring runs.
+    if (!clickIcon(run, icon, variant)) return;
+    map = waitFor(run, "vantry::FreeingView", true, 600);
+    if (!map) {
+        run.shoot(shots + "popover-no-freeing.png");
+        return trayFail(run, variant, "the popover opened from the tray during the free-up shows no freeing view");
+    }
+    run.shoot(shots + "popover-freeing.png");
+    run.key(keysym::escape, "Escape");
+    run.settle(200);
+    if (auto after = run.screen(); after && !popoverIn(*after))
+        return trayFail(run, variant, "Escape while freeing closed the popover");
+    map = waitFor(run, "vantry::FreedView", true, 10000);
+    if (!map) return trayFail(run, variant, "the popover never showed the freed view");
+    run.settle(1200);  // the figure counts up
+    run.shoot(shots + "popover-freed.png");
+    // Closed, the popover leaves the freed view over the main window.
+    run.key(keysym::escape, "Escape");
+    run.settle(600);
+    map = run.screen();
+    if (!map) return;
+    if (popoverIn(*map)) return trayFail(run, variant, "Escape on the freed view left the popover open");
+    if (!shows(*map, "vantry::FreedView", nullptr)) trayFail(run, variant, "with the popover closed the main window shows no freed view");
+    run.shoot(shots + "freed-window.png");
+    // Opened again, the popover still shows the outcome; Done brings the board back.
+    if (!(map = clickIcon(run, icon, variant))) return;
+    run.settle(400);
+    map = run.screen();
+    if (!map) return;
+    const MappedWindow* popover = popoverIn(*map);
+    const MappedWidget* done = nullptr;
+    for (const auto& widget : map->widgets)
+        if (popover && widget.window == popover->index && widget.enabled && widget.label() == QStringLiteral("Done")) done = &widget;
+    if (!done) return trayFail(run, variant, "the popover opened again after the free-up shows no Done");
+    run.click(*done);
+    map = waitFor(run, "vantry::PopoverWidgetCard", true, 3000);
+    if (!map) return trayFail(run, variant, "Done in the freed view brought no board back to the popover");
+    if (shows(*map, "vantry::FreedView", nullptr)) trayFail(run, variant, "after Done the main window still shows the freed view");
+    run.shoot(shots + "popover-after.png");
+    run.key(keysym::escape, "Escape");
+    run.settle(400);
+}
+
+// A StatusNotifierItem tray: its icon opens the popover with its cards, and
+// the popover from the tray shows the free-up, in both schemes.
+void sniTray(LiveRun& run) {
+    LiveTrayHost host(run.session(), LiveTrayHost::Kind::statusNotifier);
+    LiveFixture fixture = LiveFixture::standard();
+    addLeftoverProjects(fixture);
+    const auto icon = startBesideTray(run, host, "sni-tray", fixture);
+    if (!icon || !popoverWithCards(run, *icon, "sni-tray")) return;
+    freeUpBesideTray(run, *icon, "light", 0);
+    if (!run.alive()) return;
+    steps::flipScheme(run, true);
+    run.settle(800);
+    freeUpBesideTray(run, *icon, "dark", 1);
 }
 
 }  // namespace
@@ -189,8 +397,10 @@ const std::vector<LiveVariant>& liveVariants() {
              cleanOffersNothingKept(run, "cache-is-home");
              if (run.openPage(QStringLiteral("Explore"))) run.settle(1500);
          }},
-        // A StatusNotifierItem tray: its icon opens the popover.
-        {"sni-tray", {}, {}, trayPopover},
+        // A StatusNotifierItem tray: its icon opens the popover, which shows the free-up.
+        {"sni-tray", {}, {}, sniTray},
+        // An XEmbed tray: its icon opens the popover.
+        {"xembed-tray", {}, {}, xembedTray},
         // ~/.cache leads to another base, ~/.config: no setting is a cache.
         {"cache-is-config", [](LiveFixture& fixture) { cacheLinkedTo(fixture, ".config"); }, {},
          [](LiveRun& run) { cleanOffersNothingKept(run, "cache-is-config"); }},

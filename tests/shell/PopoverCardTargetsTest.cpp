@@ -6,6 +6,8 @@
 #include "app/services/VantryModel.h"
 #include "docket/services/DocketState.h"
 #include "model/AppDefaults.h"
+#include "model/DesktopSectionGroup.h"
+#include "model/services/SettingsState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "shell/PopoverRoutes.h"
 #include "shell/views/PopoverBoardView.h"
@@ -18,6 +20,8 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -74,28 +78,63 @@ struct Popover {
     std::unique_ptr<PopoverContentView> view;
 };
 
-TEST(PopoverCardTargetsTest, EachWidgetLeadsToWhatItStandsFor) {
+TEST(PopoverCardTargetsTest, EachWidgetLeadsToWhatItStandsForAmongThePagesOffered) {
+    using F = FeatureFlag;
+    const std::set<F> none;
+    const std::set<F> network{F::network};
+    const std::set<F> all{F::aiTab, F::network, F::developer, F::unsourcedWidgets};
     struct Case {
         W widget;
+        std::set<F> enabled;
         PopoverRoutes::CardTarget target;
     };
     const std::vector<Case> cases{
-        {W::awake, {Kind::keepAwake, std::nullopt}},
-        {W::restart, {Kind::restartQuestion, std::nullopt}},
-        {W::updates, {Kind::page, DesktopSection::updates}},
-        {W::apps, {Kind::page, DesktopSection::apps}},
-        {W::browsers, {Kind::page, DesktopSection::browserProfiles}},
-        {W::battery, {Kind::page, DesktopSection::devices}},
-        {W::space, {Kind::page, DesktopSection::disk}},
-        {W::speed, {Kind::page, DesktopSection::appsRunning}},
-        {W::temperature, {Kind::overview, std::nullopt}},
-        {W::thisMac, {Kind::overview, std::nullopt}},
+        {W::awake, none, {Kind::keepAwake, std::nullopt}},
+        {W::restart, all, {Kind::restartQuestion, std::nullopt}},
+        {W::updates, none, {Kind::page, DesktopSection::updates}},
+        {W::apps, none, {Kind::page, DesktopSection::apps}},
+        {W::browsers, none, {Kind::page, DesktopSection::browserProfiles}},
+        {W::battery, none, {Kind::page, DesktopSection::devices}},
+        {W::space, none, {Kind::page, DesktopSection::disk}},
+        {W::speed, none, {Kind::page, DesktopSection::appsRunning}},
+        {W::temperature, all, {Kind::overview, std::nullopt}},
+        {W::thisMac, all, {Kind::overview, std::nullopt}},
+        // The Network page is there only with its flag: else the card's sheet.
+        {W::wifi, network, {Kind::page, DesktopSection::network}},
+        {W::network, all, {Kind::page, DesktopSection::network}},
+        {W::wifi, none, {Kind::overview, std::nullopt}},
+        {W::network, none, {Kind::overview, std::nullopt}},
+        {W::network, {F::aiTab, F::developer}, {Kind::overview, std::nullopt}},
     };
-    for (const auto& c : cases) EXPECT_EQ(PopoverRoutes::cardTarget(c.widget), c.target) << rawValue(c.widget);
-    // A page target always names its page.
-    for (W widget : allCases<W>()) {
-        const auto target = PopoverRoutes::cardTarget(widget);
-        EXPECT_EQ(target.kind == Kind::page, target.page.has_value()) << rawValue(widget);
+    for (const auto& c : cases)
+        EXPECT_EQ(PopoverRoutes::cardTarget(c.widget, c.enabled), c.target) << rawValue(c.widget) << " " << c.enabled.size();
+    // Under every set of flags a page target names a page the window offers.
+    const auto flags = allCases<F>();
+    for (unsigned mask = 0; mask < (1u << flags.size()); ++mask) {
+        std::set<F> enabled;
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            if (mask & (1u << i)) enabled.insert(flags[i]);
+        const std::vector<DesktopSection> offered = sidebarSections(enabled);
+        for (W widget : allCases<W>()) {
+            const auto target = PopoverRoutes::cardTarget(widget, enabled);
+            EXPECT_EQ(target.kind == Kind::page, target.page.has_value()) << rawValue(widget);
+            if (target.page)
+                EXPECT_NE(std::find(offered.begin(), offered.end(), *target.page), offered.end())
+                    << rawValue(widget) << " leads to " << title(*target.page) << " with flags " << mask;
+        }
+    }
+}
+
+// The Wi-Fi card with the Network page off opens the Overview with its sheet,
+// not a page the sidebar does not show; with the flag on, the page.
+TEST(PopoverCardTargetsTest, TheWiFiCardFollowsTheNetworkFlag) {
+    for (bool on : {false, true}) {
+        Popover popover({W::wifi}, true);
+        popover.model.settings().setFeatures(on ? std::set<FeatureFlag>{FeatureFlag::network} : std::set<FeatureFlag>{});
+        popover.model.setDesktopSection(DesktopSection::clean);
+        popover.press(W::wifi);
+        EXPECT_EQ(popover.model.desktopSection(), on ? DesktopSection::network : DesktopSection::dashboard) << on;
+        EXPECT_EQ(popover.shell.calls, std::vector<std::string>{"openWindow(dashboard)"}) << on;
     }
 }
 

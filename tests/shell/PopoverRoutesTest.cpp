@@ -35,13 +35,29 @@ TEST(PopoverRoutes, TheFirstTwoTasksDecideWhichCardsTheBandCovers) {
     }
 }
 
-TEST(PopoverRoutes, ACardOpensThePageOfItsReading) {
-    EXPECT_EQ(PopoverRoutes::section(domain(BentoWidget::battery)), DesktopSection::devices);
-    EXPECT_EQ(PopoverRoutes::section(domain(BentoWidget::space)), DesktopSection::disk);
-    EXPECT_EQ(PopoverRoutes::section(domain(BentoWidget::speed)), DesktopSection::appsRunning);
-    EXPECT_EQ(PopoverRoutes::section(domain(BentoWidget::iCloud)), std::nullopt);
-    EXPECT_EQ(PopoverRoutes::section(MetricDomain::restart), std::nullopt);
-    EXPECT_EQ(PopoverRoutes::section(std::nullopt), std::nullopt);
+TEST(PopoverRoutes, ACardOpensThePageOfItsReadingWhenTheWindowOffersIt) {
+    const std::set<FeatureFlag> none;
+    const std::set<FeatureFlag> network{FeatureFlag::network};
+    struct Case {
+        std::optional<MetricDomain> domain;
+        std::set<FeatureFlag> enabled;
+        std::optional<DesktopSection> page;
+    };
+    const std::vector<Case> cases{
+        {domain(BentoWidget::battery), none, DesktopSection::devices},
+        {domain(BentoWidget::space), none, DesktopSection::disk},
+        {domain(BentoWidget::speed), none, DesktopSection::appsRunning},
+        {domain(BentoWidget::iCloud), network, std::nullopt},
+        {MetricDomain::restart, network, std::nullopt},
+        {std::nullopt, network, std::nullopt},
+        {MetricDomain::wifi, network, DesktopSection::network},
+        {MetricDomain::network, network, DesktopSection::network},
+        {MetricDomain::wifi, none, std::nullopt},
+        {MetricDomain::network, none, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PopoverRoutes::section(c.domain, c.enabled), c.page)
+            << (c.domain ? rawValue(*c.domain) : "none") << " " << c.enabled.size();
 }
 
 TEST(PopoverRoutes, ThePopoverFitsItsContentWithinBounds) {

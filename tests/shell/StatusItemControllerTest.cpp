@@ -12,6 +12,7 @@
 #include "shell/views/PopoverBoardView.h"
 #include "shell/views/PopoverContentView.h"
 #include "shell/views/PopoverWindow.h"
+#include "shell/views/SheetHost.h"
 #include "shell/views/StatusItemController.h"
 #include "shell/views/StatusMenu.h"
 #include "ui/views/KitText.h"
@@ -127,6 +128,48 @@ TEST(StatusItemController, ThePopoversContentIsMadeAtEveryShowAndGoesAtClose) {
     QTest::keyClick(item.controller->popover(), Qt::Key_Escape);
     EXPECT_FALSE(item.controller->isPopoverShown());
     EXPECT_FALSE(item.harness.model().popoverVisible);
+}
+
+// Nothing in the popover starts a free-up (the menus and the desktop action
+// do, and the tray's menu closes the popover first): a popover opened from
+// the item while a run goes on shows its ring, stays open on Escape while
+// freeing, then shows the outcome, and still does when opened again later.
+TEST(StatusItemController, APopoverOpenedFromTheItemDuringAFreeUpShowsItsScreens) {
+    Item item;
+    // The main window's sheets: the free-up's screens while no popover shows.
+    item.harness.model().setNeedsOnboarding(false);
+    QWidget window;
+    window.resize(900, 700);
+    SheetHost sheets(item.harness.model(), &window);
+    const auto face = [&]() -> std::optional<Phase> {
+        QWidget* root = item.controller->popover()->content();
+        auto* content = root ? root->findChild<PopoverContentView*>() : nullptr;
+        if (!content) return std::nullopt;
+        return content->face();
+    };
+    item.harness.model().setPhase(Phase::freeing);
+    EXPECT_EQ(sheets.current(), SheetHost::Sheet::freeUp);
+    item.host->click(Click::trigger);
+    ASSERT_TRUE(item.controller->isPopoverShown());
+    EXPECT_EQ(face(), Phase::freeing);
+    QTest::keyClick(item.controller->popover()->content()->findChild<PopoverContentView*>(), Qt::Key_Escape);
+    EXPECT_TRUE(item.controller->isPopoverShown());
+    item.harness.model().setPhase(Phase::freed);
+    item.settle();
+    EXPECT_EQ(face(), Phase::freed);
+    EXPECT_EQ(sheets.current(), std::nullopt);  // the popover shows the outcome
+    QTest::keyClick(item.controller->popover()->content()->findChild<PopoverContentView*>(), Qt::Key_Escape);
+    EXPECT_FALSE(item.controller->isPopoverShown());
+    item.settle();
+    // Closed with the outcome unread: the main window shows it.
+    EXPECT_EQ(sheets.current(), SheetHost::Sheet::freeUp);
+    item.host->click(Click::trigger);
+    ASSERT_TRUE(item.controller->isPopoverShown());
+    EXPECT_EQ(face(), Phase::freed);
+    item.harness.model().setPhase(Phase::overview);
+    item.settle();
+    EXPECT_EQ(face(), Phase::overview);
+    EXPECT_EQ(sheets.current(), std::nullopt);
 }
 
 TEST(StatusItemController, ThePopoverHangsBelowOrAboveItsAnchorInsideTheScreen) {

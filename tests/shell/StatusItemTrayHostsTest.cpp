@@ -1,8 +1,10 @@
-// The status item in a StatusNotifierItem tray on a private X server and a
-// private session bus: gtk-sni-tray-standalone beside status-notifier-watcher
-// (Debian's haskell-gtk-sni-tray-utils and haskell-status-notifier-item-utils).
-// A real click on the icon the host draws, sent through the server, opens
-// the popover.
+// The status item in a real tray on a private X server and a private session
+// bus: a StatusNotifierItem host (gtk-sni-tray-standalone beside
+// status-notifier-watcher, Debian's haskell-gtk-sni-tray-utils and
+// haskell-status-notifier-item-utils) and an XEmbed tray (Debian's trayer,
+// on a ground it tints, which hands Qt a visual with alpha). A real click on
+// the middle of the icon the tray draws, sent through the server, opens the
+// popover: in trayer it once fell through the glyph's hollow middle.
 #include "app/DelegateHarness.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
 #include "shell/views/PopoverContentView.h"
@@ -39,6 +41,7 @@ namespace vantry {
 namespace {
 
 constexpr const char* kHostPidVariable = "VANTRY_TEST_TRAY_HOST_PID";
+constexpr const char* kXEmbedVariable = "VANTRY_TEST_TRAY_XEMBED";
 
 // A tray host's programs, started in order with the display and bus given;
 // each is ended with the scope.
@@ -129,6 +132,17 @@ private:
     xcb_connection_t* connection_ = nullptr;
 };
 
+// Whether an XEmbed tray manager owns screen 0's tray selection.
+bool traySelectionOwned(const std::string& display) {
+    const Display x(display);
+    xcb_connection_t* c = x.get();
+    if (!c) return false;
+    auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, test::intern(c, "_NET_SYSTEM_TRAY_S0")), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    return owned;
+}
+
 // The tray's own window on screen: the top-level that carries the host's
 // pid, mapped and wider than a placeholder.
 std::optional<QRect> windowOfPid(const std::string& display, std::uint32_t pid) {
@@ -211,24 +225,37 @@ void clickThroughServer(const std::string& display, const QPoint& at) {
     step(XCB_BUTTON_RELEASE, 1, at, 0);
 }
 
-// Runs the disabled test `inChild` on the display with the host running,
-// and clicks the icon once the host draws it.
-void runBesideHost(const std::string& inChild) {
-    for (const char* program : {"/usr/bin/Xvfb", "/usr/bin/gtk-sni-tray-standalone", "/usr/bin/status-notifier-watcher"}) {
+enum class Tray { statusNotifier, xembed };
+
+// Runs the disabled test `inChild` on the display with the tray running,
+// and clicks the icon once the tray draws it.
+void runBesideHost(const std::string& inChild, Tray kind) {
+    const std::vector<const char*> needed =
+        kind == Tray::statusNotifier
+            ? std::vector<const char*>{"/usr/bin/Xvfb", "/usr/bin/gtk-sni-tray-standalone", "/usr/bin/status-notifier-watcher"}
+            : std::vector<const char*>{"/usr/bin/Xvfb", "/usr/bin/trayer"};
+    for (const char* program : needed)
         ASSERT_TRUE(QFile::exists(QString::fromLatin1(program))) << program << " comes with scripts/bootstrap";
-    }
     test::VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     test::PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "no private session bus";
 
     // A light bar, as the dark glyph a light desktop asks for is drawn on.
-    const std::vector<TrayHost::Program> programs{
-        {"/usr/bin/status-notifier-watcher", {}},
-        {"/usr/bin/gtk-sni-tray-standalone", {"--top", "--beginning", "--size", "28", "--color", "#e8e8e8"}}};
+    const std::vector<TrayHost::Program> programs =
+        kind == Tray::statusNotifier
+            ? std::vector<TrayHost::Program>{{"/usr/bin/status-notifier-watcher", {}},
+                                            {"/usr/bin/gtk-sni-tray-standalone",
+                                             {"--top", "--beginning", "--size", "28", "--color", "#e8e8e8"}}}
+            : std::vector<TrayHost::Program>{
+                  {"/usr/bin/trayer",
+                   {"--edge", "top", "--align", "left", "--widthtype", "percent", "--width", "100", "--heighttype",
+                    "pixel", "--height", "28", "--transparent", "true", "--alpha", "0", "--tint", "0xe8e8e8"}}};
     TrayHost tray(programs, display.name(), bus.address());
     ASSERT_TRUE(tray.started()) << tray.output();
-    const bool ready = test::pollUntil([&] { return sniHostRegistered(bus.address()); }, std::chrono::seconds(20));
+    const bool ready = test::pollUntil(
+        [&] { return kind == Tray::statusNotifier ? sniHostRegistered(bus.address()) : traySelectionOwned(display.name()); },
+        std::chrono::seconds(20));
     ASSERT_TRUE(ready) << "the host did not come up: " << tray.output();
 
     QProcess child;
@@ -246,6 +273,7 @@ void runBesideHost(const std::string& inChild) {
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.name()));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     environment.insert(QString::fromLatin1(kHostPidVariable), QString::number(tray.drawerPid()));
+    if (kind == Tray::xembed) environment.insert(QString::fromLatin1(kXEmbedVariable), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QString::fromStdString("--gtest_filter=" + inChild)});
@@ -270,7 +298,11 @@ void runBesideHost(const std::string& inChild) {
 }
 
 TEST(StatusItemTrayHosts, AClickOnTheIconInAStatusNotifierHostOpensThePopover) {
-    runBesideHost("StatusItemTrayHosts.DISABLED_AClickOnTheHostsIconOpensThePopover");
+    runBesideHost("StatusItemTrayHosts.DISABLED_AClickOnTheHostsIconOpensThePopover", Tray::statusNotifier);
+}
+
+TEST(StatusItemTrayHosts, AClickOnTheMiddleOfTheIconInAnXEmbedTrayOpensThePopover) {
+    runBesideHost("StatusItemTrayHosts.DISABLED_AClickOnTheHostsIconOpensThePopover", Tray::xembed);
 }
 
 // In the child, on the display beside the host its parent started; the
@@ -292,15 +324,25 @@ TEST(StatusItemTrayHosts, DISABLED_AClickOnTheHostsIconOpensThePopover) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPopoverShown(); }, 10000))
         << "the click on the icon opened no popover";
 
-    // The host says nothing of where it drew the item: the popover hangs
-    // from the pointer, which is on the host's bar.
     const auto bar = windowOfPid(qEnvironmentVariable("DISPLAY").toStdString(), hostPid.toUInt());
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(tray->anchorRect().isEmpty());
     EXPECT_TRUE(bar->contains(QCursor::pos()));
     const QRect popover = controller.popover()->frameGeometry();
-    EXPECT_GE(popover.top(), QCursor::pos().y());
-    EXPECT_LE(popover.top(), QCursor::pos().y() + PopoverWindow::kAnchorGap + 2);
+    if (qEnvironmentVariableIsSet(kXEmbedVariable)) {
+        // The icon is a window of the app's own inside the tray: the popover
+        // hangs below it.
+        const QRect icon = tray->anchorRect();
+        ASSERT_FALSE(icon.isEmpty());
+        EXPECT_TRUE(icon.contains(QCursor::pos()));
+        EXPECT_GE(popover.top(), icon.bottom());
+        EXPECT_LE(popover.top(), icon.bottom() + PopoverWindow::kAnchorGap + 2);
+    } else {
+        // The host says nothing of where it drew the item: the popover hangs
+        // from the pointer, which is on the host's bar.
+        EXPECT_TRUE(tray->anchorRect().isEmpty());
+        EXPECT_GE(popover.top(), QCursor::pos().y());
+        EXPECT_LE(popover.top(), QCursor::pos().y() + PopoverWindow::kAnchorGap + 2);
+    }
     ASSERT_TRUE(controller.popover()->content());
     auto* content = controller.popover()->content()->findChild<PopoverContentView*>();
     ASSERT_NE(content, nullptr);

@@ -273,9 +273,13 @@ void PopoverContentView::setExpanded(bool expanded) {
     if (scroller_) scroller_->verticalScrollBar()->setValue(0);
 }
 
+PopoverRoutes::CardTarget PopoverContentView::targetOf(BentoWidget widget) const {
+    return PopoverRoutes::cardTarget(widget, parts_.model->settings().features());
+}
+
 bool PopoverContentView::opensWidget(BentoWidget widget) const {
     const bool shell = parts_.services && parts_.services->shell;
-    if (PopoverRoutes::cardTarget(widget).kind == PopoverRoutes::CardTarget::Kind::keepAwake && rail_ &&
+    if (targetOf(widget).kind == PopoverRoutes::CardTarget::Kind::keepAwake && rail_ &&
         rail_->disc(QuickToolID::awake) && rail_->available(QuickToolID::awake))
         return true;
     return shell;
@@ -284,7 +288,7 @@ bool PopoverContentView::opensWidget(BentoWidget widget) const {
 void PopoverContentView::openWidget(BentoWidget widget) {
     if (!opensWidget(widget)) return;
     using Kind = PopoverRoutes::CardTarget::Kind;
-    const PopoverRoutes::CardTarget target = PopoverRoutes::cardTarget(widget);
+    const PopoverRoutes::CardTarget target = targetOf(widget);
     switch (target.kind) {
         case Kind::page:
             parts_.model->navigate(*target.page);
@@ -296,8 +300,12 @@ void PopoverContentView::openWidget(BentoWidget widget) {
                 if (rail_->openPanel() != QuickToolID::awake) rail_->toggleOptions(QuickToolID::awake);
                 return;
             }
-            parts_.model->navigate(DesktopSection::toolbox);
-            openWindow(VantryWindow::dashboard);
+            if (PopoverRoutes::offers(DesktopSection::toolbox, parts_.model->settings().features())) {
+                parts_.model->navigate(DesktopSection::toolbox);
+                openWindow(VantryWindow::dashboard);
+                return;
+            }
+            openOverviewSheet(widget);
             return;
         case Kind::restartQuestion: askRestart(); return;
         case Kind::overview: openOverviewSheet(widget); return;

@@ -4,6 +4,7 @@
 #include "model/VantryWindow.h"
 #include "model/services/AppServices.h"
 #include "shell/PopoverBoardPacking.h"
+#include "shell/PopoverRoutes.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/AnimationSpec.h"
 
@@ -66,10 +67,12 @@ public:
     QScrollArea* scroller() const { return scroller_; }
     const PopoverBoardPlan& plan() const;
 
-    // Opens what a card stands for (PopoverRoutes::cardTarget); a card
-    // whose target cannot open here is not offered as pressable.
+    // Opens what a card stands for (PopoverRoutes::cardTarget with the
+    // flags on now); a card whose target cannot open here is not offered
+    // as pressable.
     void openWidget(BentoWidget widget);
     bool opensWidget(BentoWidget widget) const;
+    PopoverRoutes::CardTarget targetOf(BentoWidget widget) const;
     // The question before a restart, while it is asked.
     ConfirmationDialog* restartQuestion() const { return restartQuestion_.data(); }
     void exitCommand();

@@ -204,7 +204,12 @@ void StatusItemController::popoverShown() {
 }
 
 void StatusItemController::popoverClosed() {
-    if (delegate_) delegate_->model().popoverVisible = false;
+    if (!delegate_) return;
+    VantryModel& model = delegate_->model();
+    model.popoverVisible = false;
+    // A free-up's screens show over the main window while no popover does:
+    // with the popover gone, the sheets are weighed again.
+    if (model.phase() != Phase::overview) emit model.sheetsChanged();
 }
 
 // MARK: - The menu

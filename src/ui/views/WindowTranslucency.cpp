@@ -22,6 +22,10 @@ namespace {
 constexpr const char* kMaskedProperty = "vantry.maskedWithoutCompositor";
 
 bool translucent(const QWidget* window) {
+    // Qt's XEmbed tray icon sits inside the tray's own window, which draws
+    // what lies behind it: masked to its glyph, a click on the glyph's
+    // hollow centre fell through to the tray and never reached the app.
+    if (window->inherits("QSystemTrayIconSys")) return false;
     return window->isWindow() && window->testAttribute(Qt::WA_TranslucentBackground);
 }
 
