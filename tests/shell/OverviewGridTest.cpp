@@ -4,6 +4,8 @@
 #include "devices/services/DevicesState.h"
 #include "docket/views/DocketBand.h"
 #include "model/AppDefaults.h"
+#include "model/FeatureFlag.h"
+#include "model/services/SettingsState.h"
 #include "monitoring/services/StripSelectionState.h"
 #include "monitoring/services/VitalsState.h"
 #include "monitoring/services/ProcessState.h"
@@ -30,6 +32,7 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -173,6 +176,24 @@ TEST_F(OverviewGridPageTest, TheDevicesCardReadsTheDevicesServicesScan) {
     ASSERT_TRUE(devicesSlot()->card);
     model.devices().setBluetoothDevices({});
     EXPECT_FALSE(devicesSlot() && devicesSlot()->card);  // nothing connected: no card
+}
+
+// A card's menu leads only to pages the window offers: Network and Wi-Fi
+// sit behind their flag.
+TEST_F(OverviewGridPageTest, ACardsMenuOpensOnlyAnOfferedPage) {
+    const auto opens = [&](W widget) {
+        std::unique_ptr<QMenu> menu(grid->board()->makeMenu(widget, false, nullptr));
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(QStringLiteral("Open "))) return action->text();
+        }
+        return QString();
+    };
+    model.settings().setFeatures({});
+    EXPECT_EQ(opens(W::network), QString());
+    EXPECT_EQ(opens(W::wifi), QString());
+    EXPECT_EQ(opens(W::space), QStringLiteral("Open Space"));
+    model.settings().setFeatures({FeatureFlag::network});
+    EXPECT_EQ(opens(W::network), QStringLiteral("Open Network"));
 }
 
 TEST_F(OverviewGridPageTest, TheBrowsersCardReadsTheBrowsersTheLastScanFound) {

@@ -269,7 +269,8 @@ QRectF BentoSection::boardFrame() const { return QRectF(grid_->geometry()); }
 
 QMenu* BentoSection::makeMenu(BentoWidget widget, bool inTray, QWidget* parent) {
     auto* menu = new QMenu(parent);
-    if (const auto page = BentoArranging::pageFor(widget); page && domain(widget)) {
+    if (const auto page = BentoArranging::pageFor(widget);
+        page && domain(widget) && (!actions_.offersPage || actions_.offersPage(*page))) {
         const QString name = QString::fromUtf8(title(*domain(widget)));
         menu->addAction(tr("Open %1").arg(name), this, [this, page] {
             if (actions_.openPage) actions_.openPage(*page);

@@ -45,8 +45,10 @@ struct BentoSectionActions {
     // empty the Trash), given the card as it reads at that moment.
     std::function<void(const BentoCard&)> cardAction;
     std::function<void(FanMode)> setFanMode;
-    // "Open <page>" of a card's menu.
+    // "Open <page>" of a card's menu, offered only for a page the window
+    // offers (a page behind an unset flag is not).
     std::function<void(DesktopSection)> openPage;
+    std::function<bool(DesktopSection)> offersPage;
 };
 
 // The overview's board of cards: the title "Your computer today" with the

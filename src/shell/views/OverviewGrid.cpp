@@ -12,7 +12,9 @@
 #include "docket/services/DocketState.h"
 #include "docket/views/DocketBand.h"
 #include "helper/services/FanServicing.h"
+#include "model/DesktopSection.h"
 #include "model/services/AppServices.h"
+#include "model/services/SettingsState.h"
 #include "model/services/PowerState.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
@@ -132,7 +134,11 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
                                        const AppServices* services = KitEnvironment::of(this).services;
                                        if (services && services->fans) services->fans->setMode(mode);
                                    },
-                               .openPage = [&model](DesktopSection section) { model.navigate(section); }},
+                               .openPage = [&model](DesktopSection section) { model.navigate(section); },
+                               .offersPage =
+                                   [&model](DesktopSection section) {
+                                       return isAllowed(section, model.settings().features());
+                                   }},
                               below_);
     stripe_ = new ConsumerStripe(
         model.process(), model.memory(), *strip_, laneFor(0),
