@@ -17,7 +17,9 @@
 #   not linked again when only a library it links changed, so touching a view
 #   relinks its library alone. scripts/package turns it off: the package
 #   ships the app and its helper linked static, as before.
-# - Links share a pool sized by memory (measured in vantry_tune_targets).
+# - Links share a pool sized by memory: linked static, a test executable's
+#   link peaked near 1 GB (2.5 to 3.5 GB before the split), and too many at
+#   once have been killed for lack of memory; linked shared, 0.12 GB.
 # - Test executables link with lld where it is installed: a third of the CPU
 #   time of the default linker on these sizes. The app and the helper keep the
 #   default linker.
@@ -40,7 +42,7 @@ else()
   set(VANTRY_LAYER_TYPE STATIC)
 endif()
 
-# The rest tunes the targets once they are all made (CMakeLists.txt calls it last).
+# The rest tunes the targets once CMakeLists.txt has made them all.
 function(vantry_tune_targets)
   set(_vantry_std_headers
     <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
@@ -97,7 +99,10 @@ function(vantry_tune_targets)
   endif()
 
   # The gallery, the benches and the layers' shared libraries ship nowhere
-  # either (the package links the layers static): lld links them too.
+  # either (the package links the layers static): lld links them too. But
+  # sanitized, a third of a library is relocations and the sanitizers'
+  # records, and lld 14 cannot pack its relative relocations: the default
+  # linker does (libvantry_platform.so 26 MB to 19 MB, its link 0.4 s to 1.3 s).
   find_program(VANTRY_LLD ld.lld)
   if(VANTRY_LLD)
     foreach(_target vantry_gallery vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe
@@ -106,14 +111,19 @@ function(vantry_tune_targets)
         target_link_options(${_target} PRIVATE -fuse-ld=lld)
       endif()
     endforeach()
-    get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(_target IN LISTS _vantry_targets)
-      get_target_property(_type ${_target} TYPE)
-      if(_type STREQUAL "SHARED_LIBRARY")
-        target_link_options(${_target} PRIVATE -fuse-ld=lld)
-      endif()
-    endforeach()
   endif()
+  get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _vantry_targets)
+    get_target_property(_type ${_target} TYPE)
+    if(NOT _type STREQUAL "SHARED_LIBRARY")
+      continue()
+    endif()
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+      target_link_options(${_target} PRIVATE -Wl,-z,pack-relative-relocs)
+    elseif(VANTRY_LLD)
+      target_link_options(${_target} PRIVATE -fuse-ld=lld)
+    endif()
+  endforeach()
 
   if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     set(VANTRY_SANITIZED ON)
@@ -161,9 +171,16 @@ function(vantry_tune_targets)
     endif()
   endforeach()
 
-  # One link per 2 GB of memory, at least one: twice the peak of a test link.
+  # Links share a pool by memory, at least one. Static, a program links the
+  # whole product code: one link per 2 GB, twice the peak of a test link.
+  # Shared, the largest link is a layer's library (libvantry_views.so, 0.3 GB;
+  # a test program 0.12 GB): one per GB.
   cmake_host_system_information(RESULT _vantry_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-  math(EXPR _vantry_links "${_vantry_memory_mb} / 2048")
+  if(VANTRY_SHARED_LAYERS)
+    math(EXPR _vantry_links "${_vantry_memory_mb} / 1024")
+  else()
+    math(EXPR _vantry_links "${_vantry_memory_mb} / 2048")
+  endif()
   if(_vantry_links LESS 1)
     set(_vantry_links 1)
   endif()
@@ -171,7 +188,7 @@ function(vantry_tune_targets)
   get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_target IN LISTS _vantry_targets)
     get_target_property(_type ${_target} TYPE)
-    if(_type STREQUAL "EXECUTABLE")
+    if(_type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
       set_property(TARGET ${_target} PROPERTY JOB_POOL_LINK vantry_link)
     endif()
   endforeach()
