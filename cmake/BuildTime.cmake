@@ -8,9 +8,18 @@
 # - Test code is compiled with -Og and line tables only; the libraries under
 #   test keep the build type's flags, so what the tests exercise is what the
 #   package ships. Benchmarks keep -O2 and get line tables only.
-# - Links share a pool sized by memory: a test executable's link peaks near
-#   1 GB (2.5 to 3.5 GB before the split), and too many at once have been
-#   killed for lack of memory.
+# - The product code links as one shared library per layer
+#   (VANTRY_SHARED_LAYERS, on by default): each layer's code, debug
+#   information and, under the sanitizers, their records and relocations are
+#   stored once, in its library, not in each of some thirty programs. A
+#   program finds the libraries of its build tree through its RUNPATH, an
+#   installed one those in lib/vantry beside it through $ORIGIN. A program is
+#   not linked again when only a library it links changed, so touching a view
+#   relinks its library alone. scripts/package turns it off: the package
+#   ships the app and its helper linked static, as before.
+# - Links share a pool sized by memory: linked static, a test executable's
+#   link peaked near 1 GB (2.5 to 3.5 GB before the split), and too many at
+#   once have been killed for lack of memory; linked shared, 0.12 GB.
 # - Test executables link with lld where it is installed: a third of the CPU
 #   time of the default linker on these sizes. The app and the helper keep the
 #   default linker.
@@ -24,128 +33,163 @@
 #   tables only (-g1), which is all a report shows. tests/debuginfo checks
 #   that every frame of ours keeps its file and line in both.
 
-set(_vantry_std_headers
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
-  <fstream> <functional> <map> <memory> <mutex> <optional> <set> <string>
-  <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>)
+option(VANTRY_SHARED_LAYERS "Link the product code as one shared library per layer (off: static, as the package)" ON)
+if(VANTRY_SHARED_LAYERS)
+  set(VANTRY_LAYER_TYPE SHARED)
+  # Read when each target is made: set before cmake/VantryTargets.cmake.
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+else()
+  set(VANTRY_LAYER_TYPE STATIC)
+endif()
 
-# Plain C++ layers: the standard library and JSON, never Qt.
-foreach(_target vantry_core vantry_platform)
-  target_precompile_headers(${_target} PRIVATE ${_vantry_std_headers} <nlohmann/json.hpp>)
-endforeach()
+# The rest tunes the targets once CMakeLists.txt has made them all.
+function(vantry_tune_targets)
+  set(_vantry_std_headers
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
+    <fstream> <functional> <map> <memory> <mutex> <optional> <set> <string>
+    <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>)
 
-target_precompile_headers(vantry_services PRIVATE ${_vantry_std_headers}
-  <QObject> <QString> <QPointer> <QTimer> <QCoreApplication> <QCoro/QCoroTask>)
-
-target_precompile_headers(vantry_views PRIVATE ${_vantry_std_headers}
-  <QWidget> <QPainter> <QVBoxLayout> <QHBoxLayout> <QPointer> <QAbstractButton>
-  <QAccessible> <QApplication> <QMenu> <QTimer>)
-target_precompile_headers(vantry_gallery_screens REUSE_FROM vantry_views)
-
-if(VANTRY_BUILD_TESTS)
-  set(_vantry_test_targets vantry_test_support vantry_shell_probe)
-  get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(_target IN LISTS _vantry_targets)
-    if(_target MATCHES "^test_")
-      list(APPEND _vantry_test_targets ${_target})
-    endif()
+  # Plain C++ layers: the standard library and JSON, never Qt.
+  foreach(_target vantry_core vantry_platform)
+    target_precompile_headers(${_target} PRIVATE ${_vantry_std_headers} <nlohmann/json.hpp>)
   endforeach()
 
-  # No Qt here: test files name things `slots` and `signals`, which Qt's
-  # headers make keywords.
-  target_precompile_headers(vantry_test_support PRIVATE ${_vantry_std_headers} <thread>
-    <nlohmann/json.hpp> <gtest/gtest.h>)
+  target_precompile_headers(vantry_services PRIVATE ${_vantry_std_headers}
+    <QObject> <QString> <QPointer> <QTimer> <QCoreApplication> <QCoro/QCoroTask>)
 
+  target_precompile_headers(vantry_views PRIVATE ${_vantry_std_headers}
+    <QWidget> <QPainter> <QVBoxLayout> <QHBoxLayout> <QPointer> <QAbstractButton>
+    <QAccessible> <QApplication> <QMenu> <QTimer>)
+  target_precompile_headers(vantry_gallery_screens REUSE_FROM vantry_views)
+
+  if(VANTRY_BUILD_TESTS)
+    set(_vantry_test_targets vantry_test_support vantry_shell_probe)
+    get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target IN LISTS _vantry_targets)
+      if(_target MATCHES "^test_")
+        list(APPEND _vantry_test_targets ${_target})
+      endif()
+    endforeach()
+
+    # No Qt here: test files name things `slots` and `signals`, which Qt's
+    # headers make keywords.
+    target_precompile_headers(vantry_test_support PRIVATE ${_vantry_std_headers} <thread>
+      <nlohmann/json.hpp> <gtest/gtest.h>)
+
+    find_program(VANTRY_LLD ld.lld)
+    foreach(_target IN LISTS _vantry_test_targets)
+      target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+      if(_target MATCHES "^test_")
+        target_precompile_headers(${_target} REUSE_FROM vantry_test_support)
+      endif()
+      if(VANTRY_LLD)
+        get_target_property(_type ${_target} TYPE)
+        if(_type STREQUAL "EXECUTABLE")
+          target_link_options(${_target} PRIVATE -fuse-ld=lld)
+        endif()
+      endif()
+    endforeach()
+  endif()
+
+  if(TARGET vantry_bench)
+    foreach(_target vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe vantry_protected_probe
+                    vantry_power_probe vantry_overview_probe)
+      target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    endforeach()
+  endif()
+
+  # The gallery, the benches and the layers' shared libraries ship nowhere
+  # either (the package links the layers static): lld links them too. But
+  # sanitized, a third of a library is relocations and the sanitizers'
+  # records, and lld 14 cannot pack its relative relocations: the default
+  # linker does (libvantry_platform.so 26 MB to 19 MB, its link 0.4 s to 1.3 s).
   find_program(VANTRY_LLD ld.lld)
-  foreach(_target IN LISTS _vantry_test_targets)
-    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
-    if(_target MATCHES "^test_")
-      target_precompile_headers(${_target} REUSE_FROM vantry_test_support)
-    endif()
-    if(VANTRY_LLD)
-      get_target_property(_type ${_target} TYPE)
-      if(_type STREQUAL "EXECUTABLE")
+  if(VANTRY_LLD)
+    foreach(_target vantry_gallery vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe
+                    vantry_protected_probe vantry_power_probe vantry_overview_probe)
+      if(TARGET ${_target})
         target_link_options(${_target} PRIVATE -fuse-ld=lld)
       endif()
+    endforeach()
+  endif()
+  get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _vantry_targets)
+    get_target_property(_type ${_target} TYPE)
+    if(NOT _type STREQUAL "SHARED_LIBRARY")
+      continue()
     endif()
-  endforeach()
-endif()
-
-if(TARGET vantry_bench)
-  foreach(_target vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe vantry_protected_probe
-                  vantry_power_probe vantry_overview_probe)
-    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  endforeach()
-endif()
-
-# The gallery and the benches ship nowhere either: lld links them too.
-find_program(VANTRY_LLD ld.lld)
-if(VANTRY_LLD)
-  foreach(_target vantry_gallery vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe
-                  vantry_protected_probe vantry_power_probe vantry_overview_probe)
-    if(TARGET ${_target})
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+      target_link_options(${_target} PRIVATE -Wl,-z,pack-relative-relocs)
+    elseif(VANTRY_LLD)
       target_link_options(${_target} PRIVATE -fuse-ld=lld)
     endif()
   endforeach()
-endif()
 
-if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
-  set(VANTRY_SANITIZED ON)
-  set(_vantry_debug_compile -g1 -gz)
-  set(_vantry_name_index_script "")
-  set(_vantry_debug_link "")
-else()
-  set(VANTRY_SANITIZED OFF)
-  # -gz compresses the .dwo files and what stays in the objects (line
-  # tables and GCC's name index): together a third of their size.
-  set(_vantry_debug_compile -gsplit-dwarf -gz)
-  set(_vantry_name_index_script ${PROJECT_SOURCE_DIR}/cmake/DropNameIndex.ld)
-  set(_vantry_debug_link -Wl,-T,${_vantry_name_index_script})
-endif()
-
-# The check of the above: a child built with the product's flags crashes, and
-# its gdb backtrace (and, sanitized, its sanitizer report) must name a file
-# and line in every frame of ours.
-if(VANTRY_BUILD_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
-  add_executable(vantry_crash_probe ${PROJECT_SOURCE_DIR}/tests/debuginfo/probe/CrashProbe.cpp)
-  target_link_libraries(vantry_crash_probe PRIVATE vantry_platform)
-  set(_vantry_check_frames ${PROJECT_SOURCE_DIR}/tests/debuginfo/check_frames.py)
-  add_test(NAME debuginfo.rules COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/debuginfo/test_check_frames.py)
-  add_test(NAME debuginfo.backtrace
-           COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} gdb $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
-  set_tests_properties(debuginfo.backtrace PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  if(VANTRY_SANITIZED)
-    add_test(NAME debuginfo.sanitizer-report
-             COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} sanitizer $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
-    set_tests_properties(debuginfo.sanitizer-report PROPERTIES TIMEOUT 120)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(VANTRY_SANITIZED ON)
+    set(_vantry_debug_compile -g1 -gz)
+    set(_vantry_name_index_script "")
+    set(_vantry_debug_link "")
+  else()
+    set(VANTRY_SANITIZED OFF)
+    # -gz compresses the .dwo files and what stays in the objects (line
+    # tables and GCC's name index): together a third of their size.
+    set(_vantry_debug_compile -gsplit-dwarf -gz)
+    set(_vantry_name_index_script ${PROJECT_SOURCE_DIR}/cmake/DropNameIndex.ld)
+    set(_vantry_debug_link -Wl,-T,${_vantry_name_index_script})
   endif()
-endif()
 
-get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-foreach(_target IN LISTS _vantry_targets)
-  get_target_property(_type ${_target} TYPE)
-  if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:${_vantry_debug_compile}>)
-  endif()
-  if(_type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
-    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gz ${_vantry_debug_link}>)
-    if(_vantry_name_index_script)
-      set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS ${_vantry_name_index_script})
+  # The check of the above: a child built with the product's flags crashes, and
+  # its gdb backtrace (and, sanitized, its sanitizer report) must name a file
+  # and line in every frame of ours.
+  if(VANTRY_BUILD_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    add_executable(vantry_crash_probe ${PROJECT_SOURCE_DIR}/tests/debuginfo/probe/CrashProbe.cpp)
+    target_link_libraries(vantry_crash_probe PRIVATE vantry_platform)
+    set(_vantry_check_frames ${PROJECT_SOURCE_DIR}/tests/debuginfo/check_frames.py)
+    add_test(NAME debuginfo.rules COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/debuginfo/test_check_frames.py)
+    add_test(NAME debuginfo.backtrace
+             COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} gdb $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
+    set_tests_properties(debuginfo.backtrace PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+    if(VANTRY_SANITIZED)
+      add_test(NAME debuginfo.sanitizer-report
+               COMMAND ${Python3_EXECUTABLE} ${_vantry_check_frames} sanitizer $<TARGET_FILE:vantry_crash_probe> ${PROJECT_SOURCE_DIR})
+      set_tests_properties(debuginfo.sanitizer-report PROPERTIES TIMEOUT 120)
     endif()
   endif()
-endforeach()
 
-# One link per 2 GB of memory, at least one: twice the peak of a test link.
-cmake_host_system_information(RESULT _vantry_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
-math(EXPR _vantry_links "${_vantry_memory_mb} / 2048")
-if(_vantry_links LESS 1)
-  set(_vantry_links 1)
-endif()
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS vantry_link=${_vantry_links})
-get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-foreach(_target IN LISTS _vantry_targets)
-  get_target_property(_type ${_target} TYPE)
-  if(_type STREQUAL "EXECUTABLE")
-    set_property(TARGET ${_target} PROPERTY JOB_POOL_LINK vantry_link)
+  get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _vantry_targets)
+    get_target_property(_type ${_target} TYPE)
+    if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:${_vantry_debug_compile}>)
+    endif()
+    if(_type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+      target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-gz ${_vantry_debug_link}>)
+      if(_vantry_name_index_script)
+        set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS ${_vantry_name_index_script})
+      endif()
+    endif()
+  endforeach()
+
+  # Links share a pool by memory, at least one. Static, a program links the
+  # whole product code: one link per 2 GB, twice the peak of a test link.
+  # Shared, the largest link is a layer's library (libvantry_views.so, 0.3 GB;
+  # a test program 0.12 GB): one per GB.
+  cmake_host_system_information(RESULT _vantry_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+  if(VANTRY_SHARED_LAYERS)
+    math(EXPR _vantry_links "${_vantry_memory_mb} / 1024")
+  else()
+    math(EXPR _vantry_links "${_vantry_memory_mb} / 2048")
   endif()
-endforeach()
+  if(_vantry_links LESS 1)
+    set(_vantry_links 1)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS vantry_link=${_vantry_links})
+  get_property(_vantry_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _vantry_targets)
+    get_target_property(_type ${_target} TYPE)
+    if(_type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
+      set_property(TARGET ${_target} PROPERTY JOB_POOL_LINK vantry_link)
+    endif()
+  endforeach()
+endfunction()

@@ -1,6 +1,7 @@
 # What `cmake --install` puts on a machine, and the Debian package made of it.
 # Exactly: the app, its formats module, the helper daemon, its two systemd units, the desktop entry,
-# the icon, the leftovers corpus, the app's manual page, and the package's copyright file and changelog.
+# the icon, the leftovers corpus, the app's manual page, and the package's copyright file and changelog;
+# and, where the layers link shared, their libraries.
 
 include(GNUInstallDirs)
 
@@ -17,6 +18,20 @@ install(TARGETS vantry_formats LIBRARY DESTINATION lib/vantry
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(RELATIVE_PATH _formats_from_program /prefix/${CMAKE_INSTALL_BINDIR} /prefix/lib/vantry)
 target_compile_definitions(vantry_platform PRIVATE VANTRY_FORMATS_MODULE_FROM_PROGRAM="${_formats_from_program}")
+
+# Shared layers (cmake/BuildTime.cmake) go in the same private folder, found
+# through each program's RUNPATH from where it is installed; the package's
+# own build links them static.
+if(VANTRY_SHARED_LAYERS)
+  set(_vantry_shipped_layers vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
+                             vantry_services vantry_views vantry_daemon)
+  install(TARGETS ${_vantry_shipped_layers} LIBRARY DESTINATION lib/vantry
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  file(RELATIVE_PATH _layers_from_daemon /prefix/${CMAKE_INSTALL_LIBEXECDIR}/vantry /prefix/lib/vantry)
+  set_target_properties(vantry PROPERTIES INSTALL_RPATH "$ORIGIN/${_formats_from_program}")
+  set_target_properties(com.vantry.bellows PROPERTIES INSTALL_RPATH "$ORIGIN/${_layers_from_daemon}")
+  set_target_properties(${_vantry_shipped_layers} PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
 
 # packaging/ holds the units as the package installs them, naming the daemon
 # at its path under /usr. They are copied at install time, when the prefix is

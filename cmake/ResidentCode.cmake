@@ -35,7 +35,16 @@ foreach(_list IN LISTS _vantry_order_lists)
 endforeach()
 if(VANTRY_LLD AND NOT _vantry_order STREQUAL "")
   file(CONFIGURE OUTPUT ${VANTRY_CODE_ORDER} CONTENT "${_vantry_order}" @ONLY)
-  target_link_options(vantry PRIVATE $<$<CONFIG:RelWithDebInfo>:-fuse-ld=lld
-    -Wl,--symbol-ordering-file=${VANTRY_CODE_ORDER} -Wl,--no-warn-symbol-ordering>)
-  set_property(TARGET vantry APPEND PROPERTY LINK_DEPENDS ${VANTRY_CODE_ORDER})
+  # With shared layers (cmake/BuildTime.cmake) the app's code is in their
+  # libraries: each is laid out by the same list.
+  set(_vantry_ordered vantry)
+  if(VANTRY_SHARED_LAYERS)
+    list(APPEND _vantry_ordered vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
+                                vantry_services vantry_views)
+  endif()
+  foreach(_target IN LISTS _vantry_ordered)
+    target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-fuse-ld=lld
+      -Wl,--symbol-ordering-file=${VANTRY_CODE_ORDER} -Wl,--no-warn-symbol-ordering>)
+    set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS ${VANTRY_CODE_ORDER})
+  endforeach()
 endif()

@@ -18,7 +18,8 @@ function(vantry_glob out)
   set(${out} ${_files} PARENT_SCOPE)
 endfunction()
 
-# A static library that may not have sources of its own yet.
+# A layer's library (shared or static, as cmake/BuildTime.cmake chose),
+# which may not have sources of its own yet.
 file(WRITE ${CMAKE_BINARY_DIR}/vantry_empty.cpp "// placeholder translation unit\n")
 function(vantry_library name)
   set(_sources ${ARGN})
@@ -26,7 +27,10 @@ function(vantry_library name)
   if(NOT _sources)
     list(APPEND ARGN ${CMAKE_BINARY_DIR}/vantry_empty.cpp)
   endif()
-  add_library(${name} STATIC ${ARGN})
+  add_library(${name} ${VANTRY_LAYER_TYPE} ${ARGN})
+  # No <name>_EXPORTS define: nothing reads it, and without it a shared and a
+  # static build compile every file alike, so one compiler cache serves both.
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
 endfunction()
 
 # --- generic helpers (Qt-free; linked by everything, the daemon included).
@@ -128,7 +132,10 @@ if(VANTRY_BUILD_TESTS)
   include(GoogleTest)
 
   vantry_glob(_support_sources ${PROJECT_SOURCE_DIR}/tests/support/*.cpp ${PROJECT_SOURCE_DIR}/tests/support/*.h)
-  vantry_library(vantry_test_support ${_support_sources})
+  # Static whatever the layers are: it carries GoogleTest, which Debian ships
+  # static only, and a shared copy of it beside each program's own would hold
+  # two registries of tests.
+  add_library(vantry_test_support STATIC ${_support_sources})
   set_target_properties(vantry_test_support PROPERTIES AUTOMOC ON)
   target_include_directories(vantry_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test)
@@ -287,7 +294,7 @@ endif()
 # PNG for scripts/screens. test_ui opens it offscreen.
 vantry_glob(_gallery_sources ${PROJECT_SOURCE_DIR}/tools/gallery/*.cpp ${PROJECT_SOURCE_DIR}/tools/gallery/*.h)
 list(FILTER _gallery_sources EXCLUDE REGEX "/gallery/main\\.cpp$")
-add_library(vantry_gallery_screens STATIC ${_gallery_sources})
+vantry_library(vantry_gallery_screens ${_gallery_sources})
 set_target_properties(vantry_gallery_screens PROPERTIES AUTOMOC ON)
 target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/tools)
 # The dock, file manager and shell schemas the system screens compile, as Debian ships none of them.

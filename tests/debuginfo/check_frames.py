@@ -34,15 +34,22 @@ def is_ours(frame):
     return frame.function == "main" or frame.function.startswith("vantry::")
 
 
+def is_our_library(module):
+    """A layer's shared library (cmake/BuildTime.cmake) holds only our code."""
+    return re.fullmatch(r"libvantry_\w+\.so", PurePath(module).name) is not None
+
+
 def needs_line(frame, program):
-    """Frames of ours by name, and any frame of the program itself: gdb names
-    a lambda "operator()" alone, and a frame without a line there is ours or
-    the start code's."""
+    """Frames of ours by name, and any frame of the program itself or of a
+    layer's library: gdb names a lambda "operator()" alone, and a frame
+    without a line there is ours or the start code's."""
     if is_ours(frame):
         return True
     if frame.file is not None:
         return False
     if frame.module is None:
+        return True
+    if is_our_library(frame.module):
         return True
     return PurePath(frame.module).name == PurePath(program).name and frame.function != "_start"
 

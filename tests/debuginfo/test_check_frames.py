@@ -136,6 +136,26 @@ class FrameRule(unittest.TestCase):
         self.assertEqual(len(faults), 1, faults)
         self.assertIn("std::__invoke_impl", faults[0])
 
+    def test_a_frame_of_a_layer_library_without_a_line_fails_whatever_its_name(self):
+        # With shared layers the platform's frames come from its library.
+        library = "/work/tree/build/libvantry_platform.so"
+        cases = [
+            ("gdb", GDB_GOOD.replace(" at /usr/include/c++/12/bits/invoke.h:61", f" from {library}"),
+             "std::__invoke_impl"),
+            ("sanitizer", SANITIZER_GOOD.replace(" /usr/include/c++/12/bits/std_function.h:290",
+                                                 f" ({library}+0x2300)"), "_M_invoke"),
+        ]
+        for mode, report, name in cases:
+            with self.subTest(mode=mode):
+                faults = self.faults(mode, report)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn("no file and line", faults[0])
+                self.assertIn(name, faults[0])
+        # Another library's frame of the same kind is not ours.
+        other = GDB_GOOD.replace(" at /usr/include/c++/12/bits/invoke.h:61",
+                                 " from /usr/lib/x86_64-linux-gnu/libvantryish.so.1")
+        self.assertEqual(self.faults("gdb", other), [])
+
     def test_a_missing_link_of_the_chain_fails(self):
         cases = [
             ("gdb", "\n".join(line for line in GDB_GOOD.splitlines() if "failHere" not in line), "no frame of failHere"),

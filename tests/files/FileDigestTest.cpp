@@ -288,13 +288,15 @@ TEST(ProgramThreadData, HoldsNoReadingBuffers) {
     std::size_t programTLS = 0;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* found) {
-            // The program itself is the object without a name.
-            if (info->dlpi_name && *info->dlpi_name) return 0;
+            // The program itself is the object without a name; built with
+            // shared layers, our code is in the libvantry_ libraries too.
+            const std::string name = info->dlpi_name ? std::filesystem::path(info->dlpi_name).filename().string() : "";
+            if (!name.empty() && !name.starts_with("libvantry_")) return 0;
             for (int index = 0; index < info->dlpi_phnum; ++index) {
                 if (info->dlpi_phdr[index].p_type == PT_TLS)
-                    *static_cast<std::size_t*>(found) = info->dlpi_phdr[index].p_memsz;
+                    *static_cast<std::size_t*>(found) += info->dlpi_phdr[index].p_memsz;
             }
-            return 1;
+            return 0;
         },
         &programTLS);
     EXPECT_LT(programTLS, 16u * 1024) << "bytes of static thread-local data in every thread";
