@@ -349,6 +349,8 @@ public:
     // The status item's popover from the Window menu or the desktop entry's
     // action, with or without a tray (placed by the status item).
     void showStatusPanel();
+    // Makes the status item now (launch step 23, or one that waited for the first frame).
+    void makeStatusItem();
     std::optional<VantryWindow> pendingWindowOpen() const { return pendingWindowOpen_; }
 
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
@@ -434,6 +436,8 @@ private:
     std::unique_ptr<QuickToolsService> quickTools_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
+    // The launch left the status item to be made after the window's first frame.
+    bool statusItemPending_ = false;
 
     std::unique_ptr<ServiceCalls> calls_;
     std::unique_ptr<GlobalShortcutRegistrar> shortcuts_;

@@ -195,6 +195,8 @@ void VantryAppDelegate::handleRoute(AppRoute route) {
 }
 
 void VantryAppDelegate::showStatusPanel() {
+    // Asked for before the launch's first frame: the status item comes now.
+    if (!statusItemController_ && statusItemPending_) makeStatusItem();
     if (!statusItemController_) {
         windowsLog_.notice("The status panel was asked for before the status item was made.");
         return;

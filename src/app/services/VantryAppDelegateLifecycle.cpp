@@ -137,7 +137,19 @@ void VantryAppDelegate::didFinishLaunching() {
     calls().refreshHelperState();
     calls().refreshEnergy();
     calls().reconcileDaemon();
-    if (parts_.statusItem) statusItemController_ = parts_.statusItem(*this);
+    // The tray's icon and its menu are no part of the window's first frame:
+    // made after it when a window shows at launch (the menu bar only app
+    // needs it at once to decide whether a window shows at all).
+    const bool windowAtLaunch =
+        !model_->settings().menuBarOnly() || (model_->needsOnboarding() && !model_->settings().skipIntro());
+    if (windowAtLaunch && !LaunchPhases::shared().firstFramePassed()) {
+        statusItemPending_ = true;
+        LaunchPhases::shared().afterFirstFrame([self] {
+            if (self && self->statusItemPending_) self->makeStatusItem();
+        });
+    } else {
+        makeStatusItem();
+    }
     LaunchPhases::shared().mark("helper, energy and status item");
 
     services();
@@ -170,6 +182,11 @@ void VantryAppDelegate::didFinishLaunching() {
         }
     }
     recordBreadcrumb(Breadcrumb::Kind::workEnded, Breadcrumb::Subject::launch);
+}
+
+void VantryAppDelegate::makeStatusItem() {
+    statusItemPending_ = false;
+    if (parts_.statusItem) statusItemController_ = parts_.statusItem(*this);
 }
 
 QCoro::Task<> VantryAppDelegate::hydrateLaunchLedgers(QPointer<VantryAppDelegate> self) {

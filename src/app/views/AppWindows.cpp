@@ -1,5 +1,6 @@
 #include "app/views/AppWindows.h"
 
+#include "app/services/LaunchPhases.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/VantryMenuCommands.h"
@@ -98,6 +99,7 @@ MainWindow& AppWindows::makeDashboard() {
             toasts->setToast(model->toast());
             connect(model, &VantryModel::toastChanged, toasts, [toasts, model] { toasts->setToast(model->toast()); });
         }
+        LaunchPhases::shared().mark("main window made");
     }
     return *dashboard_;
 }

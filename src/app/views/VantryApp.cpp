@@ -11,7 +11,9 @@
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
+#include "app/views/LaterStandardIcons.h"
 #include "app/views/LiveProbe.h"
+#include "base/services/BackgroundLane.h"
 #include "base/services/LaneDrain.h"
 #include "apps/views/AppIconArtwork.h"
 #include "model/AppBundlePaths.h"
@@ -33,6 +35,9 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 #include <algorithm>
@@ -93,6 +98,15 @@ int VantryApp::run(int argc, char** argv) {
     QApplication application(argc, argv);
     LaunchPhases::shared().mark("application made");
     LaunchPhases::shared().printAtFirstFrame();
+    // Before any widget, so every one is made in it.
+    QApplication::setStyle(new LaterStandardIcons);
+    // The font list is read once a process and takes milliseconds: read off
+    // the main thread while the launch makes its services, the window's
+    // first text finds it ready.
+    static_cast<void>(QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(), [] {
+        QFontDatabase::families();
+        QFontMetricsF(QGuiApplication::font()).height();
+    }));
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
     // Ties the windows to the installed desktop entry (its icon and name in docks and task bars).

@@ -2,7 +2,10 @@
 
 #include "feedback/views/FeedbackOverlay.h"
 
+#include "app/services/LaunchPhases.h"
 #include "app/services/VantryModel.h"
+#include "apps/services/AppsState.h"
+#include "disk/services/DiskState.h"
 #include "apps/views/UninstallReviewOverlay.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
@@ -104,34 +107,23 @@ DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent)
     splitter_->setSizes({sidebarCollapsed_ ? 0 : DesktopSidebarList::kIdealWidth, 1000});
     connect(splitter_, &QSplitter::splitterMoved, this, &DesktopDashboardView::sidebarMoved);
 
-    quickLook_ = new DiskQuickLookOverlay(model.diskScan(), this);
-    firstClear_ = new FirstClearOverlay(model, this);
-    sheets_ = new SheetHost(model, this);
-    FeedbackOverlay::Context feedback;
-    feedback.state = &model.feedback();
-    QPointer<VantryModel> guarded(&model);
-    feedback.isShown = [guarded] { return guarded && guarded->showFeedback(); };
-    feedback.service = [this]() -> FeedbackServicing* {
-        const AppServices* services = KitEnvironment::of(this).services;
-        return services ? services->feedback : nullptr;
-    };
-    feedback_ = new FeedbackOverlay(std::move(feedback), this);
-    connect(&model, &VantryModel::sheetsChanged, feedback_, [this] {
-        feedback_->refresh();
-        placeOverlays();
+    // Each overlay is a tree of widgets the first frame rarely shows: made
+    // here only when raised already, else when the model raises it, or
+    // after the first frame. Each reads the model's state when made.
+    for (auto raised : {&VantryModel::sheetsChanged, &VantryModel::phaseChanged, &VantryModel::onboardingChanged}) {
+        connect(&model, raised, this, [this] { makeOverlays(false); });
+    }
+    connect(&model.diskScan(), &DiskScanState::reviewChanged, this, [this] { makeOverlays(false); });
+    connect(&model.apps(), &AppsState::reviewChanged, this, [this] { makeOverlays(false); });
+    connect(&model.disk(), &DiskState::categoriesChanged, this, [this] { makeOverlays(false); });
+    makeOverlays(false);
+    LaunchPhases::shared().afterFirstFrame([self = QPointer(this)] {
+        if (self) self->makeOverlays(true);
     });
-    UninstallReviewContext review;
-    review.apps = &model.apps();
-    review.settings = &model.settings();
-    review.power = &model.power();
-    review.setRemovalPermanent = [&model](bool permanent) { model.setAppRemovalPermanent(permanent); };
-    uninstallReview_ = new UninstallReviewOverlay(std::move(review), this);
 
     connect(&model, &VantryModel::navigationChanged, this, &DesktopDashboardView::navigationChanged);
     connect(&model.settings(), &SettingsState::featuresChanged, this, &DesktopDashboardView::featuresChanged);
     connect(&model.settings(), &SettingsState::changed, this, &DesktopDashboardView::applyAppearance);
-    connect(firstClear_, &FirstClearOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
-    connect(uninstallReview_, &UninstallReviewOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
 
     applyAppearance();
     refreshGround();
@@ -307,17 +299,90 @@ void DesktopDashboardView::resizeEvent(QResizeEvent* event) {
     placeOverlays();
 }
 
+void DesktopDashboardView::makeOverlays(bool all) {
+    if (overlaysMade_) return;
+    VantryModel& model = model_;
+    if (!quickLook_ && (all || model.diskScan().quickLook())) quickLook_ = new DiskQuickLookOverlay(model.diskScan(), this);
+    if (!firstClear_ && (all || FirstClearOverlay::wanted(model))) {
+        firstClear_ = new FirstClearOverlay(model, this);
+        connect(firstClear_, &FirstClearOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
+    }
+    if (!sheets_ && (all || SheetHost::anyRaised(model))) sheets_ = new SheetHost(model, this);
+    if (!feedback_ && (all || model.showFeedback())) {
+        FeedbackOverlay::Context feedback;
+        feedback.state = &model.feedback();
+        QPointer<VantryModel> guarded(&model);
+        feedback.isShown = [guarded] { return guarded && guarded->showFeedback(); };
+        feedback.service = [this]() -> FeedbackServicing* {
+            const AppServices* services = KitEnvironment::of(this).services;
+            return services ? services->feedback : nullptr;
+        };
+        feedback_ = new FeedbackOverlay(std::move(feedback), this);
+        connect(&model, &VantryModel::sheetsChanged, feedback_, [this] {
+            feedback_->refresh();
+            placeOverlays();
+        });
+        feedback_->refresh();
+    }
+    if (!uninstallReview_ && (all || model.apps().reviewIDs())) {
+        UninstallReviewContext review;
+        review.apps = &model.apps();
+        review.settings = &model.settings();
+        review.power = &model.power();
+        review.setRemovalPermanent = [&model](bool permanent) { model.setAppRemovalPermanent(permanent); };
+        uninstallReview_ = new UninstallReviewOverlay(std::move(review), this);
+        connect(uninstallReview_, &UninstallReviewOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
+    }
+    overlaysMade_ = quickLook_ && firstClear_ && sheets_ && feedback_ && uninstallReview_;
+    placeOverlays();
+}
+
+DiskQuickLookOverlay* DesktopDashboardView::quickLook() {
+    makeOverlays(true);
+    return quickLook_;
+}
+
+SheetHost* DesktopDashboardView::sheets() {
+    makeOverlays(true);
+    return sheets_;
+}
+
+FirstClearOverlay* DesktopDashboardView::firstClear() {
+    makeOverlays(true);
+    return firstClear_;
+}
+
+FeedbackOverlay* DesktopDashboardView::feedbackOverlay() {
+    makeOverlays(true);
+    return feedback_;
+}
+
+UninstallReviewOverlay* DesktopDashboardView::uninstallReview() {
+    makeOverlays(true);
+    return uninstallReview_;
+}
+
+// In their order from the bottom: first clear, sheets, the uninstall modal
+// while open, feedback.
 void DesktopDashboardView::placeOverlays() {
-    quickLook_->place(rect());
-    firstClear_->place(rect());
-    sheets_->setGeometry(rect());
-    feedback_->place(rect());
-    uninstallReview_->place(rect());
-    firstClear_->raise();
-    sheets_->raise();
+    if (quickLook_) quickLook_->place(rect());
+    if (firstClear_) {
+        firstClear_->place(rect());
+        firstClear_->raise();
+    }
+    if (sheets_) {
+        sheets_->setGeometry(rect());
+        sheets_->raise();
+    }
     // The uninstall modal covers the whole window while it is open.
-    if (uninstallReview_->isVisible()) uninstallReview_->raise();
-    feedback_->raise();
+    if (uninstallReview_) {
+        uninstallReview_->place(rect());
+        if (uninstallReview_->isVisible()) uninstallReview_->raise();
+    }
+    if (feedback_) {
+        feedback_->place(rect());
+        feedback_->raise();
+    }
 }
 
 }  // namespace vantry

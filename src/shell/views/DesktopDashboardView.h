@@ -50,15 +50,19 @@ public:
     QWidget* topScreen() const;
     QString pageTitle() const;
 
+    // The overlays are made when the model first raises one, or after the
+    // window's first frame, whichever comes first; asking for one makes it.
     // The Quick Look walk laid over the whole window while one is open.
-    DiskQuickLookOverlay* quickLook() const { return quickLook_; }
+    DiskQuickLookOverlay* quickLook();
+    SheetHost* sheets();
+    FirstClearOverlay* firstClear();
+    FeedbackOverlay* feedbackOverlay();
+    UninstallReviewOverlay* uninstallReview();
+    // Whether every overlay is made yet.
+    bool overlaysMade() const { return overlaysMade_; }
     DesktopSidebarList* sidebar() const { return sidebar_; }
     PageChromeBar* chromeBar() const { return chrome_; }
     QSplitter* splitter() const { return splitter_; }
-    SheetHost* sheets() const { return sheets_; }
-    FirstClearOverlay* firstClear() const { return firstClear_; }
-    FeedbackOverlay* feedbackOverlay() const { return feedback_; }
-    UninstallReviewOverlay* uninstallReview() const { return uninstallReview_; }
 
     bool sidebarShown() const;
     void setSidebarShown(bool shown);
@@ -87,6 +91,8 @@ private:
     void refreshGround();
     void sidebarMoved();
     void placeOverlays();
+    // Makes the overlays the model raises now; all of them when `all`.
+    void makeOverlays(bool all);
 
     VantryModel& model_;
     DesktopSection modelSection_;
@@ -106,6 +112,7 @@ private:
     SheetHost* sheets_ = nullptr;
     FeedbackOverlay* feedback_ = nullptr;
     UninstallReviewOverlay* uninstallReview_ = nullptr;
+    bool overlaysMade_ = false;
 };
 
 }  // namespace vantry

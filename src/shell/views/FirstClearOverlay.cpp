@@ -109,8 +109,8 @@ QString FirstClearOverlay::detailText() {
               "downloaded is touched.");
 }
 
-bool FirstClearOverlay::shouldShow() const {
-    return isShown(model_.showFirstClearCard(), model_.needsOnboarding(), model_.disk().cleanableGB());
+bool FirstClearOverlay::wanted(const VantryModel& model) {
+    return isShown(model.showFirstClearCard(), model.needsOnboarding(), model.disk().cleanableGB());
 }
 
 int FirstClearOverlay::shadowReach() const {

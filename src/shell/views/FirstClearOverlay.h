@@ -28,7 +28,8 @@ public:
     static QString detailText();
 
     // Whether the card should show now.
-    bool shouldShow() const;
+    bool shouldShow() const { return wanted(model_); }
+    static bool wanted(const VantryModel& model);
     // Lays the card out at the foot of the host's rectangle.
     void place(const QRect& host);
 

@@ -1,5 +1,7 @@
 #include "shell/views/OverviewGrid.h"
 
+#include "app/services/LaunchPhases.h"
+
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
 #include "browsers/services/BrowserState.h"
@@ -162,7 +164,11 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
     connect(&model.overviewCards(), &OverviewCardsState::editingChanged, this, [this, &model] {
         if (model.overviewCards().editing()) model.setOverviewSheet(std::nullopt);
     });
-    refresh_->refreshNow();
+    // The board's first readings come right after the launch's first frame
+    // (at once on any later visit): the window shows without waiting for them.
+    LaunchPhases::shared().afterFirstFrame([self = QPointer(this)] {
+        if (self) self->refresh_->refreshNow();
+    });
 }
 
 OverviewGrid::~OverviewGrid() {

@@ -26,6 +26,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace vantry {
@@ -89,18 +90,22 @@ QString SheetHost::placeholderTitle(Sheet sheet) {
     return {};
 }
 
-bool SheetHost::isRaised(Sheet sheet) const {
+bool SheetHost::isRaised(const VantryModel& model, Sheet sheet) {
     switch (sheet) {
-        case Sheet::onboarding: return model_.needsOnboarding();
-        case Sheet::freeUp: return model_.phase() != Phase::overview && !model_.popoverVisible;
-        case Sheet::batterySaver: return model_.showBatterySaver();
-        case Sheet::memoryRescue: return model_.showMemoryRescue();
-        case Sheet::about: return model_.showAbout();
-        case Sheet::diskReview: return model_.diskScan().reviewPlan().has_value();
-        case Sheet::overviewSheet: return model_.overviewSheet().has_value();
-        case Sheet::transcripts: return model_.showTranscripts();
+        case Sheet::onboarding: return model.needsOnboarding();
+        case Sheet::freeUp: return model.phase() != Phase::overview && !model.popoverVisible;
+        case Sheet::batterySaver: return model.showBatterySaver();
+        case Sheet::memoryRescue: return model.showMemoryRescue();
+        case Sheet::about: return model.showAbout();
+        case Sheet::diskReview: return model.diskScan().reviewPlan().has_value();
+        case Sheet::overviewSheet: return model.overviewSheet().has_value();
+        case Sheet::transcripts: return model.showTranscripts();
     }
     return false;
+}
+
+bool SheetHost::anyRaised(const VantryModel& model) {
+    return std::ranges::any_of(kDeclaredOrder, [&model](Sheet sheet) { return isRaised(model, sheet); });
 }
 
 void SheetHost::refresh() {

@@ -40,6 +40,9 @@ public:
 
     // The title of a sheet's placeholder card.
     static QString placeholderTitle(Sheet sheet);
+    // Whether the model raises a sheet now.
+    static bool isRaised(const VantryModel& model, Sheet sheet);
+    static bool anyRaised(const VantryModel& model);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +50,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool isRaised(Sheet sheet) const;
+    bool isRaised(Sheet sheet) const { return isRaised(model_, sheet); }
     void refresh();
     void present(Sheet sheet);
     void close();

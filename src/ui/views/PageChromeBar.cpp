@@ -86,8 +86,6 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     title_->hide();
     search_->setClearButtonEnabled(true);
     search_->setFixedWidth(kSearchWidth);
-    search_->addAction(QIcon(SymbolImage::pixmap("magnifyingglass", 14, palette().color(QPalette::PlaceholderText))),
-                       QLineEdit::LeadingPosition);
 
     titles_->setObjectName("titles");
     titles_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -302,6 +300,13 @@ void PageChromeBar::refresh() {
 
     search_->setVisible(chrome.search.has_value());
     if (chrome.search) {
+        // Drawn the first time a page shows the field: the first symbol the
+        // theme draws reads its whole index, and many pages have no search.
+        if (!searchGlass_) {
+            searchGlass_ = search_->addAction(
+                QIcon(SymbolImage::pixmap("magnifyingglass", 14, palette().color(QPalette::PlaceholderText))),
+                QLineEdit::LeadingPosition);
+        }
         search_->setPlaceholderText(QString::fromStdString(localizedText(chrome.searchPrompt.c_str())));
         const QString text = chrome.search->value();
         if (search_->text() != text) search_->setText(text);

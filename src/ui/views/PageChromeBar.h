@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QHBoxLayout;
 class QLineEdit;
 
@@ -86,6 +87,8 @@ private:
     QWidget* trailingGroup_;
     QLineEdit* search_;
     ToolbarMoreButton* more_;
+    // The magnifier in the search field, once a page has shown the field.
+    QAction* searchGlass_ = nullptr;
     // Controls this bar hid for want of room, in no order.
     QList<QPointer<QWidget>> overflowed_;
     bool fitting_ = false;
