@@ -103,7 +103,15 @@ TEST(DiskBrowserFramesTest, TheListLaysOutAScreenfulFirstAndEveryRowOnTheNextFra
     EXPECT_TRUE(list.table()->viewport()->rect().contains(last.center()));
     EXPECT_EQ(list.table()->indexAt(last.center()).row(), 3002);
     EXPECT_EQ(model->fileAt(3002)->path(), "/d/s2/f999.bin");
-    // New rows start again from a screenful.
+    // New rows keep the place scrolled to.
+    list.table()->scrollTo(model->index(2500, 0), QAbstractItemView::PositionAtTop);
+    const int topBefore = list.table()->indexAt({0, 0}).row();
+    ASSERT_GT(topBefore, 2000);
+    list.setContent(DiskShownRows::make(sections, pathsOf(sections)));
+    EXPECT_FALSE(list.hasSettled());
+    EXPECT_EQ(list.table()->indexAt({0, 0}).row(), topBefore);
+    // Rows from the top start again from a screenful.
+    list.table()->scrollToTop();
     const auto fewer = manySections(2, 1000);
     list.setContent(DiskShownRows::make(fewer, pathsOf(fewer)));
     EXPECT_FALSE(list.hasSettled());

@@ -276,8 +276,11 @@ void DiskFileList::setContent(std::shared_ptr<const DiskShownRows> rows) {
                                                                    ? kIdealWidths[DiskFileListModel::reason]
                                                                    : kMinimumWidths[DiskFileListModel::reason]);
     syncing_ = true;
-    // Two screenfuls, so a quick first scroll still finds rows.
-    const int firstRows = std::max(kFirstRows, 2 * table_->viewport()->height() / kRowHeight + 2);
+    // Down to two screenfuls below the row now at the top, so new rows keep
+    // the place scrolled to and a quick first scroll still finds rows.
+    const QModelIndex top = table_->indexAt(QPoint(0, 0));
+    const int firstRows =
+        std::max(kFirstRows, (top.isValid() ? top.row() : 0) + 2 * table_->viewport()->height() / kRowHeight + 2);
     model_->setRows(std::move(rows), firstRows);
     ++content_;
     restAsked_ = false;
