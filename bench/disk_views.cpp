@@ -9,6 +9,7 @@
 // QListView over the same rows (the ratio should stay within 1.5). Run alone:
 //   vantry_bench --benchmark_filter=BM_Disk
 #include "BenchWidgetApp.h"
+#include "DiskBrowserRows.h"
 #include "disk/DiskDeletePlan.h"
 #include "disk/DiskFileListPreparation.h"
 #include "disk/services/DiskScanState.h"
@@ -142,22 +143,7 @@ void BM_DiskDeleteModalFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DiskDeleteModalFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-std::vector<DiskFileSection> browserSections(int rows, int sections) {
-    std::vector<DiskFileSection> made(static_cast<std::size_t>(sections));
-    for (int index = 0; index < sections; ++index) {
-        made[index].id = "s" + std::to_string(index);
-        made[index].title = "Section " + std::to_string(index);
-    }
-    for (int index = 0; index < rows; ++index) {
-        DiskFileRow::Fields fields;
-        fields.path = "/home/user/Downloads/d" + std::to_string(index % 97) + "/file " + std::to_string(index) + ".pdf";
-        fields.name = "file " + std::to_string(index) + ".pdf";
-        fields.bytes = 1000 + (index * 7919) % 9'000'000;
-        fields.artwork = DiskFileRow::Artwork::fileNamed(fields.name);
-        made[index % sections].rows.emplace_back(std::move(fields));
-    }
-    return made;
-}
+using bench::browserSections;
 
 void BM_DiskFileListResolution(benchmark::State& state) {
     const auto sections = browserSections(100'000, 12);
@@ -191,10 +177,12 @@ struct BrowserFixture {
 void BM_DiskFileBrowserFirstFrame(benchmark::State& state) {
     const auto view = static_cast<DiskBrowseView>(state.range(0));
     BrowserFixture fixture(view);
-    const PreparedFileList prepared = prepareFileSections(browserSections(100'000, 12), {}, "");
+    PreparedFileList prepared = prepareFileSections(browserSections(100'000, 12), {}, "");
+    // As the lane hands them over: shared, indexed once.
+    const auto rows = DiskShownRows::make(std::move(prepared.sections), std::move(prepared.visiblePaths));
     for (auto _ : state) {
-        if (DiskFileGrid* grid = fixture.browser->grid()) grid->setContent(prepared.sections, prepared.visiblePaths);
-        else fixture.browser->list()->setContent(prepared.sections, prepared.visiblePaths);
+        if (DiskFileGrid* grid = fixture.browser->grid()) grid->setContent(rows);
+        else fixture.browser->list()->setContent(rows);
         fixture.scroller()->viewport()->repaint();
     }
     state.SetLabel(view == DiskBrowseView::icons ? "icons, 100000 rows" : "list, 100000 rows");

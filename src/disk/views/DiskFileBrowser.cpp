@@ -20,18 +20,32 @@
 
 #include <QFuture>
 #include <QStackedLayout>
+#include <QThreadPool>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
 namespace vantry {
 
+namespace {
+
+// The last owner of many rows lets them go on a pool thread, so freeing
+// them never takes a frame.
+template <class Value>
+void releaseOffMain(Value value) {
+    // The task is the one owner: a copy kept here could be the last to go.
+    QThreadPool::globalInstance()->start(
+        [held = std::make_shared<Value>(std::move(value))]() mutable { held.reset(); });
+}
+
+}  // namespace
+
 DiskFileBrowser::DiskFileBrowser(std::vector<DiskFileSection> sections, Binding<DiskSelection> selection,
                                  DiskBrowseView view, Binding<DiskFileSortOrder> sort, std::string query, int revision,
                                  bool showsStatusBar, std::optional<DiskBrowserInspector> inspector,
                                  DiskFileListActions actions, QWidget* parent)
     : QWidget(parent),
-      sections_(std::move(sections)),
+      sections_(std::make_shared<const std::vector<DiskFileSection>>(std::move(sections))),
       selection_(std::move(selection)),
       view_(view),
       sort_(std::move(sort)),
@@ -86,7 +100,7 @@ DiskFileBrowser::~DiskFileBrowser() {
 
 DiskFileBrowser::ResolveKey DiskFileBrowser::resolveKey() const {
     ResolveKey key;
-    for (const auto& section : sections_) {
+    for (const auto& section : *sections_) {
         key.sections.push_back(section.id);
         key.rows += static_cast<int>(section.rows.size());
     }
@@ -113,42 +127,53 @@ void DiskFileBrowser::resolve() {
     listMotion_.note();
     QPointer<DiskFileBrowser> self(this);
     auto stop = stop_;
-    QFuture<PreparedFileList> future =
-        QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(),
-                          [sections = sections_, sort = sort_.value(), query = query_, token = stop->get_token()] {
-                              return prepareFileSections(sections, sort, query, token);
-                          });
-    whenFinished(future, this, [self, stop, started](PreparedFileList prepared) {
+    // A new sort or search counts the same rows: their index is kept.
+    std::shared_ptr<const DiskBrowserStatusIndex> counted;
+    if (hasResolved_ && resolved_.inputs == inputs_) counted = resolved_.statusIndex;
+    QFuture<std::shared_ptr<Resolution>> future = QtConcurrent::run(
+        &BackgroundLane::shared().userInitiatedPool(),
+        [sections = sections_, sort = sort_.value(), query = query_, token = stop->get_token(), counted,
+         inputs = inputs_] {
+            PreparedFileList prepared = prepareFileSections(*sections, sort, query, token);
+            auto made = std::make_shared<Resolution>();
+            made->protectedPaths = std::set<std::string>(prepared.structurePaths.begin(), prepared.structurePaths.end());
+            made->measuring = std::set<std::string>(prepared.unmeasuredPaths.begin(), prepared.unmeasuredPaths.end());
+            made->statusIndex = counted ? counted : std::make_shared<const DiskBrowserStatusIndex>(*sections);
+            made->inputs = inputs;
+            made->rows = DiskShownRows::make(std::move(prepared.sections), std::move(prepared.visiblePaths));
+            return made;
+        });
+    whenFinished(future, this, [self, stop, started](std::shared_ptr<Resolution> made) {
         // Always from the event loop, never inside the call that started it.
         QMetaObject::invokeMethod(
             self,
-            [self, stop, started, prepared = std::move(prepared)]() mutable {
+            [self, stop, started, made = std::move(made)]() mutable {
                 // A result for inputs that changed meanwhile is dropped; the old rows stay.
-                if (!self || stop->stop_requested()) return;
-                if (self->resolveKey() != started) return;
+                if (!self || stop->stop_requested() || self->resolveKey() != started) {
+                    releaseOffMain(std::move(made));
+                    return;
+                }
                 self->runningKey_.reset();
-                self->apply(std::move(prepared));
+                self->apply(std::move(*made));
             },
             Qt::QueuedConnection);
     });
 }
 
-void DiskFileBrowser::apply(PreparedFileList prepared) {
-    ordered_ = std::move(prepared.sections);
-    orderedPaths_ = std::move(prepared.visiblePaths);
-    mine_ = std::set<std::string>(orderedPaths_.begin(), orderedPaths_.end());
-    protected_ = std::set<std::string>(prepared.structurePaths.begin(), prepared.structurePaths.end());
-    measuring_ = std::set<std::string>(prepared.unmeasuredPaths.begin(), prepared.unmeasuredPaths.end());
-    statusIndex_ = DiskBrowserStatusIndex(sections_);
+void DiskFileBrowser::apply(Resolution resolution) {
+    Resolution gone = std::exchange(resolved_, std::move(resolution));
     hasResolved_ = true;
     ++applied_;
     listMotion_.arrive(rowsArea_);
-    if (list_) list_->setContent(ordered_, orderedPaths_);
-    if (columns_) columns_->setContent(ordered_, orderedPaths_);
-    if (grid_) grid_->setContent(ordered_, orderedPaths_);
-    if (gallery_) gallery_->setContent(ordered_, orderedPaths_);
+    const auto& rows = resolved_.rows;
+    if (list_) list_->setContent(rows);
+    if (columns_) columns_->setContent(rows->sections(), rows->paths());
+    if (grid_) grid_->setContent(rows);
+    if (gallery_) gallery_->setContent(rows->sections(), rows->paths());
+    // No presentation holds the old rows any more.
+    releaseOffMain(std::move(gone));
     noResults_->setText(tr("No Results for \u201c%1\u201d").arg(QString::fromStdString(query_)));
-    noResults_->setVisible(hasResolved_ && !query_.empty() && !sections_.empty() && orderedPaths_.empty());
+    noResults_->setVisible(hasResolved_ && !query_.empty() && !sections_->empty() && rows->paths().empty());
     refresh();
 }
 
@@ -159,7 +184,7 @@ bool DiskFileBrowser::statusBarVisible() const {
 void DiskFileBrowser::refresh() {
     const DiskSelection selection = selection_.value();
     if (statusBarVisible()) {
-        status_ = statusIndex_.status(static_cast<int>(orderedPaths_.size()), selection);
+        status_ = resolved_.statusIndex->status(static_cast<int>(orderedPaths().size()), selection);
     } else if (status_ != DiskBrowserStatus{}) {
         status_ = {};
     }
@@ -171,7 +196,7 @@ void DiskFileBrowser::refresh() {
                 chosen.push_back(file.candidate);
         const auto kinds = fileKindsByPath(chosen, QtFileTypes::shared());
         SelectionFacts facts =
-            SelectionFacts::make(inspector_->files, selection.paths, selection.approvedConcerns, kinds, measuring_);
+            SelectionFacts::make(inspector_->files, selection.paths, selection.approvedConcerns, kinds, resolved_.measuring);
         if (!inspectorView_ || facts != facts_) {
             facts_ = std::move(facts);
             std::function<void()> onReview;
@@ -179,7 +204,7 @@ void DiskFileBrowser::refresh() {
             std::function<void()> onQuickLook;
             if (facts_.single && actions_.quickLook) {
                 onQuickLook = [this, path = facts_.single->candidate.path] {
-                    const auto walk = quickLookWalkPaths(orderedPaths_, {path});
+                    const auto walk = quickLookWalkPaths(orderedPaths(), {path});
                     if (walk) actions_.quickLook(walk->first, walk->second);
                 };
             }
@@ -207,17 +232,17 @@ void DiskFileBrowser::buildPresentation() {
     if (view_ == DiskBrowseView::gallery) {
         gallery_ = new DiskFileGallery(presentationSelection(), actions_);
         presentationLayout_->addWidget(gallery_);
-        if (hasResolved_) gallery_->setContent(ordered_, orderedPaths_);
+        if (hasResolved_) gallery_->setContent(ordered(), orderedPaths());
         gallery_->setFocus();
     } else if (view_ == DiskBrowseView::icons) {
         grid_ = new DiskFileGrid(presentationSelection(), actions_);
         new TopScrollFade(grid_);
         presentationLayout_->addWidget(grid_);
-        if (hasResolved_) grid_->setContent(ordered_, orderedPaths_);
+        if (hasResolved_) grid_->setContent(resolved_.rows);
     } else if (view_ == DiskBrowseView::columns) {
         columns_ = new DiskFileColumns(presentationSelection(), actions_);
         presentationLayout_->addWidget(columns_);
-        if (hasResolved_) columns_->setContent(ordered_, orderedPaths_);
+        if (hasResolved_) columns_->setContent(ordered(), orderedPaths());
     } else {
         // A header click sorts through the caller's binding, then resolves again.
         Binding<DiskFileSortOrder> sort{sort_.get, [this](DiskFileSortOrder order) {
@@ -227,7 +252,7 @@ void DiskFileBrowser::buildPresentation() {
         list_ = new DiskFileList(presentationSelection(), std::move(sort), actions_);
         new TopScrollFade(list_->table());
         presentationLayout_->addWidget(list_);
-        if (hasResolved_) list_->setContent(ordered_, orderedPaths_);
+        if (hasResolved_) list_->setContent(resolved_.rows);
     }
 }
 
@@ -238,7 +263,13 @@ Binding<std::set<std::string>> DiskFileBrowser::presentationSelection() {
 
 void DiskFileBrowser::mergeSelection(const std::set<std::string>& local) {
     DiskSelection selection = selection_.value();
-    selection.paths = DiskSelection::merge(local, selection.paths, mine_, protected_);
+    // Whether a path is shown here matters only for the paths on either side.
+    std::set<std::string> shown;
+    const std::set<std::string>& current = selection.paths;
+    for (const std::set<std::string>* side : {&local, &current})
+        for (const std::string& path : *side)
+            if (resolved_.rows->contains(path)) shown.insert(path);
+    selection.paths = DiskSelection::merge(local, selection.paths, shown, resolved_.protectedPaths);
     selection_.write(std::move(selection));
     selectionChanged();
 }
@@ -267,7 +298,8 @@ void DiskFileBrowser::sortChanged() {
 
 void DiskFileBrowser::setSections(std::vector<DiskFileSection> sections) {
     const ResolveKey before = resolveKey();
-    sections_ = std::move(sections);
+    releaseOffMain(std::exchange(sections_, std::make_shared<const std::vector<DiskFileSection>>(std::move(sections))));
+    ++inputs_;
     if (resolveKey() != before || !hasResolved_) resolve();
 }
 
@@ -280,6 +312,7 @@ void DiskFileBrowser::setQuery(std::string query) {
 void DiskFileBrowser::setRevision(int revision) {
     if (revision == revision_) return;
     revision_ = revision;
+    ++inputs_;
     resolve();
 }
 

@@ -6,6 +6,7 @@
 #include "disk/DiskFileListActions.h"
 #include "disk/DiskFileListPreparation.h"
 #include "disk/DiskSelection.h"
+#include "disk/DiskShownRows.h"
 #include "disk/SelectionFacts.h"
 #include "ui/Binding.h"
 #include "ui/ColumnWidth.h"
@@ -49,7 +50,9 @@ struct DiskBrowserInspector {
 // thread (keeping the old rows until a result for the current inputs
 // arrives), shows them as a list, columns, icons or a gallery, merges what a presentation selects into the
 // shared selection without ever taking in the shape of the disk or of an
-// account, and keeps the status bar and the inspector up to date.
+// account, and keeps the status bar and the inspector up to date. Every
+// index over the rows is made on the lane with the result, and rows that
+// go are freed there too, so applying a result moves pointers only.
 class DiskFileBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -87,8 +90,8 @@ public:
     ResolveKey resolveKey() const;
     bool hasResolved() const { return hasResolved_; }
     int resolutionsApplied() const { return applied_; }
-    const std::vector<DiskFileSection>& ordered() const { return ordered_; }
-    const std::vector<std::string>& orderedPaths() const { return orderedPaths_; }
+    const std::vector<DiskFileSection>& ordered() const { return resolved_.rows->sections(); }
+    const std::vector<std::string>& orderedPaths() const { return resolved_.rows->paths(); }
     const DiskBrowserStatus& status() const { return status_; }
     const SelectionFacts& facts() const { return facts_; }
     DiskBrowseView view() const { return view_; }
@@ -115,14 +118,24 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // One resolution as it is applied, and the indexes made with it.
+    struct Resolution {
+        std::shared_ptr<const DiskShownRows> rows = DiskShownRows::none();
+        std::set<std::string> protectedPaths;
+        std::set<std::string> measuring;
+        std::shared_ptr<const DiskBrowserStatusIndex> statusIndex = std::make_shared<DiskBrowserStatusIndex>();
+        int inputs = 0;  // the input generation the status index counts
+    };
+
     void resolve();
-    void apply(PreparedFileList prepared);
+    void apply(Resolution resolution);
     void refresh();
     void buildPresentation();
     void updateChrome();
     void mergeSelection(const std::set<std::string>& local);
 
-    std::vector<DiskFileSection> sections_;
+    std::shared_ptr<const std::vector<DiskFileSection>> sections_;
+    int inputs_ = 0;  // raised whenever the input rows may have changed
     Binding<DiskSelection> selection_;
     DiskBrowseView view_;
     Binding<DiskFileSortOrder> sort_;
@@ -132,12 +145,7 @@ private:
     std::optional<DiskBrowserInspector> inspector_;
     DiskFileListActions actions_;
 
-    std::vector<DiskFileSection> ordered_;
-    std::vector<std::string> orderedPaths_;
-    std::set<std::string> mine_;
-    std::set<std::string> protected_;
-    std::set<std::string> measuring_;
-    DiskBrowserStatusIndex statusIndex_;
+    Resolution resolved_;
     DiskBrowserStatus status_;
     SelectionFacts facts_;
     bool hasResolved_ = false;

@@ -142,7 +142,10 @@ QAccessibleInterface* gridFactory(const QString&, QObject* object) {
 }  // namespace
 
 DiskFileGrid::DiskFileGrid(Binding<std::set<std::string>> selection, DiskFileListActions actions, QWidget* parent)
-    : QAbstractScrollArea(parent), selection_(std::move(selection)), actions_(std::move(actions)) {
+    : QAbstractScrollArea(parent),
+      selection_(std::move(selection)),
+      actions_(std::move(actions)),
+      rows_(DiskShownRows::none()) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -160,21 +163,16 @@ QString DiskFileGrid::spokenTile(const DiskFileRow& row) {
     return QString::fromStdString(row.name() + ", " + DiskFileRowText::size(row));
 }
 
-void DiskFileGrid::setContent(std::vector<DiskFileSection> sections, std::vector<std::string> paths) {
-    sections_ = std::move(sections);
-    paths_ = std::move(paths);
-    placeByPath_.clear();
-    for (int s = 0; s < static_cast<int>(sections_.size()); ++s)
-        for (int t = 0; t < static_cast<int>(sections_[s].rows.size()); ++t)
-            placeByPath_.try_emplace(sections_[s].rows[t].path(), DiskGridLayout::Place{s, t});
+void DiskFileGrid::setContent(std::shared_ptr<const DiskShownRows> rows) {
+    rows_ = rows ? std::move(rows) : DiskShownRows::none();
     relayout();
     showSelection();
 }
 
 void DiskFileGrid::relayout() {
     std::vector<DiskGridLayout::Section> specs;
-    specs.reserve(sections_.size());
-    for (const auto& section : sections_)
+    specs.reserve(rows_->sections().size());
+    for (const auto& section : rows_->sections())
         specs.push_back({section.title.has_value() || section.stat.has_value(), static_cast<int>(section.rows.size())});
     layout_ = DiskGridLayout(viewport()->width(), std::move(specs));
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(layout_.contentHeight())) - viewport()->height()));
@@ -208,9 +206,10 @@ std::optional<std::string> DiskFileGrid::pathAt(const QPoint& viewportPoint) con
 }
 
 QRect DiskFileGrid::tileViewportRect(const std::string& path) const {
-    const auto found = placeByPath_.find(path);
-    if (found == placeByPath_.end()) return {};
-    return toQRect(layout_.tileRect(found->second), verticalScrollBar()->value());
+    const auto position = rows_->positionOf(path);
+    if (!position) return {};
+    const DiskShownRows::Place place = rows_->placeAt(*position);
+    return toQRect(layout_.tileRect({place.section, place.row}), verticalScrollBar()->value());
 }
 
 QRect DiskFileGrid::drawnBand() const {
@@ -220,15 +219,10 @@ QRect DiskFileGrid::drawnBand() const {
     return toQRect(band, verticalScrollBar()->value());
 }
 
-const DiskFileRow* DiskFileGrid::rowForPath(const std::string& path) const {
-    for (const auto& section : sections_)
-        for (const auto& row : section.rows)
-            if (row.path() == path) return &row;
-    return nullptr;
-}
+const DiskFileRow* DiskFileGrid::rowForPath(const std::string& path) const { return rows_->rowFor(path); }
 
 void DiskFileGrid::select(const std::string& path, Modifier modifier) {
-    auto outcome = GridSelectionRules::click(path, modifier, selection_.value(), anchor_, paths_);
+    auto outcome = GridSelectionRules::click(path, modifier, selection_.value(), anchor_, orderedPaths());
     anchor_ = outcome.anchor;
     write(std::move(outcome.selection));
 }
@@ -238,21 +232,21 @@ void DiskFileGrid::open(const DiskFileRow& row) {
         actions_.openFolder(row);
         return;
     }
-    if (actions_.quickLook) actions_.quickLook(paths_, row.path());
+    if (actions_.quickLook) actions_.quickLook(orderedPaths(), row.path());
 }
 
 bool DiskFileGrid::moveSelection(int step) {
-    if (paths_.empty()) return false;
+    const auto& paths = orderedPaths();
+    if (paths.empty()) return false;
     const std::set<std::string> chosen = selection_.value();
-    const std::string current = anchor_ ? *anchor_ : !chosen.empty() ? *chosen.begin() : paths_.front();
-    const auto found = std::find(paths_.begin(), paths_.end(), current);
+    const std::string current = anchor_ ? *anchor_ : !chosen.empty() ? *chosen.begin() : paths.front();
     std::string target;
-    if (found == paths_.end()) {
-        target = paths_.front();
+    if (const auto found = rows_->positionOf(current); !found) {
+        target = paths.front();
     } else {
-        const long position = (found - paths_.begin()) + step;
-        if (position < 0 || position >= static_cast<long>(paths_.size())) return false;
-        target = paths_[position];
+        const long position = static_cast<long>(*found) + step;
+        if (position < 0 || position >= static_cast<long>(paths.size())) return false;
+        target = paths[position];
     }
     anchor_ = target;
     write({target});
@@ -269,15 +263,16 @@ bool DiskFileGrid::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     const bool control = modifiers.testFlag(Qt::ControlModifier);
     const std::set<std::string> chosen = selection_.value();
     if (key == Qt::Key_Down && control) {
-        const auto first = std::find_if(paths_.begin(), paths_.end(), [&](const auto& p) { return chosen.contains(p); });
-        if (first == paths_.end()) return false;
+        const auto& paths = orderedPaths();
+        const auto first = std::find_if(paths.begin(), paths.end(), [&](const auto& p) { return chosen.contains(p); });
+        if (first == paths.end()) return false;
         const DiskFileRow* row = rowForPath(*first);
         if (!row) return false;
         open(*row);
         return true;
     }
     if (key == Qt::Key_A && control) {
-        write({paths_.begin(), paths_.end()});
+        write({orderedPaths().begin(), orderedPaths().end()});
         return true;
     }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && control) {
@@ -292,7 +287,7 @@ bool DiskFileGrid::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_Down: return moveSelection(layout_.columns());
         case Qt::Key_Space: {
             if (chosen.empty()) return false;
-            const auto walk = quickLookWalkPaths(paths_, chosen);
+            const auto walk = quickLookWalkPaths(orderedPaths(), chosen);
             if (walk && actions_.quickLook) actions_.quickLook(walk->first, walk->second);
             return true;
         }
@@ -310,7 +305,7 @@ void DiskFileGrid::fillMenu(QMenu& menu, const std::set<std::string>& items) con
     fillDiskRowMenu(
         menu, items, [this](const std::string& path) { return rowForPath(path); }, actions_,
         [this](const std::set<std::string>& set) {
-            const auto walk = quickLookWalkPaths(paths_, set);
+            const auto walk = quickLookWalkPaths(orderedPaths(), set);
             if (walk && actions_.quickLook) actions_.quickLook(walk->first, walk->second);
         });
 }
@@ -363,8 +358,9 @@ void DiskFileGrid::mouseReleaseEvent(QMouseEvent*) {
     const auto band = MarqueeSelection::rectangle(*drag_);
     if (band.width > 3 || band.height > 3) {
         const std::set<std::string> chosen = selection_.value();
-        const auto last = std::find_if(paths_.rbegin(), paths_.rend(), [&](const auto& p) { return chosen.contains(p); });
-        anchor_ = last == paths_.rend() ? std::nullopt : std::optional<std::string>(*last);
+        const auto& paths = orderedPaths();
+        const auto last = std::find_if(paths.rbegin(), paths.rend(), [&](const auto& p) { return chosen.contains(p); });
+        anchor_ = last == paths.rend() ? std::nullopt : std::optional<std::string>(*last);
     } else if (pressedOnEmpty_) {
         // A click on empty space.
         anchor_.reset();
@@ -481,14 +477,15 @@ void DiskFileGrid::paintEvent(QPaintEvent*) {
         const DiskFileRow& row = rowAt(place);
         paintTile(painter, row, toQRect(layout_.tileRect(place), offset), shownSelection_.contains(row.path()));
     }
-    for (int index = 0; index < static_cast<int>(sections_.size()); ++index) {
+    const auto& sections = rows_->sections();
+    for (int index = 0; index < static_cast<int>(sections.size()); ++index) {
         const auto header = layout_.headerRect(index);
         if (!header || header->y + header->height < offset || header->y > offset + visible.height) continue;
-        paintHeader(painter, sections_[index], toQRect(*header, offset), false);
+        paintHeader(painter, sections[index], toQRect(*header, offset), false);
     }
     if (const auto pinned = layout_.pinnedHeader(offset)) {
         const QRect rect(0, static_cast<int>(pinned->second), viewport()->width(), static_cast<int>(DiskGridLayout::kHeaderHeight));
-        paintHeader(painter, sections_[pinned->first], rect, true);
+        paintHeader(painter, sections[pinned->first], rect, true);
     }
     // The band in the coordinates its hit test uses, shifted by the scroll.
     if (const QRect band = drawnBand(); !band.isEmpty()) {

@@ -4,15 +4,16 @@
 #include "disk/DiskFileSection.h"
 #include "disk/DiskFolderTree.h"
 #include "disk/DiskGridLayout.h"
+#include "disk/DiskShownRows.h"
 #include "ui/Binding.h"
 #include "ui/MarqueeSelection.h"
 
 #include <QAbstractScrollArea>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QMenu;
@@ -31,7 +32,8 @@ class DiskFileGrid : public QAbstractScrollArea {
 public:
     DiskFileGrid(Binding<std::set<std::string>> selection, DiskFileListActions actions, QWidget* parent = nullptr);
 
-    void setContent(std::vector<DiskFileSection> sections, std::vector<std::string> paths);
+    // Takes the rows in as they are shared: only the sections' sizes are laid out.
+    void setContent(std::shared_ptr<const DiskShownRows> rows);
     void showSelection();
 
     const DiskGridLayout& layoutNow() const { return layout_; }
@@ -54,7 +56,7 @@ public:
     static QString spokenTile(const DiskFileRow& row);
 
     // The tiles in display order, for assistive technology.
-    const std::vector<std::string>& orderedPaths() const { return paths_; }
+    const std::vector<std::string>& orderedPaths() const { return rows_->paths(); }
     const DiskFileRow* tileRow(const std::string& path) const { return rowForPath(path); }
     bool isChosen(const std::string& path) const { return shownSelection_.contains(path); }
 
@@ -75,7 +77,9 @@ protected:
 private:
     void relayout();
     const DiskFileRow* rowForPath(const std::string& path) const;
-    const DiskFileRow& rowAt(DiskGridLayout::Place place) const { return sections_[place.section].rows[place.tile]; }
+    const DiskFileRow& rowAt(DiskGridLayout::Place place) const {
+        return rows_->sections()[place.section].rows[place.tile];
+    }
     QPointF toContent(const QPoint& viewportPoint) const;
     void paintTile(QPainter& painter, const DiskFileRow& row, const QRect& rect, bool selected);
     void paintHeader(QPainter& painter, const DiskFileSection& section, const QRect& rect, bool pinned);
@@ -84,9 +88,7 @@ private:
 
     Binding<std::set<std::string>> selection_;
     DiskFileListActions actions_;
-    std::vector<DiskFileSection> sections_;
-    std::vector<std::string> paths_;
-    std::unordered_map<std::string, DiskGridLayout::Place> placeByPath_;
+    std::shared_ptr<const DiskShownRows> rows_;
     std::set<std::string> shownSelection_;
     DiskGridLayout layout_;
     std::optional<std::string> anchor_;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int kRowHeight = 30;
 constexpr int kSubtitledRowHeight = 38;
 constexpr int kIconSize = 18;
+// The fewest rows laid out before the first frame.
+constexpr int kFirstRows = 64;
 
 const std::array<int, DiskFileListModel::columns> kIdealWidths{360, 180, 96, 84};
 const std::array<int, DiskFileListModel::columns> kMinimumWidths{150, 84, 72, 64};
@@ -46,10 +49,6 @@ int columnOf(DiskFileSortKey key) {
         case DiskFileSortKey::bytes: return DiskFileListModel::size;
     }
     return DiskFileListModel::name;
-}
-
-bool reasonShown(const DiskFileRow& row, const DiskFileSection* section) {
-    return row.reason() && !row.reasonIsOnTheHeading() && !(section && section->sharedReason);
 }
 
 // Where the heading's shared reason starts: after its title and stat.
@@ -79,7 +78,7 @@ public:
         }
         const DiskFileRow* row = model_->fileAt(index.row());
         if (!row || index.column() != DiskFileListModel::reason) return {};
-        if (!reasonShown(*row, model_->sectionOf(index.row())) || !row->explanation()) return {};
+        if (!DiskFileListModel::reasonShown(*row, model_->sectionOf(index.row())) || !row->explanation()) return {};
         const QRect inner = box.adjusted(6, 0, -6, 0);
         const QFontMetrics metrics(kitFont(FontSpec{12}));
         const int reserve = DiskRowCells::kWhySize + 5;
@@ -117,7 +116,7 @@ public:
                 break;
             }
             case DiskFileListModel::reason: {
-                if (!reasonShown(*row, model_->sectionOf(index.row()))) break;
+                if (!DiskFileListModel::reasonShown(*row, model_->sectionOf(index.row()))) break;
                 DiskRowCells::paintReason(*painter, box, *row->reason(), row->explanation().has_value(),
                                           DiskRowCells::ink(DiskRowCells::reasonColor(row->needsYou()), true, option,
                                                             environment),
@@ -206,121 +205,16 @@ protected:
         }
         QTreeView::mousePressEvent(event);
     }
+    void paintEvent(QPaintEvent* event) override {
+        QTreeView::paintEvent(event);
+        owner_->framePainted();
+    }
 
 private:
     DiskFileList* owner_;
 };
 
 }  // namespace
-
-DiskFileListModel::DiskFileListModel(QObject* parent) : QAbstractItemModel(parent) {}
-
-void DiskFileListModel::setSections(std::vector<DiskFileSection> sections) {
-    beginResetModel();
-    sections_ = std::move(sections);
-    entries_.clear();
-    rowByPath_.clear();
-    for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
-        const DiskFileSection& section = sections_[s];
-        if (section.title || section.stat) entries_.push_back({s, -1});
-        for (int r = 0; r < static_cast<int>(section.rows.size()); ++r) {
-            rowByPath_.try_emplace(section.rows[r].path(), static_cast<int>(entries_.size()));
-            entries_.push_back({s, r});
-        }
-    }
-    endResetModel();
-}
-
-const DiskFileSection* DiskFileListModel::headingAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[row].row >= 0) return nullptr;
-    return &sections_[entries_[row].section];
-}
-
-const DiskFileRow* DiskFileListModel::fileAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[row].row < 0) return nullptr;
-    return &sections_[entries_[row].section].rows[entries_[row].row];
-}
-
-const DiskFileSection* DiskFileListModel::sectionOf(int row) const {
-    if (row < 0 || row >= static_cast<int>(entries_.size())) return nullptr;
-    return &sections_[entries_[row].section];
-}
-
-int DiskFileListModel::rowOf(const std::string& path) const {
-    const auto found = rowByPath_.find(path);
-    return found == rowByPath_.end() ? -1 : found->second;
-}
-
-QModelIndex DiskFileListModel::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columns) return {};
-    return createIndex(row, column);
-}
-
-QModelIndex DiskFileListModel::parent(const QModelIndex&) const { return {}; }
-
-int DiskFileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-}
-
-int DiskFileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns; }
-
-QString DiskFileListModel::spokenRow(const DiskFileRow& row, bool reasonOnHeading) {
-    QString text = QString::fromStdString(row.name() + ", " + DiskFileRowText::size(row) + ", " +
-                                          DiskFileRowText::spokenDate(row));
-    if (row.reason() && !reasonOnHeading) text += QString::fromStdString(", " + *row.reason());
-    return text;
-}
-
-QVariant DiskFileListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
-    if (const DiskFileSection* heading = headingAt(index.row())) {
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-            QStringList parts;
-            if (heading->title) parts << QString::fromStdString(*heading->title);
-            if (heading->stat) parts << QString::fromStdString(*heading->stat);
-            if (heading->sharedReason) parts << QString::fromStdString(*heading->sharedReason);
-            if (heading->note) parts << QString::fromStdString(*heading->note);
-            return index.column() == 0 ? QVariant(parts.join(QStringLiteral(", "))) : QVariant();
-        }
-        return {};
-    }
-    const DiskFileRow* row = fileAt(index.row());
-    if (!row) return {};
-    const DiskFileSection* section = sectionOf(index.row());
-    switch (role) {
-        case Qt::DisplayRole:
-            switch (index.column()) {
-                case name: return QString::fromStdString(row->name());
-                case reason: return reasonShown(*row, section) ? QString::fromStdString(*row->reason()) : QString();
-                case lastOpened: return QString::fromStdString(DiskFileRowText::date(*row));
-                case size: return QString::fromStdString(DiskFileRowText::size(*row));
-            }
-            return {};
-        case Qt::AccessibleTextRole:
-            if (index.column() == name) return spokenRow(*row, section && section->sharedReason);
-            if (index.column() == lastOpened) return QString::fromStdString(DiskFileRowText::spokenDate(*row));
-            return data(index, Qt::DisplayRole);
-        case Qt::UserRole: return QString::fromStdString(row->path());
-        default: return {};
-    }
-}
-
-QVariant DiskFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    switch (section) {
-        case name: return tr("Name");
-        case reason: return tr("Reason");
-        case lastOpened: return tr("Last opened");
-        case size: return tr("Size");
-    }
-    return {};
-}
-
-Qt::ItemFlags DiskFileListModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    if (headingAt(index.row())) return Qt::ItemIsEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-}
 
 DiskFileList::DiskFileList(Binding<std::set<std::string>> selection, Binding<DiskFileSortOrder> sort,
                            DiskFileListActions actions, QWidget* parent)
@@ -373,50 +267,74 @@ DiskFileList::DiskFileList(Binding<std::set<std::string>> selection, Binding<Dis
     showSort();
 }
 
-void DiskFileList::setContent(std::vector<DiskFileSection> sections, std::vector<std::string> paths) {
-    paths_ = std::move(paths);
-    bool subtitled = false;
-    for (const auto& section : sections)
-        for (const auto& row : section.rows) subtitled = subtitled || row.subtitle().has_value();
-    static_cast<DiskFileListDelegate*>(table_->itemDelegate())->setRowHeight(subtitled ? kSubtitledRowHeight : kRowHeight);
+void DiskFileList::setContent(std::shared_ptr<const DiskShownRows> rows) {
+    if (!rows) rows = DiskShownRows::none();
+    static_cast<DiskFileListDelegate*>(table_->itemDelegate())
+        ->setRowHeight(rows->anySubtitle() ? kSubtitledRowHeight : kRowHeight);
     // A reason column with nothing in it gives its room to the names.
-    bool reasoned = false;
-    for (const auto& section : sections) {
-        reasoned = reasoned || section.sharedReason.has_value();
-        for (const auto& row : section.rows) reasoned = reasoned || row.reason().has_value();
-    }
-    table_->header()->resizeSection(DiskFileListModel::reason, reasoned ? kIdealWidths[DiskFileListModel::reason]
-                                                                        : kMinimumWidths[DiskFileListModel::reason]);
+    table_->header()->resizeSection(DiskFileListModel::reason, rows->anyReason()
+                                                                   ? kIdealWidths[DiskFileListModel::reason]
+                                                                   : kMinimumWidths[DiskFileListModel::reason]);
     syncing_ = true;
-    model_->setSections(std::move(sections));
-    for (int row = 0; row < model_->rowCount(); ++row)
-        if (model_->headingAt(row)) table_->setFirstColumnSpanned(row, {}, true);
+    // Down to two screenfuls below the row now at the top, so new rows keep
+    // the place scrolled to and a quick first scroll still finds rows.
+    const QModelIndex top = table_->indexAt(QPoint(0, 0));
+    const int firstRows =
+        std::max(kFirstRows, (top.isValid() ? top.row() : 0) + 2 * table_->viewport()->height() / kRowHeight + 2);
+    model_->setRows(std::move(rows), firstRows);
+    ++content_;
+    restAsked_ = false;
+    spanHeadings(0, model_->offered() - 1);
     syncing_ = false;
     showSelection();
 }
 
+void DiskFileList::spanHeadings(int first, int last) {
+    int row = 0;
+    for (const DiskFileSection& section : model_->sections()) {
+        if (row > last) break;
+        const bool headed = model_->headingAt(row) != nullptr;
+        if (headed && row >= first) table_->setFirstColumnSpanned(row, {}, true);
+        row += (headed ? 1 : 0) + static_cast<int>(section.rows.size());
+    }
+}
+
+void DiskFileList::framePainted() {
+    if (restAsked_ || model_->offersAll()) return;
+    restAsked_ = true;
+    // From the event loop, so the frame just painted reaches the screen first.
+    QTimer::singleShot(0, this, [this, content = content_] {
+        if (content == content_) offerRest();
+    });
+}
+
+void DiskFileList::offerRest() {
+    if (model_->offersAll()) return;
+    const int first = model_->offered();
+    syncing_ = true;
+    model_->offerAll();
+    spanHeadings(first, model_->offered() - 1);
+    syncing_ = false;
+    showSelection();
+}
+
+const std::vector<std::string>& DiskFileList::paths() const { return model_->rows().paths(); }
+
 void DiskFileList::showSelection() {
     const std::set<std::string> chosen = selection_.value();
+    // The chosen rows in table order, so that each run makes one range.
+    std::vector<int> rows;
+    for (const std::string& path : chosen)
+        for (int row : model_->rowsOf(path))
+            if (row < model_->rowCount()) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
     QItemSelection wanted;
-    int start = -1;
-    int last = -1;
-    auto flush = [&] {
-        if (start >= 0)
-            wanted.select(model_->index(start, 0), model_->index(last, DiskFileListModel::columns - 1));
-        start = -1;
-    };
-    // Rows in table order so that runs of selected rows make one range each.
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        const DiskFileRow* file = model_->fileAt(row);
-        const bool selected = file && chosen.contains(file->path());
-        if (selected) {
-            if (start < 0) start = row;
-            last = row;
-        } else {
-            flush();
-        }
+    for (std::size_t first = 0; first < rows.size();) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1] <= rows[last] + 1) ++last;
+        wanted.select(model_->index(rows[first], 0), model_->index(rows[last], DiskFileListModel::columns - 1));
+        first = last + 1;
     }
-    flush();
     syncing_ = true;
     table_->selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
     syncing_ = false;
@@ -476,20 +394,20 @@ void DiskFileList::fillMenu(QMenu& menu, const std::set<std::string>& items) con
 }
 
 void DiskFileList::quickLookSelection(const std::set<std::string>& set) const {
-    const auto walk = quickLookWalkPaths(paths_, set);
+    const auto walk = quickLookWalkPaths(paths(), set);
     if (walk && actions_.quickLook) actions_.quickLook(walk->first, walk->second);
 }
 
 void DiskFileList::openSelection(const std::set<std::string>& set) const {
-    const auto focus = std::find_if(paths_.begin(), paths_.end(), [&set](const std::string& path) { return set.contains(path); });
-    if (focus == paths_.end()) return;
+    const auto focus = std::find_if(paths().begin(), paths().end(), [&set](const std::string& path) { return set.contains(path); });
+    if (focus == paths().end()) return;
     const DiskFileRow* row = rowForPath(*focus);
     if (!row) return;
     if (row->isFolder() && actions_.openFolder) {
         actions_.openFolder(*row);
         return;
     }
-    const auto walk = quickLookWalkPaths(paths_, set);
+    const auto walk = quickLookWalkPaths(paths(), set);
     if (walk && actions_.quickLook) actions_.quickLook(walk->first, row->path());
 }
 
