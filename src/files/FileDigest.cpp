@@ -108,11 +108,13 @@ const HashContext& threadContext() {
 }
 
 // Hashes an open file's first `prefix` bytes, or all of it, reading `step`
-// bytes at a time into the worker's buffer.
+// bytes at a time into the worker's buffer. The length is the file's as it
+// is now: sought to its end unless the caller has just read its status.
 std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
                                const FileDigest::CancelCheck& isCancelled,
-                               std::int64_t step = FileDigest::chunkLength) {
-    off_t end = ::lseek(fd, 0, SEEK_END);
+                               std::int64_t step = FileDigest::chunkLength,
+                               std::optional<std::int64_t> currentLength = std::nullopt) {
+    const off_t end = currentLength ? static_cast<off_t>(*currentLength) : ::lseek(fd, 0, SEEK_END);
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
 
@@ -217,8 +219,12 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
 }
 
 // Files a worker takes at once, in the order given: neighbours in a walk
-// share a folder, which then stays open for all of them.
-constexpr std::size_t kFilesPerTake = 32;
+// share a folder, which then stays open for all of them, and a take that
+// begins in the folder the last one ended in opens it again. Takes stay small
+// enough that every worker gets a share (about sixteen each).
+std::size_t filesPerTake(std::size_t files) {
+    return std::clamp<std::size_t>(files / (usableCores() * 16), 32, 4096);
+}
 
 // Opens the files in the order `order` gives (positions into the files) and
 // hands each opened one to `visit(index, descriptor)` on the worker that
@@ -229,11 +235,12 @@ bool visitFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf,
     std::mutex progressMutex;
     int finished = 0;
     const int total = static_cast<int>(order.size());
-    const std::size_t takes = (order.size() + kFilesPerTake - 1) / kFilesPerTake;
+    const std::size_t perTake = filesPerTake(order.size());
+    const std::size_t takes = (order.size() + perTake - 1) / perTake;
     concurrentReads(takes, [&](std::size_t take) {
         FolderCursor cursor;
-        const std::size_t end = std::min(order.size(), (take + 1) * kFilesPerTake);
-        for (std::size_t position = take * kFilesPerTake; position < end; ++position) {
+        const std::size_t end = std::min(order.size(), (take + 1) * perTake);
+        for (std::size_t position = take * perTake; position < end; ++position) {
             if (isCancelled && isCancelled()) return;
             const std::uint32_t index = order[position];
             if (auto file = cursor.open(placeOf(index))) visit(index, file->fd());
@@ -354,7 +361,9 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     if (isCancelled && isCancelled()) return finish();
 
     // A file replaced or rewritten to another length since it was measured
-    // is not the file the length rung matched: left out.
+    // is not the file the length rung matched: left out of the whole rung,
+    // which alone confirms. The prefix rung only groups, so it reads without
+    // asking.
     auto isMeasured = [](const Rung& file, int fd) {
         auto opened = FileStatus::readOpen(fd);
         return opened && opened->device == file.device && opened->inode == file.inode && opened->size == file.length;
@@ -377,7 +386,6 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         const bool finished = visitFiles(
             order, [&](std::uint32_t index) { return placeOf(collided[index].candidate); }, progress, isCancelled,
             [&](std::uint32_t index, int fd) {
-                if (!isMeasured(collided[index], fd)) return;
                 if (auto hash = prefixHash(fd, collided[index].length)) prefixed[index] = {*hash, index, true};
             });
         if (!finished) return finish();
@@ -421,7 +429,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
             order, [&](std::uint32_t index) { return placeOf(grouped[index].candidate); }, nullptr, isCancelled,
             [&](std::uint32_t index, int fd) {
                 if (!isMeasured(grouped[index], fd)) return;
-                if (auto digest = hashFile(fd, 0, true, isCancelled, kWholeStep)) {
+                if (auto digest = hashFile(fd, 0, true, isCancelled, kWholeStep, grouped[index].length)) {
                     digests[index] = *digest;
                     std::lock_guard lock(digestedMutex);
                     digested[index] = true;

@@ -59,12 +59,13 @@ struct OpenDescriptor {
 
 class ProcessTable;
 
-// The record files of one process (stat, and status unless it is a kernel
-// thread) held open from one scan to the next, so that reading them again is
-// one positioned read instead of an open, a read and a close. On a proc file
-// system a held file of a process that has ended fails to read (it never
-// shows a later process given the same id) and is opened afresh. Move-only;
-// closes what it holds.
+// The files of one process held open from one scan to the next: its folder
+// (so a later read is one call relative to it) and its stat and status (read
+// again with one positioned read instead of an open, a read and a close). A
+// kernel thread holds its stat alone. On a proc file system a held file of a
+// process that has ended fails to read, and so does anything opened through
+// its held folder (they never show a later process given the same id): all
+// are then let go and opened afresh. Move-only; closes what it holds.
 class ProcessFiles {
 public:
     ProcessFiles() = default;
@@ -72,21 +73,26 @@ public:
     ProcessFiles(ProcessFiles&& other) noexcept;
     ProcessFiles& operator=(ProcessFiles&& other) noexcept;
 
-    // Descriptors held: 0 to 2.
-    int held() const { return (stat_ >= 0) + (status_ >= 0); }
+    // Descriptors held: 0 to 3.
+    int held() const { return (folder_ >= 0) + (stat_ >= 0) + (status_ >= 0); }
+    // The most one process holds.
+    static constexpr int kMostHeld = 3;
 
 private:
     friend class ProcessFolder;
     void close();
+    int folder_ = -1;
     int stat_ = -1;
     int status_ = -1;
 };
 
 // One process's folder, opened on first need for a series of reads (the scan
 // reads several files of every process). Reads fail soft like the table's.
+// With `files`, what they hold is read through and what is opened here is
+// left in them.
 class ProcessFolder {
 public:
-    ProcessFolder(const ProcessTable& table, pid_t pid);
+    ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files = nullptr);
     ~ProcessFolder();
     ProcessFolder(const ProcessFolder&) = delete;
     ProcessFolder& operator=(const ProcessFolder&) = delete;
@@ -95,9 +101,7 @@ public:
     pid_t pid() const { return pid_; }
 
     // The table record; `bootTime` is ProcessTable::bootTime() read once.
-    // With `files`, the record files are read through the ones it holds and
-    // those opened here are left in it.
-    std::optional<KProc> record(std::optional<std::int64_t> bootTime, ProcessFiles* files = nullptr) const;
+    std::optional<KProc> record(std::optional<std::int64_t> bootTime) const;
     std::string executablePath() const;
     std::optional<std::string> workingDirectory() const;
     ProcessArguments arguments(std::vector<char>& buffer) const;
@@ -106,11 +110,15 @@ public:
 
 private:
     int folder() const;
-    int openRecordFile(const char* name) const;
-    bool readRecordFile(int* held, const char* name, std::string& out) const;
+    int openRecordFile(const char* name, bool throughFolder) const;
+    bool readRecordFile(int* held, const char* name, bool throughFolder, std::string& out) const;
+    std::optional<KProc> readRecord(std::optional<std::int64_t> bootTime) const;
+    // Lets go of everything held: the process it was opened for has ended.
+    void dropHeld() const;
 
     const ProcessTable& table_;
     pid_t pid_;
+    ProcessFiles* files_;
     mutable int fd_ = -1;
     mutable bool opened_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -48,7 +49,7 @@ unsigned usableProcessors() {
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-unsigned defaultWorkers() { return std::clamp(usableProcessors() / 2, 1u, 8u); }
+unsigned defaultWorkers() { return std::clamp(usableProcessors(), 1u, 8u); }
 
 // Held files count against the open-file limit: a quarter of it at most,
 // so the rest of the app never runs short.
@@ -167,11 +168,11 @@ std::size_t ranHash(const TrackedProcess& process) {
     return seed == 0 ? 1 : seed;
 }
 
-// Runs work(index, buffer) for every index on a few threads, each with its
-// own arguments buffer; the /proc reads of a large table overlap well.
-void forEachIndex(std::size_t count, std::vector<std::vector<char>>& buffers,
+// Runs work(index, buffer) for every index on `threads` threads, each with
+// its own arguments buffer; the /proc reads of a large table overlap well.
+void forEachIndex(std::size_t count, std::size_t threads, std::vector<std::vector<char>>& buffers,
                   const std::function<void(std::size_t, std::vector<char>&)>& work) {
-    constexpr std::size_t kChunk = 32;
+    constexpr std::size_t kChunk = 16;
     std::atomic<std::size_t> next{0};
     auto run = [&](std::vector<char>& buffer) {
         while (true) {
@@ -180,13 +181,30 @@ void forEachIndex(std::size_t count, std::vector<std::vector<char>>& buffers,
             for (std::size_t index = start; index < std::min(count, start + kChunk); ++index) work(index, buffer);
         }
     };
-    // Each thread started costs about as much as reading a few dozen
-    // processes: a table of a few hundred is read on one.
-    constexpr std::size_t kPerThread = 256;
-    std::size_t threads = std::clamp<std::size_t>(count / kPerThread, 1, std::max<std::size_t>(buffers.size(), 1));
+    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(buffers.size(), 1));
     std::vector<std::jthread> helpers;
     for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(run, std::ref(buffers[i]));
     run(buffers[0]);
+}
+
+// A process seen for the first time costs five more reads than one seen
+// before (its executable, directory, arguments, environment and control
+// group), about what starting a thread costs; a tick that meets few of them
+// stays on one thread.
+constexpr std::size_t kNewcomersPerThread = 64;
+
+// Grows this process's descriptor table to hold `descriptors` before the
+// workers start: growing it while threads share it waits for the kernel's
+// read-copy-update grace period, once per doubling, far longer than the reads.
+void reserveDescriptors(std::size_t descriptors) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur != RLIM_INFINITY) descriptors = std::min<std::size_t>(descriptors, limit.rlim_cur - 1);
+    const int anchor = ::open("/", O_PATH | O_CLOEXEC);
+    if (anchor < 0) return;
+    const int high = ::fcntl(anchor, F_DUPFD_CLOEXEC, static_cast<int>(descriptors));
+    if (high >= 0) ::close(high);
+    ::close(anchor);
 }
 
 }  // namespace
@@ -223,15 +241,25 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     }
     files_.clear();
     for (std::size_t index = 0; index < pids.size(); ++index) {
-        if (mayHold[index] || holding + 2 > *sources_.keptFiles) continue;
+        if (mayHold[index] || holding + ProcessFiles::kMostHeld > *sources_.keptFiles) continue;
         mayHold[index] = 1;
-        holding += 2;
+        holding += ProcessFiles::kMostHeld;
     }
 
-    forEachIndex(pids.size(), argumentBuffers_, [&](std::size_t index, std::vector<char>& argumentBuffer) {
+    // Both lists are in pid order.
+    std::size_t newcomers = 0;
+    for (std::size_t index = 0, last = 0; index < pids.size(); ++index) {
+        while (last < listed_.size() && listed_[last] < pids[index]) ++last;
+        if (last == listed_.size() || listed_[last] != pids[index]) ++newcomers;
+    }
+    const std::size_t threads = std::min<std::size_t>(newcomers / kNewcomersPerThread, sources_.workers);
+    // The descriptors the rest of the app holds come first.
+    if (threads > 1) reserveDescriptors(holding + 256);
+
+    forEachIndex(pids.size(), threads, argumentBuffers_, [&](std::size_t index, std::vector<char>& argumentBuffer) {
         ScanSlot& slot = slots[index];
-        ProcessFolder folder(table_, pids[index]);
-        auto record = folder.record(boot, mayHold[index] ? &files[index] : nullptr);
+        ProcessFolder folder(table_, pids[index], mayHold[index] ? &files[index] : nullptr);
+        auto record = folder.record(boot);
         if (!record) return;
         slot.read = true;
         slot.ppid = record->ppid;
@@ -338,6 +366,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     for (std::size_t index = 0; index < pids.size(); ++index) {
         if (files[index].held() > 0) files_.emplace(pids[index], std::move(files[index]));
     }
+    listed_ = pids;
     // What runs is kept for the processes still listed, and only for them.
     std::unordered_map<ProcessToken, KnownRun, ProcessTokenHash> runs;
     runs.reserve(pids.size());

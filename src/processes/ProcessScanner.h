@@ -92,7 +92,8 @@ public:
         // Active processor cores (the CPU ceiling is 100 times this).
         std::function<int()> activeCores;
         // The most threads that read /proc at the same time during one scan
-        // (0: half the processors, at most 8); one per 256 processes is used.
+        // (0: the processors this process may run on, at most 8); one per 64
+        // processes not listed at the scan before is used.
         unsigned workers = 0;
         // The monotonic clock (steady_clock by default).
         std::function<std::chrono::steady_clock::time_point()> monotonicNow;
@@ -122,8 +123,10 @@ private:
     Sources sources_;
     std::mutex scanLock_;
     std::vector<std::vector<char>> argumentBuffers_;
-    // Each listed process's record files, held from scan to scan.
+    // Each listed process's folder and record files, held from scan to scan.
     std::unordered_map<pid_t, ProcessFiles> files_;
+    // The pids the last scan listed, in order.
+    std::vector<pid_t> listed_;
     // What each process runs, read when it is first seen: its executable,
     // arguments and key names change only with an exec, which also renames it.
     struct KnownRun {

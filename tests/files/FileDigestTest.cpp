@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <link.h>
 
 #include <atomic>
@@ -227,6 +228,39 @@ TEST_F(FileDigestTest, AFileChangedAfterMeasuringIsNotReportedIdentical) {
             auto result = FileDigest::confirmIdentical(candidates({a, b, c, d}), changeOnFirstReport, notCancelled);
             EXPECT_TRUE(changed);
             EXPECT_TRUE(result.empty()) << result.size() << " files reported identical";
+        }
+    }
+}
+
+// A copy that cannot be read is no one's twin, and its twins stay twins of
+// each other only while two of them can be read; short files meet it in the
+// prefix rung, long ones in the whole rung.
+TEST_F(FileDigestTest, AnUnreadableCopyIsLeftOutOfItsSet) {
+    struct Case {
+        const char* name;
+        int copies;
+        std::size_t reported;
+    };
+    const Case cases[] = {{"one of three copies unreadable", 3, 2}, {"one of two copies unreadable", 2, 0}};
+    test::ScopedFilePermissionsEnforced enforced;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (std::size_t length : {std::size_t{3'000}, std::size_t{100'000}}) {
+            SCOPED_TRACE(length);
+            test::TempFolder folder;
+            std::vector<FileCandidate> files;
+            for (int copy = 0; copy < each.copies; ++copy) {
+                files.push_back(FileCandidate{test::writeBytes(folder / ("copy" + std::to_string(copy)), length, 7)});
+            }
+            const std::string locked = files.back().path;
+            ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+            if (const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+                ::close(fd);
+                GTEST_SKIP() << "file permissions are not enforced for this user";
+            }
+            auto result = FileDigest::confirmIdentical(files, {}, notCancelled);
+            EXPECT_EQ(result.size(), each.reported);
+            EXPECT_FALSE(result.contains(locked));
         }
     }
 }

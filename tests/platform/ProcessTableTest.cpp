@@ -1,5 +1,6 @@
 #include "platform/ProcessTable.h"
 
+#include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace vantry {
@@ -185,6 +187,35 @@ TEST(ProcessTableTest, ReadsThisProcessForReal) {
     auto length = ::readlink("/proc/self/exe", own, sizeof own);
     ASSERT_GT(length, 0);
     EXPECT_EQ(table.readExecutablePath(::getpid()), std::string(own, static_cast<std::size_t>(length)));
+}
+
+// A process that ends once it is listed, before its files are read or after
+// they were held for later reads: no record, and nothing of it stays held.
+TEST(ProcessTableTest, AProcessGoneBeforeItsReadGivesNoRecordAndHoldsNothing) {
+    ProcessTable table;
+    const auto boot = table.bootTime();
+    for (bool heldFirst : {false, true}) {
+        SCOPED_TRACE(heldFirst ? "gone after its files were held" : "gone before its first read");
+        ProcessFiles files;
+        pid_t pid = 0;
+        {
+            test::SleepingChild child;
+            pid = child.pid();
+            if (heldFirst) {
+                ProcessFolder folder(table, pid, &files);
+                auto record = folder.record(boot);
+                ASSERT_TRUE(record.has_value());
+                EXPECT_EQ(record->pid, pid);
+                EXPECT_EQ(folder.executablePath(), std::filesystem::canonical("/bin/sleep").string());
+                EXPECT_EQ(files.held(), ProcessFiles::kMostHeld);
+            }
+        }  // ended and reaped
+        ProcessFolder folder(table, pid, &files);
+        EXPECT_FALSE(folder.record(boot).has_value());
+        EXPECT_EQ(files.held(), 0);
+        EXPECT_EQ(folder.executablePath(), "");
+        EXPECT_FALSE(folder.workingDirectory().has_value());
+    }
 }
 
 }  // namespace

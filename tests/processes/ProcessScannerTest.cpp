@@ -6,6 +6,8 @@
 #include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
+#include "support/PidReuse.h"
+#include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -449,14 +451,29 @@ std::multiset<std::string> heldRecordFiles() {
         std::string target = std::filesystem::read_symlink(entry.path(), error).string();
         if (error || !target.starts_with("/proc/")) continue;
         std::string rest = target.substr(6);
-        if (rest.ends_with("/stat") || rest.ends_with("/status")) held.insert(rest);
+        const bool folder = !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos;
+        if (folder || rest.ends_with("/stat") || rest.ends_with("/status")) held.insert(rest);
     }
     return held;
 }
 
-ProcessScanner liveScanner(std::optional<std::size_t> keptFiles) {
+// How often each of a process's folder, stat and status is held.
+struct HeldOfOne {
+    std::size_t folder = 0, stat = 0, status = 0;
+    friend bool operator==(const HeldOfOne&, const HeldOfOne&) = default;
+};
+HeldOfOne heldFor(pid_t pid, const std::multiset<std::string>& before = {}) {
+    const auto held = heldRecordFiles();
+    const std::string folder = std::to_string(pid);
+    auto count = [&](const std::string& name) { return held.count(name) - before.count(name); };
+    return {count(folder), count(folder + "/stat"), count(folder + "/status")};
+}
+
+ProcessScanner liveScanner(std::optional<std::size_t> keptFiles, bool trackOwnChildren = false) {
     ProcessScanner::Sources sources;
     sources.keptFiles = keptFiles;
+    // The test's own children are tracked when it asks (the app's never are).
+    if (trackOwnChildren) sources.ownPids = [] { return std::set<pid_t>{}; };
     return ProcessScanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(), std::move(sources));
 }
 
@@ -475,6 +492,7 @@ TEST(ProcessScannerTest, RecordFilesHeldBetweenScansReadFreshFiguresAndGoWithThe
     auto held = heldRecordFiles();
     EXPECT_EQ(held.count(statFile) - before.count(statFile), 1u);
     EXPECT_EQ(held.count(statusFile) - before.count(statusFile), 1u);
+    EXPECT_EQ(heldFor(busy, before).folder, 1u) << "its folder, for the reads of later ticks";
 
     // The second scan reads through the held files: the figures are new ones.
     std::this_thread::sleep_for(300ms);
@@ -492,8 +510,101 @@ TEST(ProcessScannerTest, RecordFilesHeldBetweenScansReadFreshFiguresAndGoWithThe
     ASSERT_TRUE(test::eventually([&] { return test::childrenOf(shell.pid()).empty(); }));
     auto third = scanner.scan(second.cursor, false);
     EXPECT_FALSE(third.snapshot.contains(busy));
-    EXPECT_EQ(heldRecordFiles().count(statFile), before.count(statFile));
-    EXPECT_EQ(heldRecordFiles().count(statusFile), before.count(statusFile));
+    EXPECT_EQ(heldFor(busy, before), HeldOfOne{}) << "nothing of it is held once it has gone";
+}
+
+// Between two ticks a process may run on unchanged, exec another program, or
+// end and leave its pid to a newcomer: the second tick shows each as it is
+// then, through the files held for the first only while they still show it.
+TEST(ProcessScannerTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessFirstSeen) {
+    VANTRY_NEEDS_PID_REUSE();
+    test::TempFolder folder;
+    const std::string napper = folder / "napper";
+    std::filesystem::copy_file("/bin/sleep", napper);
+    std::filesystem::permissions(napper, std::filesystem::perms::owner_all);
+    const std::string trigger = folder / "go";
+    const std::string sleep = std::filesystem::canonical("/bin/sleep").string();
+
+    // What a case runs; the pid stays the subject's through the change.
+    struct Subject {
+        std::unique_ptr<test::SleepingChild> sleeper;
+        std::unique_ptr<test::ChildProcess> shell;
+        pid_t pid() const { return sleeper ? sleeper->pid() : shell->pid(); }
+    };
+    auto napping = [&] { return Subject{std::make_unique<test::SleepingChild>(napper), nullptr}; };
+    const struct Case {
+        const char* name;
+        std::function<Subject()> start;
+        // Changes the subject between the ticks; false when that could not be done.
+        std::function<bool(Subject&)> between;
+        std::string comm, executable, args;  // what the second tick shows
+        bool sameProcess;
+    } cases[] = {
+        {"unchanged", napping, [](Subject&) { return true; }, "napper", napper, napper + " 60", true},
+        {"an exec between the ticks",
+         [&] {
+             const std::string script = "while [ ! -e " + trigger + " ]; do sleep 0.02; done; exec " + napper + " 45";
+             return Subject{nullptr, std::make_unique<test::ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", script})};
+         },
+         [&](Subject& subject) {
+             std::ofstream(trigger).put('\n');
+             return test::eventually([&] {
+                 auto now = readLoneProcess(ProcessTable(), subject.pid());
+                 return now && now->args == napper + " 45";
+             });
+         },
+         "napper", napper, napper + " 45", true},
+        {"a newcomer at the pid", napping,
+         [](Subject& subject) {
+             const pid_t pid = subject.sleeper->pid();
+             subject.sleeper.reset();  // ended and reaped: the pid is free
+             subject.sleeper = test::sleeperWithPid(pid);
+             return subject.sleeper != nullptr;
+         },
+         "sleep", sleep, "/bin/sleep 60", false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        Subject subject = entry.start();
+        const pid_t pid = subject.pid();
+        auto scanner = liveScanner(std::nullopt, true);
+        const auto before = heldRecordFiles();
+        auto first = scanner.scan(ScanCursor::empty(), false);
+        const TrackedProcess* seen = first.snapshot.process(pid);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(heldFor(pid, before), (HeldOfOne{1, 1, 1}));
+        const ProcessToken firstToken = seen->token();
+
+        if (!entry.between(subject)) {
+            std::printf("skipped \"%s\": other processes kept taking the pid\n", entry.name);
+            continue;
+        }
+        ASSERT_EQ(subject.pid(), pid);
+        auto second = scanner.scan(first.cursor, false);
+        const TrackedProcess* now = second.snapshot.process(pid);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->comm, entry.comm);
+        EXPECT_EQ(now->executablePath, entry.executable);
+        EXPECT_EQ(now->args, entry.args);
+        EXPECT_EQ(now->token() == firstToken, entry.sameProcess);
+        if (!entry.sameProcess) EXPECT_EQ(now->firstSeen, second.snapshot.at) << "a newcomer is first seen now";
+        EXPECT_EQ(heldFor(pid, before), (HeldOfOne{1, 1, 1})) << "held once, whichever process has the pid";
+    }
+}
+
+TEST(ProcessScannerTest, AKernelThreadIsReadFromItsStatAndHoldsNothingElse) {
+    auto scanner = liveScanner(std::nullopt);
+    const auto before = heldRecordFiles();
+    auto scan = scanner.scan(ScanCursor::empty(), false);
+    const auto& processes = scan.snapshot.processes();
+    auto thread = std::find_if(processes.begin(), processes.end(), [](const TrackedProcess& p) { return p.kernelThread; });
+    if (thread == processes.end()) GTEST_SKIP() << "this table lists no kernel thread (a pid namespace of its own)";
+    EXPECT_EQ(thread->uid, 0u);
+    EXPECT_EQ(thread->executablePath, "");
+    EXPECT_EQ(thread->args, "");
+    EXPECT_FALSE(thread->cwd.has_value());
+    EXPECT_EQ(thread->spawner.kind, SpawnerKind::daemon);
+    EXPECT_EQ(heldFor(thread->pid, before), (HeldOfOne{0, 1, 0}));
 }
 
 TEST(ProcessScannerTest, HeldRecordFilesStayWithinTheirLimit) {

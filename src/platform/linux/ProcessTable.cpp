@@ -110,11 +110,14 @@ bool ProcessTable::isKernelTable() const {
 ProcessFiles::~ProcessFiles() { close(); }
 
 ProcessFiles::ProcessFiles(ProcessFiles&& other) noexcept
-    : stat_(std::exchange(other.stat_, -1)), status_(std::exchange(other.status_, -1)) {}
+    : folder_(std::exchange(other.folder_, -1)),
+      stat_(std::exchange(other.stat_, -1)),
+      status_(std::exchange(other.status_, -1)) {}
 
 ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
     if (this != &other) {
         close();
+        folder_ = std::exchange(other.folder_, -1);
         stat_ = std::exchange(other.stat_, -1);
         status_ = std::exchange(other.status_, -1);
     }
@@ -122,55 +125,74 @@ ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
 }
 
 void ProcessFiles::close() {
-    if (stat_ >= 0) ::close(stat_);
-    if (status_ >= 0) ::close(status_);
-    stat_ = status_ = -1;
+    for (int* fd : {&folder_, &stat_, &status_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
 }
 
-ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid) : table_(table), pid_(pid) {}
+ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files)
+    : table_(table), pid_(pid), files_(files) {}
 
 ProcessFolder::~ProcessFolder() {
-    if (fd_ >= 0) ::close(fd_);
+    // A folder the held files took stays open with them.
+    if (fd_ >= 0 && !(files_ && files_->folder_ == fd_)) ::close(fd_);
 }
 
 int ProcessFolder::folder() const {
     if (!opened_) {
         opened_ = true;
+        if (files_ && files_->folder_ >= 0) return fd_ = files_->folder_;
         if (pid_ < 1) return fd_;
         char path[4200];
         std::snprintf(path, sizeof path, "%s/%d", table_.root().c_str(), pid_);
         fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (files_ && fd_ >= 0) files_->folder_ = fd_;
     }
     return fd_;
 }
 
-int ProcessFolder::openRecordFile(const char* name) const {
-    if (opened_) return fd_ < 0 ? -1 : ::openat(fd_, name, O_RDONLY | O_CLOEXEC);
-    // Until something else of the process is read, by its path: a kernel
-    // thread is read from its stat alone, and opening its folder for that
-    // would double the opens of half the table.
+int ProcessFolder::openRecordFile(const char* name, bool throughFolder) const {
+    if (throughFolder || opened_) return folder() < 0 ? -1 : ::openat(fd_, name, O_RDONLY | O_CLOEXEC);
+    // By its path until the folder is needed: a kernel thread is read from
+    // its stat alone, and opening its folder for that would double the opens
+    // of half the table.
     if (pid_ < 1) return -1;
     char path[4200];
     std::snprintf(path, sizeof path, "%s/%d/%s", table_.root().c_str(), pid_, name);
     return ::open(path, O_RDONLY | O_CLOEXEC);
 }
 
-bool ProcessFolder::readRecordFile(int* held, const char* name, std::string& out) const {
-    if (held && *held >= 0) {
-        if (readRecordText(*held, out)) return true;
-        // The process it was opened for has ended: the id may be another's now.
-        ::close(*held);
-        *held = -1;
-    }
-    Fd fd(openRecordFile(name));
+bool ProcessFolder::readRecordFile(int* held, const char* name, bool throughFolder, std::string& out) const {
+    if (held && *held >= 0) return readRecordText(*held, out);
+    Fd fd(openRecordFile(name, throughFolder));
     if (!fd.valid() || !readRecordText(fd.get(), out)) return false;
     if (held) *held = fd.release();
     return true;
 }
 
-std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot, ProcessFiles* files) const {
+void ProcessFolder::dropHeld() const {
+    if (!files_) return;
+    if (opened_ && fd_ == files_->folder_) {
+        fd_ = -1;
+        opened_ = false;
+    }
+    files_->close();
+}
+
+std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) const {
+    const bool held = files_ && files_->held() > 0;
+    auto read = readRecord(boot);
+    if (read || !held) return read;
+    // Held files that no longer read belong to a process that has ended:
+    // the id may be another's now, read afresh.
+    dropHeld();
+    return readRecord(boot);
+}
+
+std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot) const {
     thread_local std::string text;
-    if (!readRecordFile(files ? &files->stat_ : nullptr, "stat", text)) return std::nullopt;
+    if (!readRecordFile(files_ ? &files_->stat_ : nullptr, "stat", false, text)) return std::nullopt;
     auto stat = parseStat(text);
     if (!stat) return std::nullopt;
     // A kernel thread runs as root with no memory of its own: its status
@@ -179,7 +201,9 @@ std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot, Pro
     if (stat->flags & kKernelThreadFlag) {
         status.effectiveUid = 0;
     } else {
-        if (!readRecordFile(files ? &files->status_ : nullptr, "status", text)) return std::nullopt;
+        // A scan goes on to read more of the process through its folder:
+        // it opens the folder now and reaches status through it.
+        if (!readRecordFile(files_ ? &files_->status_ : nullptr, "status", files_ != nullptr, text)) return std::nullopt;
         status = parseStatus(text);
         if (!status.effectiveUid) return std::nullopt;
     }
