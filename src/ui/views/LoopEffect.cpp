@@ -148,7 +148,7 @@ int LoopEffect::untilNextStep(const LoopEffectLook& effect, int steps, int loopM
         after += kFrameMs;
     }
     if (after - loopMs > kFrameMs) {
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 6; ++i) {  // to about a millisecond
             const double middle = (before + after) / 2;
             (step(middle) == now ? before : after) = middle;
         }
