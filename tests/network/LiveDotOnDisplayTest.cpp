@@ -1,6 +1,6 @@
 // The Network header's live dot on a real X server: its beat repaints the
-// dot's own seven pixels at the loop's frame budget, and nothing at all while
-// its window is minimised.
+// dot's own seven pixels, a frame for each visible step of its swing, and
+// nothing at all while its window is minimised.
 #include "network/views/LiveDot.h"
 #include "support/OnRealDisplay.h"
 #include "support/TestEnvironment.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace vantry {
@@ -54,8 +55,13 @@ TEST(LiveDotOnDisplay, DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised)
     QTest::qWait(1000);
     const std::size_t beats = dotLog->rects.size();
     EXPECT_GE(beats, 2U) << "the dot does not pulse";
-    // A second at the budget, and one frame of slack for the timer's phase.
-    EXPECT_LE(beats, static_cast<std::size_t>(LoopEffect::kFramesPerSecond + 1)) << "the beat runs past its budget";
+    // A frame for each visible step of the swing, never the budget's whole
+    // fifteen; one frame of slack for the timer's phase.
+    const LoopEffectLook& effect = dot->pulse()->effect();
+    const int steps = LoopEffect::swingSteps(effect, QSizeF(dot->size()));
+    const auto perSecond = static_cast<std::size_t>(std::ceil(steps / effect.halfCycle()));
+    EXPECT_LT(perSecond, static_cast<std::size_t>(LoopEffect::kFramesPerSecond));
+    EXPECT_LE(beats, perSecond + 1) << "the beat draws frames that show no new step";
     EXPECT_TRUE(neighbourLog->rects.empty()) << neighbourLog->rects.size() << " paints of the label beside the dot";
     const QRect dotArea(dot->pos(), dot->size());
     for (const QRect& rect : windowLog->rects) {

@@ -1,5 +1,10 @@
 #include "NetworkViewsFixture.h"
 
+#include "network/views/LiveDot.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitTesting.h"
+#include "ui/views/KitColor.h"
+
 namespace vantry {
 namespace {
 
@@ -138,6 +143,30 @@ TEST(DesktopNetworkViewTest, TheSwitchPicksTheSectionAndRescanReachesTheService)
     EXPECT_FALSE(page.rescanButton()->isScanning());
     EXPECT_EQ(networkSectionFromRaw("Bandwidth"), NetworkSection::bandwidth);
     EXPECT_FALSE(networkSectionFromRaw("Other"));
+}
+
+// The dot keeps its green between beats and takes the new scheme's when the
+// scheme turns, whether the app's or its own subtree's.
+TEST(LiveDotTest, TheDotsGreenFollowsTheScheme) {
+    test::ensureApp();
+    test::ScopedAppOverrides still({.colorScheme = ColorScheme::light, .reduceMotion = true});
+    QWidget holder;
+    auto* dot = new LiveDot(&holder);
+    holder.resize(20, 20);
+    const auto centre = [dot] { return dot->grab().toImage().pixelColor(3, 3); };
+    const auto green = [dot](ColorScheme scheme) {
+        ViewEnvironment environment = KitEnvironment::of(dot);
+        environment.colorScheme = scheme;
+        return toQColor(environment.color(tokens::greenAccent));
+    };
+    EXPECT_EQ(centre(), green(ColorScheme::light));
+    {
+        test::ScopedAppOverrides dark({.colorScheme = ColorScheme::dark, .reduceMotion = true});
+        EXPECT_EQ(centre(), green(ColorScheme::dark)) << "the app turned dark";
+    }
+    EXPECT_EQ(centre(), green(ColorScheme::light)) << "the app turned back";
+    KitEnvironment::setOverrides(&holder, {.colorScheme = ColorScheme::dark});
+    EXPECT_EQ(centre(), green(ColorScheme::dark)) << "its subtree turned dark";
 }
 
 // MARK: - Stacked chart

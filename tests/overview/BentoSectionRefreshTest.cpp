@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,44 @@ TEST_F(BentoSectionTest, ANewFigureIsDrawnInItsOwnCardAndNowhereElse) {
     EXPECT_TRUE(std::none_of(paints.paints().begin(), paints.paints().end(),
                              [&](const auto& paint) { return paint.widget == body->stateLine(); }))
         << "nor are they painted again";
+}
+
+// A new reading of one card is that card's change alone: the state names
+// it and keeps every card where it stood, and the board lays out nothing
+// (its height is not asked for again). A card taken off is the board's.
+TEST_F(BentoSectionTest, ANewReadingLaysOutNothingAndACardTakenOffDoes) {
+    settle();
+    auto found = std::find_if(madeCards.begin(), madeCards.end(), [](const BentoCard& card) {
+        return card.widget == W::network && card.content && card.content->as<TraceContent>();
+    });
+    ASSERT_NE(found, madeCards.end());
+    TraceContent next = *found->content->as<TraceContent>();
+    next.headline = "12 KB/s down";
+    found->content = WidgetContent(next);
+    const BentoCard* standing = &board.board().cards.front();
+    QSignalSpy changes(&board, &OverviewBoardState::boardChanged);
+    QSignalSpy heights(section.get(), &BentoSection::heightChanged);
+
+    rebuild();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_TRUE(board.lastChange().cardsOnly);
+    EXPECT_EQ(board.lastChange().cards, std::vector<W>{W::network});
+    EXPECT_EQ(&board.board().cards.front(), standing) << "the cards stay where they stood";
+    EXPECT_EQ(heights.count(), 0) << "a reading asked for the board's height";
+    auto* body = qobject_cast<TraceBody*>(section->cell(W::network)->front()->frame()->content());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->headline()->text(), QStringLiteral("12 KB/s down"));
+
+    rebuild();
+    EXPECT_EQ(changes.count(), 1) << "the same board again is no change";
+
+    const std::vector<W> before = section->shown();
+    section->setOnPage(W::network, false);
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_FALSE(board.lastChange().cardsOnly);
+    EXPECT_GE(heights.count(), 1);
+    EXPECT_EQ(section->cell(W::network), nullptr);
+    EXPECT_EQ(section->shown().size() + 1, before.size());
 }
 
 }  // namespace

@@ -21,10 +21,13 @@
 #include "ui/services/PressCaptureCounter.h"
 
 #include <QAccessibleActionInterface>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -136,6 +139,39 @@ TEST_F(RunningPage, ShowsTheSkeletonUntilTheFirstScanThenTheBoard) {
     EXPECT_TRUE(view->emptyText()->isVisible());
     EXPECT_EQ(view->emptyText()->text(), "Nothing else is open right now.");
     EXPECT_TRUE(view->headline()->text().contains("4 apps are open."));
+}
+
+// Layout requests that reach a widget.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++count;
+        return false;
+    }
+};
+
+// A scan that finds what the page shows asks for no new layout of the grid
+// and keeps the scope menu as it is; a scan with a new count makes it anew.
+TEST_F(RunningPage, AQuietScanLaysOutNothingAndKeepsTheScopeMenu) {
+    scan();
+    QTest::qWait(50);  // the first board is laid out
+    QMenu* menu = view->scopeButton()->menu();
+    const QList<QAction*> options = menu->actions();
+    LayoutRequests layouts(view->grid()->parentWidget());
+    scan();
+    QApplication::processEvents();
+    EXPECT_EQ(layouts.count, 0) << "the grid asked to be laid out again";
+    EXPECT_EQ(menu->actions(), options) << "the scope menu was made again";
+
+    scan({300});
+    QStringList titles;
+    for (QAction* action : menu->actions()) titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"Everything  4", "Running without you  0", "Paused  1"}));
+    EXPECT_EQ(menu->findChildren<QActionGroup*>().size(), 1U) << "each menu leaves its group behind";
 }
 
 TEST_F(RunningPage, TheScopeMenuCountsEveryAppAndTheReadingBarRanks) {

@@ -236,19 +236,19 @@ TEST_F(OverviewGridPageTest, ACardOpensItsSheetItsPageOrNothing) {
 
     // A tile still waiting opens nothing; once read it opens its sheet as it is now.
     grid->refresher().refreshNow();
-    const auto ready = [&](MetricDomain domain) -> const MetricTile* {
+    // The tiles are made as they read when asked for.
+    const auto ready = [&](MetricDomain domain) -> std::optional<MetricTile> {
         for (const auto& slot : grid->boardState().tiles()) {
-            if (slot.id() == domain) return slot.ready();
+            if (slot.id() == domain && slot.ready()) return *slot.ready();
         }
-        return nullptr;
+        return std::nullopt;
     };
-    ASSERT_EQ(ready(MetricDomain::storage), nullptr);
+    ASSERT_FALSE(ready(MetricDomain::storage));
     grid->openCard(W::space);
     EXPECT_FALSE(model.overviewSheet());
     model.vitals().setNow(sample());
-    grid->refresher().refreshNow();
-    const MetricTile* storage = ready(MetricDomain::storage);
-    ASSERT_NE(storage, nullptr);
+    const std::optional<MetricTile> storage = ready(MetricDomain::storage);
+    ASSERT_TRUE(storage);
     grid->openCard(W::space);
     ASSERT_TRUE(model.overviewSheet());
     ASSERT_TRUE(model.overviewSheet()->tile);

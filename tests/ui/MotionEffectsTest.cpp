@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace vantry {
@@ -53,6 +54,58 @@ TEST(LoopEffectLook, EachEffectsLooksAndHalfCycle) {
         EXPECT_DOUBLE_EQ(look.opacity, 1);
         EXPECT_DOUBLE_EQ(look.offsetY, 0);
         EXPECT_DOUBLE_EQ(look.scale, 1 + 0.1 * t);
+    }
+}
+
+// A loop's frames over one whole cycle, as its timer would take them: each
+// shows a look one visible step or more from the last, none comes sooner than
+// the budget allows, and a swing of n steps draws no more than 2n frames.
+TEST(LoopFrames, EachFrameShowsANewStepWithinTheBudget) {
+    const struct {
+        const char* name;
+        LoopEffectLook effect;
+        QSizeF size;
+        int steps;
+    } cases[] = {
+        // The Network header's dot: 0.35 to full opacity in tenths.
+        {"live dot", LoopEffectLook::livePulse(0.35, 1.0), {7, 7}, 7},
+        // Five pixels of travel in half pixels, faster than the budget shows.
+        {"bounce", LoopEffectLook::plungeBounce(), {40, 40}, 10},
+        // 5 % of a 100-pixel mascot moves its edges 2.5 pixels.
+        {"breathe", LoopEffectLook::breathe(1.6, 1.05), {100, 80}, 5},
+        // The scale's six half pixels outnumber the opacity's four tenths.
+        {"glow", LoopEffectLook::glow(2.0), {40, 40}, 6},
+        {"outline of a wide card", LoopEffectLook::livePulse(0.38, 1.018), {508, 250}, 10},
+        {"a pulse that neither dims nor grows", LoopEffectLook::livePulse(1.0, 1.0), {20, 20}, 1},
+    };
+    const int budgetMs = 1000 / LoopEffect::kFramesPerSecond;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int steps = LoopEffect::swingSteps(c.effect, c.size);
+        EXPECT_EQ(steps, c.steps);
+        const AnimationSpec swing = AnimationSpec::easeInOut(c.effect.halfCycle());
+        const int cycleMs = static_cast<int>(std::lround(c.effect.halfCycle() * 2000));
+        const auto stepAt = [&](int ms) {
+            const int within = ms % cycleMs;
+            const double seconds = (within <= cycleMs / 2 ? within : cycleMs - within) / 1000.0;
+            return std::lround(swing.value(seconds) * steps);
+        };
+        int at = 0;
+        int frames = 0;
+        long shown = stepAt(0);
+        while (true) {
+            const int wait = LoopEffect::untilNextStep(c.effect, steps, at % cycleMs);
+            EXPECT_GE(wait, budgetMs) << "at " << at << " ms";
+            at += wait;
+            if (at > cycleMs) break;
+            ++frames;
+            EXPECT_NE(stepAt(at), shown) << "a frame at " << at << " ms shows the look before it";
+            shown = stepAt(at);
+        }
+        EXPECT_LE(frames, 2 * steps);
+        EXPECT_LE(frames, cycleMs / budgetMs);
+        // Every step of the swing shows where the budget leaves room for it.
+        if (2 * steps <= cycleMs / budgetMs / 2) EXPECT_EQ(frames, 2 * steps);
     }
 }
 

@@ -19,13 +19,19 @@ LiveDot::LiveDot(QWidget* parent) : QWidget(parent) {
     hideFromAccessibility(this);
 }
 
+bool LiveDot::event(QEvent* event) {
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) ink_.reset();
+    return QWidget::event(event);
+}
+
 void LiveDot::paintEvent(QPaintEvent*) {
     const EffectLook look = pulse_->look();
+    if (!ink_) ink_ = toQColor(KitEnvironment::of(this).color(tokens::greenAccent));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setOpacity(look.opacity);
-    painter.setBrush(toQColor(KitEnvironment::of(this).color(tokens::greenAccent)));
+    painter.setBrush(*ink_);
     // Scaled about the centre, never past the widget's own rectangle.
     const QRectF bounds(rect());
     const double scale = std::min(look.scale, 1.0);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 namespace vantry {
 
@@ -15,10 +18,14 @@ public:
     LivePulse* pulse() const { return pulse_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     LivePulse* pulse_;
+    // The green of the dot's environment, read again when that changes: a
+    // beat repaints only these pixels and should not walk the window for it.
+    std::optional<QColor> ink_;
 };
 
 }  // namespace vantry

@@ -1,13 +1,19 @@
 #include "overview/services/OverviewBoardState.h"
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
 
-bool sameBoard(const BentoBoard& a, const BentoBoard& b) {
-    return a.cards == b.cards && a.tray == b.tray && a.arrivals == b.arrivals && a.ledger.answered == b.ledger.answered &&
+// Everything of the board that the page lays out but its cards' readings
+// (the quit foot's targets are read at the press).
+bool sameFrame(const BentoBoard& a, const BentoBoard& b) {
+    return a.tray == b.tray && a.arrivals == b.arrivals && a.ledger.answered == b.ledger.answered &&
            a.ledger.applicable == b.ledger.applicable && a.ledger.arrivals == b.ledger.arrivals &&
-           a.speedQuitTargets == b.speedQuitTargets;
+           a.cards.size() == b.cards.size() &&
+           std::equal(a.cards.begin(), a.cards.end(), b.cards.begin(),
+                      [](const BentoCard& x, const BentoCard& y) { return x.widget == y.widget; });
 }
 
 bool sameRows(const OverviewRowReadings::Arranged& a, const OverviewRowReadings::Arranged& b) {
@@ -25,17 +31,29 @@ void OverviewBoardState::setRows(OverviewRowReadings::Arranged rows, std::vector
     emit rowsChanged();
 }
 
-void OverviewBoardState::setTiles(std::vector<OverviewTiles::Slot> tiles) {
-    if (tiles_ == tiles) return;
-    tiles_ = std::move(tiles);
-    emit tilesChanged();
-}
-
 void OverviewBoardState::setBoard(std::vector<BentoSlot> made, BentoBoard board) {
-    const bool changed = widgetSlots_ != made || !sameBoard(board_, board);
+    const bool slotsChanged = widgetSlots_ != made;
     widgetSlots_ = std::move(made);
-    board_ = std::move(board);
-    if (changed) emit boardChanged();
+    if (!sameFrame(board_, board)) {
+        board_ = std::move(board);
+        lastChange_ = {false, {}};
+        emit boardChanged();
+        return;
+    }
+    // The same cards in the same places: a new reading goes into its card
+    // where it stands, so a reader keeps its card across readings.
+    BoardChange change{true, {}};
+    for (std::size_t i = 0; i < board.cards.size(); ++i) {
+        if (board.cards[i] == board_.cards[i]) continue;
+        board_.cards[i] = std::move(board.cards[i]);
+        change.cards.push_back(board_.cards[i].widget);
+    }
+    board_.ledger = std::move(board.ledger);
+    board_.session = std::move(board.session);
+    board_.speedQuitTargets = std::move(board.speedQuitTargets);
+    if (change.cards.empty() && !slotsChanged) return;
+    lastChange_ = std::move(change);
+    emit boardChanged();
 }
 
 }  // namespace vantry

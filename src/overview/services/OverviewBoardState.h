@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@ namespace vantry {
 
 // What the overview shows, as the last refresh built it: the reading rows in
 // the user's order (with the hidden ones and the concerns the headline
-// counts), the metric cards' slots, the board's 17 slots and the board
-// itself. Main thread only; each group notifies only when it changed.
+// counts), the board's 17 slots and the board itself; and the metric cards'
+// slots, built when asked for (only opening a card reads them, as they read
+// at that moment). Main thread only; each group notifies only when it
+// changed, and the board says whether only some cards' readings did.
 class OverviewBoardState : public QObject {
     Q_OBJECT
 public:
@@ -24,12 +27,23 @@ public:
     const std::vector<RowConcern>& concerns() const { return concerns_; }
     void setRows(OverviewRowReadings::Arranged rows, std::vector<RowConcern> concerns);
 
-    const std::vector<OverviewTiles::Slot>& tiles() const { return tiles_; }
-    void setTiles(std::vector<OverviewTiles::Slot> tiles);
+    // The metric cards' slots as they read now; none without a maker.
+    std::vector<OverviewTiles::Slot> tiles() const { return tileMaker_ ? tileMaker_() : std::vector<OverviewTiles::Slot>{}; }
+    void setTileMaker(std::function<std::vector<OverviewTiles::Slot>()> maker) { tileMaker_ = std::move(maker); }
 
     const std::vector<BentoSlot>& widgetSlots() const { return widgetSlots_; }
     const BentoBoard& board() const { return board_; }
     void setBoard(std::vector<BentoSlot> widgetSlots, BentoBoard board);
+
+    // What the last `boardChanged` changed: when `cardsOnly`, the same cards
+    // stand in the same order with the same tray and ledger, only the
+    // readings of `cards` are new, and every card stays where it was in
+    // `board().cards` (a reader may keep pointing at it).
+    struct BoardChange {
+        bool cardsOnly = false;
+        std::vector<BentoWidget> cards;
+    };
+    const BoardChange& lastChange() const { return lastChange_; }
 
     // The user's given name, read once per run for the greeting.
     const std::string& givenName() const { return givenName_; }
@@ -37,13 +51,13 @@ public:
 
 signals:
     void rowsChanged();
-    void tilesChanged();
     void boardChanged();
 
 private:
     OverviewRowReadings::Arranged rows_;
     std::vector<RowConcern> concerns_;
-    std::vector<OverviewTiles::Slot> tiles_;
+    std::function<std::vector<OverviewTiles::Slot>()> tileMaker_;
+    BoardChange lastChange_;
     std::vector<BentoSlot> widgetSlots_;
     BentoBoard board_;
     std::string givenName_;

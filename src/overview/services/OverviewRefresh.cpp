@@ -7,7 +7,6 @@
 #include "monitoring/services/ConsumerItems.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
-#include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "network/services/NetworkTabState.h"
 #include "overview/services/OverviewBoardState.h"
@@ -15,6 +14,7 @@
 #include "overview/services/OverviewState.h"
 
 #include <QMetaMethod>
+#include <QPointer>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -66,6 +66,15 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
             return gatherWorkEvidence(app.bundlePath, app.pids, activation, owners, now);
         };
     }
+    // The metric cards are read only when one opens, as they read then.
+    QPointer<OverviewRefresh> self(this);
+    state_.setTileMaker([self]() -> std::vector<OverviewTiles::Slot> {
+        if (!self || self->gone_) return {};
+        const Date now = self->sources_.clock();
+        const auto calendar = self->sources_.calendar();
+        if (!calendar) return {};
+        return OverviewTiles::tileSlots(self->inputs(now).tiles, now, *calendar, self->sources_.tileLookups);
+    });
     joined_.setSingleShot(true);
     connect(&joined_, &QTimer::timeout, this, &OverviewRefresh::refreshNow);
     wake_.setSingleShot(true);
@@ -235,7 +244,6 @@ void OverviewRefresh::refreshNow() {
     }
     auto concerns = OverviewRowReadings::concerns(arranged);
     state_.setRows(std::move(arranged), std::move(concerns));
-    state_.setTiles(OverviewTiles::tileSlots(in.tiles, now, *calendar, sources_.tileLookups));
 
     auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups);
     const auto cards = BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar));

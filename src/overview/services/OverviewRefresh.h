@@ -77,10 +77,11 @@ struct OverviewSources {
 // what follows from them) land from different threads a few milliseconds
 // apart: a request of theirs waits `readingJoin` for the others of its tick,
 // so one tick draws the board once. A refresh reads the states once (the larger
-// readings borrowed, one value shared by rows, tiles and board), builds the rows, the
-// metric cards and the board, keeps the board's session, records what the
-// board learned about its widgets, and wakes up again when a receipt on a
-// card goes stale. Main thread only.
+// readings borrowed, one value shared by rows and board), builds the rows and
+// the board, keeps the board's session, records what the board learned about
+// its widgets, and wakes up again when a receipt on a card goes stale; the
+// metric cards are built from the states only when the page asks for them.
+// Main thread only.
 class OverviewRefresh : public QObject {
     Q_OBJECT
 public:

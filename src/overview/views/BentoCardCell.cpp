@@ -154,6 +154,12 @@ void BentoCardCell::setCard(const BentoCard& card, WidgetGround ground, WidgetSi
     update();
 }
 
+void BentoCardCell::setReading(const BentoCard& card) {
+    if (!setWith_) return;
+    setCard(card, setWith_->ground, setWith_->size, setWith_->span, setWith_->editing, setWith_->flipped,
+            setWith_->lifted);
+}
+
 void BentoCardCell::setChromeOpacity(double opacity) {
     for (QWidget* chrome : std::initializer_list<QWidget*>{outline_, remove_, edit_, grip_}) {
         GraphicsEffects::setOpacity(chrome, std::clamp(opacity, 0.0, 1.0));

@@ -33,6 +33,8 @@ public:
     const BentoCard& card() const { return card_; }
     void setCard(const BentoCard& card, WidgetGround ground, WidgetSize size, BentoSpan span, bool editing,
                  bool flipped, bool lifted);
+    // A new reading of the card, everything else as the last `setCard` gave it.
+    void setReading(const BentoCard& card);
 
     BentoWidgetView* front() const { return front_; }
     bool pressed() const { return pressed_; }

@@ -168,7 +168,7 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     // The carry ends once the card has landed.
     connect(landing_, &QAbstractAnimation::finished, this, [this] { endCarry(); });
 
-    connect(&board_, &OverviewBoardState::boardChanged, this, &BentoSection::refresh);
+    connect(&board_, &OverviewBoardState::boardChanged, this, &BentoSection::boardChanged);
     connect(&cards_, &OverviewCardsState::arrangementChanged, this, &BentoSection::refresh);
     arranging_ = new MotionScope(std::nullopt, cards_.editing() ? 1 : 0, this);
     connect(arranging_, &MotionScope::valueChanged, this, [this](double value) {

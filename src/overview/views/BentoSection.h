@@ -154,6 +154,9 @@ public:
 
 public slots:
     void refresh();
+    // A new board from the state: a board whose cards alone read anew hands
+    // each changed card its reading and lays out nothing.
+    void boardChanged();
 
 signals:
     // The board's height may have changed.
@@ -177,7 +180,8 @@ private:
     double lane_ = 760;
     std::vector<BentoWidget> shown_;
     std::vector<BentoWidget> tray_;
-    std::map<BentoWidget, BentoCard> cardMap_;
+    // The board's cards, as the state holds them until its next board.
+    std::map<BentoWidget, const BentoCard*> cardMap_;
     std::map<BentoWidget, QPointer<BentoCardCell>> cells_;
     std::map<BentoWidget, QPointer<BentoTrayChip>> chips_;
     std::optional<BentoWidget> flipped_;

@@ -113,7 +113,7 @@ QPixmap BentoSection::cardPicture(BentoWidget widget, QSizeF size) {
     cells.columns = std::max(1, std::min(cells.columns, grid.columns));
     // The card's front as the board draws it while arranging, drawn in this
     // section's environment (scheme, ground) and thrown away.
-    auto* front = new BentoWidgetView({cardMap_.at(widget), groundOf(widget), cells, true}, {}, {}, this);
+    auto* front = new BentoWidgetView({*cardMap_.at(widget), groundOf(widget), cells, true}, {}, {}, this);
     front->hide();
     front->resize(size.toSize());
     const QPixmap picture = front->grab();

@@ -45,6 +45,19 @@ namespace vantry {
 
 using namespace bento;
 
+void BentoSection::boardChanged() {
+    if (!cardsAlive_) return;
+    const OverviewBoardState::BoardChange& change = board_.lastChange();
+    // While arranging, carrying or turning, the whole board follows.
+    if (!change.cardsOnly || editing() || carry_.lifted || resize_ || flipped_) {
+        refresh();
+        return;
+    }
+    for (BentoWidget widget : change.cards) {
+        if (BentoCardCell* shown = cell(widget)) shown->setReading(*cardMap_.at(widget));
+    }
+}
+
 void BentoSection::refresh() {
     // At quit the window may outlive the model's states.
     if (!cardsAlive_) return;
@@ -52,7 +65,7 @@ void BentoSection::refresh() {
     const OverviewArrangement& arrangement = cards_.arrangement();
     const bool arranging = editing();
     cardMap_.clear();
-    for (const BentoCard& card : board.cards) cardMap_[card.widget] = card;
+    for (const BentoCard& card : board.cards) cardMap_[card.widget] = &card;
     // The board's cards in the stored order, so a carried card's moves show at once.
     std::vector<BentoWidget> onBoard;
     for (BentoWidget widget : arrangement.widgetOrder) {
@@ -89,7 +102,7 @@ void BentoSection::refresh() {
         }
     }
     for (const auto& slot : packed.placed) {
-        const BentoCard& card = cardMap_.at(slot.id);
+        const BentoCard& card = *cardMap_.at(slot.id);
         BentoCardCell* made = cell(slot.id);
         const BentoPlacement placement{slot.column, slot.row, slot.span};
         if (!made) {

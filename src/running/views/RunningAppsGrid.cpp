@@ -75,8 +75,10 @@ void RunningAppsGrid::show(const std::vector<AppTile>& tiles, const std::optiona
     layout_ = packed;
 
     // Cards are kept by their app; gone apps take their cards with them.
+    bool cardsCameOrWent = false;
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (!byId.contains(it->first)) {
+            cardsCameOrWent = true;
             it->second->deleteLater();
             it->second->hide();
             starts_.erase(it->first);
@@ -85,6 +87,7 @@ void RunningAppsGrid::show(const std::vector<AppTile>& tiles, const std::optiona
             ++it;
         }
     }
+    const std::vector<std::string> previousOrder = std::move(order_);
     order_.clear();
     for (const auto& slot : layout_.readingOrder()) {
         const AppTile& tile = *byId.at(slot.id);
@@ -98,15 +101,21 @@ void RunningAppsGrid::show(const std::vector<AppTile>& tiles, const std::optiona
             connect(existing, &AppTileCard::liftChanged, this, qOverload<>(&QWidget::update));
             cards_[slot.id] = existing;
             existing->show();
+            cardsCameOrWent = true;
         } else {
             existing->setTile(tile);
             existing->setTurned(turned == slot.id);
             existing->setSelected(selected.contains(slot.id));
         }
     }
-    // Keyboard focus follows reading order.
     const auto ordered = cardsInOrder();
-    for (std::size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+    // A pass with the same cards in the same places touches only the cards
+    // whose reading changed: the grid is neither laid out nor painted again.
+    const bool samePlaces = !repacked && !cardsCameOrWent && order_ == previousOrder;
+    // Keyboard focus follows reading order.
+    if (!samePlaces) {
+        for (std::size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+    }
     // A turned card, else the one under the pointer, draws over its neighbours.
     for (auto* each : ordered) {
         if (each->isHovering()) each->raise();
@@ -114,6 +123,7 @@ void RunningAppsGrid::show(const std::vector<AppTile>& tiles, const std::optiona
     for (auto* each : ordered) {
         if (each->isTurned()) each->raise();
     }
+    if (samePlaces && width() == placedWidth_) return;
     place(repacked);
     updateGeometry();
 }
@@ -131,6 +141,7 @@ void RunningAppsGrid::place(bool animate) {
         if (targets_.contains(id)) starts_[id] = card->geometry();
     }
     targets_ = std::move(targets);
+    placedWidth_ = width();
     if (animate && !reduceMotion && !starts_.empty()) {
         glide_->changeWith(0, std::nullopt);
         glide_->change(1, false);

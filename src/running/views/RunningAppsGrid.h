@@ -74,6 +74,8 @@ private:
     Actions actions_;
     AppBentoLattice lattice_;
     NamedBentoLayout layout_;
+    // The width the cards were last placed for.
+    int placedWidth_ = -1;
     std::map<std::string, AppTileCard*> cards_;
     std::map<std::string, QRect> targets_;
     std::map<std::string, QRect> starts_;

@@ -316,13 +316,23 @@ QString RunningAppsView::emptyTextFor(AppBentoScope scope) {
 }
 
 void RunningAppsView::rebuildScopeMenu() {
-    QMenu* menu = scopeButton_->menu();
-    menu->clear();
-    auto* group = new QActionGroup(menu);
-    group->setExclusive(true);
+    QStringList titles;
     for (auto scope : allCases<AppBentoScope>()) {
         const auto count = pass_ ? applyScope(scope, pass_->all).size() : 0;
-        QAction* option = menu->addAction(tr("%1  %2").arg(qs(title(scope))).arg(count));
+        titles.push_back(tr("%1  %2").arg(qs(title(scope))).arg(count));
+    }
+    // A pass that changes no count leaves the menu as it is.
+    if (titles == scopeTitles_ && scopeMenuFor_ == scope_) return;
+    scopeTitles_ = titles;
+    scopeMenuFor_ = scope_;
+    QMenu* menu = scopeButton_->menu();
+    menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    int index = 0;
+    for (auto scope : allCases<AppBentoScope>()) {
+        QAction* option = menu->addAction(titles[index++]);
         option->setCheckable(true);
         option->setChecked(scope == scope_);
         option->setData(qs(std::string(rawValue(scope))));

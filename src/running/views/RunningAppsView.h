@@ -6,6 +6,7 @@
 #include "ui/Palette.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -155,6 +156,9 @@ private:
     KitText* total_ = nullptr;
     QWidget* controls_ = nullptr;
     QToolButton* scopeButton_ = nullptr;
+    // What the scope menu was last built with.
+    QStringList scopeTitles_;
+    std::optional<AppBentoScope> scopeMenuFor_;
     ModeStrip* readingBar_ = nullptr;
     StripSelectionActions* selectionBar_ = nullptr;
     RunningAppsGrid* grid_ = nullptr;

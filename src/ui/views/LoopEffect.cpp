@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantry {
@@ -29,7 +30,10 @@ LoopEffect::LoopEffect(QWidget* content, const LoopEffectLook& effect, Target ta
     connect(settle_, &KitAnimation::valueChanged, this, &LoopEffect::refresh);
     connect(settle_, &QAbstractAnimation::finished, this, &LoopEffect::refresh);
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, &LoopEffect::visibilityChanged);
-    frames_.setInterval(1000 / kFramesPerSecond);
+    // Each frame is timed to the step it shows; a coarse timer could wake
+    // before it and draw the same look twice.
+    frames_.setSingleShot(true);
+    frames_.setTimerType(Qt::PreciseTimer);
     connect(&frames_, &QTimer::timeout, this, &LoopEffect::frame);
     readEnvironment();
     refresh();
@@ -104,14 +108,73 @@ void LoopEffect::stop() {
     startFrames();
 }
 
+namespace {
+
+constexpr int kFrameMs = 1000 / LoopEffect::kFramesPerSecond;
+
+// The swing's value `loopMs` into the loop: up one half-cycle, back the next.
+double swingValue(const LoopEffectLook& effect, double loopMs) {
+    const double half = effect.halfCycle() * 1000;
+    if (half <= 0) return 0;
+    double within = std::fmod(std::max(loopMs, 0.0), 2 * half);
+    if (within > half) within = 2 * half - within;
+    return AnimationSpec::easeInOut(effect.halfCycle()).value(within / 1000);
+}
+
+}  // namespace
+
+int LoopEffect::swingSteps(const LoopEffectLook& effect, QSizeF size) {
+    const EffectLook from = effect.look(false);
+    const EffectLook to = effect.look(true);
+    // The scale moves the content's edges by half its larger side times the change.
+    const double reach = std::max(size.width(), size.height()) / 2;
+    const double steps = std::max({std::abs(to.opacity - from.opacity) / kOpacityStep,
+                                   std::abs(to.offsetY - from.offsetY) / kPixelStep,
+                                   std::abs(to.scale - from.scale) * reach / kPixelStep});
+    return std::max(1, static_cast<int>(std::ceil(steps - 1e-9)));
+}
+
+int LoopEffect::untilNextStep(const LoopEffectLook& effect, int steps, int loopMs) {
+    const auto step = [&](double ms) { return std::lround(swingValue(effect, ms) * steps); };
+    const long now = step(loopMs);
+    const double cycle = effect.halfCycle() * 2000;
+    // Frame by frame of the budget to the first that shows another step, then
+    // back to the moment that step is reached.
+    double before = loopMs;
+    double after = loopMs + kFrameMs;
+    while (step(after) == now) {
+        if (after - loopMs > cycle) return kFrameMs;  // a swing too small to show
+        before = after;
+        after += kFrameMs;
+    }
+    if (after - loopMs > kFrameMs) {
+        for (int i = 0; i < 6; ++i) {  // to about a millisecond
+            const double middle = (before + after) / 2;
+            (step(middle) == now ? before : after) = middle;
+        }
+    }
+    return std::max(kFrameMs, static_cast<int>(std::ceil(after - loopMs)));
+}
+
+// A new swing or settle counts its time from now.
 void LoopEffect::startFrames() {
-    if (frames_.isActive()) return;
     sinceFrame_.start();
-    frames_.start();
+    scheduleFrame();
+}
+
+void LoopEffect::scheduleFrame() {
+    if (isSettling()) {
+        frames_.start(kFrameMs);
+    } else if (isLooping()) {
+        frames_.start(untilNextStep(effect_, swingSteps(effect_, QSizeF(content_->size())), loop_->currentTime()));
+    } else {
+        frames_.stop();
+    }
 }
 
 // Steps whichever animation is under way by the time since the last frame
-// (a test's `setCurrentTime` in between is kept), and rests once none is.
+// (a test's `setCurrentTime` in between is kept), times the next, and rests
+// once none is under way.
 void LoopEffect::frame() {
     const int elapsed = static_cast<int>(sinceFrame_.restart());
     if (isLooping()) {
@@ -122,7 +185,7 @@ void LoopEffect::frame() {
         loop_->setCurrentTime(cycle > 0 ? next % cycle : next);
     }
     if (isSettling()) settle_->setCurrentTime(settle_->currentTime() + elapsed);
-    if (!isLooping() && !isSettling()) frames_.stop();
+    scheduleFrame();
 }
 
 void LoopEffect::refresh() {

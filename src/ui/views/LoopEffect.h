@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSizeF>
 #include <QTimer>
 
 class QWidget;
@@ -28,13 +29,26 @@ class WindowVisibilityWatcher;
 // `ownerPaints`: it repaints its own rectangle and nothing else.
 //
 // One frame budget for every loop: the animations are stepped by a frame
-// timer of `kFramesPerSecond`, never by the 60 Hz animation clock, so a
-// pulse that moves a few pixels costs a few frames a second. Main thread only.
+// timer, never by the 60 Hz animation clock. A loop draws a frame when its
+// look has moved by one visible step (a tenth of full opacity, or half a
+// pixel of offset or of the content's edge under its scale), and never more
+// than `kFramesPerSecond` a second; a settle runs at the budget. So a pulse
+// that moves a few pixels costs a few frames a second, and a still stretch
+// of the curve costs none. Main thread only.
 class LoopEffect : public QObject {
     Q_OBJECT
 public:
     enum class Target { wholeWidget, ownerPaints };
     static constexpr int kFramesPerSecond = 15;
+    static constexpr double kOpacityStep = 0.1;
+    static constexpr double kPixelStep = 0.5;
+
+    // How many visible steps one swing of `effect` makes on content of `size`
+    // (at least one).
+    static int swingSteps(const LoopEffectLook& effect, QSizeF size);
+    // Milliseconds from `loopMs` into the loop until its look reaches the
+    // next of `steps`, never under one frame of the budget.
+    static int untilNextStep(const LoopEffectLook& effect, int steps, int loopMs);
 
     LoopEffect(QWidget* content, const LoopEffectLook& effect, Target target = Target::wholeWidget);
 
@@ -65,6 +79,7 @@ private:
     void run();
     void stop();
     void startFrames();
+    void scheduleFrame();
     void frame();
     void refresh();
     bool reduceMotion() const;
