@@ -90,12 +90,12 @@ void BM_DiskHomeFirstFrame(benchmark::State& state) {
     DiskScanState scan;
     fillScan(scan, 200'000);
     for (auto _ : state) {
-        DiskHomeView home(scan, {});
-        home.resize(1100, 1400);
-        home.show();
-        home.repaint();
+        auto home = std::make_unique<DiskHomeView>(scan, DiskHomeView::Actions{});
+        home->resize(1100, 1400);
+        home->show();
+        home->repaint();
         state.PauseTiming();
-        home.hide();
+        home.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
@@ -131,11 +131,12 @@ void BM_DiskDeleteModalFirstFrame(benchmark::State& state) {
         DiskDeleteModal::Actions actions;
         // Every band open: each lists its first 200 rows.
         actions.isRevealed = [](const std::string&) { return true; };
-        DiskDeleteModal modal(plan, std::move(actions));
-        modal.show();
-        modal.repaint();
+        auto modal = std::make_unique<DiskDeleteModal>(plan, std::move(actions));
+        modal->show();
+        modal->repaint();
+        // Closing the confirmation is not its first frame.
         state.PauseTiming();
-        modal.hide();
+        modal.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }

@@ -5,6 +5,7 @@
 #include "model/services/AppServices.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
+#include "ui/KitTesting.h"
 #include "ui/views/ConfirmModalFrame.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,56 @@ TEST_F(DiskReviewSheetTest, ABandListsTwoHundredRowsThenCountsTheRest) {
         EXPECT_EQ(band->listedRows(), 200);
         EXPECT_EQ(band->moreLine(), count == 200 ? QString() : QStringLiteral("and 1 more, not listed here"));
     }
+}
+
+TEST_F(DiskReviewSheetTest, AnOpenBandsRowsAreReadOneByOneAndTheBodyScrollsToTheLast) {
+    DiskReviewPlan plan;
+    for (int i = 0; i < 150; ++i)
+        plan.canBeDeleted.push_back(vouched("/h/c/file " + std::to_string(i), 1000 + i, EvidenceKind::quietCache));
+    review(plan);
+    auto sheet = show();
+    auto* band = sheet->modal()->findChild<ConfirmBand*>("quietCache");
+    ASSERT_TRUE(band);
+    band->toggle()->click();
+    settle();
+    ConfirmFileList* list = band->list();
+    ASSERT_TRUE(list);
+    // The rows are the list's, not widgets of their own; the list is as tall as all of them.
+    EXPECT_EQ(list->height(), 150 * list->rowHeight());
+    EXPECT_GT(list->rowHeight(), 18);
+    EXPECT_LT(sheet->modal()->frame()->body()->viewport()->height(), list->height());
+
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(rows && rows->tableInterface());
+    ASSERT_EQ(rows->tableInterface()->rowCount(), 150);
+    const FileCandidate last = sheet->plan().groups.front().files.back();
+    QAccessibleInterface* lastCell = rows->tableInterface()->cellAt(149, 0);
+    ASSERT_TRUE(lastCell);
+    EXPECT_EQ(lastCell->text(QAccessible::Name), confirmRowSpoken(last));
+
+    // Scrolled to its end, the body shows the last row whole.
+    QScrollArea* body = sheet->modal()->frame()->body();
+    body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+    settle();
+    const QRect lastRow = list->visualRect(list->model()->index(149, 0));
+    const QRect inBody(list->viewport()->mapTo(body->viewport(), lastRow.topLeft()), lastRow.size());
+    EXPECT_TRUE(body->viewport()->rect().contains(inBody)) << inBody.y() << " in " << body->viewport()->height();
+    EXPECT_EQ(list->indexAt(lastRow.center()).row(), 149);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        KitEnvironment::setOverrides(sheet.get(), EnvironmentOverrides{.colorScheme = scheme, .reduceMotion = true,
+                                                                       .services = &services});
+        settle();
+        test::snapshot(sheet.get(), scheme == ColorScheme::light ? "delete-band-end-light" : "delete-band-end-dark");
+    }
+
+    // A larger text size makes every row taller, and the list with them.
+    const int before = list->rowHeight();
+    KitEnvironment::setOverrides(sheet.get(),
+                                 EnvironmentOverrides{.reduceMotion = true, .textScale = 1.5, .services = &services});
+    settle();
+    EXPECT_GT(list->rowHeight(), before);
+    EXPECT_EQ(list->height(), 150 * list->rowHeight());
+    EXPECT_EQ(list->visualRect(list->model()->index(149, 0)).height(), list->rowHeight());
 }
 
 TEST_F(DiskReviewSheetTest, TheModalIsReadAsADialogAndEachBandByItsFiles) {

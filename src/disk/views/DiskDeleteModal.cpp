@@ -35,24 +35,12 @@ QString bytesText(std::int64_t bytes) {
     return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
 }
 
-QString parentOf(const FileCandidate& file) {
-    const auto slash = file.path.rfind('/');
-    const std::string parent = slash == std::string::npos ? std::string() : slash == 0 ? "/" : file.path.substr(0, slash);
-    return QString::fromStdString(abbreviatingHome(parent, homeFolder()));
-}
-
-QString nameOf(const FileCandidate& file) {
-    if (!file.name.empty()) return QString::fromStdString(file.name);
-    const auto slash = file.path.rfind('/');
-    return QString::fromStdString(slash == std::string::npos ? file.path : file.path.substr(slash + 1));
-}
-
 Hairline* divider() { return new Hairline(Color(tokens::hairline).opacity(0.5)); }
 
 // A file's icon, 18 pixels.
 class FileIcon : public QWidget {
 public:
-    explicit FileIcon(const FileCandidate& file) : icon_(FileTypeIcon::image(nameOf(file).toStdString(), file.isDirectory)) {
+    explicit FileIcon(const FileCandidate& file) : icon_(FileTypeIcon::image(confirmRowName(file).toStdString(), file.isDirectory)) {
         setFixedSize(18, 18);
     }
 
@@ -74,7 +62,7 @@ QHBoxLayout* fileLine(QWidget* holder, const FileCandidate& file) {
     row->addWidget(new FileIcon(file), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* name = new KitText(nameOf(file), FontSpec{13}, tokens::inkLabel);
+    auto* name = new KitText(confirmRowName(file), FontSpec{13}, tokens::inkLabel);
     name->setElideMode(Qt::ElideMiddle);
     texts->addWidget(name);
     auto* place = new KitText(confirmPlaceLine(file), FontSpec{11, FontWeight::regular, FontDesign::monospaced},
@@ -89,13 +77,6 @@ QHBoxLayout* fileLine(QWidget* holder, const FileCandidate& file) {
     return row;
 }
 
-QWidget* confirmFileRow(const FileCandidate& file) {
-    auto* holder = new QWidget;
-    fileLine(holder, file);
-    holder->setAccessibleName(confirmRowSpoken(file));
-    return holder;
-}
-
 KitText* sectionHeader(const QString& text) {
     auto* header = new KitText(text, FontSpec{11, FontWeight::semibold}, tokens::inkBody);
     header->setContentsMargins(0, 4, 0, 0);
@@ -104,22 +85,16 @@ KitText* sectionHeader(const QString& text) {
 
 }  // namespace
 
-QString confirmPlaceLine(const FileCandidate& file) {
-    return file.isDirectory ? QObject::tr("Folder \u00b7 ") + parentOf(file) : parentOf(file);
-}
-
-QString confirmRowSpoken(const FileCandidate& file) {
-    const QString tail = QObject::tr(", in ") + parentOf(file) + QStringLiteral(", ") + bytesText(file.bytes);
-    if (file.isDirectory) return QObject::tr("Folder ") + nameOf(file) + tail + QObject::tr(", and everything inside it");
-    return nameOf(file) + tail;
-}
-
 // ---- ConfirmBand
 
 ConfirmBand::ConfirmBand(const QString& heading, const QString& reason, const QString& meta,
-                         std::vector<FileCandidate> files, bool revealed, std::function<void(bool)> onReveal,
+                         const std::vector<FileCandidate>& files, bool revealed, std::function<void(bool)> onReveal,
                          QWidget* parent)
-    : QWidget(parent), files_(std::move(files)), revealed_(revealed), onReveal_(std::move(onReveal)) {
+    : QWidget(parent),
+      // Only the listed rows are kept; the rest are counted.
+      files_(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(files.size(), kListedFiles))),
+      revealed_(revealed),
+      onReveal_(std::move(onReveal)) {
     auto* column = CardSurface::filling(this, 18, 12);
     column->setSpacing(8);
     column->addWidget(new KitText(heading, FontSpec{13, FontWeight::semibold}, tokens::inkLabel));
@@ -134,7 +109,7 @@ ConfirmBand::ConfirmBand(const QString& heading, const QString& reason, const QS
     rows->setContentsMargins(0, 4, 0, 0);
     rows->setSpacing(0);
     column->addWidget(list_);
-    const int hidden = std::max(0, static_cast<int>(files_.size()) - kListedFiles);
+    const int hidden = std::max(0, static_cast<int>(files.size()) - kListedFiles);
     if (hidden > 0)
         more_ = tr("and ") + QString::fromStdString(formatNumber(hidden, 0)) + tr(" more, not listed here");
     list_->setVisible(revealed_);
@@ -142,13 +117,10 @@ ConfirmBand::ConfirmBand(const QString& heading, const QString& reason, const QS
 }
 
 void ConfirmBand::fill() {
+    if (rows_) return;
     auto* rows = static_cast<QVBoxLayout*>(list_->layout());
-    if (rows->count() > 0) return;
-    const std::size_t shown = std::min<std::size_t>(files_.size(), kListedFiles);
-    for (std::size_t i = 0; i < shown; ++i) {
-        rows->addWidget(divider());
-        rows->addWidget(confirmFileRow(files_[i]));
-    }
+    rows_ = new ConfirmFileList(files_, kListedFiles);
+    rows->addWidget(rows_);
     if (!more_.isEmpty()) {
         rows->addWidget(divider());
         auto* line = new KitText(more_, FontSpec{12}, tokens::inkBody);
@@ -167,11 +139,7 @@ void ConfirmBand::setRevealed(bool revealed) {
 }
 
 int ConfirmBand::listedRows() const {
-    if (!revealed_) return 0;
-    int rows = 0;
-    for (QWidget* child : list_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!qobject_cast<Hairline*>(child) && !qobject_cast<KitText*>(child)) ++rows;
-    return rows;
+    return revealed_ && rows_ ? rows_->files()->rowCount() : 0;
 }
 
 // ---- DiskDeleteModal
@@ -315,7 +283,7 @@ QWidget* DiskDeleteModal::needsYouBand(const DiskDeletePlan& plan) {
         include->setObjectName("include");
         line->addWidget(keep, 0, Qt::AlignVCenter);
         line->addWidget(include, 0, Qt::AlignVCenter);
-        row->setAccessibleName(nameOf(file) + tr(", in ") + parentOf(file) + QStringLiteral(", ") +
+        row->setAccessibleName(confirmRowName(file) + tr(", in ") + confirmRowParent(file) + QStringLiteral(", ") +
                                bytesText(file.bytes) + (going ? tr(", going") : tr(", kept")));
         row->setObjectName(QString::fromStdString(path));
         column->addWidget(row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disk/DiskDeletePlan.h"
+#include "disk/views/ConfirmFileList.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
@@ -21,13 +22,6 @@ class DiskServicing;
 class DiskTextButton;
 class PrimaryPillButton;
 
-// The second line of a file's row: its folder ("~" for the home), "Folder · "
-// before it for a folder.
-QString confirmPlaceLine(const FileCandidate& file);
-// What a file's row reads as: "<name>, in <folder>, <size>" (a folder ends
-// ", and everything inside it").
-QString confirmRowSpoken(const FileCandidate& file);
-
 // One group of a deletion: why it goes, the summary line that opens the
 // list of its files (at most 200 rows, then "and N more, not listed here").
 class ConfirmBand : public QWidget {
@@ -35,7 +29,7 @@ class ConfirmBand : public QWidget {
 public:
     static constexpr int kListedFiles = 200;
 
-    ConfirmBand(const QString& heading, const QString& reason, const QString& meta, std::vector<FileCandidate> files,
+    ConfirmBand(const QString& heading, const QString& reason, const QString& meta, const std::vector<FileCandidate>& files,
                 bool revealed, std::function<void(bool)> onReveal, QWidget* parent = nullptr);
 
     bool revealed() const { return revealed_; }
@@ -44,6 +38,8 @@ public:
     // The rows listed now (none while closed).
     int listedRows() const;
     const QString& moreLine() const { return more_; }
+    // The list of rows, made on first opening.
+    ConfirmFileList* list() const { return rows_; }
 
 private:
     void fill();
@@ -53,6 +49,7 @@ private:
     std::function<void(bool)> onReveal_;
     DiskTextButton* toggle_;
     QWidget* list_;
+    ConfirmFileList* rows_ = nullptr;
     QString more_;
 };
 
