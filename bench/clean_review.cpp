@@ -1,6 +1,6 @@
 // The clean review over a very large scan: laying out 100,000 findings into
 // bands, rows and cards (the review store's load), and ticking one row with
-// the live plan brought up to date. The layout should stay under 200 ms and a
+// the live plan brought up to date. The layout should stay under 150 ms and a
 // tick under 1 ms, whatever the size of the scan.
 #include "BenchWidgetApp.h"
 #include "clean/services/CleanSelectionStore.h"

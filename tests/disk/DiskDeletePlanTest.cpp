@@ -205,6 +205,49 @@ TEST_F(DiskReviewSheetTest, KeepAndIncludeRoundTripThroughTheApprovedSet) {
     EXPECT_EQ(calls.back(), "disk.deleteReviewed 1");
 }
 
+TEST_F(DiskReviewSheetTest, ManyOnlyCopiesComeAScreenAtATimeAndEachStillDecidesAndTabsInOrder) {
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {vouched("/h/Downloads/a.deb", 4'000'000, EvidenceKind::alreadyInstalled)};
+    const int count = static_cast<int>(DiskDeleteModal::kFirstNeedsYouRows + 2 * DiskDeleteModal::kLaterNeedsYouRows + 7);
+    for (int i = 0; i < count; ++i) plan.needsYou.push_back(onlyHere("/h/Documents/only " + std::to_string(i), 1000 + i));
+    review(plan);
+    auto sheet = std::make_unique<DiskReviewSheet>(scan, [this] { return &disk; });
+    KitEnvironment::setOverrides(sheet.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    const auto madeRows = [&] {
+        int made = 0;
+        for (int i = 0; i < count; ++i)
+            if (sheet->modal()->findChild<QWidget*>(QString::fromStdString("/h/Documents/only " + std::to_string(i)))) ++made;
+        return made;
+    };
+    // The first frame holds a screenful; the rest come after it, in order.
+    EXPECT_EQ(madeRows(), static_cast<int>(DiskDeleteModal::kFirstNeedsYouRows));
+    EXPECT_FALSE(sheet->modal()->hasAllRows());
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->modal()->hasAllRows(); }, 5000));
+    EXPECT_EQ(madeRows(), count);
+
+    // Tabbing walks the rows top to bottom, the actions after the last row.
+    std::vector<QWidget*> order;
+    QWidget* first = rowButton<OutlineButton>(*sheet, "/h/Documents/only 0", "keep");
+    ASSERT_TRUE(first);
+    for (QWidget* at = first; at && order.size() < static_cast<std::size_t>(2 * count + 2); at = at->nextInFocusChain())
+        if (qobject_cast<OutlineButton*>(at) || at == sheet->modal()->cancelButton()) order.push_back(at);
+    ASSERT_GE(order.size(), static_cast<std::size_t>(2 * count));
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "/h/Documents/only " + std::to_string(i);
+        EXPECT_EQ(order[2 * i], rowButton<OutlineButton>(*sheet, path, "keep")) << i;
+        EXPECT_EQ(order[2 * i + 1], rowButton<OutlineButton>(*sheet, path, "include")) << i;
+    }
+
+    // A row made on a later frame decides like the first.
+    const std::string late = "/h/Documents/only " + std::to_string(count - 1);
+    rowButton<OutlineButton>(*sheet, late, "include")->click();
+    settle();
+    EXPECT_EQ(scan.selection().approvedConcerns, std::set<std::string>{late});
+    EXPECT_EQ(sheet->plan().goingFiles.size(), 2u);
+}
+
 TEST_F(DiskReviewSheetTest, ReturnNeverDeletesAndEscapeCancels) {
     DiskReviewPlan plan;
     plan.canBeDeleted = {vouched("/h/a", 10, EvidenceKind::inTrash)};

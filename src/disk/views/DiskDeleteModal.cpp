@@ -23,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <map>
@@ -262,10 +263,24 @@ QWidget* DiskDeleteModal::needsYouBand(const DiskDeletePlan& plan) {
     sentence->setWraps(true);
     headingColumn->addWidget(sentence);
     column->addWidget(heading);
-    for (const ReviewFile& entry : plan.needsYou) {
-        const FileCandidate& file = entry.candidate;
-        const bool going = plan.approved.contains(file.path);
-        column->addWidget(divider());
+    needsYouColumn_ = column;
+    for (const ReviewFile& entry : plan.needsYou) pendingNeedsYou_.push_back({entry.candidate, plan.approved.contains(entry.candidate.path)});
+    addNeedsYouRows(kFirstNeedsYouRows);
+    needsYouEnd_ = divider();
+    column->addWidget(needsYouEnd_);
+    auto* footer = new KitText(tr("Nothing leaves the disk until you press ") +
+                                   QString::fromStdString(plan.deleteLabel()) + QStringLiteral("."),
+                               FontSpec{12}, tokens::inkMuted);
+    footer->setContentsMargins(0, 8, 0, 0);
+    footer->setWraps(true);
+    column->addWidget(footer);
+    return card;
+}
+
+void DiskDeleteModal::addNeedsYouRows(std::size_t count) {
+    const std::size_t until = std::min(pendingNeedsYou_.size(), madeNeedsYou_ + count);
+    for (; madeNeedsYou_ < until; ++madeNeedsYou_) {
+        const auto& [file, going] = pendingNeedsYou_[madeNeedsYou_];
         auto* row = new QWidget;
         QHBoxLayout* line = fileLine(row, file);
         const std::string path = file.path;
@@ -286,17 +301,29 @@ QWidget* DiskDeleteModal::needsYouBand(const DiskDeletePlan& plan) {
         row->setAccessibleName(confirmRowName(file) + tr(", in ") + confirmRowParent(file) + QStringLiteral(", ") +
                                bytesText(file.bytes) + (going ? tr(", going") : tr(", kept")));
         row->setObjectName(QString::fromStdString(path));
-        column->addWidget(row);
+        // Rows go above the closing rule and footer, once those stand.
+        const int at = needsYouEnd_ ? needsYouColumn_->indexOf(needsYouEnd_) : needsYouColumn_->count();
+        needsYouColumn_->insertWidget(at, divider());
+        needsYouColumn_->insertWidget(at + 1, row);
+        // A row made after the actions still comes before them when tabbing.
+        if (lastInclude_) {
+            QWidget::setTabOrder(lastInclude_, keep);
+            QWidget::setTabOrder(keep, include);
+        }
+        lastInclude_ = include;
     }
-    column->addWidget(divider());
-    auto* footer = new KitText(tr("Nothing leaves the disk until you press ") +
-                                   QString::fromStdString(plan.deleteLabel()) + QStringLiteral("."),
-                               FontSpec{12}, tokens::inkMuted);
-    footer->setContentsMargins(0, 8, 0, 0);
-    footer->setWraps(true);
-    column->addWidget(footer);
-    return card;
+    if (madeNeedsYou_ < pendingNeedsYou_.size()) {
+        // The rest follow a few at a time on later frames.
+        QPointer<DiskDeleteModal> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->addNeedsYouRows(kLaterNeedsYouRows);
+        });
+    } else {
+        pendingNeedsYou_ = {};
+    }
 }
+
+bool DiskDeleteModal::hasAllRows() const { return pendingNeedsYou_.empty(); }
 
 // ---- DiskReviewSheet
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace vantry {
 
 class ConfirmModalFrame;
@@ -85,10 +87,22 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
     bool exposesChildren() const override { return true; }
 
+    // The needs-you rows are all made (the first screenful comes with the
+    // modal, the rest on the frames after it).
+    bool hasAllRows() const;
+    static constexpr std::size_t kFirstNeedsYouRows = 12;
+    static constexpr std::size_t kLaterNeedsYouRows = 100;
+
 private:
     QWidget* needsYouBand(const DiskDeletePlan& plan);
+    void addNeedsYouRows(std::size_t count);
 
     Actions actions_;
+    QVBoxLayout* needsYouColumn_ = nullptr;
+    QWidget* needsYouEnd_ = nullptr;
+    std::vector<std::pair<FileCandidate, bool>> pendingNeedsYou_;  // each file and whether it goes
+    std::size_t madeNeedsYou_ = 0;
+    QPointer<QWidget> lastInclude_;
     ConfirmModalFrame* frame_;
     PrimaryPillButton* delete_;
     QAbstractButton* cancel_;
