@@ -3,7 +3,8 @@
 // next to nothing while it holds, the home's first frame under 120 ms; a
 // review of 50,000 going files planned under 100 ms and its confirmation's
 // first frame under 80 ms, with every band open or with 4,000 only copies to
-// decide about (closing a screen is not part of its first frame); the file list's resolution of 100,000 rows in 12
+// decide about (closing a screen is not part of its first frame);
+// the file list's resolution of 100,000 rows in 12
 // sections under 300 ms, its first frame under 50 ms and a scroll frame
 // under 8 ms; the icon grid's first frame under 50 ms and a scroll frame
 // under 8 ms. The list and the grid run beside a stock QTreeView and a stock
