@@ -25,7 +25,7 @@ struct CleanFinding {
         const std::string_view raw = rawValue(target);
         std::string made;
         made.reserve(raw.size() + 1 + path.size());
-        return made.append(raw).append(1, ':').append(path);
+        return made.append(raw).append(":").append(path);
     }
 
     friend bool operator==(const CleanFinding&, const CleanFinding&) = default;
