@@ -1,7 +1,8 @@
 // The clean review over a very large scan: laying out 100,000 findings into
 // bands, rows and cards (the review store's load), and ticking one row with
-// the live plan brought up to date. The layout should stay under 200 ms and a
+// the live plan brought up to date. The layout should stay under 150 ms and a
 // tick under 1 ms, whatever the size of the scan.
+#include "BenchWidgetApp.h"
 #include "clean/services/CleanSelectionStore.h"
 
 #include <QCoreApplication>
@@ -38,12 +39,8 @@ vantry::CleanScanSnapshot scanOf(int count) {
     return snapshot;
 }
 
-void ensureCoreApp() {
-    static int argc = 1;
-    static char name[] = "vantry_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
+// The run's one application: a widget one, so benches of views after this one still run.
+void ensureCoreApp() { vantry::bench::widgetApp(); }
 
 void BM_CleanReviewLayout(benchmark::State& state) {
     ensureCoreApp();

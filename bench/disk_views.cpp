@@ -2,7 +2,9 @@
 // readout and piles from 200,000 files under 80 ms when its key changed and
 // next to nothing while it holds, the home's first frame under 120 ms; a
 // review of 50,000 going files planned under 100 ms and its confirmation's
-// first frame under 80 ms; the file list's resolution of 100,000 rows in 12
+// first frame under 80 ms, with every band open or with 4,000 only copies to
+// decide about (closing a screen is not part of its first frame);
+// the file list's resolution of 100,000 rows in 12
 // sections under 300 ms, its first frame under 50 ms and a scroll frame
 // under 8 ms; the icon grid's first frame under 50 ms and a scroll frame
 // under 8 ms. The list and the grid run beside a stock QTreeView and a stock
@@ -91,20 +93,27 @@ void BM_DiskHomeFirstFrame(benchmark::State& state) {
     DiskScanState scan;
     fillScan(scan, 200'000);
     for (auto _ : state) {
-        DiskHomeView home(scan, {});
-        home.resize(1100, 1400);
-        home.show();
-        home.repaint();
+        auto home = std::make_unique<DiskHomeView>(scan, DiskHomeView::Actions{});
+        home->resize(1100, 1400);
+        home->show();
+        home->repaint();
         state.PauseTiming();
-        home.hide();
+        home.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_DiskHomeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-DiskReviewPlan reviewOf(int count) {
+DiskReviewPlan reviewOf(int count, int needingYou = 0) {
     DiskReviewPlan plan;
+    for (int index = 0; index < needingYou; ++index) {
+        ReviewFile file;
+        file.candidate.path = "/home/user/Documents/d" + std::to_string(index % 37) + "/only " + std::to_string(index);
+        file.candidate.name = "only " + std::to_string(index);
+        file.candidate.bytes = 5000 + index;
+        plan.needsYou.push_back(std::move(file));
+    }
     const EvidenceKind kinds[] = {EvidenceKind::quietCache, EvidenceKind::inTrash, EvidenceKind::alreadyInstalled,
                                   EvidenceKind::systemRecreates};
     for (int index = 0; index < count; ++index) {
@@ -127,21 +136,24 @@ BENCHMARK(BM_DiskDeletePlan)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_DiskDeleteModalFirstFrame(benchmark::State& state) {
     bench::widgetApp();
-    const DiskDeletePlan plan = DiskDeletePlan::make(reviewOf(50'000), {}, {}, "/home/user");
+    const int needingYou = static_cast<int>(state.range(0));
+    const DiskDeletePlan plan = DiskDeletePlan::make(reviewOf(50'000, needingYou), {}, {}, "/home/user");
     for (auto _ : state) {
         DiskDeleteModal::Actions actions;
         // Every band open: each lists its first 200 rows.
         actions.isRevealed = [](const std::string&) { return true; };
-        DiskDeleteModal modal(plan, std::move(actions));
-        modal.show();
-        modal.repaint();
+        auto modal = std::make_unique<DiskDeleteModal>(plan, std::move(actions));
+        modal->show();
+        modal->repaint();
+        // Closing the confirmation is not its first frame.
         state.PauseTiming();
-        modal.hide();
+        modal.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.SetLabel(needingYou ? std::to_string(needingYou) + " only copies to decide about" : "every band open");
 }
-BENCHMARK(BM_DiskDeleteModalFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DiskDeleteModalFirstFrame)->Arg(0)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 using bench::browserSections;
 

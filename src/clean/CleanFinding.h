@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantry {
 
@@ -20,7 +21,12 @@ struct CleanFinding {
     std::optional<FileIdentity> identity;  // read when the item was found
 
     // The target's raw value, ":", the path.
-    std::string id() const { return std::string(rawValue(target)) + ":" + path; }
+    std::string id() const {
+        const std::string_view raw = rawValue(target);
+        std::string made;
+        made.reserve(raw.size() + 1 + path.size());
+        return made.append(raw).append(":").append(path);
+    }
 
     friend bool operator==(const CleanFinding&, const CleanFinding&) = default;
 };

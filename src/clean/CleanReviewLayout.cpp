@@ -76,7 +76,7 @@ std::vector<CleanReviewSection> CleanReviewLayout::sections(CleanTarget target, 
         return result;
     }
     std::map<CleanFileKind, std::vector<CleanFinding>> byKind;
-    for (auto& finding : findings) byKind[cleanFileKindOfPath(finding.path)].push_back(std::move(finding));
+    for (auto& finding : findings) byKind[*sectionKind(finding)].push_back(std::move(finding));
     for (auto& [kind, kindFindings] : byKind) {
         result.push_back(makeSection(std::string(rawValue(target)) + "." + std::string(rawValue(kind)), target, kind,
                                      std::move(kindFindings)));
@@ -133,6 +133,11 @@ std::vector<CleanReviewBand> CleanReviewLayout::visibleBands(const std::vector<C
         if (!shown.sections.empty()) result.push_back(std::move(shown));
     }
     return result;
+}
+
+std::optional<CleanFileKind> CleanReviewLayout::sectionKind(const CleanFinding& finding) {
+    if (!isLargeOldFiles(finding.target)) return std::nullopt;
+    return cleanFileKindOfPath(finding.path);
 }
 
 std::optional<CleanEvidence> CleanReviewLayout::sharedEvidence(const std::vector<CleanFinding>& findings) {

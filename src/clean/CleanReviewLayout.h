@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clean/CleanEvidence.h"
+#include "clean/CleanFileKind.h"
 #include "clean/CleanFinding.h"
 #include "clean/CleanLaneScope.h"
 #include "clean/CleanReviewBand.h"
@@ -30,6 +31,10 @@ struct CleanReviewLayout {
     // default; emptied sections and bands are dropped, counts kept.
     static std::vector<CleanReviewBand> visibleBands(const std::vector<CleanReviewBand>& bands, CleanLaneScope lane,
                                                      std::string_view query, CleanRowOrder order, bool ascending);
+
+    // The file kind whose section lists the finding (big untouched files are
+    // split by kind); none when its target has one section.
+    static std::optional<CleanFileKind> sectionKind(const CleanFinding& finding);
 
     // The evidence every finding carries; none when they differ or there are none.
     static std::optional<CleanEvidence> sharedEvidence(const std::vector<CleanFinding>& findings);

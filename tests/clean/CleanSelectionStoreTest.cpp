@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -153,6 +155,71 @@ TEST_F(CleanSelectionStoreTest, ALoadClosesThePreviewAndKeepsTicksOfTheSameIDs) 
     // A row the load did not list is made on request, the way a load makes it.
     auto stranger = finding(appLogs, "/l/x");
     EXPECT_EQ(store.row(stranger), (CleanRowSelection{stranger.id(), true, true}));
+}
+
+}  // namespace
+}  // namespace vantry
+
+namespace vantry {
+namespace {
+
+using enum CleanTarget;
+using test::finding;
+
+TEST(CleanSelectionStoreLoad, EveryRowKnowsItsCardAndTheControlsSetBeforeALoadShapeItsBands) {
+    test::ensureApp();
+    // Big untouched files split into a card per kind; a repeated finding is one row.
+    const CleanFinding film = finding(largeOldFiles, "/h/Movies/trip.mov", 3'000);
+    const CleanFinding paper = finding(largeOldFiles, "/h/Documents/tax.pdf", 2'000);
+    const CleanFinding filmAgain = film;
+    const CleanFinding cache = finding(appCaches, "/c/app", 1'000);
+    const CleanFinding binned = finding(trash, "/h/.local/share/Trash/files/old", 500);
+    CleanSelectionStore store;
+    store.setLane(CleanLaneScope::trash);
+    CleanScanSnapshot snapshot;
+    snapshot.findings = {film, cache, paper, filmAgain, binned};
+    store.apply(snapshot);
+
+    std::map<std::string, std::string> cardOf;
+    for (const auto& band : store.allBands())
+        for (const auto& section : band.sections)
+            for (const auto& listed : section.findings) cardOf.emplace(listed.id(), section.id);
+    ASSERT_EQ(cardOf.size(), 4u);
+    for (const auto& one : snapshot.findings) {
+        EXPECT_EQ(store.cardOfRow(one.id()), cardOf.at(one.id())) << one.path;
+        ASSERT_NE(store.rowWithID(one.id()), nullptr) << one.path;
+    }
+    EXPECT_NE(store.cardOfRow(film.id()), store.cardOfRow(paper.id()));
+
+    // Without a repeat a resync sums each card from its own rows.
+    snapshot.findings = {film, cache, paper, binned};
+    store.apply(snapshot);
+    store.selection.toggle(paper);
+    store.resync();
+    // Each card lists one finding: its sum is that finding's, ticked as the selection says.
+    const struct {
+        const CleanFinding& member;
+        std::int64_t total;
+    } cards[] = {{film, 3'000}, {paper, 2'000}, {cache, 1'000}, {binned, 500}};
+    for (const auto& c : cards) {
+        const auto* card = store.cardWithID(store.cardOfRow(c.member.id()));
+        ASSERT_NE(card, nullptr) << c.member.path;
+        EXPECT_EQ(card->summary.totalBytes, c.total) << c.member.path;
+        EXPECT_EQ(card->summary.selectedCount, store.selection.isTicked(c.member) ? 1 : 0) << c.member.path;
+        EXPECT_EQ(store.rowWithID(c.member.id())->isSelected, store.selection.isTicked(c.member)) << c.member.path;
+    }
+    EXPECT_TRUE(store.selection.isTicked(paper));
+
+    // The lane chosen before the load holds for what it shows.
+    for (const auto& band : store.bands())
+        for (const auto& section : band.sections)
+            for (const auto& listed : section.findings) EXPECT_TRUE(laneAdmits(CleanLaneScope::trash, listed)) << listed.path;
+    EXPECT_FALSE(store.bands().empty());
+    store.setLane(CleanLaneScope::all);
+    std::size_t shown = 0;
+    for (const auto& band : store.bands())
+        for (const auto& section : band.sections) shown += section.findings.size();
+    EXPECT_EQ(shown, 4u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/services/AppServices.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
+#include "ui/KitTesting.h"
 #include "ui/views/ConfirmModalFrame.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -202,6 +205,49 @@ TEST_F(DiskReviewSheetTest, KeepAndIncludeRoundTripThroughTheApprovedSet) {
     EXPECT_EQ(calls.back(), "disk.deleteReviewed 1");
 }
 
+TEST_F(DiskReviewSheetTest, ManyOnlyCopiesComeAScreenAtATimeAndEachStillDecidesAndTabsInOrder) {
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {vouched("/h/Downloads/a.deb", 4'000'000, EvidenceKind::alreadyInstalled)};
+    const int count = static_cast<int>(DiskDeleteModal::kFirstNeedsYouRows + 2 * DiskDeleteModal::kLaterNeedsYouRows + 7);
+    for (int i = 0; i < count; ++i) plan.needsYou.push_back(onlyHere("/h/Documents/only " + std::to_string(i), 1000 + i));
+    review(plan);
+    auto sheet = std::make_unique<DiskReviewSheet>(scan, [this] { return &disk; });
+    KitEnvironment::setOverrides(sheet.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+    const auto madeRows = [&] {
+        int made = 0;
+        for (int i = 0; i < count; ++i)
+            if (sheet->modal()->findChild<QWidget*>(QString::fromStdString("/h/Documents/only " + std::to_string(i)))) ++made;
+        return made;
+    };
+    // The first frame holds a screenful; the rest come after it, in order.
+    EXPECT_EQ(madeRows(), static_cast<int>(DiskDeleteModal::kFirstNeedsYouRows));
+    EXPECT_FALSE(sheet->modal()->hasAllRows());
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->modal()->hasAllRows(); }, 5000));
+    EXPECT_EQ(madeRows(), count);
+
+    // Tabbing walks the rows top to bottom, the actions after the last row.
+    std::vector<QWidget*> order;
+    QWidget* first = rowButton<OutlineButton>(*sheet, "/h/Documents/only 0", "keep");
+    ASSERT_TRUE(first);
+    for (QWidget* at = first; at && order.size() < static_cast<std::size_t>(2 * count + 2); at = at->nextInFocusChain())
+        if (qobject_cast<OutlineButton*>(at) || at == sheet->modal()->cancelButton()) order.push_back(at);
+    ASSERT_GE(order.size(), static_cast<std::size_t>(2 * count));
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "/h/Documents/only " + std::to_string(i);
+        EXPECT_EQ(order[2 * i], rowButton<OutlineButton>(*sheet, path, "keep")) << i;
+        EXPECT_EQ(order[2 * i + 1], rowButton<OutlineButton>(*sheet, path, "include")) << i;
+    }
+
+    // A row made on a later frame decides like the first.
+    const std::string late = "/h/Documents/only " + std::to_string(count - 1);
+    rowButton<OutlineButton>(*sheet, late, "include")->click();
+    settle();
+    EXPECT_EQ(scan.selection().approvedConcerns, std::set<std::string>{late});
+    EXPECT_EQ(sheet->plan().goingFiles.size(), 2u);
+}
+
 TEST_F(DiskReviewSheetTest, ReturnNeverDeletesAndEscapeCancels) {
     DiskReviewPlan plan;
     plan.canBeDeleted = {vouched("/h/a", 10, EvidenceKind::inTrash)};
@@ -239,6 +285,56 @@ TEST_F(DiskReviewSheetTest, ABandListsTwoHundredRowsThenCountsTheRest) {
         EXPECT_EQ(band->listedRows(), 200);
         EXPECT_EQ(band->moreLine(), count == 200 ? QString() : QStringLiteral("and 1 more, not listed here"));
     }
+}
+
+TEST_F(DiskReviewSheetTest, AnOpenBandsRowsAreReadOneByOneAndTheBodyScrollsToTheLast) {
+    DiskReviewPlan plan;
+    for (int i = 0; i < 150; ++i)
+        plan.canBeDeleted.push_back(vouched("/h/c/file " + std::to_string(i), 1000 + i, EvidenceKind::quietCache));
+    review(plan);
+    auto sheet = show();
+    auto* band = sheet->modal()->findChild<ConfirmBand*>("quietCache");
+    ASSERT_TRUE(band);
+    band->toggle()->click();
+    settle();
+    ConfirmFileList* list = band->list();
+    ASSERT_TRUE(list);
+    // The rows are the list's, not widgets of their own; the list is as tall as all of them.
+    EXPECT_EQ(list->height(), 150 * list->rowHeight());
+    EXPECT_GT(list->rowHeight(), 18);
+    EXPECT_LT(sheet->modal()->frame()->body()->viewport()->height(), list->height());
+
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(rows && rows->tableInterface());
+    ASSERT_EQ(rows->tableInterface()->rowCount(), 150);
+    const FileCandidate last = sheet->plan().groups.front().files.back();
+    QAccessibleInterface* lastCell = rows->tableInterface()->cellAt(149, 0);
+    ASSERT_TRUE(lastCell);
+    EXPECT_EQ(lastCell->text(QAccessible::Name), confirmRowSpoken(last));
+
+    // Scrolled to its end, the body shows the last row whole.
+    QScrollArea* body = sheet->modal()->frame()->body();
+    body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+    settle();
+    const QRect lastRow = list->visualRect(list->model()->index(149, 0));
+    const QRect inBody(list->viewport()->mapTo(body->viewport(), lastRow.topLeft()), lastRow.size());
+    EXPECT_TRUE(body->viewport()->rect().contains(inBody)) << inBody.y() << " in " << body->viewport()->height();
+    EXPECT_EQ(list->indexAt(lastRow.center()).row(), 149);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        KitEnvironment::setOverrides(sheet.get(), EnvironmentOverrides{.colorScheme = scheme, .reduceMotion = true,
+                                                                       .services = &services});
+        settle();
+        test::snapshot(sheet.get(), scheme == ColorScheme::light ? "delete-band-end-light" : "delete-band-end-dark");
+    }
+
+    // A larger text size makes every row taller, and the list with them.
+    const int before = list->rowHeight();
+    KitEnvironment::setOverrides(sheet.get(),
+                                 EnvironmentOverrides{.reduceMotion = true, .textScale = 1.5, .services = &services});
+    settle();
+    EXPECT_GT(list->rowHeight(), before);
+    EXPECT_EQ(list->height(), 150 * list->rowHeight());
+    EXPECT_EQ(list->visualRect(list->model()->index(149, 0)).height(), list->rowHeight());
 }
 
 TEST_F(DiskReviewSheetTest, TheModalIsReadAsADialogAndEachBandByItsFiles) {

@@ -2,6 +2,10 @@
 
 #include "clean/CleanReviewLayout.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <unordered_map>
+
 namespace vantry {
 
 namespace {
@@ -9,7 +13,15 @@ namespace {
 QString qid(const std::string& id) { return QString::fromStdString(id); }
 
 CleanRowSelection makeRow(const CleanFinding& finding, const CleanSelection& selection) {
-    return {finding.id(), CleanSelection::isSelectable(finding), selection.isTicked(finding)};
+    std::string id = finding.id();
+    const bool ticked = selection.isTicked(finding.target, id);
+    return {std::move(id), CleanSelection::isSelectable(finding), ticked};
+}
+
+// A section by its target and, for big untouched files, its kind.
+std::size_t sectionKey(CleanTarget target, std::optional<CleanFileKind> kind) {
+    constexpr std::size_t kinds = RawNames<CleanFileKind>::names.size() + 1;
+    return static_cast<std::size_t>(target) * kinds + (kind ? static_cast<std::size_t>(*kind) + 1 : 0);
 }
 
 CleanSectionSelection makeCard(const CleanReviewSection& section, const CleanSelection& selection) {
@@ -23,15 +35,26 @@ CleanSelectionStore::CleanSelectionStore(QObject* parent) : QObject(parent) {}
 
 void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot) {
     findings_ = snapshot ? snapshot->findings : std::vector<CleanFinding>{};
-    allBands_ = CleanReviewLayout::bands(findings_);
+
+    // The layout and the page's view of it only read the findings: a worker
+    // makes them while this thread makes the rows, which need nothing of the
+    // layout but where each section stands, filled in once both are done.
+    struct Layout {
+        std::vector<CleanReviewBand> all;
+        std::vector<CleanReviewBand> visible;
+    };
+    QFuture<Layout> layout =
+        QtConcurrent::run([&findings = findings_, lane = lane_, query = query_, order = order_, ascending = isAscending_] {
+            Layout made;
+            made.all = CleanReviewLayout::bands(findings);
+            made.visible = CleanReviewLayout::visibleBands(made.all, lane, query, order, ascending);
+            return made;
+        });
 
     std::vector<CleanFinding> selectable;
+    selectable.reserve(findings_.size());
     for (const auto& finding : findings_) {
         if (CleanSelection::isSelectable(finding)) selectable.push_back(finding);
-    }
-    if (selectable != selectableFindings_) {
-        selectableFindings_ = std::move(selectable);
-        emit selectableFindingsChanged();
     }
 
     rowIndex_ = {};
@@ -41,24 +64,44 @@ void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot
     findingsByCard_ = {};
     rowIndex_.reserve(findings_.size());
     sharedIDs_ = false;
+    // Rows in scan order: a repeated id is the same target and path, so the
+    // first of them is also the first its section lists.
+    std::vector<std::size_t> rowSections;
+    rowSections.reserve(findings_.size());
+    for (const auto& finding : findings_) {
+        if (addRow(makeRow(finding, selection), kNoSection, finding).second) {
+            rowSections.push_back(sectionKey(finding.target, CleanReviewLayout::sectionKind(finding)));
+        } else {
+            sharedIDs_ = true;
+        }
+    }
+
+    Layout made = layout.takeResult();
+    allBands_ = std::move(made.all);
+    std::unordered_map<std::size_t, std::size_t> places;
     for (std::size_t b = 0; b < allBands_.size(); ++b) {
         const auto& band = allBands_[b];
         for (std::size_t s = 0; s < band.sections.size(); ++s) {
             const auto& section = band.sections[s];
-            const std::size_t place = sectionIDs_.size();
+            places.emplace(sectionKey(section.target, section.kind), sectionIDs_.size());
             sectionIDs_.push_back(section.id);
             findingsByCard_.emplace(section.id, SectionPlace{b, s});
             cards_.emplace(section.id, makeCard(section, selection));
-            for (const auto& finding : section.findings) {
-                if (!addRow(makeRow(finding, selection), place, finding).second) sharedIDs_ = true;
-            }
         }
+    }
+    for (std::size_t at = 0; at < rows_.size(); ++at) {
+        if (auto place = places.find(rowSections[at]); place != places.end()) rows_[at].section = place->second;
+    }
+
+    if (selectable != selectableFindings_) {
+        selectableFindings_ = std::move(selectable);
+        emit selectableFindingsChanged();
     }
     setPreviewing(std::nullopt);
     setAboutSection(std::nullopt);
     emit loaded();
     recomputePlan();
-    refreshBands();
+    showBands(std::move(made.visible));
 }
 
 const CleanReviewSection* CleanSelectionStore::sectionAt(const SectionPlace& place) const {
@@ -233,7 +276,10 @@ void CleanSelectionStore::recomputePlan() {
 }
 
 void CleanSelectionStore::refreshBands() {
-    auto visible = CleanReviewLayout::visibleBands(allBands_, lane_, query_, order_, isAscending_);
+    showBands(CleanReviewLayout::visibleBands(allBands_, lane_, query_, order_, isAscending_));
+}
+
+void CleanSelectionStore::showBands(std::vector<CleanReviewBand> visible) {
     if (visible == bands_) return;
     bands_ = std::move(visible);
     emit bandsChanged();

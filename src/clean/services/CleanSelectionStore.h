@@ -147,6 +147,8 @@ private:
     // finding of the same id holds it).
     std::pair<RowEntry&, bool> addRow(CleanRowSelection row, std::size_t section, const CleanFinding& finding);
     void setPlan(const CleanPlan& plan);
+    // Shows these bands, told only when they differ from those shown.
+    void showBands(std::vector<CleanReviewBand> visible);
     void setSummary(CleanSectionSelection& card, const CleanTargetSelectionSummary& summary);
     void resyncFindingByFinding();
 

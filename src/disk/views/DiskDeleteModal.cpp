@@ -23,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <map>
@@ -35,24 +36,12 @@ QString bytesText(std::int64_t bytes) {
     return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
 }
 
-QString parentOf(const FileCandidate& file) {
-    const auto slash = file.path.rfind('/');
-    const std::string parent = slash == std::string::npos ? std::string() : slash == 0 ? "/" : file.path.substr(0, slash);
-    return QString::fromStdString(abbreviatingHome(parent, homeFolder()));
-}
-
-QString nameOf(const FileCandidate& file) {
-    if (!file.name.empty()) return QString::fromStdString(file.name);
-    const auto slash = file.path.rfind('/');
-    return QString::fromStdString(slash == std::string::npos ? file.path : file.path.substr(slash + 1));
-}
-
 Hairline* divider() { return new Hairline(Color(tokens::hairline).opacity(0.5)); }
 
 // A file's icon, 18 pixels.
 class FileIcon : public QWidget {
 public:
-    explicit FileIcon(const FileCandidate& file) : icon_(FileTypeIcon::image(nameOf(file).toStdString(), file.isDirectory)) {
+    explicit FileIcon(const FileCandidate& file) : icon_(FileTypeIcon::image(confirmRowName(file).toStdString(), file.isDirectory)) {
         setFixedSize(18, 18);
     }
 
@@ -74,7 +63,7 @@ QHBoxLayout* fileLine(QWidget* holder, const FileCandidate& file) {
     row->addWidget(new FileIcon(file), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* name = new KitText(nameOf(file), FontSpec{13}, tokens::inkLabel);
+    auto* name = new KitText(confirmRowName(file), FontSpec{13}, tokens::inkLabel);
     name->setElideMode(Qt::ElideMiddle);
     texts->addWidget(name);
     auto* place = new KitText(confirmPlaceLine(file), FontSpec{11, FontWeight::regular, FontDesign::monospaced},
@@ -89,13 +78,6 @@ QHBoxLayout* fileLine(QWidget* holder, const FileCandidate& file) {
     return row;
 }
 
-QWidget* confirmFileRow(const FileCandidate& file) {
-    auto* holder = new QWidget;
-    fileLine(holder, file);
-    holder->setAccessibleName(confirmRowSpoken(file));
-    return holder;
-}
-
 KitText* sectionHeader(const QString& text) {
     auto* header = new KitText(text, FontSpec{11, FontWeight::semibold}, tokens::inkBody);
     header->setContentsMargins(0, 4, 0, 0);
@@ -104,22 +86,16 @@ KitText* sectionHeader(const QString& text) {
 
 }  // namespace
 
-QString confirmPlaceLine(const FileCandidate& file) {
-    return file.isDirectory ? QObject::tr("Folder \u00b7 ") + parentOf(file) : parentOf(file);
-}
-
-QString confirmRowSpoken(const FileCandidate& file) {
-    const QString tail = QObject::tr(", in ") + parentOf(file) + QStringLiteral(", ") + bytesText(file.bytes);
-    if (file.isDirectory) return QObject::tr("Folder ") + nameOf(file) + tail + QObject::tr(", and everything inside it");
-    return nameOf(file) + tail;
-}
-
 // ---- ConfirmBand
 
 ConfirmBand::ConfirmBand(const QString& heading, const QString& reason, const QString& meta,
-                         std::vector<FileCandidate> files, bool revealed, std::function<void(bool)> onReveal,
+                         const std::vector<FileCandidate>& files, bool revealed, std::function<void(bool)> onReveal,
                          QWidget* parent)
-    : QWidget(parent), files_(std::move(files)), revealed_(revealed), onReveal_(std::move(onReveal)) {
+    : QWidget(parent),
+      // Only the listed rows are kept; the rest are counted.
+      files_(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(files.size(), kListedFiles))),
+      revealed_(revealed),
+      onReveal_(std::move(onReveal)) {
     auto* column = CardSurface::filling(this, 18, 12);
     column->setSpacing(8);
     column->addWidget(new KitText(heading, FontSpec{13, FontWeight::semibold}, tokens::inkLabel));
@@ -134,7 +110,7 @@ ConfirmBand::ConfirmBand(const QString& heading, const QString& reason, const QS
     rows->setContentsMargins(0, 4, 0, 0);
     rows->setSpacing(0);
     column->addWidget(list_);
-    const int hidden = std::max(0, static_cast<int>(files_.size()) - kListedFiles);
+    const int hidden = std::max(0, static_cast<int>(files.size()) - kListedFiles);
     if (hidden > 0)
         more_ = tr("and ") + QString::fromStdString(formatNumber(hidden, 0)) + tr(" more, not listed here");
     list_->setVisible(revealed_);
@@ -142,13 +118,10 @@ ConfirmBand::ConfirmBand(const QString& heading, const QString& reason, const QS
 }
 
 void ConfirmBand::fill() {
+    if (rows_) return;
     auto* rows = static_cast<QVBoxLayout*>(list_->layout());
-    if (rows->count() > 0) return;
-    const std::size_t shown = std::min<std::size_t>(files_.size(), kListedFiles);
-    for (std::size_t i = 0; i < shown; ++i) {
-        rows->addWidget(divider());
-        rows->addWidget(confirmFileRow(files_[i]));
-    }
+    rows_ = new ConfirmFileList(files_, kListedFiles);
+    rows->addWidget(rows_);
     if (!more_.isEmpty()) {
         rows->addWidget(divider());
         auto* line = new KitText(more_, FontSpec{12}, tokens::inkBody);
@@ -167,11 +140,7 @@ void ConfirmBand::setRevealed(bool revealed) {
 }
 
 int ConfirmBand::listedRows() const {
-    if (!revealed_) return 0;
-    int rows = 0;
-    for (QWidget* child : list_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!qobject_cast<Hairline*>(child) && !qobject_cast<KitText*>(child)) ++rows;
-    return rows;
+    return revealed_ && rows_ ? rows_->files()->rowCount() : 0;
 }
 
 // ---- DiskDeleteModal
@@ -294,10 +263,24 @@ QWidget* DiskDeleteModal::needsYouBand(const DiskDeletePlan& plan) {
     sentence->setWraps(true);
     headingColumn->addWidget(sentence);
     column->addWidget(heading);
-    for (const ReviewFile& entry : plan.needsYou) {
-        const FileCandidate& file = entry.candidate;
-        const bool going = plan.approved.contains(file.path);
-        column->addWidget(divider());
+    needsYouColumn_ = column;
+    for (const ReviewFile& entry : plan.needsYou) pendingNeedsYou_.push_back({entry.candidate, plan.approved.contains(entry.candidate.path)});
+    addNeedsYouRows(kFirstNeedsYouRows);
+    needsYouEnd_ = divider();
+    column->addWidget(needsYouEnd_);
+    auto* footer = new KitText(tr("Nothing leaves the disk until you press ") +
+                                   QString::fromStdString(plan.deleteLabel()) + QStringLiteral("."),
+                               FontSpec{12}, tokens::inkMuted);
+    footer->setContentsMargins(0, 8, 0, 0);
+    footer->setWraps(true);
+    column->addWidget(footer);
+    return card;
+}
+
+void DiskDeleteModal::addNeedsYouRows(std::size_t count) {
+    const std::size_t until = std::min(pendingNeedsYou_.size(), madeNeedsYou_ + count);
+    for (; madeNeedsYou_ < until; ++madeNeedsYou_) {
+        const auto& [file, going] = pendingNeedsYou_[madeNeedsYou_];
         auto* row = new QWidget;
         QHBoxLayout* line = fileLine(row, file);
         const std::string path = file.path;
@@ -315,20 +298,32 @@ QWidget* DiskDeleteModal::needsYouBand(const DiskDeletePlan& plan) {
         include->setObjectName("include");
         line->addWidget(keep, 0, Qt::AlignVCenter);
         line->addWidget(include, 0, Qt::AlignVCenter);
-        row->setAccessibleName(nameOf(file) + tr(", in ") + parentOf(file) + QStringLiteral(", ") +
+        row->setAccessibleName(confirmRowName(file) + tr(", in ") + confirmRowParent(file) + QStringLiteral(", ") +
                                bytesText(file.bytes) + (going ? tr(", going") : tr(", kept")));
         row->setObjectName(QString::fromStdString(path));
-        column->addWidget(row);
+        // Rows go above the closing rule and footer, once those stand.
+        const int at = needsYouEnd_ ? needsYouColumn_->indexOf(needsYouEnd_) : needsYouColumn_->count();
+        needsYouColumn_->insertWidget(at, divider());
+        needsYouColumn_->insertWidget(at + 1, row);
+        // A row made after the actions still comes before them when tabbing.
+        if (lastInclude_) {
+            QWidget::setTabOrder(lastInclude_, keep);
+            QWidget::setTabOrder(keep, include);
+        }
+        lastInclude_ = include;
     }
-    column->addWidget(divider());
-    auto* footer = new KitText(tr("Nothing leaves the disk until you press ") +
-                                   QString::fromStdString(plan.deleteLabel()) + QStringLiteral("."),
-                               FontSpec{12}, tokens::inkMuted);
-    footer->setContentsMargins(0, 8, 0, 0);
-    footer->setWraps(true);
-    column->addWidget(footer);
-    return card;
+    if (madeNeedsYou_ < pendingNeedsYou_.size()) {
+        // The rest follow a few at a time on later frames.
+        QPointer<DiskDeleteModal> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->addNeedsYouRows(kLaterNeedsYouRows);
+        });
+    } else {
+        pendingNeedsYou_ = {};
+    }
 }
+
+bool DiskDeleteModal::hasAllRows() const { return pendingNeedsYou_.empty(); }
 
 // ---- DiskReviewSheet
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "disk/DiskDeletePlan.h"
+#include "disk/views/ConfirmFileList.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace vantry {
 
 class ConfirmModalFrame;
@@ -21,13 +24,6 @@ class DiskServicing;
 class DiskTextButton;
 class PrimaryPillButton;
 
-// The second line of a file's row: its folder ("~" for the home), "Folder · "
-// before it for a folder.
-QString confirmPlaceLine(const FileCandidate& file);
-// What a file's row reads as: "<name>, in <folder>, <size>" (a folder ends
-// ", and everything inside it").
-QString confirmRowSpoken(const FileCandidate& file);
-
 // One group of a deletion: why it goes, the summary line that opens the
 // list of its files (at most 200 rows, then "and N more, not listed here").
 class ConfirmBand : public QWidget {
@@ -35,7 +31,7 @@ class ConfirmBand : public QWidget {
 public:
     static constexpr int kListedFiles = 200;
 
-    ConfirmBand(const QString& heading, const QString& reason, const QString& meta, std::vector<FileCandidate> files,
+    ConfirmBand(const QString& heading, const QString& reason, const QString& meta, const std::vector<FileCandidate>& files,
                 bool revealed, std::function<void(bool)> onReveal, QWidget* parent = nullptr);
 
     bool revealed() const { return revealed_; }
@@ -44,6 +40,8 @@ public:
     // The rows listed now (none while closed).
     int listedRows() const;
     const QString& moreLine() const { return more_; }
+    // The list of rows, made on first opening.
+    ConfirmFileList* list() const { return rows_; }
 
 private:
     void fill();
@@ -53,6 +51,7 @@ private:
     std::function<void(bool)> onReveal_;
     DiskTextButton* toggle_;
     QWidget* list_;
+    ConfirmFileList* rows_ = nullptr;
     QString more_;
 };
 
@@ -88,10 +87,22 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
     bool exposesChildren() const override { return true; }
 
+    // The needs-you rows are all made (the first screenful comes with the
+    // modal, the rest on the frames after it).
+    bool hasAllRows() const;
+    static constexpr std::size_t kFirstNeedsYouRows = 12;
+    static constexpr std::size_t kLaterNeedsYouRows = 100;
+
 private:
     QWidget* needsYouBand(const DiskDeletePlan& plan);
+    void addNeedsYouRows(std::size_t count);
 
     Actions actions_;
+    QVBoxLayout* needsYouColumn_ = nullptr;
+    QWidget* needsYouEnd_ = nullptr;
+    std::vector<std::pair<FileCandidate, bool>> pendingNeedsYou_;  // each file and whether it goes
+    std::size_t madeNeedsYou_ = 0;
+    QPointer<QWidget> lastInclude_;
     ConfirmModalFrame* frame_;
     PrimaryPillButton* delete_;
     QAbstractButton* cancel_;
