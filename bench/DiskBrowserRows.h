@@ -1,10 +1,19 @@
 #pragma once
 
 // The rows the file browser benches hand in: 100,000 files of one kind in
-// sections, each with a title.
+// sections, each with a title; and the browser that shows them.
 
+#include "BenchWidgetApp.h"
 #include "disk/DiskFileSection.h"
+#include "disk/views/DiskFileBrowser.h"
+#include "disk/views/DiskFileGrid.h"
+#include "disk/views/DiskFileList.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QTreeView>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,5 +35,27 @@ inline std::vector<DiskFileSection> browserSections(int rows, int sections) {
     }
     return made;
 }
+
+// The browser shown over those rows in a 1100 x 700 window, its first
+// resolution applied.
+struct BrowserFixture {
+    DiskSelection selection;
+    DiskFileSortOrder sort;
+    std::unique_ptr<DiskFileBrowser> browser;
+    explicit BrowserFixture(DiskBrowseView view) {
+        widgetApp();
+        browser = std::make_unique<DiskFileBrowser>(browserSections(100'000, 12), Binding<DiskSelection>::to(selection),
+                                                    view, Binding<DiskFileSortOrder>::to(sort), "", 0, true,
+                                                    std::nullopt, DiskFileListActions{});
+        browser->resize(1100, 700);
+        browser->show();
+        while (!browser->hasResolved()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
+    QAbstractScrollArea* scroller() const {
+        if (browser->grid()) return browser->grid();
+        return browser->list()->table();
+    }
+};
 
 }  // namespace vantry::bench

@@ -38,26 +38,7 @@ double wallMilliseconds() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-struct Browser {
-    DiskSelection selection;
-    DiskFileSortOrder sort;
-    std::unique_ptr<DiskFileBrowser> browser;
-    explicit Browser(DiskBrowseView view) {
-        bench::widgetApp();
-        browser = std::make_unique<DiskFileBrowser>(bench::browserSections(100'000, 12),
-                                                    Binding<DiskSelection>::to(selection), view,
-                                                    Binding<DiskFileSortOrder>::to(sort), "", 0, true, std::nullopt,
-                                                    DiskFileListActions{});
-        browser->resize(1100, 700);
-        browser->show();
-        while (!browser->hasResolved()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        QCoreApplication::processEvents();
-    }
-    QAbstractScrollArea* scroller() const {
-        if (browser->grid()) return browser->grid();
-        return browser->list()->table();
-    }
-};
+using Browser = bench::BrowserFixture;
 
 // The phases of one hand-in, each as the mean over the iterations.
 void BM_DiskBrowserFramesPhases(benchmark::State& state) {

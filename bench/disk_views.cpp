@@ -165,25 +165,7 @@ void BM_DiskFileListResolution(benchmark::State& state) {
 }
 BENCHMARK(BM_DiskFileListResolution)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-struct BrowserFixture {
-    DiskSelection selection;
-    DiskFileSortOrder sort;
-    std::unique_ptr<DiskFileBrowser> browser;
-    explicit BrowserFixture(DiskBrowseView view) {
-        bench::widgetApp();
-        browser = std::make_unique<DiskFileBrowser>(browserSections(100'000, 12), Binding<DiskSelection>::to(selection),
-                                                    view, Binding<DiskFileSortOrder>::to(sort), "", 0, true,
-                                                    std::nullopt, DiskFileListActions{});
-        browser->resize(1100, 700);
-        browser->show();
-        while (!browser->hasResolved()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        QCoreApplication::processEvents();
-    }
-    QAbstractScrollArea* scroller() const {
-        if (browser->grid()) return browser->grid();
-        return browser->list()->table();
-    }
-};
+using bench::BrowserFixture;
 
 // What applying a resolution costs on the main thread: the rows handed in and drawn.
 void BM_DiskFileBrowserFirstFrame(benchmark::State& state) {

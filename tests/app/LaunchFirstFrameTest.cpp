@@ -55,15 +55,21 @@ TEST(LaunchFirstFrame, TheStatusItemComesAfterTheFirstFrameOrWhenItIsAskedFor) {
         {"menu bar only", true, false, true, 0},
         {"a window shows, the panel is asked for first", false, true, false, 1},
     };
+    // A delegate whose status items are counted as made and as shown.
+    const auto countedHarness = [](int& made, int& panels) {
+        return std::make_unique<DelegateHarness>(false, false,
+                                                 [&](VantryAppDelegate&) -> std::unique_ptr<StatusItemControlling> {
+                                                     ++made;
+                                                     return std::make_unique<CountedStatusItem>(panels);
+                                                 });
+    };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         AppDefaults::store().set("vantry.menuBarOnly", entry.menuBarOnly);
         int made = 0;
         int panels = 0;
-        DelegateHarness harness(false, false, [&](VantryAppDelegate&) -> std::unique_ptr<StatusItemControlling> {
-            ++made;
-            return std::make_unique<CountedStatusItem>(panels);
-        });
+        auto owned = countedHarness(made, panels);
+        DelegateHarness& harness = *owned;
         harness.launch();
         EXPECT_EQ(made, entry.madeAtLaunch ? 1 : 0);
         if (entry.panelAsked) harness.delegate->handleRoute(AppRoute::panel);
@@ -76,10 +82,8 @@ TEST(LaunchFirstFrame, TheStatusItemComesAfterTheFirstFrameOrWhenItIsAskedFor) {
     AppDefaults::store().set("vantry.menuBarOnly", false);
     int made = 0;
     int panels = 0;
-    DelegateHarness harness(false, false, [&](VantryAppDelegate&) -> std::unique_ptr<StatusItemControlling> {
-        ++made;
-        return std::make_unique<CountedStatusItem>(panels);
-    });
+    auto owned = countedHarness(made, panels);
+    DelegateHarness& harness = *owned;
     harness.launch();
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(harness.delegate->statusItemController());
