@@ -38,6 +38,9 @@ if(VANTRY_SHARED_LAYERS)
   set(VANTRY_LAYER_TYPE SHARED)
   # Read when each target is made: set before cmake/VantryTargets.cmake.
   set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+  # A program copied out with the libraries beside it (the live check runs
+  # such a copy as a user the build tree may be closed to) finds them there.
+  list(APPEND CMAKE_BUILD_RPATH "$ORIGIN")
 else()
   set(VANTRY_LAYER_TYPE STATIC)
 endif()
