@@ -45,8 +45,19 @@ else()
   set(VANTRY_LAYER_TYPE STATIC)
 endif()
 
+option(VANTRY_UNITY_BUILD "Compile the product code's files in batches of eight (off: each file alone)" ON)
+
 # The rest tunes the targets once CMakeLists.txt has made them all.
 function(vantry_tune_targets)
+  # The product code's files compile eight to a batch, in folder order: a
+  # file's own headers and the code instantiated from the standard library,
+  # fmt, JSON and Qt are parsed and generated once per batch, not per file.
+  # Eight keeps a touched view's rebuild to one batch of views.
+  set(_vantry_unity_targets vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
+      vantry_services vantry_views vantry_daemon vantry_gallery_screens)
+  set_target_properties(${_vantry_unity_targets} PROPERTIES
+    UNITY_BUILD ${VANTRY_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+
   set(_vantry_std_headers
     <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>
     <fstream> <functional> <map> <memory> <mutex> <optional> <set> <string>
@@ -74,10 +85,13 @@ function(vantry_tune_targets)
       endif()
     endforeach()
 
-    # No Qt here: test files name things `slots` and `signals`, which Qt's
-    # headers make keywords.
+    # Qt too: most test files reach it through the views and services they
+    # test. Qt makes `slots`, `signals` and `emit` keywords, so no test names a
+    # thing so.
     target_precompile_headers(vantry_test_support PRIVATE ${_vantry_std_headers} <thread>
-      <nlohmann/json.hpp> <gtest/gtest.h>)
+      <nlohmann/json.hpp> <gtest/gtest.h> <QObject> <QString> <QPointer> <QTimer> <QCoreApplication>
+      <QApplication> <QWidget> <QVBoxLayout> <QAbstractButton> <QAccessible> <QMenu> <QTest>
+      <QSignalSpy> <QCoro/QCoroTask>)
 
     find_program(VANTRY_LLD ld.lld)
     foreach(_target IN LISTS _vantry_test_targets)

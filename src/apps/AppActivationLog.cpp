@@ -1,5 +1,6 @@
 #include "apps/AppActivationLog.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
 
@@ -8,15 +9,6 @@
 #include <algorithm>
 
 namespace vantry {
-namespace {
-
-const Log& processLog() {
-    static const Log log("process");
-    return log;
-}
-
-}  // namespace
-
 void AppActivationLog::note(const std::string& path, Date time) {
     if (frontmost && *frontmost != path) lastInFront[*frontmost] = time;
     lastInFront[path] = time;

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "files/FileUse.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 
@@ -18,11 +19,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& appsLog() {
-    static const Log log("apps");
-    return log;
-}
 
 std::string withoutDesktopSuffix(std::string_view id) {
     if (id.ends_with(".desktop")) id.remove_suffix(8);

@@ -112,7 +112,7 @@ std::optional<AppLedgerRecord> readRecord(const nlohmann::json& json) {
     return record;
 }
 
-bool newerFirst(const AppLedgerRecord& a, const AppLedgerRecord& b) {
+bool newerRecordFirst(const AppLedgerRecord& a, const AppLedgerRecord& b) {
     if (a.lastSeen != b.lastSeen) return a.lastSeen > b.lastSeen;
     return a.bundlePath < b.bundlePath;
 }
@@ -169,7 +169,7 @@ std::vector<AppLedgerRecord> AppLedgerStore::merged(const std::vector<AppLedgerR
     std::vector<AppLedgerRecord> result;
     result.reserve(byPath.size());
     for (auto& [path, record] : byPath) result.push_back(std::move(record));
-    std::sort(result.begin(), result.end(), newerFirst);
+    std::sort(result.begin(), result.end(), newerRecordFirst);
     result.resize(std::min(result.size(), static_cast<std::size_t>(std::max(capacity, 0))));
     return result;
 }

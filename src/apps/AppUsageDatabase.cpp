@@ -1,6 +1,7 @@
 #include "apps/AppUsageDatabase.h"
 
 #include "base/PathText.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
@@ -22,11 +23,6 @@ constexpr const char* kQuery =
     "WHERE ZSTREAMNAME IN ('/app/usage', '/app/inFocus', '/app/activity')\n"
     "  AND ZVALUESTRING IS NOT NULL\n"
     "GROUP BY ZVALUESTRING";
-
-const Log& appsLog() {
-    static const Log log("apps");
-    return log;
-}
 
 // The characters a URL path keeps as they are.
 bool isPathAllowed(unsigned char c) {

@@ -2,6 +2,7 @@
 
 #include "apps/PackageRegistry.h"
 #include "base/TextCase.h"
+#include "platform/AreaLogs.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Log.h"
 
@@ -13,11 +14,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& leftoversLog() {
-    static const Log log("leftovers");
-    return log;
-}
 
 std::mutex cacheMutex;
 BundleIndex::Cached& cache() {

@@ -15,8 +15,6 @@
 
 namespace vantry {
 
-namespace {
-
 const Log& huntLog() {
     static const Log log("footprint-hunt");
     return log;
@@ -27,8 +25,6 @@ bool insideBundle(const std::string& standardPath, const std::string& bundleKey)
            (standardPath.size() > bundleKey.size() && standardPath.starts_with(bundleKey) &&
             standardPath[bundleKey.size()] == '/');
 }
-
-}  // namespace
 
 void keepStronger(FootprintFindings& findings, const std::string& standardPath, AttributedPath found) {
     auto existing = findings.find(standardPath);

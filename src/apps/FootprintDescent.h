@@ -14,6 +14,8 @@
 
 namespace vantry {
 
+class Log;
+
 struct FootprintDescentLimits {
     int maxDepth = 2;
     int maxDirectories = 64;
@@ -63,5 +65,9 @@ bool isReadableByUser(const std::string& path);
 // The entry names of a folder ("." and ".." left out), or nothing when it
 // cannot be listed.
 std::optional<std::vector<std::string>> listEntryNames(const std::string& folder);
+// Whether a standardized path is the bundle's own or lies inside it.
+bool insideBundle(const std::string& standardPath, const std::string& bundleKey);
+// The hunt's log channel, category "footprint-hunt".
+const Log& huntLog();
 
 }  // namespace vantry

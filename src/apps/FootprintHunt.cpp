@@ -21,11 +21,6 @@ namespace vantry {
 
 namespace {
 
-const Log& huntLog() {
-    static const Log log("footprint-hunt");
-    return log;
-}
-
 bool admits(SurfaceEntries entries, const std::string& name) {
     switch (entries) {
         case SurfaceEntries::all: return true;
@@ -33,11 +28,6 @@ bool admits(SurfaceEntries entries, const std::string& name) {
         case SurfaceEntries::visibleOnly: return !name.starts_with('.');
     }
     return false;
-}
-
-bool insideBundle(const std::string& standardPath, const std::string& bundleKey) {
-    return standardPath == bundleKey || (standardPath.size() > bundleKey.size() && standardPath.starts_with(bundleKey) &&
-                                         standardPath[bundleKey.size()] == '/');
 }
 
 std::optional<std::string> stringIn(const std::string& file, const char* key) {

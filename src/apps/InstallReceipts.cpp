@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "base/Text.h"
 #include "base/TextCase.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
@@ -15,11 +16,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& leftoversLog() {
-    static const Log log("leftovers");
-    return log;
-}
 
 std::vector<std::string> folderNames(const std::string& folder) {
     std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "base/Text.h"
 #include "base/TextCase.h"
+#include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
@@ -23,11 +24,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& leftoversLog() {
-    static const Log log("leftovers");
-    return log;
-}
 
 constexpr std::string_view kBundleExtensions[] = {"app",    "appex",       "xpc",             "framework",
                                                   "bundle", "qlgenerator", "systemextension", "prefpane"};

@@ -1,6 +1,7 @@
 #include "apps/PackageRegistry.h"
 
 #include "base/Text.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "processes/CommandPresence.h"
 
@@ -12,11 +13,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& leftoversLog() {
-    static const Log log("leftovers");
-    return log;
-}
 
 bool isNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||

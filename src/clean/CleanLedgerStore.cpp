@@ -4,6 +4,7 @@
 #include "disk/VolumeCapacityReading.h"
 #include "model/AppDefaults.h"
 #include "clean/CleanLog.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "platform/PreferenceDomain.h"
@@ -15,11 +16,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 // The JSON held as a data value under the key; a failure says why, for the log.
 std::expected<nlohmann::json, std::string> storedJSON(const PropertyValue& value) {

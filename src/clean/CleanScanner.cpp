@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "clean/CleanFindingDedup.h"
 #include "clean/CleanHomePlaces.h"
+#include "clean/CleanLog.h"
 #include "clean/CleanRemovalBatching.h"
 #include "removal/DisposalFunnel.h"
 #include "clean/CleanScanProgressStep.h"
@@ -29,11 +30,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& cleanLog() {
-    static const Log log("clean");
-    return log;
-}
 
 constexpr auto kHeartbeat = std::chrono::milliseconds(180);
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kBackupFolder = "Backups.backupdb";
 constexpr std::string_view kUnfinishedSuffix = ".inprogress";
-constexpr int kDeepestListing = 3;
+constexpr int kDeepestBackupListing = 3;
 constexpr std::int64_t kMinimumHours = 48;
 
 }  // namespace
@@ -47,7 +47,7 @@ std::expected<void, CleanDetectorError> FailedTimeMachineBackupDetector::walk(co
                                                                              const CleanScanContext& context,
                                                                              std::vector<CleanFinding>& findings,
                                                                              std::stop_token stop) const {
-    auto names = CleanDetectorSupport::walkedNames(path, depth, kDeepestListing);
+    auto names = CleanDetectorSupport::walkedNames(path, depth, kDeepestBackupListing);
     if (!names) return std::unexpected(names.error());
     for (const auto& name : *names) {
         if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());

@@ -1,6 +1,7 @@
 #include "daemon/DaemonServer.h"
 
 #include "daemon/ConnectionSession.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 
 #include <sys/socket.h>
@@ -13,11 +14,6 @@
 namespace vantry::daemon {
 
 namespace {
-
-const Log& log() {
-    static const Log instance("daemon");
-    return instance;
-}
 
 bool sendAll(int connection, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -46,12 +42,12 @@ void DaemonServer::run(int listeningSocket) {
             ucred credentials{};
             socklen_t size = sizeof credentials;
             ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size);
-            log().error("refused connection from pid {} uid {}: {}", pub(credentials.pid), pub(credentials.uid),
+            daemonLog().error("refused connection from pid {} uid {}: {}", pub(credentials.pid), pub(credentials.uid),
                         pub(caller.error()));
             ::close(connection);
             continue;
         }
-        log().notice("accepted XPC connection from pid {} uid {}", pub(caller->pid), pub(caller->uid));
+        daemonLog().notice("accepted XPC connection from pid {} uid {}", pub(caller->pid), pub(caller->uid));
         {
             std::lock_guard guard(countLock_);
             ++activeConnections_;
@@ -70,7 +66,7 @@ void DaemonServer::serve(int connection, Caller caller) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         if (!session.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
-            log().error("closed connection from pid {}: {}", pub(caller.pid), pub(session.closeReason().value_or("")));
+            daemonLog().error("closed connection from pid {}: {}", pub(caller.pid), pub(session.closeReason().value_or("")));
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "daemon/FanHandBackRecord.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
@@ -15,11 +16,6 @@
 namespace vantry::daemon {
 
 namespace {
-
-const Log& log() {
-    static const Log instance("daemon");
-    return instance;
-}
 
 bool isMode(const std::string& text) {
     return !text.empty() && text.size() <= 4 &&
@@ -54,7 +50,7 @@ std::optional<ForcedFan> decode(const nlohmann::json& entry) {
 std::optional<std::string> readOwnFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT) log().error("fan record unreadable: errno {}", pub(errno));
+        if (errno != ENOENT) daemonLog().error("fan record unreadable: errno {}", pub(errno));
         return std::nullopt;
     }
     struct stat facts {};
@@ -65,7 +61,7 @@ std::optional<std::string> readOwnFile(const std::string& path) {
         ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got == facts.st_size) text = std::move(buffer);
     } else {
-        log().error("fan record ignored: not a private file of the helper");
+        daemonLog().error("fan record ignored: not a private file of the helper");
     }
     ::close(fd);
     return text;
@@ -78,7 +74,7 @@ FanHandBackRecord::FanHandBackRecord(std::string path) : path_(std::move(path)) 
     if (!text) return;
     auto json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_array()) {
-        log().error("fan record ignored: it does not decode");
+        daemonLog().error("fan record ignored: it does not decode");
         return;
     }
     for (const auto& entry : json) {
@@ -117,7 +113,7 @@ bool FanHandBackRecord::replace(std::vector<ForcedFan> fans) {
 bool FanHandBackRecord::save() const {
     if (fans_.empty()) {
         if (::unlink(path_.c_str()) == 0 || errno == ENOENT) return true;
-        log().error("fan record not cleared: errno {}", pub(errno));
+        daemonLog().error("fan record not cleared: errno {}", pub(errno));
         return false;
     }
     nlohmann::json json = nlohmann::json::array();
@@ -130,7 +126,7 @@ bool FanHandBackRecord::save() const {
     }
     auto written = writeFileAtomically(path_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 0600);
     if (!written) {
-        log().error("fan record not written: {}", pub(written.error().message()));
+        daemonLog().error("fan record not written: {}", pub(written.error().message()));
         return false;
     }
     return true;

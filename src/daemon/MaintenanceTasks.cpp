@@ -1,5 +1,6 @@
 #include "daemon/MaintenanceTasks.h"
 #include "base/Text.h"
+#include "platform/AreaLogs.h"
 
 #include "daemon/ToolRunner.h"
 #include "platform/Log.h"
@@ -10,11 +11,6 @@
 namespace vantry::daemon {
 
 namespace {
-
-const Log& log() {
-    static const Log instance("daemon");
-    return instance;
-}
 
 std::string lsofSection(const DaemonTools& tools, const char* state) {
     auto run = runTool(tools.lsof, {"-nP", "-iTCP", state, "-F", "pcnT"}, false);
@@ -63,16 +59,16 @@ std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const st
     for (const auto& id : taskIDs) {
         auto found = allowList.find(id);
         if (found == allowList.end()) {
-            log().error("maintenance rejected: unknown task id '{}'", priv(id));
+            daemonLog().error("maintenance rejected: unknown task id '{}'", priv(id));
             results.push_back({id, false, -1, "Unknown maintenance task"});
             continue;
         }
         auto outcome = id == "dns" ? flushDnsCache(tools) : runShellCommand(tools, found->second);
         if (outcome.exit != 0) {
-            log().error("maintenance '{}' failed (exit {})", pub(id), pub(outcome.exit));
+            daemonLog().error("maintenance '{}' failed (exit {})", pub(id), pub(outcome.exit));
             results.push_back({id, false, outcome.exit, std::move(outcome.output)});
         } else {
-            log().notice("maintenance '{}' ok", pub(id));
+            daemonLog().notice("maintenance '{}' ok", pub(id));
             results.push_back({id, true, 0, std::move(outcome.output)});
         }
     }

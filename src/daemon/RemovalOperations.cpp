@@ -1,5 +1,6 @@
 #include "daemon/RemovalOperations.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/FileWriteError.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
@@ -20,11 +21,6 @@ namespace vantry::daemon {
 namespace {
 
 namespace PR = PrivilegedRemoval;
-
-const Log& log() {
-    static const Log instance("daemon");
-    return instance;
-}
 
 PrivilegedRemovalResult failed(const std::string& path, std::string problem) {
     return PrivilegedRemovalResult{path, false, std::move(problem), std::nullopt};
@@ -52,7 +48,7 @@ void removeTrashInfo(const std::string& path, uid_t uid) {
     if (::fstatat(descent->directory(), descent->name().c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) return;
     if (!S_ISREG(facts.st_mode)) return;
     if (::unlinkat(descent->directory(), descent->name().c_str(), 0) != 0) {
-        log().error("trash description kept [trashItem]: errno {}", pub(errno));
+        daemonLog().error("trash description kept [trashItem]: errno {}", pub(errno));
     }
 }
 
@@ -66,7 +62,7 @@ PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bo
     auto targetName = rawValue(target);
     switch (PR::resolutionCheck(path, target, uid)) {
         case PR::Resolution::refused:
-            log().error("refused after resolution [{}]", pub(targetName));
+            daemonLog().error("refused after resolution [{}]", pub(targetName));
             return failed(path, kResolvesOutside);
         case PR::Resolution::gone:
             // Allowed as written and simply no longer there.
@@ -75,33 +71,33 @@ PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bo
     }
     if (!existsFollowingLinks(path)) return removedRecord(path);
     if (!permanent) {
-        log().error("removal failed [{}]: {}", pub(targetName), pub(EOPNOTSUPP));
+        daemonLog().error("removal failed [{}]: {}", pub(targetName), pub(EOPNOTSUPP));
         return failed(path, kNoTrashMove);
     }
     auto start = PR::removalStart(path, target, uid);
     if (!start) {
-        log().error("no accepted root [{}]", pub(targetName));
+        daemonLog().error("no accepted root [{}]", pub(targetName));
         return failed(path, kNoAcceptedRoot);
     }
     auto outcome = SafeRemoval::remove(SystemRoot::resolve(path), resolved(*start));
     if (outcome) {
-        log().notice("removed {} (deleted)", pub(targetName));
+        daemonLog().notice("removed {} (deleted)", pub(targetName));
         return removedRecord(path);
     }
     const auto& failure = outcome.error();
     if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return removedRecord(path);
     if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
-        log().error("refused a component that changed under us [{}]", pub(targetName));
+        daemonLog().error("refused a component that changed under us [{}]", pub(targetName));
         return failed(path, "\"" + escaped->component + "\"" + kChangedWhileWorking);
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure);
         denied && FileWriteError::kindOf(denied->error) == FileWriteError::Kind::noWritePermission) {
-        log().error("removal denied by the system [{}]: errno {} — as root, so this is a TCC refusal rather than a "
+        daemonLog().error("removal denied by the system [{}]: errno {} — as root, so this is a TCC refusal rather than a "
                     "mode bit",
                     pub(targetName), pub(denied->error));
         return PrivilegedRemovalResult{path, false, kSystemRefused, true};
     }
-    log().error("removal failed [{}]: {}", pub(targetName), pub(SafeRemoval::describe(failure)));
+    daemonLog().error("removal failed [{}]: {}", pub(targetName), pub(SafeRemoval::describe(failure)));
     return failed(path, kCouldNotRemove);
 }
 
@@ -166,7 +162,7 @@ nlohmann::json removePaths(const std::vector<std::string>& paths, PR::Target tar
     auto targetName = rawValue(target);
     nlohmann::json records = nlohmann::json::array();
     for (const auto& path : verdict.refused) {
-        log().error("removal refused by screening: {} [{}]", priv(path), pub(targetName));
+        daemonLog().error("removal refused by screening: {} [{}]", priv(path), pub(targetName));
     }
     for (const auto& path : verdict.refused) records.push_back(failed(path, kOutsideAllowed));
     for (const auto& path : verdict.allowed) records.push_back(removeAllowed(path, target, permanent, uid));
@@ -180,7 +176,7 @@ nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid) {
         if (!seen.insert(path).second) continue;
         auto start = PR::measurementStart(path, uid);
         if (!start) {
-            log().error("measurement refused by screening: {}", priv(path));
+            daemonLog().error("measurement refused by screening: {}", priv(path));
             records.push_back(PR::Measurement{path, 0, 0, true});
             continue;
         }
@@ -189,7 +185,7 @@ nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid) {
             // Another file system on the way is not the helper's to total;
             // a folder that cannot be opened totals nothing.
             if (folder.error() == SafeRemoval::Failure(SafeRemoval::Denied{EXDEV})) {
-                log().error("measurement refused on the way: {} {}", priv(path),
+                daemonLog().error("measurement refused on the way: {} {}", priv(path),
                             pub(SafeRemoval::describe(folder.error())));
                 records.push_back(PR::Measurement{path, 0, 0, true});
             } else {

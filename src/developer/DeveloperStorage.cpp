@@ -1,5 +1,6 @@
 #include "developer/DeveloperStorage.h"
 
+#include "base/ByteUnits.h"
 #include "base/Text.h"
 #include "files/DirectorySizer.h"
 #include "files/ProjectPushed.h"
@@ -16,7 +17,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr double kShownGB = 0.05;
 constexpr std::size_t kFindLines = 60;
 constexpr double kCommandSeconds = 120;

@@ -1,5 +1,6 @@
 #include "developer/DotfileScanner.h"
 
+#include "base/ByteUnits.h"
 #include "files/DirectorySizer.h"
 #include "platform/Places.h"
 
@@ -15,7 +16,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr int kActivityProbeLimit = 400;
 
 const std::map<std::string, DotfileScanner::Owner, std::less<>>& ownerTable() {

@@ -1,5 +1,6 @@
 #include "disk/CacheRegrowthCue.h"
 
+#include "base/ByteUnits.h"
 #include "ui/ValueFormatting.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr double kGrowthGB = 2.0;
 constexpr auto kBaselineSettles = std::chrono::seconds(604'800);
 constexpr auto kBetweenNotices = std::chrono::seconds(86'400);

@@ -1,5 +1,6 @@
 #include "disk/DiskRemover.h"
 
+#include "base/ByteUnits.h"
 #include "base/CountWording.h"
 #include "apps/MeasurePathSizes.h"
 #include "base/Text.h"
@@ -17,7 +18,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr int kItemsBetweenUpdates = 30;
 constexpr auto kTimeBetweenUpdates = std::chrono::milliseconds(100);
 

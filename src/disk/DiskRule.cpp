@@ -1,10 +1,12 @@
 #include "disk/DiskRule.h"
 
+#include "base/ByteUnits.h"
 #include "base/PathText.h"
 #include "base/Text.h"
 #include "files/DirectorySizer.h"
 #include "files/FolderReader.h"
 #include "files/ScanBeacon.h"
+#include "platform/AreaLogs.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
@@ -18,14 +20,8 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr double kDockerSeconds = 15;
 constexpr double kBrewSeconds = 30;
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 std::string withHome(std::string_view path, const std::string& home) {
     if (path == "~") return home;

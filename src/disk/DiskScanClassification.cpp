@@ -8,6 +8,7 @@
 #include "base/PathText.h"
 #include "files/FileFacts.h"
 #include "model/CodePoints.h"
+#include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
@@ -27,11 +28,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 struct CategoryTally {
     std::int64_t totalBytes = 0;

@@ -7,6 +7,7 @@
 #include "helper/LocalSnapshots.h"
 #include "model/CodePoints.h"
 #include "platform/ApplicationLookup.h"
+#include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
@@ -24,11 +25,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 bool exists(const std::string& path) { return FileStatus::read(path, true).has_value(); }
 

@@ -4,6 +4,7 @@
 #include "files/FolderReader.h"
 #include "base/PathText.h"
 #include "files/SizeWalk.h"
+#include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 
@@ -13,11 +14,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 // The first of a place's paths that exists, else the first.
 std::string firstExisting(const std::vector<std::string>& paths) {

@@ -1,5 +1,6 @@
 #include "disk/StaleProjectCaches.h"
 
+#include "base/ByteUnits.h"
 #include "base/PathText.h"
 #include "base/Text.h"
 #include "files/DirectorySizer.h"
@@ -15,7 +16,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr double kToolSeconds = 120;
 constexpr std::size_t kFoundPerFolder = 40;
 constexpr std::size_t kEnoughStale = 12;

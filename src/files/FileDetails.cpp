@@ -1,6 +1,7 @@
 #include "files/FileDetails.h"
 
 #include "base/CountWording.h"
+#include "platform/AreaLogs.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
@@ -16,11 +17,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 

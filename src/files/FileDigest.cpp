@@ -3,6 +3,7 @@
 #include "files/ConcurrentReads.h"
 #include "files/FolderDescent.h"
 #include "files/InventoryItems.h"
+#include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/FormatsModule.h"
@@ -23,11 +24,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 std::string digestText(std::span<const unsigned char, 32> digest) {
     static constexpr char hex[] = "0123456789abcdef";

@@ -2,6 +2,7 @@
 
 #include "base/PathText.h"
 #include "files/DiskFormat.h"
+#include "platform/AreaLogs.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
@@ -10,11 +11,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 std::string abbreviatingHome(const std::string& path) {
     const std::string home = homeFolder();

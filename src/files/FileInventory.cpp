@@ -6,6 +6,7 @@
 #include "files/FolderReader.h"
 #include "files/TopLevelWalk.h"
 #include "files/FolderDescent.h"
+#include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 
@@ -16,11 +17,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 constexpr std::array<std::string_view, 38> kPackageExtensions{
     "app",          "appex",         "bundle",      "component", "docset",    "framework", "kext",

@@ -2,6 +2,7 @@
 
 #include "base/PathText.h"
 #include "files/FolderDescent.h"
+#include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
@@ -24,11 +25,6 @@ std::optional<bool> probeAccessTimes(const std::string& path) {
     auto place = FolderDescent::to(path);
     if (!place) return std::nullopt;
     return accessTimesRecorded("/proc/self/fd/" + std::to_string(place->folder()));
-}
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "files/FolderSizeCache.h"
 #include "files/ReportThrottle.h"
 #include "files/SizeWalk.h"
+#include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/UptimeClock.h"
@@ -15,11 +16,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 // What one sizing run shares between its workers.
 struct Batch {

@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "files/FolderDescent.h"
 #include "files/FolderReader.h"
+#include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
@@ -18,11 +19,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 constexpr int kReportEvery = 512;
 // Files a worker counts on its own before it adds them to its root's totals.

@@ -1,5 +1,6 @@
 #include "helper/LaunchctlJobs.h"
 #include "base/Text.h"
+#include "platform/AreaLogs.h"
 
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
@@ -12,11 +13,6 @@ namespace {
 
 constexpr const char* kLaunchctl = "/bin/launchctl";
 constexpr double kSeconds = 120;
-
-const Log& leftoversLog() {
-    static const Log log("leftovers");
-    return log;
-}
 
 }  // namespace
 

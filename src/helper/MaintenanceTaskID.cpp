@@ -5,10 +5,6 @@ namespace vantry {
 
 namespace {
 
-constexpr const char* kLsregister =
-    "/System/Library/Frameworks/CoreServices.framework/Versions/A/Frameworks/LaunchServices.framework/Versions/A/"
-    "Support/lsregister";
-
 // The first `count` characters of UTF-8 text (a character never cut in half).
 std::string_view firstCharacters(std::string_view text, std::size_t count) {
     std::size_t at = 0;

@@ -9,6 +9,11 @@
 
 namespace vantry {
 
+// The launch services tool that the launchServices task runs.
+inline constexpr const char* kLsregister =
+    "/System/Library/Frameworks/CoreServices.framework/Versions/A/Frameworks/LaunchServices.framework/Versions/A/"
+    "Support/lsregister";
+
 // The tune-up tasks, stored and compared as their raw ids.
 enum class MaintenanceTaskID { quickLook, launchServices, dns, spotlight };
 

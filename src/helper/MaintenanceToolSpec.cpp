@@ -1,5 +1,6 @@
 #include "helper/MaintenanceToolSpec.h"
 
+#include "helper/MaintenanceTaskID.h"
 #include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
 
@@ -9,10 +10,6 @@
 namespace vantry {
 
 namespace {
-
-constexpr const char* kLsregister =
-    "/System/Library/Frameworks/CoreServices.framework/Versions/A/Frameworks/LaunchServices.framework/Versions/A/"
-    "Support/lsregister";
 
 bool isExecutableFile(const std::string& systemPath) {
     std::string path = SystemRoot::resolve(systemPath);

@@ -10,7 +10,7 @@ namespace vantry {
 
 namespace {
 
-std::string lowercased(std::string_view text) {
+std::string asciiLowercased(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
@@ -88,8 +88,8 @@ std::optional<FlowNode> FlowNode::appNode(const AppBandwidth& app, const std::ve
     }
     std::stable_sort(hosts.begin(), hosts.end(), [](const FlowNode& a, const FlowNode& b) { return a.name < b.name; });
     Label label = appLabel(app, snapshot);
-    if (!query.empty() && lowercased(label.name).find(query) == std::string::npos) {
-        std::erase_if(hosts, [&](const FlowNode& host) { return lowercased(host.name).find(query) == std::string::npos; });
+    if (!query.empty() && asciiLowercased(label.name).find(query) == std::string::npos) {
+        std::erase_if(hosts, [&](const FlowNode& host) { return asciiLowercased(host.name).find(query) == std::string::npos; });
         if (hosts.empty()) return std::nullopt;
     }
     FlowNode node;

@@ -3,21 +3,13 @@
 #include "base/Text.h"
 #include "model/InternetDateTime.h"
 #include "monitoring/OverviewReadings.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
 #include <unistd.h>
 
 namespace vantry::BackupReading {
-
-namespace {
-
-const Log& systemLog() {
-    static const Log log("system");
-    return log;
-}
-
-}  // namespace
 
 std::optional<Date> parseLastBackup(std::string_view gvariant, bool& empty) {
     empty = false;

@@ -4,6 +4,7 @@
 #include "files/FileInventory.h"
 #include "files/FolderReader.h"
 #include "files/ScanScope.h"
+#include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
@@ -14,11 +15,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
 
 struct Tally {
     std::string path;

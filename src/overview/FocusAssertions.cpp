@@ -1,5 +1,6 @@
 #include "overview/FocusAssertions.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
@@ -10,11 +11,6 @@
 namespace vantry::FocusAssertions {
 
 namespace {
-
-const Log& notchLog() {
-    static const Log log("notch");
-    return log;
-}
 
 bool isArrayOfObjects(const nlohmann::json& value) {
     if (!value.is_array()) return false;

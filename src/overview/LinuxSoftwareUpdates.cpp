@@ -2,6 +2,7 @@
 
 #include "apps/PackageManagerUpdates.h"
 #include "base/Text.h"
+#include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
@@ -9,11 +10,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& updatesLog() {
-    static const Log log("updates");
-    return log;
-}
 
 std::optional<Date> listsRefreshedAt() {
     for (const char* place : {LinuxSoftwareUpdates::kRefreshStamp, LinuxSoftwareUpdates::kListsFolder}) {

@@ -1,6 +1,7 @@
 #include "overview/OverviewBaselines.h"
 
 #include "model/InternetDateTime.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "system/CalendarMath.h"
 
@@ -13,11 +14,6 @@
 namespace vantry::OverviewBaselines {
 
 namespace {
-
-const Log& processLog() {
-    static const Log log("process");
-    return log;
-}
 
 std::mutex& recordingLock() {
     static std::mutex lock;

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "base/TextCase.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
@@ -13,11 +14,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& updatesLog() {
-    static const Log log("updates");
-    return log;
-}
 
 constexpr std::string_view kBlanks = " \t\n\r\v\f";
 

@@ -1,5 +1,6 @@
 #include "processes/ProcessScanner.h"
 
+#include "base/ByteUnits.h"
 #include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
@@ -20,7 +21,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1073741824.0;
 constexpr std::size_t kKeptArgumentBuffer = 65536;
 
 bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {

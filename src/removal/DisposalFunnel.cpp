@@ -34,7 +34,7 @@ Funnel::Disposal refused(Funnel::Refusal refusal) { return {Funnel::Refused{refu
 Funnel::Disposal failed(FileWriteError error) { return {Funnel::Failed{std::move(error)}, 0, Funnel::ByteBasis::unknown}; }
 Funnel::Disposal alreadyGone() { return {Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown}; }
 
-void appendOnce(std::vector<std::string>& list, std::string path) {
+void appendOnceIfSet(std::vector<std::string>& list, std::string path) {
     if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
 
@@ -60,7 +60,7 @@ std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, con
         return refused(Funnel::Refusal::protectedStructure);
     }
     auto roots = context.constantRoots;
-    for (auto& point : context.places->mountPoints()) appendOnce(roots, std::move(point));
+    for (auto& point : context.places->mountPoints()) appendOnceIfSet(roots, std::move(point));
     auto candidates = Funnel::rootsContaining(spelled, roots);
     if (candidates.empty()) {
         cleaning().error("refused {}: no constant directory contains it, so a descent has nowhere unswappable to start",
@@ -237,16 +237,16 @@ std::vector<std::string> DisposalFunnel::constantRoots(const Places& places) {
     using Target = PrivilegedRemoval::Target;
     for (Target target : {Target::appBundle, Target::supportFile, Target::systemCache, Target::systemLogs,
                           Target::gpuShaderCaches, Target::rosettaCaches, Target::trashItem}) {
-        for (auto root : PrivilegedRemoval::roots(target)) appendOnce(roots, systemRoot + std::string(root));
+        for (auto root : PrivilegedRemoval::roots(target)) appendOnceIfSet(roots, systemRoot + std::string(root));
     }
-    for (const char* root : {"/Users", "/Volumes", "/opt", "/usr/local"}) appendOnce(roots, systemRoot + root);
+    for (const char* root : {"/Users", "/Volumes", "/opt", "/usr/local"}) appendOnceIfSet(roots, systemRoot + root);
 
-    appendOnce(roots, places.homeParent());
+    appendOnceIfSet(roots, places.homeParent());
     for (Place place : {Place::systemCaches, Place::systemLogs, Place::systemLogFiles, Place::systemLaunchAgents,
                         Place::systemLaunchDaemons}) {
-        for (auto& path : places.counterparts(place)) appendOnce(roots, std::move(path));
+        for (auto& path : places.counterparts(place)) appendOnceIfSet(roots, std::move(path));
     }
-    for (auto& folder : places.temporaryFolders()) appendOnce(roots, std::move(folder));
+    for (auto& folder : places.temporaryFolders()) appendOnceIfSet(roots, std::move(folder));
     return roots;
 }
 

@@ -1,16 +1,13 @@
 #include "system/AudioProcesses.h"
 
+#include "platform/AreaLogs.h"
+
 namespace vantry {
 
 namespace {
 
 constexpr AudioPropertyAddress address(const char (&selector)[5]) {
     return {audioFourCC(selector), kAudioScopeGlobal, kAudioElementMain};
-}
-
-const Log& processLog() {
-    static const Log log("process");
-    return log;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "system/JournalPowerLog.h"
 
 #include "base/Text.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -10,11 +11,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& processLog() {
-    static const Log log("process");
-    return log;
-}
 
 std::optional<Date> realtime(const nlohmann::json& entry) {
     auto found = entry.find("__REALTIME_TIMESTAMP");

@@ -1,5 +1,6 @@
 #include "system/StorageHistory.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "system/CalendarMath.h"
 #include "system/Usual.h"
@@ -10,15 +11,6 @@
 #include <chrono>
 
 namespace vantry::StorageHistory {
-
-namespace {
-
-const Log& diskLog() {
-    static const Log log("disk");
-    return log;
-}
-
-}  // namespace
 
 std::vector<StorageSample> load(PreferenceDomain& defaults) {
     auto stored = defaults.object(kKey);

@@ -8,7 +8,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kSlowWriteMilliseconds = 250.0;
 constexpr long long kCrowdedItems = 301;
 
 }  // namespace

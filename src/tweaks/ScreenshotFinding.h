@@ -11,6 +11,9 @@
 
 namespace vantry {
 
+// A test write slower than this raises the slow-writes finding.
+inline constexpr double kSlowWriteMilliseconds = 250.0;
+
 enum class ScreenshotFindingKind { syncedDestination, slowWrites, crowdedDestination, windowShadows, thumbnailDisabled };
 
 template <>

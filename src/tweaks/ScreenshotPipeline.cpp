@@ -9,10 +9,6 @@
 
 namespace vantry {
 
-namespace {
-constexpr double kSlowWriteMilliseconds = 250.0;
-}
-
 ProbeOutcome ProbeOutcome::of(const std::expected<WriteProbeMeasurement, WriteProbeFailure>& result) {
     if (result) return measured(std::chrono::duration<double, std::milli>(result->median).count());
     using Case = WriteProbeFailure::Case;

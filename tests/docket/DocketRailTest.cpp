@@ -41,14 +41,14 @@ TEST(DocketRailSlots, BonesUntilLookedThenRecordAndOffersThenOneSlotPerTask) {
     DocketTask slow = bareTask(K::runningSlow, "slow:1");
     DocketTask backup = bareTask(K::backup, "backup");  // no settled texts: never a receipt
     docket.tasks = {microphone, slow, backup};
-    const auto slots = docketRailSlots(docket, 3, std::string("microphoneMuted"), {"slow:1"}, std::nullopt);
-    ASSERT_EQ(ids(slots), (std::vector<std::string>{"microphoneMuted", "slow:1", "backup"}));
-    const auto* receipt = std::get_if<DocketRailCard::Receipt>(&slots[0].slot);
+    const auto rail = docketRailSlots(docket, 3, std::string("microphoneMuted"), {"slow:1"}, std::nullopt);
+    ASSERT_EQ(ids(rail), (std::vector<std::string>{"microphoneMuted", "slow:1", "backup"}));
+    const auto* receipt = std::get_if<DocketRailCard::Receipt>(&rail[0].slot);
     ASSERT_TRUE(receipt);
     EXPECT_EQ(receipt->record.outcome, "Your microphone is on");
     EXPECT_FALSE(receipt->record.inspect);
-    EXPECT_TRUE(std::get<DocketRailCard::Job>(slots[1].slot).working);
-    EXPECT_FALSE(std::get<DocketRailCard::Job>(slots[2].slot).working);
+    EXPECT_TRUE(std::get<DocketRailCard::Job>(rail[1].slot).working);
+    EXPECT_FALSE(std::get<DocketRailCard::Job>(rail[2].slot).working);
 
     const auto noSettled = docketRailSlots(docket, 3, std::string("backup"), {}, std::nullopt);
     EXPECT_TRUE(std::holds_alternative<DocketRailCard::Job>(noSettled[2].slot));

@@ -18,9 +18,9 @@ struct AssemblyTest : ::testing::Test {
     Date now = test::local(*calendar, 2026, 12, 18, 15);
     BentoLookups lookups;
 
-    std::map<W, K> kinds(const std::vector<BentoSlot>& slots) const {
+    std::map<W, K> kinds(const std::vector<BentoSlot>& widgets) const {
         std::map<W, K> out;
-        for (const auto& slot : slots) {
+        for (const auto& slot : widgets) {
             if (slot.card) out[slot.widget] = slot.kind;
         }
         return out;
@@ -38,8 +38,8 @@ struct AssemblyTest : ::testing::Test {
 };
 
 TEST_F(AssemblyTest, RightAfterLaunch) {
-    const auto slots = BentoAssembly::widgetSlots({}, now, *calendar, lookups);
-    ASSERT_EQ(slots.size(), 18u);
+    const auto widgets = BentoAssembly::widgetSlots({}, now, *calendar, lookups);
+    ASSERT_EQ(widgets.size(), 18u);
     const std::map<W, K> expected{{W::battery, K::waiting},     {W::apps, K::waiting},    {W::downloads, K::waiting},
                                   {W::space, K::waiting},       {W::awake, K::waiting},   {W::speed, K::waiting},
                                   {W::devices, K::unavailable}, {W::wifi, K::waiting},
@@ -48,8 +48,8 @@ TEST_F(AssemblyTest, RightAfterLaunch) {
                                   {W::backup, K::waiting}};
     // No iCloud card, no permissions card without grants, and no browsers
     // card before their first scan: not knowing yet is no failed reading.
-    EXPECT_EQ(kinds(slots), expected);
-    EXPECT_EQ(slots[static_cast<int>(W::thisMac)].card->content->as<PortraitContent>()->name, "This Computer");
+    EXPECT_EQ(kinds(widgets), expected);
+    EXPECT_EQ(widgets[static_cast<int>(W::thisMac)].card->content->as<PortraitContent>()->name, "This Computer");
 }
 
 TEST_F(AssemblyTest, ReadButEmptyIsUnavailableAndSourcesShowBothFaces) {
@@ -71,13 +71,13 @@ TEST_F(AssemblyTest, ReadButEmptyIsUnavailableAndSourcesShowBothFaces) {
     in.browsersScanning = false;
     in.browsers = std::vector<BentoInputs::Browser>{{"Firefox", std::nullopt}};
     in.trash = BenchFolder{0, 0};
-    const auto slots = BentoAssembly::widgetSlots(in, now, *calendar, lookups);
-    const auto built = kinds(slots);
+    const auto widgets = BentoAssembly::widgetSlots(in, now, *calendar, lookups);
+    const auto built = kinds(widgets);
     EXPECT_FALSE(built.contains(W::devices));  // scanned, nothing connected: no card
     EXPECT_EQ(built.at(W::browsers), K::built);
     EXPECT_EQ(built.at(W::bin), K::built);
-    EXPECT_TRUE(slots[static_cast<int>(W::bin)].card->reading.scanReturned);
-    EXPECT_TRUE(slots[static_cast<int>(W::space)].card->reading.probeFailed);
+    EXPECT_TRUE(widgets[static_cast<int>(W::bin)].card->reading.scanReturned);
+    EXPECT_TRUE(widgets[static_cast<int>(W::space)].card->reading.probeFailed);
 }
 
 TEST_F(AssemblyTest, AppsWaitForAnyOfFourSigns) {
@@ -91,11 +91,11 @@ TEST_F(AssemblyTest, ReceiptsStandInForSpeedAndRestart) {
     auto in = sampled();
     in.speed.memory.totalGB = 16;
     in.restartReceipt = ActReceipt{"Restarted", {{"free-memory", "Free memory", "+2 GB"}}};
-    const auto slots = BentoAssembly::widgetSlots(in, now, *calendar, lookups);
-    const auto& restart = *slots[static_cast<int>(W::restart)].card;
+    const auto widgets = BentoAssembly::widgetSlots(in, now, *calendar, lookups);
+    const auto& restart = *widgets[static_cast<int>(W::restart)].card;
     EXPECT_TRUE(restart.reading.isGain);
     EXPECT_EQ(restart.content->as<ReceiptContent>()->subject.symbol, "power");
-    EXPECT_FALSE(slots[static_cast<int>(W::speed)].card);  // calm memory, nothing to diagnose
+    EXPECT_FALSE(widgets[static_cast<int>(W::speed)].card);  // calm memory, nothing to diagnose
 }
 
 TEST_F(AssemblyTest, OnlyThePressingHealthWidgetKeepsItsCall) {
@@ -106,13 +106,13 @@ TEST_F(AssemblyTest, OnlyThePressingHealthWidgetKeepsItsCall) {
         card.reading.needsYou = true;
         return BentoSlot{widget, K::built, card};
     };
-    const std::vector<BentoSlot> slots{need(W::space), need(W::speed), need(W::restart), need(W::bin)};
-    const auto pressed = BentoAssembly::cards(slots, W::speed);
+    const std::vector<BentoSlot> widgets{need(W::space), need(W::speed), need(W::restart), need(W::bin)};
+    const auto pressed = BentoAssembly::cards(widgets, W::speed);
     EXPECT_FALSE(pressed[0].reading.needsYou);
     EXPECT_TRUE(pressed[1].reading.needsYou);
     EXPECT_FALSE(pressed[2].reading.needsYou);
     EXPECT_TRUE(pressed[3].reading.needsYou);  // not a health cause
-    for (const auto& card : BentoAssembly::cards(slots, std::nullopt)) {
+    for (const auto& card : BentoAssembly::cards(widgets, std::nullopt)) {
         EXPECT_EQ(card.reading.needsYou, card.widget == W::bin);
     }
 

@@ -40,9 +40,9 @@ TEST_F(DayStripTest, JustAfterMidnightWithNoHold) {
         EXPECT_EQ(cells[h].reading, "Still to come") << h;
         EXPECT_EQ(cells[h].tint, Color(tokens::inkPrimary).opacity(0.06));
     }
-    const auto slots = DayStrip::awakeSlots(std::nullopt, now, *calendar);
-    EXPECT_EQ(slots[0], off);
-    EXPECT_EQ(std::count(slots.begin(), slots.end(), ahead), 23);
+    const auto hourly = DayStrip::awakeSlots(std::nullopt, now, *calendar);
+    EXPECT_EQ(hourly[0], off);
+    EXPECT_EQ(std::count(hourly.begin(), hourly.end(), ahead), 23);
 }
 
 TEST_F(DayStripTest, AHoldSinceThisAfternoon) {
@@ -50,13 +50,13 @@ TEST_F(DayStripTest, AHoldSinceThisAfternoon) {
     const Date now = local(*calendar, 2026, 12, 18, 16, 5);
     const Date since = local(*calendar, 2026, 12, 18, 14, 10);
     const auto cells = DayStrip::dayHours(since, "Player", "/apps/Player.app", now, *calendar, accents);
-    const auto slots = DayStrip::awakeSlots(since, now, *calendar);
+    const auto hourly = DayStrip::awakeSlots(since, now, *calendar);
     const auto tint = DayStrip::tint("/apps/Player.app", accents);
     ASSERT_TRUE(tint);
     for (int h = 0; h < 24; ++h) {
         const bool awake = h >= 14 && h <= 16;
         EXPECT_EQ(!cells[h].isGround, awake) << h;
-        EXPECT_EQ(slots[h], h > 16 ? ahead : awake ? on : off) << h;
+        EXPECT_EQ(hourly[h], h > 16 ? ahead : awake ? on : off) << h;
         if (awake) {
             EXPECT_EQ(cells[h].tint, *tint);
             EXPECT_EQ(cells[h].holder, "Player");
@@ -128,9 +128,9 @@ TEST_F(DayStripTest, AcrossTheSpringClockChange) {
     EXPECT_EQ(cells[3].reading, "3\u202fAM");
     EXPECT_EQ(cells[4].reading, "4\u202fAM");
     EXPECT_TRUE(cells[5].isGround);
-    const auto slots = DayStrip::awakeSlots(since, now, *calendar);
-    for (int h = 0; h <= 4; ++h) EXPECT_EQ(slots[h], on) << h;
-    EXPECT_EQ(slots[5], ahead);
+    const auto hourly = DayStrip::awakeSlots(since, now, *calendar);
+    for (int h = 0; h <= 4; ++h) EXPECT_EQ(hourly[h], on) << h;
+    EXPECT_EQ(hourly[5], ahead);
 }
 
 TEST_F(DayStripTest, HolderIdentityFallsBackToTheProcess) {

@@ -25,18 +25,18 @@ struct RowReadingsTest : ::testing::Test {
         return out;
     }
 
-    std::vector<MetricDomain> ids(const std::vector<OverviewRowReadings::Slot>& slots) const {
+    std::vector<MetricDomain> ids(const std::vector<OverviewRowReadings::Slot>& rows) const {
         std::vector<MetricDomain> out;
-        for (const auto& slot : slots) out.push_back(slot.id());
+        for (const auto& slot : rows) out.push_back(slot.id());
         return out;
     }
 };
 
 TEST_F(RowReadingsTest, BeforeAnySampleEveryRowIsPendingInOrder) {
-    const auto slots = OverviewRowReadings::rowSlots({}, now, *calendar);
+    const auto rows = OverviewRowReadings::rowSlots({}, now, *calendar);
     using enum MetricDomain;
-    EXPECT_EQ(ids(slots), (std::vector{storage, sleep, speed, battery, devices}));
-    for (const auto& slot : slots) EXPECT_TRUE(slot.isPending());
+    EXPECT_EQ(ids(rows), (std::vector{storage, sleep, speed, battery, devices}));
+    for (const auto& slot : rows) EXPECT_TRUE(slot.isPending());
 }
 
 TEST_F(RowReadingsTest, SampledSourcesWithNothingToSayHaveNoSlot) {
@@ -49,20 +49,20 @@ TEST_F(RowReadingsTest, SampledSourcesWithNothingToSayHaveNoSlot) {
     inputs.awake = std::vector<AwakeHour>{{0, 0, {}, false}};
     inputs.devicesScanned = true;
     inputs.bluetooth = {{"m", "Mouse", "", false, "mouse", 50}};  // not connected
-    const auto slots = OverviewRowReadings::rowSlots(inputs, now, *calendar);
-    EXPECT_EQ(ids(slots), (std::vector{MetricDomain::storage, MetricDomain::speed}));
-    ASSERT_TRUE(slots[0].ready());
-    EXPECT_EQ(slots[0].ready()->sentence, "200 GB free");
-    EXPECT_EQ(slots[0].ready()->link, "What's using it");
+    const auto rows = OverviewRowReadings::rowSlots(inputs, now, *calendar);
+    EXPECT_EQ(ids(rows), (std::vector{MetricDomain::storage, MetricDomain::speed}));
+    ASSERT_TRUE(rows[0].ready());
+    EXPECT_EQ(rows[0].ready()->sentence, "200 GB free");
+    EXPECT_EQ(rows[0].ready()->link, "What's using it");
 }
 
 TEST_F(RowReadingsTest, StorageSlotWithANaNFreeFigureStaysPending) {
     OverviewRowReadings::Inputs inputs;
     inputs.vitals.diskTotalGB = 500;
     inputs.vitals.diskFreeGB = std::nan("");
-    const auto slots = OverviewRowReadings::rowSlots(inputs, now, *calendar);
-    ASSERT_FALSE(slots.empty());
-    EXPECT_TRUE(slots[0].isPending());
+    const auto rows = OverviewRowReadings::rowSlots(inputs, now, *calendar);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(rows[0].isPending());
 }
 
 TEST_F(RowReadingsTest, SpaceConcernThresholds) {
@@ -188,11 +188,11 @@ TEST_F(RowReadingsTest, BatteryRowConcerns) {
 
 TEST_F(RowReadingsTest, ArrangedFollowsTheUsersOrderAndHiddenSet) {
     OverviewRowReadings::Inputs inputs;
-    const auto slots = OverviewRowReadings::rowSlots(inputs, now, *calendar);
+    const auto rows = OverviewRowReadings::rowSlots(inputs, now, *calendar);
     using enum MetricDomain;
     // Devices hidden; battery missing from the order; backup hidden but not present.
     const auto arranged =
-        OverviewRowReadings::arranged(slots, {speed, devices, storage, sleep, backup}, {devices, backup});
+        OverviewRowReadings::arranged(rows, {speed, devices, storage, sleep, backup}, {devices, backup});
     EXPECT_EQ(ids(arranged.shown), (std::vector{speed, storage, sleep}));
     EXPECT_EQ(arranged.hidden, (std::vector{devices}));
 }

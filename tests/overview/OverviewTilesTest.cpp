@@ -19,9 +19,9 @@ struct TilesTest : ::testing::Test {
     Date now = test::local(*calendar, 2026, 12, 18, 15);
     OverviewTiles::Lookups lookups;
 
-    std::vector<MetricDomain> ids(const std::vector<OverviewTiles::Slot>& slots) const {
+    std::vector<MetricDomain> ids(const std::vector<OverviewTiles::Slot>& tiles) const {
         std::vector<MetricDomain> out;
-        for (const auto& slot : slots) out.push_back(slot.id());
+        for (const auto& slot : tiles) out.push_back(slot.id());
         return out;
     }
     // Every reading in, with nothing to show beyond memory, network and disk.
@@ -41,17 +41,17 @@ struct TilesTest : ::testing::Test {
 };
 
 TEST_F(TilesTest, NothingArrivedYetGivesFifteenPendingSlotsInTileOrder) {
-    const auto slots = OverviewTiles::tileSlots({}, now, *calendar, lookups);
-    EXPECT_EQ(ids(slots), OverviewTiles::tileOrder());
-    EXPECT_EQ(ids(slots), (std::vector{speed, network, storage, temperature, battery, devices, restart, updates, wifi,
+    const auto tiles = OverviewTiles::tileSlots({}, now, *calendar, lookups);
+    EXPECT_EQ(ids(tiles), OverviewTiles::tileOrder());
+    EXPECT_EQ(ids(tiles), (std::vector{speed, network, storage, temperature, battery, devices, restart, updates, wifi,
                                        permissions, photos, trash, downloads, sleep, backup}));
-    for (const auto& slot : slots) EXPECT_TRUE(slot.isPending());
+    for (const auto& slot : tiles) EXPECT_TRUE(slot.isPending());
 }
 
 TEST_F(TilesTest, OnlyTheAlwaysPresentCardsWhenNothingElseHasAnything) {
-    const auto slots = OverviewTiles::tileSlots(quiet(), now, *calendar, lookups);
-    EXPECT_EQ(ids(slots), (std::vector{speed, network, storage}));
-    for (const auto& slot : slots) EXPECT_TRUE(slot.ready());
+    const auto tiles = OverviewTiles::tileSlots(quiet(), now, *calendar, lookups);
+    EXPECT_EQ(ids(tiles), (std::vector{speed, network, storage}));
+    for (const auto& slot : tiles) EXPECT_TRUE(slot.ready());
 }
 
 TEST_F(TilesTest, PendingAndDroppedDependOnTheirOwnReadings) {
@@ -59,12 +59,12 @@ TEST_F(TilesTest, PendingAndDroppedDependOnTheirOwnReadings) {
     inputs.devicesScanned = false;
     inputs.vitals.bootTime = now - hours(30);
     inputs.backup = std::nullopt;  // no backup tool on this computer
-    const auto slots = OverviewTiles::tileSlots(inputs, now, *calendar, lookups);
-    EXPECT_EQ(ids(slots), (std::vector{speed, network, storage, battery, devices, restart}));
-    EXPECT_TRUE(slots[3].isPending());
-    EXPECT_TRUE(slots[4].isPending());
-    ASSERT_TRUE(slots[5].ready());
-    EXPECT_EQ(slots[5].ready()->verdict, "Restarted yesterday");
+    const auto tiles = OverviewTiles::tileSlots(inputs, now, *calendar, lookups);
+    EXPECT_EQ(ids(tiles), (std::vector{speed, network, storage, battery, devices, restart}));
+    EXPECT_TRUE(tiles[3].isPending());
+    EXPECT_TRUE(tiles[4].isPending());
+    ASSERT_TRUE(tiles[5].ready());
+    EXPECT_EQ(tiles[5].ready()->verdict, "Restarted yesterday");
 }
 
 TEST_F(TilesTest, TopConsumerIsTheFirstOfTheLargest) {
@@ -77,18 +77,18 @@ TEST_F(TilesTest, TopConsumerIsTheFirstOfTheLargest) {
     c.app.name = "Second";
     c.residentGB = 3;
     inputs.consumers = {a, b, c};
-    const auto slots = OverviewTiles::tileSlots(inputs, now, *calendar, lookups);
-    ASSERT_TRUE(slots[0].ready() && slots[0].ready()->subject);
-    EXPECT_EQ(slots[0].ready()->subject->name, "First");
-    EXPECT_EQ(slots[0].ready()->subject->value, "3.0 GB");
+    const auto tiles = OverviewTiles::tileSlots(inputs, now, *calendar, lookups);
+    ASSERT_TRUE(tiles[0].ready() && tiles[0].ready()->subject);
+    EXPECT_EQ(tiles[0].ready()->subject->name, "First");
+    EXPECT_EQ(tiles[0].ready()->subject->value, "3.0 GB");
 }
 
 TEST_F(TilesTest, FolderCardsGetTheDiskInBytes) {
     auto inputs = quiet();
     inputs.trash = BenchFolder{10'000'000'000, 3};
-    const auto slots = OverviewTiles::tileSlots(inputs, now, *calendar, lookups);
-    const auto found = std::find_if(slots.begin(), slots.end(), [](const auto& s) { return s.id() == trash; });
-    ASSERT_NE(found, slots.end());
+    const auto tiles = OverviewTiles::tileSlots(inputs, now, *calendar, lookups);
+    const auto found = std::find_if(tiles.begin(), tiles.end(), [](const auto& s) { return s.id() == trash; });
+    ASSERT_NE(found, tiles.end());
     // 10 GB of a 500 GB disk.
     EXPECT_EQ(found->ready()->chart, TileChart(TileChart::Composition{0.02}));
     EXPECT_EQ(OverviewTiles::gigabytesToBytes(500), 500'000'000'000);
@@ -239,8 +239,8 @@ TEST_F(TilesTest, AwakeCard) {
     tile = OverviewTiles::awakeTile(inputs, now, *calendar, lookups);
     EXPECT_EQ(tile->verdict, "Kept awake since 1:30\u202fPM");
     EXPECT_EQ(tile->subject, (MetricSubject{"/apps/Player.app", "Player", "1h 30m", Weight::plain, false}));
-    const auto& slots = std::get<MetricInstrument::Timeline>(tile->instrument.kind).entries;
-    EXPECT_EQ(std::count(slots.begin(), slots.end(), MetricSlot::on), 3);  // 13, 14, 15
+    const auto& tiles = std::get<MetricInstrument::Timeline>(tile->instrument.kind).entries;
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), MetricSlot::on), 3);  // 13, 14, 15
 }
 
 TEST(OverviewTileTexts, FolderCards) {

@@ -175,12 +175,12 @@ TEST(WidgetMonthGridLayoutTest, RowsCellsAndFills) {
 TEST(StackLayoutTest, SpacersShareTheRoomLeftAndNegativePaddingBleeds) {
     const StackChild children[] = {StackChild::fixed(20), StackChild::spacer(10), StackChild::fixed(30, 5),
                                    StackChild::spacer(0), StackChild::fixed(26, 0, -20)};
-    const auto slots = layoutStack(children, 200, 0);
+    const auto placed = layoutStack(children, 200, 0);
     // 20 + 10 + 35 + 6 = 71 used; 129 shared between the two spacers.
-    EXPECT_DOUBLE_EQ(slots[1].length, 10 + 64.5);
-    EXPECT_DOUBLE_EQ(slots[2].start, 20 + 74.5 + 5);
+    EXPECT_DOUBLE_EQ(placed[1].length, 10 + 64.5);
+    EXPECT_DOUBLE_EQ(placed[2].start, 20 + 74.5 + 5);
     // The band ends 20 past the stack.
-    EXPECT_DOUBLE_EQ(slots[4].start + slots[4].length, 220);
+    EXPECT_DOUBLE_EQ(placed[4].start + placed[4].length, 220);
 
     // Too little room: spacers keep their minimum, the stack runs over.
     const auto tight = layoutStack(children, 50, 6);

@@ -1,5 +1,6 @@
 #include "ai/services/AIService.h"
 
+#include "base/ByteUnits.h"
 #include "base/CountWording.h"
 #include "ai/AIResidueScan.h"
 #include "ai/InstalledAgent.h"
@@ -18,7 +19,6 @@
 namespace vantry {
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr auto kUsageReuse = std::chrono::seconds(90);
 constexpr auto kResidueReuse = std::chrono::seconds(30);
 

@@ -1,5 +1,6 @@
 #include "ai/views/AIResidueView.h"
 
+#include "base/ByteUnits.h"
 #include "base/CountWording.h"
 #include "ai/services/AIServicing.h"
 #include "ai/services/AIState.h"
@@ -26,8 +27,6 @@
 
 namespace vantry {
 namespace {
-
-constexpr double kBytesPerGB = 1'073'741'824.0;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 QString capacity(double gigabytes) { return qs(formatCapacityGB(gigabytes)); }

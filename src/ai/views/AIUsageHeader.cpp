@@ -3,6 +3,7 @@
 #include "ai/AIUsageFigures.h"
 #include "ai/services/AIState.h"
 #include "ai/views/AIPlate.h"
+#include "base/ByteUnits.h"
 #include "monitoring/services/ProcessState.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
@@ -15,16 +16,13 @@
 #include "ui/views/SegmentedMeter.h"
 #include "ui/views/StatCard.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace vantry {
 namespace {
-
-constexpr double kBytesPerGB = 1'073'741'824.0;
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // One footprint tile: symbol, label over value, on the tint at 8 %.
 AIPlate* footprintTile(const QString& label, const char* symbol, ColorToken tint, const QString& value,
@@ -92,7 +90,7 @@ void AIUsageHeader::rebuild() {
     spendColumn->addWidget(new SectionLabel(tr("AI Spend · Today")));
     auto* amountLine = new QHBoxLayout;
     amountLine->setSpacing(8);
-    amount_ = new KitText(usage ? qs(AIUsageFigures::formatMoney(usage->todayUSD, locale)) : QStringLiteral("—"),
+    amount_ = new KitText(usage ? viewText(AIUsageFigures::formatMoney(usage->todayUSD, locale)) : QStringLiteral("—"),
                           styleFont(TextStyle::largeTitle, FontWeight::bold).monospacedDigits(), tokens::inkLabel);
     amountLine->addWidget(amount_, 0, Qt::AlignBottom);
     amountLine->addWidget(new KitText(tr("est."), styleFont(TextStyle::subheadline), tokens::inkMuted), 0, Qt::AlignBottom);
@@ -130,11 +128,11 @@ void AIUsageHeader::rebuild() {
     if (usage) {
         auto* statsRow = new QHBoxLayout;
         statsRow->setSpacing(8);
-        stats_.push_back(new StatCard(tr("Tokens today"), qs(AIUsageFigures::formatTokens(usage->todayTokens, locale)),
+        stats_.push_back(new StatCard(tr("Tokens today"), viewText(AIUsageFigures::formatTokens(usage->todayTokens, locale)),
                                       tokens::inkLabel, tokens::brand2));
-        stats_.push_back(new StatCard(tr("Burn / hr"), qs(AIUsageFigures::formatMoney(usage->lastHourUSD, locale)),
+        stats_.push_back(new StatCard(tr("Burn / hr"), viewText(AIUsageFigures::formatMoney(usage->lastHourUSD, locale)),
                                       tokens::inkLabel, tokens::amber));
-        stats_.push_back(new StatCard(tr("5-hr block"), qs(AIUsageFigures::formatMoney(usage->block5hUSD, locale)),
+        stats_.push_back(new StatCard(tr("5-hr block"), viewText(AIUsageFigures::formatMoney(usage->block5hUSD, locale)),
                                       tokens::inkLabel, tokens::cyan1));
         for (StatCard* card : stats_) statsRow->addWidget(card, 1);
         column->addLayout(statsRow);
@@ -156,8 +154,8 @@ void AIUsageHeader::rebuild() {
                 auto* entry = new QHBoxLayout;
                 entry->setSpacing(4);
                 entry->addWidget(new SymbolGlyph("circle.fill", 7, color));
-                entry->addWidget(new KitText(qs(family), styleFont(TextStyle::subheadline, FontWeight::medium), tokens::inkBody));
-                entry->addWidget(new KitText(qs(money), styleFont(TextStyle::subheadline, FontWeight::semibold).monospacedDigits(),
+                entry->addWidget(new KitText(viewText(family), styleFont(TextStyle::subheadline, FontWeight::medium), tokens::inkBody));
+                entry->addWidget(new KitText(viewText(money), styleFont(TextStyle::subheadline, FontWeight::semibold).monospacedDigits(),
                                              tokens::inkMuted));
                 legend->addLayout(entry);
             }
@@ -174,9 +172,9 @@ void AIUsageHeader::rebuild() {
     std::int64_t total = 0;
     if (residue)
         for (const AIResidueItem& item : residue->items) total += item.sizeBytes;
-    const QString footprint = residue ? qs(formatCapacityGB(static_cast<double>(total) / kBytesPerGB)) : QStringLiteral("—");
+    const QString footprint = residue ? viewText(formatCapacityGB(static_cast<double>(total) / kBytesPerGB)) : QStringLiteral("—");
     const QString idle =
-        residue ? qs(formatCapacityGB(static_cast<double>(residue->reclaimableBytes()) / kBytesPerGB)) : QStringLiteral("—");
+        residue ? viewText(formatCapacityGB(static_cast<double>(residue->reclaimableBytes()) / kBytesPerGB)) : QStringLiteral("—");
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
     KitText* value = nullptr;

@@ -21,6 +21,7 @@
 #include "ui/views/QuietTextButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/VitalEyebrow.h"
 
 #include <QHBoxLayout>
@@ -35,12 +36,10 @@
 namespace vantry {
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
 constexpr DesktopFleetView::Mode kModes[] = {DesktopFleetView::Mode::grouped, DesktopFleetView::Mode::flat,
                                              DesktopFleetView::Mode::split};
 
-QVBoxLayout* column(QWidget* owner, int spacing, QMargins margins = {}) {
+QVBoxLayout* fleetColumn(QWidget* owner, int spacing, QMargins margins = {}) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margins);
     layout->setSpacing(spacing);
@@ -128,7 +127,7 @@ DesktopFleetView::DesktopFleetView(FleetPageContext context, QWidget* parent) : 
             return isAdoptedOrphan(process, all, static_cast<uid_t>(user));
         };
     if (!context_.now) context_.now = [] { return std::chrono::system_clock::now(); };
-    column_ = column(this, 12, {16, 16, 16, 16});
+    column_ = fleetColumn(this, 12, {16, 16, 16, 16});
     connect(context_.process, &ProcessState::snapshotChanged, this, &DesktopFleetView::rebuild);
     connect(context_.process, &ProcessState::orphansChanged, this, &DesktopFleetView::rebuild);
     connect(context_.ai, &AIState::installedAgentsChanged, this, &DesktopFleetView::rebuild);
@@ -203,7 +202,7 @@ void DesktopFleetView::reapOrphan(const AgentOrphan& orphan) {
 
 QString DesktopFleetView::usageToolTip() const {
     const auto& usage = context_.ai->agentUsage();
-    return usage ? qs(fleetUsageTooltip(*usage, currentLocale())) : QString();
+    return usage ? viewText(fleetUsageTooltip(*usage, currentLocale())) : QString();
 }
 
 void DesktopFleetView::rebuild() {
@@ -234,13 +233,13 @@ void DesktopFleetView::rebuild() {
     column_->addWidget(header_);
 
     pickers_ = new QWidget;
-    auto* pickerColumn = column(pickers_, 12);
+    auto* pickerColumn = fleetColumn(pickers_, 12);
     if (!data_.products.empty()) {
         QStringList labels{tr("All  %1").arg(data_.instances.size() + data_.installedNotRunning.size())};
         int current = 0;
         for (std::size_t i = 0; i < data_.products.size(); ++i) {
             const std::string& product = data_.products[i];
-            labels << tr("%1  %2").arg(qs(product)).arg(data_.productCount[product]);
+            labels << tr("%1  %2").arg(viewText(product)).arg(data_.productCount[product]);
             if (selectedProduct_ == product) current = static_cast<int>(i) + 1;
         }
         // A filter whose product has gone highlights nothing until "All" is chosen.
@@ -297,7 +296,7 @@ QWidget* DesktopFleetView::buildHeader() {
     if (const int idle = data_.idleCount(); idle > 0) line->addWidget(stat(idle, tr("idle"), tokens::inkMuted));
     if (!data_.orphans.empty()) {
         line->addWidget(stat(static_cast<int>(data_.orphans.size()), tr("orphans"), tokens::amberText2));
-        line->addWidget(new KitText(qs(formatSizeGB(data_.orphanFootprintGB())),
+        line->addWidget(new KitText(viewText(formatSizeGB(data_.orphanFootprintGB())),
                                     FontSpec{pixelSize(TextStyle::subheadline), FontWeight::regular, FontDesign::monospaced},
                                     tokens::inkMuted));
     }
@@ -310,18 +309,18 @@ QWidget* DesktopFleetView::buildHeader() {
         row->setSpacing(8);
         auto* figures = new QHBoxLayout;
         figures->setSpacing(4);
-        figures->addWidget(new KitText(qs(formatTokenCount(usage->todayTokens, locale)),
+        figures->addWidget(new KitText(viewText(formatTokenCount(usage->todayTokens, locale)),
                                        FontSpec{pixelSize(TextStyle::headline), FontWeight::semibold, FontDesign::monospaced},
                                        tokens::inkLabel));
         figures->addWidget(new KitText(tr("tok"), styleFont(TextStyle::subheadline), tokens::inkMuted));
-        figures->addWidget(new KitText(tr("~%1 today").arg(qs(formatUSD(usage->todayUSD, locale))),
+        figures->addWidget(new KitText(tr("~%1 today").arg(viewText(formatUSD(usage->todayUSD, locale))),
                                        styleFont(TextStyle::subheadline), tokens::inkMuted));
         if (const auto share = fleetCacheShare(*usage))
             figures->addWidget(new KitText(tr("· cache %1%").arg(*share), styleFont(TextStyle::subheadline), tokens::inkMuted));
         row->addLayout(figures);
         if (usage->lastHourUSD >= 0.005) {
             auto* pill = new AIPlate(Qt::Horizontal, Color(tokens::violet).opacity(0.12), 999, {8, 2, 8, 2}, 0);
-            pill->contentLayout()->addWidget(new KitText(tr("~%1/hr").arg(qs(formatUSD(usage->lastHourUSD, locale))),
+            pill->contentLayout()->addWidget(new KitText(tr("~%1/hr").arg(viewText(formatUSD(usage->lastHourUSD, locale))),
                                                          FontSpec{pixelSize(TextStyle::caption), FontWeight::semibold,
                                                                   FontDesign::monospaced},
                                                          tokens::violetText));
@@ -330,7 +329,7 @@ QWidget* DesktopFleetView::buildHeader() {
         summary->setToolTip(usageToolTip());
         summary->setAccessibleName(tr("%1 tokens today, about %2 estimated")
                                        .arg(usage->todayTokens)
-                                       .arg(qs(formatUSD(usage->todayUSD, locale))));
+                                       .arg(viewText(formatUSD(usage->todayUSD, locale))));
         line->addWidget(summary);
     }
     line->addStretch(1);
@@ -413,7 +412,7 @@ QWidget* DesktopFleetView::installedCard() {
 
 QWidget* DesktopFleetView::buildGrouped() {
     auto* content = new QWidget;
-    auto* stack = column(content, 12);
+    auto* stack = fleetColumn(content, 12);
     stack->addStretch(1);
     std::vector<std::function<QWidget*()>> makers;
     for (const FleetInstance& instance : data_.shownInstances)
@@ -430,7 +429,7 @@ QWidget* DesktopFleetView::buildGrouped() {
 
 QWidget* DesktopFleetView::buildFlat() {
     auto* content = new QWidget;
-    auto* stack = column(content, 12);
+    auto* stack = fleetColumn(content, 12);
     auto* list = rowsCard();
     list->setMinimumHeight(24);
     list->contentLayout()->addStretch(1);
@@ -467,7 +466,7 @@ QWidget* DesktopFleetView::buildSplit() {
     line->setSpacing(12);
 
     auto* sidebarContent = new QWidget;
-    auto* sidebarColumn = column(sidebarContent, 0);
+    auto* sidebarColumn = fleetColumn(sidebarContent, 0);
     auto* sidebarCard = new CardSurface(30);
     auto* rows = sidebarCard->contentLayout();
     rows->setContentsMargins(8, 8, 8, 8);
@@ -478,7 +477,7 @@ QWidget* DesktopFleetView::buildSplit() {
         style.scaleOnPress = false;
         auto* button = new VantryButton(style);
         button->setContent(new FleetSidebarRow(instance, selected_ == instance.lead.pid, context_.home));
-        button->setText(qs(instance.lead.spawner.name));
+        button->setText(viewText(instance.lead.spawner.name));
         const std::int32_t pid = instance.lead.pid;
         connect(button, &QAbstractButton::clicked, this, [this, pid] {
             QTimer::singleShot(0, this, [this, pid] { select(pid); });
@@ -509,7 +508,7 @@ QWidget* DesktopFleetView::buildSplit() {
     line->addWidget(sidebar, 0);
 
     auto* detailContent = new QWidget;
-    auto* detailColumn = column(detailContent, 0);
+    auto* detailColumn = fleetColumn(detailContent, 0);
     const FleetInstance* shown = nullptr;
     for (const FleetInstance& instance : data_.shownInstances)
         if (selected_ == instance.lead.pid) {
@@ -541,7 +540,7 @@ QWidget* DesktopFleetView::buildSplit() {
 
 QWidget* DesktopFleetView::buildEmpty() {
     auto* empty = new QWidget;
-    auto* stack = column(empty, 8);
+    auto* stack = fleetColumn(empty, 8);
     stack->addStretch(1);
     stack->addWidget(new SymbolGlyph("sparkles", pixelSize(TextStyle::largeTitle), tokens::inkMuted), 0, Qt::AlignHCenter);
     auto* lead = new KitText(tr("No AI agents running"), styleFont(TextStyle::body, FontWeight::medium), tokens::inkBody);

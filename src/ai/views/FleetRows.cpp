@@ -1,5 +1,6 @@
 #include "ai/views/FleetRows.h"
 #include "ui/views/GraphicsEffects.h"
+#include "ui/views/ViewText.h"
 
 #include "ai/views/AIPlate.h"
 #include "ui/AnimationSpec.h"
@@ -24,8 +25,6 @@
 
 namespace vantry {
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QHBoxLayout* rowLine(QWidget* owner, QMargins margins, int spacing = 8) {
     auto* line = new QHBoxLayout(owner);
@@ -104,11 +103,11 @@ ColorToken fleetCPUColor(double cpuPct) {
 
 void addFleetMetricCells(QBoxLayout* line, double cpuPct, double footprintGB) {
     const FontSpec font = FontSpec{pixelSize(TextStyle::subheadline), FontWeight::medium, FontDesign::monospaced};
-    auto* cpu = new KitText(qs(formatNumber(cpuPct, 0)) + QStringLiteral("%"), font, fleetCPUColor(cpuPct));
+    auto* cpu = new KitText(viewText(formatNumber(cpuPct, 0)) + QStringLiteral("%"), font, fleetCPUColor(cpuPct));
     cpu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cpu->setFixedWidth(46);
     line->addWidget(cpu);
-    auto* memory = new KitText(qs(formatSizeGB(footprintGB)), font, tokens::inkBody);
+    auto* memory = new KitText(viewText(formatSizeGB(footprintGB)), font, tokens::inkBody);
     memory->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     memory->setFixedWidth(64);
     line->addWidget(memory);
@@ -125,21 +124,21 @@ FleetLeadRow::FleetLeadRow(const FleetInstance& instance, std::optional<ProjectU
     auto* column = texts(line, 1);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(new KitText(qs(lead.spawner.name), styleFont(TextStyle::headline), tokens::inkLabel));
+    top->addWidget(new KitText(viewText(lead.spawner.name), styleFont(TextStyle::headline), tokens::inkLabel));
     badge_ = new FleetStateBadge(instance.state());
     top->addWidget(badge_);
     top->addStretch(1);
     column->addLayout(top);
-    project_ = oneLine(qs(projectLabel(lead, home).value_or(lead.spawner.name)), monoCaption(), tokens::inkMuted);
+    project_ = oneLine(viewText(projectLabel(lead, home).value_or(lead.spawner.name)), monoCaption(), tokens::inkMuted);
     column->addWidget(project_);
     if (lead.agent.behavioral && !lead.agent.reasons.empty()) {
-        detected_ = oneLine(tr("detected · %1").arg(qs(lead.agent.reasons.front())),
+        detected_ = oneLine(tr("detected · %1").arg(viewText(lead.agent.reasons.front())),
                             styleFont(TextStyle::caption, FontWeight::medium), tokens::violetText);
         column->addWidget(detected_);
     }
     line->addSpacing(6);
     if (cost && cost->todayUSD >= 0.005) {
-        const QString dollars = qs(formatUSD(cost->todayUSD, currentLocale()));
+        const QString dollars = viewText(formatUSD(cost->todayUSD, currentLocale()));
         auto* pill = new AIPlate(Qt::Horizontal, Color(tokens::violet).opacity(0.12), 999, {8, 2, 8, 2}, 0);
         pill->contentLayout()->addWidget(new KitText(QStringLiteral("~") + dollars,
                                                      FontSpec{pixelSize(TextStyle::caption), FontWeight::semibold,
@@ -157,7 +156,7 @@ FleetLeadRow::FleetLeadRow(const FleetInstance& instance, std::optional<ProjectU
     addFleetMetricCells(line, instance.peakCPU(), instance.totalFootprintGB());
     if (!lead.agent.reasons.empty()) {
         QStringList reasons;
-        for (const std::string& reason : lead.agent.reasons) reasons << qs(reason);
+        for (const std::string& reason : lead.agent.reasons) reasons << viewText(reason);
         setToolTip(tr("Classified as an agent — %1").arg(reasons.join(QStringLiteral(" · "))));
     }
 }
@@ -182,7 +181,7 @@ FleetChildRow::FleetChildRow(const TrackedProcess& process, QWidget* parent) : Q
     turn->setBoxWidth(20);
     line->addWidget(turn);
     auto* column = texts(line, 1);
-    column->addWidget(oneLine(qs(process.spawner.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody));
+    column->addWidget(oneLine(viewText(process.spawner.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody));
     role_ = new KitText(roleLabel(process.agent.role), monoCaption(), tokens::inkMuted);
     column->addWidget(role_);
     line->addSpacing(6);
@@ -200,9 +199,9 @@ FleetFlatProcessRow::FleetFlatProcessRow(const TrackedProcess& process, FleetSta
     line->addWidget(new HogIcon(process.executablePath.empty() ? std::nullopt : std::optional(process.executablePath)));
     line->addWidget(new FleetStateBadge(state));
     auto* column = texts(line, 1);
-    column->addWidget(oneLine(qs(process.spawner.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkLabel));
+    column->addWidget(oneLine(viewText(process.spawner.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkLabel));
     if (const auto label = projectLabel(process, home)) {
-        project_ = oneLine(qs(*label), monoCaption(), tokens::inkMuted);
+        project_ = oneLine(viewText(*label), monoCaption(), tokens::inkMuted);
         column->addWidget(project_);
     }
     line->addSpacing(6);
@@ -219,10 +218,10 @@ FleetOrphanRow::FleetOrphanRow(const AgentOrphan& orphan, std::function<void()> 
     mark->setBoxWidth(20);
     line->addWidget(mark);
     auto* column = texts(line, 1);
-    column->addWidget(oneLine(qs(orphan.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkLabel));
-    column->addWidget(oneLine(qs(orphan.detail), monoCaption(), tokens::inkMuted));
+    column->addWidget(oneLine(viewText(orphan.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkLabel));
+    column->addWidget(oneLine(viewText(orphan.detail), monoCaption(), tokens::inkMuted));
     line->addSpacing(6);
-    auto* memory = new KitText(qs(formatSizeGB(orphan.footprintGB)),
+    auto* memory = new KitText(viewText(formatSizeGB(orphan.footprintGB)),
                                FontSpec{pixelSize(TextStyle::callout), FontWeight::medium, FontDesign::monospaced},
                                tokens::inkBody);
     memory->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -236,7 +235,7 @@ FleetOrphanRow::FleetOrphanRow(const AgentOrphan& orphan, std::function<void()> 
     labelLine->addWidget(new KitText(tr("Reap"), styleFont(TextStyle::subheadline, FontWeight::semibold), tokens::redText));
     reapButton_->setContent(label);
     reapButton_->setText(tr("Reap"));
-    reapButton_->setAccessibleName(tr("Reap %1").arg(qs(orphan.name)));
+    reapButton_->setAccessibleName(tr("Reap %1").arg(viewText(orphan.name)));
     reapButton_->setToolTip(tr("End this orphaned process and the tree it leads"));
     reapButton_->setCursor(Qt::PointingHandCursor);
     fade_ = new QGraphicsOpacityEffect(reapButton_);
@@ -263,7 +262,7 @@ void FleetOrphanRow::paintEvent(QPaintEvent*) { paintTopDivider(this); }
 void FleetOrphanRow::confirm() {
     if (dialog_) return;
     dialog_ = new ConfirmationDialog(
-        window(), tr("Reap %1?").arg(qs(orphan_.name)),
+        window(), tr("Reap %1?").arg(viewText(orphan_.name)),
         tr("Ends this orphaned process and the process tree it leads. Unsaved work in it is lost."), tr("Reap"),
         [self = QPointer(this), reap = reap_] {
             if (self) self->dialog_ = nullptr;
@@ -288,8 +287,8 @@ FleetInstalledRow::FleetInstalledRow(const InstalledAgent& agent, QWidget* paren
     auto* symbol = new SymbolGlyph(kindSymbol(agent.kind), pixelSize(TextStyle::callout), tokens::inkMuted);
     symbol->setBoxWidth(20);
     line->addWidget(symbol);
-    line->addWidget(new KitText(qs(agent.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody));
-    auto* detail = oneLine(qs(agent.detail), monoCaption(), tokens::inkMuted);
+    line->addWidget(new KitText(viewText(agent.name), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody));
+    auto* detail = oneLine(viewText(agent.detail), monoCaption(), tokens::inkMuted);
     line->addWidget(detail, 1);
     line->addSpacing(6);
     line->addWidget(new KitText(tr("idle"), styleFont(TextStyle::caption, FontWeight::semibold), tokens::inkMuted));
@@ -310,10 +309,10 @@ FleetSidebarRow::FleetSidebarRow(const FleetInstance& instance, bool selected, c
     auto* column = texts(line, 0);
     const Color first = selected ? Color(Rgba{1, 1, 1, 1}) : Color(tokens::inkLabel);
     const Color second = selected ? Color(Rgba{1, 1, 1, 0.75}) : Color(tokens::inkMuted);
-    const QString name = qs(instance.lead.spawner.name);
+    const QString name = viewText(instance.lead.spawner.name);
     column->addWidget(oneLine(name, styleFont(TextStyle::callout, FontWeight::medium), first));
     const auto label = projectLabel(instance.lead, home);
-    column->addWidget(oneLine(label ? qs(*label) : name, monoCaption(), second));
+    column->addWidget(oneLine(label ? viewText(*label) : name, monoCaption(), second));
     line->addSpacing(4);
 }
 

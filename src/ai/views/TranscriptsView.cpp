@@ -8,6 +8,7 @@
 #include "model/services/AppServices.h"
 #include "platform/AtomicFile.h"
 #include "platform/qt/FileManagerReveal.h"
+#include "ui/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
@@ -42,8 +43,6 @@ namespace {
 // Cards are added this many at a time, as the conversation scrolls.
 constexpr std::size_t kTurnBatch = 150;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
 struct RoleLook {
     const char* label;
     ColorToken color;
@@ -59,7 +58,7 @@ RoleLook roleLook(TranscriptTurn::Role role) {
     return {"", tokens::inkMuted};
 }
 
-QVBoxLayout* column(QWidget* owner, int spacing, QMargins margins = {}) {
+QVBoxLayout* transcriptColumn(QWidget* owner, int spacing, QMargins margins = {}) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margins);
     layout->setSpacing(spacing);
@@ -69,7 +68,7 @@ QVBoxLayout* column(QWidget* owner, int spacing, QMargins margins = {}) {
 // A centred line or spinner filling its column.
 QWidget* centred(QWidget* inner) {
     auto* holder = new QWidget;
-    auto* layout = column(holder, 0);
+    auto* layout = transcriptColumn(holder, 0);
     layout->addStretch(1);
     layout->addWidget(inner, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -108,7 +107,7 @@ TranscriptsView::TranscriptsView(TranscriptsContext context, QWidget* parent)
     if (!context_.chooseExportPath) context_.chooseExportPath = chooseWithDialog;
     if (!context_.reveal) context_.reveal = [](const std::string& path) { revealInFileManager(path); };
     setMinimumSize(840, 560);
-    auto* outer = column(this, 0);
+    auto* outer = transcriptColumn(this, 0);
     auto* ground = new PopoverBackground;
     outer->addWidget(ground);
     auto* root = ground->contentLayout();
@@ -140,14 +139,14 @@ TranscriptsView::TranscriptsView(TranscriptsContext context, QWidget* parent)
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     listColumn_ = new QWidget;
-    listHolder_ = column(listColumn_, 0);
+    listHolder_ = transcriptColumn(listColumn_, 0);
     body->addWidget(listColumn_);
     auto* divider = new AIPlate(Qt::Vertical, Color(tokens::hairline), 0, {}, 0);
     divider->setFixedWidth(1);
     divider->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     body->addWidget(divider);
     auto* conversationColumn = new QWidget;
-    conversationHolder_ = column(conversationColumn, 0);
+    conversationHolder_ = transcriptColumn(conversationColumn, 0);
     body->addWidget(conversationColumn, 1);
     root->addLayout(body, 1);
 
@@ -236,7 +235,7 @@ QCoro::Task<> TranscriptsView::runSelect(QPointer<TranscriptsView> self, Transcr
 }
 
 void TranscriptsView::exportSession(const TranscriptSession& session) {
-    const QString proposed = qs(TranscriptWording::exportFileName(session.title));
+    const QString proposed = viewText(TranscriptWording::exportFileName(session.title));
     const auto path = context_.chooseExportPath(window(), proposed);
     if (!path || path->empty()) return;
     runExport(QPointer(this), session, *path);
@@ -305,7 +304,7 @@ void TranscriptsView::rebuildList() {
     } else {
         auto* scroll = new ClearScrollArea;
         auto* content = new QWidget;
-        auto* rows = column(content, 3, {8, 8, 8, 8});
+        auto* rows = transcriptColumn(content, 3, {8, 8, 8, 8});
         const std::string locale = currentLocale();
         for (const TranscriptSession& session : sessions_) {
             VantryButtonStyle style;
@@ -321,10 +320,10 @@ void TranscriptsView::rebuildList() {
             // header) wraps; the column's width, not the text's, sets the row's.
             QSizePolicy lines(QSizePolicy::Ignored, QSizePolicy::Minimum);
             lines.setHeightForWidth(true);
-            auto* title = wrappedText(qs(session.title), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody);
+            auto* title = wrappedText(viewText(session.title), styleFont(TextStyle::callout, FontWeight::medium), tokens::inkBody);
             title->setSizePolicy(lines);
             plate->contentLayout()->addWidget(title);
-            const QString subtitle = qs(TranscriptWording::subtitle(session, locale));
+            const QString subtitle = viewText(TranscriptWording::subtitle(session, locale));
             auto* second = wrappedText(subtitle, styleFont(TextStyle::caption), tokens::inkMuted);
             second->setSizePolicy(lines);
             plate->contentLayout()->addWidget(second);
@@ -334,7 +333,7 @@ void TranscriptsView::rebuildList() {
             QSizePolicy grows(QSizePolicy::Preferred, QSizePolicy::Ignored);
             grows.setHeightForWidth(true);
             row->setSizePolicy(grows);
-            row->setText(qs(session.title) + QStringLiteral(", ") + subtitle);
+            row->setText(viewText(session.title) + QStringLiteral(", ") + subtitle);
             row->setCursor(Qt::PointingHandCursor);
             connect(row, &QAbstractButton::clicked, this, [this, session] { select(session); });
             rows->addWidget(row);
@@ -363,13 +362,13 @@ void TranscriptsView::rebuildConversation() {
         return;
     }
     conversation_ = new QWidget;
-    auto* layout = column(conversation_, 0);
+    auto* layout = transcriptColumn(conversation_, 0);
     header_ = new QWidget;
     auto* header = new QHBoxLayout(header_);
     header->setContentsMargins(16, 8, 16, 8);
     header->setSpacing(8);
     // Where even the list's least width leaves too little, the title wraps.
-    title_ = wrappedText(qs(selected_->title), styleFont(TextStyle::headline), tokens::inkBody);
+    title_ = wrappedText(viewText(selected_->title), styleFont(TextStyle::headline), tokens::inkBody);
     header->addWidget(title_, 1);
     export_ = symbolButton(tr("Export"), "square.and.arrow.up", tokens::inkMuted);
     reveal_ = symbolButton(tr("Show in Files"), "folder", tokens::inkMuted);
@@ -403,7 +402,7 @@ void TranscriptsView::rebuildConversation() {
     } else {
         turnScroll_ = new ClearScrollArea;
         auto* content = new QWidget;
-        turnColumn_ = column(content, 12, {16, 16, 16, 16});
+        turnColumn_ = transcriptColumn(content, 12, {16, 16, 16, 16});
         turnColumn_->addStretch(1);
         turnScroll_->setWidget(content);
         connect(turnScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -428,7 +427,7 @@ void TranscriptsView::appendTurns() {
         role->setUppercase(true);
         role->setTracking(0.4);
         card->contentLayout()->addWidget(role);
-        auto* text = new QLabel(qs(turn.text));
+        auto* text = new QLabel(viewText(turn.text));
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);

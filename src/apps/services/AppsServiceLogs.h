@@ -2,6 +2,7 @@
 
 // The log categories and small record helpers the apps service's files share.
 #include "apps/AppLedgerRecord.h"
+#include "base/ByteUnits.h"
 #include "platform/Log.h"
 
 #include <set>
@@ -25,7 +26,6 @@ inline const Log& uninstallLog() {
     return log;
 }
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 // What an app's row says while its files go.
 constexpr const char* kRemoving = "Removing";
 

@@ -10,6 +10,7 @@
 #include "files/views/FileTreeGutter.h"
 #include "files/views/FileTreeRow.h"
 #include "model/services/AppServices.h"
+#include "ui/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CapacityBar.h"
@@ -33,8 +34,6 @@ namespace vantry {
 using namespace AppsPageParts;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 CheckState checkState(SelectionExtent extent) {
     switch (extent) {
@@ -231,7 +230,7 @@ QWidget* UninstallReviewBody::makeHeader() {
     areaRow->addWidget(selectAll_);
     auto* texts = new QWidget;
     auto* textColumn = column(texts, 2);
-    textColumn->addWidget(new KitText(qs(UninstallWording::listTitle(plan_)),
+    textColumn->addWidget(new KitText(viewText(UninstallWording::listTitle(plan_)),
                                       styleFont(TextStyle::callout, FontWeight::semibold), tokens::inkLabel));
     textColumn->addWidget(new KitText(tr("Only selected items are removed."), styleFont(TextStyle::caption), tokens::inkBody));
     areaRow->addWidget(texts);
@@ -242,7 +241,7 @@ QWidget* UninstallReviewBody::makeHeader() {
     for (const auto& app : plan_.apps) scannedApps += scanned_.contains(app.id) ? 1 : 0;
     const FontSpec font = styleFont(TextStyle::callout, FontWeight::semibold);
     if (tally_.heldForReview > 0) {
-        headerButton_ = new CapsuleTextButton(qs(UninstallWording::reviewItemsLabel(tally_.heldForReview)), font,
+        headerButton_ = new CapsuleTextButton(viewText(UninstallWording::reviewItemsLabel(tally_.heldForReview)), font,
                                               QSize(14, 6), std::nullopt, tokens::brand2, [this] { reviewHeldItems(); });
     } else if (scannedApps > 0) {
         const bool allOpen = static_cast<int>(apps_.reviewExpanded().size()) == scannedApps;
@@ -431,7 +430,7 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
                 changeSelection([&](UninstallSelection& chosen) { chosen.toggleReason(reason, id, planOf(id).items); });
             });
             group.box->setLabel(
-                qs(title(reason)) + ", " +
+                viewText(title(reason)) + ", " +
                 QString::fromStdString(formatCountMessage(
                     tr("{count, plural, one {# file} other {# files}}").toStdString(), static_cast<std::int64_t>(n))));
             group.box->setColors(tokens::brand2, tokens::inkMuted);
@@ -441,9 +440,9 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
             }
             headerRow->addWidget(group.box);
             headerRow->addWidget(new SymbolGlyph("exclamationmark.triangle", 10, tokens::amberText));
-            headerRow->addWidget(new KitText(qs(title(reason)), styleFont(TextStyle::caption, FontWeight::semibold),
+            headerRow->addWidget(new KitText(viewText(title(reason)), styleFont(TextStyle::caption, FontWeight::semibold),
                                              tokens::amberText2));
-            auto* detail = new KitText(qs(explanation(reason, n)), styleFont(TextStyle::caption), tokens::inkBody);
+            auto* detail = new KitText(viewText(explanation(reason, n)), styleFont(TextStyle::caption), tokens::inkBody);
             detail->setElideMode(Qt::ElideRight);
             headerRow->addWidget(detail, 1);
             headerRow->addSpacing(12);
@@ -514,7 +513,7 @@ void UninstallReviewBody::refreshTree(const std::string& appID, Card& card) {
             full ? tr("{count, plural, one {Keep # file under %1} other {Keep # files under %1}}")
                  : tr("{count, plural, one {Remove # file under %1 anyway} other {Remove # files under %1 anyway}}");
         group.button->setAccessibleName(
-            QString::fromStdString(formatCountMessage(named.toStdString(), n)).arg(qs(title(group.reason))));
+            QString::fromStdString(formatCountMessage(named.toStdString(), n)).arg(viewText(title(group.reason))));
         group.rows->remakeRows(staleTick);
     }
     if (card.defaultRows) card.defaultRows->remakeRows(staleTick);

@@ -9,6 +9,7 @@
 #include "ui/views/CapacityLegend.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -18,12 +19,6 @@
 namespace vantry {
 
 using namespace AppsPageParts;
-
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 // The review's hero: the drive with what the selection frees, and the warning
 // about what stays.
@@ -57,20 +52,20 @@ QWidget* UninstallReviewBody::makeHero() {
         figureRow->addWidget(new KitText(tr("selected"), styleFont(TextStyle::title3), tokens::inkMuted));
         figure->setAccessibleName(tr("Nothing selected"));
     } else {
-        reclaim_ = new KitText(qs(formatByteCount(reclaim)), styleFont(TextStyle::largeTitle, FontWeight::bold),
+        reclaim_ = new KitText(viewText(formatByteCount(reclaim)), styleFont(TextStyle::largeTitle, FontWeight::bold),
                                tokens::greenChipInk);
         figureRow->addWidget(reclaim_);
         figureRow->addWidget(new KitText(tr("will be freed"), styleFont(TextStyle::title3), tokens::inkMuted));
-        figure->setAccessibleName(tr("%1 will be freed").arg(qs(formatByteCount(reclaim))));
+        figure->setAccessibleName(tr("%1 will be freed").arg(viewText(formatByteCount(reclaim))));
     }
     figureRow->addStretch();
     summaryColumn->addWidget(figure);
     auto* lines = new QWidget;
     auto* linesColumn = column(lines, 4);
-    freeLine_ = new KitText(qs(UninstallWording::freeSpaceLine(free, free + std::max<std::int64_t>(0, reclaim))),
+    freeLine_ = new KitText(viewText(UninstallWording::freeSpaceLine(free, free + std::max<std::int64_t>(0, reclaim))),
                             styleFont(TextStyle::caption).monospacedDigits(), tokens::inkBody);
     linesColumn->addWidget(freeLine_);
-    sentence_ = new KitText(qs(UninstallWording::heroSentence(allDeparted, appCount, fileCount, plan_.disposal)),
+    sentence_ = new KitText(viewText(UninstallWording::heroSentence(allDeparted, appCount, fileCount, plan_.disposal)),
                             styleFont(TextStyle::callout), tokens::inkBody);
     sentence_->setWraps(true);
     linesColumn->addWidget(sentence_);
@@ -80,7 +75,7 @@ QWidget* UninstallReviewBody::makeHero() {
     const auto warning = UninstallWording::heroWarning(heldForReview, heldBytes);
     auto* glyph = new SymbolGlyph("exclamationmark.triangle", 11, tokens::amberText);
     warningLayout->addWidget(glyph, 0, Qt::AlignTop);
-    warning_ = new KitText(warning ? qs(*warning) : QStringLiteral(" "), styleFont(TextStyle::callout), tokens::inkBody);
+    warning_ = new KitText(warning ? viewText(*warning) : QStringLiteral(" "), styleFont(TextStyle::callout), tokens::inkBody);
     warning_->setWraps(true);
     warningLayout->addWidget(warning_, 1);
     if (!warning) {
@@ -98,13 +93,13 @@ QWidget* UninstallReviewBody::makeHero() {
     labelRow->addWidget(new KitText(tr(UninstallWording::kDriveLabel), styleFont(TextStyle::callout, FontWeight::semibold),
                                     tokens::inkLabel));
     labelRow->addStretch();
-    labelRow->addWidget(new KitText(qs(formatByteCount(total)), styleFont(TextStyle::caption).monospacedDigits(),
+    labelRow->addWidget(new KitText(viewText(formatByteCount(total)), styleFont(TextStyle::caption).monospacedDigits(),
                                     tokens::inkBody));
     driveColumn->addWidget(labels);
     const auto segments =
         uninstallDriveSegments(UninstallBarPhase::review, "Will be freed", "Available", total, free, selected);
     bar_ = new CapacityBar(segments, BarGeometry::CapacitySettings{18, 0, 2, 0}, CapacityBar::Track{},
-                           qs(reviewDriveText(UninstallBarPhase::review, total, free, selected)));
+                           viewText(reviewDriveText(UninstallBarPhase::review, total, free, selected)));
     driveColumn->addWidget(bar_);
     driveColumn->addWidget(new CapacityLegend(segments, CapacityLegend::Presentation::inlined, Qt::Vertical, nullptr, {},
                                               std::nullopt));

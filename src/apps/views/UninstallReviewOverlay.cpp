@@ -27,6 +27,7 @@
 #include "ui/views/MeteredCommitButton.h"
 #include "ui/views/ReadoutRow.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -40,8 +41,6 @@ namespace vantry {
 using namespace AppsPageParts;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr std::size_t kBarIcons = 5;
 
@@ -236,9 +235,9 @@ void UninstallReviewModal::buildHeader() {
     }
     auto* texts = new QWidget;
     auto* textColumn = column(texts, 1);
-    title_ = new KitText(qs(UninstallWording::modalTitle(plan_, figures_, run)),
+    title_ = new KitText(viewText(UninstallWording::modalTitle(plan_, figures_, run)),
                          styleFont(TextStyle::body, FontWeight::semibold), tokens::inkLabel);
-    subtitle_ = new KitText(qs(UninstallWording::modalSubtitle(plan_, figures_, run)), styleFont(TextStyle::caption),
+    subtitle_ = new KitText(viewText(UninstallWording::modalSubtitle(plan_, figures_, run)), styleFont(TextStyle::caption),
                             tokens::inkBody);
     textColumn->addWidget(title_);
     textColumn->addWidget(subtitle_);
@@ -316,7 +315,7 @@ void UninstallReviewModal::buildBar() {
     auto* first = new QWidget;
     auto* firstRow = row(first, 16);
     const bool dim = !figures_.showsRun && figures_.looking();
-    summary_ = new KitText(qs(UninstallWording::barSummary(plan_, selection, figures_, run, tally_)), callout,
+    summary_ = new KitText(viewText(UninstallWording::barSummary(plan_, selection, figures_, run, tally_)), callout,
                            dim ? Color(tokens::inkMuted) : Color(tokens::inkLabel));
     firstRow->addWidget(summary_);
     if (!figures_.showsRun) {
@@ -326,14 +325,14 @@ void UninstallReviewModal::buildBar() {
     firstRow->addStretch();
     textColumn->addWidget(first);
     if (figures_.showsRun) {
-        caption_ = new KitText(qs(UninstallWording::runCaption(plan_, figures_, run, packaged_)), styleFont(TextStyle::caption),
+        caption_ = new KitText(viewText(UninstallWording::runCaption(plan_, figures_, run, packaged_)), styleFont(TextStyle::caption),
                                tokens::inkBody);
         caption_->setWraps(true);
         textColumn->addWidget(caption_);
     } else {
         for (const auto& note : UninstallWording::reviewNotes(plan_, packaged_)) {
-            auto* line = new ReadoutRow(note.symbol, tokens::inkMuted, qs(note.text),
-                                        note.trailing ? std::optional(qs(*note.trailing)) : std::nullopt);
+            auto* line = new ReadoutRow(note.symbol, tokens::inkMuted, viewText(note.text),
+                                        note.trailing ? std::optional(viewText(*note.trailing)) : std::nullopt);
             noteTexts_.push_back(line->textLabel());
             textColumn->addWidget(line);
         }
@@ -353,7 +352,7 @@ void UninstallReviewModal::buildBar() {
         controlRow->addWidget(choice_);
         const UninstallCommit facts = uninstallCommit(plan_, selection, packaged_, tally_);
         const bool toTrash = facts.kinds.empty() || facts.kinds.contains(RemovalKind::trash);
-        commit_ = new MeteredCommitButton(qs(facts.leftoversOnly ? facts.phrase() : facts.title()),
+        commit_ = new MeteredCommitButton(viewText(facts.leftoversOnly ? facts.phrase() : facts.title()),
                                           UninstallWording::commitSymbol(facts, plan_.disposal),
                                           toTrash ? Color(tokens::amberDeep) : Color(tokens::redDeep), tokens::white,
                                           figures_.canCommit, facts.leftoversOnly, [this] { commit(); });

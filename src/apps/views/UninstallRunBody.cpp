@@ -13,6 +13,7 @@
 #include "ui/views/CapacityLegend.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ReadoutRow.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -23,8 +24,6 @@ namespace vantry {
 using namespace AppsPageParts;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 Color noteTint(const std::string& id) {
     if (id == "failures") return tokens::redText;
@@ -44,12 +43,12 @@ UninstallRunBody::UninstallRunBody(AppsState& apps, UninstallReviewPlan plan, QW
     auto* title = new QWidget;
     auto* titleRow = row(title, 12);
     titleRow->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    free_ = new KitText(qs(formatByteCount(UninstallWording::runFreeNow(run))),
+    free_ = new KitText(viewText(formatByteCount(UninstallWording::runFreeNow(run))),
                         styleFont(TextStyle::largeTitle, FontWeight::semibold).monospacedDigits(), tokens::greenChipInk);
     titleRow->addWidget(free_);
     titleRow->addWidget(new KitText(tr("free"), styleFont(TextStyle::title2), tokens::greenChipInk));
     if (const auto line = UninstallWording::runTitleSubtitle(run)) {
-        subtitle_ = new KitText(qs(*line), styleFont(TextStyle::title3), tokens::inkMuted);
+        subtitle_ = new KitText(viewText(*line), styleFont(TextStyle::title3), tokens::inkMuted);
         titleRow->addWidget(subtitle_);
     }
     titleRow->addStretch();
@@ -63,14 +62,14 @@ UninstallRunBody::UninstallRunBody(AppsState& apps, UninstallReviewPlan plan, QW
     labelRow->addWidget(new KitText(tr(UninstallWording::kDriveLabel), styleFont(TextStyle::callout, FontWeight::semibold),
                                     tokens::inkLabel));
     labelRow->addStretch();
-    labelRow->addWidget(new KitText(qs(formatByteCount(gauge.capacity)), styleFont(TextStyle::caption).monospacedDigits(),
+    labelRow->addWidget(new KitText(viewText(formatByteCount(gauge.capacity)), styleFont(TextStyle::caption).monospacedDigits(),
                                     tokens::inkBody));
     driveColumn->addWidget(labels);
     const auto segments =
         uninstallDriveSegments(finished ? UninstallBarPhase::finished : UninstallBarPhase::removing,
                                UninstallWording::runReclaimLabel(run), "Available", gauge.capacity, gauge.free, gauge.segment);
     bar_ = new CapacityBar(segments, BarGeometry::CapacitySettings{18, 0, 2, 0}, CapacityBar::Track{},
-                           qs(UninstallWording::runDriveText(run)));
+                           viewText(UninstallWording::runDriveText(run)));
     driveColumn->addWidget(bar_);
     driveColumn->addWidget(new CapacityLegend(segments, CapacityLegend::Presentation::inlined, Qt::Horizontal, nullptr,
                                               {}, std::nullopt));
@@ -108,8 +107,8 @@ UninstallRunBody::UninstallRunBody(AppsState& apps, UninstallReviewPlan plan, QW
         auto* notes = new QWidget;
         auto* notesColumn = column(notes, 12);
         for (const auto& note : noteList) {
-            auto* line = new ReadoutRow(note.symbol, noteTint(note.id), qs(note.text),
-                                        note.trailing ? std::optional(qs(*note.trailing)) : std::nullopt);
+            auto* line = new ReadoutRow(note.symbol, noteTint(note.id), viewText(note.text),
+                                        note.trailing ? std::optional(viewText(*note.trailing)) : std::nullopt);
             notes_.push_back(line);
             notesColumn->addWidget(line);
         }

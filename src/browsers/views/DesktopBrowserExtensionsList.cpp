@@ -32,7 +32,7 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-QString translated(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
+QString translatedWords(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
 
 MiniChip* toneChip(const QString& content, ColorToken tone) {
     return new MiniChip(content, std::nullopt, tone, tone.at(0.14));
@@ -97,7 +97,7 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
 
     auto* counts = new QWidget;
     auto* countColumn = columnLayout(counts, 1);
-    auto* count = new KitText(translated(BrowserWording::extensionCountText(profile)), styleFont(TextStyle::caption),
+    auto* count = new KitText(translatedWords(BrowserWording::extensionCountText(profile)), styleFont(TextStyle::caption),
                               tokens::inkMuted);
     count->setAlignment(Qt::AlignRight);
     countColumn->addWidget(count, 0, Qt::AlignRight);
@@ -118,9 +118,9 @@ QWidget* unreadableSection(const UnreadableBrowser& browser) {
     headerLine->addWidget(new BrowserIconView(browser.bundleID, 26));
     headerLine->addWidget(line(text(browser.name), styleFont(TextStyle::headline), tokens::inkLabel), 1);
     column->addWidget(header);
-    auto* note = paragraph(translated(BrowserWording::unreadableNote()), styleFont(TextStyle::subheadline),
+    auto* note = paragraph(translatedWords(BrowserWording::unreadableNote()), styleFont(TextStyle::subheadline),
                            tokens::inkMuted);
-    note->setAccessibleName(translated(BrowserWording::unreadableAccessibleNote(browser.name)));
+    note->setAccessibleName(translatedWords(BrowserWording::unreadableAccessibleNote(browser.name)));
     // Level with the notes under the profiles' rows.
     auto* inset = new QWidget;
     columnLayout(inset, 0, {8, 0, 0, 0})->addWidget(note);
@@ -168,13 +168,13 @@ double paintChip(QPainter& painter, double x, double centreY, const BrowserExten
 BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QWidget* parent)
     : HoverHighlight(12, parent), id_(extension.id()), iconPath_(extension.iconPath), folder_(extension.folderPath), name_(text(extension.name)) {
     if (auto state = BrowserWording::stateChipText(extension)) {
-        chips_.push_back({translated(*state), tokens::inkMuted, tokens::surfaceFill});
+        chips_.push_back({translatedWords(*state), tokens::inkMuted, tokens::surfaceFill});
     }
     if (auto source = BrowserWording::sourceChipText(extension.installSource)) {
         if (extension.installSource == ExtensionInstallSource::sideloaded) {
-            chips_.push_back({translated(*source), tokens::amberText2, tokens::amberText2.at(0.14)});
+            chips_.push_back({translatedWords(*source), tokens::amberText2, tokens::amberText2.at(0.14)});
         } else {
-            chips_.push_back({translated(*source), tokens::inkMuted, tokens::surfaceFill});
+            chips_.push_back({translatedWords(*source), tokens::inkMuted, tokens::surfaceFill});
         }
     }
     detail_ = QStringLiteral("v") + text(extension.version);
@@ -183,8 +183,8 @@ BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QW
                    QObject::tr("Updated %1").arg(text(BrowserWording::abbreviatedDate(*extension.updatedAt)));
     }
     if (auto chip = BrowserWording::siteAccessChip(extension.hostPermissions)) {
-        siteChip_ = chip->allSites ? Chip{translated(chip->text), tokens::amberText2, tokens::amberText2.at(0.14)}
-                                   : Chip{translated(chip->text), tokens::inkMuted, tokens::surfaceFill};
+        siteChip_ = chip->allSites ? Chip{translatedWords(chip->text), tokens::amberText2, tokens::amberText2.at(0.14)}
+                                   : Chip{translatedWords(chip->text), tokens::inkMuted, tokens::surfaceFill};
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(name_);
@@ -304,8 +304,8 @@ QWidget* DesktopBrowserExtensionsList::buildEmpty() {
     } else {
         const auto detail = BrowserWording::extensionsDetail(phase);
         for (KitText* note : SecondaryNoteText::make(
-                 translated(BrowserWording::extensionsTitle(phase)),
-                 detail ? std::optional<QString>(translated(*detail)) : std::nullopt)) {
+                 translatedWords(BrowserWording::extensionsTitle(phase)),
+                 detail ? std::optional<QString>(translatedWords(*detail)) : std::nullopt)) {
             column->addWidget(note);
         }
     }
@@ -333,7 +333,7 @@ QWidget* DesktopBrowserExtensionsList::buildList() {
             if (auto note = BrowserWording::profileExtensionsNote(anyListed, profile.extensionCount.has_value())) {
                 auto* noteRow = new QWidget;
                 auto* noteLayout = columnLayout(noteRow, 0, {16, 4, 16, 6});
-                noteLayout->addWidget(paragraph(translated(*note), styleFont(TextStyle::subheadline), tokens::inkMuted));
+                noteLayout->addWidget(paragraph(translatedWords(*note), styleFont(TextStyle::subheadline), tokens::inkMuted));
                 column->addWidget(noteRow);
             }
         }
@@ -342,7 +342,7 @@ QWidget* DesktopBrowserExtensionsList::buildList() {
     auto* footnote = new QWidget;
     auto* footLayout = columnLayout(footnote, 0, {16, 18, 16, 0});
     footLayout->addWidget(
-        paragraph(translated(BrowserWording::extensionsFootnote()), styleFont(TextStyle::subheadline), tokens::inkMuted));
+        paragraph(translatedWords(BrowserWording::extensionsFootnote()), styleFont(TextStyle::subheadline), tokens::inkMuted));
     column->addWidget(footnote);
     column->addStretch(1);
     return content;

@@ -29,9 +29,9 @@ namespace vantry {
 namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
-QString translated(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
+QString translatedSentence(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
 
-QVBoxLayout* columnLayout(QWidget* owner, int spacing, QMargins margins = {}) {
+QVBoxLayout* profilesColumn(QWidget* owner, int spacing, QMargins margins = {}) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margins);
     layout->setSpacing(spacing);
@@ -63,14 +63,14 @@ BrowserProfileRow::BrowserProfileRow(const BrowserProfile& profile, bool stale, 
     line->addWidget(stale ? new IconTile(symbol_, tokens::amberText2, tokens::amber.at(0.12), 30)
                           : new IconTile(symbol_, tokens::inkBody, tokens::surfaceFill, 30));
     auto* texts = new QWidget;
-    auto* column = columnLayout(texts, 1);
+    auto* column = profilesColumn(texts, 1);
     auto* name = new KitText(text(profile.displayName), FontSpec{13}, tokens::inkLabel);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(name);
     QStringList spoken{text(profile.displayName)};
     if (auto detail = BrowserWording::profileDetailLine(profile, stale, now)) {
         // The address is data; the other lines are our sentences.
-        detail_ = profile.accountEmail && *detail == *profile.accountEmail ? text(*detail) : translated(*detail);
+        detail_ = profile.accountEmail && *detail == *profile.accountEmail ? text(*detail) : translatedSentence(*detail);
         auto* shown = new KitText(detail_, FontSpec{13}, tokens::inkBody);
         shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(shown);
@@ -79,7 +79,7 @@ BrowserProfileRow::BrowserProfileRow(const BrowserProfile& profile, bool stale, 
     line->addWidget(texts, 1);
     line->addSpacing(12);
     if (!profile.extensionCount || *profile.extensionCount > 0) {
-        count_ = translated(BrowserWording::extensionCountText(profile));
+        count_ = translatedSentence(BrowserWording::extensionCountText(profile));
         line->addWidget(new KitText(count_, FontSpec{13}.monospacedDigits(), tokens::inkBody));
         spoken << count_;
     }
@@ -101,7 +101,7 @@ void BrowserProfileRow::paintEvent(QPaintEvent*) {
 
 DesktopBrowserProfilesView::DesktopBrowserProfilesView(BrowserPageContext context, QWidget* parent)
     : QWidget(parent), context_(std::move(context)), watch_(context_.fullDiskAccessGranted) {
-    auto* layout = columnLayout(this, 0);
+    auto* layout = profilesColumn(this, 0);
     scroll_ = new ClearScrollArea;
     layout->addWidget(scroll_);
     PageChromeSlots toolbar;
@@ -144,7 +144,7 @@ std::vector<std::pair<const DetectedBrowser*, const BrowserProfile*>> DesktopBro
 
 QString DesktopBrowserProfilesView::subtitle() const {
     const auto shown = BrowserWording::profilesSubtitle(context_.state->scanPhase(), profileCount());
-    return shown ? translated(*shown) : QString();
+    return shown ? translatedSentence(*shown) : QString();
 }
 
 void DesktopBrowserProfilesView::rebuild() {
@@ -161,17 +161,17 @@ void DesktopBrowserProfilesView::rebuild() {
 
 QWidget* DesktopBrowserProfilesView::buildEmpty() {
     auto* content = new QWidget;
-    auto* column = columnLayout(content, 36, {24, 8, 24, 88});
+    auto* column = profilesColumn(content, 36, {24, 8, 24, 88});
     const BrowserScanPhase phase = context_.state->scanPhase();
     if (phase.kind == BrowserScanPhase::Kind::refused && context_.accessBanner) {
         banner_ = context_.accessBanner([this] { rescan(); });
         column->addWidget(banner_);
     } else {
         auto* note = new QWidget;
-        auto* noteColumn = columnLayout(note, 4, {0, 8, 0, 8});
+        auto* noteColumn = profilesColumn(note, 4, {0, 8, 0, 8});
         const auto detail = BrowserWording::profilesDetail(phase);
-        for (KitText* line : SecondaryNoteText::make(translated(BrowserWording::profilesTitle(phase)),
-                                                     detail ? std::optional<QString>(translated(*detail))
+        for (KitText* line : SecondaryNoteText::make(translatedSentence(BrowserWording::profilesTitle(phase)),
+                                                     detail ? std::optional<QString>(translatedSentence(*detail))
                                                             : std::nullopt)) {
             noteColumn->addWidget(line);
         }
@@ -188,17 +188,17 @@ QWidget* DesktopBrowserProfilesView::buildContent() {
     for (const auto& browser : context_.state->unreadable()) unreadableNames.push_back(browser.name);
 
     auto* content = new QWidget;
-    auto* column = columnLayout(content, 36, {24, 8, 24, 88});
+    auto* column = profilesColumn(content, 36, {24, 8, 24, 88});
 
     auto* summary = new CardSurface(30);
     QVBoxLayout* summaryColumn = summary->contentLayout();
     summaryColumn->setContentsMargins(20, 20, 20, 20);
     summaryColumn->setSpacing(8);
-    headline_ = new KitText(translated(BrowserWording::profilesHeadline(unreadableNames, static_cast<int>(stale.size()))),
+    headline_ = new KitText(translatedSentence(BrowserWording::profilesHeadline(unreadableNames, static_cast<int>(stale.size()))),
                             styleFont(TextStyle::title2, FontWeight::semibold), tokens::inkLabel);
     headline_->setWraps(true);
     summaryColumn->addWidget(headline_);
-    explanation_ = new KitText(translated(BrowserWording::profilesExplanation(static_cast<int>(unreadableNames.size()),
+    explanation_ = new KitText(translatedSentence(BrowserWording::profilesExplanation(static_cast<int>(unreadableNames.size()),
                                                                              static_cast<int>(stale.size()))),
                                FontSpec{13}, tokens::inkBody);
     explanation_->setWraps(true);
@@ -206,12 +206,12 @@ QWidget* DesktopBrowserProfilesView::buildContent() {
     column->addWidget(summary);
 
     auto* section = new QWidget;
-    auto* sectionColumn = columnLayout(section, 10);
+    auto* sectionColumn = profilesColumn(section, 10);
     sectionColumn->addWidget(new PageSectionHeader(tr("What each browser keeps"), PageSectionRegister::page));
     auto* card = new RowsCard(18, 4);
     for (const auto* browser : browsersWithProfiles()) {
         auto* group = new QWidget;
-        auto* groupColumn = columnLayout(group, 0);
+        auto* groupColumn = profilesColumn(group, 0);
         groupColumn->addWidget(browserHeader(browser->bundleID, browser->name, {12, 12, 12, 4}));
         for (const auto& profile : browser->profiles) {
             auto* row = new BrowserProfileRow(profile, BrowserWording::isStale(profile, now), now);
@@ -222,12 +222,12 @@ QWidget* DesktopBrowserProfilesView::buildContent() {
     }
     for (const auto& browser : context_.state->unreadable()) {
         auto* group = new QWidget;
-        auto* groupColumn = columnLayout(group, 2, {12, 12, 12, 12});
+        auto* groupColumn = profilesColumn(group, 2, {12, 12, 12, 12});
         groupColumn->addWidget(browserHeader(browser.bundleID, browser.name, {}));
-        auto* note = new KitText(translated(BrowserWording::unreadableNote()), FontSpec{13}, tokens::inkBody);
+        auto* note = new KitText(translatedSentence(BrowserWording::unreadableNote()), FontSpec{13}, tokens::inkBody);
         note->setWraps(true);
         groupColumn->addWidget(note);
-        group->setAccessibleName(text(browser.name) + QStringLiteral(", ") + translated(BrowserWording::unreadableNote()));
+        group->setAccessibleName(text(browser.name) + QStringLiteral(", ") + translatedSentence(BrowserWording::unreadableNote()));
         card->addRow(group);
     }
     sectionColumn->addWidget(card);

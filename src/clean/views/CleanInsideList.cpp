@@ -29,7 +29,7 @@ namespace {
 constexpr int kSidePadding = 12;
 constexpr int kIconSide = 18;
 constexpr int kSpacing = 10;
-constexpr VantryButtonStyle kPlainStyle{0, false, true, 0};
+constexpr VantryButtonStyle kPlainInsideStyle{0, false, true, 0};
 
 QIcon entryIcon(const CleanInsideEntry& entry) {
     if (entry.path) return SystemArtwork::iconForFile(*entry.path);
@@ -167,7 +167,7 @@ CleanInsideList::CleanInsideList(std::vector<CleanInsideEntry> entries, std::int
     column->addWidget(rows_);
 
     if (entries_.size() > CleanInsideLoading::kFoldedRows) {
-        showAll_ = new VantryButton(kPlainStyle);
+        showAll_ = new VantryButton(kPlainInsideStyle);
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(kSidePadding, 0, kSidePadding, 0);

@@ -1,6 +1,7 @@
 #include "developer/views/ContainersTab.h"
 
 #include "developer/views/DeveloperTabParts.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/HairlinedRows.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/DesktopToolsView.h"
@@ -27,8 +28,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString cliName(const ToolsState& tools) { return tools.containerCli() == "podman" ? QStringLiteral("Podman") : QStringLiteral("Docker"); }
 
@@ -138,15 +137,15 @@ ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::stri
     text->setSpacing(1);
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
-    title->addWidget(new KitText(qs(image_.repoTag), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
+    title->addWidget(new KitText(viewText(image_.repoTag), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
                                  Color(tokens::inkLabel)));
     if (!docker) title->addWidget(new MiniChip(QStringLiteral("container"), std::nullopt, Color(tokens::inkMuted), Color(tokens::surfaceFill)));
     title->addStretch(1);
     text->addLayout(title);
-    if (!image_.created.empty()) text->addWidget(new KitText(qs(image_.created), FontSpec{10}, Color(tokens::inkMuted)));
+    if (!image_.created.empty()) text->addWidget(new KitText(viewText(image_.created), FontSpec{10}, Color(tokens::inkMuted)));
     row->addLayout(text, 1);
     row->addSpacing(8);
-    row->addWidget(new KitText(qs(image_.size), FontSpec{13, FontWeight::bold}.monospacedDigits(), Color(tokens::inkLabel)),
+    row->addWidget(new KitText(viewText(image_.size), FontSpec{13, FontWeight::bold}.monospacedDigits(), Color(tokens::inkLabel)),
                    0, Qt::AlignVCenter);
     if (busy) {
         row->addWidget(busyRowLabel(*busy), 0, Qt::AlignVCenter);
@@ -170,8 +169,8 @@ ContainerRow::ContainerRow(DesktopToolsView* page, ContainerInstance container, 
     row->addWidget(new StatusDot(container_.running), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    text->addWidget(new KitText(qs(container_.name), FontSpec{13, FontWeight::semibold}, Color(tokens::inkLabel)));
-    auto* detail = new KitText(qs(container_.image + " \u00B7 " + container_.status),
+    text->addWidget(new KitText(viewText(container_.name), FontSpec{13, FontWeight::semibold}, Color(tokens::inkLabel)));
+    auto* detail = new KitText(viewText(container_.image + " \u00B7 " + container_.status),
                                FontSpec{10, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted));
     detail->setElideMode(Qt::ElideRight);
     text->addWidget(detail);

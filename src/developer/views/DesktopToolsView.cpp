@@ -53,7 +53,7 @@ namespace vantry {
 
 namespace {
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
+AppServices* toolsServices(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 }  // namespace
 
@@ -159,7 +159,7 @@ void DesktopToolsView::setTab(ToolsSubTab tab) {
 }
 
 void DesktopToolsView::loadVisibleTab() {
-    AppServices* services = servicesOf(this);
+    AppServices* services = toolsServices(this);
     if (!services) return;
     if (disk_.devTools().empty() && services->disk) services->disk->scanDeveloperTools();
     if (!services->tools) return;
@@ -187,11 +187,11 @@ void DesktopToolsView::openPendingToolchain() {
 }
 
 void DesktopToolsView::checkUpdates() {
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->checkGlobalUpdates();
+    if (AppServices* services = toolsServices(this); services && services->tools) services->tools->checkGlobalUpdates();
 }
 
 void DesktopToolsView::rescanVisibleTab() {
-    AppServices* services = servicesOf(this);
+    AppServices* services = toolsServices(this);
     if (!services) return;
     switch (tab_) {
         case ToolsSubTab::languages:
@@ -318,7 +318,7 @@ ProfileData DesktopToolsView::runtimeProfile(const RuntimeInfo& runtime) {
 }
 
 void DesktopToolsView::revealPath(const std::string& path) {
-    if (AppServices* services = servicesOf(this); services && services->disk) services->disk->revealInFinder({path});
+    if (AppServices* services = toolsServices(this); services && services->disk) services->disk->revealInFinder({path});
 }
 
 }  // namespace vantry

@@ -37,6 +37,7 @@
 #include "ui/views/SheetCloseButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/ViewText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -55,9 +56,7 @@ namespace vantry {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
+AppServices* actionServices(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 constexpr QSize kToolchainSheetSize{480, 580};
 
@@ -65,7 +64,7 @@ constexpr QSize kToolchainSheetSize{480, 580};
 
 
 void DesktopToolsView::copyText(const std::string& text) {
-    if (AppServices* services = servicesOf(this); services && services->disk) services->disk->copyToPasteboard(text);
+    if (AppServices* services = actionServices(this); services && services->disk) services->disk->copyToPasteboard(text);
 }
 
 void DesktopToolsView::confirm(const QString& title, const QString& message, const QString& confirmLabel,
@@ -76,15 +75,15 @@ void DesktopToolsView::confirm(const QString& title, const QString& message, con
         this, title, message, confirmLabel,
         [self, run] {
             if (!self) return;
-            if (AppServices* services = servicesOf(self); services && services->tools) run(*services->tools);
+            if (AppServices* services = actionServices(self); services && services->tools) run(*services->tools);
         },
         [] {});
 }
 
 void DesktopToolsView::askUninstallGlobal(const GlobalPackage& package) {
     if (package.uninstall.empty()) return;
-    confirm(tr("Uninstall %1?").arg(qs(package.name)),
-            tr("Removes the global %1 package %2 from disk \u2014 permanent.").arg(qs(package.manager), qs(package.name)),
+    confirm(tr("Uninstall %1?").arg(viewText(package.name)),
+            tr("Removes the global %1 package %2 from disk \u2014 permanent.").arg(viewText(package.manager), viewText(package.name)),
             tr("Uninstall"), [package](ToolsServicing& tools) { tools.uninstallGlobal(package); });
 }
 
@@ -95,31 +94,31 @@ void DesktopToolsView::askPrune() {
 }
 
 void DesktopToolsView::askRemoveImage(const ContainerImage& image) {
-    confirm(tr("Remove image %1?").arg(qs(image.repoTag)),
-            tr("Deletes the image %1 from disk. It re-pulls when next needed.").arg(qs(image.repoTag)), tr("Remove"),
+    confirm(tr("Remove image %1?").arg(viewText(image.repoTag)),
+            tr("Deletes the image %1 from disk. It re-pulls when next needed.").arg(viewText(image.repoTag)), tr("Remove"),
             [image](ToolsServicing& tools) { tools.removeImage(image); });
 }
 
 void DesktopToolsView::askRemoveContainer(const ContainerInstance& container) {
-    confirm(tr("Remove container %1?").arg(qs(container.name)),
-            tr("Deletes the container %1 and its writable layer \u2014 permanent.").arg(qs(container.name)), tr("Remove"),
+    confirm(tr("Remove container %1?").arg(viewText(container.name)),
+            tr("Deletes the container %1 and its writable layer \u2014 permanent.").arg(viewText(container.name)), tr("Remove"),
             [container](ToolsServicing& tools) { tools.removeContainer(container); });
 }
 
 void DesktopToolsView::askDeleteSimulator(const SimDevice& device) {
-    confirm(tr("Delete simulator %1?").arg(qs(device.name)),
-            tr("Deletes %1 and all its data from disk \u2014 permanent.").arg(qs(device.name)), tr("Delete"),
+    confirm(tr("Delete simulator %1?").arg(viewText(device.name)),
+            tr("Deletes %1 and all its data from disk \u2014 permanent.").arg(viewText(device.name)), tr("Delete"),
             [device](ToolsServicing& tools) { tools.deleteSimulator(device); });
 }
 
 void DesktopToolsView::askDeleteUnavailableSimulators(int count) {
-    confirm(qs(formatCountMessage("{count, plural, one {Delete # unavailable simulator?} other {Delete # unavailable simulators?}}", count)),
+    confirm(viewText(formatCountMessage("{count, plural, one {Delete # unavailable simulator?} other {Delete # unavailable simulators?}}", count)),
             tr("Removes every simulator whose iOS runtime is gone, plus their data \u2014 permanent."), tr("Delete"),
             [](ToolsServicing& tools) { tools.deleteUnavailableSimulators(); });
 }
 
 void DesktopToolsView::toggleContainer(const ContainerInstance& container) {
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->toggleContainer(container);
+    if (AppServices* services = actionServices(this); services && services->tools) services->tools->toggleContainer(container);
 }
 
 // MARK: sheets
@@ -202,11 +201,11 @@ void DesktopToolsView::setBrewFilter(const QString& filter) {
 }
 
 void DesktopToolsView::updateAllBrew() {
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->upgradeAllBrew();
+    if (AppServices* services = actionServices(this); services && services->tools) services->tools->upgradeAllBrew();
 }
 
 void DesktopToolsView::upgradeBrewItem(const BrewItem& item) {
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->upgradeBrew(item);
+    if (AppServices* services = actionServices(this); services && services->tools) services->tools->upgradeBrew(item);
 }
 
 void DesktopToolsView::updateSelectedBrew() {
@@ -217,9 +216,9 @@ void DesktopToolsView::updateSelectedBrew() {
 }
 
 void DesktopToolsView::askRemoveBrew(const BrewItem& item) {
-    confirm(tr("Remove %1?").arg(qs(item.name)),
+    confirm(tr("Remove %1?").arg(viewText(item.name)),
             tr("Uninstalls the Homebrew %1 %2 from disk \u2014 permanent, not moved to Trash.")
-                .arg(item.isCask ? tr("cask") : tr("formula"), qs(item.name)),
+                .arg(item.isCask ? tr("cask") : tr("formula"), viewText(item.name)),
             tr("Remove"), [item](ToolsServicing& tools) { tools.uninstallBrew(item); });
 }
 
@@ -232,7 +231,7 @@ void DesktopToolsView::askUninstallSelectedBrew() {
         [self] {
             if (!self) return;
             // The selection as it is now; the queue in the service runs them one after another.
-            if (AppServices* services = servicesOf(self); services && services->tools) {
+            if (AppServices* services = actionServices(self); services && services->tools) {
                 for (const auto& item : self->selectedBrewItems()) services->tools->uninstallBrew(item);
             }
             self->setSelectedBrew({});

@@ -36,6 +36,7 @@
 #include "ui/views/SheetCloseButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/ViewText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -56,9 +57,7 @@ namespace {
 
 std::string trimmedText(const QString& text) { return std::string(trimmedHorizontally(text.toStdString())); }
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
+AppServices* globalsServices(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 // A round dot in the manager's colour, as the picker's option icon.
 QIcon dotIcon(const Color& color, const QWidget* context, int side) {
@@ -146,7 +145,7 @@ QWidget* DesktopToolsView::globalBody() {
         auto* heading = new QHBoxLayout;
         heading->setSpacing(8);
         heading->addWidget(new ColourDot(toolColor(packageManagerColor(manager)), 8), 0, Qt::AlignVCenter);
-        heading->addWidget(new KitText(qs(manager), FontSpec{11, FontWeight::bold, FontDesign::monospaced},
+        heading->addWidget(new KitText(viewText(manager), FontSpec{11, FontWeight::bold, FontDesign::monospaced},
                                        Color(tokens::inkBody)));
         heading->addWidget(new KitText("(" + QString::number(members.size()) + ")", FontSpec{11}, Color(tokens::inkMuted)));
         heading->addStretch(1);
@@ -198,9 +197,9 @@ QWidget* DesktopToolsView::installBar() {
     picker_->setIconSize(QSize(9, 9));
     picker_->setAccessibleName(tr("Package manager"));
     for (const auto& manager : globalManagers(tools_.globalPackages())) {
-        picker_->addItem(dotIcon(toolColor(packageManagerColor(manager)), this, 9), qs(manager), qs(manager));
+        picker_->addItem(dotIcon(toolColor(packageManagerColor(manager)), this, 9), viewText(manager), viewText(manager));
     }
-    picker_->setCurrentIndex(std::max(0, picker_->findData(qs(globalManager_))));
+    picker_->setCurrentIndex(std::max(0, picker_->findData(viewText(globalManager_))));
     connect(picker_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (picker_ && index >= 0) globalManager_ = picker_->itemData(index).toString().toStdString();
     });
@@ -236,14 +235,14 @@ void DesktopToolsView::refreshInstallButton() {
 
 void DesktopToolsView::setGlobalManager(std::string manager) {
     globalManager_ = std::move(manager);
-    if (picker_) picker_->setCurrentIndex(std::max(0, picker_->findData(qs(globalManager_))));
+    if (picker_) picker_->setCurrentIndex(std::max(0, picker_->findData(viewText(globalManager_))));
 }
 
 void DesktopToolsView::installGlobal() {
     if (!globalName_) return;
     const std::string name = trimmedText(globalName_->text());
     if (name.empty()) return;
-    if (AppServices* services = servicesOf(this); services && services->tools)
+    if (AppServices* services = globalsServices(this); services && services->tools)
         services->tools->installGlobal(globalManager_, name);
     globalName_->clear();
 }
@@ -276,7 +275,7 @@ ProfileData DesktopToolsView::globalProfile(const GlobalPackage& package) {
 void DesktopToolsView::openGlobalProfile(const GlobalPackage& package) { showProfile(globalProfile(package)); }
 
 void DesktopToolsView::updateGlobal(const GlobalPackage& package) {
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->upgradeGlobal(package);
+    if (AppServices* services = globalsServices(this); services && services->tools) services->tools->upgradeGlobal(package);
 }
 
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #include "developer/views/HomebrewTab.h"
 
+#include "ui/views/ViewText.h"
 #include "ui/views/HairlinedRows.h"
 #include "base/TextCase.h"
 #include "developer/services/ToolsState.h"
@@ -31,18 +32,12 @@
 
 namespace vantry {
 
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 std::vector<BrewItem> HomebrewTab::shownItems(const std::vector<BrewItem>& items, const QString& filter) {
     const QString query = QString::fromStdString(std::string(trimmedHorizontally(filter.toStdString()))).toLower();
     if (query.isEmpty()) return items;
     std::vector<BrewItem> shown;
     std::copy_if(items.begin(), items.end(), std::back_inserter(shown),
-                 [&](const BrewItem& item) { return qs(item.name).toLower().contains(query); });
+                 [&](const BrewItem& item) { return viewText(item.name).toLower().contains(query); });
     return shown;
 }
 
@@ -138,16 +133,16 @@ BrewRow::BrewRow(DesktopToolsView* page, BrewItem item, bool selected, const std
     auto* check = new Checkbox(selected_ ? CheckState::on : CheckState::off, [target, shown] {
         if (target) target->toggleBrewSelection(shown.id);
     });
-    check->setAccessibleName(tr("Select %1").arg(qs(item_.name)));
+    check->setAccessibleName(tr("Select %1").arg(viewText(item_.name)));
     row->addWidget(check, 0, Qt::AlignVCenter);
     row->addWidget(new IconTile(item_.isCask ? "shippingbox" : "mug", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0,
                    Qt::AlignVCenter);
-    row->addWidget(new KitText(qs(item_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced}, Color(tokens::inkLabel)),
+    row->addWidget(new KitText(viewText(item_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced}, Color(tokens::inkLabel)),
                    0, Qt::AlignVCenter);
     if (item_.outdated) {
-        row->addWidget(new VersionBump(qs(item_.version), qs(item_.latest)), 0, Qt::AlignVCenter);
+        row->addWidget(new VersionBump(viewText(item_.version), viewText(item_.latest)), 0, Qt::AlignVCenter);
     } else {
-        row->addWidget(new KitText(qs(item_.version), FontSpec{11, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted)),
+        row->addWidget(new KitText(viewText(item_.version), FontSpec{11, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted)),
                        0, Qt::AlignVCenter);
     }
     row->addWidget(new MiniChip(item_.isCask ? tr("cask") : tr("formula"), std::nullopt, Color(tokens::inkMuted),

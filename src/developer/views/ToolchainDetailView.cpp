@@ -1,5 +1,6 @@
 #include "base/TextCase.h"
 #include "developer/views/ToolchainDetailView.h"
+#include "ui/views/ViewText.h"
 
 #include "base/CountWording.h"
 #include "developer/services/ToolsServicing.h"
@@ -37,8 +38,6 @@ namespace vantry {
 namespace {
 
 std::string trimmedText(const QString& text) { return std::string(trimmedHorizontally(text.toStdString())); }
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
@@ -111,8 +110,8 @@ QWidget* ToolchainDetailView::header() {
                    Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    text->addWidget(new KitText(qs(entry->name), FontSpec{15, FontWeight::bold}, Color(tokens::inkLabel)));
-    text->addWidget(new KitText(qs(entry->detail + " \u00B7 " + formatSizeGB(entry->sizeGB) + " \u00B7 used " +
+    text->addWidget(new KitText(viewText(entry->name), FontSpec{15, FontWeight::bold}, Color(tokens::inkLabel)));
+    text->addWidget(new KitText(viewText(entry->detail + " \u00B7 " + formatSizeGB(entry->sizeGB) + " \u00B7 used " +
                                    relativeAgeText(entry->lastUsed)),
                                 FontSpec{12}, Color(tokens::inkMuted)));
     row->addLayout(text, 1);
@@ -253,11 +252,11 @@ ToolPackageRow::ToolPackageRow(ToolchainDetailView* view, ToolPackage package, s
     line->setSpacing(12);
     auto* names = new QHBoxLayout;
     names->setSpacing(8);
-    names->addWidget(new KitText(qs(package_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
+    names->addWidget(new KitText(viewText(package_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
                                  Color(tokens::inkLabel)));
     if (!package_.detail.empty()) {
         const Color ink = package_.detail == "in use" ? Color(tokens::teal) : Color(tokens::inkMuted);
-        names->addWidget(new MiniChip(qs(package_.detail), std::nullopt, ink, ink.opacity(0.12)));
+        names->addWidget(new MiniChip(viewText(package_.detail), std::nullopt, ink, ink.opacity(0.12)));
     }
     if (package_.outdated) {
         names->addWidget(new MiniChip(tr("outdated"), std::nullopt, Color(tokens::amberText2), Color(tokens::amber.at(0.12))));
@@ -266,7 +265,7 @@ ToolPackageRow::ToolPackageRow(ToolchainDetailView* view, ToolPackage package, s
     line->addStretch(1);
     line->addSpacing(8);
     if (package_.sizeGB >= 0.01) {
-        line->addWidget(new KitText(qs(formatSizeGB(package_.sizeGB)), FontSpec{13, FontWeight::bold}.monospacedDigits(),
+        line->addWidget(new KitText(viewText(formatSizeGB(package_.sizeGB)), FontSpec{13, FontWeight::bold}.monospacedDigits(),
                                     Color(tokens::inkLabel)));
     }
     QPointer<ToolchainDetailView> target(view);
@@ -306,7 +305,7 @@ ToolPackageRow::ToolPackageRow(ToolchainDetailView* view, ToolPackage package, s
     column->addLayout(line);
     if (confirming) {
         confirm_ = new InlineConfirm(
-            tr("Remove %1? Reinstallable.").arg(qs(package_.name)), tr("Remove"),
+            tr("Remove %1? Reinstallable.").arg(viewText(package_.name)), tr("Remove"),
             [target] {
                 if (target) target->setConfirmingRemove(std::nullopt);
             },
@@ -317,7 +316,7 @@ ToolPackageRow::ToolPackageRow(ToolchainDetailView* view, ToolPackage package, s
             });
         column->addWidget(confirm_);
     }
-    setAccessibleName(qs(package_.name));
+    setAccessibleName(viewText(package_.name));
 }
 
 QAction* ToolPackageRow::action(const QString& text) const {

@@ -2,6 +2,7 @@
 
 #include "developer/views/DeveloperTabParts.h"
 #include "developer/views/DesktopToolsView.h"
+#include "ui/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/IconTile.h"
 #include "ui/views/KitText.h"
@@ -23,12 +24,6 @@
 
 namespace vantry {
 
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 Color toolColor(const ToolColour& colour) {
     switch (colour.kind) {
         case ToolColour::Kind::rgb: return Color(Rgba{colour.red, colour.green, colour.blue, 1});
@@ -44,7 +39,7 @@ QWidget* busyRowLabel(const std::string& label) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new Spinner(Spinner::Size::mini), 0, Qt::AlignVCenter);
-    row->addWidget(new KitText(qs(label) + QStringLiteral("\u2026"), FontSpec{11, FontWeight::semibold},
+    row->addWidget(new KitText(viewText(label) + QStringLiteral("\u2026"), FontSpec{11, FontWeight::semibold},
                                Color(tokens::inkMuted)),
                    0, Qt::AlignVCenter);
     return holder;
@@ -80,15 +75,15 @@ RuntimeRow::RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* par
     text->setSpacing(1);
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
-    title->addWidget(new KitText(qs(runtime_.name), FontSpec{13, FontWeight::semibold}, Color(tokens::inkLabel)));
+    title->addWidget(new KitText(viewText(runtime_.name), FontSpec{13, FontWeight::semibold}, Color(tokens::inkLabel)));
     if (runtime_.version != "\u2014") {
-        title->addWidget(new KitText(qs(runtime_.version), FontSpec{12, FontWeight::regular, FontDesign::monospaced},
+        title->addWidget(new KitText(viewText(runtime_.version), FontSpec{12, FontWeight::regular, FontDesign::monospaced},
                                      Color(tokens::inkMuted)));
     }
-    title->addWidget(new MiniChip(qs(runtime_.source), std::nullopt, Color(tokens::inkMuted), Color(tokens::surfaceFill)));
+    title->addWidget(new MiniChip(viewText(runtime_.source), std::nullopt, Color(tokens::inkMuted), Color(tokens::surfaceFill)));
     title->addStretch(1);
     text->addLayout(title);
-    auto* path = new KitText(qs(page ? page->abbreviated(runtime_.path) : runtime_.path),
+    auto* path = new KitText(viewText(page ? page->abbreviated(runtime_.path) : runtime_.path),
                              FontSpec{10, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted));
     path->setElideMode(Qt::ElideMiddle);
     text->addWidget(path);
@@ -99,7 +94,7 @@ RuntimeRow::RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* par
     const bool managed = runtime_.managerToolId.has_value();
     setToolTip(managed ? tr("Manage versions \u00B7 double-click for the full profile") : tr("Full profile"));
     PlainToolTip::install(this);
-    setAccessibleName(qs(runtime_.name + " " + runtime_.version + ", " + runtime_.source));
+    setAccessibleName(viewText(runtime_.name + " " + runtime_.version + ", " + runtime_.source));
     setAccessibleDescription(managed ? tr("Opens its installed versions") : tr("Opens its full profile"));
 
     menu_ = new RowMenu(this);
@@ -151,14 +146,14 @@ GlobalRow::GlobalRow(DesktopToolsView* page, GlobalPackage package, QWidget* par
     : HoverHighlight(12, parent), page_(page), package_(std::move(package)) {
     auto* row = tabRowLayout(this);
     row->addWidget(new IconTile("terminal", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0, Qt::AlignVCenter);
-    auto* name = new KitText(qs(package_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
+    auto* name = new KitText(viewText(package_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
                              Color(tokens::inkLabel));
     name->setElideMode(Qt::ElideRight);
     row->addWidget(name, 0, Qt::AlignVCenter);
     if (hasUpdate(package_)) {
-        row->addWidget(new VersionBump(qs(package_.version), qs(*package_.latest)), 0, Qt::AlignVCenter);
+        row->addWidget(new VersionBump(viewText(package_.version), viewText(*package_.latest)), 0, Qt::AlignVCenter);
     } else {
-        row->addWidget(new KitText(qs(package_.version), FontSpec{11, FontWeight::regular, FontDesign::monospaced},
+        row->addWidget(new KitText(viewText(package_.version), FontSpec{11, FontWeight::regular, FontDesign::monospaced},
                                    Color(tokens::inkMuted)),
                        0, Qt::AlignVCenter);
     }
@@ -167,7 +162,7 @@ GlobalRow::GlobalRow(DesktopToolsView* page, GlobalPackage package, QWidget* par
     trailing_ = new QHBoxLayout;
     trailing_->setSpacing(8);
     row->addLayout(trailing_);
-    setAccessibleName(qs(package_.name));
+    setAccessibleName(viewText(package_.name));
     buildTrailing();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MountTableWatch.h"
+#include "system/DevicesLog.h"
 
 #include <QSocketNotifier>
 
@@ -16,11 +17,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& devicesLog() {
-    static const Log log("com.dunmarrow.vantry", "devices");
-    return log;
-}
 
 constexpr int kSettleMilliseconds = 500;
 

@@ -4,15 +4,11 @@
 #include "base/services/BackgroundLane.h"
 #include "devices/services/DevicesState.h"
 #include "platform/Log.h"
+#include "system/DevicesLog.h"
 
 namespace vantry {
 
 namespace {
-
-const Log& devicesLog() {
-    static const Log log("com.dunmarrow.vantry", "devices");
-    return log;
-}
 
 constexpr const char* kBluetoothIcon = "dot.radiowaves.left.and.right";
 

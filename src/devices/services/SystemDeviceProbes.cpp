@@ -10,6 +10,7 @@
 #include "platform/SettingsPane.h"
 #include "platform/VolumeCapacity.h"
 #include "processes/CommandPresence.h"
+#include "system/DevicesLog.h"
 
 #include <QDBusConnection>
 
@@ -21,11 +22,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& devicesLog() {
-    static const Log log("com.dunmarrow.vantry", "devices");
-    return log;
-}
 
 constexpr int kUnpairMilliseconds = 10'000;
 constexpr auto kCapacityLimit = std::chrono::seconds(2);

@@ -1,6 +1,7 @@
 #include "devices/views/DesktopDevicesView.h"
 
 #include "base/CountWording.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/HairlinedRows.h"
 #include "devices/BluetoothDeviceClass.h"
 #include "devices/services/DevicesServicing.h"
@@ -41,9 +42,7 @@ namespace vantry {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
+AppServices* devicesServices(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 // A text action in one colour: the row's Eject, Quit and the bar's Deselect all.
 class InkTextButton final : public KitTextButton {
@@ -56,7 +55,7 @@ private:
     Color ink_;
 };
 
-QWidget* note(const QString& title) {
+QWidget* deviceNote(const QString& title) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 8, 0, 8);
@@ -73,7 +72,7 @@ QWidget* footnote(const QString& text) {
 
 KitText* plainText(const std::string& text, const FontSpec& font, const Color& color) {
     // Names, kinds, addresses and paths come from the system: shown as they are.
-    auto* label = new KitText(qs(text), font, color);
+    auto* label = new KitText(viewText(text), font, color);
     label->setElideMode(Qt::ElideRight);
     return label;
 }
@@ -87,7 +86,7 @@ class DeviceRow final : public QWidget {
 public:
     DeviceRow(const BluetoothDevice& device, bool selected, DesktopDevicesView* page) : device_(device), page_(page) {
         setObjectName("deviceRow");
-        setAccessibleName(qs(device.name));
+        setAccessibleName(viewText(device.name));
         selected_ = selected;
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
@@ -121,7 +120,7 @@ public:
             row->addWidget(level);
         }
         auto* box = new Checkbox(selected ? CheckState::on : CheckState::off, [this] { page_->toggleSelection(device_); });
-        box->setLabel(tr("Select %1").arg(qs(device.name)));
+        box->setLabel(tr("Select %1").arg(viewText(device.name)));
         box->setColors(Color(tokens::brand2), Color(tokens::inkMuted));
         row->addWidget(box);
     }
@@ -167,7 +166,7 @@ class VolumeRow final : public QWidget {
 public:
     VolumeRow(const MountedVolume& volume, bool ejecting, const std::string& home, DesktopDevicesView* page) {
         setObjectName("volumeRow");
-        setAccessibleName(qs(volume.name));
+        setAccessibleName(viewText(volume.name));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -347,7 +346,7 @@ void DesktopDevicesView::refreshSortMenu() {
 }
 
 QString DesktopDevicesView::subtitle() const {
-    return qs(devicesCountLine(tab_, state_.bluetoothDevices().size(), state_.volumes().size(),
+    return viewText(devicesCountLine(tab_, state_.bluetoothDevices().size(), state_.volumes().size(),
                                state_.bluetoothRunning() || !state_.bluetoothDevices().empty()));
 }
 
@@ -393,7 +392,7 @@ int DesktopDevicesView::bottomInset() const {
 }
 
 void DesktopDevicesView::scan() {
-    if (AppServices* services = servicesOf(this); services && services->devices) services->devices->scan();
+    if (AppServices* services = devicesServices(this); services && services->devices) services->devices->scan();
 }
 
 void DesktopDevicesView::showEvent(QShowEvent* event) {
@@ -404,12 +403,12 @@ void DesktopDevicesView::showEvent(QShowEvent* event) {
 void DesktopDevicesView::askToForget(const BluetoothDevice& device) {
     QPointer<DesktopDevicesView> self(this);
     dialog_ = new ConfirmationDialog(
-        this, tr("Forget %1?").arg(qs(device.name)),
-        tr("Unpairs %1 from this computer. You'll need to pair it again to reconnect.").arg(qs(device.name)),
+        this, tr("Forget %1?").arg(viewText(device.name)),
+        tr("Unpairs %1 from this computer. You'll need to pair it again to reconnect.").arg(viewText(device.name)),
         tr("Forget"),
         [self, device] {
             if (!self) return;
-            if (AppServices* services = servicesOf(self); services && services->devices) services->devices->forgetDevice(device);
+            if (AppServices* services = devicesServices(self); services && services->devices) services->devices->forgetDevice(device);
         },
         [] {});
 }
@@ -432,7 +431,7 @@ void DesktopDevicesView::askToForgetSelected() {
             if (!self) return;
             // Worked out as the button is pressed, then the selection empties.
             const auto devices = self->selectedDevices();
-            if (AppServices* services = servicesOf(self); services && services->devices) {
+            if (AppServices* services = devicesServices(self); services && services->devices) {
                 services->devices->forgetDevices(devices);
             }
             self->selected_.clear();
@@ -444,7 +443,7 @@ void DesktopDevicesView::askToForgetSelected() {
 
 void DesktopDevicesView::askToQuit(const VolumeBlocker& blocker) {
     QPointer<DesktopDevicesView> self(this);
-    const QString command = qs(blocker.command);
+    const QString command = viewText(blocker.command);
     dialog_ = new ConfirmationDialog(
         this, tr("Quit %1?").arg(command),
         tr("Tells %1 (pid %2) to stop. It is not asked to save first, so unsaved work is lost, and a process that "
@@ -455,7 +454,7 @@ void DesktopDevicesView::askToQuit(const VolumeBlocker& blocker) {
         [self, blocker] {
             if (!self || blocker.pid < 2) return;
             // The process the user saw, by its start time, never a later one with the pid.
-            if (AppServices* services = servicesOf(self); services && services->processes) {
+            if (AppServices* services = devicesServices(self); services && services->processes) {
                 services->processes->signal(ProcessToken{blocker.pid, blocker.startTime}, false);
             }
         },
@@ -463,11 +462,11 @@ void DesktopDevicesView::askToQuit(const VolumeBlocker& blocker) {
 }
 
 void DesktopDevicesView::eject(const MountedVolume& volume) {
-    if (AppServices* services = servicesOf(this); services && services->devices) services->devices->ejectVolume(volume);
+    if (AppServices* services = devicesServices(this); services && services->devices) services->devices->ejectVolume(volume);
 }
 
 void DesktopDevicesView::copyAddress(const BluetoothDevice& device) {
-    if (AppServices* services = servicesOf(this); services && services->disk) services->disk->copyToPasteboard(device.address);
+    if (AppServices* services = devicesServices(this); services && services->disk) services->disk->copyToPasteboard(device.address);
 }
 
 QWidget* DesktopDevicesView::bluetoothSection() {
@@ -476,14 +475,14 @@ QWidget* DesktopDevicesView::bluetoothSection() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     if (state_.bluetoothDevices().empty()) {
-        column->addWidget(note(state_.scanning()            ? tr("Scanning Bluetooth…")
+        column->addWidget(deviceNote(state_.scanning()            ? tr("Scanning Bluetooth…")
                                : !state_.bluetoothRunning() ? tr("Bluetooth is not running on this computer.")
                                                             : tr("No paired Bluetooth devices.")));
         return section;
     }
     const auto shown = visibleDevices(state_.bluetoothDevices(), query_.toStdString(), sort_, sortAsc_);
     if (shown.empty()) {
-        column->addWidget(note(tr("No devices match \"%1\".").arg(query_)));
+        column->addWidget(deviceNote(tr("No devices match \"%1\".").arg(query_)));
         return section;
     }
     column->addWidget(hairlinedCard(false, shown, [this](const auto& device) {
@@ -500,12 +499,12 @@ QWidget* DesktopDevicesView::volumesSection() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     if (state_.volumes().empty()) {
-        column->addWidget(note(state_.scanning() ? tr("Scanning volumes…") : tr("No mounted volumes.")));
+        column->addWidget(deviceNote(state_.scanning() ? tr("Scanning volumes…") : tr("No mounted volumes.")));
         return section;
     }
     const auto shown = visibleVolumes(state_.volumes(), query_.toStdString());
     if (shown.empty()) {
-        column->addWidget(note(tr("No volumes match \"%1\".").arg(query_)));
+        column->addWidget(deviceNote(tr("No volumes match \"%1\".").arg(query_)));
         return section;
     }
     column->addWidget(hairlinedCard(false, shown, [this](const auto& volume) {

@@ -10,6 +10,7 @@
 #include "files/FolderListing.h"
 #include "files/ScanScope.h"
 #include "leftovers/ReferenceCorpus.h"
+#include "platform/AreaLogs.h"
 #include "platform/AutostartEntries.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Log.h"
@@ -22,15 +23,6 @@
 #include <algorithm>
 
 namespace vantry {
-
-namespace {
-
-const Log& leftoversLog() {
-    static const Log log("leftovers");
-    return log;
-}
-
-}  // namespace
 
 LeftoverSurvey::Fence leftoverFence(const Places& places) {
     LeftoverSurvey::Fence fence;

@@ -1,6 +1,8 @@
 // The developer, config and environment surveys, the suggested fixes that
 // follow from them, clearing a dot-folder's cache, and the two file actions.
 #include "disk/services/DiskService.h"
+
+#include "base/ByteUnits.h"
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
 #include "platform/SystemRoot.h"
@@ -13,7 +15,6 @@ namespace vantry {
 
 namespace {
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
 constexpr long kStaleDays = 365;
 
 }  // namespace

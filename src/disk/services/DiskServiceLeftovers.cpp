@@ -3,6 +3,7 @@
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
+#include "platform/AreaLogs.h"
 #include "ui/ValueFormatting.h"
 
 #include <QMetaObject>
@@ -10,15 +11,6 @@
 #include <cmath>
 
 namespace vantry {
-
-namespace {
-
-const Log& leftoversLog() {
-    static const Log log("leftovers");
-    return log;
-}
-
-}  // namespace
 
 void DiskService::scanLeftovers() {
     if (disk_.leftoverScanning()) return;

@@ -3,6 +3,8 @@
 // and the outcome reaches the lists, the ledger, the selection, the clean
 // history, the audit log and one sentence for the user.
 #include "disk/DiskLedger.h"
+
+#include "base/ByteUnits.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskService.h"
 #include "files/FolderSizeCache.h"
@@ -17,8 +19,6 @@
 namespace vantry {
 
 namespace {
-
-constexpr double kBytesPerGB = 1'073'741'824.0;
 
 // One audit record per run that removed something, with what the helper removed.
 void recordRun(AuditLog& audit, const RemovalProgress& run) {

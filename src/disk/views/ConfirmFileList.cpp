@@ -1,5 +1,6 @@
 #include "disk/views/ConfirmFileList.h"
 
+#include "disk/views/DiskBytesText.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 #include "platform/SystemRoot.h"
@@ -23,10 +24,6 @@ constexpr int kPadding = 8;
 constexpr FontSpec kNameFont{13};
 constexpr FontSpec kPlaceFont{11, FontWeight::regular, FontDesign::monospaced};
 constexpr FontSpec kSizeFont{12, FontWeight::regular, FontDesign::monospaced, true};
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
 
 QString parentOf(const FileCandidate& file) {
     const auto slash = file.path.rfind('/');

@@ -2,6 +2,7 @@
 
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/DiskCategoryIcon.h"
 #include "disk/views/DiskHomeTiles.h"
 #include "files/DiskFormat.h"
@@ -16,14 +17,6 @@
 #include <QVBoxLayout>
 
 namespace vantry {
-
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
-
-}  // namespace
 
 QWidget* decisionPileRow(const DecisionPile& pile, std::function<void()> action) {
     auto* holder = new QWidget;

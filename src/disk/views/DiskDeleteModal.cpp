@@ -5,6 +5,7 @@
 #include "disk/SelectionFacts.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/DiskHomeTiles.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
@@ -31,10 +32,6 @@
 namespace vantry {
 
 namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
 
 Hairline* divider() { return new Hairline(Color(tokens::hairline).opacity(0.5)); }
 

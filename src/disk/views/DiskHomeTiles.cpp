@@ -4,6 +4,7 @@
 #include "disk/DiskWording.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/DiskCategoryIcon.h"
 #include "disk/views/DiskSegmentBars.h"
 #include "disk/views/DrivePicture.h"
@@ -26,10 +27,6 @@ namespace vantry {
 
 namespace {
 
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
-
 const FontSpec kFigureFont = FontSpec{13, FontWeight::semibold, FontDesign::monospaced, true};
 
 // The 84-pixel trailing column the rows' sizes stand in.
@@ -48,7 +45,7 @@ QWidget* rowHolder(QHBoxLayout*& row) {
     return holder;
 }
 
-QVBoxLayout* twoLines(KitText* first, KitText* second) {
+QVBoxLayout* twoLineStack(KitText* first, KitText* second) {
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addWidget(first);
@@ -124,7 +121,7 @@ QWidget* recoveryShareRow(const RecoveryShare& share) {
     QHBoxLayout* row = nullptr;
     QWidget* holder = rowHolder(row);
     row->addWidget(sizeColumn(share.bytes), 0, Qt::AlignTop);
-    row->addLayout(twoLines(new KitText(recoveryTitle(share.recovery), FontSpec{13}, tokens::inkLabel),
+    row->addLayout(twoLineStack(new KitText(recoveryTitle(share.recovery), FontSpec{13}, tokens::inkLabel),
                             new KitText(filePhrase(share.fileCount), FontSpec{11, FontWeight::regular,
                                                                                FontDesign::monospaced},
                                         tokens::inkMuted)),
@@ -139,7 +136,7 @@ QWidget* concernShareRow(const ConcernShare& share) {
     row->addWidget(sizeColumn(share.bytes), 0, Qt::AlignTop);
     auto* sentence = new KitText(concernSentence(share.concern), FontSpec{12}, tokens::inkBody);
     sentence->setWraps(true);
-    row->addLayout(twoLines(new KitText(filePhrase(share.fileCount), FontSpec{13}, tokens::inkLabel), sentence), 1);
+    row->addLayout(twoLineStack(new KitText(filePhrase(share.fileCount), FontSpec{13}, tokens::inkLabel), sentence), 1);
     return spokenRow(holder, bytesText(share.bytes) + QStringLiteral(", ") + filePhrase(share.fileCount) +
                                  QStringLiteral(", ") + concernSentence(share.concern));
 }
@@ -185,7 +182,7 @@ QWidget* lockedPlacesRow(const std::vector<DiskCategoryID>& places, std::functio
     const QString list = QString::fromStdString(formatConjunctionList(titles));
     auto* listText = new KitText(list, FontSpec{11}, tokens::inkMuted);
     listText->setWraps(true);
-    row->addLayout(twoLines(new KitText(count, FontSpec{13}, tokens::inkBody), listText), 1);
+    row->addLayout(twoLineStack(new KitText(count, FontSpec{13}, tokens::inkBody), listText), 1);
     row->addSpacing(8);
     row->addWidget(new KitText(QObject::tr("Not measured"), FontSpec{13}, tokens::inkMuted), 0, Qt::AlignVCenter);
     const QString spoken = count + QStringLiteral(". ") + list + QObject::tr(". Nothing here was measured.");

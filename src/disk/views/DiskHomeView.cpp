@@ -3,6 +3,7 @@
 #include "disk/DiskUrgency.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/DiskHomeTiles.h"
 #include "disk/views/DiskRescue.h"
 #include "disk/views/DiskSegmentBars.h"
@@ -33,10 +34,6 @@ namespace vantry {
 namespace {
 
 constexpr int kMaxWidth = 1180;
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
 
 QString grouped(std::int64_t count) { return QString::fromStdString(formatNumber(static_cast<double>(count), 0)); }
 

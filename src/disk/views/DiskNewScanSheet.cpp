@@ -2,6 +2,7 @@
 
 #include "base/CountWording.h"
 #include "disk/views/CaughtToggle.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/ScanRuleRow.h"
 #include "base/services/BackgroundLane.h"
 #include "disk/ScanAttribute.h"
@@ -51,10 +52,6 @@ namespace vantry {
 namespace {
 
 constexpr int kListHeight = 180;
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
 
 // The found files, largest first: a name (middle elided) and its size.
 class CaughtModel : public QAbstractListModel {

@@ -26,7 +26,7 @@ namespace vantry {
 
 namespace {
 
-constexpr int kMaxWidth = 1180;
+constexpr int kMaxPermissionWidth = 1180;
 
 // The survey runs off the main thread; its answer is dropped when the page
 // went away or was hidden (which requests the stop) before it came back.
@@ -63,7 +63,7 @@ DiskPermissionView::DiskPermissionView(const Places& places, std::function<void(
     auto* centre = new QHBoxLayout(page);
     centre->setContentsMargins(24, 16, 24, 16);
     auto* content = new QWidget;
-    content->setMaximumWidth(kMaxWidth);
+    content->setMaximumWidth(kMaxPermissionWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);

@@ -25,6 +25,7 @@
 #include "ui/views/MotionScale.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/ShadowPainter.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/WindowUndo.h"
 
 #include <QAccessible>
@@ -47,8 +48,6 @@ namespace vantry {
 namespace {
 
 using Verdict = FileReviewWalk::Verdict;
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr AnimationSpec kTraySpring = AnimationSpec::spring(0.42, 0.86);
 
@@ -339,7 +338,7 @@ void DiskQuickLookModal::revealCurrent() {
 bool DiskQuickLookModal::opensWithItsApp(const std::string& path) {
     struct stat info {};
     const bool executable = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111);
-    const QString mime = QMimeDatabase().mimeTypeForFile(qs(path)).name();
+    const QString mime = QMimeDatabase().mimeTypeForFile(viewText(path)).name();
     return opensAsDocument(mime.toStdString(), executable, lastPathComponent(path));
 }
 
@@ -351,7 +350,7 @@ void DiskQuickLookModal::openCurrent() {
         revealInFileManager(*path);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(*path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(viewText(*path)));
 }
 
 void DiskQuickLookModal::review() {

@@ -1,6 +1,7 @@
 #include "disk/views/DiskQuickLookTray.h"
 
 #include "disk/QuickLookWording.h"
+#include "ui/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ChildSwap.h"
@@ -25,8 +26,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr double kHoverScale = 1.05;
 constexpr int kPanelTile = 104;
@@ -156,7 +155,7 @@ DiskQuickLookTile::DiskQuickLookTile(FileCandidate file, int size, int width, st
     : VantryButton(VantryButtonStyle{12, false, true, 0}, parent),
       file_(std::move(file)),
       ring_(nullptr),
-      name_(new KitText(qs(file_.name), FontSpec{10}, tokens::inkBody)),
+      name_(new KitText(viewText(file_.name), FontSpec{10}, tokens::inkBody)),
       face_(new QWidget) {
     auto* column = new QVBoxLayout(face_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -173,8 +172,8 @@ DiskQuickLookTile::DiskQuickLookTile(FileCandidate file, int size, int width, st
     column->addWidget(name_);
     setContent(face_);
     setFixedWidth(width);
-    setToolTip(qs(file_.name));
-    setAccessibleName(qs(QuickLookWording::tileLabel(file_)));
+    setToolTip(viewText(file_.name));
+    setAccessibleName(viewText(QuickLookWording::tileLabel(file_)));
     setAccessibleDescription(tr("Go back to this file"));
     connect(this, &QAbstractButton::clicked, this, [onSelect = std::move(onSelect)] {
         if (onSelect) onSelect();
@@ -251,7 +250,7 @@ DiskQuickLookTray::DiskQuickLookTray(std::function<void(const std::string&)> onJ
 void DiskQuickLookTray::setFiles(const std::vector<FileCandidate>& files, const std::optional<std::string>& currentPath,
                                  bool expanded) {
     expanded_ = expanded;
-    summary_ = qs(QuickLookWording::traySummary(files));
+    summary_ = viewText(QuickLookWording::traySummary(files));
     empty_->setVisible(files.empty());
     filled_->setVisible(!files.empty());
     const int scrolled = scroll_->horizontalScrollBar()->value();
@@ -319,7 +318,7 @@ DiskQuickLookSelectionPanel::DiskQuickLookSelectionPanel(std::function<void(cons
 
 void DiskQuickLookSelectionPanel::setFiles(const std::vector<FileCandidate>& files,
                                            const std::optional<std::string>& currentPath) {
-    subtitle_->setText(qs(QuickLookWording::panelSubtitle(files)));
+    subtitle_->setText(viewText(QuickLookWording::panelSubtitle(files)));
     syncTiles(tiles_, files, kPanelTile, kPanelTile, onJump_, grid_);
     for (DiskQuickLookTile* tile : tiles_) {
         tile->setCurrent(currentPath && *currentPath == tile->file().path);

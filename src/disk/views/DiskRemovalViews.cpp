@@ -2,6 +2,7 @@
 
 #include "base/CountWording.h"
 #include "disk/services/DiskScanState.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/DrivePicture.h"
 #include "files/DiskFormat.h"
 #include "platform/SystemRoot.h"
@@ -28,10 +29,6 @@
 namespace vantry {
 
 namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
 
 QString count(std::int64_t value) { return QString::fromStdString(formatNumber(static_cast<double>(value), 0)); }
 QString counted(const QString& pattern, std::int64_t value) {

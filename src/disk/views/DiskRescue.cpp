@@ -3,6 +3,7 @@
 #include "base/RawEnum.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/DiskCategoryIcon.h"
 #include "disk/views/DiskHomeTiles.h"
 #include "files/DiskFormat.h"
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace vantry {
-
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
-
-}  // namespace
 
 DiskRescueBanner::DiskRescueBanner(DiskUrgency urgency, const DiskLedger& ledger, QWidget* parent) : QWidget(parent) {
     const std::int64_t available = std::max<std::int64_t>(ledger.freeSpace.importantUsageBytes, 0);

@@ -4,6 +4,7 @@
 #include "disk/DiskFileRowText.h"
 #include "disk/DiskWording.h"
 #include "disk/views/DiskBrowserStatusBar.h"
+#include "disk/views/DiskBytesText.h"
 #include "disk/views/DiskFileInfoPanel.h"
 #include "files/DiskFormat.h"
 #include "model/DiskCategoryID.h"
@@ -24,10 +25,6 @@
 namespace vantry {
 
 namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
 
 QString dateText(Date date) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();

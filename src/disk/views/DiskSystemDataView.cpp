@@ -1,4 +1,5 @@
 #include "disk/views/DiskSystemDataView.h"
+#include "disk/views/DiskBytesText.h"
 #include "ui/views/GraphicsEffects.h"
 
 #include "base/CountWording.h"
@@ -29,10 +30,6 @@
 namespace vantry {
 
 namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)));
-}
 
 std::int64_t totalOf(const SystemDataBreakdown& breakdown) {
     std::int64_t total = 0;
@@ -69,7 +66,7 @@ QString quietLabel(int days) {
 }
 
 // A swatch and a figure with its caption, read as one.
-QWidget* legendItem(const Color& color, std::int64_t bytes, const QString& caption) {
+QWidget* systemLegendItem(const Color& color, std::int64_t bytes, const QString& caption) {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -140,8 +137,8 @@ DiskSystemDataBand::DiskSystemDataBand(const SystemDataBreakdown& breakdown, QWi
     column->addWidget(new SplitBar(canGo, total));
     auto* legend = new QHBoxLayout;
     legend->setSpacing(20);
-    legend->addWidget(legendItem(tokens::brand2, canGo, tr("can be removed")));
-    legend->addWidget(legendItem(tokens::inkSecondary, total - canGo, tr("not included")));
+    legend->addWidget(systemLegendItem(tokens::brand2, canGo, tr("can be removed")));
+    legend->addWidget(systemLegendItem(tokens::inkSecondary, total - canGo, tr("not included")));
     legend->addStretch(1);
     column->addLayout(legend);
 }

@@ -14,6 +14,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,8 +28,6 @@ namespace {
 constexpr double kCardRadius = 18;
 const FontSpec kMono11{11, FontWeight::regular, FontDesign::monospaced};
 const FontSpec kMono12{12, FontWeight::regular, FontDesign::monospaced};
-
-QString qtext(const std::string& value) { return QString::fromStdString(value); }
 
 class TypeIcon : public QWidget {
 public:
@@ -91,18 +90,18 @@ DiskVersionPane::DiskVersionPane(const FileCandidate& file, std::optional<int> p
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
     nameRow->addWidget(new TypeIcon(file.name, 20));
-    auto* name = new KitText(qtext(file.name), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
+    auto* name = new KitText(viewText(file.name), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
     name->setElideMode(Qt::ElideMiddle);
     nameRow->addWidget(name, 1);
     identity->addLayout(nameRow);
-    facts_ = new KitText(qtext(VersionWording::paneFacts(file, pages, homeFolder())), kMono11, tokens::inkBody);
+    facts_ = new KitText(viewText(VersionWording::paneFacts(file, pages, homeFolder())), kMono11, tokens::inkBody);
     facts_->setElideMode(Qt::ElideLeft);
     identity->addWidget(facts_);
     column->addLayout(identity);
 
     preview_ = new QuickLookPreview(file.path, {});
     preview_->setFixedHeight(kPreviewHeight);
-    preview_->setAccessibleName(tr("Preview of %1").arg(qtext(file.name)));
+    preview_->setAccessibleName(tr("Preview of %1").arg(viewText(file.name)));
     column->addWidget(preview_);
 }
 
@@ -112,14 +111,14 @@ std::vector<DiskVersionEvidence::Row> DiskVersionEvidence::rows(const FileCandid
                                                                 VersionVerdict verdict, const DocumentDigests& digests,
                                                                 const std::map<std::string, int>& pages) {
     std::vector<Row> rows;
-    rows.push_back({tr("Size in bytes"), qtext(formatNumber(static_cast<double>(left.bytes), 0)),
-                    qtext(formatNumber(static_cast<double>(right.bytes), 0)), left.bytes == right.bytes});
-    rows.push_back({tr("Compared"), qtext(readStatusLine(left.path, digests)), qtext(readStatusLine(right.path, digests)),
+    rows.push_back({tr("Size in bytes"), viewText(formatNumber(static_cast<double>(left.bytes), 0)),
+                    viewText(formatNumber(static_cast<double>(right.bytes), 0)), left.bytes == right.bytes});
+    rows.push_back({tr("Compared"), viewText(readStatusLine(left.path, digests)), viewText(readStatusLine(right.path, digests)),
                     verdict == VersionVerdict::identical});
     const auto leftPages = pages.find(left.path);
     const auto rightPages = pages.find(right.path);
     if (leftPages != pages.end() && rightPages != pages.end()) {
-        rows.push_back({tr("Pages"), qtext(formatNumber(leftPages->second, 0)), qtext(formatNumber(rightPages->second, 0)),
+        rows.push_back({tr("Pages"), viewText(formatNumber(leftPages->second, 0)), viewText(formatNumber(rightPages->second, 0)),
                         leftPages->second == rightPages->second});
     }
     return rows;
@@ -129,7 +128,7 @@ DiskVersionEvidence::DiskVersionEvidence(const FileCandidate& left, const FileCa
                                          const DocumentDigests& digests, const std::map<std::string, int>& pages,
                                          QWidget* parent)
     : CardSurface(kCardRadius, std::nullopt, parent), rows_(rows(left, right, verdict, digests, pages)) {
-    setAccessibleName(qtext(VersionWording::evidenceSpoken(verdict)));
+    setAccessibleName(viewText(VersionWording::evidenceSpoken(verdict)));
     QVBoxLayout* column = contentLayout();
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -153,7 +152,7 @@ DiskVersionEvidence::DiskVersionEvidence(const FileCandidate& left, const FileCa
     last->setContentsMargins(12, 8, 12, 8);
     last->setSpacing(12);
     last->addWidget(labelOf(tr("What differs")));
-    whatDiffers_ = new KitText(qtext(difference(verdict)), FontSpec{13, FontWeight::semibold},
+    whatDiffers_ = new KitText(viewText(difference(verdict)), FontSpec{13, FontWeight::semibold},
                                verdict == VersionVerdict::identical ? tokens::inkLabel : tokens::amberText2);
     last->addWidget(whatDiffers_);
     last->addStretch(1);
@@ -173,7 +172,7 @@ DiskVersionChip::DiskVersionChip(const FileCandidate& file, const std::string& l
       focused_(isFocused),
       marked_(isMarked) {
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(qtext(VersionWording::chipSpoken(label_, file_, twin_, marked_)));
+    setAccessibleName(viewText(VersionWording::chipSpoken(label_, file_, twin_, marked_)));
     setCheckable(false);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();
@@ -181,11 +180,11 @@ DiskVersionChip::DiskVersionChip(const FileCandidate& file, const std::string& l
 }
 
 QStringList DiskVersionChip::lines() const {
-    QStringList shown{qtext(label_)};
-    if (pages_) shown << tr("%1 pp").arg(qtext(formatNumber(*pages_, 0)));
-    shown << qtext(VersionWording::shownDate(file_).value_or("\u2014"));
-    shown << qtext(VersionWording::sizeText(file_));
-    shown << (twin_ ? tr("= %1").arg(qtext(*twin_)) : QStringLiteral("\u2013"));
+    QStringList shown{viewText(label_)};
+    if (pages_) shown << tr("%1 pp").arg(viewText(formatNumber(*pages_, 0)));
+    shown << viewText(VersionWording::shownDate(file_).value_or("\u2014"));
+    shown << viewText(VersionWording::sizeText(file_));
+    shown << (twin_ ? tr("= %1").arg(viewText(*twin_)) : QStringLiteral("\u2013"));
     return shown;
 }
 

@@ -1,5 +1,6 @@
 #include "disk/views/VolumeTile.h"
 #include "ui/views/GraphicsEffects.h"
+#include "ui/views/ViewText.h"
 
 #include "disk/VolumePickerWording.h"
 #include "disk/views/DrivePicture.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr AnimationSpec kSelectionSpring = AnimationSpec::spring(0.25, 1.0);
 constexpr double kBorderWidth = 1.5;
 
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
-
 bool reducesMotion(const QWidget* widget) {
     return KitEnvironment::of(widget).reduceMotion || KitEnvironment::systemReduceMotion();
 }
@@ -41,7 +40,7 @@ bool isActivationKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
 }
 
-QString ejectActionName(const DiskVolume& volume) { return qtext(VolumePickerWording::ejectLabel(volume)); }
+QString ejectActionName(const DiskVolume& volume) { return viewText(VolumePickerWording::ejectLabel(volume)); }
 
 // The 1.5-point "brand-2" line inside the chosen card's edge, faded in and
 // out with the selection.
@@ -76,7 +75,7 @@ class Checkmark : public QWidget {
 public:
     Checkmark() {
         setFixedSize(12, 12);
-        setAccessibleName(qtext(VolumePickerWording::selectedLabel()));
+        setAccessibleName(viewText(VolumePickerWording::selectedLabel()));
     }
 
 protected:
@@ -121,7 +120,7 @@ bool keySelects(QKeyEvent* event, bool scannable, const std::function<void()>& o
 
 VolumeEjectButton::VolumeEjectButton(Shape shape, const QString& label, QWidget* parent)
     : VantryButton(VantryButtonStyle{999, shape == Shape::capsule, true, 0}, parent), shape_(shape) {
-    setText(shape == Shape::capsule ? qtext(VolumePickerWording::ejectTitle()) : QString());
+    setText(shape == Shape::capsule ? viewText(VolumePickerWording::ejectTitle()) : QString());
     setAccessibleName(label);
     setToolTip(shape == Shape::circle ? label : QString());
     setWashUnderLabel(false);
@@ -181,29 +180,29 @@ VolumeTile::VolumeTile(DiskVolume volume, bool isSelected, std::function<void()>
     setAttribute(Qt::WA_Hover);
     const bool scannable = isScannable();
     setFocusPolicy(scannable ? Qt::StrongFocus : Qt::NoFocus);
-    setAccessibleName(qtext(VolumePickerWording::tileAccessibilityLabel(volume_)));
+    setAccessibleName(viewText(VolumePickerWording::tileAccessibilityLabel(volume_)));
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     column->addStretch(1);
     column->addWidget(new DrivePicture(volume_, kIconSize, scannable ? 1 : kDimmed), 0, Qt::AlignHCenter);
-    auto* name = new KitText(qtext(volume_.name), FontSpec{13, FontWeight::semibold},
+    auto* name = new KitText(viewText(volume_.name), FontSpec{13, FontWeight::semibold},
                              scannable ? tokens::inkLabel : tokens::inkMuted);
     name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     name->setAccessibleName(QString());
     column->addWidget(name);
     if (scannable) {
-        auto* available = new KitText(qtext(VolumePickerWording::availableLine(volume_.availableBytes)),
+        auto* available = new KitText(viewText(VolumePickerWording::availableLine(volume_.availableBytes)),
                                       FontSpec{12, FontWeight::regular}, tokens::inkBody);
         available->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         column->addWidget(available);
-        auto* capacity = new KitText(qtext(VolumePickerWording::capacityLine(volume_.capacityBytes)),
+        auto* capacity = new KitText(viewText(VolumePickerWording::capacityLine(volume_.capacityBytes)),
                                      FontSpec{11, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted);
         capacity->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         column->addWidget(capacity);
     } else {
-        auto* reason = new KitText(qtext(volume_.stance.reason()), FontSpec{12, FontWeight::regular}, tokens::inkMuted);
+        auto* reason = new KitText(viewText(volume_.stance.reason()), FontSpec{12, FontWeight::regular}, tokens::inkMuted);
         reason->setWraps(true);
         reason->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         column->addWidget(reason);
@@ -352,7 +351,7 @@ VolumeRow::VolumeRow(DiskVolume volume, bool isSelected, std::function<void()> o
       onEject_(std::move(onEject)) {
     const bool scannable = isScannable();
     setFocusPolicy(scannable ? Qt::StrongFocus : Qt::NoFocus);
-    setAccessibleName(qtext(VolumePickerWording::tileAccessibilityLabel(volume_)));
+    setAccessibleName(viewText(VolumePickerWording::tileAccessibilityLabel(volume_)));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
@@ -360,12 +359,12 @@ VolumeRow::VolumeRow(DiskVolume volume, bool isSelected, std::function<void()> o
     row->addWidget(new DrivePicture(volume_, kIconSize, scannable ? 1 : VolumeTile::kDimmed));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    name_ = new KitText(qtext(volume_.name), FontSpec{13, selected_ ? FontWeight::semibold : FontWeight::regular},
+    name_ = new KitText(viewText(volume_.name), FontSpec{13, selected_ ? FontWeight::semibold : FontWeight::regular},
                         scannable ? tokens::inkLabel : tokens::inkMuted);
     name_->setElideMode(Qt::ElideMiddle);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(name_);
-    auto* second = new KitText(qtext(scannable ? VolumePickerWording::availableLine(volume_.availableBytes)
+    auto* second = new KitText(viewText(scannable ? VolumePickerWording::availableLine(volume_.availableBytes)
                                                : volume_.stance.reason()),
                                FontSpec{11, FontWeight::regular}, tokens::inkMuted);
     second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -376,7 +375,7 @@ VolumeRow::VolumeRow(DiskVolume volume, bool isSelected, std::function<void()> o
     checkmark_->setVisible(selected_);
     row->addWidget(checkmark_);
     if (onEject_) {
-        auto* link = new LinkButton(qtext(VolumePickerWording::ejectTitle()), 12, FontWeight::semibold);
+        auto* link = new LinkButton(viewText(VolumePickerWording::ejectTitle()), 12, FontWeight::semibold);
         link->setAccessibleName(ejectActionName(volume_));
         connect(link, &QAbstractButton::clicked, this, [this] {
             if (onEject_) onEject_();

@@ -29,7 +29,7 @@ namespace {
 constexpr double kStackEdge = 24;
 constexpr double kEyebrowTracking = 0.665;
 
-QColor withAlpha(QColor color, double alpha) {
+QColor heroAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
     return color;
 }
@@ -227,7 +227,7 @@ void DocketCardHero::drawEyebrow(QPainter& painter, double right, double baselin
                                         KitEnvironment::of(this), kEyebrowTracking);
     const QString text = QString::fromStdString(*hero_.note).toUpper();
     painter.setFont(font);
-    painter.setPen(withAlpha(color, opacity));
+    painter.setPen(heroAlpha(color, opacity));
     painter.drawText(QPointF(right - advance(font, text), baseline), text);
 }
 
@@ -305,7 +305,7 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool paper = ground_ == WidgetGround::paper;
     const QColor ink = toQColor(environment.color(paper ? ColorName("widget-ink") : ColorName("widget-ink-body")));
-    const QColor soft = withAlpha(ink, paper ? 0.62 : 0.55);
+    const QColor soft = heroAlpha(ink, paper ? 0.62 : 0.55);
     const QColor label = toQColor(environment.color(tokens::inkLabel));
     const QColor inkBody = toQColor(environment.color(tokens::inkBody));
     const QColor tinted = tint();
@@ -317,7 +317,7 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
             const double e = iconEdge();
             const QRectF mark(0, centreY - e / 2, e, e);
             if (culpritImage_) {
-                ShadowPainter::paint(painter, mark, e * 0.22, Shadow{withAlpha(ink, 0.22), 2, QPointF(0, 2)});
+                ShadowPainter::paint(painter, mark, e * 0.22, Shadow{heroAlpha(ink, 0.22), 2, QPointF(0, 2)});
                 if (auto icon = imageOf(artwork_.front(), e)) icon->paint(&painter, mark.toAlignedRect());
             } else {
                 const double side = e * 0.86;
@@ -342,7 +342,7 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
                     DocketFont::font({11, FontWeight::regular, FontDesign::monospaced, true}, environment);
                 const QString shown = QString::fromStdString(*value_);
                 painter.setFont(valueFont);
-                painter.setPen(withAlpha(soft, trailingOpacity()));
+                painter.setPen(heroAlpha(soft, trailingOpacity()));
                 painter.drawText(QPointF(right - advance(valueFont, shown), centredBaseline(valueFont, centreY)),
                                  shown);
             }
@@ -351,7 +351,7 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
         case DocketArchetype::reclaim: {
             if (lane()) {
                 const double baseline = centredBaseline(figureValueFont(), 12);
-                drawFigure(&painter, 0, baseline, ink, withAlpha(ink, 0.7));
+                drawFigure(&painter, 0, baseline, ink, heroAlpha(ink, 0.7));
                 drawEyebrow(painter, right, baseline, soft, trailingOpacity());
             } else {
                 drawFigure(&painter, 0, centredBaseline(figureValueFont(), centreY), label, inkBody);

@@ -31,7 +31,7 @@ namespace {
 
 constexpr auto kSettleDelay = std::chrono::milliseconds(140);
 
-QColor withAlpha(QColor color, double alpha) {
+QColor railAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
     return color;
 }
@@ -143,12 +143,12 @@ void DocketRailArrow::paintEvent(QPaintEvent*) {
         const double countWidth = QFontMetricsF(font).horizontalAdvance(count);
         x = box.center().x() - (countWidth + 5 + glyph) / 2;
         painter.setFont(font);
-        painter.setPen(withAlpha(ink, 0.62 + 0.08 * hover));
+        painter.setPen(railAlpha(ink, 0.62 + 0.08 * hover));
         painter.drawText(QRectF(x, box.top(), countWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, count);
         x += countWidth + 5;
     }
     SymbolImage::paint(painter, QRectF(x, box.center().y() - glyph / 2, glyph, glyph), glyph_,
-                       withAlpha(ink, 0.7 + 0.3 * hover));
+                       railAlpha(ink, 0.7 + 0.3 * hover));
 }
 
 // The edge fade over the scroller: the page's ground where cards are hidden

@@ -33,7 +33,7 @@ namespace {
 constexpr double kGlyphSize = 12;
 constexpr double kSpacing = 6;
 
-QColor withAlpha(QColor color, double alpha) {
+QColor verbAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
     return color;
 }
@@ -111,7 +111,7 @@ QColor DocketVerb::groundColor() const {
     const QColor accent = toQColor(environment.color(toneColor(accentTone_, ground_)));
     const double hover = hover_->value();
     switch (tone_) {
-        case DocketVerbTone::offer: return withAlpha(accent, 0.1 + 0.07 * hover);
+        case DocketVerbTone::offer: return verbAlpha(accent, 0.1 + 0.07 * hover);
         case DocketVerbTone::live: {
             // Darkened by an eighth of black while the pointer is over it.
             const double keep = 1 - 0.12 * hover;
@@ -131,9 +131,9 @@ QColor DocketVerb::fillColor() const {
     const ViewEnvironment environment = KitEnvironment::of(this);
     switch (tone_) {
         case DocketVerbTone::offer:
-            return withAlpha(toQColor(environment.color(toneColor(accentTone_, ground_))), 0.45);
+            return verbAlpha(toQColor(environment.color(toneColor(accentTone_, ground_))), 0.45);
         case DocketVerbTone::live: return toQColor(environment.color(ColorToken("widget-ink", 0.26)));
-        case DocketVerbTone::reporting: return withAlpha(foreground(), 0.45);
+        case DocketVerbTone::reporting: return verbAlpha(foreground(), 0.45);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "helper/BlockingHelperCall.h"
 #include "helper/services/OnceResume.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,6 @@ namespace vantry {
 namespace {
 
 using nlohmann::json;
-
-const Log& helperLog() {
-    static const Log log("helper");
-    return log;
-}
 
 constexpr const char* kUnreachable = "Fan daemon unreachable";
 constexpr const char* kUnreadable = "The helper's reply could not be read.";

@@ -4,6 +4,7 @@
 #include "base/services/LocalizedText.h"
 #include "helper/services/FanDaemon.h"
 #include "model/services/PowerState.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 
 #include <QTimer>
@@ -14,11 +15,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& helperLog() {
-    static const Log log("helper");
-    return log;
-}
 
 std::vector<FanCapability> controllableFans(const std::vector<FanCapability>& fans) {
     std::vector<FanCapability> controllable;

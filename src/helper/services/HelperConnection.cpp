@@ -1,5 +1,6 @@
 #include "helper/services/HelperConnection.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "privileged/DaemonRequest.h"
 
@@ -9,15 +10,6 @@
 #include <unistd.h>
 
 namespace vantry {
-
-namespace {
-
-const Log& helperLog() {
-    static const Log log("helper");
-    return log;
-}
-
-}  // namespace
 
 std::expected<std::unique_ptr<HelperConnection>, HelperConnectError> HelperConnection::open(
     const HelperEndpoint& endpoint) {

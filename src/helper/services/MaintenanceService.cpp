@@ -7,6 +7,7 @@
 #include "helper/PrivilegedMaintenance.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/MaintenanceState.h"
+#include "platform/AreaLogs.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
 
@@ -16,11 +17,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& systemLog() {
-    static const Log log("system");
-    return log;
-}
 
 std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
     std::string text;

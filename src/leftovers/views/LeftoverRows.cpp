@@ -13,6 +13,7 @@
 #include "ui/views/RowPlate.h"
 #include "ui/views/RowsCard.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/ViewText.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -29,8 +30,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 std::string detailOf(const LeftoverItem& item, Date now) {
     UErrorCode status = U_ZERO_ERROR;
@@ -53,7 +52,7 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     const bool watched = item_.isWatched();
-    const QString title = qs(LeftoversWording::displayableName(item_.title()));
+    const QString title = viewText(LeftoversWording::displayableName(item_.title()));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, watched ? 8 : 4, 12, watched ? 8 : 4);
@@ -70,7 +69,7 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     texts->setSpacing(1);
     title_ = new KitText(title, FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
     title_->setElideMode(Qt::ElideRight);
-    detail_ = new KitText(qs(detailOf(item_, context_.now)), FontSpec{13}, tokens::inkBody);
+    detail_ = new KitText(viewText(detailOf(item_, context_.now)), FontSpec{13}, tokens::inkBody);
     detail_->setElideMode(Qt::ElideRight);
     texts->addWidget(title_);
     texts->addWidget(detail_);
@@ -85,7 +84,7 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
 
     const auto label = LeftoversWording::sizeLabel(item_);
     const bool promised = label && item_.sizeBytes != 0;
-    size_ = new KitText(label ? qs(*label) : QStringLiteral("\u2013"), FontSpec{12, FontWeight::semibold}.monospacedDigits(),
+    size_ = new KitText(label ? viewText(*label) : QStringLiteral("\u2013"), FontSpec{12, FontWeight::semibold}.monospacedDigits(),
                         promised ? tokens::inkLabel : tokens::inkMuted);
     size_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     size_->setFixedWidth(72);
@@ -97,7 +96,7 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     slotLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(menuSlot_, 0, Qt::AlignVCenter);
 
-    setAccessibleName(qs(LeftoversAnswerWording::rowAccessibleLabel(item_, detail_->text().toStdString())));
+    setAccessibleName(viewText(LeftoversAnswerWording::rowAccessibleLabel(item_, detail_->text().toStdString())));
     refresh();
 }
 
@@ -116,7 +115,7 @@ void LeftoverFindingRow::toggleSelection() {
 }
 
 void LeftoverFindingRow::fillMenu(QMenu& menu) {
-    const QString title = qs(LeftoversWording::displayableName(item_.title()));
+    const QString title = viewText(LeftoversWording::displayableName(item_.title()));
     menu.addAction(tr("What did %1 leave?").arg(title), this, [this] {
         context_.inspected.write(item_.id);
         emit changed();
@@ -148,7 +147,7 @@ RowActionIcons* LeftoverFindingRow::actionIcons() {
 
 void LeftoverFindingRow::makeHoverParts() {
     if (actions_) return;
-    const QString title = qs(LeftoversWording::displayableName(item_.title()));
+    const QString title = viewText(LeftoversWording::displayableName(item_.title()));
     std::vector<RowAction> actions{
         {"reveal", tr("Show in Files"), "folder", tr("Show this in Files, where you can see it in place."), false,
          [this] {
@@ -241,7 +240,7 @@ LeftoversReportedLine::LeftoversReportedLine(const std::vector<LeftoverItem>& it
     line->setSpacing(8);
     line->addWidget(new SymbolGlyph("circle.dotted", 13, tokens::inkMuted), 0, Qt::AlignTop);
     const auto sentence = LeftoversAnswerWording::reportedLine(static_cast<std::int64_t>(items.size()));
-    sentence_ = new KitText(qs(sentence.value_or("")), FontSpec{13}, tokens::inkMuted);
+    sentence_ = new KitText(viewText(sentence.value_or("")), FontSpec{13}, tokens::inkMuted);
     sentence_->setWraps(true);
     line->addWidget(sentence_, 1);
     auto* link = new LinkButton(tr(LeftoversWording::showThem), 13, FontWeight::regular);
@@ -255,11 +254,11 @@ LeftoversReportedLine::LeftoversReportedLine(const std::vector<LeftoverItem>& it
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 4, 12, 4);
         layout->setSpacing(12);
-        auto* name = new KitText(qs(LeftoversWording::displayableName(item.name)), FontSpec{13}, tokens::inkMuted);
+        auto* name = new KitText(viewText(LeftoversWording::displayableName(item.name)), FontSpec{13}, tokens::inkMuted);
         name->setElideMode(Qt::ElideMiddle);
         layout->addWidget(name, 1);
-        layout->addWidget(new KitText(qs(LeftoversAnswerWording::reportedReason(item.verdict)), FontSpec{13}, tokens::inkMuted));
-        auto* size = new KitText(qs(LeftoversWording::sizeText(item.sizeBytes)), FontSpec{12, FontWeight::medium}.monospacedDigits(),
+        layout->addWidget(new KitText(viewText(LeftoversAnswerWording::reportedReason(item.verdict)), FontSpec{13}, tokens::inkMuted));
+        auto* size = new KitText(viewText(LeftoversWording::sizeText(item.sizeBytes)), FontSpec{12, FontWeight::medium}.monospacedDigits(),
                                  tokens::inkMuted);
         size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         size->setFixedWidth(72);

@@ -8,6 +8,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +19,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr ColorToken kWidgetInk = "widget-ink";
 constexpr ColorToken kWidgetInkBody = "widget-ink-body";
@@ -44,10 +43,10 @@ LeftoversAnswerCard::LeftoversAnswerCard(const LeftoverScan& scan, DisposalPrefe
     column->setSpacing(16);
 
     const auto [sentence, emphasised] = figures.headline().value_or(std::pair<std::string, std::vector<std::string>>{});
-    QString html = qs(sentence).toHtmlEscaped();
+    QString html = viewText(sentence).toHtmlEscaped();
     const QString strong = colorName(this, Color(kWidgetInkBody).opacity(kEmphasisInk));
     for (const auto& part : emphasised) {
-        const QString escaped = qs(part).toHtmlEscaped();
+        const QString escaped = viewText(part).toHtmlEscaped();
         html.replace(html.indexOf(escaped), escaped.size(), QStringLiteral("<span style=\"color:%1\">%2</span>").arg(strong, escaped));
     }
     headline_ = new QLabel(QStringLiteral("<span style=\"color:%1\">%2</span>")
@@ -58,12 +57,12 @@ LeftoversAnswerCard::LeftoversAnswerCard(const LeftoverScan& scan, DisposalPrefe
     font.setPixelSize(29);
     font.setWeight(QFont::DemiBold);
     headline_->setFont(font);
-    headline_->setAccessibleName(qs(sentence));
+    headline_->setAccessibleName(viewText(sentence));
     column->addWidget(headline_);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    provenance_ = new KitText(qs(figures.provenanceSentence().value_or("")), FontSpec{13}, kWidgetInkBody);
+    provenance_ = new KitText(viewText(figures.provenanceSentence().value_or("")), FontSpec{13}, kWidgetInkBody);
     provenance_->setWraps(true);
     auto* grows = new KitText(tr(LeftoversWording::growsWithTime), FontSpec{13}, Color(kWidgetInkBody).opacity(kQuietInk));
     grows->setWraps(true);
@@ -73,7 +72,7 @@ LeftoversAnswerCard::LeftoversAnswerCard(const LeftoverScan& scan, DisposalPrefe
 
     if (holdsWholeSet) {
         const bool trash = disposal == DisposalPreference::trash;
-        commit_ = new HoldToConfirmButton(qs(figures.commitLabel(disposal)), trash ? "trash" : "trash.slash",
+        commit_ = new HoldToConfirmButton(viewText(figures.commitLabel(disposal)), trash ? "trash" : "trash.slash",
                                           // Light on the always-dark card in both schemes.
                                           kWidgetInkBody, kWidgetInk, PrimaryPillStyle::Size::bar,
                                           std::move(commit));
@@ -103,11 +102,11 @@ LeftoversEmptyState::LeftoversEmptyState(const LeftoverPageState& state, std::fu
     if (!heading) return;
     auto* block = new QVBoxLayout;
     block->setSpacing(4);
-    title_ = new KitText(qs(heading->first), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
+    title_ = new KitText(viewText(heading->first), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
     title_->setWraps(true);
     block->addWidget(title_);
     if (!heading->second.empty()) {
-        body_ = new KitText(qs(heading->second), FontSpec{13}, tokens::inkBody);
+        body_ = new KitText(viewText(heading->second), FontSpec{13}, tokens::inkBody);
         body_->setWraps(true);
         block->addWidget(body_);
     }
@@ -123,7 +122,7 @@ LeftoversEmptyState::LeftoversEmptyState(const LeftoverPageState& state, std::fu
             auto* row = new QHBoxLayout;
             row->setSpacing(8);
             row->addWidget(new SymbolGlyph("circle.dotted", 13, tokens::inkMuted), 0, Qt::AlignTop);
-            quiet_ = new KitText(qs(*line), FontSpec{13}, tokens::inkMuted);
+            quiet_ = new KitText(viewText(*line), FontSpec{13}, tokens::inkMuted);
             quiet_->setWraps(true);
             row->addWidget(quiet_, 1);
             column->addLayout(row);

@@ -20,6 +20,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -34,8 +35,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 std::string lastComponent(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -76,8 +75,8 @@ LeftoverFolderRow::LeftoverFolderRow(std::string path, const std::string& home, 
     row->addWidget(new AppIconImage(path, 22), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    const QString name = qs(LeftoversWording::displayableName(lastComponent(path)));
-    const QString parentPath = qs(LeftoversWording::displayableName(parentDisplayPath(path, home)));
+    const QString name = viewText(LeftoversWording::displayableName(lastComponent(path)));
+    const QString parentPath = viewText(LeftoversWording::displayableName(parentDisplayPath(path, home)));
     auto* nameText = new KitText(name, FontSpec{13}, tokens::inkLabel);
     nameText->setElideMode(Qt::ElideMiddle);
     auto* where = new KitText(parentPath, FontSpec{13}, tokens::inkMuted);
@@ -134,18 +133,18 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
                       0, Qt::AlignTop);
     auto* headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(2);
-    title_ = new KitText(qs(LeftoversWording::displayableName(item_.title())), FontSpec{15, FontWeight::semibold},
+    title_ = new KitText(viewText(LeftoversWording::displayableName(item_.title())), FontSpec{15, FontWeight::semibold},
                          tokens::inkLabel);
     title_->setWraps(true);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    auto* detail = detail_ = new KitText(U_SUCCESS(status) ? qs(LeftoversWording::detailLine(item_, now, *calendar)) : QString(),
+    auto* detail = detail_ = new KitText(U_SUCCESS(status) ? viewText(LeftoversWording::detailLine(item_, now, *calendar)) : QString(),
                                FontSpec{13}, tokens::inkBody);
     detail->setWraps(true);
     headerTexts->addWidget(title_);
     headerTexts->addWidget(detail);
     if (const auto proof = LeftoversWording::proofLine(item_)) {
-        proof_ = new KitText(qs(*proof), FontSpec{12}, tokens::inkMuted);
+        proof_ = new KitText(viewText(*proof), FontSpec{12}, tokens::inkMuted);
         proof_->setWraps(true);
         headerTexts->addWidget(proof_);
     }

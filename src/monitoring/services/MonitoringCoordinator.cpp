@@ -32,9 +32,9 @@ namespace vantry {
 
 namespace {
 
-bool ask(const std::function<bool()>& f) { return f && f(); }
+bool saysYes(const std::function<bool()>& f) { return f && f(); }
 
-double steadySeconds() {
+double steadyClockSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -50,10 +50,10 @@ auto offMain(QualityOfService qos, Work work) {
 MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {}
 
-double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadySeconds(); }
+double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadyClockSeconds(); }
 
 bool MonitoringCoordinator::uiVisible() const {
-    return ask(parts_.popoverVisible) || ask(parts_.mainWindowVisible);
+    return saysYes(parts_.popoverVisible) || saysYes(parts_.mainWindowVisible);
 }
 
 // MARK: - Sensors and autopilot
@@ -75,7 +75,7 @@ QCoro::Task<> MonitoringCoordinator::runSensors(QPointer<MonitoringCoordinator> 
     auto [build, idle] = co_await pending;
     if (!self) co_return;
     AutopilotAccess* autopilot = self->parts_.autopilot;
-    if (autopilot && !ask(self->parts_.isDemoRunning) && autopilot->settings().pauseDuringBuilds) {
+    if (autopilot && !saysYes(self->parts_.isDemoRunning) && autopilot->settings().pauseDuringBuilds) {
         BuildPhase phase = build ? BuildPhase::running : BuildPhase::watching;
         if (autopilot->buildPhase() != phase) autopilot->setBuildPhase(phase);
     }
@@ -147,7 +147,7 @@ void MonitoringCoordinator::finishSweep(const SweepOutcome& outcome, const Sweep
 void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
     ++processScanTick_;
     DesktopSection section = parts_.desktopSection ? parts_.desktopSection() : DesktopSection::clean;
-    if (!processScanDue(processScanTick_, ask(parts_.popoverVisible), ask(parts_.mainWindowVisible), section)) return;
+    if (!processScanDue(processScanTick_, saysYes(parts_.popoverVisible), saysYes(parts_.mainWindowVisible), section)) return;
     if (processScanRunning_ || !parts_.process->history() || !parts_.scanner) return;
     processScanRunning_ = true;
     bool full = qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();

@@ -41,7 +41,7 @@ namespace {
 
 QString qs(const std::string& value) { return QString::fromStdString(value); }
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
+AppServices* rescueServices(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 // A rounded panel: a fill, and optionally a 0.5-pixel separator edge inside it.
 class Panel : public QWidget {
@@ -203,7 +203,7 @@ void MemoryRescueSheet::showEvent(QShowEvent* event) {
     CardSurface::showEvent(event);
     if (appeared_) return;
     appeared_ = true;
-    if (auto* services = servicesOf(this); services && services->memory) services->memory->preparePlan();
+    if (auto* services = rescueServices(this); services && services->memory) services->memory->preparePlan();
 }
 
 void MemoryRescueSheet::render() {
@@ -350,7 +350,7 @@ QWidget* MemoryRescueSheet::planRow(int id) const {
 }
 
 void MemoryRescueSheet::close() {
-    if (auto* services = servicesOf(this); services && services->memory) services->memory->discardPlan();
+    if (auto* services = rescueServices(this); services && services->memory) services->memory->discardPlan();
     if (dismiss_) dismiss_();
 }
 
@@ -365,14 +365,14 @@ void MemoryRescueSheet::toggle(int id) {
 void MemoryRescueSheet::freeSelected() {
     const auto& plan = memory_.confirm();
     if (!plan || plan->selectedItems().empty()) return;
-    if (auto* services = servicesOf(this); services && services->memory) {
+    if (auto* services = rescueServices(this); services && services->memory) {
         services->memory->closeSelected(plan->items, plan->selected);
     }
     if (dismiss_) dismiss_();
 }
 
 void MemoryRescueSheet::pauseHeaviest() {
-    auto* services = servicesOf(this);
+    auto* services = rescueServices(this);
     if (services && services->processes && !pausable_.empty()) services->processes->pause(pausable_);
 }
 
@@ -389,7 +389,7 @@ void MemoryRescueSheet::askToQuit() {
         tr("Quit"),
         [this, tokens = quittable_] {
             confirmQuit_ = false;
-            auto* services = servicesOf(this);
+            auto* services = rescueServices(this);
             // The app's processes the user saw and may end; the service keeps those the scan still holds.
             if (services && services->processes) services->processes->quit(tokens);
             if (dismiss_) dismiss_();

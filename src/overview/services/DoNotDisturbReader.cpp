@@ -1,6 +1,7 @@
 #include "overview/services/DoNotDisturbReader.h"
 
 #include "base/Text.h"
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 
 #include <QDBusConnectionInterface>
@@ -11,14 +12,9 @@ namespace vantry::DoNotDisturbReader {
 
 namespace {
 
-constexpr int kCallMilliseconds = 1000;
+constexpr int kReadMilliseconds = 1000;
 
-const Log& notchLog() {
-    static const Log log("notch");
-    return log;
-}
-
-bool onBus(const QDBusConnection& bus, const QString& service) {
+bool registeredOnBus(const QDBusConnection& bus, const QString& service) {
     if (!bus.isConnected() || !bus.interface()) return false;
     auto registered = bus.interface()->isServiceRegistered(service);
     return registered.isValid() && registered.value();
@@ -41,13 +37,13 @@ std::optional<bool> boolReply(const QDBusMessage& reply) {
 
 std::optional<bool> portalShowBanners(const QDBusConnection& bus) {
     const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-    if (!onBus(bus, service)) return std::nullopt;
+    if (!registeredOnBus(bus, service)) return std::nullopt;
     for (const char* method : {"ReadOne", "Read"}) {
         auto call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/portal/desktop"),
                                                    QStringLiteral("org.freedesktop.portal.Settings"),
                                                    QString::fromLatin1(method));
         call << QStringLiteral("org.gnome.desktop.notifications") << QStringLiteral("show-banners");
-        if (auto value = boolReply(bus.call(call, QDBus::Block, kCallMilliseconds))) return value;
+        if (auto value = boolReply(bus.call(call, QDBus::Block, kReadMilliseconds))) return value;
     }
     return std::nullopt;
 }
@@ -64,12 +60,12 @@ std::optional<bool> gsettingsShowBanners(CommandRunner& runner) {
 
 std::optional<bool> notificationsInhibited(const QDBusConnection& bus) {
     const QString service = QStringLiteral("org.freedesktop.Notifications");
-    if (!onBus(bus, service)) return std::nullopt;
+    if (!registeredOnBus(bus, service)) return std::nullopt;
     auto call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
                                                QStringLiteral("org.freedesktop.DBus.Properties"),
                                                QStringLiteral("Get"));
     call << service << QStringLiteral("Inhibited");
-    return boolReply(bus.call(call, QDBus::Block, kCallMilliseconds));
+    return boolReply(bus.call(call, QDBus::Block, kReadMilliseconds));
 }
 
 std::optional<bool> read(const QDBusConnection& sessionBus, CommandRunner& runner) {

@@ -21,6 +21,7 @@
 #include "ui/views/DetailSheetSlots.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ModeStrip.h"
+#include "ui/views/ViewText.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,15 +32,13 @@ namespace vantry {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-std::optional<QString> q(const std::optional<std::string>& text) {
+std::optional<QString> viewText(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return QString::fromStdString(*text);
 }
 
 // A heading the sheet resolves through the string table.
-QString heading(const std::string& text) { return q(localizedText(text.c_str())); }
+QString heading(const std::string& text) { return viewText(localizedText(text.c_str())); }
 
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
@@ -61,7 +60,7 @@ MetricSheet::MetricSheet(MetricTile tile, MetricSheetSources sources, MetricShee
     rebuild();
 }
 
-QString MetricSheet::eyebrow() const { return q(localizedText(std::string(title(tile_.domain)).c_str())); }
+QString MetricSheet::eyebrow() const { return viewText(localizedText(std::string(title(tile_.domain)).c_str())); }
 
 void MetricSheet::watch() {
     const MetricSheetSources& s = sources_;
@@ -195,13 +194,13 @@ void MetricSheet::fill() {
 
     column_->addWidget(new DetailSheetEyebrow(eyebrow()));
     column_->addSpacing(10);
-    column_->addWidget(new DetailSheetHero(q(c.cause), q(c.consequence)));
+    column_->addWidget(new DetailSheetHero(viewText(c.cause), viewText(c.consequence)));
 
     if (c.chart) {
         std::vector<QString> axis;
-        for (const auto& label : c.chart->axis) axis.push_back(q(label));
-        column_->addWidget(new DetailSheetChart(q(c.chart->label), c.chart->instrument, hue, q(c.chart->value),
-                                                q(c.chart->ceiling), axis, c.chart->marked, q(c.chart->legend)));
+        for (const auto& label : c.chart->axis) axis.push_back(viewText(label));
+        column_->addWidget(new DetailSheetChart(viewText(c.chart->label), c.chart->instrument, hue, viewText(c.chart->value),
+                                                viewText(c.chart->ceiling), axis, c.chart->marked, viewText(c.chart->legend)));
     }
 
     if (!c.breakdown.empty() && c.breakdownLabel) {
@@ -213,7 +212,7 @@ void MetricSheet::fill() {
             const auto& row = c.breakdown[i];
             if (row.aside) layout->addSpacing(10);
             const bool rule = i + 1 < c.breakdown.size() && !row.aside;
-            layout->addWidget(new DetailSheetRow(q(row.label), q(row.value), q(row.detail), std::nullopt,
+            layout->addWidget(new DetailSheetRow(viewText(row.label), viewText(row.value), viewText(row.detail), std::nullopt,
                                                  Color("violet"),
                                                  row.aside ? DetailSheetRow::Emphasis::wrong
                                                            : DetailSheetRow::Emphasis::plain,
@@ -243,17 +242,17 @@ void MetricSheet::fill() {
             };
         }
         column_->addWidget(new DetailSheetSection(
-            heading(*c.subjectLabel), new DetailSheetSubject(q(subject.title), q(subject.detail), q(subject.iconPath),
-                                                             q(subject.actionLabel), std::move(action))));
+            heading(*c.subjectLabel), new DetailSheetSubject(viewText(subject.title), viewText(subject.detail), viewText(subject.iconPath),
+                                                             viewText(subject.actionLabel), std::move(action))));
     }
 
-    column_->addWidget(new DetailSheetNote(q(localizedText("About %@", {std::string(title(tile_.domain))})), q(c.about)));
-    column_->addWidget(new DetailSheetProvenance(q(c.provenance)));
+    column_->addWidget(new DetailSheetNote(viewText(localizedText("About %@", {std::string(title(tile_.domain))})), viewText(c.about)));
+    column_->addWidget(new DetailSheetProvenance(viewText(c.provenance)));
 
     if (link && c.linkTitle) {
         const bool network = sources_.settings && sources_.settings->features().contains(FeatureFlag::network);
         const DesktopSection section = *metricSheetDestination(tile_.domain, network);
-        column_->addWidget(new DetailSheetLink(q(*c.linkTitle), [navigate = reach_.navigate, section] {
+        column_->addWidget(new DetailSheetLink(viewText(*c.linkTitle), [navigate = reach_.navigate, section] {
             if (navigate) navigate(section);
         }));
     }
@@ -269,7 +268,7 @@ void MetricSheet::perform(const MetricSheetAction& action) {
     } else if (const auto* quit = std::get_if<MetricSheetActions::Quit>(&action)) {
         if (!processes) return;
         QPointer<MetricSheet> self(this);
-        const QString name = q(quit->name);
+        const QString name = viewText(quit->name);
         new ConfirmationDialog(
             window(), tr("Quit %1?").arg(name),
             tr("It stops holding this computer awake. Anything it has not saved may be lost."), tr("Quit"),

@@ -19,7 +19,7 @@ std::optional<std::uintptr_t> parseHex(std::string_view text) {
 }
 
 // "Rss:   123 kB" -> 123 * 1024.
-std::optional<std::size_t> parseKilobytes(std::string_view text) {
+std::optional<std::size_t> kilobytesAsBytes(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     const auto number = leadingWholeNumber<std::size_t>(text);
     if (!number || number->rest != " kB") return std::nullopt;
@@ -111,10 +111,10 @@ std::vector<ReleasableMapping> releasableMappings(std::string_view smaps) {
         if (colon == std::string_view::npos) continue;
         auto name = line.substr(0, colon);
         auto value = line.substr(colon + 1);
-        if (name == "Rss") entry->rss = parseKilobytes(value);
-        else if (name == "Anonymous") entry->anonymous = parseKilobytes(value);
-        else if (name == "Swap") entry->swap = parseKilobytes(value);
-        else if (name == "Locked") entry->locked = parseKilobytes(value);
+        if (name == "Rss") entry->rss = kilobytesAsBytes(value);
+        else if (name == "Anonymous") entry->anonymous = kilobytesAsBytes(value);
+        else if (name == "Swap") entry->swap = kilobytesAsBytes(value);
+        else if (name == "Locked") entry->locked = kilobytesAsBytes(value);
         else if (name == "VmFlags") {
             if (entry->releasable(value)) {
                 entry->mapping->residentBytes = *entry->rss;

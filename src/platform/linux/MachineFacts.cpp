@@ -1,5 +1,7 @@
 #include "platform/MachineFacts.h"
 
+#include "platform/HostKernel.h"
+
 #include <dirent.h>
 
 #include <fstream>
@@ -8,13 +10,6 @@
 namespace vantry {
 
 namespace {
-
-std::string underRoot(std::string_view root, std::string_view path) {
-    std::string full(root);
-    while (!full.empty() && full.back() == '/') full.pop_back();
-    full += path;
-    return full;
-}
 
 std::optional<std::string> fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -70,7 +70,7 @@ constexpr BaseSource kBaseSources[] = {
     {BaseFolder::state, "XDG_STATE_HOME", "/.local/state"},
 };
 
-void appendOnce(std::vector<std::string>& list, std::string path) {
+void appendOnceIfSet(std::vector<std::string>& list, std::string path) {
     if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
 
@@ -145,7 +145,7 @@ std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, co
     auto add = [&](std::string path, std::vector<std::string> roots = {}, std::vector<std::string> caches = {}) {
         for (auto& folder : folders) {
             if (folder.path != path) continue;
-            for (auto& root : roots) appendOnce(folder.profileRoots, std::move(root));
+            for (auto& root : roots) appendOnceIfSet(folder.profileRoots, std::move(root));
             return;
         }
         folders.push_back({std::move(path), std::move(roots), std::move(caches)});
@@ -187,7 +187,7 @@ std::vector<std::string> standardHomeFolders(const Places& places) {
     std::vector<std::string> folders;
     auto add = [&](const std::vector<std::string>& bases, std::span<const char* const> names) {
         for (const auto& base : bases)
-            for (const char* name : names) appendOnce(folders, resolved(base + "/" + name));
+            for (const char* name : names) appendOnceIfSet(folders, resolved(base + "/" + name));
     };
     add({home + "/.local/share", places.xdgDataHome()}, kData);
     add({home + "/.config", places.xdgConfigHome()}, kConfig);
@@ -198,7 +198,7 @@ std::vector<std::string> standardHomeFolders(const Places& places) {
 std::vector<std::string> homePackageStores(const Places& places) {
     std::vector<std::string> stores;
     for (const auto& base : {places.home() + "/.local/share", places.xdgDataHome()}) {
-        appendOnce(stores, resolved(base + "/flatpak"));
+        appendOnceIfSet(stores, resolved(base + "/flatpak"));
     }
     return stores;
 }
@@ -225,14 +225,14 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
     // folders of the home, the Trash, the user folders.
     std::vector<std::string> guarded;
     for (const auto& folder : protectedFoldersFor(home_, candidates[1].fallback, candidates[0].fallback)) {
-        appendOnce(guarded, folder.path);
+        appendOnceIfSet(guarded, folder.path);
     }
-    for (auto name : kTrashFolders) appendOnce(guarded, resolved(home_ + std::string(name)));
+    for (auto name : kTrashFolders) appendOnceIfSet(guarded, resolved(home_ + std::string(name)));
     std::vector<std::string> userFolders;
-    for (auto name : kPersonalFolders) appendOnce(userFolders, resolved(home_ + std::string(name)));
+    for (auto name : kPersonalFolders) appendOnceIfSet(userFolders, resolved(home_ + std::string(name)));
     auto addUserDirs = [&](const std::string& config) {
         for (const auto& [key, folder] : placePaths::readUserDirs(config + "/user-dirs.dirs", home_)) {
-            if (!isAtOrBelow(home_, folder)) appendOnce(userFolders, folder);
+            if (!isAtOrBelow(home_, folder)) appendOnceIfSet(userFolders, folder);
         }
     };
     addUserDirs(candidates[0].fallback);

@@ -22,6 +22,9 @@ namespace vantry::procfiles {
 
 constexpr std::string_view kDeletedSuffix = " (deleted)";
 
+// PF_KTHREAD in the stat flags (field 9).
+constexpr std::uint32_t kKernelThreadFlag = 0x00200000;
+
 class Fd {
 public:
     explicit Fd(int fd = -1) : fd_(fd) {}

@@ -1,6 +1,7 @@
 #include "platform/ProcessControl.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/linux/ProcFiles.h"
 
 // glibc 2.36 declares these without C linkage.
 extern "C" {
@@ -24,8 +25,6 @@ struct StatFields {
     unsigned long flags = 0;
     std::uint64_t startTime = 0;
 };
-
-constexpr unsigned long kKernelThreadFlag = 0x00200000;  // PF_KTHREAD
 
 // /proc/<pid>/stat: "pid (comm) state ppid pgrp ... starttime(22)"; comm may
 // hold spaces and parentheses, so fields are counted from the last ')'.
@@ -158,7 +157,7 @@ std::optional<ProcessStart> readProcessStart(pid_t pid, std::string_view procRoo
     if (pid <= 0) return std::nullopt;
     auto stat = readStat(pid, procRoot);
     if (!stat) return std::nullopt;
-    return ProcessStart{stat->startTime, (stat->flags & kKernelThreadFlag) != 0};
+    return ProcessStart{stat->startTime, (stat->flags & procfiles::kKernelThreadFlag) != 0};
 }
 
 std::optional<pid_t> readProcessGroup(pid_t pid, std::string_view procRoot) {

@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::size_t kFallbackArgumentBytes = 1048576;
 
-// PF_KTHREAD in the stat flags (field 9).
-constexpr std::uint32_t kKernelThreadFlag = 0x00200000;
-
 struct StatLine {
     std::string comm;
     pid_t ppid = 0;

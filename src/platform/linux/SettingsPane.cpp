@@ -1,5 +1,6 @@
 #include "platform/SettingsPane.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/Log.h"
 #include "platform/Subprocess.h"
@@ -77,11 +78,6 @@ const std::vector<ProgramRow>& programRows() {
         {SettingsPane::timeMachine, "deja-dup", {}, "deja-dup", {}},
     };
     return rows;
-}
-
-const Log& systemLog() {
-    static const Log log("system");
-    return log;
 }
 
 // The program in a system folder, reached through the system root; "" when

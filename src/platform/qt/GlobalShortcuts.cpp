@@ -1,5 +1,6 @@
 #include "platform/qt/GlobalShortcuts.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/qt/PortalGlobalShortcuts.h"
 #include "platform/qt/X11GlobalShortcuts.h"
 #include "platform/Log.h"
@@ -21,11 +22,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& shortcutsLog() {
-    static const Log log("shortcuts");
-    return log;
-}
 
 struct KeySymbol {
     std::uint32_t keysym;

@@ -1,5 +1,6 @@
 #include "platform/qt/PortalGlobalShortcuts.h"
 
+#include "platform/AreaLogs.h"
 #include "platform/Log.h"
 
 #include <QDBusMetaType>
@@ -9,15 +10,6 @@
 #include <QPointer>
 
 namespace vantry {
-
-namespace {
-
-const Log& shortcutsLog() {
-    static const Log log("shortcuts");
-    return log;
-}
-
-}  // namespace
 
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
     argument.beginStructure();

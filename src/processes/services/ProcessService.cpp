@@ -8,6 +8,7 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
+#include "platform/AreaLogs.h"
 #include "platform/CommandRunner.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/Log.h"
@@ -32,11 +33,6 @@
 namespace vantry {
 
 namespace {
-
-const Log& processLog() {
-    static const Log log("process");
-    return log;
-}
 
 // The background lane at user-initiated priority: the work starts at once and
 // its result is awaited back on the main thread. g++ 12 may destroy a

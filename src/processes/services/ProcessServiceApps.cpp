@@ -25,11 +25,11 @@ namespace {
 // The background lane at user-initiated priority; every awaited task is kept
 // in a named local first (g++ 12 may destroy a co_await temporary twice).
 template <class Work>
-auto onBackground(Work work) {
+auto inBackground(Work work) {
     return runOffMain(QualityOfService::userInitiated, std::move(work));
 }
 
-std::int64_t howMany(std::size_t value) { return static_cast<std::int64_t>(value); }
+std::int64_t countOf(std::size_t value) { return static_cast<std::int64_t>(value); }
 
 bool holds(const std::vector<ProcessToken>& tokens, const ProcessToken& token) {
     return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
@@ -78,7 +78,7 @@ QCoro::Task<> ProcessService::runAskAppToQuit(QPointer<ProcessService> self, std
         AppQuitAsk ask;
         AppQuitReading reading;
     };
-    auto pending = onBackground([seams, targets, limit] {
+    auto pending = inBackground([seams, targets, limit] {
         Asked out;
         out.ask = askToQuit(targets, seams);
         if (!out.ask.asked.empty()) out.reading = waitForQuit(out.ask, seams, limit);
@@ -97,7 +97,7 @@ QCoro::Task<> ProcessService::runAskAppToQuit(QPointer<ProcessService> self, std
     }
     self->toast(localizedText("Asked %@ to quit", {name}), ToastStyle::success, "xmark.circle");
     const auto more = self->parts_.timings.quitFollowUp;
-    auto following = onBackground([seams, ask = first.ask, more] { return waitForQuit(ask, seams, more); });
+    auto following = inBackground([seams, ask = first.ask, more] { return waitForQuit(ask, seams, more); });
     auto after = co_await following;
     if (!self) co_return;
     if (after.settled()) {
@@ -115,7 +115,7 @@ QCoro::Task<> ProcessService::runAskAppToQuit(QPointer<ProcessService> self, std
 QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self, std::string name,
                                                   std::vector<ProcessToken> targets) {
     auto grace = self->parts_.timings.quitGraceSeconds;
-    auto pending = onBackground([grace, targets] { return terminatePids(targets, false, grace); });
+    auto pending = inBackground([grace, targets] { return terminatePids(targets, false, grace); });
     auto result = co_await pending;
     if (!self) co_return;
     if (result.stillRunning.empty()) {
@@ -164,7 +164,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
     };
     auto commands = self->parts_.commands;
     auto grace = self->parts_.timings.closeProjectGraceSeconds;
-    auto pending = onBackground([commands, grace, targets, editor, name] {
+    auto pending = inBackground([commands, grace, targets, editor, name] {
         EditorResult out;
         out.termination = terminatePids(targets, false, grace);
         if (editor != std::optional<std::string>("Xcode")) return out;
@@ -186,7 +186,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
     if (result.outcome && self->parts_.noteAppleEventsOutcome) self->parts_.noteAppleEventsOutcome(*result.outcome);
     auto closed = result.termination.ended.size();
     if (closed >= 1) {
-        self->toast(localizedCount("{count, plural, one {Closed # process for %@} other {Closed # processes for %@}}", howMany(closed), {name}), ToastStyle::success,
+        self->toast(localizedCount("{count, plural, one {Closed # process for %@} other {Closed # processes for %@}}", countOf(closed), {name}), ToastStyle::success,
                     "checkmark.seal");
     } else if (!targets.empty()) {
         self->toast(localizedText("Couldn't close the processes of %@ — still running", {name}), ToastStyle::error);

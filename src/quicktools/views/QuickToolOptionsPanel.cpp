@@ -11,6 +11,7 @@
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/WrappedText.h"
 
 #include <QAccessibleActionInterface>
@@ -26,8 +27,6 @@ namespace vantry {
 namespace {
 
 constexpr double kInset = 10;
-
-QString qs(const std::string& value) { return QString::fromStdString(value); }
 
 // A 1-pixel rule of the primary ink at 10 %, 10 in from the sides, 5 above and below.
 class Rule : public QWidget {
@@ -63,9 +62,9 @@ QuickToolOptionRowView::QuickToolOptionRowView(QuickToolOptionRow row, std::func
 QuickToolOptionRowView::~QuickToolOptionRowView() { hold_->release(); }
 
 QString QuickToolOptionRowView::spokenLabel() const {
-    QStringList parts{qs(row_.title)};
-    if (row_.unavailable) parts << qs(*row_.unavailable);
-    else if (row_.detail) parts << qs(*row_.detail);
+    QStringList parts{viewText(row_.title)};
+    if (row_.unavailable) parts << viewText(*row_.unavailable);
+    else if (row_.detail) parts << viewText(*row_.detail);
     if (row_.isChosen()) parts << tr("chosen");
     return parts.join(QStringLiteral(", "));
 }
@@ -138,7 +137,7 @@ void QuickToolOptionRowView::paintEvent(QPaintEvent*) {
         SymbolImage::paint(painter, QRectF(right - 10, mid - 5, 10, 10), "hand.tap", toQColor(environment.color(tokens::inkMuted)));
         right -= 10 + 8;
     }
-    const QString trailing = row_.unavailable ? qs(*row_.unavailable) : row_.detail ? qs(*row_.detail) : QString();
+    const QString trailing = row_.unavailable ? viewText(*row_.unavailable) : row_.detail ? viewText(*row_.detail) : QString();
     if (!trailing.isEmpty()) {
         const QFont font = kitFont(FontSpec{10.5, FontWeight::regular, FontDesign::monospaced});
         painter.setFont(font);
@@ -154,7 +153,7 @@ void QuickToolOptionRowView::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     painter.setPen(toQColor(environment.color(tokens::inkLabel)));
     painter.drawText(QRectF(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     TextFit::line(qs(row_.title), titleFont, right - x, TextCut::tail, this));
+                     TextFit::line(viewText(row_.title), titleFont, right - x, TextCut::tail, this));
 }
 
 QuickToolOptionsPanel::QuickToolOptionsPanel(QuickToolOptions options,
@@ -171,7 +170,7 @@ QuickToolOptionsPanel::QuickToolOptionsPanel(QuickToolOptions options,
     auto* column = card_->contentLayout();
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(0);
-    auto* heading = new KitText(qs(options_.title), FontSpec{10.5, FontWeight::semibold, FontDesign::monospaced},
+    auto* heading = new KitText(viewText(options_.title), FontSpec{10.5, FontWeight::semibold, FontDesign::monospaced},
                                 tokens::inkMuted);
     heading->setUppercase(true);
     heading->setTracking(0.7);
@@ -193,7 +192,7 @@ QuickToolOptionsPanel::QuickToolOptionsPanel(QuickToolOptions options,
     if (options_.footnote) {
         column->addWidget(new Rule);
         ++rules_;
-        auto* footnote = new KitText(qs(*options_.footnote), FontSpec{10.5}, tokens::inkMuted);
+        auto* footnote = new KitText(viewText(*options_.footnote), FontSpec{10.5}, tokens::inkMuted);
         growsWithLines(footnote);
         footnote->setContentsMargins(static_cast<int>(kInset), 6, static_cast<int>(kInset), 0);
         column->addWidget(footnote);

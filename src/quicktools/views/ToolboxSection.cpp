@@ -33,7 +33,7 @@ constexpr QuickToolID kOrder[] = {QuickToolID::awake, QuickToolID::mic,   QuickT
                                   QuickToolID::files, QuickToolID::dns,   QuickToolID::ip,
                                   QuickToolID::ports, QuickToolID::eject, QuickToolID::strip};
 
-QString words(const std::string& text) { return ToolboxSection::tr(text.c_str()); }
+QString sectionWords(const std::string& text) { return ToolboxSection::tr(text.c_str()); }
 
 KitText* heading(const QString& text) {
     auto* label = new KitText(text, FontSpec{11, FontWeight::bold, FontDesign::monospaced}, tokens::inkMuted);
@@ -219,7 +219,7 @@ void ToolboxSection::rebuildSwitchedOn() {
         auto* texts = new QVBoxLayout;
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
-        const QString title = words(QuickToolCatalogue::longTitle(reading.tool));
+        const QString title = sectionWords(QuickToolCatalogue::longTitle(reading.tool));
         texts->addWidget(new KitText(title, FontSpec{13, FontWeight::medium}, tokens::inkLabel));
         if (reading.detail) {
             auto* detail = new KitText(QString::fromStdString(*reading.detail),

@@ -7,6 +7,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -18,8 +19,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 void run(const std::function<void()>& action) {
     if (action) action();
@@ -137,7 +136,7 @@ HoldToConfirmButton* AppTileBack::makeQuit(bool prominent) {
 QAbstractButton* AppTileBack::makeDetails() {
     const bool half = isCompact();
     details_ = new SymbolButton("info.circle", half ? 13 : 15, half ? 20 : 22);
-    const QString label = tr("More about %1").arg(qs(tile_.app.name));
+    const QString label = tr("More about %1").arg(viewText(tile_.app.name));
     details_->setToolTip(label);
     details_->setAccessibleName(label);
     connect(details_, &QAbstractButton::clicked, this, [this] { run(actions_.details); });
@@ -153,7 +152,7 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(AppTileFace::headerInset(layout_), 0, 0, 0);
     nameRow->setSpacing(0);
-    name_ = new KitText(qs(tile_.app.name), AppTileFace::nameFont(layout_), tokens::inkLabel);
+    name_ = new KitText(viewText(tile_.app.name), AppTileFace::nameFont(layout_), tokens::inkLabel);
     // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
     name_->setCut(TextCut::middle);
     if (isDouble && !layout_.banner) name_->setTracking(-0.112);
@@ -161,14 +160,14 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
     name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     nameRow->addWidget(name_, 1, Qt::AlignTop);
     if (showsMenu) {
-        menu_ = new AppTileBackMenu(qs(tile_.app.name), false, commands);
+        menu_ = new AppTileBackMenu(viewText(tile_.app.name), false, commands);
         nameRow->addSpacing(2);
         nameRow->addWidget(menu_, 0, Qt::AlignTop);
     }
     column->addLayout(nameRow);
 
     if (tile_.payoff) {
-        payoff_ = new KitText(qs(tile_.payoff->onBack),
+        payoff_ = new KitText(viewText(tile_.payoff->onBack),
                               isDouble ? FontSpec{15, FontWeight::semibold} : FontSpec{12, FontWeight::medium},
                               tokens::amberText2);
         payoff_->setWraps(true);
@@ -181,8 +180,8 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
         auto* reading = new QVBoxLayout;
         reading->setContentsMargins(0, 0, 0, 0);
         reading->setSpacing(1);
-        reading->addWidget(new KitText(qs(tile_.second->value), valueFont, tokens::inkLabel));
-        auto* caption = new KitText(qs(tile_.second->caption), FontSpec{11}, tokens::inkMuted);
+        reading->addWidget(new KitText(viewText(tile_.second->value), valueFont, tokens::inkLabel));
+        auto* caption = new KitText(viewText(tile_.second->caption), FontSpec{11}, tokens::inkMuted);
         caption->setCut(TextCut::tail);
         reading->addWidget(caption);
         column->addSpacing(isDouble ? 9 : 10);
@@ -190,7 +189,7 @@ void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
     }
     if (tile_.note) {
         column->addSpacing(isDouble ? 6 : 5);
-        auto* note = new KitText(qs(*tile_.note), FontSpec{11}, tokens::inkMuted);
+        auto* note = new KitText(viewText(*tile_.note), FontSpec{11}, tokens::inkMuted);
         note->setCut(TextCut::tail);
         column->addWidget(note);
     }
@@ -230,8 +229,8 @@ void AppTileBack::buildCompact(bool showsMenu, QMenu* commands) {
     column->setSpacing(4);
     column->addStretch(1);
     const bool paused = tile_.isPaused();
-    const QString caption = paused ? tr("Paused, and still holding %1").arg(qs(tile_.value))
-                                   : qs(tile_.second ? tile_.second->caption : tile_.lead.caption);
+    const QString caption = paused ? tr("Paused, and still holding %1").arg(viewText(tile_.value))
+                                   : viewText(tile_.second ? tile_.second->caption : tile_.lead.caption);
     // A half tile has room for one line over its pill.
     caption_ = new KitText(caption, FontSpec{10.5}, tokens::inkMuted);
     caption_->setCut(TextCut::tail);
@@ -253,7 +252,7 @@ void AppTileBack::buildCompact(bool showsMenu, QMenu* commands) {
     column->addStretch(1);
     outer->addLayout(column, 1);
     if (showsMenu) {
-        menu_ = new AppTileBackMenu(qs(tile_.app.name), true, commands);
+        menu_ = new AppTileBackMenu(viewText(tile_.app.name), true, commands);
         outer->addWidget(menu_, 0, Qt::AlignTop);
     }
 }

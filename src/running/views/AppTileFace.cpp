@@ -5,17 +5,12 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace vantry {
-
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 FontSpec AppTileFace::nameFont(const AppTileLayout& layout) {
     if (layout.banner) return {13.5, FontWeight::semibold};
@@ -79,7 +74,7 @@ void AppTileFace::buildFull() {
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(headerInset(layout_), 0, 0, 0);
     headerColumn->setSpacing(1);
-    name_ = new KitText(qs(tile_.app.name), nameFont(layout_), tokens::inkLabel);
+    name_ = new KitText(viewText(tile_.app.name), nameFont(layout_), tokens::inkLabel);
     // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
     name_->setCut(TextCut::middle);
     if (isDouble && !layout_.banner) name_->setTracking(-0.112);
@@ -97,7 +92,7 @@ void AppTileFace::buildFull() {
             symbol_ = symbol;
             line->addWidget(symbol, 0, Qt::AlignVCenter);
         }
-        sentence_ = new KitText(qs(*sentence), FontSpec{layout_.banner ? 11.5 : 12.5}, ink);
+        sentence_ = new KitText(viewText(*sentence), FontSpec{layout_.banner ? 11.5 : 12.5}, ink);
         // One line on a tile of fixed size: at a large text size it ends in an ellipsis.
         sentence_->setCut(TextCut::tail);
         line->addWidget(sentence_, 1);
@@ -115,7 +110,7 @@ void AppTileFace::buildFull() {
         lower->addWidget(nano_, 0, Qt::AlignLeft);
     } else if (tile_.instrument.kind != AppInstrument::Kind::none || tile_.size == AppTileSize::single) {
         const std::optional<QString> caption =
-            tile_.size == AppTileSize::single && tile_.sentence ? std::optional(qs(*tile_.sentence)) : std::nullopt;
+            tile_.size == AppTileSize::single && tile_.sentence ? std::optional(viewText(*tile_.sentence)) : std::nullopt;
         instrument_ = new AppTileInstrument(tile_.instrument, caption);
         lower->addWidget(instrument_);
     }
@@ -126,7 +121,7 @@ void AppTileFace::buildFull() {
     if (isDouble && tile_.second) readings->addWidget(readingRow(*tile_.second, true));
     lower->addLayout(readings);
     if (isDouble && !layout_.banner && tile_.payoff) {
-        payoff_ = new KitText(qs(tile_.payoff->onFace), FontSpec{12, FontWeight::medium}, tokens::amberText2);
+        payoff_ = new KitText(viewText(tile_.payoff->onFace), FontSpec{12, FontWeight::medium}, tokens::amberText2);
         payoff_->setContentsMargins(0, 1, 0, 0);
         payoff_->setCut(TextCut::tail);
         lower->addWidget(payoff_);
@@ -138,8 +133,8 @@ QWidget* AppTileFace::readingRow(const AppTileReading& reading, bool sideBySide)
     auto* row = new QWidget;
     const FontSpec valueFont = reading.isJudgement ? FontSpec{13, FontWeight::medium}
                                                    : FontSpec{13, FontWeight::regular, FontDesign::monospaced}.monospacedDigits();
-    auto* value = new KitText(qs(reading.value), valueFont, tokens::inkLabel);
-    auto* caption = new KitText(qs(reading.caption), FontSpec{11}, tokens::inkMuted);
+    auto* value = new KitText(viewText(reading.value), valueFont, tokens::inkLabel);
+    auto* caption = new KitText(viewText(reading.caption), FontSpec{11}, tokens::inkMuted);
     // A figure shrinks to fit before anything is cut (and a cut never splits
     // it); words and the caption beside them end in an ellipsis.
     value->setMinimumScale(0.6);
@@ -174,11 +169,11 @@ void AppTileFace::buildCompact() {
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
-    name_ = new KitText(qs(tile_.app.name), FontSpec{13}, tokens::inkLabel);
+    name_ = new KitText(viewText(tile_.app.name), FontSpec{13}, tokens::inkLabel);
     // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
     name_->setCut(TextCut::middle);
     texts->addWidget(name_);
-    auto* value = new KitText(qs(tile_.value), FontSpec{11.5}.monospacedDigits(), tokens::inkLabel.at(0.5));
+    auto* value = new KitText(viewText(tile_.value), FontSpec{11.5}.monospacedDigits(), tokens::inkLabel.at(0.5));
     // Under a name on a small tile: a figure shrinks, words end in an ellipsis.
     value->setMinimumScale(0.7);
     value->setCut(TextCut::tail);

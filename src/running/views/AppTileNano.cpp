@@ -14,7 +14,7 @@ namespace vantry {
 
 namespace {
 
-constexpr double kWaveform[] = {3, 6, 9, 5, 11, 7, 4, 8, 6};
+constexpr double kNanoWaveform[] = {3, 6, 9, 5, 11, 7, 4, 8, 6};
 
 void paintCells(QPainter& painter, const std::array<bool, 12>& lit, const QColor& tint, const QColor& unlit,
                 const QRectF& box) {
@@ -52,7 +52,7 @@ void AppTileNano::paintEvent(QPaintEvent*) {
             constexpr double width = 1.7, gap = 2.2;
             const double total = 9 * width + 8 * gap;
             double x = box.center().x() - total / 2;
-            for (double height : kWaveform) {
+            for (double height : kNanoWaveform) {
                 QColor bar = slate;
                 bar.setAlphaF(std::min(1.0, slate.alphaF() * (height / 22 + 0.45)));
                 const QRectF rect(x, box.center().y() - height / 2, width, height);

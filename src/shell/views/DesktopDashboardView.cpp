@@ -25,7 +25,7 @@
 #include "ui/views/PageChromeBar.h"
 #include "ui/views/WindowGround.h"
 
-#include "shell/views/ViewText.h"
+#include "ui/views/ViewText.h"
 
 #include <QPainter>
 #include <QSplitter>

@@ -20,7 +20,7 @@
 #include "ui/views/SymbolImage.h"
 #include "ui/views/VantryButton.h"
 
-#include "shell/views/ViewText.h"
+#include "ui/views/ViewText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -8,16 +8,11 @@
 #include "ui/views/ActionButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PillButton.h"
+#include "ui/views/ViewText.h"
 
 #include <QVBoxLayout>
 
 namespace vantry {
-
-namespace {
-
-QString qs(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
-
-}  // namespace
 
 PermissionRequestBanner::PermissionRequestBanner(VantryModel& model, PermissionID id, Texts texts, Tone tone,
                                                  Layout layout, std::function<void()> onRecheck, QWidget* parent)
@@ -38,7 +33,7 @@ bool PermissionRequestBanner::pendingRelaunch() const { return model_.permission
 QString PermissionRequestBanner::title() const {
     if (texts_.title) return *texts_.title;
     if (pendingRelaunch()) return tr("Relaunch Vantry to finish");
-    return tr("Vantry needs %1").arg(qs(PermissionDescriptor::forID(id_).title));
+    return tr("Vantry needs %1").arg(viewText(PermissionDescriptor::forID(id_).title));
 }
 
 QString PermissionRequestBanner::message() const {
@@ -48,9 +43,9 @@ QString PermissionRequestBanner::message() const {
     const auto& target = model_.permissions().automationTarget();
     if (id_ == PermissionID::automation && target) {
         return tr("The system blocked Vantry from controlling %1. ").arg(QString::fromStdString(*target)) +
-               qs(descriptor.why);
+               viewText(descriptor.why);
     }
-    return qs(descriptor.why);
+    return viewText(descriptor.why);
 }
 
 QString PermissionRequestBanner::primaryLabel() const {
@@ -84,7 +79,7 @@ PermissionBanner::Content PermissionRequestBanner::content() {
             co_return recheck() ? ActionOutcome::succeeded : ActionOutcome::failed;
         };
     }
-    if (stillDenied_) content.footnote = qs(PermissionDescriptor::forID(id_).stillOffHint());
+    if (stillDenied_) content.footnote = viewText(PermissionDescriptor::forID(id_).stillOffHint());
     content.command = texts_.command;
     return content;
 }

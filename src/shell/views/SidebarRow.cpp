@@ -13,7 +13,7 @@
 #include "ui/views/TextFit.h"
 #include "ui/views/VantryButtonStyle.h"
 
-#include "shell/views/ViewText.h"
+#include "ui/views/ViewText.h"
 
 #include <QAccessibleActionInterface>
 #include <QEvent>

@@ -10,9 +10,9 @@
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
-#include "shell/views/ViewText.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/ViewText.h"
 
 #include <QMenu>
 #include <QPointer>

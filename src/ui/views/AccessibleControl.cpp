@@ -37,7 +37,7 @@ private:
     AccessibleControl* control_;
 };
 
-QAccessibleInterface* factory(const QString&, QObject* object) {
+QAccessibleInterface* controlFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
     // A control taken out of the tree is answered by the hiding factory.
@@ -53,7 +53,7 @@ void AccessibleControl::installFactory() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    QAccessible::installFactory(factory);
+    QAccessible::installFactory(controlFactory);
 }
 
 }  // namespace vantry

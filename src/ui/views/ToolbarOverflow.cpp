@@ -64,7 +64,7 @@ QList<QWidget*> partsOf(QWidget* group) {
 // A menu reads '&' as a mnemonic mark; a control's text is plain.
 QString entryText(QString text) { return text.replace('&', QStringLiteral("&&")); }
 
-QString nameOf(const QWidget* control) {
+QString controlName(const QWidget* control) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && !button->text().isEmpty())
         return button->text();
     if (!control->accessibleName().isEmpty()) return control->accessibleName();
@@ -74,7 +74,7 @@ QString nameOf(const QWidget* control) {
 }
 
 void addButton(QMenu& menu, QAbstractButton* button) {
-    QAction* entry = menu.addAction(button->icon(), entryText(nameOf(button)));
+    QAction* entry = menu.addAction(button->icon(), entryText(controlName(button)));
     entry->setEnabled(button->isEnabled());
     if (button->isCheckable()) {
         entry->setCheckable(true);
@@ -137,7 +137,7 @@ int keptCount(int available, int controls, const std::function<int(int count)>& 
 void addEntries(QMenu& menu, QWidget* control) {
     if (auto* tool = qobject_cast<QToolButton*>(control); tool && tool->menu()) {
         QMenu* inner = tool->menu();
-        inner->setTitle(entryText(nameOf(tool)));
+        inner->setTitle(entryText(controlName(tool)));
         inner->setIcon(tool->icon());
         menu.addMenu(inner)->setEnabled(tool->isEnabled());
         return;
@@ -152,7 +152,7 @@ void addEntries(QMenu& menu, QWidget* control) {
         auto* accessible = dynamic_cast<AccessibleControl*>(control);
         const QString press = QAccessibleActionInterface::pressAction();
         if (!accessible || !accessible->accessibleActionNames().contains(press)) return;
-        QAction* entry = menu.addAction(entryText(nameOf(control)));
+        QAction* entry = menu.addAction(entryText(controlName(control)));
         entry->setEnabled(control->isEnabled());
         QObject::connect(entry, &QAction::triggered, control, [accessible, press] { accessible->doAccessibleAction(press); });
         return;
