@@ -3,6 +3,15 @@
 # a test executable linked 0.8 GB of the libraries' debug information before
 # it was split out.
 #
+# - The product code's files compile eight to a batch (a unity build;
+#   VANTRY_UNITY_BUILD=OFF compiles each alone, which also checks that no file
+#   leans on a name another file of its batch defines). Measured cold, by
+#   turns on the same files under a load of 35 to 45: views 65 % less CPU
+#   time, the engines and the platform about 65 % less (4.4 CPU-s a file
+#   alone, 1.5 in batches). Files of a batch share their anonymous
+#   namespaces: a helper two of them need lives once, in a header, and two
+#   different things get two names. The gallery's screens, a tool, keep a
+#   file to a unit: they share too many names.
 # - Precompiled headers per layer (CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns
 #   them off). A header listed here reaches every file of its target.
 # - Test code is compiled with -Og and line tables only; the libraries under
@@ -54,9 +63,16 @@ function(vantry_tune_targets)
   # fmt, JSON and Qt are parsed and generated once per batch, not per file.
   # Eight keeps a touched view's rebuild to one batch of views.
   set(_vantry_unity_targets vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
-      vantry_services vantry_views vantry_daemon vantry_gallery_screens)
+      vantry_services vantry_views vantry_daemon)
   set_target_properties(${_vantry_unity_targets} PROPERTIES
     UNITY_BUILD ${VANTRY_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  if(VANTRY_UNITY_BUILD)
+    # A batch includes its files, so GCC takes each for a header and warns of
+    # every coroutine frame that holds a type of the file's own.
+    foreach(_target IN LISTS _vantry_unity_targets)
+      target_compile_options(${_target} PRIVATE -Wno-subobject-linkage)
+    endforeach()
+  endif()
 
   set(_vantry_std_headers
     <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <expected> <filesystem>

@@ -1,5 +1,6 @@
 #include "apps/services/AppDisappearanceWatcher.h"
 
+#include "apps/services/AppsServiceLogs.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Log.h"
 #include "platform/OwnFileChanges.h"
@@ -19,10 +20,7 @@
 namespace vantry {
 namespace {
 
-const Log& watchLog() {
-    static const Log log("app-watch");
-    return log;
-}
+using AppsServiceLogs::watchLog;
 
 constexpr std::uint32_t kMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;

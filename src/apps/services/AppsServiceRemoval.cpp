@@ -11,7 +11,6 @@
 
 namespace vantry {
 
-using AppsServiceLogs::kBytesPerGB;
 using AppsServiceLogs::kRemoving;
 
 namespace {

@@ -15,7 +15,6 @@
 
 namespace vantry {
 
-using AppsServiceLogs::kBytesPerGB;
 using AppsServiceLogs::kRemoving;
 
 // MARK: - The workers of a batch

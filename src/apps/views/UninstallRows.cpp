@@ -19,6 +19,7 @@
 #include "ui/views/ShimmerText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TrailingMetrics.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -29,8 +30,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 const FontSpec kCaption = styleFont(TextStyle::caption);
 const FontSpec kCallout = styleFont(TextStyle::callout);
@@ -81,14 +80,14 @@ LeftBehindChip::LeftBehindChip(UninstallSelection::Kept held, bool departed, std
                                QWidget* parent)
     : QWidget(parent) {
     auto* layout = AppsPageParts::row(this, 8);
-    text_ = new KitText(qs(UninstallWording::leftBehindText(held.count, held.bytes, departed)),
+    text_ = new KitText(viewText(UninstallWording::leftBehindText(held.count, held.bytes, departed)),
                         held.count == 0 ? kCaption : kCaption.monospacedDigits(),
                         held.count == 0 ? tokens::inkMuted : tokens::inkBody);
     layout->addWidget(text_);
     if (held.count == 0) return;
     review_ = new CapsuleTextButton(tr("Review"), kCaption.weighted(FontWeight::semibold), QSize(8, 3), std::nullopt,
                                     tokens::brand2, std::move(review));
-    review_->setAccessibleName(qs(UninstallWording::leftBehindReviewLabel(held.count)));
+    review_->setAccessibleName(viewText(UninstallWording::leftBehindReviewLabel(held.count)));
     layout->addWidget(review_);
 }
 
@@ -103,20 +102,20 @@ UninstallAppRow::UninstallAppRow(Figures figures, std::function<void()> toggle, 
     checkbox_ = new Checkbox(figures_.state, [this] {
         if (toggle_) toggle_();
     });
-    checkbox_->setLabel(qs(figures_.app.name));
+    checkbox_->setLabel(viewText(figures_.app.name));
     checkbox_->setColors(tokens::brand2, tokens::inkMuted);
     layout->addWidget(checkbox_);
     layout->addWidget(uninstallAppIcon(figures_.app.id, 26));
 
     auto* names = new QWidget;
     auto* column = AppsPageParts::column(names, 1);
-    auto* name = new KitText(qs(figures_.app.name), kCallout.weighted(FontWeight::semibold), tokens::inkLabel);
+    auto* name = new KitText(viewText(figures_.app.name), kCallout.weighted(FontWeight::semibold), tokens::inkLabel);
     name->setElideMode(Qt::ElideRight);
     column->addWidget(name);
     if (figures_.scanning) {
         detail_ = new ShimmerText(tr("Looking for related files\u2026"), tokens::inkMuted, tokens::inkLabel, kCaption);
     } else {
-        detail_ = new KitText(qs(UninstallWording::appRowDetail(figures_.removing, figures_.found, figures_.detail)),
+        detail_ = new KitText(viewText(UninstallWording::appRowDetail(figures_.removing, figures_.found, figures_.detail)),
                               kCaption, tokens::inkMuted);
         detail_->setElideMode(Qt::ElideRight);
     }
@@ -144,8 +143,8 @@ void UninstallAppRow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QString UninstallAppRow::accessibleLabel() const {
-    QString label = qs(figures_.app.name);
-    if (!figures_.scanning) label += ", " + qs(formatByteCount(figures_.bytes));
+    QString label = viewText(figures_.app.name);
+    if (!figures_.scanning) label += ", " + viewText(formatByteCount(figures_.bytes));
     if (figures_.state != CheckState::off) label += ", " + tr("selected");
     return label;
 }
@@ -230,12 +229,12 @@ UninstallStageRow::UninstallStageRow(UninstallApp app, UninstallStage stage, std
         case Kind::waiting: layout->addWidget(new WaitingCircle); break;
     }
     layout->addWidget(uninstallAppIcon(app_.id, 26));
-    auto* name = new KitText(qs(app_.name), kCallout.weighted(FontWeight::semibold),
+    auto* name = new KitText(viewText(app_.name), kCallout.weighted(FontWeight::semibold),
                              stage_.kind == Kind::waiting ? Color(tokens::inkBody) : Color(tokens::inkLabel));
     name->setWraps(true);
     name->setFixedWidth(200);
     layout->addWidget(name);
-    const QString line = qs(UninstallWording::stageText(stage_));
+    const QString line = viewText(UninstallWording::stageText(stage_));
     if (stage_.kind == Kind::working) {
         message_ = new ShimmerText(line, tokens::brand2.at(0.55), tokens::brand2, kCallout);
     } else {
@@ -254,7 +253,7 @@ UninstallStageRow::UninstallStageRow(UninstallApp app, UninstallStage stage, std
                                        Color(tokens::brand2), tokens::white, std::move(retry));
         layout->addWidget(retry_);
     }
-    auto* size = new KitText(qs(formatByteCount(bytes)), kCallout.monospacedDigits(), tint);
+    auto* size = new KitText(viewText(formatByteCount(bytes)), kCallout.monospacedDigits(), tint);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     size->setFixedWidth(96);
     layout->addWidget(size);
@@ -271,9 +270,9 @@ void UninstallStageRow::paintEvent(QPaintEvent*) {
 }
 
 QString UninstallStageRow::accessibleLabel() const {
-    return qs(app_.name) + ", " + qs(UninstallWording::stageText(stage_));
+    return viewText(app_.name) + ", " + viewText(UninstallWording::stageText(stage_));
 }
 
-QString UninstallStageRow::accessibleValue() const { return qs(UninstallWording::stageText(stage_)); }
+QString UninstallStageRow::accessibleValue() const { return viewText(UninstallWording::stageText(stage_)); }
 
 }  // namespace vantry

@@ -37,9 +37,9 @@ namespace vantry {
 namespace {
 
 // The hairline over the composer.
-class Hairline : public QWidget {
+class ThreadHairline : public QWidget {
 public:
-    Hairline() { setFixedHeight(1); }
+    ThreadHairline() { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -159,7 +159,7 @@ AskThreadView::AskThreadView(AskState& state, std::function<void(DesktopSection)
     auto* composerColumn = new QVBoxLayout(composer);
     composerColumn->setContentsMargins(0, 0, 0, 20);
     composerColumn->setSpacing(16);
-    composerColumn->addWidget(new Hairline);
+    composerColumn->addWidget(new ThreadHairline);
     composerColumn->addWidget(field_);
     composerColumn->addWidget(new KitText(tr("Nothing here is saved, and nothing left this computer"),
                                           FontSpec{pixelSize(TextStyle::caption), FontWeight::regular, FontDesign::monospaced},

@@ -19,6 +19,7 @@
 #include "ui/views/SheetCloseButton.h"
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,12 +29,11 @@ namespace vantry {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
 QString translated(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
 
 // One entry of a list: as written, selectable, in a fixed-width face.
 QLabel* entryLabel(const std::string& entry, const Color& color, const ViewEnvironment& environment) {
-    auto* label = new QLabel(text(entry));
+    auto* label = new QLabel(viewText(entry));
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setWordWrap(true);
@@ -63,10 +63,10 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(1);
-    auto* name = new KitText(text(extension_.name), styleFont(TextStyle::title3, FontWeight::bold), tokens::inkLabel);
+    auto* name = new KitText(viewText(extension_.name), styleFont(TextStyle::title3, FontWeight::bold), tokens::inkLabel);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameColumn->addWidget(name);
-    auto* browserName = new KitText(text(browser_.name), styleFont(TextStyle::subheadline), tokens::inkMuted);
+    auto* browserName = new KitText(viewText(browser_.name), styleFont(TextStyle::subheadline), tokens::inkMuted);
     browserName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameColumn->addWidget(browserName);
     headerLine->addWidget(names, 1);
@@ -100,19 +100,19 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
     const bool enabled = extension_.isEnabled.value_or(false);
     addFact("Status", translated(BrowserWording::enabledStatusText(extension_.isEnabled)), false,
             enabled ? Color(tokens::greenChipInk) : Color(tokens::inkMuted));
-    addFact("Version", text(extension_.version), false, tokens::inkLabel);
-    addFact("Extension ID", text(extension_.extensionID), true, tokens::inkLabel);
-    addFact("Profile", text(profile ? profile->displayName : extension_.profileName), false, tokens::inkLabel);
-    if (profile && profile->accountEmail) addFact("Account", text(*profile->accountEmail), false, tokens::inkLabel);
+    addFact("Version", viewText(extension_.version), false, tokens::inkLabel);
+    addFact("Extension ID", viewText(extension_.extensionID), true, tokens::inkLabel);
+    addFact("Profile", viewText(profile ? profile->displayName : extension_.profileName), false, tokens::inkLabel);
+    if (profile && profile->accountEmail) addFact("Account", viewText(*profile->accountEmail), false, tokens::inkLabel);
     addFact("Source", translated(BrowserWording::sourceText(extension_.installSource)), false,
             extension_.installSource == ExtensionInstallSource::sideloaded ? Color(tokens::amberText2)
                                                                            : Color(tokens::inkLabel));
     if (extension_.manifestVersion) {
-        addFact("Manifest", text(BrowserWording::manifestText(*extension_.manifestVersion)), false, tokens::inkLabel);
+        addFact("Manifest", viewText(BrowserWording::manifestText(*extension_.manifestVersion)), false, tokens::inkLabel);
     }
-    if (extension_.sizeOnDisk) addFact("Size", text(formatByteCount(*extension_.sizeOnDisk)), false, tokens::inkLabel);
+    if (extension_.sizeOnDisk) addFact("Size", viewText(formatByteCount(*extension_.sizeOnDisk)), false, tokens::inkLabel);
     addFact("Updated",
-            extension_.updatedAt ? text(BrowserWording::abbreviatedDate(*extension_.updatedAt)) : QObject::tr("unknown"),
+            extension_.updatedAt ? viewText(BrowserWording::abbreviatedDate(*extension_.updatedAt)) : QObject::tr("unknown"),
             false, tokens::inkLabel);
     column->addWidget(card);
 
@@ -170,7 +170,7 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
     look.font = styleFont(TextStyle::callout, FontWeight::bold);
     look.fillOpacity = 1;
     look.ink = Color(tokens::white);
-    auto* open = new TintPillButton(tr("Open in %1").arg(text(browser_.name)), std::nullopt, tokens::brand2, look);
+    auto* open = new TintPillButton(tr("Open in %1").arg(viewText(browser_.name)), std::nullopt, tokens::brand2, look);
     connect(open, &VantryButton::clicked, this, &BrowserExtensionInspector::openInBrowser);
     open_ = open;
     barLine->addTrailing(open);

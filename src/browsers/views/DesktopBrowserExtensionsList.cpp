@@ -16,6 +16,7 @@
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/ViewText.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -29,8 +30,6 @@
 namespace vantry {
 
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QString translatedWords(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
 
@@ -73,7 +72,7 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
     auto* column = columnLayout(names, 2);
     auto* top = new QWidget;
     auto* topLine = rowLayout(top, 6);
-    topLine->addWidget(line(text(profile.displayName), styleFont(TextStyle::headline), tokens::inkLabel), 1);
+    topLine->addWidget(line(viewText(profile.displayName), styleFont(TextStyle::headline), tokens::inkLabel), 1);
     if (profile.isActive) topLine->addWidget(toneChip(QObject::tr("Active"), tokens::brand2));
     topLine->addStretch(0);
     column->addWidget(top);
@@ -81,11 +80,11 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
     auto* detail = new QWidget;
     auto* detailLine = rowLayout(detail, 4);
     const FontSpec sub = styleFont(TextStyle::subheadline);
-    detailLine->addWidget(new KitText(text(browser.name), sub, tokens::inkMuted));
+    detailLine->addWidget(new KitText(viewText(browser.name), sub, tokens::inkMuted));
     if (profile.accountEmail) {
         detailLine->addWidget(new KitText(QStringLiteral("\u00b7"), sub, tokens::inkMuted));
         detailLine->addWidget(new SymbolGlyph("person.crop.circle.fill", sub.pixelSize, tokens::inkMuted));
-        auto* email = line(text(*profile.accountEmail), sub, tokens::inkMuted);
+        auto* email = line(viewText(*profile.accountEmail), sub, tokens::inkMuted);
         email->setElideMode(Qt::ElideMiddle);
         detailLine->addWidget(email, 1);
     } else if (browser.engine == BrowserEngine::chromium) {
@@ -102,7 +101,7 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
     count->setAlignment(Qt::AlignRight);
     countColumn->addWidget(count, 0, Qt::AlignRight);
     if (profile.lastActiveAt) {
-        auto* active = new KitText(QObject::tr("active %1").arg(text(BrowserWording::abbreviatedDate(*profile.lastActiveAt))),
+        auto* active = new KitText(QObject::tr("active %1").arg(viewText(BrowserWording::abbreviatedDate(*profile.lastActiveAt))),
                                    styleFont(TextStyle::footnote), tokens::inkMuted);
         countColumn->addWidget(active, 0, Qt::AlignRight);
     }
@@ -116,7 +115,7 @@ QWidget* unreadableSection(const UnreadableBrowser& browser) {
     auto* header = new QWidget;
     auto* headerLine = rowLayout(header, 10);
     headerLine->addWidget(new BrowserIconView(browser.bundleID, 26));
-    headerLine->addWidget(line(text(browser.name), styleFont(TextStyle::headline), tokens::inkLabel), 1);
+    headerLine->addWidget(line(viewText(browser.name), styleFont(TextStyle::headline), tokens::inkLabel), 1);
     column->addWidget(header);
     auto* note = paragraph(translatedWords(BrowserWording::unreadableNote()), styleFont(TextStyle::subheadline),
                            tokens::inkMuted);
@@ -166,7 +165,7 @@ double paintChip(QPainter& painter, double x, double centreY, const BrowserExten
 }  // namespace
 
 BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QWidget* parent)
-    : HoverHighlight(12, parent), id_(extension.id()), iconPath_(extension.iconPath), folder_(extension.folderPath), name_(text(extension.name)) {
+    : HoverHighlight(12, parent), id_(extension.id()), iconPath_(extension.iconPath), folder_(extension.folderPath), name_(viewText(extension.name)) {
     if (auto state = BrowserWording::stateChipText(extension)) {
         chips_.push_back({translatedWords(*state), tokens::inkMuted, tokens::surfaceFill});
     }
@@ -177,10 +176,10 @@ BrowserExtensionRow::BrowserExtensionRow(const InstalledExtension& extension, QW
             chips_.push_back({translatedWords(*source), tokens::inkMuted, tokens::surfaceFill});
         }
     }
-    detail_ = QStringLiteral("v") + text(extension.version);
+    detail_ = QStringLiteral("v") + viewText(extension.version);
     if (extension.updatedAt) {
         detail_ += QStringLiteral(" \u00b7 ") +
-                   QObject::tr("Updated %1").arg(text(BrowserWording::abbreviatedDate(*extension.updatedAt)));
+                   QObject::tr("Updated %1").arg(viewText(BrowserWording::abbreviatedDate(*extension.updatedAt)));
     }
     if (auto chip = BrowserWording::siteAccessChip(extension.hostPermissions)) {
         siteChip_ = chip->allSites ? Chip{translatedWords(chip->text), tokens::amberText2, tokens::amberText2.at(0.14)}

@@ -18,6 +18,7 @@
 #include "ui/views/RowPlate.h"
 #include "ui/views/RowsCard.h"
 #include "ui/views/SecondaryNoteText.h"
+#include "ui/views/ViewText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,7 +29,6 @@ namespace vantry {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
 QString translatedSentence(const std::string& sentence) { return QObject::tr(sentence.c_str()); }
 
 QVBoxLayout* profilesColumn(QWidget* owner, int spacing, QMargins margins = {}) {
@@ -44,7 +44,7 @@ QWidget* browserHeader(const std::string& bundleID, const std::string& name, QMa
     line->setContentsMargins(margins);
     line->setSpacing(8);
     line->addWidget(new BrowserIconView(bundleID, 22));
-    auto* title = new KitText(text(name), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
+    auto* title = new KitText(viewText(name), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(title, 1);
     line->addSpacing(12);
@@ -64,13 +64,13 @@ BrowserProfileRow::BrowserProfileRow(const BrowserProfile& profile, bool stale, 
                           : new IconTile(symbol_, tokens::inkBody, tokens::surfaceFill, 30));
     auto* texts = new QWidget;
     auto* column = profilesColumn(texts, 1);
-    auto* name = new KitText(text(profile.displayName), FontSpec{13}, tokens::inkLabel);
+    auto* name = new KitText(viewText(profile.displayName), FontSpec{13}, tokens::inkLabel);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(name);
-    QStringList spoken{text(profile.displayName)};
+    QStringList spoken{viewText(profile.displayName)};
     if (auto detail = BrowserWording::profileDetailLine(profile, stale, now)) {
         // The address is data; the other lines are our sentences.
-        detail_ = profile.accountEmail && *detail == *profile.accountEmail ? text(*detail) : translatedSentence(*detail);
+        detail_ = profile.accountEmail && *detail == *profile.accountEmail ? viewText(*detail) : translatedSentence(*detail);
         auto* shown = new KitText(detail_, FontSpec{13}, tokens::inkBody);
         shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(shown);
@@ -227,7 +227,7 @@ QWidget* DesktopBrowserProfilesView::buildContent() {
         auto* note = new KitText(translatedSentence(BrowserWording::unreadableNote()), FontSpec{13}, tokens::inkBody);
         note->setWraps(true);
         groupColumn->addWidget(note);
-        group->setAccessibleName(text(browser.name) + QStringLiteral(", ") + translatedSentence(BrowserWording::unreadableNote()));
+        group->setAccessibleName(viewText(browser.name) + QStringLiteral(", ") + translatedSentence(BrowserWording::unreadableNote()));
         card->addRow(group);
     }
     sectionColumn->addWidget(card);

@@ -25,6 +25,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/ProfileSheet.h"
 #include "ui/views/SectionLabel.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/VitalEyebrow.h"
 
 #include <QHBoxLayout>
@@ -40,8 +41,6 @@
 namespace vantry {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
@@ -282,10 +281,10 @@ void DesktopConfigView::clearCache(const DotfileEntry& entry) {
         run();
         return;
     }
-    new ConfirmationDialog(this, tr("Delete %1 for good?").arg(qs(plan->label)),
+    new ConfirmationDialog(this, tr("Delete %1 for good?").arg(viewText(plan->label)),
                            tr("%1 of %2 will be deleted permanently, not moved to the Trash. It regrows when the tool "
                               "needs it, but this can't be undone.")
-                               .arg(qs(plan->label), qs(entry.name)),
+                               .arg(viewText(plan->label), viewText(entry.name)),
                            tr("Delete"), run, [] {});
 }
 
@@ -363,7 +362,7 @@ QWidget* DesktopConfigView::environmentBody() {
         column->addWidget(section);
     }
     const std::string shell = LoginShellEnvironment::loginShell();
-    const QString shellName = shell.empty() ? tr("your shell") : qs(shell).section('/', -1);
+    const QString shellName = shell.empty() ? tr("your shell") : viewText(shell).section('/', -1);
     column->addWidget(caption(
         tr("Loaded by %1 as a login shell, including exports from your dotfiles. \"Set in \u2026\" shows where a variable "
            "comes from \u2014 open that file to change it (Vantry never edits it for you). Secret-looking values stay "
@@ -396,7 +395,7 @@ std::vector<EnvVar> DesktopConfigView::filteredEnv(const std::vector<EnvVar>& va
     if (needle.isEmpty()) return variables;
     std::vector<EnvVar> kept;
     for (const auto& variable : variables) {
-        if (qs(variable.key).toLower().contains(needle) || qs(variable.value).toLower().contains(needle))
+        if (viewText(variable.key).toLower().contains(needle) || viewText(variable.value).toLower().contains(needle))
             kept.push_back(variable);
     }
     return kept;

@@ -16,6 +16,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionScale.h"
 #include "ui/views/MotionTransition.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/WindowUndo.h"
 
 #include <QAccessible>
@@ -28,8 +29,6 @@ namespace vantry {
 namespace {
 
 using Verdict = FileReviewWalk::Verdict;
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 const Log& modalLog() {
     static const Log log("com.dunmarrow.vantry", "disk");
@@ -180,7 +179,7 @@ void DiskQuickLookModal::registerUndo(Verdict verdict) {
     DiskServicing* disk = service();
     QUndoStack* stack = WindowUndo::stack(this);
     if (!disk || !stack) return;
-    stack->push(new VerdictCommand(disk, qs(QuickLookWording::verdictActionName(verdict))));
+    stack->push(new VerdictCommand(disk, viewText(QuickLookWording::verdictActionName(verdict))));
     undoRegistered_ = true;
 }
 
@@ -200,7 +199,7 @@ void DiskQuickLookModal::announcePendingVoice() {
         voice.refused ? QuickLookWording::refusedAnnouncement(voice.name)
                       : QuickLookWording::announcement(voice.verdict, voice.name,
                                                        static_cast<std::int64_t>(trayFiles_.size()), bytes);
-    lastAnnouncement_ = qs(sentence);
+    lastAnnouncement_ = viewText(sentence);
     announcer_->setAccessibleName(lastAnnouncement_);
     QAccessibleEvent event(announcer_, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);

@@ -21,7 +21,6 @@
 #include "ui/views/DetailSheetSlots.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ModeStrip.h"
-#include "ui/views/ViewText.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,13 +31,15 @@ namespace vantry {
 
 namespace {
 
-std::optional<QString> viewText(const std::optional<std::string>& text) {
+QString sheetText(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<QString> sheetText(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return QString::fromStdString(*text);
 }
 
 // A heading the sheet resolves through the string table.
-QString heading(const std::string& text) { return viewText(localizedText(text.c_str())); }
+QString heading(const std::string& text) { return sheetText(localizedText(text.c_str())); }
 
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
@@ -60,7 +61,7 @@ MetricSheet::MetricSheet(MetricTile tile, MetricSheetSources sources, MetricShee
     rebuild();
 }
 
-QString MetricSheet::eyebrow() const { return viewText(localizedText(std::string(title(tile_.domain)).c_str())); }
+QString MetricSheet::eyebrow() const { return sheetText(localizedText(std::string(title(tile_.domain)).c_str())); }
 
 void MetricSheet::watch() {
     const MetricSheetSources& s = sources_;
@@ -194,13 +195,13 @@ void MetricSheet::fill() {
 
     column_->addWidget(new DetailSheetEyebrow(eyebrow()));
     column_->addSpacing(10);
-    column_->addWidget(new DetailSheetHero(viewText(c.cause), viewText(c.consequence)));
+    column_->addWidget(new DetailSheetHero(sheetText(c.cause), sheetText(c.consequence)));
 
     if (c.chart) {
         std::vector<QString> axis;
-        for (const auto& label : c.chart->axis) axis.push_back(viewText(label));
-        column_->addWidget(new DetailSheetChart(viewText(c.chart->label), c.chart->instrument, hue, viewText(c.chart->value),
-                                                viewText(c.chart->ceiling), axis, c.chart->marked, viewText(c.chart->legend)));
+        for (const auto& label : c.chart->axis) axis.push_back(sheetText(label));
+        column_->addWidget(new DetailSheetChart(sheetText(c.chart->label), c.chart->instrument, hue, sheetText(c.chart->value),
+                                                sheetText(c.chart->ceiling), axis, c.chart->marked, sheetText(c.chart->legend)));
     }
 
     if (!c.breakdown.empty() && c.breakdownLabel) {
@@ -212,7 +213,7 @@ void MetricSheet::fill() {
             const auto& row = c.breakdown[i];
             if (row.aside) layout->addSpacing(10);
             const bool rule = i + 1 < c.breakdown.size() && !row.aside;
-            layout->addWidget(new DetailSheetRow(viewText(row.label), viewText(row.value), viewText(row.detail), std::nullopt,
+            layout->addWidget(new DetailSheetRow(sheetText(row.label), sheetText(row.value), sheetText(row.detail), std::nullopt,
                                                  Color("violet"),
                                                  row.aside ? DetailSheetRow::Emphasis::wrong
                                                            : DetailSheetRow::Emphasis::plain,
@@ -242,17 +243,17 @@ void MetricSheet::fill() {
             };
         }
         column_->addWidget(new DetailSheetSection(
-            heading(*c.subjectLabel), new DetailSheetSubject(viewText(subject.title), viewText(subject.detail), viewText(subject.iconPath),
-                                                             viewText(subject.actionLabel), std::move(action))));
+            heading(*c.subjectLabel), new DetailSheetSubject(sheetText(subject.title), sheetText(subject.detail), sheetText(subject.iconPath),
+                                                             sheetText(subject.actionLabel), std::move(action))));
     }
 
-    column_->addWidget(new DetailSheetNote(viewText(localizedText("About %@", {std::string(title(tile_.domain))})), viewText(c.about)));
-    column_->addWidget(new DetailSheetProvenance(viewText(c.provenance)));
+    column_->addWidget(new DetailSheetNote(sheetText(localizedText("About %@", {std::string(title(tile_.domain))})), sheetText(c.about)));
+    column_->addWidget(new DetailSheetProvenance(sheetText(c.provenance)));
 
     if (link && c.linkTitle) {
         const bool network = sources_.settings && sources_.settings->features().contains(FeatureFlag::network);
         const DesktopSection section = *metricSheetDestination(tile_.domain, network);
-        column_->addWidget(new DetailSheetLink(viewText(*c.linkTitle), [navigate = reach_.navigate, section] {
+        column_->addWidget(new DetailSheetLink(sheetText(*c.linkTitle), [navigate = reach_.navigate, section] {
             if (navigate) navigate(section);
         }));
     }
@@ -268,7 +269,7 @@ void MetricSheet::perform(const MetricSheetAction& action) {
     } else if (const auto* quit = std::get_if<MetricSheetActions::Quit>(&action)) {
         if (!processes) return;
         QPointer<MetricSheet> self(this);
-        const QString name = viewText(quit->name);
+        const QString name = sheetText(quit->name);
         new ConfirmationDialog(
             window(), tr("Quit %1?").arg(name),
             tr("It stops holding this computer awake. Anything it has not saved may be lost."), tr("Quit"),

@@ -14,8 +14,8 @@ namespace vantry {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 
 const Log& appearanceLog() {
@@ -41,14 +41,14 @@ PortalSettingsSource::PortalSettingsSource(QObject* parent) : DesktopSettingsSou
     qRegisterMetaType<QDBusVariant>();
     if (!isAvailable()) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    listening_ = bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), QStringLiteral("ssv"),
+    listening_ = bus.connect(kPortalService, kPortalPath, kInterface, QStringLiteral("SettingChanged"), QStringLiteral("ssv"),
                              this, SLOT(onSettingChanged(QString,QString,QDBusVariant)));
     if (!listening_) {
         // Said once per reader (one per run): the launch-time values stay.
         appearanceLog().notice("the settings portal's changes cannot be followed: {}",
                                bus.lastError().message().toStdString());
     }
-    watcher_ = new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    watcher_ = new QDBusServiceWatcher(kPortalService, bus, QDBusServiceWatcher::WatchForRegistration, this);
     connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
         if (!asked_.isEmpty()) requestAll(asked_);
     });
@@ -61,7 +61,7 @@ bool PortalSettingsSource::isAvailable() const {
 void PortalSettingsSource::requestAll(const QStringList& namespaces) {
     asked_ = namespaces;
     if (!isAvailable()) return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ReadAll"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, QStringLiteral("ReadAll"));
     call << namespaces;
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kTimeoutMilliseconds), this);

@@ -14,8 +14,8 @@ namespace vantry {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kNotificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 
 const Log& notificationsLog() {
     static const Log log("notifications");
@@ -27,15 +27,15 @@ const Log& notificationsLog() {
 FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {
     if (!bus_.isConnected()) return;
-    bus_.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
+    bus_.connect(kNotificationsService, kNotificationsPath, kNotificationsService, QStringLiteral("ActionInvoked"), this,
                  SLOT(actionInvoked(uint, QString)));
-    bus_.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this,
+    bus_.connect(kNotificationsService, kNotificationsPath, kNotificationsService, QStringLiteral("NotificationClosed"), this,
                  SLOT(notificationClosed(uint, uint)));
 }
 
 bool notificationServerPresent(const QDBusConnection& bus) {
     if (!bus.isConnected() || !bus.interface()) return false;
-    return bus.interface()->isServiceRegistered(kService).value();
+    return bus.interface()->isServiceRegistered(kNotificationsService).value();
 }
 
 bool FreedesktopNotifications::isAvailable() const { return notificationServerPresent(bus_); }
@@ -68,7 +68,7 @@ void FreedesktopNotifications::post(const NotificationRequest& request, Posted d
         if (done) done(QStringLiteral("There is no session bus."));
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kNotificationsService, kNotificationsPath, kNotificationsService, QStringLiteral("Notify"));
     uint replaces = 0;
     if (auto found = shownIds_.find(request.identifier); found != shownIds_.end()) replaces = found->second;
     call << QStringLiteral("Vantry") << replaces << QStringLiteral("com.dunmarrow.vantry") << request.title
@@ -106,7 +106,7 @@ void FreedesktopNotifications::withdraw(const QStringList& identifiers) {
         forget(id);
         if (!bus_.isConnected()) continue;
         QDBusMessage call =
-            QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("CloseNotification"));
+            QDBusMessage::createMethodCall(kNotificationsService, kNotificationsPath, kNotificationsService, QStringLiteral("CloseNotification"));
         call << id;
         bus_.call(call, QDBus::NoBlock);
     }

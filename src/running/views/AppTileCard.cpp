@@ -1,5 +1,6 @@
 #include "running/views/AppTileCard.h"
 #include "ui/views/GraphicsEffects.h"
+#include "ui/views/ViewText.h"
 
 #include "apps/views/AppIconImage.h"
 #include "model/services/AppServices.h"
@@ -38,9 +39,7 @@ constexpr AnimationSpec kTurnMotion = tokens::snapSpring;
 // The back comes in growing from 96 % while fading in, and leaves the same way.
 Transition backTransition() { return Transition::scaled(0.96).combined(Transition::fade()); }
 
-QString qs(const std::string& value) { return QString::fromStdString(value); }
-
-void run(const std::function<void()>& action) {
+void runIfSet(const std::function<void()>& action) {
     if (action) action();
 }
 
@@ -101,7 +100,7 @@ AppTileCard::AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelect
     if (banner_) setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setObjectName(qs("tile:" + tile_.app.bundlePath));
+    setObjectName(viewText("tile:" + tile_.app.bundlePath));
     connect(ring_, &MotionScope::valueChanged, this, [this] { update(); });
     connect(turnMotion_, &MotionScope::valueChanged, this, [this] {
         dimFace();
@@ -109,7 +108,7 @@ AppTileCard::AppTileCard(AppTile tile, bool banner, bool isTurned, bool isSelect
         emit liftChanged();
     });
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] {
-        if (turned_) run(actions_.turn);
+        if (turned_) runIfSet(actions_.turn);
     });
     turnMark_ = new AppTileTurnMark(tile_.size == AppTileSize::half, this);
     turnMark_->hide();
@@ -194,13 +193,13 @@ std::optional<Shadow> AppTileCard::liftShadow() const {
 }
 
 QString AppTileCard::spokenLabel() const {
-    const QString name = qs(tile_.app.name);
-    if (tile_.isPaused()) return tr("%1, paused, still holding %2").arg(name, qs(tile_.value));
-    const QString reading = tr("%1, %2").arg(qs(tile_.lead.value), qs(tile_.lead.caption));
+    const QString name = viewText(tile_.app.name);
+    if (tile_.isPaused()) return tr("%1, paused, still holding %2").arg(name, viewText(tile_.value));
+    const QString reading = tr("%1, %2").arg(viewText(tile_.lead.value), viewText(tile_.lead.caption));
     if (tile_.sentence && tile_.payoff) {
-        return tr("%1, %2, %3. %4").arg(name, qs(*tile_.sentence), reading, qs(tile_.payoff->onBack));
+        return tr("%1, %2, %3. %4").arg(name, viewText(*tile_.sentence), reading, viewText(tile_.payoff->onBack));
     }
-    if (tile_.sentence) return tr("%1, %2, %3").arg(name, qs(*tile_.sentence), reading);
+    if (tile_.sentence) return tr("%1, %2, %3").arg(name, viewText(*tile_.sentence), reading);
     return tr("%1, %2").arg(name, reading);
 }
 
@@ -209,8 +208,8 @@ QStringList AppTileCard::accessibleActionNames() const {
 }
 
 void AppTileCard::doAccessibleAction(const QString& action) {
-    if (action == tr("Show what you can do")) run(actions_.turn);
-    else if (action == tr("Select") || action == tr("Deselect")) run(actions_.pick);
+    if (action == tr("Show what you can do")) runIfSet(actions_.turn);
+    else if (action == tr("Select") || action == tr("Deselect")) runIfSet(actions_.pick);
 }
 
 void AppTileCard::rebuildFace() {
@@ -236,13 +235,13 @@ void AppTileCard::rebuildFace() {
     if (!artwork_) {
         auto toggle = [this](bool pause, std::vector<ProcessToken>) {
             if (pause) {
-                run(actions_.pause);
+                runIfSet(actions_.pause);
             } else {
-                run(actions_.resume);
+                runIfSet(actions_.resume);
             }
         };
         artwork_ = new PauseIconButton(new AppIconImage(tile_.app.bundlePath, iconSize()), iconSize(), paused,
-                                       !tile_.app.pause.pausable.empty(), qs(tile_.app.name), hovering_, processes,
+                                       !tile_.app.pause.pausable.empty(), viewText(tile_.app.name), hovering_, processes,
                                        std::move(toggle), {}, {}, this);
         captures_ = new CapturesPress(artwork_);
         artworkSize_ = iconSize();
@@ -307,8 +306,8 @@ void AppTileCard::mouseReleaseEvent(QMouseEvent* event) {
     const QPainterPath shape = ContinuousShape::roundedRect(QRectF(rect()), cornerRadius());
     if (!shape.contains(event->position())) return;
     // Control stands in for the Command key of the platform the card was drawn for.
-    if (event->modifiers() & Qt::ControlModifier) run(actions_.pick);
-    else run(actions_.turn);
+    if (event->modifiers() & Qt::ControlModifier) runIfSet(actions_.pick);
+    else runIfSet(actions_.turn);
 }
 
 void AppTileCard::resizeEvent(QResizeEvent* event) {

@@ -43,9 +43,9 @@ namespace vantry {
 namespace {
 
 // The 1-point rule above the expanded board.
-class Hairline final : public QWidget {
+class PopoverHairline final : public QWidget {
 public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+    explicit PopoverHairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -163,7 +163,7 @@ QWidget* PopoverContentView::makeOrdinaryFace() {
     rail_ = new PopoverRail(model, parts_.services, face);
     column->addWidget(padded(rail_));
 
-    hairline_ = new Hairline(face);
+    hairline_ = new PopoverHairline(face);
     column->addSpacing(8);
     column->addWidget(padded(hairline_));
     hairline_->hide();

@@ -14,7 +14,7 @@
 
 namespace vantry {
 
-namespace W = ScreenshotWording;
+namespace SW = ScreenshotWording;
 
 namespace {
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -37,15 +37,15 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     const bool measured = state.probe && state.probe->isMeasured();
     std::string symbol = "questionmark.circle";
     Color tint = tokens::inkMuted;
-    std::string titleText = W::noProblemsTitle;
+    std::string titleText = SW::noProblemsTitle;
     if (found) {
         symbol = "exclamationmark.triangle.fill";
         tint = tokens::amberText;
-        titleText = W::attentionTitle;
+        titleText = SW::attentionTitle;
     } else if (measured) {
         symbol = "checkmark.circle.fill";
         tint = tokens::teal2;
-        titleText = W::healthyTitle;
+        titleText = SW::healthyTitle;
     }
     title_ = text(titleText);
 
@@ -61,9 +61,9 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     if (found) {
         for (const auto& finding : state.findings) texts->addWidget(muted(text(finding.evidence)));
     } else if (measured) {
-        texts->addWidget(muted(text(W::healthySentence(*state.probe->milliseconds))));
+        texts->addWidget(muted(text(SW::healthySentence(*state.probe->milliseconds))));
     } else {
-        texts->addWidget(muted(text(state.probe ? W::unmeasuredAfterFailure : W::notMeasuredYet)));
+        texts->addWidget(muted(text(state.probe ? SW::unmeasuredAfterFailure : SW::notMeasuredYet)));
     }
     header->addWidget(textHolder, 1);
 
@@ -74,9 +74,9 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
         spinner_ = new Spinner(Spinner::Size::small);
         header->addWidget(spinner_, 0, Qt::AlignTop);
     } else if (offersFix) {
-        action_ = new OutlineButton(text(W::fixThis), tokens::accentText, std::move(onFix));
+        action_ = new OutlineButton(text(SW::fixThis), tokens::accentText, std::move(onFix));
     } else if (offersCheck) {
-        action_ = new OutlineButton(text(W::checkWriteSpeed), tokens::inkLabel, std::move(onCheck));
+        action_ = new OutlineButton(text(SW::checkWriteSpeed), tokens::inkLabel, std::move(onCheck));
     }
     if (action_) header->addWidget(action_, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -108,9 +108,9 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     auto* times = new QHBoxLayout;
     times->setSpacing(8);
     const std::optional<double> before = measured ? state.probe->milliseconds : std::nullopt;
-    times->addWidget(muted(text(W::beforeText(before)), TextStyle::callout, false));
+    times->addWidget(muted(text(SW::beforeText(before)), TextStyle::callout, false));
     times->addWidget(new SymbolGlyph("arrow.right", 10, tokens::inkMuted));
-    auto* after = new KitText(text(W::afterText(state.verification->after.milliseconds)),
+    auto* after = new KitText(text(SW::afterText(state.verification->after.milliseconds)),
                               FontSpec{pixelSize(TextStyle::callout), FontWeight::semibold, FontDesign::monospaced},
                               state.verification->improved ? tokens::teal2 : tokens::amberText);
     texts_.push_back(after);
@@ -118,8 +118,8 @@ ScreenshotVerdictView::ScreenshotVerdictView(State state, std::function<void()> 
     times->addStretch(1);
     column->addLayout(times);
     if (state.verification->improved) return;
-    column->addWidget(muted(text(W::notImproved), TextStyle::caption));
-    for (const auto& suspect : W::suspects) column->addWidget(muted(text("\u2022 " + suspect), TextStyle::caption));
+    column->addWidget(muted(text(SW::notImproved), TextStyle::caption));
+    for (const auto& suspect : SW::suspects) column->addWidget(muted(text("\u2022 " + suspect), TextStyle::caption));
 }
 
 std::vector<QString> ScreenshotVerdictView::lines() const {
