@@ -7,7 +7,7 @@
 #   VANTRY_UNITY_BUILD=OFF compiles each alone, which also checks that no file
 #   leans on a name another file of its batch defines). Measured cold, by
 #   turns on the same files under a load of 35 to 45: views 65 % less CPU
-#   time, the engines and the platform about 65 % less (4.4 CPU-s a file
+#   time, services 46 %, the plain C++ layers about 65 % (4.4 CPU-s a file
 #   alone, 1.5 in batches). Files of a batch share their anonymous
 #   namespaces: a helper two of them need lives once, in a header, and two
 #   different things get two names. The gallery's screens, a tool, keep a
@@ -102,8 +102,8 @@ function(vantry_tune_targets)
     endforeach()
 
     # Qt too: most test files reach it through the views and services they
-    # test. Qt makes `slots`, `signals` and `emit` keywords, so no test names a
-    # thing so.
+    # test (16 files of tests/disk: 22 % less CPU time). Qt makes `slots`,
+    # `signals` and `emit` keywords, so no test names a thing so.
     target_precompile_headers(vantry_test_support PRIVATE ${_vantry_std_headers} <thread>
       <nlohmann/json.hpp> <gtest/gtest.h> <QObject> <QString> <QPointer> <QTimer> <QCoreApplication>
       <QApplication> <QWidget> <QVBoxLayout> <QAbstractButton> <QAccessible> <QMenu> <QTest>
