@@ -39,8 +39,10 @@ protected:
                         "[Trash Info]\nPath=/elsewhere/old.iso\nDeletionDate=2024-01-01T00:00:00\n");
         tree.home.write("Documents/thesis.txt", std::string(40'000, 't'));
         DiskServiceParts& p = parts();
+        // No funnel given: the service makes its own from the place table
+        // at the first removal, which the review's Delete below is.
         p.places = &tree.places();
-        p.funnel = DisposalFunnel::Context::forPlaces(tree.places());
+        p.funnel.reset();
         p.trashFolders = [this] { return std::vector<std::string>{tree.home / ".local/share/Trash"}; };
         p.makeScanner = [this] { return std::make_shared<FixtureScanner>(tree.environment()); };
         mounted = {test::DiskScanFixture::startupVolume()};

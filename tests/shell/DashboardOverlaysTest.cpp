@@ -6,6 +6,7 @@
 #include "model/AppDefaults.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/FirstClearOverlay.h"
+#include "shell/views/OverviewBoardSources.h"
 #include "shell/views/SheetHost.h"
 #include "support/TestEnvironment.h"
 
@@ -70,6 +71,27 @@ TEST(DashboardOverlays, OnlyWhatTheModelRaisesIsMadeBeforeTheFirstFrame) {
     EXPECT_TRUE(first.overlaysMade());
     ASSERT_TRUE(made<SheetHost>(*view));
     EXPECT_FALSE(made<SheetHost>(*view)->current());
+}
+
+// A board on screen before the launch's first frame asks for no refresh:
+// its live cards fill right after the frame (the grid refreshes then), and
+// from then on a board that shows asks as usual.
+TEST(DashboardFirstFrame, TheBoardAsksForNoRefreshBeforeTheFirstFrame) {
+    test::ensureApp();
+    if (!firstFrameAwaited()) GTEST_SKIP() << "this process has shown its first frame already";
+    VantryModel model;
+    QWidget view;
+    view.resize(300, 200);
+    const OverviewSources sources = overviewBoardSources(model, &view);
+    ASSERT_TRUE(sources.shown);
+    view.show();
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_FALSE(sources.shown());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(QTest::qWaitFor([] { return LaunchPhases::shared().firstFramePassed(); }, 2000));
+    EXPECT_TRUE(sources.shown());
+    view.hide();
+    EXPECT_FALSE(sources.shown());
 }
 
 // Asking the dashboard for an overlay makes it, before any frame too.

@@ -30,6 +30,8 @@ public:
     // when no first frame is being watched for, or it has passed.
     void afterFirstFrame(std::function<void()> work);
     bool firstFramePassed() const { return framePassed_; }
+    // A first frame is being watched for and has not come yet.
+    bool awaitingFirstFrame() const { return watching_ && !framePassed_; }
     // Runs what waits for the first frame now (a launch that ends before one).
     void runDeferredWork();
     static constexpr std::chrono::milliseconds kNoFrameWait{1500};

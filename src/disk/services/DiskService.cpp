@@ -32,6 +32,8 @@
 
 #include <sys/stat.h>
 
+#include <mutex>
+
 namespace vantry {
 
 namespace {
@@ -51,6 +53,25 @@ public:
 private:
     std::shared_ptr<CommandRunner> runner_;  // outlives the scanner, which holds it by reference
     DiskScanner scanner_;
+};
+
+// The funnel's context a removal judges by: the one given, else the
+// place table's, made once by the first caller on whichever thread.
+class FunnelOnFirstUse {
+public:
+    FunnelOnFirstUse(const Places* places, std::optional<DisposalFunnel::Context> given)
+        : places_(places), context_(std::move(given)) {
+        if (context_) std::call_once(made_, [] {});
+    }
+    const DisposalFunnel::Context& context() {
+        std::call_once(made_, [this] { context_ = DisposalFunnel::Context::forPlaces(*places_); });
+        return *context_;
+    }
+
+private:
+    const Places* places_;
+    std::once_flag made_;
+    std::optional<DisposalFunnel::Context> context_;
 };
 
 class LiveScreenshotFinder final : public ScreenshotSurveyWorker {
@@ -122,13 +143,14 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         auto runner = parts_.commands;
         parts_.readProfile = [runner] { return readDiskProfile(*runner); };
     }
-    if (!parts_.funnel) parts_.funnel = DisposalFunnel::Context::forPlaces(*parts_.places);
+    // The protected places are resolved on the disk, every link followed:
+    // made at the first removal rather than at launch.
+    auto funnel = std::make_shared<FunnelOnFirstUse>(parts_.places, parts_.funnel);
     if (!parts_.removeItems) {
-        auto funnel = *parts_.funnel;
         parts_.removeItems = [funnel](DiskRemover& remover, const std::vector<FileCandidate>& items,
                                       const DiskRemover::Publish& publish) {
             DiskRemovalRun run;
-            run.progress = remover.removeUnrecorded(items, publish, funnel);
+            run.progress = remover.removeUnrecorded(items, publish, funnel->context());
             run.needsAdministrator = remover.needsAdministrator();
             return run;
         };
@@ -138,9 +160,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         parts_.trashFolders = [places] { return trashItemFolders(*places); };
     }
     if (!parts_.emptyTrashFolder) {
-        auto funnel = *parts_.funnel;
         parts_.emptyTrashFolder = [funnel](const std::string& folder) {
-            return TrashCan::empty(folder, ScanScope::current(), funnel);
+            return TrashCan::empty(folder, ScanScope::current(), funnel->context());
         };
     }
     if (!parts_.measureTrash) {

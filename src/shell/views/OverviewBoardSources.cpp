@@ -1,6 +1,7 @@
 #include "shell/views/OverviewBoardSources.h"
 
 #include "app/services/AppShellServicing.h"
+#include "app/services/LaunchPhases.h"
 #include "app/services/VantryModel.h"
 #include "browsers/services/BrowserState.h"
 #include "clean/services/CleanServicing.h"
@@ -26,7 +27,9 @@ OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view)
     sources.moreStates = {&model.disk(), &model.diskScan(), &model.permissions(), &model.browsers()};
     sources.readingStates = {&model.docket()};
     // A board behind a closed window draws nothing; showing it refreshes it.
-    sources.shown = [view] { return view && view->isVisible(); };
+    // At launch the live cards fill after the first frame (the grid
+    // refreshes then), so the window shows without building them first.
+    sources.shown = [view] { return view && view->isVisible() && !LaunchPhases::shared().awaitingFirstFrame(); };
     sources.fillMore = [view, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
         board.emptyingTrash = model.disk().emptyingTrash();

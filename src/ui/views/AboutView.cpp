@@ -52,7 +52,9 @@ protected:
 QIcon AboutView::appIcon() {
     if (const QIcon window = QApplication::windowIcon(); !window.isNull()) return window;
     registerKitAssets();
-    if (const QIcon asset(QStringLiteral(":/assets/Vantry")); !asset.isNull()) return asset;
+    // Named with its suffix: a name without one sends the icon to the
+    // content-type database, which takes milliseconds to load at launch.
+    if (const QIcon asset(QStringLiteral(":/assets/Vantry.svg")); !asset.isNull()) return asset;
     SymbolImage::installIconTheme();
     return QIcon::fromTheme(QStringLiteral("application-x-executable"));
 }
