@@ -282,6 +282,17 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
     return task;
 }
 
+const std::optional<DocketTask>& UpdatesTaskMemo::task(const std::vector<PendingUpdate>& updates,
+                                                      const std::optional<Date>& readAt, bool canOpen) {
+    if (made_ && readAt == readAt_ && canOpen == canOpen_ && updates == updates_) return task_;
+    task_ = updatesTask(updates, readAt, canOpen);
+    updates_ = updates;
+    readAt_ = readAt;
+    canOpen_ = canOpen;
+    made_ = true;
+    return task_;
+}
+
 std::optional<DocketTask> temporaryFilesTask(std::optional<std::int64_t> bytes, double freeGB) {
     if (!bytes || *bytes < 1) return std::nullopt;
     const std::string sizeText = formatByteCount(*bytes);

@@ -62,6 +62,23 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
                                       bool canOpen);
 std::string updatesCost(std::optional<std::int64_t> total, bool systemUpdate);
 
+// The updates task of the last list asked about, handed out again while the
+// same updates, read at the same time, are asked about with the same
+// `canOpen`: the digest refreshes every few seconds, the list once an hour,
+// and each update's size is worded afresh otherwise.
+class UpdatesTaskMemo {
+public:
+    const std::optional<DocketTask>& task(const std::vector<PendingUpdate>& updates, const std::optional<Date>& readAt,
+                                          bool canOpen);
+
+private:
+    bool made_ = false;
+    std::vector<PendingUpdate> updates_;
+    std::optional<Date> readAt_;
+    bool canOpen_ = false;
+    std::optional<DocketTask> task_;
+};
+
 std::optional<DocketTask> temporaryFilesTask(std::optional<std::int64_t> bytes, double freeGB);
 
 // Waits until every departed app's footprint is finished; an app with no

@@ -5,7 +5,7 @@
 
 namespace vantry::DocketReadings {
 
-std::vector<DocketTask> buildTasks(const DocketInputs& in, Date now) {
+std::vector<DocketTask> buildTasks(const DocketInputs& in, Date now, UpdatesTaskMemo* updates) {
     std::vector<DocketTask> tasks;
     auto add = [&tasks](std::optional<DocketTask> task) {
         if (task) tasks.push_back(std::move(*task));
@@ -14,7 +14,8 @@ std::vector<DocketTask> buildTasks(const DocketInputs& in, Date now) {
     add(microphoneMutedTask(in.micMuted));
     for (auto& task : runningSlowTasks(in.findings, in.footprintGB, in.swapUsedGB)) tasks.push_back(std::move(task));
     add(backupTask(in.backup, now, in.canOpenBackupSettings));
-    add(updatesTask(in.pendingUpdates, in.updatesReadAt, in.canOpenUpdateSettings));
+    if (updates) add(updates->task(in.pendingUpdates, in.updatesReadAt, in.canOpenUpdateSettings));
+    else add(updatesTask(in.pendingUpdates, in.updatesReadAt, in.canOpenUpdateSettings));
     add(temporaryFilesTask(in.temporaryBytes, in.diskFreeGB));
     add(leftoversTask(in.departed, in.footprints, in.footprintScanning, in.helperReachable, in.removalPermanent,
                       in.readsOtherAppData));

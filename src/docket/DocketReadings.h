@@ -55,8 +55,9 @@ struct DocketMarks {
 namespace DocketReadings {
 
 // The raw list: space, microphone, the running-slow tasks, backup, updates,
-// temporary files, leftovers, login items, unused apps; none filtered.
-std::vector<DocketTask> buildTasks(const DocketInputs& inputs, Date now);
+// temporary files, leftovers, login items, unused apps; none filtered. With
+// a memo, the updates task comes through it.
+std::vector<DocketTask> buildTasks(const DocketInputs& inputs, Date now, UpdatesTaskMemo* updates = nullptr);
 // Mutes, skips and dwell filtered, ordered, and what is hidden counted.
 Docket assemble(const std::vector<DocketTask>& tasks, const DocketInputs& inputs, const DocketMarks& marks);
 

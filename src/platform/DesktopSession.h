@@ -64,7 +64,9 @@ std::vector<SessionAnchor> desktopSessionAnchors(const SessionPlaces& places);
 // credentials of a connection name whoever called listen(), which for a
 // server that forks into the background is its parent, long gone. Only when
 // no holder can be read are the peer credentials asked. Nothing when no one
-// listens there.
+// listens there. A holder once found is kept while that process (the same
+// pid and start time) still holds the socket; otherwise every process's
+// descriptors are read again.
 std::optional<pid_t> socketPeerPid(const std::string& path, const std::string& procRoot = "/proc");
 
 // Whether a control group is a systemd service unit's (its last component

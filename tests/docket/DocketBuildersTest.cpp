@@ -207,6 +207,34 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     EXPECT_EQ(updatesCost(std::nullopt, false), "Some of them close a security hole that is open until you install it");
 }
 
+TEST(DocketBuildersTest, TheUpdatesMemoAnswersAsAFreshTaskWouldAfterEveryChange) {
+    DefaultLocale locale;
+    const std::vector<PendingUpdate> two{update("apt", "2.6.2", true, 1'500'000), update("vim", "9.0", false, 500'000)};
+    std::vector<PendingUpdate> resized = two;
+    resized[1].sizeBytes = 700'000;
+    const Date later = kNow + std::chrono::hours(1);
+    const struct {
+        const char* what;
+        std::vector<PendingUpdate> updates;
+        std::optional<Date> readAt;
+        bool canOpen;
+    } steps[] = {
+        {"never read", two, std::nullopt, true},
+        {"read", two, kNow, true},
+        {"asked again", two, kNow, true},
+        {"no settings to open", two, kNow, false},
+        {"a size changed", resized, kNow, false},
+        {"one fewer", {two[0]}, kNow, false},
+        {"read again, the same list", {two[0]}, later, false},
+        {"none left", {}, later, false},
+        {"the first list back", two, kNow, true},
+    };
+    UpdatesTaskMemo memo;
+    for (const auto& step : steps)
+        EXPECT_EQ(memo.task(step.updates, step.readAt, step.canOpen), updatesTask(step.updates, step.readAt, step.canOpen))
+            << step.what;
+}
+
 TEST(DocketBuildersTest, TemporaryFilesShareOfTheFreeSpace) {
     DefaultLocale locale;
     EXPECT_FALSE(temporaryFilesTask(std::nullopt, 100));

@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 
 #include <algorithm>
@@ -74,6 +77,46 @@ TEST(DesktopSession, AServerThatForkedAfterListeningIsFoundByTheSocketItHolds) {
     EXPECT_EQ(socketPeerPid(path), child);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+}
+
+TEST(DesktopSession, AListenersHolderIsKeptWhileThatVeryProcessStillHoldsTheSocket) {
+    // A made-up /proc: the kernel's Unix table names the bus's listening
+    // socket, and each process has its start time and its descriptors.
+    test::TempFolder proc;
+    const std::string bus = "/run/user/1000/vantry-test-bus-" + std::to_string(::getpid());
+    proc.write("net/unix", "Num       RefCount Protocol Flags    Type St Inode Path\n"
+                           "0000000000000000: 00000002 00000000 00010000 0001 01 4242 " + bus + "\n");
+    auto process = [&](pid_t pid, std::uint64_t startTime, bool holding) {
+        const std::string p = std::to_string(pid);
+        std::filesystem::remove_all(proc / p);
+        proc.write(p + "/stat", p + " (bus) S 1 " + p + " " + p + " 0 -1 4194304 0 0 0 0 0 0 0 0 20 0 1 0 " +
+                                    std::to_string(startTime) + " 1000 10 0\n");
+        proc.mkdir(p + "/fd");
+        proc.symlink(p + "/fd/0", "/dev/null");
+        if (holding) proc.symlink(p + "/fd/7", "socket:[4242]");
+    };
+    process(300, 30, true);
+    process(500, 50, false);
+    EXPECT_EQ(socketPeerPid(bus, proc.path()), 300);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<pid_t> holder;
+    } steps[] = {
+        {"a lower pid takes a copy: the kept holder still holds it", [&] { process(200, 20, true); }, 300},
+        {"the holder's pid now names another process", [&] { process(300, 31, false); }, 200},
+        {"the holder let go", [&] {
+             process(200, 20, false);
+             process(500, 50, true);
+         }, 500},
+        {"the holder ended: nobody holds it, and nobody answers at the path",
+         [&] { std::filesystem::remove_all(proc / "500"); }, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(socketPeerPid(bus, proc.path()), step.holder) << step.what;
+    }
 }
 
 TEST(DesktopSession, AServiceUnitOtherThanAnAppsManagesWhatItRuns) {

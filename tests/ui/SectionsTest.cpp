@@ -228,9 +228,21 @@ TEST_F(Sections, RescanButtonSpinsAndRefusesWhileScanning) {
     QTest::mouseClick(iconOnly, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
 
+    // A scan starts and ends every few seconds: the swap asks the row
+    // around the button for no new layout.
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest) ++count;
+            return false;
+        }
+    } requests;
+    QCoreApplication::processEvents();
+    window.installEventFilter(&requests);
     const QRect iconPlace = iconOnly->icon()->geometry();
     iconOnly->setScanning(true);
     QCoreApplication::processEvents();
+    EXPECT_EQ(requests.count, 0);
     EXPECT_FALSE(iconOnly->isEnabled());
     EXPECT_TRUE(iconOnly->spinner()->isVisible());
     EXPECT_FALSE(iconOnly->icon()->isVisible());
@@ -239,6 +251,9 @@ TEST_F(Sections, RescanButtonSpinsAndRefusesWhileScanning) {
     QTest::mouseClick(iconOnly, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
     iconOnly->setScanning(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.count, 0);
+    window.removeEventFilter(&requests);
     EXPECT_TRUE(iconOnly->icon()->isVisible());
     QTest::mouseClick(iconOnly, Qt::LeftButton);
     EXPECT_EQ(presses, 2);

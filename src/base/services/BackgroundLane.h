@@ -77,6 +77,15 @@ private:
     std::unique_ptr<QThreadPool> userPool_;
 };
 
+// The future's result once it is finished, moved out of the future rather
+// than copied: a result such as a process snapshot is large.
+template <class Result>
+QCoro::Task<Result> takenResult(QFuture<Result> future) {
+    QFuture<void> finished(future);
+    co_await finished;
+    co_return future.takeResult();
+}
+
 // Runs blocking work off the main thread and hands its result back to the
 // awaiting coroutine. Utility work waits for a slot of the lane first. The
 // work must not throw (return errors inside the result) and must not touch
@@ -95,7 +104,8 @@ auto runOffMain(QualityOfService qos, Work work, BackgroundLane& lane = Backgrou
             co_await future;
             co_return;
         } else {
-            co_return co_await future;
+            auto taken = takenResult(std::move(future));
+            co_return co_await taken;
         }
     }
     auto slot = lane.acquire();
@@ -109,7 +119,8 @@ auto runOffMain(QualityOfService qos, Work work, BackgroundLane& lane = Backgrou
     if constexpr (std::is_void_v<Result>) {
         co_await future;
     } else {
-        co_return co_await future;
+        auto taken = takenResult(std::move(future));
+        co_return co_await taken;
     }
 }
 

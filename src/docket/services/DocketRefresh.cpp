@@ -194,7 +194,7 @@ void DocketRefresh::refreshNow() {
     ++refreshCount_;
     const Date now = this->now();
     const DocketInputs in = inputs();
-    tasks_ = DocketReadings::buildTasks(in, now);
+    tasks_ = DocketReadings::buildTasks(in, now, &updatesTask_);
     std::vector<DocketTask> standing;
     for (const auto& task : tasks_)
         if (!isUrgent(task.kind)) standing.push_back(task);

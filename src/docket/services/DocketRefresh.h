@@ -105,6 +105,7 @@ private:
     std::vector<DiagnosisFinding> findings_;
     std::map<std::int32_t, ProcessToken> tokens_;
     std::vector<DocketTask> tasks_;
+    DocketReadings::UpdatesTaskMemo updatesTask_;
     std::optional<Date> nextWake_;
     // The vitals' disk figures the last request was made for.
     std::optional<std::pair<double, double>> diskRead_;

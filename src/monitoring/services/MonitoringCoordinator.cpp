@@ -174,8 +174,9 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     auto audio = self->parts_.audio;
     std::int32_t ownPid = self->parts_.ownPid;
 
-    // Each phase's processes are judged against the previous round's readings.
-    std::optional<ProcessSnapshot> previous = self->parts_.process->snapshot();
+    // Each phase's processes are judged against the previous round's
+    // readings: one copy, which both phases read.
+    const auto previous = std::make_shared<const std::optional<ProcessSnapshot>>(self->parts_.process->snapshot());
 
     std::function<std::optional<std::int32_t>()> frontmostPid;
     if (self->parts_.noteFrontmost) {
@@ -183,11 +184,11 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
                                                  : [] { return activeWindowOwnerPid(); };
     }
 
-    auto cheap = offMain(qos, [scanner, audio, cursor, full, ownPid, previous, frontmostPid] {
+    auto cheap = offMain(qos, [scanner, audio, cursor = std::move(cursor), full, ownPid, previous, frontmostPid] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessScanResult raw = scanner->scan(cursor, false);
-        CheapResult result{applyVerdicts(raw.snapshot, previous), std::move(raw.cursor), std::nullopt, {}};
+        CheapResult result{applyVerdicts(raw.snapshot, *previous), std::move(raw.cursor), std::nullopt, {}};
         if (full) result.rankings = buildRankings(result.raw, ownPid);
         if (audio) result.audio = audio->playingAudio();
         if (frontmostPid) result.frontPid = frontmostPid();
@@ -201,7 +202,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     if (first.rankings) emit self->scanPublished(false);
 
     const bool cheapPublished = first.rankings.has_value();
-    auto enrich = offMain(qos, [scanner, raw = first.raw, ownPid, previous = std::move(previous), cheapPublished] {
+    auto enrich = offMain(qos, [scanner, raw = std::move(first.raw), ownPid, previous, cheapPublished] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessSnapshot signedSnapshot = scanner->enrichSigners(raw);
@@ -218,9 +219,10 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
         // A process new this round keeps the evidence the cheap pass found
         // unless a signer was added since.
         ProcessSnapshot enriched =
-            applyVerdicts(signedSnapshot, previous, std::nullopt, ProcessTable::system(), &raw);
+            applyVerdicts(signedSnapshot, *previous, std::nullopt, ProcessTable::system(), &raw);
         enriched.signersResolved = true;
-        EnrichResult result{enriched, buildRankings(enriched, ownPid)};
+        ProcessRankings rankings = buildRankings(enriched, ownPid);
+        EnrichResult result{std::move(enriched), std::move(rankings)};
         log.debug("scan.enrich {} ms",
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         return result;
@@ -240,11 +242,11 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     emit self->scanPublished(true);
 }
 
-void MonitoringCoordinator::publishCheap(const CheapResult& result) {
+void MonitoringCoordinator::publishCheap(CheapResult& result) {
     ProcessState& state = *parts_.process;
     state.setAudioPids(std::set<std::int32_t>(result.audio.begin(), result.audio.end()));
     if (const auto& history = state.history()) {
-        history->cursor = result.cursor;
+        history->cursor = std::move(result.cursor);
         history->record(result.raw);
     }
     if (result.frontPid && parts_.noteFrontmost) {

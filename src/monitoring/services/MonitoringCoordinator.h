@@ -225,7 +225,8 @@ private:
     // The health score of the new sample into the series and the day's best.
     void noteHealth(const VitalsSnapshot& sample);
 
-    void publishCheap(const CheapResult& result);
+    // Takes the result's cursor; the rest is read.
+    void publishCheap(CheapResult& result);
     void finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger);
     bool uiVisible() const;
     double now() const;

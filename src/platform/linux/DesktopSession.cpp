@@ -1,6 +1,7 @@
 #include "platform/DesktopSession.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ProcessControl.h"
 #include "platform/WindowServer.h"
 
 #include <sys/socket.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 namespace vantry {
 
@@ -104,9 +107,18 @@ std::optional<unsigned long> listeningInode(const std::string& path, const std::
     return std::nullopt;
 }
 
+// Whether the process's descriptors hold the socket inode.
+bool holdsSocket(pid_t pid, const std::string& wanted, const std::string& procRoot) {
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(procRoot + "/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code link;
+        if (std::filesystem::read_symlink(fd.path(), link).native() == wanted) return true;
+    }
+    return false;
+}
+
 // The first process (by pid) holding a descriptor for the socket inode.
-std::optional<pid_t> holderOf(unsigned long inode, const std::string& procRoot) {
-    const std::string wanted = "socket:[" + std::to_string(inode) + "]";
+std::optional<pid_t> walkForHolder(const std::string& wanted, const std::string& procRoot) {
     std::optional<pid_t> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(procRoot, error)) {
@@ -114,16 +126,39 @@ std::optional<pid_t> holderOf(unsigned long inode, const std::string& procRoot) 
         if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         const pid_t pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
         if (found && pid >= *found) continue;
-        std::error_code inner;
-        for (const auto& fd : std::filesystem::directory_iterator(entry.path() / "fd", inner)) {
-            std::error_code link;
-            if (std::filesystem::read_symlink(fd.path(), link).native() == wanted) {
-                found = pid;
-                break;
-            }
-        }
+        if (holdsSocket(pid, wanted, procRoot)) found = pid;
     }
     return found;
+}
+
+// The holder of a listening socket, found once by a walk of every process's
+// descriptors and kept while that very process (its pid with the same start
+// time) still holds the socket: a listener outlives many questions, and the
+// walk is what costs.
+std::optional<pid_t> holderOf(unsigned long inode, const std::string& procRoot) {
+    struct Holder {
+        pid_t pid;
+        std::uint64_t startTime;
+    };
+    static std::mutex lock;
+    static std::map<std::pair<std::string, unsigned long>, Holder> kept;
+    const std::string wanted = "socket:[" + std::to_string(inode) + "]";
+    const auto key = std::pair(procRoot, inode);
+    std::lock_guard guard(lock);
+    if (auto found = kept.find(key); found != kept.end()) {
+        const Holder holder = found->second;
+        if (readProcessStartTime(holder.pid, procRoot) == holder.startTime && holdsSocket(holder.pid, wanted, procRoot))
+            return holder.pid;
+        kept.erase(found);
+    }
+    const auto pid = walkForHolder(wanted, procRoot);
+    if (!pid) return std::nullopt;
+    if (const auto startTime = readProcessStartTime(*pid, procRoot)) {
+        // A listener gone since leaves its entry; at most a few are asked after.
+        if (kept.size() >= 64) kept.clear();
+        kept[key] = {*pid, *startTime};
+    }
+    return pid;
 }
 
 std::optional<pid_t> peerCredentialsPid(const std::string& path) {

@@ -16,16 +16,22 @@ RescanButton::RescanButton(bool isScanning, const QString& help, std::optional<Q
       action_(std::move(action)),
       spinner_(new Spinner(Spinner::Size::small)),
       icon_(new SymbolGlyph(std::move(icon), pixelSize(TextStyle::callout), tokens::accentText)) {
-    // The symbol's box matches the spinner's, so nothing moves when they swap.
-    icon_->setFixedSize(Spinner::side(Spinner::Size::small), Spinner::side(Spinner::Size::small));
+    // The symbol and the spinner take turns in one box of the spinner's
+    // size, outside any layout: a swap at every scan lays out nothing.
+    const int side = Spinner::side(Spinner::Size::small);
+    auto* slot = new QWidget;
+    slot->setFixedSize(side, side);
+    for (QWidget* glyph : {static_cast<QWidget*>(spinner_), static_cast<QWidget*>(icon_)}) {
+        glyph->setParent(slot);
+        glyph->setGeometry(0, 0, side, side);
+    }
     setToolTip(help);
     setAccessibleName(help);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(kSpacing);
-    row->addWidget(spinner_, 0, Qt::AlignVCenter);
-    row->addWidget(icon_, 0, Qt::AlignVCenter);
+    row->addWidget(slot, 0, Qt::AlignVCenter);
     if (label) {
         caption_ = new KitText(*label, styleFont(TextStyle::callout, FontWeight::semibold), tokens::accentText);
         row->addWidget(caption_, 0, Qt::AlignVCenter);
@@ -45,7 +51,6 @@ void RescanButton::setScanning(bool isScanning) {
     (scanning_ ? icon_ : static_cast<QWidget*>(spinner_))->hide();
     (scanning_ ? static_cast<QWidget*>(spinner_) : icon_)->show();
     setEnabled(!scanning_);
-    updateGeometry();
 }
 
 void RescanButton::setTint(const Color& tint) {
