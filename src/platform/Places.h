@@ -137,6 +137,9 @@ public:
     // Every mount point other than "/", in table order, without repeats. The
     // live table is read again only when the kernel says it changed.
     std::vector<std::string> mountPoints() const;
+    // The same table, shared and never changed once made: what a check made
+    // for each of many paths reads, without a copy per path.
+    std::shared_ptr<const std::vector<std::string>> sharedMountPoints() const;
 
     // The Trash folders of the disks other than the home's, as the
     // freedesktop rules place them: for each mount point, <mount>/.Trash/<uid>

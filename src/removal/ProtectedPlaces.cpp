@@ -154,7 +154,8 @@ std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view pa
                                              ".trash-" + uid_,
                                              ".trash-" + uid_ + "/files",
                                              ".trash-" + uid_ + "/info"};
-    for (const auto& point : places_->mountPoints()) {
+    const auto points = places_->sharedMountPoints();
+    for (const auto& point : *points) {
         if (path.size() <= point.size() + 1 || !path.starts_with(point) || path[point.size()] != '/') continue;
         const std::string rest = folded(path.substr(point.size() + 1));
         if (std::find(trashes.begin(), trashes.end(), rest) != trashes.end()) return Match{nameOf(path), false};

@@ -127,7 +127,8 @@ bool linuxRule(const std::string& path, const Places& places) {
     }
     // The disk that holds the path, judged from its top as /Volumes/<name> is.
     std::string top;
-    for (const auto& point : places.mountPoints()) {
+    const auto points = places.sharedMountPoints();
+    for (const auto& point : *points) {
         if (point.size() > top.size() && isAtOrBelow(path, point)) top = point;
     }
     if (top.empty()) return false;

@@ -172,24 +172,22 @@ constexpr LinuxBrowser kLinuxBrowsers[] = {
 struct Places::MountCache {
     std::mutex mutex;
     int descriptor = -1;
-    bool loaded = false;
-    std::vector<std::string> points;
+    std::shared_ptr<const std::vector<std::string>> points;
 
     ~MountCache() {
         if (descriptor >= 0) ::close(descriptor);
     }
 
-    std::vector<std::string> read() {
+    std::shared_ptr<const std::vector<std::string>> read() {
         std::lock_guard lock(mutex);
         if (descriptor < 0) descriptor = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-        bool changed = !loaded || descriptor < 0;
+        bool changed = !points || descriptor < 0;
         if (descriptor >= 0) {
             pollfd watch{descriptor, POLLPRI, 0};
             if (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR))) changed = true;
         }
         if (changed) {
-            points = MountTable::mountPointsBelowRoot();
-            loaded = true;
+            points = std::make_shared<const std::vector<std::string>>(MountTable::mountPointsBelowRoot());
         }
         return points;
     }
@@ -342,8 +340,12 @@ std::vector<std::string> Places::homebrewPrefixes() const {
 
 std::vector<std::string> Places::temporaryFolders() const { return temporaryFolders_; }
 
-std::vector<std::string> Places::mountPoints() const {
-    if (!mountTableRoot_.empty()) return MountTable::mountPointsBelowRoot(mountTableRoot_);
+std::vector<std::string> Places::mountPoints() const { return *sharedMountPoints(); }
+
+std::shared_ptr<const std::vector<std::string>> Places::sharedMountPoints() const {
+    if (!mountTableRoot_.empty()) {
+        return std::make_shared<const std::vector<std::string>>(MountTable::mountPointsBelowRoot(mountTableRoot_));
+    }
     return mounts_->read();
 }
 
