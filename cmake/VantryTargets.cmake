@@ -208,13 +208,12 @@ if(VANTRY_BUILD_TESTS)
   endif()
   # By hand too: the check's waits default to its own tree's slowness.
   target_compile_definitions(vantry_live_check PRIVATE VANTRY_LIVE_SLOWNESS=${_live_slowness})
-  # The base run and the visits and variants in a lane beside it, each its
-  # own display and bus; the highest cost, so ctest starts them first. With
-  # three lanes, four checks beside the whole suite at times went unanswered
-  # by the app's probe for half a minute.
-  set(_live_lanes 1)
+  # The base run, and the starts, visits and variants in lanes beside it,
+  # each its own display, bus and user; the highest cost, so ctest starts
+  # them first. The checks mostly wait on the app (under half a core each).
+  set(_live_lanes 4)
   add_test(NAME live COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live
-                                               --slowness ${_live_slowness} --only base)
+                                               --slowness ${_live_slowness} --only base --starts 0)
   set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 10000)
   math(EXPR _live_last "${_live_lanes} - 1")
   foreach(_lane RANGE ${_live_last})

@@ -154,11 +154,17 @@ std::optional<ScreenMap> LiveApp::map(int timeoutMilliseconds) {
     if (socket.state() != QLocalSocket::ConnectedState) return std::nullopt;
     socket.write("map\n");
     socket.flush();
+    // Our own event loop may read the answer's last part into the socket's
+    // buffer, where waitForReadyRead, which waits for new bytes only, never
+    // sees it: what is buffered is taken on every turn.
     QByteArray line;
-    while (!line.endsWith('\n') && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
-        if (socket.waitForReadyRead(100)) line += socket.readAll();
+    while (!deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
+        line += socket.readAll();
+        if (line.endsWith('\n')) break;
+        socket.waitForReadyRead(100);
         QCoreApplication::processEvents();
     }
+    line += socket.readAll();
     if (!line.endsWith('\n')) return std::nullopt;
     return ScreenMap::fromJson(line);
 }

@@ -31,9 +31,9 @@ struct Options {
     int randomSeconds = 60;
     int starts = 30;
     QString only;  // "base", "starts", a variant's name, or everything when empty
-    // One of several checks run side by side: the visits and variants whose
-    // place in the list (visits by name, then variants) is `lane` modulo
-    // `lanes`, and not the base run.
+    // One of several checks run side by side: what of the starts, the visits
+    // by name and the variants, in that order, has a place that is `lane`
+    // modulo `lanes`; not the base run.
     int lane = 0;
     int lanes = 0;
 };
@@ -82,6 +82,15 @@ LiveFixture visitedFixture() {
     return fixture;
 }
 
+// Runs one step, then says how long it took: where the check's time goes.
+template <typename Step>
+void timed(const std::string& what, Step&& step) {
+    const auto started = std::chrono::steady_clock::now();
+    step();
+    std::printf("live: %s took %.1f s\n", what.c_str(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
 void visit(LiveRun& run, const LiveVisit& visit, const std::string& scheme) {
     if (!run.alive() && !run.revive()) return;
     std::printf("live: visit %s (%s)\n", visit.name.c_str(), scheme.c_str());
@@ -90,21 +99,27 @@ void visit(LiveRun& run, const LiveVisit& visit, const std::string& scheme) {
 
 void baseRun(LiveRun& run, const Options& options) {
     const LiveFixture fixture = visitedFixture();
-    steps::manyStarts(run, fixture, options.starts);
+    if (options.starts > 0) timed("the starts", [&] { steps::manyStarts(run, fixture, options.starts); });
     if (!run.begin("main", fixture)) return;
-    // The pointer rests over the window while the first readings land.
-    run.settle(2000);
-    run.shoot("light/start.png");
-    steps::restOverCards(run);
-    steps::everyPage(run, "light", true);
-    steps::checkupSheets(run);
-    steps::networkDuringTransfer(run);
-    steps::askQuestion(run, "Why is my disk almost full?");
-    steps::flipScheme(run, true);
-    steps::everyPage(run, "dark", false);
-    steps::flipScheme(run, false);
-    steps::iconifyAndShow(run);
-    steps::randomPass(run, options.seed, options.randomSeconds);
+    timed("the light pass", [&] {
+        // The pointer rests over the window while the first readings land.
+        run.settle(2000);
+        run.shoot("light/start.png");
+        steps::restOverCards(run);
+        steps::everyPage(run, "light", true);
+    });
+    timed("the checkup sheets", [&] { steps::checkupSheets(run); });
+    timed("the transfer and the question", [&] {
+        steps::networkDuringTransfer(run);
+        steps::askQuestion(run, "Why is my disk almost full?");
+    });
+    timed("the dark pass", [&] {
+        steps::flipScheme(run, true);
+        steps::everyPage(run, "dark", false);
+        steps::flipScheme(run, false);
+        steps::iconifyAndShow(run);
+    });
+    timed("the random pass", [&] { steps::randomPass(run, options.seed, options.randomSeconds); });
     run.end();
 }
 
@@ -114,19 +129,18 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
     for (const LiveVisit* each : visits) {
         std::optional<vantry::test::PackageSystemTurn> packages;
         if (each->readsInstalledApps) packages.emplace(vantry::test::PackageSystemTurn::Kind::watches);
-        const auto started = std::chrono::steady_clock::now();
-        if (run.begin("visit " + each->name, visitedFixture())) {
-            run.settle(1500);
-            visit(run, *each, "light");
-            if (each->bothSchemes) {
-                steps::flipScheme(run, true);
-                visit(run, *each, "dark");
-                steps::flipScheme(run, false);
+        timed("visit " + each->name, [&] {
+            if (run.begin("visit " + each->name, visitedFixture())) {
+                run.settle(1500);
+                visit(run, *each, "light");
+                if (each->bothSchemes) {
+                    steps::flipScheme(run, true);
+                    visit(run, *each, "dark");
+                    steps::flipScheme(run, false);
+                }
             }
-        }
-        run.end();
-        std::printf("live: visit %s took %.1f s\n", each->name.c_str(),
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            run.end();
+        });
     }
 }
 
@@ -138,19 +152,18 @@ void variantsRun(LiveRun& run, const std::vector<const LiveVariant*>& variants) 
         if (variant.fixture) variant.fixture(fixture);
         QProcessEnvironment extra;
         if (variant.environment) variant.environment(extra);
-        const auto started = std::chrono::steady_clock::now();
-        if (run.begin("variant " + variant.name, fixture, extra)) {
-            run.settle(1000);
-            run.shoot("variants/" + variant.name + ".png");
-            if (variant.steps) {
-                variant.steps(run);
-            } else {
-                steps::shortVisit(run);
+        timed("variant " + variant.name, [&] {
+            if (run.begin("variant " + variant.name, fixture, extra)) {
+                run.settle(1000);
+                run.shoot("variants/" + variant.name + ".png");
+                if (variant.steps) {
+                    variant.steps(run);
+                } else {
+                    steps::shortVisit(run);
+                }
             }
-        }
-        run.end();
-        std::printf("live: variant %s took %.1f s\n", variant.name.c_str(),
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            run.end();
+        });
     }
 }
 
@@ -175,9 +188,7 @@ int main(int argc, char** argv) {
     ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
     LiveReport report;
     {
-        const std::string user =
-            options->lanes > 0 ? std::string(LiveUser::kName) + "-" + std::to_string(options->lane) : LiveUser::kName;
-        LiveSession session(options->app, options->slowness, user);
+        LiveSession session(options->app, options->slowness);
         if (!session.problem().empty()) {
             std::printf("live: cannot set up: %s\n", session.problem().c_str());
             return 1;
@@ -196,16 +207,19 @@ int main(int argc, char** argv) {
         if (!laned && (options->only.isEmpty() || options->only == "base")) baseRun(run, *options);
         // The starts alone, for a long loop after a rare start crash.
         if (!laned && options->only == "starts") steps::manyStarts(run, visitedFixture(), options->starts);
+        // The starts take long: in a lane, they are one place of their own.
+        if (laned && inLane(0)) timed("the starts", [&] { steps::manyStarts(run, visitedFixture(), options->starts); });
+        const std::size_t first = laned ? 1 : 0;
         const std::string visitsAsked = laned || options->only.isEmpty() ? "visits" : options->only.toStdString();
         std::vector<const LiveVisit*> visits;
         const auto named = visitsNamed(visitsAsked);
         for (std::size_t place = 0; place < named.size(); ++place)
-            if (inLane(place)) visits.push_back(named[place]);
+            if (inLane(first + place)) visits.push_back(named[place]);
         if (!visits.empty()) visitsRun(run, visits);
         std::vector<const LiveVariant*> variants;
         for (std::size_t place = 0; place < liveVariants().size(); ++place) {
             const LiveVariant& variant = liveVariants()[place];
-            if (laned ? inLane(named.size() + place)
+            if (laned ? inLane(first + named.size() + place)
                       : options->only.isEmpty() || options->only == QString::fromStdString(variant.name))
                 variants.push_back(&variant);
         }

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -27,6 +28,18 @@ void own(const fs::path& path, const LiveUser& user) {
     if (!fs::is_directory(fs::symlink_status(path))) return;
     for (const auto& entry : fs::recursive_directory_iterator(path))
         if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0) return;
+}
+
+// What the user still runs while no check holds it was left by a check that
+// was killed (a forked bus outlives it): it would read as this session's.
+void endLeftovers(uid_t uid) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) == 0 && status.st_uid == uid) ::kill(std::stoi(name), SIGKILL);
+    }
 }
 
 bool copyFile(const fs::path& from, const fs::path& to, fs::perms mode) {
@@ -87,9 +100,8 @@ LiveUser LiveUser::resolve(const std::string& name, std::string& problem) {
     return user;
 }
 
-LiveSession::LiveSession(const fs::path& app, double slowness, const std::string& user) : slowness_(slowness) {
-    user_ = LiveUser::resolve(user, problem_);
-    if (!problem_.empty()) return;
+LiveSession::LiveSession(const fs::path& app, double slowness) : slowness_(slowness) {
+    if (!claimUser()) return;
     if (!makeFolders(app)) return;
     if (display_.name().empty()) {
         problem_ = "Xvfb did not start (scripts/bootstrap installs xvfb)";
@@ -114,6 +126,33 @@ LiveSession::~LiveSession() {
     }
     std::error_code error;
     if (!root_.empty()) fs::remove_all(root_, error);
+    if (userLock_ >= 0) ::close(userLock_);
+}
+
+bool LiveSession::claimUser() {
+    if (::geteuid() != 0) {
+        user_ = LiveUser::resolve({}, problem_);
+        return problem_.empty();
+    }
+    // The first of vantry-live-s0, -s1, ... whose lock no running check
+    // holds, in this tree or another; the lock goes when this process ends,
+    // however it ends.
+    for (int slot = 0; slot < kUserSlots; ++slot) {
+        const std::string name = "vantry-live-s" + std::to_string(slot);
+        const int lock = ::open(("/run/lock/" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock < 0) break;
+        if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lock);
+            continue;
+        }
+        userLock_ = lock;
+        user_ = LiveUser::resolve(name, problem_);
+        if (!problem_.empty()) return false;
+        endLeftovers(user_.uid);
+        return true;
+    }
+    problem_ = "no free user for the app: " + std::to_string(kUserSlots) + " checks run already, or /run/lock is closed";
+    return false;
 }
 
 bool LiveSession::makeFolders(const fs::path& app) {

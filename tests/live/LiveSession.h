@@ -24,7 +24,6 @@ struct LiveUser {
     std::string name;
     bool separate = false;
 
-    static constexpr const char* kName = "vantry-live";
     // The check's own user `name` when run as root (made once), else the caller.
     static LiveUser resolve(const std::string& name, std::string& problem);
 };
@@ -34,10 +33,10 @@ struct LiveUser {
 // session bus and the settings portal on it.
 class LiveSession {
 public:
-    // `user` is the name of the user the app runs as when the check runs as
-    // root: checks side by side each take their own, so one start never sees
-    // (nor ends) another's processes as its user's.
-    LiveSession(const std::filesystem::path& app, double slowness, const std::string& user = LiveUser::kName);
+    // Run as root, the session takes a user no other running check holds,
+    // so one start never sees (nor ends) another check's processes as its
+    // user's, whichever tree that check runs from.
+    LiveSession(const std::filesystem::path& app, double slowness);
     ~LiveSession();
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
@@ -68,6 +67,9 @@ public:
     int scaled(int milliseconds) const { return static_cast<int>(milliseconds * slowness_); }
 
 private:
+    static constexpr int kUserSlots = 16;
+
+    bool claimUser();
     bool makeFolders(const std::filesystem::path& app);
     bool startWindowManager();
     bool startBus();
@@ -75,6 +77,7 @@ private:
 
     double slowness_;
     LiveUser user_;
+    int userLock_ = -1;
     std::filesystem::path root_;
     std::string problem_;
     // Room for the main window at its usual size, title bar included.

@@ -166,8 +166,14 @@ void popoverVisit(LiveRun& run, const std::string& scheme) {
         fail(run, "the sidebar has no Overview row");
         return;
     }
+    // The cards land with the page's first readings, later on a busy machine.
     run.settle(800);
     map = run.screen();
+    QDeadlineTimer limit(run.session().scaled(8000));
+    while (map && map->of("vantry::BentoCardCell").empty() && !limit.hasExpired() && run.alive()) {
+        run.settle(400);
+        map = run.screen();
+    }
     if (!map) return;
     std::vector<QString> cells;
     for (const MappedWidget* cell : map->of("vantry::BentoCardCell"))

@@ -4,10 +4,12 @@
 // "Review all" at once after the click; a tile paused and pressed again with
 // the pointer resting acts on the same app.
 #include "live/LiveRun.h"
+#include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 #include "live/XDriver.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -184,10 +186,19 @@ void reviewAllThenEscape(LiveRun& run, const std::string& scheme) {
     run.click(*review);
     run.settle(60);  // Escape at once after the click
     run.key(keysym::escape, "Escape at once");
+    const auto open = [](const ScreenMap& map) {
+        return !map.of(QStringLiteral("vantry::DetailSheetPanel")).empty() ||
+               std::any_of(map.windows.begin(), map.windows.end(), isSurface);
+    };
+    // The close runs to its end: on a busy machine later than half a second.
     run.settle(500);
     auto after = run.screen();
-    if (after && (!after->of(QStringLiteral("vantry::DetailSheetPanel")).empty() ||
-                  std::any_of(after->windows.begin(), after->windows.end(), isSurface)))
+    QDeadlineTimer limit(run.session().scaled(2000));
+    while (after && open(*after) && !limit.hasExpired() && run.alive()) {
+        run.settle(250);
+        after = run.screen();
+    }
+    if (after && open(*after))
         run.report().fail({run.run(), "step", "\"Review all\" did not close on Escape pressed at once", 1,
                            run.ring().last(), {}});
     openAndJudge(run, QStringLiteral("Review all"), "review all sheet", scheme, 900);
