@@ -51,6 +51,12 @@ struct SubprocessResult {
 // pid is never touched. Blocks the calling thread; never throws.
 SubprocessResult runSubprocess(const SubprocessRequest& request);
 
+// At quit: every child in flight is ended as at a time-out (its group too
+// when it leads a session), its run answering -2, and no child starts from
+// then on (-2 at once), so no thread is left waiting on a tool while the
+// process tears down. For good: there is no undoing it.
+void endAllSubprocesses();
+
 // Replaces every ill-formed UTF-8 sequence with U+FFFD.
 std::string sanitizeUtf8(std::string_view bytes);
 

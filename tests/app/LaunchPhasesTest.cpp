@@ -83,9 +83,8 @@ TEST(LaunchPhases, WorkAfterTheFirstFrameWaitsForIt) {
         });
         EXPECT_TRUE(ran.empty()) << "ran before any frame";
         if (entry.window) window.show();
-        QTest::qWaitFor([&] { return phases.firstFramePassed(); },
-                        static_cast<int>(LaunchPhases::kNoFrameWait.count()) + 2000);
-        ASSERT_TRUE(phases.firstFramePassed());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return phases.firstFramePassed(); },
+                                    static_cast<int>(LaunchPhases::kNoFrameWait.count()) + 2000));
         EXPECT_EQ(ran, std::vector<std::string>{entry.seen});
         phases.afterFirstFrame([&] { ran.emplace_back("late"); });
         EXPECT_EQ(ran.back(), "late") << "work given after the first frame runs at once";

@@ -25,6 +25,7 @@
 #include "platform/PreferenceDomain.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProcessMemory.h"
+#include "platform/Subprocess.h"
 #include "processes/views/PausedOverlayController.h"
 #include "running/RunningApp.h"
 #include "running/services/RunningAppsReading.h"
@@ -41,6 +42,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <iostream>
@@ -211,8 +214,16 @@ int VantryApp::run(int argc, char** argv) {
     QObject::connect(&windows, &AppWindows::restingInStatusItem, &afterClosing, qOverload<>(&QTimer::start));
     int status = QApplication::exec();
     LaunchPhases::shared().runDeferredWork();
+    // A thread waiting on a tool would outlast the drain below.
+    endAllSubprocesses();
     // A survey or scan still running reads what goes with this frame.
-    if (!drainBackgroundWork(kQuitDrainMilliseconds)) launch.notice("work off the main thread outlived the quit");
+    if (!drainBackgroundWork(kQuitDrainMilliseconds)) {
+        // Tearing down what that work still reads would crash it: the quit's
+        // own saving has run, so the process ends here.
+        launch.notice("work off the main thread outlived the quit; Vantry quit with status {}.", status);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     launch.notice("Vantry quit with status {}.", status);
     return status;
 }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@ extern "C" {
 #include <sys/pidfd.h>
 }
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <climits>
 #include <cstring>
 #include <thread>
@@ -32,6 +35,7 @@ constexpr std::size_t kReadBufferBytes = 65536;
 constexpr int kWaitAfterOutputMs = 5000;
 constexpr int kWaitAfterTermMs = 1000;
 constexpr int kWaitAfterKillMs = 1000;
+constexpr const char* kEndedAtQuit = "ended as the app quit";
 
 struct Fd {
     int value = -1;
@@ -56,7 +60,19 @@ std::vector<char*> cStrings(const std::vector<std::string>& strings) {
 }
 
 // Reads both streams until both end or the deadline passes; true on time-out.
+// Readable for good once endAllSubprocesses has run: every drain polls it.
+struct Ending {
+    std::atomic<bool> asked{false};
+    int descriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+};
+
+Ending& ending() {
+    static auto* state = new Ending;
+    return *state;
+}
+
 bool drainPipes(int outFd, int errFd, std::optional<Clock::time_point> deadline, std::string& out, std::string& err) {
+    const int endFd = ending().descriptor;
     int fds[2] = {outFd, errFd};
     std::string* buffers[2] = {&out, &err};
     bool open[2] = {true, true};
@@ -66,13 +82,19 @@ bool drainPipes(int outFd, int errFd, std::optional<Clock::time_point> deadline,
     }
     std::vector<char> chunk(kReadBufferBytes);
     while (open[0] || open[1]) {
-        pollfd entries[2];
-        int indexOf[2];
+        if (ending().asked.load()) return true;
+        pollfd entries[3];
+        int indexOf[3];
         nfds_t count = 0;
         for (int i = 0; i < 2; ++i) {
             if (!open[i]) continue;
             entries[count] = {fds[i], POLLIN, 0};
             indexOf[count] = i;
+            ++count;
+        }
+        if (endFd >= 0) {
+            entries[count] = {endFd, POLLIN, 0};
+            indexOf[count] = -1;
             ++count;
         }
         int timeout = -1;
@@ -95,6 +117,7 @@ bool drainPipes(int outFd, int errFd, std::optional<Clock::time_point> deadline,
         for (nfds_t entry = 0; entry < count; ++entry) {
             if (entries[entry].revents == 0) continue;
             int i = indexOf[entry];
+            if (i < 0) return true;
             while (true) {
                 ssize_t got = ::read(fds[i], chunk.data(), chunk.size());
                 if (got > 0) {
@@ -301,8 +324,22 @@ std::string sanitizeUtf8(std::string_view bytes) {
     return result;
 }
 
+void endAllSubprocesses() {
+    Ending& state = ending();
+    state.asked.store(true);
+    if (state.descriptor >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(state.descriptor, &one, sizeof one);
+    }
+}
+
 SubprocessResult runSubprocess(const SubprocessRequest& request) {
     SubprocessResult result;
+    if (ending().asked.load()) {
+        result.err = kEndedAtQuit;
+        result.exit = -2;
+        return result;
+    }
 
     int outPipe[2];
     int errPipe[2];
@@ -388,7 +425,9 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
         return result;
     };
 
-    if (!timedOut && child.waitForExit(kWaitAfterOutputMs)) return finish(child.reap());
+    const bool quitting = ending().asked.load();
+    if (quitting) result.timedOut = false;
+    if (!timedOut && child.waitForExit(quitting ? 0 : kWaitAfterOutputMs)) return finish(child.reap());
 
     // The leader is unreaped, so its pid still names its group.
     auto end = [&](int number) {
@@ -399,12 +438,15 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
     if (child.waitForExit(kWaitAfterTermMs)) {
         if (request.ownSession) ::kill(-pid, SIGKILL);
         child.reap();
+        if (quitting && result.err.empty()) result.err = kEndedAtQuit;
         return finish(-2);
     }
     end(SIGKILL);
     bool ended = child.waitForExit(kWaitAfterKillMs);
     if (result.err.empty()) {
-        if (request.timeoutSeconds) {
+        if (ending().asked.load()) {
+            result.err = kEndedAtQuit;
+        } else if (request.timeoutSeconds) {
             long long whole = static_cast<long long>(std::max(0.0, *request.timeoutSeconds));
             result.err = "timed out after " + std::to_string(whole) + "s";
         } else {
