@@ -172,75 +172,76 @@ TEST(SubprocessTest, MergedStreamsKeepTheOrderTheChildWroteThem) {
 namespace vantry {
 namespace {
 
-// Ending every child is for good, so the whole quit runs in a child process.
-TEST(SubprocessQuitTest, AtQuitEveryToolInFlightEndsAndNoneStarts) {
-    EXPECT_EXIT(
-        {
-            test::TempFolder temp;
-            struct Case {
-                const char* name;
-                std::string script;
-                bool ownSession;
-            } cases[] = {
-                {"a tool waiting", "echo started; exec sleep 30", false},
-                {"a session whose background child holds the output", "sleep 30 & echo $!; wait", true},
-                {"a tool that ignores the polite signal", "trap '' TERM; echo started; sleep 30; sleep 30", false},
-            };
-            std::vector<std::future<SubprocessResult>> runs;
-            for (const auto& c : cases) {
-                runs.push_back(std::async(std::launch::async, [&c] {
-                    SubprocessRequest request;
-                    request.executable = "/bin/sh";
-                    request.arguments = {"-c", c.script};
-                    request.nullStandardInput = true;
-                    request.ownSession = c.ownSession;
-                    return runSubprocess(request);
-                }));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const auto asked = Clock::now();
-            endAllSubprocesses();
-            int failures = 0;
-            for (std::size_t index = 0; index < runs.size(); ++index) {
-                // Within the app's quit drain, not the tools' 30 s.
-                if (runs[index].wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
-                    std::fprintf(stderr, "%s: still running\n", cases[index].name);
-                    std::_Exit(1);
-                }
-                auto result = runs[index].get();
-                if (result.exit != -2 || result.err != "ended as the app quit" || result.timedOut) {
-                    std::fprintf(stderr, "%s: exit %d, err '%s'\n", cases[index].name, result.exit, result.err.c_str());
-                    ++failures;
-                }
-                if (cases[index].ownSession) {
-                    const pid_t background = static_cast<pid_t>(std::atoi(result.out.c_str()));
-                    // Reparented and reaped by init once killed: gone, or a zombie at most.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                    std::ifstream stat("/proc/" + std::to_string(background) + "/stat");
-                    std::string line;
-                    std::getline(stat, line);
-                    if (background <= 0 || (!line.empty() && line.find(") Z") == std::string::npos)) {
-                        std::fprintf(stderr, "%s: background child %d lives on\n", cases[index].name, background);
-                        ++failures;
-                    }
-                }
-            }
-            if (Clock::now() - asked > std::chrono::seconds(3)) ++failures;
-
-            int launched = 0;
-            SubprocessRequest after;
-            after.executable = "/bin/sh";
-            after.arguments = {"-c", "touch '" + temp.path() + "/ran'"};
-            after.onLaunched = [&launched](pid_t) { ++launched; };
-            auto refused = runSubprocess(after);
-            if (refused.exit != -2 || launched != 0 || std::ifstream(temp.path() + "/ran")) {
-                std::fprintf(stderr, "a tool asked after the quit started\n");
+// What a quit does to the tools in flight, as an exit code: 0 when all is as
+// it should be. Ending every child is for good, so it runs in a child process.
+int quitWithToolsInFlight() {
+    test::TempFolder temp;
+    struct Case {
+        const char* name;
+        std::string script;
+        bool ownSession;
+    } cases[] = {
+        {"a tool waiting", "echo started; exec sleep 30", false},
+        {"a session whose background child holds the output", "sleep 30 & echo $!; wait", true},
+        {"a tool that ignores the polite signal", "trap '' TERM; echo started; sleep 30; sleep 30", false},
+    };
+    std::vector<std::future<SubprocessResult>> runs;
+    for (const auto& c : cases) {
+        runs.push_back(std::async(std::launch::async, [&c] {
+            SubprocessRequest request;
+            request.executable = "/bin/sh";
+            request.arguments = {"-c", c.script};
+            request.nullStandardInput = true;
+            request.ownSession = c.ownSession;
+            return runSubprocess(request);
+        }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto asked = Clock::now();
+    endAllSubprocesses();
+    int failures = 0;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        // Within the app's quit drain, not the tools' 30 s.
+        if (runs[index].wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            std::fprintf(stderr, "%s: still running\n", cases[index].name);
+            std::_Exit(1);
+        }
+        auto result = runs[index].get();
+        if (result.exit != -2 || result.err != "ended as the app quit" || result.timedOut) {
+            std::fprintf(stderr, "%s: exit %d, err '%s'\n", cases[index].name, result.exit, result.err.c_str());
+            ++failures;
+        }
+        if (cases[index].ownSession) {
+            const pid_t background = static_cast<pid_t>(std::atoi(result.out.c_str()));
+            // Reparented and reaped by init once killed: gone, or a zombie at most.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::ifstream stat("/proc/" + std::to_string(background) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            if (background <= 0 || (!line.empty() && line.find(") Z") == std::string::npos)) {
+                std::fprintf(stderr, "%s: background child %d lives on\n", cases[index].name, background);
                 ++failures;
             }
-            std::fflush(stderr);
-            std::_Exit(failures == 0 ? 0 : 2);
-        },
-        ::testing::ExitedWithCode(0), "");
+        }
+    }
+    if (Clock::now() - asked > std::chrono::seconds(3)) ++failures;
+
+    int launched = 0;
+    SubprocessRequest after;
+    after.executable = "/bin/sh";
+    after.arguments = {"-c", "touch '" + temp.path() + "/ran'"};
+    after.onLaunched = [&launched](pid_t) { ++launched; };
+    auto refused = runSubprocess(after);
+    if (refused.exit != -2 || launched != 0 || std::ifstream(temp.path() + "/ran")) {
+        std::fprintf(stderr, "a tool asked after the quit started\n");
+        ++failures;
+    }
+    std::fflush(stderr);
+    return failures == 0 ? 0 : 2;
+}
+
+TEST(SubprocessQuitTest, AtQuitEveryToolInFlightEndsAndNoneStarts) {
+    EXPECT_EXIT(std::_Exit(quitWithToolsInFlight()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
