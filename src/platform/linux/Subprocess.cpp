@@ -71,6 +71,9 @@ Ending& ending() {
     return *state;
 }
 
+// Made as the program loads, so a run never needs a descriptor for it.
+[[maybe_unused]] const Ending& kEndingAtLoad = ending();
+
 bool drainPipes(int outFd, int errFd, std::optional<Clock::time_point> deadline, std::string& out, std::string& err) {
     const int endFd = ending().descriptor;
     int fds[2] = {outFd, errFd};
