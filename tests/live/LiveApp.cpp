@@ -154,7 +154,7 @@ std::optional<ScreenMap> LiveApp::map(int timeoutMilliseconds) {
     if (socket.state() != QLocalSocket::ConnectedState) return std::nullopt;
     socket.write("map\n");
     socket.flush();
-    // Our own event loop may read the answer's last part into the socket's
+    // Our own event loop may read the answer's last bytes into the socket's
     // buffer, where waitForReadyRead, which waits for new bytes only, never
     // sees it: what is buffered is taken on every turn.
     QByteArray line;
