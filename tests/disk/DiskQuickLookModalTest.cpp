@@ -35,7 +35,16 @@ protected:
                              std::optional<std::string> start = std::nullopt) {
         scan().setQuickLook(DiskQuickLook{FileReviewWalk(std::move(walk), start), category});
         if (!overlay) {
-            overlay = std::make_unique<DiskQuickLookOverlay>(scan(), &window);
+            overlay = std::make_unique<DiskQuickLookOverlay>(
+                scan(), &window, [this](std::chrono::milliseconds delay, QObject* context, std::function<void()> job) {
+                    // The flash's end is the test's to call: on a slow machine
+                    // its timer would clear it before it is read.
+                    if (delay == DiskQuickLookModal::kFlashHold) {
+                        flashEnds.push_back(std::move(job));
+                        return;
+                    }
+                    QTimer::singleShot(delay, context, std::move(job));
+                });
             overlay->place(window.rect());
             window.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -58,6 +67,7 @@ protected:
     AppServices services;
     std::unique_ptr<DiskQuickLookOverlay> overlay;
     std::vector<std::string> files;
+    std::vector<std::function<void()>> flashEnds;
 };
 
 TEST_F(QuickLookModalTest, ArrowKeysStepAndFlashWithoutRecordingAnything) {
@@ -76,6 +86,9 @@ TEST_F(QuickLookModalTest, ArrowKeysStepAndFlashWithoutRecordingAnything) {
         EXPECT_EQ(modal().flash(), step.flash);
         EXPECT_EQ(modal().flashToken(), ++token);
     }
+    ASSERT_EQ(flashEnds.size(), 5u);
+    for (auto& end : flashEnds) end();
+    EXPECT_FALSE(modal().flash());
     EXPECT_TRUE(scan().quickLook()->walk.history.empty());
     EXPECT_TRUE(selected().empty());
     EXPECT_FALSE(modal().pendingVoice());

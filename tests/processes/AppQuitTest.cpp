@@ -122,7 +122,7 @@ protected:
         test::ensureApp();
         if (display.name().empty()) GTEST_SKIP() << "no virtual X server here";
         wm = std::make_unique<test::WindowManagerProcess>(display.name());
-        ASSERT_TRUE(wm->running()) << "openbox did not start (scripts/bootstrap installs it)";
+        ASSERT_TRUE(wm->running()) << wm->failure();
         registry = std::make_shared<SuspensionManager>(folder / "suspended.json");
         ProcessServiceParts parts;
         parts.process = &state;

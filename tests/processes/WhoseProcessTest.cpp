@@ -195,7 +195,7 @@ TEST(WhoseProcess, OnlyTheUsersOwnProcessIsOfferedInARealSession) {
     test::VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no virtual X server here";
     test::WindowManagerProcess openbox(display.name());
-    ASSERT_TRUE(openbox.running()) << "openbox did not start (scripts/bootstrap installs it)";
+    ASSERT_TRUE(openbox.running()) << openbox.failure();
     test::TempFolder folder;
     ForkedBus bus(folder / "bus");
     ASSERT_GT(bus.pid(), 1) << "dbus-daemon --fork printed no pid";

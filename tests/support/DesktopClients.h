@@ -35,11 +35,36 @@ bool pollUntil(Ready ready, std::chrono::milliseconds limit = std::chrono::milli
 }
 
 // openbox managing `display` for the scope; not running when it cannot
-// start (running() then says so).
+// start (running() then says so, and failure() why).
 class WindowManagerProcess {
 public:
     explicit WindowManagerProcess(const std::string& display) {
-        if (display.empty() || ::access("/usr/bin/openbox", X_OK) != 0) return;
+        if (display.empty()) {
+            failure_ = "no display to manage";
+            return;
+        }
+        if (::access("/usr/bin/openbox", X_OK) != 0) {
+            failure_ = "openbox is not installed (scripts/bootstrap installs it)";
+            return;
+        }
+        // A start that dies at once (seen on a loaded machine, its reason
+        // unknown) is tried again; one that hangs is not.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (start(display) != Start::endedAtOnce) break;
+        }
+    }
+    ~WindowManagerProcess() { stop(); }
+    WindowManagerProcess(const WindowManagerProcess&) = delete;
+    WindowManagerProcess& operator=(const WindowManagerProcess&) = delete;
+
+    bool running() const { return running_; }
+    const std::string& failure() const { return failure_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    enum class Start { running, endedAtOnce, failed };
+
+    Start start(const std::string& display) {
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
             if (std::strncmp(*entry, "DISPLAY=", 8) != 0) env.emplace_back(*entry);
@@ -48,36 +73,85 @@ public:
         std::vector<char*> envp;
         for (auto& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
+        char log[] = "/tmp/vantry-openbox-XXXXXX";
+        const int logFd = ::mkstemp(log);
+        if (logFd >= 0) ::unlink(log);  // read through the descriptor, gone with it
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // It writes its messages to standard output.
+        for (int out : {1, 2}) {
+            if (logFd >= 0) {
+                posix_spawn_file_actions_adddup2(&actions, logFd, out);
+            } else {
+                posix_spawn_file_actions_addopen(&actions, out, "/dev/null", O_WRONLY, 0);
+            }
+        }
         char program[] = "/usr/bin/openbox";
         char disable[] = "--sm-disable";
         char* argv[] = {program, disable, nullptr};
         if (::posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
-        // Ready once it owns the window manager selection and manages a window
-        // mapped after that (it takes the selection before it manages anything).
-        // A loaded machine may take a while to start it.
-        running_ = pid_ > 0 &&
-                   pollUntil([&] { return desktopShellWindows(display).windowManager.has_value(); },
-                             std::chrono::seconds(30)) &&
-                   managesAProbe(display);
+        Start outcome = Start::failed;
+        if (pid_ <= 0) {
+            failure_ = "openbox could not be started";
+        } else {
+            // Ready once it owns the window manager selection and manages a
+            // window mapped after that (it takes the selection before it
+            // manages anything). A loaded machine may take a while to start it.
+            int status = 0;
+            bool exited = false;
+            const bool selected = pollUntil(
+                [&] {
+                    if (::waitpid(pid_, &status, WNOHANG) == pid_) exited = true;
+                    return exited || desktopShellWindows(display).windowManager.has_value();
+                },
+                std::chrono::seconds(30));
+            if (exited) {
+                pid_ = -1;
+                outcome = Start::endedAtOnce;
+                failure_ = "openbox ended at once (" + endText(status) + "): " + tail(logFd);
+            } else if (!selected) {
+                failure_ = "openbox took no window manager selection in 30 s: " + tail(logFd);
+            } else if (!managesAProbe(display)) {
+                failure_ = "openbox managed no window mapped after it started: " + tail(logFd);
+            } else {
+                running_ = true;
+                outcome = Start::running;
+                failure_.clear();
+            }
+            if (!running_) stop();
+        }
+        if (logFd >= 0) ::close(logFd);
+        return outcome;
     }
-    ~WindowManagerProcess() {
+
+    void stop() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
-    WindowManagerProcess(const WindowManagerProcess&) = delete;
-    WindowManagerProcess& operator=(const WindowManagerProcess&) = delete;
 
-    bool running() const { return running_; }
-    pid_t pid() const { return pid_; }
+    static std::string endText(int status) {
+        if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+        return "status " + std::to_string(status);
+    }
 
-private:
+    // The last of what openbox wrote.
+    static std::string tail(int fd) {
+        if (fd < 0) return "(its output was not kept)";
+        std::string text;
+        char chunk[512];
+        ssize_t count = 0;
+        while ((count = ::pread(fd, chunk, sizeof chunk, static_cast<off_t>(text.size()))) > 0) {
+            text.append(chunk, static_cast<std::size_t>(count));
+        }
+        if (text.empty()) return "(it wrote nothing)";
+        return text.size() > 600 ? text.substr(text.size() - 600) : text;
+    }
+
     static bool managesAProbe(const std::string& display) {
         int screenNumber = 0;
         xcb_connection_t* c = xcb_connect(display.c_str(), &screenNumber);
@@ -114,6 +188,7 @@ private:
 
     pid_t pid_ = -1;
     bool running_ = false;
+    std::string failure_;
 };
 
 // A real X client in a child process: one top-level window carrying its

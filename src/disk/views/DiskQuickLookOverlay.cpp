@@ -11,8 +11,12 @@
 
 namespace vantry {
 
-DiskQuickLookOverlay::DiskQuickLookOverlay(DiskScanState& scan, QWidget* parent)
-    : QWidget(parent), scan_(scan), dim_(new MotionScope(std::nullopt, 0, this)) {
+DiskQuickLookOverlay::DiskQuickLookOverlay(DiskScanState& scan, QWidget* parent,
+                                           DiskQuickLookModal::Scheduler modalScheduler)
+    : QWidget(parent),
+      scan_(scan),
+      modalScheduler_(std::move(modalScheduler)),
+      dim_(new MotionScope(std::nullopt, 0, this)) {
     connect(dim_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&dim_->animation(), &QAbstractAnimation::finished, this, [this] {
         if (!modal_ && dim_->value() <= 0) hide();
@@ -38,7 +42,7 @@ void DiskQuickLookOverlay::follow() {
     const Transition modalLook = Transition::scaled(0.96).combined(Transition::fade());
     if (walking && !modal_) {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        modal_ = new DiskQuickLookModal(scan_, this);
+        modal_ = new DiskQuickLookModal(scan_, this, modalScheduler_);
         modal_->setGeometry(rect());
         raise();
         show();

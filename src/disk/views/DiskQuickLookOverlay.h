@@ -1,10 +1,11 @@
 #pragma once
 
+#include "disk/views/DiskQuickLookModal.h"
+
 #include <QWidget>
 
 namespace vantry {
 
-class DiskQuickLookModal;
 class DiskScanState;
 class MotionScope;
 
@@ -17,7 +18,9 @@ class MotionScope;
 class DiskQuickLookOverlay : public QWidget {
     Q_OBJECT
 public:
-    explicit DiskQuickLookOverlay(DiskScanState& scan, QWidget* parent = nullptr);
+    // `modalScheduler` runs the modal's delayed steps (a timer when empty).
+    explicit DiskQuickLookOverlay(DiskScanState& scan, QWidget* parent = nullptr,
+                                  DiskQuickLookModal::Scheduler modalScheduler = {});
 
     DiskQuickLookModal* modal() const { return modal_; }
     // Covers `area` (the parent's whole rect) and stays on top.
@@ -35,6 +38,7 @@ private:
     void follow();
 
     DiskScanState& scan_;
+    DiskQuickLookModal::Scheduler modalScheduler_;
     DiskQuickLookModal* modal_ = nullptr;
     MotionScope* dim_;
 };

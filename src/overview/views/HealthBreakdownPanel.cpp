@@ -1,6 +1,7 @@
 #include "overview/views/HealthBreakdownPanel.h"
 
 #include "overview/views/HealthBreakdownView.h"
+#include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -26,12 +27,7 @@ HealthBreakdownPanel::HealthBreakdownPanel(const HealthScore& health, QWidget* o
 void HealthBreakdownPanel::setScore(const HealthScore& health) {
     if (health == health_) return;
     health_ = health;
-    auto* fresh = new HealthBreakdownView(health_, this);
-    layout()->replaceWidget(view_, fresh);
-    view_->hide();
-    view_->deleteLater();
-    view_ = fresh;
-    fresh->show();
+    ChildSwap::replace(view_, new HealthBreakdownView(health_, this));
 }
 
 QRect HealthBreakdownPanel::placement(const QRect& anchor, const QSize& size, const QRect& screen) {
