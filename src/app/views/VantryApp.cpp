@@ -33,6 +33,7 @@
 #include "ui/services/SessionLockNotifications.h"
 #include "ui/views/AboutView.h"
 #include "notch/views/NotchPanelWindow.h"
+#include "shell/views/OnboardingPageView.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
@@ -114,7 +115,10 @@ int VantryApp::run(int argc, char** argv) {
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
     // Ties the windows to the installed desktop entry (its icon and name in docks and task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.dunmarrow.vantry"));
-    QApplication::setWindowIcon(AboutView::appIcon());
+    // Drawn off the main thread while the launch runs: the sides the window
+    // system takes for the window's icon (the four Qt gives an SVG when an
+    // icon names none) and the welcome page's mark.
+    QApplication::setWindowIcon(AboutView::preparedAppIcon({16, 32, 64, 128, OnboardingPageView::kMessageMarkSide}));
     // The app lives on in the menu bar when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
     // Before any window: every top-level, the first included, shows in its

@@ -175,7 +175,7 @@ void OnboardingPageView::build() {
 
 void OnboardingPageView::buildMessage() {
     column_->setSpacing(20);
-    auto* mark = new OnboardingMarkView(page_.message.mark, 84);
+    auto* mark = new OnboardingMarkView(page_.message.mark, kMessageMarkSide);
     hideFromAccessibility(mark);
     column_->addWidget(mark, 0, Qt::AlignHCenter);
     auto* texts = new QVBoxLayout;

@@ -20,6 +20,9 @@ class KitText;
 class OnboardingPageView : public QWidget {
     Q_OBJECT
 public:
+    // The side of a message page's mark (the welcome page's app icon).
+    static constexpr int kMessageMarkSide = 84;
+
     // `pages` is the flow the ready page sums up.
     OnboardingPageView(OnboardingPage page, OnboardingFacts facts, QWidget* parent = nullptr,
                        std::vector<OnboardingPage> pages = OnboardingPage::sequence());

@@ -7,11 +7,13 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/PreparedIcon.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -48,6 +50,13 @@ protected:
 };
 
 }  // namespace
+
+QIcon AboutView::preparedAppIcon(std::vector<int> sides) {
+    registerKitAssets();
+    const QString asset = QStringLiteral(":/assets/Vantry.svg");
+    if (!QFile::exists(asset)) return appIcon();
+    return preparedSvgIcon(asset, std::move(sides));
+}
 
 QIcon AboutView::appIcon() {
     if (const QIcon window = QApplication::windowIcon(); !window.isNull()) return window;

@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 
@@ -33,6 +34,9 @@ public:
     // The running app's icon; else the "Vantry" image asset; else the
     // desktop's generic application icon; else an empty icon.
     static QIcon appIcon();
+    // The "Vantry" image asset with its pictures at `sides` drawn ahead off
+    // the main thread (ui/views/PreparedIcon.h); appIcon() when the asset is missing.
+    static QIcon preparedAppIcon(std::vector<int> sides);
 
     static constexpr int kWidth = 380;
     static constexpr int kPaddingX = 44;
