@@ -66,7 +66,7 @@ AppQuitReading readBackQuit(const AppQuitAsk& ask, const AppQuitSeams& seams) {
         const bool open = !listed || std::any_of(windows->second.begin(), windows->second.end(), [&](std::uint32_t id) {
             return std::find(listed->begin(), listed->end(), id) != listed->end();
         });
-        if (open) reading.stillOpen.push_back(token);
+        (open ? reading.stillOpen : reading.tidying).push_back(token);
     }
     return reading;
 }
@@ -75,7 +75,7 @@ AppQuitReading waitForQuit(const AppQuitAsk& ask, const AppQuitSeams& seams, std
                            std::chrono::milliseconds poll) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     AppQuitReading reading = readBackQuit(ask, seams);
-    while (!reading.settled() && std::chrono::steady_clock::now() < deadline) {
+    while (!reading.gone() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(poll);
         reading = readBackQuit(ask, seams);
     }

@@ -42,10 +42,13 @@ struct AppQuitAsk {
 struct AppQuitReading {
     // Asked and neither gone nor rid of the windows it was asked to close.
     std::vector<ProcessToken> stillOpen;
+    // Rid of its windows, so it quit as asked, but still running while it tidies up.
+    std::vector<ProcessToken> tidying;
     // The window list could not be read: a windowed process counts as open
     // until it is gone.
     bool windowsUnread = false;
     bool settled() const { return stillOpen.empty(); }
+    bool gone() const { return stillOpen.empty() && tidying.empty(); }
 };
 
 // Asks each process politely, in order: one with windows is asked to close
@@ -58,7 +61,9 @@ AppQuitAsk askToQuit(const std::vector<ProcessToken>& shown, const AppQuitSeams&
 // One read of the process table and the window list.
 AppQuitReading readBackQuit(const AppQuitAsk& ask, const AppQuitSeams& seams);
 
-// Reads back every `poll` until everything asked settled or `limit` passed.
+// Reads back every `poll` until everything asked is gone or `limit` passed:
+// a quit is said once its processes have left, and one that only closed its
+// windows within the limit still counts as settled.
 AppQuitReading waitForQuit(const AppQuitAsk& ask, const AppQuitSeams& seams, std::chrono::milliseconds limit,
                            std::chrono::milliseconds poll = std::chrono::milliseconds(100));
 

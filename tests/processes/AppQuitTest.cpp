@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace vantry {
 namespace {
@@ -66,14 +67,15 @@ TEST(AppQuit, WhatWasAskedIsReadBackFromTheProcessTableAndTheWindowList) {
         bool answers;        // the display answered the round trip
         bool listReadable;   // the window list can be read back
         bool settled;        // what the read-back says
+        bool tidying;        // rid of its windows but still running
         bool signalled;      // the copy was sent SIGTERM
     };
     const Case cases[] = {
-        {"no window: SIGTERM, gone", false, false, true, true, true, true},
-        {"its window closed", true, true, true, true, true, false},
-        {"a window manager that never closes it", true, false, true, true, false, false},
-        {"the window list is lost after the ask", true, true, true, false, false, false},
-        {"the display never answered the ask", true, false, false, true, true, true},
+        {"no window: SIGTERM, gone", false, false, true, true, true, false, true},
+        {"its window closed", true, true, true, true, true, true, false},
+        {"a window manager that never closes it", true, false, true, true, false, false, false},
+        {"the window list is lost after the ask", true, true, true, false, false, false, false},
+        {"the display never answered the ask", true, false, false, true, true, false, true},
     };
     for (const auto& c : cases) {
         test::SleepingChild copy;
@@ -88,6 +90,8 @@ TEST(AppQuit, WhatWasAskedIsReadBackFromTheProcessTableAndTheWindowList) {
         EXPECT_EQ(ask.windows.contains(copy.pid()), c.windows && c.answers) << c.what;
         const AppQuitReading reading = waitForQuit(ask, seams, 2s, 20ms);
         EXPECT_EQ(reading.settled(), c.settled) << c.what;
+        EXPECT_EQ(reading.tidying, c.tidying ? std::vector<ProcessToken>{copy.token()} : std::vector<ProcessToken>{})
+            << c.what;
         EXPECT_EQ(reading.windowsUnread, c.windows && c.answers && !c.listReadable) << c.what;
         if (c.signalled) EXPECT_TRUE(copy.waitUntilEnded()) << c.what;
         else EXPECT_FALSE(copy.ended()) << c.what;
@@ -112,6 +116,23 @@ TEST(AppQuit, WhatWasAskedIsReadBackFromTheProcessTableAndTheWindowList) {
     const AppQuitAsk windowed = askToQuit({leaving.token()}, table.seams());
     leaving.end();
     EXPECT_TRUE(waitForQuit(windowed, table.seams(), 2s, 20ms).settled());
+
+    // Windows closed at once, the process leaving a moment later: the
+    // read-back waits for it, so the quit is said once it has gone.
+    test::SleepingChild tidying;
+    table.windowsOf[tidying.pid()] = {8002};
+    table.closing.insert(8002);
+    const ProcessToken tidyingToken = tidying.token();
+    const AppQuitAsk closed = askToQuit({tidyingToken}, table.seams());
+    std::thread leave([&] {
+        std::this_thread::sleep_for(150ms);
+        tidying.end();
+    });
+    const AppQuitReading read = waitForQuit(closed, table.seams(), 10s, 20ms);
+    const bool goneWhenRead = !isProcessAlive(tidyingToken);
+    leave.join();
+    EXPECT_TRUE(read.gone());
+    EXPECT_TRUE(goneWhenRead);
 }
 
 // A process service over a real display: the quit's words are read back
