@@ -41,31 +41,35 @@ std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries);
 // The TCP sockets as the kernel's dump gives them; nothing when refused.
 using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>()>;
 
-// The owners the last walk of the descriptors found, so that a refresh
-// walks again only when its answer could change: a TCP socket appeared that
-// it has not looked for, or the owner of a TCP socket has ended; a Unix path
-// appeared that it has not looked for, or a path it found held has no listed
-// socket left whose owner still runs. A new socket at a path still held needs
-// no walk (each connection accepted at a path is a new socket there). Every
-// `kRewalkEvery` refreshes it walks anyway: a socket handed to another
-// process, or a lower pid holding a path, shows by then. One refresh at a
-// time: not thread-safe.
+// The owners the walks of the descriptors found, so that a refresh reads
+// descriptors only for what it lacks: a TCP socket it has not looked for, or
+// one whose owner has ended; the sockets at a Unix path it has not looked
+// for, or at a path it found held that has no listed socket left whose owner
+// still runs. Such a walk looks for those sockets alone, so it ends at their
+// last holder, and the owners it knows stay. A new socket at a path still
+// held needs no walk (each connection accepted at a path is a new socket
+// there). Every `kRewalkEvery` refreshes since the last whole walk it walks
+// for everything: a socket handed to another process, or a lower pid holding
+// a path, shows by then. One refresh at a time: not thread-safe.
 class SocketOwnerMemo {
 public:
     static constexpr int kRewalkEvery = 12;
 
     // findSocketOwners over `tcpInodes` and the inodes of `pathOf` (the Unix
-    // sockets bound to a path), or the last walk's owners of these inodes
-    // while its answer holds: joined with `pathOf`, the same paths and holders.
+    // sockets bound to a path), answered from what earlier walks found while
+    // that holds: joined with `pathOf`, the same paths and holders.
     std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& tcpInodes,
                                                  const std::map<std::uint32_t, std::string>& pathOf,
                                                  std::uint32_t uid, const std::string& procRoot);
     int walks() const { return walks_; }
+    // Descriptor folders read by all its walks.
+    std::size_t foldersRead() const { return foldersRead_; }
 
 private:
-    std::optional<std::map<std::uint32_t, ProcessToken>> kept(const std::set<std::uint32_t>& tcpInodes,
-                                                              const std::map<std::uint32_t, std::string>& pathOf,
-                                                              const std::string& procRoot) const;
+    // The sockets of this refresh that a walk must look for.
+    std::set<std::uint32_t> lacking(const std::set<std::uint32_t>& tcpInodes,
+                                    const std::map<std::uint32_t, std::string>& pathOf,
+                                    const std::string& procRoot) const;
 
     std::set<std::uint32_t> lookedFor_;
     std::map<std::uint32_t, ProcessToken> owners_;
@@ -74,6 +78,7 @@ private:
     std::string procRoot_;
     int sinceWalk_ = 0;
     int walks_ = 0;
+    std::size_t foldersRead_ = 0;
 };
 
 // What the socket refresh lists.

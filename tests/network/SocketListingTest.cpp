@@ -283,13 +283,69 @@ TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) 
         EXPECT_EQ(memo.walks(), step.walks) << step.what;
     }
 
-    // A socket handed to a process nobody looked at shows within a bounded number of refreshes.
+    // A socket handed to a process nobody looked at shows within a bounded
+    // number of refreshes of the last whole walk (the first one).
     proc.process(300, me, 30, {502});
-    for (int refresh = 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh) {
+    for (int refresh = static_cast<int>(steps.size()) + 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh) {
         EXPECT_EQ(memo.owners({502}, {}, me, proc.root()).at(502).pid, 900) << refresh;
     }
     EXPECT_EQ(memo.owners({502}, {}, me, proc.root()).at(502).pid, 300);
     EXPECT_EQ(memo.walks(), 5);
+}
+
+// A walk for what the memo lacks looks for that alone: it ends at the new
+// socket's holder, however many sockets nobody of the user's holds are
+// listed, and reads nothing for the sockets it knows.
+TEST(SocketListingTest, TheOwnerMemoReadsDescriptorsOnlyForWhatItLacks) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(100, me, 10, {11});
+    proc.process(200, me, 20, {21});
+    proc.process(300, me, 30, {31});
+    proc.process(400, me, 40, {41});
+    SocketOwnerMemo memo;
+    using Owners = std::map<std::uint32_t, ProcessToken>;
+    // 99 is someone else's: the first walk reads every folder for it.
+    EXPECT_EQ(memo.owners({11, 21, 31, 41, 99}, {}, me, proc.root()),
+              (Owners{{11, {100, 10}}, {21, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}));
+    EXPECT_EQ(memo.foldersRead(), 4u);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::uint32_t> inodes;
+        std::map<std::uint32_t, std::string> paths;
+        Owners owners;
+        std::size_t folders;  // read by this refresh
+    };
+    const std::vector<Step> steps{
+        {"nothing new", [] {}, {11, 21, 31, 41, 99}, {}, {{11, {100, 10}}, {21, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}, 0},
+        {"a new socket of the second process", [&] { proc.holds(200, 22, 9); }, {11, 21, 22, 31, 41, 99}, {},
+         {{11, {100, 10}}, {21, {200, 20}}, {22, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}, 2},
+        {"a socket closed", [] {}, {11, 22, 31, 41, 99}, {}, {{11, {100, 10}}, {22, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}, 0},
+        {"the third process ended with its socket", [&] { proc.end(300); }, {11, 22, 41, 99}, {},
+         {{11, {100, 10}}, {22, {200, 20}}, {41, {400, 40}}}, 0},
+        {"a new path held by the first process", [&] { proc.holds(100, 12, 9); }, {11, 22, 41, 99}, {{12, "/run/first"}},
+         {{11, {100, 10}}, {12, {100, 10}}, {22, {200, 20}}, {41, {400, 40}}}, 1},
+        {"a connection accepted at that path", [&] { proc.holds(100, 13, 10); }, {11, 22, 41, 99}, {{12, "/run/first"}, {13, "/run/first"}},
+         {{11, {100, 10}}, {12, {100, 10}}, {22, {200, 20}}, {41, {400, 40}}}, 0},
+        {"the last process's socket goes to its successor", [&] {
+             proc.end(400);
+             proc.process(500, me, 50, {41});
+         }, {11, 22, 41, 99}, {{12, "/run/first"}}, {{11, {100, 10}}, {12, {100, 10}}, {22, {200, 20}}, {41, {500, 50}}}, 3},
+    };
+    for (const Step& step : steps) {
+        const std::size_t before = memo.foldersRead();
+        step.change();
+        EXPECT_EQ(memo.owners(step.inodes, step.paths, me, proc.root()), step.owners) << step.what;
+        EXPECT_EQ(memo.foldersRead() - before, step.folders) << step.what;
+        std::set<std::uint32_t> all = step.inodes;
+        for (const auto& [inode, path] : step.paths) all.insert(inode);
+        auto walked = findSocketOwners(all, me, proc.root());
+        // Accepted connections at a held path are named by the path, not by a walk.
+        if (step.paths.contains(13)) walked.erase(13);
+        EXPECT_EQ(step.owners, walked) << step.what << ": what a whole walk finds";
+    }
 }
 
 TEST(SocketListingTest, TheOwnerWalkPassesOverKernelThreadsAndOtherUsersProcesses) {
@@ -392,19 +448,23 @@ TEST(SocketListingTest, TheOwnerMemoWalksForWhatTheListingCouldChangeOn) {
     }
     EXPECT_EQ(listBoth("the end"), (Holders{{"/run/bus", "dbus-daemon", 100}, {"/run/server.sock", "server", 460}}));
 
+    // Up to the next whole walk, counted from the first listing ("the end" was its 11th refresh).
+    for (int refresh = static_cast<int>(steps.size()) + 2; refresh <= SocketOwnerMemo::kRewalkEvery; ++refresh)
+        listBoth("up to a whole walk");
+    EXPECT_EQ(memo.walks(), 8);
+
     // A lower pid that takes over a path shows by the periodic walk.
     proc.process(50, me, 5, {14});
     std::ofstream(proc.root() + "/50/comm") << "broker\n";
     unix[14] = "/run/bus";
     writeTables();
-    // "the end" was the first refresh since the last walk.
-    for (int refresh = 2; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh)
+    for (int refresh = 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh)
         EXPECT_EQ(holders(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo)).front(),
                   (std::tuple<std::string, std::string, std::int32_t>{"/run/bus", "dbus-daemon", 100}))
             << refresh;
     EXPECT_EQ(listBoth("the periodic walk").front(),
               (std::tuple<std::string, std::string, std::int32_t>{"/run/bus", "broker", 50}));
-    EXPECT_EQ(memo.walks(), 8);
+    EXPECT_EQ(memo.walks(), 9);
 }
 
 TEST(SocketListingTest, TheHelperListingStandsForTheTcpTablesOnlyWhenItHasTwoSections) {
