@@ -36,10 +36,11 @@ std::string endpointText(const std::string& address, int port, bool ipv6) {
 }
 
 TcpTableRow tableRow(bool ipv6, bool listening, const std::string& local, int localPort, const std::string& remote,
-                     int remotePort, std::uint32_t inode) {
+                     int remotePort, std::uint32_t inode, std::uint32_t uid) {
     TcpTableRow row;
     row.port = localPort;
     row.inode = inode;
+    row.uid = uid;
     row.address = endpointText(local, localPort, ipv6);
     if (listening) {
         row.state = NetworkState::listening;
@@ -86,12 +87,13 @@ void readTcpTable(const std::string& path, int family, std::vector<TcpTableRow>&
         if (columns.size() < 10) continue;
         const auto state = wholeNumber<int>(columns[3], 16);
         const auto inode = wholeNumber<std::uint32_t>(columns[9]);
-        if (!state || (*state != kTcpListen && *state != kTcpEstablished) || !inode || *inode == 0) continue;
+        const auto uid = wholeNumber<std::uint32_t>(columns[7]);
+        if (!state || (*state != kTcpListen && *state != kTcpEstablished) || !inode || *inode == 0 || !uid) continue;
         const auto local = tableEndpoint(columns[1], family);
         const auto remote = tableEndpoint(columns[2], family);
         if (!local || !remote) continue;
         rows.push_back(tableRow(family == AF_INET6, *state == kTcpListen, local->address, local->port,
-                                remote->address, remote->port, *inode));
+                                remote->address, remote->port, *inode, *uid));
     }
 }
 
@@ -296,7 +298,7 @@ std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries) {
     for (const TcpSocketEntry& entry : entries) {
         if (entry.inode == 0 || entry.inode > UINT32_MAX) continue;
         rows.push_back(tableRow(entry.ipv6, entry.listening, entry.localAddress, entry.localPort, entry.remoteAddress,
-                                entry.remotePort, static_cast<std::uint32_t>(entry.inode)));
+                                entry.remotePort, static_cast<std::uint32_t>(entry.inode), entry.uid));
     }
     return rows;
 }
@@ -323,7 +325,8 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
     const auto pathOf = UnixSocketLister::readTable(procRoot);
     // One walk of the descriptors for both tables.
     std::set<std::uint32_t> inodes;
-    for (const TcpTableRow& row : rows) inodes.insert(row.inode);
+    for (const TcpTableRow& row : rows)
+        if (row.uid == uid) inodes.insert(row.inode);
     std::map<std::uint32_t, ProcessToken> owners;
     if (memo) {
         owners = memo->owners(inodes, pathOf, uid, procRoot);

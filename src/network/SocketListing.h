@@ -27,6 +27,7 @@ struct TcpTableRow {
     int port = 0;
     NetworkState state = NetworkState::listening;
     std::uint32_t inode = 0;
+    std::uint32_t uid = 0;  // the user whose process made the socket
     friend bool operator==(const TcpTableRow&, const TcpTableRow&) = default;
 };
 
@@ -91,7 +92,8 @@ struct LocalSockets {
 // their Unix sockets bound to a path, joined by inode with the descriptors
 // of the processes whose real user is `uid`, in one walk of <procRoot>
 // (findSocketOwners: a socket goes to the lowest pid holding it, with that
-// process's start time); no tool is run. The TCP sockets come from
+// process's start time); no tool is run. Another user's TCP socket is not
+// looked for: none of the user's processes made it, so it is not listed. The TCP sockets come from
 // `readTcp` (the socket-diagnostics dump), else from <procRoot>/net/tcp and
 // tcp6; the helper's two-section listing, when given and whole, stands for
 // them. The Unix sockets come from <procRoot>/net/unix. With a memo, a walk

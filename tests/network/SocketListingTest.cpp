@@ -142,7 +142,9 @@ struct SocketTables {
         for (auto [pid, name] : {std::pair{400, "nginx"}, {700, "cupsd"}, {900, "devserver"}, {300, "other"}})
             std::ofstream(proc.root() + "/" + std::to_string(pid) + "/comm") << name << "\n";
         std::filesystem::create_directories(proc.root() + "/net");
-        const char* tail = " 00000000:00000000 00:00000000 00000000  1000        0 ";
+        // The user who made each socket: every one the user's, 505 someone else's.
+        const std::string tail = " 00000000:00000000 00:00000000 00000000  " + std::to_string(me) + "        0 ";
+        const std::string otherTail = " 00000000:00000000 00:00000000 00000000  " + std::to_string(me + 1) + "        0 ";
         std::ofstream(proc.root() + "/net/tcp")
             << "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
             << "   0: 00000000:1F90 00000000:0000 0A" << tail << "501 1 0000000000000000 100 0 0 10 0\n"
@@ -150,7 +152,7 @@ struct SocketTables {
             << "   2: 0200000A:C350 046433C6:01BB 01" << tail << "503 1 0000000000000000 20 4 30 10 -1\n"
             << "   3: 0200000A:C351 046433C6:01BB 06" << tail << "0 3 0000000000000000\n"
             << "   4: 0200000A:C352 046433C6:01BB 02" << tail << "503 1 0000000000000000\n"
-            << "   5: 0200000A:C353 046433C6:01BB 01" << tail << "505 1 0000000000000000\n"
+            << "   5: 0200000A:C353 046433C6:01BB 01" << otherTail << "505 1 0000000000000000\n"
             << "   6: 0200000A:C354 046433C6:01BB 01" << tail << "506 1 0000000000000000\n"
             << "garbage\n";
         std::ofstream(proc.root() + "/net/tcp6")
@@ -172,20 +174,21 @@ struct SocketTables {
 TEST(SocketListingTest, TheKernelsTablesReadAsLsofWritesThem) {
     SocketTables tables;
     const auto rows = readTcpTables(tables.proc.root());
+    const std::uint32_t me = ::getuid();
     // Time-wait and syn-sent sockets are left out; so is the line that is no row.
     EXPECT_EQ(rows, (std::vector<TcpTableRow>{
-                        {"*:8080", std::nullopt, 8080, NetworkState::listening, 501},
-                        {"127.0.0.1:631", std::nullopt, 631, NetworkState::listening, 502},
+                        {"*:8080", std::nullopt, 8080, NetworkState::listening, 501, me},
+                        {"127.0.0.1:631", std::nullopt, 631, NetworkState::listening, 502, me},
                         {"10.0.0.2:50000->198.51.100.4:443", std::string("198.51.100.4:443"), 50000,
-                         NetworkState::established, 503},
+                         NetworkState::established, 503, me},
                         {"10.0.0.2:50003->198.51.100.4:443", std::string("198.51.100.4:443"), 50003,
-                         NetworkState::established, 505},
+                         NetworkState::established, 505, me + 1},
                         {"10.0.0.2:50004->198.51.100.4:443", std::string("198.51.100.4:443"), 50004,
-                         NetworkState::established, 506},
-                        {"*:22", std::nullopt, 22, NetworkState::listening, 601},
-                        {"[::1]:631", std::nullopt, 631, NetworkState::listening, 602},
+                         NetworkState::established, 506, me},
+                        {"*:22", std::nullopt, 22, NetworkState::listening, 601, me},
+                        {"[::1]:631", std::nullopt, 631, NetworkState::listening, 602, me},
                         {"[2001:db8::5]:40000->[2001:db8::9]:443", std::string("[2001:db8::9]:443"), 40000,
-                         NetworkState::established, 603},
+                         NetworkState::established, 603, me},
                     }));
     EXPECT_TRUE(readTcpTables(tables.proc.root() + "/missing").empty());
 }
@@ -346,6 +349,33 @@ TEST(SocketListingTest, TheOwnerMemoReadsDescriptorsOnlyForWhatItLacks) {
         if (step.paths.contains(13)) walked.erase(13);
         EXPECT_EQ(step.owners, walked) << step.what << ": what a whole walk finds";
     }
+}
+
+// Another user's connections come and go (a system service's, a daemon's):
+// none of the user's processes made them, so no walk looks for them.
+TEST(SocketListingTest, AnotherUsersNewSocketCostsTheListingNoWalk) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(400, me, 40, {501});
+    proc.process(300, me + 1, 30, {777});
+    std::filesystem::create_directories(proc.root() + "/net");
+    std::ofstream(proc.root() + "/net/unix") << "Num       RefCount Protocol Flags    Type St Inode Path\n";
+    std::vector<TcpSocketEntry> dumped{{false, true, "0.0.0.0", 8080, "0.0.0.0", 0, 501, me}};
+    const TcpSocketReader readTcp = [&] { return std::optional(dumped); };
+    SocketOwnerMemo memo;
+    EXPECT_EQ(idsOf(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcp),
+              (std::vector<std::string>{"400:*:8080:listening"}));
+    const std::size_t read = memo.foldersRead();
+    dumped.push_back({false, false, "10.0.0.2", 50003, "198.51.100.4", 443, 777, me + 1});
+    EXPECT_EQ(idsOf(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcp),
+              (std::vector<std::string>{"400:*:8080:listening"}));
+    EXPECT_EQ(memo.walks(), 1);
+    EXPECT_EQ(memo.foldersRead(), read);
+    dumped.push_back({false, false, "10.0.0.2", 50004, "198.51.100.4", 443, 502, me});
+    proc.holds(400, 502, 9);
+    EXPECT_EQ(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcp.size(), 2u)
+        << "the user's own new socket is looked for";
+    EXPECT_EQ(memo.walks(), 2);
 }
 
 TEST(SocketListingTest, TheOwnerWalkPassesOverKernelThreadsAndOtherUsersProcesses) {
