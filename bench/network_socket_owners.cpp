@@ -6,13 +6,17 @@
 //   sockets and the Unix sockets bound to a path.
 // BM_SocketListingAtRest: one whole socket listing, with the owner memo
 //   (`memo` 1: it walks only when the answer could change, and every
-//   SocketOwnerMemo::kRewalkEvery listings) and without (0: a walk each time).
+//   SocketOwnerMemo::kRewalkEvery listings) and without (0: a walk each time);
+//   with `fresh` 1 this process also opens a new TCP listener before every
+//   listing (as a browser opens connections), which the memo must look for:
+//   `folders` is the descriptor folders it read per listing.
 #include "network/SocketListing.h"
 #include "network/UnixSocketLister.h"
 #include "platform/SocketOwners.h"
 
 #include <benchmark/benchmark.h>
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -91,21 +95,51 @@ void BM_SocketOwnerWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_SocketOwnerWalk)->Unit(benchmark::kMicrosecond);
 
+// A new TCP listener on the loopback each time, the one before closed.
+class FreshTcpListener {
+public:
+    ~FreshTcpListener() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    void renew() {
+        if (socket_ >= 0) ::close(socket_);
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(socket_, 1) != 0) {
+            ::close(socket_);
+            socket_ = -1;
+        }
+    }
+
+private:
+    int socket_ = -1;
+};
+
 void BM_SocketListingAtRest(benchmark::State& state) {
     AcceptingListener listener;
     if (!listener.ready()) return state.SkipWithError("could not listen at a path");
+    FreshTcpListener fresh;
     SocketOwnerMemo memo;
     SocketOwnerMemo* used = state.range(0) ? &memo : nullptr;
     for (auto _ : state) {
         state.PauseTiming();
         listener.reconnect();
+        if (state.range(1)) fresh.renew();
         state.ResumeTiming();
         benchmark::DoNotOptimize(listSockets(nullptr, ::getuid(), std::nullopt, "/proc", readTcpSocketEntries, used));
     }
-    if (used)
+    if (used) {
         state.counters["walks"] = benchmark::Counter(static_cast<double>(memo.walks()),
                                                      benchmark::Counter::kAvgIterations);
+        state.counters["folders"] = benchmark::Counter(static_cast<double>(memo.foldersRead()),
+                                                       benchmark::Counter::kAvgIterations);
+    }
 }
-BENCHMARK(BM_SocketListingAtRest)->ArgName("memo")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SocketListingAtRest)
+    ->ArgNames({"memo", "fresh"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

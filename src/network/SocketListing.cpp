@@ -36,10 +36,11 @@ std::string endpointText(const std::string& address, int port, bool ipv6) {
 }
 
 TcpTableRow tableRow(bool ipv6, bool listening, const std::string& local, int localPort, const std::string& remote,
-                     int remotePort, std::uint32_t inode) {
+                     int remotePort, std::uint32_t inode, std::uint32_t uid) {
     TcpTableRow row;
     row.port = localPort;
     row.inode = inode;
+    row.uid = uid;
     row.address = endpointText(local, localPort, ipv6);
     if (listening) {
         row.state = NetworkState::listening;
@@ -86,12 +87,13 @@ void readTcpTable(const std::string& path, int family, std::vector<TcpTableRow>&
         if (columns.size() < 10) continue;
         const auto state = wholeNumber<int>(columns[3], 16);
         const auto inode = wholeNumber<std::uint32_t>(columns[9]);
-        if (!state || (*state != kTcpListen && *state != kTcpEstablished) || !inode || *inode == 0) continue;
+        const auto uid = wholeNumber<std::uint32_t>(columns[7]);
+        if (!state || (*state != kTcpListen && *state != kTcpEstablished) || !inode || *inode == 0 || !uid) continue;
         const auto local = tableEndpoint(columns[1], family);
         const auto remote = tableEndpoint(columns[2], family);
         if (!local || !remote) continue;
         rows.push_back(tableRow(family == AF_INET6, *state == kTcpListen, local->address, local->port,
-                                remote->address, remote->port, *inode));
+                                remote->address, remote->port, *inode, *uid));
     }
 }
 
@@ -231,53 +233,62 @@ std::vector<TcpTableRow> readTcpTables(const std::string& procRoot) {
     return rows;
 }
 
-std::optional<std::map<std::uint32_t, ProcessToken>> SocketOwnerMemo::kept(
-    const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
-    const std::string& procRoot) const {
+std::set<std::uint32_t> SocketOwnerMemo::lacking(const std::set<std::uint32_t>& tcpInodes,
+                                                 const std::map<std::uint32_t, std::string>& pathOf,
+                                                 const std::string& procRoot) const {
     std::map<pid_t, bool> alive;
     auto runs = [&](const ProcessToken& token) {
         auto [entry, added] = alive.try_emplace(token.pid, false);
         if (added) entry->second = readProcessStartTime(token.pid, procRoot) == token.startTime;
         return entry->second;
     };
-    std::map<std::uint32_t, ProcessToken> kept;
+    std::set<std::uint32_t> lacking;
     for (std::uint32_t inode : tcpInodes) {
-        if (!lookedFor_.contains(inode)) return std::nullopt;
+        if (!lookedFor_.contains(inode)) {
+            lacking.insert(inode);
+            continue;
+        }
         const auto owner = owners_.find(inode);
-        if (owner == owners_.end()) continue;
-        if (!runs(owner->second)) return std::nullopt;
-        kept.insert(*owner);
+        if (owner != owners_.end() && !runs(owner->second)) lacking.insert(inode);
     }
-    std::map<std::string_view, bool> heldNow;
+    // By path: whether it is new, or held and now by nobody known who runs.
+    std::map<std::string_view, bool> walkPath;
     for (const auto& [inode, path] : pathOf) {
-        if (!pathHeld_.contains(path)) return std::nullopt;
-        bool& held = heldNow[path];
+        const auto before = pathHeld_.find(path);
+        auto [entry, added] = walkPath.try_emplace(path, before == pathHeld_.end() || before->second);
+        if (before == pathHeld_.end()) continue;
         const auto owner = owners_.find(inode);
-        if (owner == owners_.end() || !runs(owner->second)) continue;
-        kept.insert(*owner);
-        held = true;
+        if (owner != owners_.end() && runs(owner->second)) entry->second = false;
     }
-    // A path nobody of the user's held stays so until the periodic walk.
-    for (const auto& [path, held] : heldNow)
-        if (!held && pathHeld_.find(path)->second) return std::nullopt;
-    return kept;
+    for (const auto& [inode, path] : pathOf)
+        if (walkPath.find(path)->second) lacking.insert(inode);
+    return lacking;
 }
 
 std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std::uint32_t>& tcpInodes,
                                                                const std::map<std::uint32_t, std::string>& pathOf,
                                                                std::uint32_t uid, const std::string& procRoot) {
-    if (++sinceWalk_ < kRewalkEvery && walks_ > 0 && uid == uid_ && procRoot == procRoot_) {
-        if (auto answer = kept(tcpInodes, pathOf, procRoot)) return std::move(*answer);
+    std::set<std::uint32_t> wanted = tcpInodes;
+    for (const auto& [inode, path] : pathOf) wanted.insert(inode);
+    const bool whole = ++sinceWalk_ >= kRewalkEvery || walks_ == 0 || uid != uid_ || procRoot != procRoot_;
+    const std::set<std::uint32_t> missing = whole ? wanted : lacking(tcpInodes, pathOf, procRoot);
+    if (whole) {
+        sinceWalk_ = 0;
+        owners_.clear();
+        pathHeld_.clear();
     }
-    ++walks_;
-    sinceWalk_ = 0;
+    if (whole || !missing.empty()) {
+        ++walks_;
+        for (std::uint32_t inode : missing) owners_.erase(inode);
+        owners_.merge(findSocketOwners(missing, uid, procRoot, &foldersRead_));
+    }
     uid_ = uid;
     procRoot_ = procRoot;
-    lookedFor_ = tcpInodes;
-    for (const auto& [inode, path] : pathOf) lookedFor_.insert(inode);
-    owners_ = findSocketOwners(lookedFor_, uid, procRoot);
-    pathHeld_.clear();
-    for (const auto& [inode, path] : pathOf) pathHeld_[path] |= owners_.contains(inode);
+    lookedFor_ = std::move(wanted);
+    std::erase_if(owners_, [&](const auto& entry) { return !lookedFor_.contains(entry.first); });
+    std::map<std::string, bool, std::less<>> held;
+    for (const auto& [inode, path] : pathOf) held[path] |= owners_.contains(inode);
+    pathHeld_ = std::move(held);
     return owners_;
 }
 
@@ -287,7 +298,7 @@ std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries) {
     for (const TcpSocketEntry& entry : entries) {
         if (entry.inode == 0 || entry.inode > UINT32_MAX) continue;
         rows.push_back(tableRow(entry.ipv6, entry.listening, entry.localAddress, entry.localPort, entry.remoteAddress,
-                                entry.remotePort, static_cast<std::uint32_t>(entry.inode)));
+                                entry.remotePort, static_cast<std::uint32_t>(entry.inode), entry.uid));
     }
     return rows;
 }
@@ -314,7 +325,8 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
     const auto pathOf = UnixSocketLister::readTable(procRoot);
     // One walk of the descriptors for both tables.
     std::set<std::uint32_t> inodes;
-    for (const TcpTableRow& row : rows) inodes.insert(row.inode);
+    for (const TcpTableRow& row : rows)
+        if (row.uid == uid) inodes.insert(row.inode);
     std::map<std::uint32_t, ProcessToken> owners;
     if (memo) {
         owners = memo->owners(inodes, pathOf, uid, procRoot);

@@ -27,6 +27,7 @@ struct TcpTableRow {
     int port = 0;
     NetworkState state = NetworkState::listening;
     std::uint32_t inode = 0;
+    std::uint32_t uid = 0;  // the user whose process made the socket
     friend bool operator==(const TcpTableRow&, const TcpTableRow&) = default;
 };
 
@@ -41,31 +42,35 @@ std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries);
 // The TCP sockets as the kernel's dump gives them; nothing when refused.
 using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>()>;
 
-// The owners the last walk of the descriptors found, so that a refresh
-// walks again only when its answer could change: a TCP socket appeared that
-// it has not looked for, or the owner of a TCP socket has ended; a Unix path
-// appeared that it has not looked for, or a path it found held has no listed
-// socket left whose owner still runs. A new socket at a path still held needs
-// no walk (each connection accepted at a path is a new socket there). Every
-// `kRewalkEvery` refreshes it walks anyway: a socket handed to another
-// process, or a lower pid holding a path, shows by then. One refresh at a
-// time: not thread-safe.
+// The owners the walks of the descriptors found, so that a refresh reads
+// descriptors only for what it lacks: a TCP socket it has not looked for, or
+// one whose owner has ended; the sockets at a Unix path it has not looked
+// for, or at a path it found held that has no listed socket left whose owner
+// still runs. Such a walk looks for those sockets alone, so it ends at their
+// last holder, and the owners it knows stay. A new socket at a path still
+// held needs no walk (each connection accepted at a path is a new socket
+// there). Every `kRewalkEvery` refreshes since the last whole walk it walks
+// for everything: a socket handed to another process, or a lower pid holding
+// a path, shows by then. One refresh at a time: not thread-safe.
 class SocketOwnerMemo {
 public:
     static constexpr int kRewalkEvery = 12;
 
     // findSocketOwners over `tcpInodes` and the inodes of `pathOf` (the Unix
-    // sockets bound to a path), or the last walk's owners of these inodes
-    // while its answer holds: joined with `pathOf`, the same paths and holders.
+    // sockets bound to a path), answered from what earlier walks found while
+    // that holds: joined with `pathOf`, the same paths and holders.
     std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& tcpInodes,
                                                  const std::map<std::uint32_t, std::string>& pathOf,
                                                  std::uint32_t uid, const std::string& procRoot);
     int walks() const { return walks_; }
+    // Descriptor folders read by all its walks.
+    std::size_t foldersRead() const { return foldersRead_; }
 
 private:
-    std::optional<std::map<std::uint32_t, ProcessToken>> kept(const std::set<std::uint32_t>& tcpInodes,
-                                                              const std::map<std::uint32_t, std::string>& pathOf,
-                                                              const std::string& procRoot) const;
+    // The sockets of this refresh that a walk must look for.
+    std::set<std::uint32_t> lacking(const std::set<std::uint32_t>& tcpInodes,
+                                    const std::map<std::uint32_t, std::string>& pathOf,
+                                    const std::string& procRoot) const;
 
     std::set<std::uint32_t> lookedFor_;
     std::map<std::uint32_t, ProcessToken> owners_;
@@ -74,6 +79,7 @@ private:
     std::string procRoot_;
     int sinceWalk_ = 0;
     int walks_ = 0;
+    std::size_t foldersRead_ = 0;
 };
 
 // What the socket refresh lists.
@@ -86,7 +92,8 @@ struct LocalSockets {
 // their Unix sockets bound to a path, joined by inode with the descriptors
 // of the processes whose real user is `uid`, in one walk of <procRoot>
 // (findSocketOwners: a socket goes to the lowest pid holding it, with that
-// process's start time); no tool is run. The TCP sockets come from
+// process's start time); no tool is run. Another user's TCP socket is not
+// looked for: none of the user's processes made it, so it is not listed. The TCP sockets come from
 // `readTcp` (the socket-diagnostics dump), else from <procRoot>/net/tcp and
 // tcp6; the helper's two-section listing, when given and whole, stands for
 // them. The Unix sockets come from <procRoot>/net/unix. With a memo, a walk

@@ -2,6 +2,7 @@
 
 #include "platform/ProcessControl.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -21,8 +22,10 @@ std::int64_t readPidMax(const std::string& procRoot = "/proc");
 // cannot be read, or changed meanwhile, owns nothing. The walk stops once
 // every inode has an owner; inodes nobody holds are left out. Kernel threads
 // are passed over on their stat flags, and a process's user is read only
-// when it holds one of the inodes.
+// when it holds one of the inodes. With `foldersRead`, the number of
+// descriptor folders read is added to it.
 std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
-                                                       const std::string& procRoot = "/proc");
+                                                       const std::string& procRoot = "/proc",
+                                                       std::size_t* foldersRead = nullptr);
 
 }  // namespace vantry

@@ -27,7 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::RecordedToast;
 
-// The kernel's IPv4 TCP table of a fake /proc: "local remote state inode" per row.
+// The kernel's IPv4 TCP table of a fake /proc: "local remote state inode" per
+// row, each socket made by this user.
 void writeTcpTable(const std::string& procRoot, const std::vector<std::string>& rows) {
     std::filesystem::create_directories(procRoot + "/net");
     std::ofstream table(procRoot + "/net/tcp");
@@ -38,7 +39,8 @@ void writeTcpTable(const std::string& procRoot, const std::vector<std::string>& 
         std::string local, remote, state, inode;
         fields >> local >> remote >> state >> inode;
         table << "   " << line++ << ": " << local << " " << remote << " " << state
-              << " 00000000:00000000 00:00000000 00000000  1000        0 " << inode << " 1 0000000000000000\n";
+              << " 00000000:00000000 00:00000000 00000000  " << ::getuid() << "        0 " << inode
+              << " 1 0000000000000000\n";
     }
 }
 

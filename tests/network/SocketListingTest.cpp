@@ -142,7 +142,9 @@ struct SocketTables {
         for (auto [pid, name] : {std::pair{400, "nginx"}, {700, "cupsd"}, {900, "devserver"}, {300, "other"}})
             std::ofstream(proc.root() + "/" + std::to_string(pid) + "/comm") << name << "\n";
         std::filesystem::create_directories(proc.root() + "/net");
-        const char* tail = " 00000000:00000000 00:00000000 00000000  1000        0 ";
+        // The user who made each socket: every one the user's, 505 someone else's.
+        const std::string tail = " 00000000:00000000 00:00000000 00000000  " + std::to_string(me) + "        0 ";
+        const std::string otherTail = " 00000000:00000000 00:00000000 00000000  " + std::to_string(me + 1) + "        0 ";
         std::ofstream(proc.root() + "/net/tcp")
             << "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
             << "   0: 00000000:1F90 00000000:0000 0A" << tail << "501 1 0000000000000000 100 0 0 10 0\n"
@@ -150,7 +152,7 @@ struct SocketTables {
             << "   2: 0200000A:C350 046433C6:01BB 01" << tail << "503 1 0000000000000000 20 4 30 10 -1\n"
             << "   3: 0200000A:C351 046433C6:01BB 06" << tail << "0 3 0000000000000000\n"
             << "   4: 0200000A:C352 046433C6:01BB 02" << tail << "503 1 0000000000000000\n"
-            << "   5: 0200000A:C353 046433C6:01BB 01" << tail << "505 1 0000000000000000\n"
+            << "   5: 0200000A:C353 046433C6:01BB 01" << otherTail << "505 1 0000000000000000\n"
             << "   6: 0200000A:C354 046433C6:01BB 01" << tail << "506 1 0000000000000000\n"
             << "garbage\n";
         std::ofstream(proc.root() + "/net/tcp6")
@@ -172,20 +174,21 @@ struct SocketTables {
 TEST(SocketListingTest, TheKernelsTablesReadAsLsofWritesThem) {
     SocketTables tables;
     const auto rows = readTcpTables(tables.proc.root());
+    const std::uint32_t me = ::getuid();
     // Time-wait and syn-sent sockets are left out; so is the line that is no row.
     EXPECT_EQ(rows, (std::vector<TcpTableRow>{
-                        {"*:8080", std::nullopt, 8080, NetworkState::listening, 501},
-                        {"127.0.0.1:631", std::nullopt, 631, NetworkState::listening, 502},
+                        {"*:8080", std::nullopt, 8080, NetworkState::listening, 501, me},
+                        {"127.0.0.1:631", std::nullopt, 631, NetworkState::listening, 502, me},
                         {"10.0.0.2:50000->198.51.100.4:443", std::string("198.51.100.4:443"), 50000,
-                         NetworkState::established, 503},
+                         NetworkState::established, 503, me},
                         {"10.0.0.2:50003->198.51.100.4:443", std::string("198.51.100.4:443"), 50003,
-                         NetworkState::established, 505},
+                         NetworkState::established, 505, me + 1},
                         {"10.0.0.2:50004->198.51.100.4:443", std::string("198.51.100.4:443"), 50004,
-                         NetworkState::established, 506},
-                        {"*:22", std::nullopt, 22, NetworkState::listening, 601},
-                        {"[::1]:631", std::nullopt, 631, NetworkState::listening, 602},
+                         NetworkState::established, 506, me},
+                        {"*:22", std::nullopt, 22, NetworkState::listening, 601, me},
+                        {"[::1]:631", std::nullopt, 631, NetworkState::listening, 602, me},
                         {"[2001:db8::5]:40000->[2001:db8::9]:443", std::string("[2001:db8::9]:443"), 40000,
-                         NetworkState::established, 603},
+                         NetworkState::established, 603, me},
                     }));
     EXPECT_TRUE(readTcpTables(tables.proc.root() + "/missing").empty());
 }
@@ -283,13 +286,96 @@ TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) 
         EXPECT_EQ(memo.walks(), step.walks) << step.what;
     }
 
-    // A socket handed to a process nobody looked at shows within a bounded number of refreshes.
+    // A socket handed to a process nobody looked at shows within a bounded
+    // number of refreshes of the last whole walk (the first one).
     proc.process(300, me, 30, {502});
-    for (int refresh = 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh) {
+    for (int refresh = static_cast<int>(steps.size()) + 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh) {
         EXPECT_EQ(memo.owners({502}, {}, me, proc.root()).at(502).pid, 900) << refresh;
     }
     EXPECT_EQ(memo.owners({502}, {}, me, proc.root()).at(502).pid, 300);
     EXPECT_EQ(memo.walks(), 5);
+}
+
+// A walk for what the memo lacks looks for that alone: it ends at the new
+// socket's holder, however many sockets nobody of the user's holds are
+// listed, and reads nothing for the sockets it knows.
+TEST(SocketListingTest, TheOwnerMemoReadsDescriptorsOnlyForWhatItLacks) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(100, me, 10, {11});
+    proc.process(200, me, 20, {21});
+    proc.process(300, me, 30, {31});
+    proc.process(400, me, 40, {41});
+    SocketOwnerMemo memo;
+    using Owners = std::map<std::uint32_t, ProcessToken>;
+    // 99 is someone else's: the first walk reads every folder for it.
+    EXPECT_EQ(memo.owners({11, 21, 31, 41, 99}, {}, me, proc.root()),
+              (Owners{{11, {100, 10}}, {21, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}));
+    EXPECT_EQ(memo.foldersRead(), 4u);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::uint32_t> inodes;
+        std::map<std::uint32_t, std::string> paths;
+        Owners owners;
+        std::size_t folders;  // read by this refresh
+    };
+    const std::vector<Step> steps{
+        {"nothing new", [] {}, {11, 21, 31, 41, 99}, {}, {{11, {100, 10}}, {21, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}, 0},
+        {"a new socket of the second process", [&] { proc.holds(200, 22, 9); }, {11, 21, 22, 31, 41, 99}, {},
+         {{11, {100, 10}}, {21, {200, 20}}, {22, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}, 2},
+        {"a socket closed", [] {}, {11, 22, 31, 41, 99}, {}, {{11, {100, 10}}, {22, {200, 20}}, {31, {300, 30}}, {41, {400, 40}}}, 0},
+        {"the third process ended with its socket", [&] { proc.end(300); }, {11, 22, 41, 99}, {},
+         {{11, {100, 10}}, {22, {200, 20}}, {41, {400, 40}}}, 0},
+        {"a new path held by the first process", [&] { proc.holds(100, 12, 9); }, {11, 22, 41, 99}, {{12, "/run/first"}},
+         {{11, {100, 10}}, {12, {100, 10}}, {22, {200, 20}}, {41, {400, 40}}}, 1},
+        {"a connection accepted at that path", [&] { proc.holds(100, 13, 10); }, {11, 22, 41, 99}, {{12, "/run/first"}, {13, "/run/first"}},
+         {{11, {100, 10}}, {12, {100, 10}}, {22, {200, 20}}, {41, {400, 40}}}, 0},
+        {"the last process's socket goes to its successor", [&] {
+             proc.end(400);
+             proc.process(500, me, 50, {41});
+         }, {11, 22, 41, 99}, {{12, "/run/first"}}, {{11, {100, 10}}, {12, {100, 10}}, {22, {200, 20}}, {41, {500, 50}}}, 3},
+    };
+    for (const Step& step : steps) {
+        const std::size_t before = memo.foldersRead();
+        step.change();
+        EXPECT_EQ(memo.owners(step.inodes, step.paths, me, proc.root()), step.owners) << step.what;
+        EXPECT_EQ(memo.foldersRead() - before, step.folders) << step.what;
+        std::set<std::uint32_t> all = step.inodes;
+        for (const auto& [inode, path] : step.paths) all.insert(inode);
+        auto walked = findSocketOwners(all, me, proc.root());
+        // Accepted connections at a held path are named by the path, not by a walk.
+        if (step.paths.contains(13)) walked.erase(13);
+        EXPECT_EQ(step.owners, walked) << step.what << ": what a whole walk finds";
+    }
+}
+
+// Another user's connections come and go (a system service's, a daemon's):
+// none of the user's processes made them, so no walk looks for them.
+TEST(SocketListingTest, AnotherUsersNewSocketCostsTheListingNoWalk) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(400, me, 40, {501});
+    proc.process(300, me + 1, 30, {777});
+    std::filesystem::create_directories(proc.root() + "/net");
+    std::ofstream(proc.root() + "/net/unix") << "Num       RefCount Protocol Flags    Type St Inode Path\n";
+    std::vector<TcpSocketEntry> dumped{{false, true, "0.0.0.0", 8080, "0.0.0.0", 0, 501, me}};
+    const TcpSocketReader readTcp = [&] { return std::optional(dumped); };
+    SocketOwnerMemo memo;
+    EXPECT_EQ(idsOf(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcp),
+              (std::vector<std::string>{"400:*:8080:listening"}));
+    const std::size_t read = memo.foldersRead();
+    dumped.push_back({false, false, "10.0.0.2", 50003, "198.51.100.4", 443, 777, me + 1});
+    EXPECT_EQ(idsOf(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcp),
+              (std::vector<std::string>{"400:*:8080:listening"}));
+    EXPECT_EQ(memo.walks(), 1);
+    EXPECT_EQ(memo.foldersRead(), read);
+    dumped.push_back({false, false, "10.0.0.2", 50004, "198.51.100.4", 443, 502, me});
+    proc.holds(400, 502, 9);
+    EXPECT_EQ(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcp.size(), 2u)
+        << "the user's own new socket is looked for";
+    EXPECT_EQ(memo.walks(), 2);
 }
 
 TEST(SocketListingTest, TheOwnerWalkPassesOverKernelThreadsAndOtherUsersProcesses) {
@@ -392,19 +478,23 @@ TEST(SocketListingTest, TheOwnerMemoWalksForWhatTheListingCouldChangeOn) {
     }
     EXPECT_EQ(listBoth("the end"), (Holders{{"/run/bus", "dbus-daemon", 100}, {"/run/server.sock", "server", 460}}));
 
+    // Up to the next whole walk, counted from the first listing ("the end" was its 11th refresh).
+    for (int refresh = static_cast<int>(steps.size()) + 2; refresh <= SocketOwnerMemo::kRewalkEvery; ++refresh)
+        listBoth("up to a whole walk");
+    EXPECT_EQ(memo.walks(), 8);
+
     // A lower pid that takes over a path shows by the periodic walk.
     proc.process(50, me, 5, {14});
     std::ofstream(proc.root() + "/50/comm") << "broker\n";
     unix[14] = "/run/bus";
     writeTables();
-    // "the end" was the first refresh since the last walk.
-    for (int refresh = 2; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh)
+    for (int refresh = 1; refresh < SocketOwnerMemo::kRewalkEvery; ++refresh)
         EXPECT_EQ(holders(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo)).front(),
                   (std::tuple<std::string, std::string, std::int32_t>{"/run/bus", "dbus-daemon", 100}))
             << refresh;
     EXPECT_EQ(listBoth("the periodic walk").front(),
               (std::tuple<std::string, std::string, std::int32_t>{"/run/bus", "broker", 50}));
-    EXPECT_EQ(memo.walks(), 8);
+    EXPECT_EQ(memo.walks(), 9);
 }
 
 TEST(SocketListingTest, TheHelperListingStandsForTheTcpTablesOnlyWhenItHasTwoSections) {

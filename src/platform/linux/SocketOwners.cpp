@@ -30,7 +30,7 @@ std::int64_t readPidMax(const std::string& procRoot) {
 }
 
 std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
-                                                       const std::string& procRoot) {
+                                                       const std::string& procRoot, std::size_t* foldersRead) {
     std::map<std::uint32_t, ProcessToken> owners;
     if (inodes.empty()) return owners;
     const ProcessTable table(procRoot);
@@ -42,6 +42,7 @@ std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint3
         const auto before = readProcessStart(pid, procRoot);
         if (!before || before->kernelThread) continue;
         std::map<std::uint32_t, ProcessToken> found;
+        if (foldersRead) ++*foldersRead;
         table.forEachOpenDescriptor(pid, [&](const OpenDescriptor& descriptor) {
             const auto inode = socketInode(descriptor.path);
             if (inode && inodes.contains(*inode) && !owners.contains(*inode)) found[*inode] = {pid, before->startTime};
