@@ -463,7 +463,7 @@ TEST(DocketBuildersTest, TheSinceTextIsTheMonthAndYearOfTheLastOpening) {
                                 march + std::chrono::hours(24 * 30) - std::chrono::seconds(1)));
 }
 
-InstalledApp app(std::string name, std::int64_t appBytes, std::int64_t assocBytes, std::optional<Date> lastUsed) {
+InstalledApp appWithSizes(std::string name, std::int64_t appBytes, std::int64_t assocBytes, std::optional<Date> lastUsed) {
     return InstalledApp("id:" + name, name, "/apps/" + name + ".app", std::nullopt, "1", appBytes, assocBytes, {},
                         lastUsed, std::nullopt, false, false, "", false, std::nullopt);
 }
@@ -473,7 +473,7 @@ TEST(DocketBuildersTest, UnusedAppsNameUpToThreeAndNeverPromiseTheTrashForPerman
     const auto clock = [] { return kDocketNow; };
     EXPECT_FALSE(unusedAppsTask({}, false, clock));
 
-    const auto one = unusedAppsTask({app("Atlas", 1'000'000, 0, daysBefore(kDocketNow, 400))}, false, clock);
+    const auto one = unusedAppsTask({appWithSizes("Atlas", 1'000'000, 0, daysBefore(kDocketNow, 400))}, false, clock);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->claim, "Atlas has not been opened in a year");
     EXPECT_EQ(one->lede, "app unopened in a year");
@@ -482,14 +482,14 @@ TEST(DocketBuildersTest, UnusedAppsNameUpToThreeAndNeverPromiseTheTrashForPerman
     EXPECT_EQ(one->note, "It goes to the Trash, so you can put it back");
     EXPECT_EQ(one->evidence[0].detail, "Last opened 13 months ago");
 
-    const auto three = unusedAppsTask({app("Atlas", 1, 0, {}), app("Bolt", 1, 0, {}), app("Comet", 1, 0, {})}, false,
+    const auto three = unusedAppsTask({appWithSizes("Atlas", 1, 0, {}), appWithSizes("Bolt", 1, 0, {}), appWithSizes("Comet", 1, 0, {})}, false,
                                       clock);
     EXPECT_EQ(three->claim, "Atlas, Bolt, and Comet have not been opened in a year");
     EXPECT_FALSE(three->evidence[0].detail);  // no last use: no detail
 
-    std::vector<InstalledApp> four{app("Atlas", 1'000'000, 500'000, daysBefore(kDocketNow, 45)),
-                                   app("Bolt", 2'000'000, 0, daysBefore(kDocketNow, 20)), app("Comet", 0, 0, {}),
-                                   app("Dune", 0, 500'000, daysBefore(kDocketNow, 800))};
+    std::vector<InstalledApp> four{appWithSizes("Atlas", 1'000'000, 500'000, daysBefore(kDocketNow, 45)),
+                                   appWithSizes("Bolt", 2'000'000, 0, daysBefore(kDocketNow, 20)), appWithSizes("Comet", 0, 0, {}),
+                                   appWithSizes("Dune", 0, 500'000, daysBefore(kDocketNow, 800))};
     const auto many = unusedAppsTask(four, false, clock);
     ASSERT_TRUE(many);
     EXPECT_EQ(many->claim, "Four apps have not been opened in a year");
@@ -510,11 +510,11 @@ TEST(DocketBuildersTest, UnusedAppsNameUpToThreeAndNeverPromiseTheTrashForPerman
     EXPECT_EQ(permanent->about.find("where you can put it back"), std::string::npos);
     EXPECT_NE(permanent->about.find("cannot be put back"), std::string::npos);
 
-    const auto empty = unusedAppsTask({app("Atlas", 0, 0, {}), app("Bolt", 0, 0, {})}, false, clock);
+    const auto empty = unusedAppsTask({appWithSizes("Atlas", 0, 0, {}), appWithSizes("Bolt", 0, 0, {})}, false, clock);
     EXPECT_FALSE(empty->value);
     EXPECT_TRUE(empty->costEmphasis.empty());
     EXPECT_EQ(empty->cost, "They go to the Trash, so you can put them back");
-    EXPECT_EQ(appNameList({app("Atlas", 0, 0, {}), app("Bolt", 0, 0, {})}), "Atlas and Bolt");
+    EXPECT_EQ(appNameList({appWithSizes("Atlas", 0, 0, {}), appWithSizes("Bolt", 0, 0, {})}), "Atlas and Bolt");
 }
 
 }  // namespace
