@@ -16,9 +16,12 @@
 #   same switch. A helper two test files need lives once, in tests/support or
 #   the folder's fixture header; a `using namespace` inside a file's anonymous
 #   namespace reaches the rest of its batch, so tests name what they take from
-#   a nested namespace one by one. Compiled cold (ccache off), tests/disk's
-#   81 files took 692 CPU-s alone (load 28) and 263 in 11 batches (load 38),
-#   tests/apps's 64 took 399 and 157: 62 % less.
+#   a nested namespace one by one; and two files' helpers of one name are
+#   overloads of each other there, one of which can take the other's calls
+#   without a word, so they get names of their own. Compiled cold (ccache
+#   off), tests/disk's 81 files took 692 CPU-s alone (load 28) and 263 in 11
+#   batches (load 38), tests/apps's 64 took 399 and 157: 62 % less. A touched
+#   test file rebuilds in 23 s (its batch 21 CPU-s, load 50).
 # - Precompiled headers per layer (CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns
 #   them off). A header listed here reaches every file of its target.
 # - Test code is compiled with -Og and line tables only; the libraries under
