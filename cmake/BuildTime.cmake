@@ -21,7 +21,7 @@
 #   without a word, so they get names of their own. Compiled cold (ccache
 #   off), tests/disk's 81 files took 692 CPU-s alone (load 28) and 263 in 11
 #   batches (load 38), tests/apps's 64 took 399 and 157: 62 % less. A touched
-#   test file rebuilds in 23 s (its batch 21 CPU-s, load 50).
+#   test file rebuilds its batch: 23 to 26 s (load 50 and 3).
 # - Precompiled headers per layer (CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns
 #   them off). A header listed here reaches every file of its target.
 # - Test code is compiled with -Og and line tables only; the libraries under
