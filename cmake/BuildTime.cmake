@@ -12,6 +12,16 @@
 #   namespaces: a helper two of them need lives once, in a header, and two
 #   different things get two names. The gallery's screens, a tool, keep a
 #   file to a unit: they share too many names.
+# - The test programs' files batch the same way, eight to a batch, on the
+#   same switch. A helper two test files need lives once, in tests/support or
+#   the folder's fixture header; a `using namespace` inside a file's anonymous
+#   namespace reaches the rest of its batch, so tests name what they take from
+#   a nested namespace one by one; and two files' helpers of one name are
+#   overloads of each other there, one of which can take the other's calls
+#   without a word, so they get names of their own. Compiled cold (ccache
+#   off), tests/disk's 81 files took 692 CPU-s alone (load 28) and 263 in 11
+#   batches (load 38), tests/apps's 64 took 399 and 157: 62 % less. A touched
+#   test file rebuilds its batch: 23 to 26 s (load 50 and 3).
 # - Precompiled headers per layer (CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns
 #   them off). A header listed here reaches every file of its target.
 # - Test code is compiled with -Og and line tables only; the libraries under
@@ -54,7 +64,7 @@ else()
   set(VANTRY_LAYER_TYPE STATIC)
 endif()
 
-option(VANTRY_UNITY_BUILD "Compile the product code's files in batches of eight (off: each file alone)" ON)
+option(VANTRY_UNITY_BUILD "Compile the product and test files in batches of eight (off: each file alone)" ON)
 
 # The rest tunes the targets once CMakeLists.txt has made them all.
 function(vantry_tune_targets)
@@ -109,9 +119,17 @@ function(vantry_tune_targets)
       <QApplication> <QWidget> <QVBoxLayout> <QAbstractButton> <QAccessible> <QMenu> <QTest>
       <QSignalSpy> <QCoro/QCoroTask>)
 
+    # Test files batch as the product's do, eight to a batch: a touched test
+    # recompiles its batch alone.
+    set_target_properties(${_vantry_test_targets} PROPERTIES
+      UNITY_BUILD ${VANTRY_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+
     find_program(VANTRY_LLD ld.lld)
     foreach(_target IN LISTS _vantry_test_targets)
       target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+      if(VANTRY_UNITY_BUILD)
+        target_compile_options(${_target} PRIVATE -Wno-subobject-linkage)
+      endif()
       if(_target MATCHES "^test_")
         target_precompile_headers(${_target} REUSE_FROM vantry_test_support)
       endif()

@@ -78,7 +78,7 @@ TEST_F(InstalledBundlesTest, BundlesOfEachFolderWithTheirFeeds) {
     EXPECT_EQ(bundles[3].path, temp / "home/Applications/Chat.app");  // the same app twice
 }
 
-InstalledBundle app(std::string name, std::string id, std::string shortVersion, std::string build = "") {
+InstalledBundle installedBundle(std::string name, std::string id, std::string shortVersion, std::string build = "") {
     InstalledBundle bundle;
     bundle.name = name;
     bundle.path = "/Applications/" + name + ".app";
@@ -89,20 +89,20 @@ InstalledBundle app(std::string name, std::string id, std::string shortVersion, 
 }
 
 TEST(FeedRequestsTest, UpToThreeRequestsPerBundleInOrder) {
-    InstalledBundle all = app("All", "com.example.all", "1.0", "10");
+    InstalledBundle all = installedBundle("All", "com.example.all", "1.0", "10");
     all.electronConfig = "provider: generic\nurl: https://u.example.com/all\n";
     all.hasAppStoreReceipt = true;
     all.appcastFeed = "https://example.com/all.xml";
-    InstalledBundle noShort = app("Build", "com.example.build", "", "77");
+    InstalledBundle noShort = installedBundle("Build", "com.example.build", "", "77");
     noShort.electronConfig = "provider: github\nowner: a\nrepo: b\n";
     noShort.hasAppStoreReceipt = true;
     noShort.appcastFeed = "https://example.com/build.xml";
-    InstalledBundle apple = app("Pages", "com.apple.iWork.Pages", "14.0");
+    InstalledBundle apple = installedBundle("Pages", "com.apple.iWork.Pages", "14.0");
     apple.hasAppStoreReceipt = true;
     apple.appcastFeed = "https://example.com/pages.xml";
-    InstalledBundle nothing = app("Bare", "", "", "");
+    InstalledBundle nothing = installedBundle("Bare", "", "", "");
     nothing.appcastFeed = "https://example.com/bare.xml";
-    InstalledBundle odd = app("Odd", "com.example.odd&x=1#y", "2.0");
+    InstalledBundle odd = installedBundle("Odd", "com.example.odd&x=1#y", "2.0");
     odd.hasAppStoreReceipt = true;
 
     auto requests = feedRequests({all, noShort, apple, nothing, odd}, true, "de");

@@ -26,7 +26,7 @@ namespace {
 
 using test::unixSeconds;
 
-const Date kNow = unixSeconds(1'750'000'000);
+const Date kLastUseNow = unixSeconds(1'750'000'000);
 
 // The shape GNOME Shell writes: one context, one element per desktop id.
 const char* const kApplicationState =
@@ -64,9 +64,9 @@ TEST(AppLastUseTest, TheApplicationStateGivesEachDesktopIdItsLastSeenDate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(whole, std::ios::trunc) << c.contents;
-        EXPECT_EQ(AppLastUse::readApplicationState(whole, kNow), c.expected);
+        EXPECT_EQ(AppLastUse::readApplicationState(whole, kLastUseNow), c.expected);
     }
-    EXPECT_EQ(AppLastUse::readApplicationState(home / "missing", kNow), std::nullopt);
+    EXPECT_EQ(AppLastUse::readApplicationState(home / "missing", kLastUseNow), std::nullopt);
 }
 
 // A real activity store: the table and columns kactivitymanagerd keeps.
@@ -107,21 +107,21 @@ TEST(AppLastUseTest, TheActivityStoreGivesTheLatestLaunchOfEachApplication) {
     store.score("one", "file:///home/someone/notes.txt", 1'749'000'000);
     const std::map<std::string, Date> expected{{"org.kde.dolphin", unixSeconds(1'748'000'000)},
                                                {"org.kde.kate", unixSeconds(1'741'000'000)}};
-    EXPECT_EQ(AppLastUse::readActivityStore(path, kNow), expected);
+    EXPECT_EQ(AppLastUse::readActivityStore(path, kLastUseNow), expected);
 
     // A writer holding the lock does not keep the reading waiting.
     store.execute("BEGIN EXCLUSIVE");
     store.execute("UPDATE ResourceScoreCache SET cachedScore = 2");
-    EXPECT_EQ(AppLastUse::readActivityStore(path, kNow), expected);
+    EXPECT_EQ(AppLastUse::readActivityStore(path, kLastUseNow), expected);
     store.execute("ROLLBACK");
 
     // Another schema and a file that is no database tell nothing.
     const std::string other = home / "data/other/database";
     { ActivityStore foreign(other, "CREATE TABLE Resources (name TEXT, seen INTEGER)"); }
-    EXPECT_EQ(AppLastUse::readActivityStore(other, kNow), std::nullopt);
+    EXPECT_EQ(AppLastUse::readActivityStore(other, kLastUseNow), std::nullopt);
     const std::string junk = home.write("data/junk/database", "not a database at all");
-    EXPECT_EQ(AppLastUse::readActivityStore(junk, kNow), std::nullopt);
-    EXPECT_EQ(AppLastUse::readActivityStore(home / "missing", kNow), std::nullopt);
+    EXPECT_EQ(AppLastUse::readActivityStore(junk, kLastUseNow), std::nullopt);
+    EXPECT_EQ(AppLastUse::readActivityStore(home / "missing", kLastUseNow), std::nullopt);
 }
 
 std::vector<MountEntry> mounts(const std::string& lines) { return MountTable::parse(lines); }
@@ -199,7 +199,7 @@ TEST(AppLastUseTest, EachAppsUseComesFromTheFirstSourceThatKnowsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const AppLastUse lastUse({c.state, home / "missing.db", c.root, kNow});
+        const AppLastUse lastUse({c.state, home / "missing.db", c.root, kLastUseNow});
         EXPECT_EQ(lastUse.of(c.id, c.executable, c.logged), c.expected);
     }
 }
@@ -234,7 +234,7 @@ TEST(AppLastUseNamespace, InsideAPrivateMountNamespace) {
         std::ofstream(place + "/tool") << "#!/bin/sh\n";
         setTimes(place + "/tool", unixSeconds(1'747'000'000), unixSeconds(1'600'000'000));
     }
-    const AppLastUse lastUse({"/nonexistent/application_state", "/nonexistent/database", "", kNow});
+    const AppLastUse lastUse({"/nonexistent/application_state", "/nonexistent/database", "", kLastUseNow});
     EXPECT_EQ(lastUse.of("", relaxed + "/tool", std::nullopt), (AppUse{std::nullopt, false}));
     EXPECT_EQ(lastUse.of("", strict + "/tool", std::nullopt), (AppUse{unixSeconds(1'747'000'000), true}));
 }

@@ -8,7 +8,7 @@ namespace {
 
 using namespace AppProfileFacts;
 
-InstalledApp app(std::string name, std::string path, std::string developer = "") {
+InstalledApp profiledApp(std::string name, std::string path, std::string developer = "") {
     return InstalledApp(path, std::move(name), path, std::nullopt, "1", 1000, 500, {}, std::nullopt, std::nullopt,
                         false, false, std::move(developer), false, std::nullopt);
 }
@@ -36,18 +36,18 @@ TEST(AppProfileFacts, RecencyWordsAndCaptions) {
 }
 
 TEST(AppProfileFacts, PendingUpdateByOpenPathThenByNameKey) {
-    const auto maker = app("Tile Maker", "/opt/Tile Maker.app");
+    const auto maker = profiledApp("Tile Maker", "/opt/Tile Maker.app");
     EXPECT_EQ(pendingUpdate(maker, {update("Other", "/opt/Tile Maker.app/")})->id, "u:Other");
     EXPECT_EQ(pendingUpdate(maker, {update("tile-maker")})->id, "u:tile-maker");
     EXPECT_FALSE(pendingUpdate(maker, {update("tile maker pro")}));
     // A name with no letters or digits matches only by its open path.
-    const auto symbols = app("★★", "/opt/stars.app");
+    const auto symbols = profiledApp("★★", "/opt/stars.app");
     EXPECT_FALSE(pendingUpdate(symbols, {update("··")}));
     EXPECT_TRUE(pendingUpdate(symbols, {update("··", "/opt/./stars.app")}));
 }
 
 TEST(AppProfileFacts, RemovableSizesLeaveOutWhatNeedsAnUnreachableHelper) {
-    const auto editor = app("Editor", "/apps/editor.desktop");
+    const auto editor = profiledApp("Editor", "/apps/editor.desktop");
     AppFootprint footprint;
     footprint.paths = {AttributedPath{"/h/.cache/editor", 10, AttributionEvidence::normalizedName, Confidence::low, "", "Cache", false},
                        AttributedPath{"/var/cache/editor", 20, AttributionEvidence::normalizedName, Confidence::low, "", "Cache", true},
@@ -68,8 +68,8 @@ TEST(AppProfileFacts, RemovableSizesLeaveOutWhatNeedsAnUnreachableHelper) {
 }
 
 TEST(AppProfileFacts, LocationLineLeavesOutAMissingDeveloper) {
-    EXPECT_EQ(locationLine(app("A", "/home/sam/Applications/A.AppImage"), "/home/sam"), "~/Applications");
-    EXPECT_EQ(locationLine(app("A", "/usr/share/applications/a.desktop", "KDE"), "/home/sam"),
+    EXPECT_EQ(locationLine(profiledApp("A", "/home/sam/Applications/A.AppImage"), "/home/sam"), "~/Applications");
+    EXPECT_EQ(locationLine(profiledApp("A", "/usr/share/applications/a.desktop", "KDE"), "/home/sam"),
               "KDE \u00B7 /usr/share/applications");
 }
 

@@ -19,7 +19,7 @@ std::int64_t allocated(const std::vector<std::string>& files) {
     return total;
 }
 
-InstalledApp app(std::string path, std::optional<std::string> bundleId, std::vector<std::string> places = {}) {
+InstalledApp appAt(std::string path, std::optional<std::string> bundleId, std::vector<std::string> places = {}) {
     return InstalledApp(path, "App", path, std::move(bundleId), "1", 0, 0, std::move(places), std::nullopt,
                         std::nullopt, false, false, "", false, std::nullopt);
 }
@@ -31,9 +31,9 @@ TEST(AppSizesTest, BundlesContentPathsAndStatedSizes) {
     const std::string image = temp.write("home/Applications/Tool.AppImage", std::string(20000, 'i'));
     const std::string entry = temp.write("share/applications/tool.desktop", "[Desktop Entry]\n");
 
-    std::vector<InstalledApp> apps{app(temp / "Apps/Big.app", "org.example.big"),
-                                   app(temp / "Apps/Gone.app", "org.example.gone"), app(entry, "tool"),
-                                   app(temp / "share/applications/deb.desktop", "deb")};
+    std::vector<InstalledApp> apps{appAt(temp / "Apps/Big.app", "org.example.big"),
+                                   appAt(temp / "Apps/Gone.app", "org.example.gone"), appAt(entry, "tool"),
+                                   appAt(temp / "share/applications/deb.desktop", "deb")};
     apps[2].owner = AppOwner::appImage;
     apps[2].contentPath = image;
     apps[3].owner = AppOwner::dpkg;
@@ -52,8 +52,8 @@ TEST(AppSizesTest, BundlesContentPathsAndStatedSizes) {
 TEST(AppSizesTest, OneFlatpaksSeveralEntriesCountItsDeployFolderOnce) {
     TempFolder temp;
     const std::string deployed = temp.write("flatpak/app/org.example.Office/files/bin/office", std::string(30000, 'o'));
-    std::vector<InstalledApp> apps{app(temp / "exports/org.example.Office.Writer.desktop", "org.example.Office.Writer"),
-                                   app(temp / "exports/org.example.Office.Calc.desktop", "org.example.Office.Calc")};
+    std::vector<InstalledApp> apps{appAt(temp / "exports/org.example.Office.Writer.desktop", "org.example.Office.Writer"),
+                                   appAt(temp / "exports/org.example.Office.Calc.desktop", "org.example.Office.Calc")};
     for (auto& entry : apps) {
         entry.owner = AppOwner::flatpakSystem;
         entry.contentPath = temp / "flatpak/app/org.example.Office";
@@ -68,13 +68,13 @@ TEST(AppSizesTest, SharedPlacesCountForEveryAppThatListsThem) {
     TempFolder temp;
     const std::string shared = temp.write("home/.cache/shared/data", std::string(12000, 's'));
     const std::string own = temp.write("home/.config/own.conf", std::string(5000, 'o'));
-    std::vector<InstalledApp> apps{app("/a", "a.b", {temp / "home/.cache/shared", own}),
-                                   app("/b", "b.c", {temp / "home/.cache/shared", temp / "home/missing"})};
+    std::vector<InstalledApp> apps{appAt("/a", "a.b", {temp / "home/.cache/shared", own}),
+                                   appAt("/b", "b.c", {temp / "home/.cache/shared", temp / "home/missing"})};
     auto filled = AppsScanner::fillAssociatedSizes(apps);
     EXPECT_EQ(filled[0].assocBytes, allocated({shared, own}));
     EXPECT_EQ(filled[1].assocBytes, allocated({shared}));
 
-    std::vector<InstalledApp> placeless{app("/c", "c.d")};
+    std::vector<InstalledApp> placeless{appAt("/c", "c.d")};
     placeless[0].assocBytes = 7;  // left alone: nothing is measured
     EXPECT_EQ(AppsScanner::fillAssociatedSizes(placeless)[0].assocBytes, 7);
 }
@@ -88,9 +88,9 @@ TEST(AppSizesTest, DevelopersFromSignatureNoticeIdentifierOrOwner) {
         {{"CFBundleIdentifier", "com.acme.noticed"}, {"NSHumanReadableCopyright", "© 2012–2024 Orbit Labs GmbH."}});
     const std::string bare = test::makeBundle(temp, "Apps/Bare.app", {{"CFBundleIdentifier", "org.widgetco.bare"}});
     const std::string anonymous = test::makeBundle(temp, "Apps/Anonymous.app", {{"CFBundleIdentifier", "single"}});
-    std::vector<InstalledApp> apps{app(signedApp, "com.acme.signed"), app(noticed, "com.acme.noticed"),
-                                   app(bare, "org.widgetco.bare"), app(anonymous, "single"),
-                                   app("/usr/share/applications/maps.desktop", "org.gnome.Maps")};
+    std::vector<InstalledApp> apps{appAt(signedApp, "com.acme.signed"), appAt(noticed, "com.acme.noticed"),
+                                   appAt(bare, "org.widgetco.bare"), appAt(anonymous, "single"),
+                                   appAt("/usr/share/applications/maps.desktop", "org.gnome.Maps")};
     apps[4].owner = AppOwner::flatpakSystem;
     apps[4].developer = "The GNOME Project";
 

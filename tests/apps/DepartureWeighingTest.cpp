@@ -44,7 +44,7 @@ TEST(DepartureWeighingTest, ATrashedNameMatchesTheBundleOrACopyOfIt) {
         {"Foo copy 3.app", true}, {"Foo Beta.app", false},  {"Foobar.app", false},   {"Foo 2.AppImage", false},
         {"Foo copyx.app", false}, {"Foo .app", false},      {"Foo.app.app", false},  {"<b>Foo</b>.app", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(nameMatchesBundle(c.trashed, "/Applications/Foo.app/"), c.matches) << c.trashed;
+    for (const auto& c : cases) EXPECT_EQ(DepartureWeighing::nameMatchesBundle(c.trashed, "/Applications/Foo.app/"), c.matches) << c.trashed;
 }
 
 // One app per row, weighed once against what is on disk and what waited.

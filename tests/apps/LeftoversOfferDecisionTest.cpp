@@ -5,8 +5,6 @@
 namespace vantry {
 namespace {
 
-using Kind = DepartureSilence::Kind;
-
 AppLedgerRecord rec(std::string path, std::string name, std::optional<std::string> id) {
     AppLedgerRecord r;
     r.bundlePath = std::move(path);

@@ -21,13 +21,13 @@ namespace {
 using namespace std::chrono_literals;
 using namespace RemovalRecordWording;
 
-Date at(const QDateTime& when) { return Date{std::chrono::milliseconds(when.toMSecsSinceEpoch())}; }
+Date atTime(const QDateTime& when) { return Date{std::chrono::milliseconds(when.toMSecsSinceEpoch())}; }
 
 CleanRecord record(QDateTime finished, int files, std::int64_t bytes, std::vector<DiskCategoryID> categories = {},
                    std::map<EvidenceKind, int> evidence = {}) {
     CleanRecord made;
     made.id = UUID::random();
-    made.finishedAt = at(finished);
+    made.finishedAt = atTime(finished);
     made.fileCount = files;
     made.bytesRemoved = bytes;
     made.categories = std::move(categories);

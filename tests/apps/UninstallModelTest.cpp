@@ -13,10 +13,7 @@
 namespace vantry {
 namespace {
 
-InstalledApp app(const std::string& id, std::int64_t bytes = 100, bool running = false,
-                 std::optional<std::string> cask = std::nullopt) {
-    return test::installedApp(id, bytes, running, std::move(cask));
-}
+using test::installedApp;
 
 AttributedPath found(std::string path, std::int64_t bytes, AttributionEvidence evidence, bool privileged = false,
                      std::string domain = "Application Support") {
@@ -32,8 +29,8 @@ std::vector<std::string> paths(const std::vector<UninstallItem>& items) {
 // MARK: - The review plan
 
 TEST(UninstallReviewTest, ThePlanKeepsOneOfEachAppAndSortsItemsLargestFirstThenByPath) {
-    const auto a = app("/Applications/A.app", 500);
-    const auto b = app("/Applications/B.app", 70, true);
+    const auto a = installedApp("/Applications/A.app", 500);
+    const auto b = installedApp("/Applications/B.app", 70, true);
     std::map<std::string, AppFootprint> footprints;
     footprints[a.id].paths = {found("/b", 10, AttributionEvidence::bundleIDAnchored),
                               found("/c", 30, AttributionEvidence::normalizedName)};
@@ -78,7 +75,7 @@ TEST(UninstallReviewTest, EachHeldItemHasItsReason) {
         {AttributionEvidence::bundleIDAnchored, true, true, "Receipts", ReviewReason::outOfReach},
     };
     for (const auto& test : cases) {
-        const auto a = app("/Applications/A.app");
+        const auto a = installedApp("/Applications/A.app");
         std::map<std::string, AppFootprint> footprints;
         footprints[a.id].paths = {found("/x", 1, test.evidence, test.privileged, test.domain)};
         const auto plan =
@@ -123,7 +120,7 @@ TEST(UninstallReviewTest, AFolderTheGuardKeepsIsShownKeptWithItsReasonAndNeverOf
         {home + "/.cache/mozilla/firefox", AttributionEvidence::appPrivateName, std::nullopt},
         {home + "/.config/org.example.Tool", AttributionEvidence::bundleIDAnchored, std::nullopt},
     };
-    const auto a = app("/usr/share/applications/firefox.desktop");
+    const auto a = installedApp("/usr/share/applications/firefox.desktop");
     std::map<std::string, AppFootprint> footprints;
     for (const auto& c : cases) footprints[a.id].paths.push_back(found(c.path, 10, c.evidence));
     const auto plan = UninstallReviewPlan::build({a}, footprints, {}, DisposalPreference::trash, true, {}, {},
@@ -151,7 +148,7 @@ TEST(UninstallReviewTest, AFolderTheGuardKeepsIsShownKeptWithItsReasonAndNeverOf
 }
 
 TEST(UninstallReviewTest, ATilePinsAnAppByIdentifierOrElseByItsAddress) {
-    auto a = app("/Applications/Foo Bar.app");
+    auto a = installedApp("/Applications/Foo Bar.app");
     a.bundleId = "com.example.foo";
     struct Case {
         DockTileRef tile;
@@ -205,8 +202,8 @@ TEST(UninstallReviewTest, TheCommitIsWordedByWhatItDoes) {
 }
 
 TEST(UninstallReviewTest, ReviewedAppsAndReviewIDs) {
-    const auto a = app("/Applications/A.app");
-    const auto b = app("/Applications/B.app");
+    const auto a = installedApp("/Applications/A.app");
+    const auto b = installedApp("/Applications/B.app");
     AppLedgerRecord record;
     record.bundlePath = "/Applications/Gone.app";
     record.identity.displayName = "Gone";
@@ -233,7 +230,7 @@ TEST(UninstallReviewTest, ReviewedAppsAndReviewIDs) {
 TEST(UninstallRunTest, StagesAndCountsThroughARun) {
     UninstallRun run;
     run.blockedByAppManagement = true;
-    run.begin({app("/a"), app("/b", 5, false, "b"), app("/c")}, 900, 10'000, 4'000, DisposalPreference::trash);
+    run.begin({installedApp("/a"), installedApp("/b", 5, false, "b"), installedApp("/c")}, 900, 10'000, 4'000, DisposalPreference::trash);
     EXPECT_TRUE(run.isRunning);
     EXPECT_FALSE(run.blockedByAppManagement) << "an earlier refusal never speaks for a new run";
     EXPECT_EQ(run.order, (std::vector<std::string>{"/a", "/b", "/c"}));
@@ -274,7 +271,7 @@ TEST(UninstallRunTest, TheDrivePictureByDisposal) {
     };
     for (const auto& test : cases) {
         UninstallRun run;
-        run.begin({app("/a")}, 200, 1000, 300, test.disposal);
+        run.begin({installedApp("/a")}, 200, 1000, 300, test.disposal);
         run.freedBytes = 150;
         if (test.complete) {
             run.stages["/a"] = UninstallStage::done("Deleted");
@@ -299,7 +296,7 @@ TEST(UninstallRunTest, NamesOfCopiesInTheTrashAndChosenLeftovers) {
     };
     for (const auto& test : cases) EXPECT_EQ(nameMatchesBundle(test.name, test.bundle), test.matches) << test.name;
 
-    const auto a = app("/Applications/A.app");
+    const auto a = installedApp("/Applications/A.app");
     EXPECT_TRUE(chosenLeftoverPaths(a, {}).empty());
     EXPECT_EQ(chosenLeftoverPaths(a, {{a.id, {a.id, "/x", a.id}}}), std::vector<std::string>{"/x"});
 }
@@ -309,8 +306,8 @@ TEST(UninstallRunTest, NamesOfCopiesInTheTrashAndChosenLeftovers) {
 class UninstallSelectionTest : public ::testing::Test {
 protected:
     UninstallSelectionTest() {
-        const auto a = app("/A.app", 100);
-        const auto b = app("/B.app", 40);
+        const auto a = installedApp("/A.app", 100);
+        const auto b = installedApp("/B.app", 40);
         std::map<std::string, AppFootprint> footprints;
         footprints[a.id].paths = {found("/a/firm", 10, AttributionEvidence::bundleIDAnchored),
                                   found("/a/firm2", 20, AttributionEvidence::containerMetadata),

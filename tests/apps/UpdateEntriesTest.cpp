@@ -10,7 +10,7 @@
 namespace vantry {
 namespace {
 
-InstalledApp app(std::string name) {
+InstalledApp namedApp(std::string name) {
     std::string id = "/apps/" + name;
     return InstalledApp(id, name, id, std::nullopt, "1", 0, 0, {}, std::nullopt, std::nullopt, false, false, "",
                         false, std::nullopt);
@@ -32,7 +32,7 @@ std::vector<std::string> names(const UpdateSection& section) {
 
 TEST(UpdateEntries, SectionsAndTheirOrder) {
     const std::vector<AppUpdate> updates{update("Tile Maker", false), update("firefox-esr", true)};
-    const std::vector<InstalledApp> installed{app("zed"), app("tile-maker"), app("Firefox ESR"), app("Atlas")};
+    const std::vector<InstalledApp> installed{namedApp("zed"), namedApp("tile-maker"), namedApp("Firefox ESR"), namedApp("Atlas")};
     auto sections = updateSections(updates, installed, "");
     ASSERT_EQ(sections.size(), 3u);
     EXPECT_EQ(sections[0].id, "inplace");
@@ -59,7 +59,7 @@ TEST(UpdateEntries, KeysContainEachOtherEitherWay) {
         {"Maps", "★", false},                  // nor is an app with an empty key hidden
     };
     for (const Case& c : cases) {
-        auto sections = updateSections({update(c.update, true)}, {app(c.app)}, "");
+        auto sections = updateSections({update(c.update, true)}, {namedApp(c.app)}, "");
         const bool listed = sections.back().id == "current" && !sections.back().entries.empty();
         EXPECT_EQ(!listed, c.hidden) << c.update << " / " << c.app;
     }
@@ -67,7 +67,7 @@ TEST(UpdateEntries, KeysContainEachOtherEitherWay) {
 
 TEST(UpdateEntries, SearchNarrowsSectionsButNotTheSubtitle) {
     const std::vector<AppUpdate> updates{update("Maps", true)};
-    const std::vector<InstalledApp> installed{app("Atlas"), app("Calendar")};
+    const std::vector<InstalledApp> installed{namedApp("Atlas"), namedApp("Calendar")};
     auto sections = updateSections(updates, installed, "  CAL\t");
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections[0].title, "Up to date \u00B7 1");

@@ -52,4 +52,11 @@ inline AskReading reading(std::string id, AskDomain domain, std::string value, s
             std::move(unit), std::move(detail), tone, route};
 }
 
+// The readings' ids, in order.
+inline std::vector<std::string> readingIds(const std::vector<AskReading>& readings) {
+    std::vector<std::string> found;
+    for (const AskReading& reading : readings) found.push_back(reading.id);
+    return found;
+}
+
 }  // namespace vantry::test

@@ -12,11 +12,7 @@ namespace {
 
 using test::calmMachine;
 
-std::vector<std::string> ids(const std::vector<AskReading>& readings) {
-    std::vector<std::string> found;
-    for (const AskReading& reading : readings) found.push_back(reading.id);
-    return found;
-}
+using test::readingIds;
 
 const AskReading* find(const std::vector<AskReading>& readings, const std::string& id) {
     const auto found = std::find_if(readings.begin(), readings.end(), [&](const AskReading& r) { return r.id == id; });
@@ -25,7 +21,7 @@ const AskReading* find(const std::vector<AskReading>& readings, const std::strin
 
 TEST(AskReadingsTest, ACalmMachineReadsDomainByDomainInOrder) {
     const auto readings = AskReadings::readings(calmMachine());
-    EXPECT_EQ(ids(readings),
+    EXPECT_EQ(readingIds(readings),
               (std::vector<std::string>{"memory.pressure", "memory.inUse", "memory.swap", "memory.holder1",
                                         "processor.busy", "processor.load", "processor.busiest1", "storage.free",
                                         "storage.reclaimable", "power.level", "cooling.fan", "cooling.processor",
@@ -231,9 +227,9 @@ TEST(AskReadingsTest, AttentionFirstKeepsEachGroupsOrderAndCuts) {
     const std::vector<AskReading> list{
         test::reading("a", AskDomain::memory, "1"), test::reading("b", AskDomain::storage, "2", "", "", AskTone::attention),
         test::reading("c", AskDomain::power, "3"), test::reading("d", AskDomain::cooling, "4", "", "", AskTone::attention)};
-    EXPECT_EQ(ids(AskReadings::attentionFirst(list, 0)), std::vector<std::string>{});
-    EXPECT_EQ(ids(AskReadings::attentionFirst(list, 3)), (std::vector<std::string>{"b", "d", "a"}));
-    EXPECT_EQ(ids(AskReadings::attentionFirst(list, 10)), (std::vector<std::string>{"b", "d", "a", "c"}));
+    EXPECT_EQ(readingIds(AskReadings::attentionFirst(list, 0)), std::vector<std::string>{});
+    EXPECT_EQ(readingIds(AskReadings::attentionFirst(list, 3)), (std::vector<std::string>{"b", "d", "a"}));
+    EXPECT_EQ(readingIds(AskReadings::attentionFirst(list, 10)), (std::vector<std::string>{"b", "d", "a", "c"}));
 }
 
 TEST(AskReadingsTest, TheDigestWritesOneLinePerReading) {

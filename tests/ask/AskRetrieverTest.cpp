@@ -13,11 +13,7 @@ namespace {
 
 using test::reading;
 
-std::vector<std::string> ids(const std::vector<AskReading>& readings) {
-    std::vector<std::string> found;
-    for (const AskReading& r : readings) found.push_back(r.id);
-    return found;
-}
+using test::readingIds;
 
 // Distances by the reading text's first word; 1 (no meaning shared) otherwise.
 class FakeEmbedding : public SentenceEmbedding {
@@ -64,7 +60,7 @@ TEST(AskRetrieverTest, WithoutAnEmbeddingKeywordsCountInFullWithTheAttentionBonu
     EXPECT_DOUBLE_EQ(scores[0].score, 0.5);
     EXPECT_DOUBLE_EQ(scores[1].score, 0.5 + 0.18);
     EXPECT_DOUBLE_EQ(scores[2].score, 0);
-    EXPECT_EQ(ids(retriever.score(list, "swap memory", 6)), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(readingIds(retriever.score(list, "swap memory", 6)), (std::vector<std::string>{"b", "a", "c"}));
 }
 
 TEST(AskRetrieverTest, WithAnEmbeddingMeaningWeighsMoreAndBadDistancesFallBackToKeywords) {
@@ -84,18 +80,18 @@ TEST(AskRetrieverTest, WithAnEmbeddingMeaningWeighsMoreAndBadDistancesFallBackTo
 TEST(AskRetrieverTest, BelowTheCutOffTheListComesAttentionFirst) {
     AskRetriever retriever({}, [] { return nullptr; });
     const std::vector<AskReading> calm{titled("a", "Fan", "Moving air"), titled("b", "Chip", "Cores")};
-    EXPECT_EQ(ids(retriever.score(calm, "is it ok?", 6)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(readingIds(retriever.score(calm, "is it ok?", 6)), (std::vector<std::string>{"a", "b"}));
     const std::vector<AskReading> withAttention{titled("a", "Fan", "Moving air"),
                                                 titled("b", "Chip", "Cores", AskTone::attention)};
-    EXPECT_EQ(ids(retriever.score(withAttention, "is it ok?", 6)), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(readingIds(retriever.score(withAttention, "is it ok?", 6)), (std::vector<std::string>{"b", "a"}));
 
     // Just over the cut-off ranks; just under falls back to list order.
     auto at = std::make_shared<FakeEmbedding>(std::map<std::string, double>{{"chip", 1 - 0.1201 / 0.65}});
     AskRetriever atCutOff({}, [at] { return at; });
-    EXPECT_EQ(ids(atCutOff.score(calm, "nothing shared", 6)), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(readingIds(atCutOff.score(calm, "nothing shared", 6)), (std::vector<std::string>{"b", "a"}));
     auto under = std::make_shared<FakeEmbedding>(std::map<std::string, double>{{"chip", 1 - 0.1199 / 0.65}});
     AskRetriever underCutOff({}, [under] { return under; });
-    EXPECT_EQ(ids(underCutOff.score(calm, "nothing shared", 6)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(readingIds(underCutOff.score(calm, "nothing shared", 6)), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(AskRetrieverTest, RetrieveCutsRecordsOnceAndReportsDomains) {

@@ -1,3 +1,5 @@
+#include "CheckupFixtures.h"
+
 #include "checkup/CheckRegistry.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,11 @@ namespace {
 using namespace std::chrono;
 namespace Linux = LinuxCheckupReadings;
 
-const Date kNow = sys_days{year{2025} / April / 7} + hours{9};
+using test::kCheckupNow;
 
 ProbeContext contextWith(std::vector<CheckupLedgerEntry> history = {}, bool portable = false) {
     MachineProfile machine{"box", ProcessorFamily::intel, portable, false, true, false, true, 12};
-    return ProbeContext{machine, std::move(history), kNow};
+    return ProbeContext{machine, std::move(history), kCheckupNow};
 }
 
 template <class T>
@@ -153,17 +155,17 @@ TEST(SecurityChecksTest, SecurityUpdatesAndHosts) {
         Answer answer;
     };
     const std::vector<Case> cases{
-        {Updates{kNow - days{30}, {}, 0}, {"Up to date", Severity::info}},
-        {Updates{kNow - days{31}, {"apt"}, 0},
+        {Updates{kCheckupNow - days{30}, {}, 0}, {"Up to date", Severity::info}},
+        {Updates{kCheckupNow - days{31}, {"apt"}, 0},
          {"31 days old", Severity::warning, ActionVerb::Kind::settings,
           "The system has not fetched a new list of updates in 31 days. That usually means this computer is not "
           "getting its security updates."}},
-        {Updates{kNow - days{1}, {"apt", "openssl"}, 0},
+        {Updates{kCheckupNow - days{1}, {"apt", "openssl"}, 0},
          {"2 waiting", Severity::warning, ActionVerb::Kind::settings,
           "Updates that fix security problems are ready to install: apt, openssl."}},
-        {Updates{kNow - days{1}, {}, 1},
+        {Updates{kCheckupNow - days{1}, {}, 1},
          {"1 waiting", Severity::warning, ActionVerb::Kind::settings, "A firmware update is ready for 1 device."}},
-        {Updates{kNow + days{2}, {}, 0}, {"Up to date", Severity::info}},  // lists dated ahead of the clock
+        {Updates{kCheckupNow + days{2}, {}, 0}, {"Up to date", Severity::info}},  // lists dated ahead of the clock
     };
     for (const auto& [updates, answer] : cases) {
         XProtectCheck check(id("security.xprotect"), CheckCategory::security, "Security updates",
@@ -213,8 +215,8 @@ TEST(BatteryChecksTest, HealthConditionCyclesAndSleep) {
     };
     expectReading(health(battery(std::nullopt, 5000, 5200, {}, {}, {})), contextWith(),
                   {"100% of new", Severity::info}, "over design");
-    const std::vector<CheckupLedgerEntry> month{{kNow - days{30}, 0.82, std::nullopt, {}}};
-    const std::vector<CheckupLedgerEntry> stale{{kNow - days{91}, 0.82, std::nullopt, {}}};
+    const std::vector<CheckupLedgerEntry> month{{kCheckupNow - days{30}, 0.82, std::nullopt, {}}};
+    const std::vector<CheckupLedgerEntry> stale{{kCheckupNow - days{91}, 0.82, std::nullopt, {}}};
     expectReading(health(battery(79, 5000, 4000, {}, {}, {})), contextWith(month), {"82% of new", Severity::info},
                   "the best of 90 days");
     expectReading(health(battery(79, 5000, 4000, {}, {}, {})), contextWith(stale),
@@ -324,8 +326,8 @@ TEST(SystemHealthChecksTest, HeatAndTheWeekOfReadings) {
     auto week = [](int withValue, int hot, seconds age = seconds(0)) {
         std::vector<CheckupLedgerEntry> history;
         for (int index = 0; index < withValue; ++index)
-            history.push_back({kNow - hours{index + 1} - age, std::nullopt, index < hot, {}});
-        history.push_back({kNow - hours{1}, std::nullopt, std::nullopt, {}});
+            history.push_back({kCheckupNow - hours{index + 1} - age, std::nullopt, index < hot, {}});
+        history.push_back({kCheckupNow - hours{1}, std::nullopt, std::nullopt, {}});
         return history;
     };
     ThrottleHistoryCheck history(id("thermal.history"), CheckCategory::thermal, "Heat this week",
@@ -389,9 +391,9 @@ TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
                                  AccessTier::privilegedHelper,
                                  [records](Date) { return std::expected<std::vector<Date>, ProbeError>(records); });
     };
-    expectReading(crashes({kNow - days{31}}), contextWith(), {"None in 30 days", Severity::info}, "old crash");
-    expectReading(crashes({kNow - days{29}}), contextWith(), {"1 in 30 days", Severity::info}, "one crash");
-    expectReading(crashes({kNow - days{1}, kNow - days{2}}), contextWith(),
+    expectReading(crashes({kCheckupNow - days{31}}), contextWith(), {"None in 30 days", Severity::info}, "old crash");
+    expectReading(crashes({kCheckupNow - days{29}}), contextWith(), {"1 in 30 days", Severity::info}, "one crash");
+    expectReading(crashes({kCheckupNow - days{1}, kCheckupNow - days{2}}), contextWith(),
                   {"2 in 30 days", Severity::warning, ActionVerb::Kind::reveal}, "two crashes");
     PanicHistoryCheck unreadable(id("stability.panics"), CheckCategory::stability, "Crashes",
                                  AccessTier::privilegedHelper, [](Date) -> std::expected<std::vector<Date>, ProbeError> {

@@ -3,10 +3,15 @@
 #include "checkup/Check.h"
 #include "checkup/CheckupReport.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
 namespace vantry::test {
+
+// The checkup tests' clock: a Monday morning.
+inline const Date kCheckupNow = std::chrono::sys_days{std::chrono::year{2025} / std::chrono::April / 7} +
+                                std::chrono::hours{9};
 
 // A result of the given id, category and severity, with its reading's title
 // the id itself and no verb unless given.

@@ -1,3 +1,5 @@
+#include "CheckupFixtures.h"
+
 #include "checkup/CheckupLedger.h"
 #include "platform/Log.h"
 #include "support/TestEnvironment.h"
@@ -21,7 +23,7 @@ namespace {
 using namespace std::chrono;
 using nlohmann::json;
 
-const Date kNow = sys_days{year{2025} / April / 7} + hours{9};
+using test::kCheckupNow;
 
 CheckupLedgerEntry entryAt(Date at, std::optional<double> fraction = std::nullopt) {
     return CheckupLedgerEntry{at, fraction, std::nullopt, {}};
@@ -57,15 +59,15 @@ TEST(CheckupLedgerTest, TheDefaultFileAndAnEntryRoundTrip) {
     EXPECT_TRUE(store.load().empty());
     EXPECT_TRUE(Log::recent().empty());
 
-    CheckupLedgerEntry full{kNow, 0.87, true, {{"kernel", 2}}};
-    store.append(entryAt(kNow - hours{1}), kNow);
-    store.append(full, kNow);
+    CheckupLedgerEntry full{kCheckupNow, 0.87, true, {{"kernel", 2}}};
+    store.append(entryAt(kCheckupNow - hours{1}), kCheckupNow);
+    store.append(full, kCheckupNow);
     auto written = json::parse(contents(store.path()));
     ASSERT_TRUE(written.is_array());
     EXPECT_EQ(written[0].dump(), R"({"logErrorCounts":{},"ranAt":"2025-04-07T08:00:00Z"})");
     EXPECT_EQ(written[1].dump(),
               R"({"batteryHealthFraction":0.87,"logErrorCounts":{"kernel":2},"ranAt":"2025-04-07T09:00:00Z","thermalWarningActive":true})");
-    EXPECT_EQ(store.load(), (std::vector<CheckupLedgerEntry>{entryAt(kNow - hours{1}), full}));
+    EXPECT_EQ(store.load(), (std::vector<CheckupLedgerEntry>{entryAt(kCheckupNow - hours{1}), full}));
 
     struct stat info {};
     ASSERT_EQ(::stat(store.path().c_str(), &info), 0);
@@ -116,12 +118,12 @@ TEST(CheckupLedgerTest, UndecodableHistoryIsKeptAsideBeforeTheNextAppend) {
         EXPECT_TRUE(loggedContaining("could not be decoded")) << stored;
         EXPECT_EQ(contents(path), stored) << "a load leaves the file as it is";
 
-        store.append(entryAt(kNow), kNow);
+        store.append(entryAt(kCheckupNow), kCheckupNow);
         auto aside = asideFiles(folder.path());
         ASSERT_EQ(aside.size(), 1u) << stored;
         EXPECT_EQ(contents(aside[0]), stored);
         EXPECT_EQ(store.load().size(), loaded + 1);
-        EXPECT_EQ(store.load().back(), entryAt(kNow));
+        EXPECT_EQ(store.load().back(), entryAt(kCheckupNow));
     }
 }
 
@@ -130,25 +132,25 @@ TEST(CheckupLedgerTest, TheNinetyDayAndTwoHundredEntryBounds) {
     FileCheckupLedgerStore store(folder / "ledger.json");
     // 200 entries, one an hour, all inside the window, written out of order.
     std::vector<CheckupLedgerEntry> full;
-    for (int hour = 0; hour < 200; ++hour) full.push_back(entryAt(kNow - hours{200 - hour}));
+    for (int hour = 0; hour < 200; ++hour) full.push_back(entryAt(kCheckupNow - hours{200 - hour}));
     std::swap(full[3], full[150]);
     folder.write("ledger.json", FileCheckupLedgerStore::encode(full));
 
-    store.append(entryAt(kNow), kNow);
+    store.append(entryAt(kCheckupNow), kCheckupNow);
     auto kept = store.load();
     ASSERT_EQ(kept.size(), 200u);
-    EXPECT_EQ(kept.front().ranAt, kNow - hours{199});
-    EXPECT_EQ(kept.back().ranAt, kNow);
+    EXPECT_EQ(kept.front().ranAt, kCheckupNow - hours{199});
+    EXPECT_EQ(kept.back().ranAt, kCheckupNow);
     EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(),
                                [](const auto& a, const auto& b) { return a.ranAt < b.ranAt; }));
 
     // A short ledger still loses what is older than 90 days, and an entry
     // that is itself too old is not written.
-    folder.write("ledger.json", FileCheckupLedgerStore::encode({entryAt(kNow - days{91}), entryAt(kNow - days{90}),
-                                                                entryAt(kNow - days{2})}));
-    store.append(entryAt(kNow - days{95}), kNow);
+    folder.write("ledger.json", FileCheckupLedgerStore::encode({entryAt(kCheckupNow - days{91}), entryAt(kCheckupNow - days{90}),
+                                                                entryAt(kCheckupNow - days{2})}));
+    store.append(entryAt(kCheckupNow - days{95}), kCheckupNow);
     kept = store.load();
-    EXPECT_EQ(kept, (std::vector<CheckupLedgerEntry>{entryAt(kNow - days{90}), entryAt(kNow - days{2})}));
+    EXPECT_EQ(kept, (std::vector<CheckupLedgerEntry>{entryAt(kCheckupNow - days{90}), entryAt(kCheckupNow - days{2})}));
 }
 
 TEST(CheckupLedgerTest, AFolderThatCannotBeMadeLosesOnlyTheNewEntry) {
@@ -157,7 +159,7 @@ TEST(CheckupLedgerTest, AFolderThatCannotBeMadeLosesOnlyTheNewEntry) {
     folder.write("blocked", "not a folder");
     FileCheckupLedgerStore store(folder / "blocked/Vantry/checkup-ledger.json");
     Log::clearRecent();
-    store.append(entryAt(kNow), kNow);
+    store.append(entryAt(kCheckupNow), kCheckupNow);
     EXPECT_TRUE(loggedContaining("could not write the checkup ledger: "));
     EXPECT_TRUE(store.load().empty());
     EXPECT_EQ(contents(folder / "blocked"), "not a folder");
@@ -165,11 +167,11 @@ TEST(CheckupLedgerTest, AFolderThatCannotBeMadeLosesOnlyTheNewEntry) {
     if (::geteuid() == 0) return;  // root writes into a read-only folder
     // An existing ledger that cannot be rewritten keeps its content.
     FileCheckupLedgerStore kept(folder / "kept/ledger.json");
-    kept.append(entryAt(kNow - hours{1}), kNow);
+    kept.append(entryAt(kCheckupNow - hours{1}), kCheckupNow);
     ::chmod((folder / "kept").c_str(), 0500);
-    kept.append(entryAt(kNow), kNow);
+    kept.append(entryAt(kCheckupNow), kCheckupNow);
     ::chmod((folder / "kept").c_str(), 0700);
-    EXPECT_EQ(kept.load(), (std::vector<CheckupLedgerEntry>{entryAt(kNow - hours{1})}));
+    EXPECT_EQ(kept.load(), (std::vector<CheckupLedgerEntry>{entryAt(kCheckupNow - hours{1})}));
 }
 
 }  // namespace

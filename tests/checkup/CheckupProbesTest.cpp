@@ -18,14 +18,9 @@ namespace vantry {
 namespace {
 
 using namespace std::chrono;
+using test::logged;
 using test::ProbeBench;
 using Probes = CheckupProbes;
-
-bool logged(LogLevel level, const std::string& message) {
-    for (const auto& record : Log::recent())
-        if (record.level == level && record.category == "checkup" && record.message == message) return true;
-    return false;
-}
 
 TEST(CheckupProbesTest, AMissingToolStartsNothingAndSaysSo) {
     ProbeBench bench;

@@ -22,6 +22,7 @@ namespace vantry {
 namespace {
 
 using namespace std::chrono;
+using test::logged;
 
 using Answer = std::function<ProbeResult(const ProbeContext&)>;
 
@@ -112,12 +113,6 @@ std::vector<std::string> idsOf(const std::vector<OmittedCheck>& omitted) {
     std::vector<std::string> ids;
     for (const auto& check : omitted) ids.push_back(check.id.rawValue);
     return ids;
-}
-
-bool logged(LogLevel level, const std::string& message) {
-    for (const auto& record : Log::recent())
-        if (record.level == level && record.category == "checkup" && record.message == message) return true;
-    return false;
 }
 
 TEST(CheckupServiceTest, TriageTiersAndHowEachOutcomeIsFiled) {

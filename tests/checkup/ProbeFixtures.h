@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkup/CheckupProbes.h"
+#include "platform/Log.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -42,5 +43,12 @@ struct ProbeBench {
     }
     std::string located(const std::string& path) const { return root.path() + path; }
 };
+
+// Whether the checkup logged `message` at `level`.
+inline bool logged(LogLevel level, const std::string& message) {
+    for (const auto& record : Log::recent())
+        if (record.level == level && record.category == "checkup" && record.message == message) return true;
+    return false;
+}
 
 }  // namespace vantry::test

@@ -20,4 +20,10 @@ inline CleanFinding finding(CleanTarget target, std::string path, std::int64_t b
     return made;
 }
 
+// A finding named "item", as a fake detector reports it.
+inline CleanFinding itemFinding(CleanTarget target, std::string path, std::int64_t bytes = 100) {
+    return {target, std::move(path), "item", bytes, CleanEvidence::of(CleanEvidence::Case::regenerableBySystem),
+            std::nullopt};
+}
+
 }  // namespace vantry::test

@@ -11,7 +11,7 @@ using Batching = CleanRemovalBatching;
 using Target = PrivilegedRemoval::Target;
 using Funnel = DisposalFunnel;
 
-CleanFinding finding(CleanTarget target, std::string path) {
+CleanFinding bareFinding(CleanTarget target, std::string path) {
     CleanFinding made;
     made.target = target;
     made.path = std::move(path);
@@ -24,7 +24,7 @@ std::vector<std::string> pathsOf(const std::vector<CleanFinding>& findings) {
     return paths;
 }
 
-CleanDisposalOrder order(CleanTarget target, std::string path) {
+CleanDisposalOrder bareOrder(CleanTarget target, std::string path) {
     CleanDisposalOrder made;
     made.findingID = std::string(rawValue(target)) + ":" + path;
     made.target = target;
@@ -32,12 +32,14 @@ CleanDisposalOrder order(CleanTarget target, std::string path) {
     return made;
 }
 
-Funnel::Disposal failedWith(int error) { return {Funnel::Failed{FileWriteError::fromErrno(error, "/x")}, 0, {}}; }
+Funnel::Disposal failedWithMeasuredBasis(int error) {
+    return {Funnel::Failed{FileWriteError::fromErrno(error, "/x")}, 0, {}};
+}
 
 TEST(CleanRemovalBatchingTest, FindingsSplitByWhoRemovesThemInReviewOrder) {
-    std::vector<CleanFinding> findings{finding(CleanTarget::systemLogs, "a"), finding(CleanTarget::appCaches, "b"),
-                                       finding(CleanTarget::systemCaches, "c"), finding(CleanTarget::systemLogs, "d"),
-                                       finding(CleanTarget::rosettaCaches, "e"), finding(CleanTarget::trash, "f")};
+    std::vector<CleanFinding> findings{bareFinding(CleanTarget::systemLogs, "a"), bareFinding(CleanTarget::appCaches, "b"),
+                                       bareFinding(CleanTarget::systemCaches, "c"), bareFinding(CleanTarget::systemLogs, "d"),
+                                       bareFinding(CleanTarget::rosettaCaches, "e"), bareFinding(CleanTarget::trash, "f")};
     auto [app, helper] = Batching::splitByPrivilege(findings);
     EXPECT_EQ(pathsOf(app), (std::vector<std::string>{"b", "f"}));
     EXPECT_EQ(pathsOf(helper), (std::vector<std::string>{"a", "c", "d", "e"}));
@@ -52,22 +54,22 @@ TEST(CleanRemovalBatchingTest, FindingsSplitByWhoRemovesThemInReviewOrder) {
 
     EXPECT_EQ(Batching::helperTarget(CleanTarget::gpuShaderCaches), Target::gpuShaderCaches);
     EXPECT_EQ(Batching::helperTarget(CleanTarget::appCaches), std::nullopt);
-    EXPECT_TRUE(Batching::helperBatches({finding(CleanTarget::appCaches, "b")}).empty());
+    EXPECT_TRUE(Batching::helperBatches({bareFinding(CleanTarget::appCaches, "b")}).empty());
     auto empty = Batching::splitByPrivilege({});
     EXPECT_TRUE(empty.first.empty() && empty.second.empty());
 }
 
 TEST(CleanRemovalBatchingTest, OnlyTrashItemsRefusedForPermissionGoToTheHelper) {
-    std::vector<CleanDisposalOrder> orders{order(CleanTarget::appCaches, "cache"),  order(CleanTarget::trash, "denied"),
-                                           order(CleanTarget::trash, "busy"),       order(CleanTarget::trash, "refused"),
-                                           order(CleanTarget::trash, "gone"),       order(CleanTarget::trash, "perm"),
-                                           order(CleanTarget::trash, "unanswered")};
-    std::vector<Funnel::Disposal> dispositions{failedWith(EACCES),
-                                               failedWith(EACCES),
-                                               failedWith(EBUSY),
+    std::vector<CleanDisposalOrder> orders{bareOrder(CleanTarget::appCaches, "cache"),  bareOrder(CleanTarget::trash, "denied"),
+                                           bareOrder(CleanTarget::trash, "busy"),       bareOrder(CleanTarget::trash, "refused"),
+                                           bareOrder(CleanTarget::trash, "gone"),       bareOrder(CleanTarget::trash, "perm"),
+                                           bareOrder(CleanTarget::trash, "unanswered")};
+    std::vector<Funnel::Disposal> dispositions{failedWithMeasuredBasis(EACCES),
+                                               failedWithMeasuredBasis(EACCES),
+                                               failedWithMeasuredBasis(EBUSY),
                                                {Funnel::Refused{Funnel::Refusal::escapedItsRoot}, 0, {}},
                                                {Funnel::AlreadyGone{}, 0, {}},
-                                               failedWith(EPERM)};
+                                               failedWithMeasuredBasis(EPERM)};
     auto retries = Batching::trashRetries(orders, dispositions);
     ASSERT_EQ(retries.size(), 2u);
     EXPECT_EQ(retries[0].first, Target::trashItem);

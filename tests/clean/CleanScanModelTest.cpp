@@ -1,3 +1,5 @@
+#include "CleanFindings.h"
+
 #include "clean/CleanCoverageOutlook.h"
 #include "clean/CleanPartialCoverage.h"
 #include "clean/CleanScanProgress.h"
@@ -11,10 +13,7 @@ namespace {
 
 using namespace std::chrono;
 
-CleanFinding finding(CleanTarget target, std::string path, std::int64_t bytes) {
-    return {target,      std::move(path), "item", bytes, CleanEvidence::of(CleanEvidence::Case::regenerableBySystem),
-            std::nullopt};
-}
+using test::itemFinding;
 
 CleanScanSnapshot snapshotOf(std::vector<CleanFinding> findings) {
     CleanScanSnapshot snapshot;
@@ -28,28 +27,28 @@ CleanScanSnapshot snapshotOf(std::vector<CleanFinding> findings) {
 }
 
 TEST(CleanScanSnapshotTest, TotalsLeavePurgeableSpaceOut) {
-    auto purgeableOnly = snapshotOf({finding(CleanTarget::purgeableSpace, "/", 5'000)});
+    auto purgeableOnly = snapshotOf({itemFinding(CleanTarget::purgeableSpace, "/", 5'000)});
     EXPECT_EQ(purgeableOnly.totalBytes(), 0);
     EXPECT_EQ(purgeableOnly.headlineSplit(), (CleanHeadlineSplit{0, 0}));
     EXPECT_EQ(purgeableOnly.targetsFound(), std::set{CleanTarget::purgeableSpace});
 
-    auto mixed = snapshotOf({finding(CleanTarget::appCaches, "/h/Library/Caches/a", 100),
-                             finding(CleanTarget::largeOldFiles, "/h/Downloads/big.iso", 50),
-                             finding(CleanTarget::purgeableSpace, "/", 7)});
+    auto mixed = snapshotOf({itemFinding(CleanTarget::appCaches, "/h/Library/Caches/a", 100),
+                             itemFinding(CleanTarget::largeOldFiles, "/h/Downloads/big.iso", 50),
+                             itemFinding(CleanTarget::purgeableSpace, "/", 7)});
     EXPECT_EQ(mixed.totalBytes(), 150);
     EXPECT_EQ(mixed.headlineSplit(), (CleanHeadlineSplit{100, 50}));
 
     // Sums are 64-bit: two findings beyond 32 bits add up exactly.
-    auto large = snapshotOf({finding(CleanTarget::appCaches, "/a", 3'000'000'000),
-                             finding(CleanTarget::iosDeviceBackups, "/b", 4'000'000'000)});
+    auto large = snapshotOf({itemFinding(CleanTarget::appCaches, "/a", 3'000'000'000),
+                             itemFinding(CleanTarget::iosDeviceBackups, "/b", 4'000'000'000)});
     EXPECT_EQ(large.totalBytes(), 7'000'000'000);
     EXPECT_EQ(large.headlineSplit(), (CleanHeadlineSplit{3'000'000'000, 4'000'000'000}));
 }
 
 TEST(CleanScanSnapshotTest, FiltersKeepSnapshotOrderAndTheRest) {
-    auto snapshot = snapshotOf({finding(CleanTarget::appCaches, "/1", 1), finding(CleanTarget::largeOldFiles, "/2", 2),
-                                finding(CleanTarget::safariCache, "/3", 3), finding(CleanTarget::appCaches, "/4", 4),
-                                finding(CleanTarget::purgeableSpace, "/", 5)});
+    auto snapshot = snapshotOf({itemFinding(CleanTarget::appCaches, "/1", 1), itemFinding(CleanTarget::largeOldFiles, "/2", 2),
+                                itemFinding(CleanTarget::safariCache, "/3", 3), itemFinding(CleanTarget::appCaches, "/4", 4),
+                                itemFinding(CleanTarget::purgeableSpace, "/", 5)});
     auto paths = [](const std::vector<CleanFinding>& findings) {
         std::vector<std::string> result;
         for (const auto& item : findings) result.push_back(item.path);

@@ -1,3 +1,5 @@
+#include "CleanFindings.h"
+
 #include "clean/CleanFindingDedup.h"
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
@@ -45,10 +47,7 @@ private:
     bool coversFully_;
 };
 
-CleanFinding finding(CleanTarget target, std::string path, std::int64_t bytes = 100) {
-    return {target, std::move(path), "item", bytes, CleanEvidence::of(CleanEvidence::Case::regenerableBySystem),
-            std::nullopt};
-}
+using test::itemFinding;
 
 Body returning(std::vector<CleanFinding> findings) {
     return [findings](const CleanScanContext&, std::stop_token) -> CleanDetection { return findings; };
@@ -128,7 +127,7 @@ TEST_F(CleanScannerTest, TargetsTheContextCannotReachAreLockedAndNeverCalled) {
     CleanDetectorFleet fleet;
     std::vector<std::shared_ptr<FakeDetector>> fakes;
     for (const auto& detector : CleanFleet::standard()) {
-        fakes.push_back(fake(detector->target(), returning({finding(detector->target(), "/home/ann/" +
+        fakes.push_back(fake(detector->target(), returning({itemFinding(detector->target(), "/home/ann/" +
                                                                         std::string(rawValue(detector->target())))})));
         fleet.push_back(fakes.back());
     }
@@ -149,7 +148,7 @@ TEST_F(CleanScannerTest, TargetsTheContextCannotReachAreLockedAndNeverCalled) {
 }
 
 TEST_F(CleanScannerTest, AFleetOfOnlyLockedTargetsStartsNothingAndPublishesNothing) {
-    auto detector = fake(trash, returning({finding(trash, "/home/ann/.Trash/a")}));
+    auto detector = fake(trash, returning({itemFinding(trash, "/home/ann/.Trash/a")}));
     auto bare = context();
     bare.hasFullDiskAccess = false;
     auto snapshot = scanner().scan({detector}, bare, recorder.progress());
@@ -167,7 +166,7 @@ TEST_F(CleanScannerTest, AFailedDetectorIsIncompleteAndTheOthersStillCount) {
     auto throwing = fake(crashReports, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
         throw std::runtime_error("broken");
     });
-    auto fine = fake(appCaches, returning({finding(appCaches, "/home/ann/Library/Caches/x")}));
+    auto fine = fake(appCaches, returning({itemFinding(appCaches, "/home/ann/Library/Caches/x")}));
     Log::clearRecent();
     auto snapshot = scanner().scan({fine, failing, throwing}, context(), recorder.progress());
     auto lines = Log::recent();
@@ -190,7 +189,7 @@ TEST_F(CleanScannerTest, AFailedDetectorIsIncompleteAndTheOthersStillCount) {
 }
 
 TEST_F(CleanScannerTest, ACancellationFromOneDetectorStopsTheWholeLook) {
-    auto fine = fake(appCaches, returning({finding(appCaches, "/home/ann/Library/Caches/x")}));
+    auto fine = fake(appCaches, returning({itemFinding(appCaches, "/home/ann/Library/Caches/x")}));
     auto cancelling = fake(appLogs, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
         return std::unexpected(CleanDetectorError::cancelled());
     });
@@ -205,7 +204,7 @@ TEST_F(CleanScannerTest, AStoppedLookShowsNothingAndStillStartsEveryDetector) {
     std::atomic<bool> firstDone = false;
     auto fine = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
         firstDone = true;
-        return std::vector<CleanFinding>{finding(appCaches, "/home/ann/Library/Caches/x")};
+        return std::vector<CleanFinding>{itemFinding(appCaches, "/home/ann/Library/Caches/x")};
     });
     auto waiting = fake(appLogs, [&](const CleanScanContext&, std::stop_token stop) -> CleanDetection {
         waitFor([&] { return firstDone.load(); });
@@ -233,10 +232,10 @@ TEST_F(CleanScannerTest, AStoppedLookShowsNothingAndStillStartsEveryDetector) {
 }
 
 TEST_F(CleanScannerTest, KeptPathsAndWhatLiesBelowThemNeverReachTheSnapshot) {
-    auto detector = fake(appCaches, returning({finding(appCaches, "/home/ann/Library/Caches/kept"),
-                                              finding(appCaches, "/home/ann/Library/Caches/kept/inner"),
-                                              finding(appCaches, "/home/ann/Library/Caches/kept-too"),
-                                              finding(appCaches, "/home/ann/Library/Caches/other")}));
+    auto detector = fake(appCaches, returning({itemFinding(appCaches, "/home/ann/Library/Caches/kept"),
+                                              itemFinding(appCaches, "/home/ann/Library/Caches/kept/inner"),
+                                              itemFinding(appCaches, "/home/ann/Library/Caches/kept-too"),
+                                              itemFinding(appCaches, "/home/ann/Library/Caches/other")}));
     auto withKeepList = context();
     withKeepList.keepList.paths = {"/home/ann/Library/Caches/kept"};
     auto snapshot = scanner().scan({detector}, withKeepList, recorder.progress());
@@ -270,13 +269,13 @@ TEST_F(CleanScannerTest, WhatTheRemovalFunnelWouldRefuseIsNeverOffered) {
     const std::vector<std::string> kept{home + "/.cache/app", home + "/.local/share/Trash/files/old.txt",
                                         home + "/Documents/report.pdf"};
     std::vector<CleanFinding> offered;
-    for (const auto& path : refused) offered.push_back(finding(appCaches, path));
-    for (const auto& path : kept) offered.push_back(finding(appCaches, path));
+    for (const auto& path : refused) offered.push_back(itemFinding(appCaches, path));
+    for (const auto& path : kept) offered.push_back(itemFinding(appCaches, path));
     Log::clearRecent();
     auto snapshot = scanner().scan({fake(appCaches, returning(offered)),
-                                    fake(systemCaches, returning({finding(systemCaches, "/etc/ssl/x"),
-                                                                  finding(systemCaches, "/var/cache/app")})),
-                                    fake(purgeableSpace, returning({finding(purgeableSpace, "/srv")}))},
+                                    fake(systemCaches, returning({itemFinding(systemCaches, "/etc/ssl/x"),
+                                                                  itemFinding(systemCaches, "/var/cache/app")})),
+                                    fake(purgeableSpace, returning({itemFinding(purgeableSpace, "/srv")}))},
                                    withHome, recorder.progress());
     std::vector<std::string> paths;
     for (const auto& each : snapshot.findings) paths.push_back(each.path);
@@ -298,12 +297,12 @@ TEST_F(CleanScannerTest, FindingsKeepFleetOrderWhateverOrderDetectorsFinishIn) {
     std::atomic<bool> thirdDone = false;
     auto first = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
         EXPECT_TRUE(waitFor([&] { return thirdDone.load(); }));
-        return std::vector<CleanFinding>{finding(appCaches, "/home/ann/a")};
+        return std::vector<CleanFinding>{itemFinding(appCaches, "/home/ann/a")};
     });
-    auto second = fake(containerCaches, returning({finding(containerCaches, "/home/ann/b")}));
+    auto second = fake(containerCaches, returning({itemFinding(containerCaches, "/home/ann/b")}));
     auto third = fake(appLogs, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
         thirdDone = true;
-        return std::vector<CleanFinding>{finding(appLogs, "/home/ann/c")};
+        return std::vector<CleanFinding>{itemFinding(appLogs, "/home/ann/c")};
     });
     auto snapshot = scanner(8).scan({first, second, third}, context(), recorder.progress());
     ASSERT_EQ(snapshot.findings.size(), 3u);
@@ -439,17 +438,17 @@ TEST(CleanScannerRunningTest, ASnapRunsUnderItsOwnName) {
 
 TEST(CleanKeptFindingsTest, ResolvesInFleetOrderAndLeavesPurgeableSpaceOutOfTheHeadline) {
     CleanScanner::KeptFindings kept;
-    kept.insert({3, appLogs, {finding(appLogs, "/h/logs/a", 10)}, 0, std::nullopt}, {});
-    kept.insert({1, appCaches, {finding(appCaches, "/h/caches", 100), finding(appCaches, "/h/caches/inner", 5)}, 0,
+    kept.insert({3, appLogs, {itemFinding(appLogs, "/h/logs/a", 10)}, 0, std::nullopt}, {});
+    kept.insert({1, appCaches, {itemFinding(appCaches, "/h/caches", 100), itemFinding(appCaches, "/h/caches/inner", 5)}, 0,
                  std::nullopt},
                 {});
-    kept.insert({2, purgeableSpace, {finding(purgeableSpace, "/", 1000)}, 0, std::nullopt}, {});
-    kept.insert({0, trash, {finding(trash, "/h/.Trash/x", 7)}, 0, CleanScanner::DetectorOutcome::Failure::errored}, {});
+    kept.insert({2, purgeableSpace, {itemFinding(purgeableSpace, "/", 1000)}, 0, std::nullopt}, {});
+    kept.insert({0, trash, {itemFinding(trash, "/h/.Trash/x", 7)}, 0, CleanScanner::DetectorOutcome::Failure::errored}, {});
     ASSERT_EQ(kept.chunks().size(), 3u);
     EXPECT_EQ(kept.chunks()[0].fleetIndex, 1u);
     EXPECT_EQ(kept.chunks()[2].fleetIndex, 3u);
     EXPECT_EQ(kept.headlineBytes(), 110) << "the nested finding goes, purgeable space never counts";
-    kept.insert({4, crashReports, {finding(crashReports, "/h/crash", 1)}, 0, std::nullopt}, {});
+    kept.insert({4, crashReports, {itemFinding(crashReports, "/h/crash", 1)}, 0, std::nullopt}, {});
     EXPECT_EQ(kept.headlineBytes(), 111) << "a new chunk makes the cache stale";
 }
 
@@ -466,7 +465,7 @@ TEST(CleanKeptFindingsTest, HandsOverWhatResolvingTheFleetOrderKeepsAndHoldsNoth
         for (auto& findings : byDetector) {
             const int count = 1 + static_cast<int>(random() % 4);
             for (int index = 0; index < count; ++index) {
-                findings.push_back(finding(targets[random() % targets.size()], paths[random() % paths.size()],
+                findings.push_back(itemFinding(targets[random() % targets.size()], paths[random() % paths.size()],
                                            1 + static_cast<std::int64_t>(random() % 50)));
             }
             inFleetOrder.insert(inFleetOrder.end(), findings.begin(), findings.end());

@@ -1,4 +1,6 @@
 // The container and simulator inventories over recorded tool answers.
+#include "DeveloperFixtures.h"
+
 #include "developer/ContainerInventory.h"
 #include "developer/SimulatorInventory.h"
 #include "support/FakeCommandRunner.h"
@@ -13,14 +15,8 @@ namespace {
 
 using test::FakeCommandRunner;
 
-LocateTool present(std::map<std::string, std::string> tools) {
-    return [tools](std::string_view name) {
-        auto found = tools.find(std::string(name));
-        return found == tools.end() ? std::string() : found->second;
-    };
-}
-
-ShellResult printed(std::string out, int exit = 0) { return ShellResult{std::move(out), "", exit}; }
+using test::present;
+using test::printed;
 
 const std::vector<std::string> kImages{"images", "--format", "{{.ID}}|{{.Repository}}:{{.Tag}}|{{.Size}}|{{.CreatedSince}}"};
 const std::vector<std::string> kContainers{"ps", "-a", "--format", "{{.ID}}|{{.Names}}|{{.Image}}|{{.Status}}|{{.State}}"};

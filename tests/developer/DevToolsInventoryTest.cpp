@@ -1,5 +1,7 @@
 // The developer tools inventory over fixture homes and Homebrew prefixes,
 // with a stand-in sizer so sizes are the fixture's own.
+#include "DeveloperFixtures.h"
+
 #include "developer/DevToolsInventory.h"
 #include "support/TestEnvironment.h"
 
@@ -12,12 +14,7 @@ namespace {
 
 using test::TempFolder;
 
-MeasureGB sizes(std::map<std::string, double> table) {
-    return [table](const std::string& path) {
-        auto found = table.find(path);
-        return found == table.end() ? 0.0 : found->second;
-    };
-}
+using test::sizes;
 
 std::vector<std::string> summary(const std::vector<DevToolEntry>& entries) {
     std::vector<std::string> lines;

@@ -1,5 +1,7 @@
 // node_modules folders and the developer storage breakdown over fixture
 // folders, recorded find and git answers and a stand-in sizer.
+#include "DeveloperFixtures.h"
+
 #include "developer/DeveloperStorage.h"
 #include "platform/Places.h"
 #include "processes/CommandPresence.h"
@@ -45,12 +47,7 @@ void repository(FakeCommandRunner& runner, const std::string& project, const std
                   ShellResult{"", "", 0});
 }
 
-MeasureGB sizes(std::map<std::string, double> table) {
-    return [table](const std::string& path) {
-        auto found = table.find(path);
-        return found == table.end() ? 0.0 : found->second;
-    };
-}
+using test::sizes;
 
 TEST(DeveloperStorageTest, RootsAreTheProjectFoldersThatExistThenTheWatchedOnesEachOnce) {
     TempFolder home;

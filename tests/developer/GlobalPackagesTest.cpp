@@ -1,5 +1,7 @@
 // Global packages: the four managers' answers, the listing's order and what
 // it asks, the newest versions and the update lines.
+#include "DeveloperFixtures.h"
+
 #include "developer/GlobalPackages.h"
 #include "support/FakeCommandRunner.h"
 
@@ -12,14 +14,8 @@ namespace {
 
 using test::FakeCommandRunner;
 
-LocateTool present(std::map<std::string, std::string> tools) {
-    return [tools](std::string_view name) {
-        auto found = tools.find(std::string(name));
-        return found == tools.end() ? std::string() : found->second;
-    };
-}
-
-ShellResult printed(std::string out) { return ShellResult{std::move(out), "", 0}; }
+using test::present;
+using test::printed;
 
 std::vector<std::string> names(const std::vector<GlobalPackage>& packages) {
     std::vector<std::string> result;

@@ -1,3 +1,5 @@
+#include "DeviceFixtures.h"
+
 #include "devices/views/DesktopDevicesView.h"
 
 #include "devices/services/DevicesServicing.h"
@@ -55,11 +57,7 @@ BluetoothDevice device(std::string name, std::string address, bool connected, st
     return d;
 }
 
-std::vector<std::string> names(const std::vector<BluetoothDevice>& devices) {
-    std::vector<std::string> out;
-    for (const auto& d : devices) out.push_back(d.name);
-    return out;
-}
+using test::deviceNames;
 
 QStringList texts(const QWidget& root) {
     QStringList out;
@@ -96,17 +94,17 @@ TEST(DevicesPageListsTest, SearchSortAndOrder) {
         device("mouse", "AA:01", true, "Mouse"), device("Mouse", "aa:02", true, "Mouse"),
         device("Zed Keyboard", "aa:03", false, "Keyboard"), device("Buds", "", false, ""),
         device("Alpha Pad", "aa:05", true, "Trackpad")};
-    EXPECT_EQ(names(visibleDevices(devices, "  ", BTSort::status, false)),
+    EXPECT_EQ(deviceNames(visibleDevices(devices, "  ", BTSort::status, false)),
               (std::vector<std::string>{"Alpha Pad", "mouse", "Mouse", "Buds", "Zed Keyboard"}));
-    EXPECT_EQ(names(visibleDevices(devices, "", BTSort::status, true)),
+    EXPECT_EQ(deviceNames(visibleDevices(devices, "", BTSort::status, true)),
               (std::vector<std::string>{"Zed Keyboard", "Buds", "Mouse", "mouse", "Alpha Pad"}));
     // Names differing only in case keep the state's order, and swap when reversed.
-    EXPECT_EQ(names(visibleDevices(devices, "mouse", BTSort::name, false)), (std::vector<std::string>{"mouse", "Mouse"}));
-    EXPECT_EQ(names(visibleDevices(devices, "mouse", BTSort::name, true)), (std::vector<std::string>{"Mouse", "mouse"}));
+    EXPECT_EQ(deviceNames(visibleDevices(devices, "mouse", BTSort::name, false)), (std::vector<std::string>{"mouse", "Mouse"}));
+    EXPECT_EQ(deviceNames(visibleDevices(devices, "mouse", BTSort::name, true)), (std::vector<std::string>{"Mouse", "mouse"}));
     // An empty kind comes first by type.
-    EXPECT_EQ(names(visibleDevices(devices, "", BTSort::type, false)).front(), "Buds");
+    EXPECT_EQ(deviceNames(visibleDevices(devices, "", BTSort::type, false)).front(), "Buds");
     // Addresses match in any case.
-    EXPECT_EQ(names(visibleDevices(devices, "AA:03", BTSort::status, false)), std::vector<std::string>{"Zed Keyboard"});
+    EXPECT_EQ(deviceNames(visibleDevices(devices, "AA:03", BTSort::status, false)), std::vector<std::string>{"Zed Keyboard"});
 
     EXPECT_EQ(deviceSubtitle(device("A", "aa:01", true, "Mouse")), "Connected · Mouse · aa:01");
     EXPECT_EQ(deviceSubtitle(device("A", "", false, "")), "Not connected");

@@ -1,3 +1,5 @@
+#include "DeviceFixtures.h"
+
 #include "devices/DeviceProbes.h"
 
 #include "support/SleepingChild.h"
@@ -10,11 +12,7 @@
 namespace vantry {
 namespace {
 
-std::vector<std::string> names(const std::vector<BluetoothDevice>& devices) {
-    std::vector<std::string> out;
-    for (const auto& device : devices) out.push_back(device.name);
-    return out;
-}
+using test::deviceNames;
 
 TEST(DeviceProbesTest, TheReportListsConnectedDevicesFirstEachGroupByName) {
     const auto devices = parseBluetoothReport(R"({"SPBluetoothDataType": [{
@@ -28,7 +26,7 @@ TEST(DeviceProbesTest, TheReportListsConnectedDevicesFirstEachGroupByName) {
                                  {"Odd": 7},
                                  {"Zed Keyboard": {}}]
     }]})");
-    EXPECT_EQ(names(devices), (std::vector<std::string>{"alpha mouse", "Zed Keyboard", "Buds", "Case only", "Odd",
+    EXPECT_EQ(deviceNames(devices), (std::vector<std::string>{"alpha mouse", "Zed Keyboard", "Buds", "Case only", "Odd",
                                                          "Too full", "Zed Keyboard"}));
     const auto& keyboard = devices[1];
     EXPECT_EQ(keyboard.id, "AA:BB:CC:00:11:22");

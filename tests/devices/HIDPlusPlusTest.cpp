@@ -46,7 +46,7 @@ Bytes reply(std::uint8_t index, std::uint8_t functionByte, std::uint8_t value) {
 }
 
 // Root answers: which index each feature has (0 = absent); the feature's level.
-std::function<std::vector<Bytes>(const Bytes&)> device(std::uint8_t unifiedIndex, std::uint8_t levelIndex, std::uint8_t level) {
+std::function<std::vector<Bytes>(const Bytes&)> hidDevice(std::uint8_t unifiedIndex, std::uint8_t levelIndex, std::uint8_t level) {
     return [=](const Bytes& sent) -> std::vector<Bytes> {
         if (sent[2] == 0) {
             const std::uint16_t feature = std::uint16_t(sent[4] << 8 | sent[5]);
@@ -70,7 +70,7 @@ TEST(HIDPlusPlusTest, BatteryFromTheFirstFeatureThatGivesALevel) {
     };
     for (const auto& c : cases) {
         ScriptedDevice channel;
-        channel.answer = device(c.unified, c.battery, c.level);
+        channel.answer = hidDevice(c.unified, c.battery, c.level);
         HIDPlusPlusSession session(channel, 0.2);
         EXPECT_EQ(session.readBattery(), c.want) << int(c.unified) << " " << int(c.level);
         EXPECT_EQ(channel.sent.size(), c.requests);
@@ -79,7 +79,7 @@ TEST(HIDPlusPlusTest, BatteryFromTheFirstFeatureThatGivesALevel) {
 
 TEST(HIDPlusPlusTest, RequestBytes) {
     ScriptedDevice channel;
-    channel.answer = device(4, 0, 42);
+    channel.answer = hidDevice(4, 0, 42);
     HIDPlusPlusSession session(channel, 0.2);
     ASSERT_EQ(session.readBattery(), (HIDPlusPlusOutcome{Kind::percent, 42}));
     Bytes root(20, 0);

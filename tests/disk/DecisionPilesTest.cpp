@@ -1,3 +1,5 @@
+#include "DiskTestSupport.h"
+
 #include "disk/DiskHomeReadout.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +13,7 @@
 namespace vantry {
 namespace {
 
-FileCandidate file(std::string path, std::int64_t bytes, DiskCategoryID category) {
-    FileCandidate made;
-    made.name = path.substr(path.rfind('/') + 1);
-    made.path = std::move(path);
-    made.bytes = bytes;
-    made.category = category;
-    return made;
-}
+using test::candidate;
 
 using C = DiskCategoryID;
 
@@ -32,26 +27,26 @@ TEST(DecisionPiles, EachPathCountsOnceOutsideTheOfferedAndTheApps) {
         std::unordered_set<std::string> offered;
         std::vector<DecisionPile> expected;
     } cases[] = {
-        {"offered files leave their pile", {file("/h/Documents/a", 10, C::documents), file("/h/Documents/b", 5, C::documents)},
+        {"offered files leave their pile", {candidate("/h/Documents/a", 10, C::documents), candidate("/h/Documents/b", 5, C::documents)},
          {"/h/Documents/a"}, {{C::documents, 5, 1}}},
         {"a path listed twice counts at its first place",
-         {file("/h/Music/a", 7, C::music), file("/h/Music/a", 9, C::documents)}, {}, {{C::music, 7, 1}}},
+         {candidate("/h/Music/a", 7, C::music), candidate("/h/Music/a", 9, C::documents)}, {}, {{C::music, 7, 1}}},
         {"apps never pile, and an app entry does not use up its path",
-         {file("/h/x", 3, C::apps), file("/h/x", 4, C::downloads)}, {}, {{C::downloads, 4, 1}}},
+         {candidate("/h/x", 3, C::apps), candidate("/h/x", 4, C::downloads)}, {}, {{C::downloads, 4, 1}}},
         {"negative sizes count as nothing, the file still counts",
-         {file("/h/Movies/a", -50, C::movies), file("/h/Movies/b", 2, C::movies)}, {}, {{C::movies, 2, 2}}},
-        {"a pile of nothing but empty files is left out", {file("/h/Desktop/e", 0, C::desktop)}, {}, {}},
+         {candidate("/h/Movies/a", -50, C::movies), candidate("/h/Movies/b", 2, C::movies)}, {}, {{C::movies, 2, 2}}},
+        {"a pile of nothing but empty files is left out", {candidate("/h/Desktop/e", 0, C::desktop)}, {}, {}},
         {"biggest first, equal sizes by raw value",
-         {file("/h/Music/m", 5, C::music), file("/h/Documents/d", 5, C::documents), file("/h/Movies/v", 8, C::movies)},
+         {candidate("/h/Music/m", 5, C::music), candidate("/h/Documents/d", 5, C::documents), candidate("/h/Movies/v", 8, C::movies)},
          {}, {{C::movies, 8, 1}, {C::documents, 5, 1}, {C::music, 5, 1}}},
         {"a path split unlike its offered text is still offered",
-         {file(longLeaf, 6, C::documents), file("/h/Documents/y", 1, C::documents)}, {longLeaf},
+         {candidate(longLeaf, 6, C::documents), candidate("/h/Documents/y", 1, C::documents)}, {longLeaf},
          {{C::documents, 1, 1}}},
         {"a path split two ways is still one path",
-         {file(longLeaf, 6, C::documents), file(longLeaf, 6, C::documents)}, {}, {{C::documents, 6, 1}}},
+         {candidate(longLeaf, 6, C::documents), candidate(longLeaf, 6, C::documents)}, {}, {{C::documents, 6, 1}}},
         {"paths that differ only after the folder stay apart",
-         {file("/h/Documents/abcdefgh1", 1, C::documents), file("/h/Documents/abcdefgh2", 1, C::documents),
-          file("/h/Documents/abcdefgh", 1, C::documents)},
+         {candidate("/h/Documents/abcdefgh1", 1, C::documents), candidate("/h/Documents/abcdefgh2", 1, C::documents),
+          candidate("/h/Documents/abcdefgh", 1, C::documents)},
          {}, {{C::documents, 3, 3}}},
     };
     for (const auto& c : cases) {
@@ -67,7 +62,7 @@ TEST(DecisionPiles, AGreatScanWithRepeatsAgreesWithCountingPathByPath) {
     for (int index = 0; index < 60'000; ++index) {
         // Folders recur out of order and some names repeat, so paths repeat far apart.
         const std::string path = "/h/f" + std::to_string(random() % 900) + "/n" + std::to_string(random() % 400);
-        files.push_back(file(path, static_cast<std::int64_t>(random() % 1000) - 10, categories[random() % 5]));
+        files.push_back(candidate(path, static_cast<std::int64_t>(random() % 1000) - 10, categories[random() % 5]));
         if (random() % 13 == 0) offered.insert(path);
     }
     std::map<C, std::pair<std::int64_t, int>> counted;
@@ -97,9 +92,9 @@ TEST(DecisionPiles, AGreatScanWithRepeatsAgreesWithCountingPathByPath) {
 
 TEST(DecisionPiles, APilesFilesGoBiggestFirstThenByPath) {
     const CandidateList list(std::vector<FileCandidate>{
-        file("/h/Documents/b", 5, C::documents), file("/h/Documents/a", 5, C::documents),
-        file("/h/Documents/c", 9, C::documents), file("/h/Music/z", 99, C::music),
-        file("/h/Documents/a", 1, C::documents), file("/h/Documents/gone", 50, C::documents)});
+        candidate("/h/Documents/b", 5, C::documents), candidate("/h/Documents/a", 5, C::documents),
+        candidate("/h/Documents/c", 9, C::documents), candidate("/h/Music/z", 99, C::music),
+        candidate("/h/Documents/a", 1, C::documents), candidate("/h/Documents/gone", 50, C::documents)});
     EXPECT_EQ(pileFiles(C::documents, list, {"/h/Documents/gone"}),
               (std::vector<std::string>{"/h/Documents/c", "/h/Documents/a", "/h/Documents/b"}));
 }

@@ -115,7 +115,7 @@ std::map<std::string, std::int64_t> foundFiles(const std::string& root) {
     return files;
 }
 
-std::set<std::string> pathsOf(const auto& files) {
+std::set<std::string> foundPaths(const auto& files) {
     std::set<std::string> paths;
     for (const auto& file : files) paths.insert(file.candidate.path);
     return paths;
@@ -189,8 +189,8 @@ TEST_P(DiskScanBesideFindTest, ItemsAndTalliesAreWhatFindLists) {
         EXPECT_EQ(ledger->fileCount, totals[category].fileCount) << rawValue(category);
         EXPECT_EQ(ledger->safeBytes, totals[category].safeBytes) << rawValue(category);
     }
-    EXPECT_EQ(pathsOf(*snapshot.needsYou), needsYou);
-    EXPECT_EQ(pathsOf(*snapshot.safe), alreadyInstalled);
+    EXPECT_EQ(foundPaths(*snapshot.needsYou), needsYou);
+    EXPECT_EQ(foundPaths(*snapshot.safe), alreadyInstalled);
     for (const auto& file : *snapshot.safe) EXPECT_EQ(file.evidence, EvidenceKind::alreadyInstalled);
 
     // The browse lenses: what the triage of a plain walk of both folders finds.

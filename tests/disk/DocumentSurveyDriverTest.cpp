@@ -62,7 +62,7 @@ protected:
     FakeTarget target;
 };
 
-std::vector<std::string> names(const DocumentSurvey& survey) {
+std::vector<std::string> surveyNames(const DocumentSurvey& survey) {
     std::vector<std::string> out;
     for (const auto& file : survey.files) out.push_back(file.name);
     std::sort(out.begin(), out.end());
@@ -76,7 +76,7 @@ TEST_F(DocumentSurveyDriverTest, ASurveyPublishesItsResultAndClearsItsProgress) 
     EXPECT_EQ(*target.progress, (DocumentSurveyProgress{Stage::listing, 0, 0}));
     std::weak_ptr<DiskDocumentFinder> finder = driver.activeDocumentFinder();
     ASSERT_TRUE(QTest::qWaitFor([&] { return target.held.has_value(); }, 60'000));
-    EXPECT_EQ(names(*target.held), (std::vector<std::string>{"Report copy.pdf", "Report.pdf"}));
+    EXPECT_EQ(surveyNames(*target.held), (std::vector<std::string>{"Report copy.pdf", "Report.pdf"}));
     EXPECT_EQ(target.held->duplicates.size(), 1u);
     EXPECT_EQ(target.progress, std::nullopt);
     EXPECT_EQ(driver.activeDocumentFinder(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(DocumentSurveyDriverTest, AForcedStartReplacesTheSurveyInFlight) {
     ASSERT_TRUE(ended(second));
     ASSERT_TRUE(QTest::qWaitFor([&] { return target.held.has_value(); }, 60'000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(names(*target.held), std::vector<std::string>{"Notes.txt"});
+    EXPECT_EQ(surveyNames(*target.held), std::vector<std::string>{"Notes.txt"});
     EXPECT_EQ(target.documentWrites, 1);
     EXPECT_EQ(target.progress, std::nullopt);
 }

@@ -13,9 +13,7 @@ using ScanNaming::suggestedName;
 
 using test::kYear;
 
-Criterion rule(ScanAttribute attribute, ScanComparator comparator, ScanValue value = ScanValue::nothing()) {
-    return Criterion{UUID::random(), attribute, comparator, std::move(value)};
-}
+using test::rule;
 
 Scan saved(std::string name, std::vector<DiskCategoryID> places = {},
            std::vector<Criterion> criteria = {rule(ScanAttribute::size, ScanComparator::over, ScanValue::bytes(1))}) {

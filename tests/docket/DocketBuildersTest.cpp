@@ -8,11 +8,26 @@
 namespace vantry {
 namespace {
 
-using namespace DocketReadings;
+using DocketReadings::UpdatesTaskMemo;
+using DocketReadings::almostOutOfSpaceTask;
+using DocketReadings::appNameList;
+using DocketReadings::backupAbout;
+using DocketReadings::backupTask;
+using DocketReadings::culpritFigure;
+using DocketReadings::leftoverBytes;
+using DocketReadings::leftoversTask;
+using DocketReadings::loginItemSince;
+using DocketReadings::loginItemsTask;
+using DocketReadings::microphoneMutedTask;
+using DocketReadings::runningSlowTask;
+using DocketReadings::runningSlowTasks;
+using DocketReadings::temporaryFilesTask;
+using DocketReadings::unusedAppsTask;
+using DocketReadings::updatesCost;
+using DocketReadings::updatesTask;
 using test::daysBefore;
+using test::kDocketNow;
 using test::DefaultLocale;
-
-const Date kNow = test::docketEpoch();
 
 // MARK: - Space and microphone
 
@@ -128,16 +143,16 @@ TEST(DocketBuildersTest, BackupAfterAWeekOrNeverSetUp) {
         std::optional<std::string> word;
         std::optional<std::string> row;
     };
-    const Date sixDays23h = kNow - std::chrono::hours(6 * 24 + 23);
+    const Date sixDays23h = kDocketNow - std::chrono::hours(6 * 24 + 23);
     const std::vector<Case> cases{
         {"6 days 23 hours", Idle{sixDays23h}, {}, {}, {}},
-        {"exactly 7 days", Idle{daysBefore(kNow, 7)}, "The last backup was a week ago", "1 week",
+        {"exactly 7 days", Idle{daysBefore(kDocketNow, 7)}, "The last backup was a week ago", "1 week",
          "A week since a backup"},
-        {"13.9 days", Idle{daysBefore(kNow, 13.9)}, "The last backup was a week ago", "1 week",
+        {"13.9 days", Idle{daysBefore(kDocketNow, 13.9)}, "The last backup was a week ago", "1 week",
          "A week since a backup"},
-        {"20 days", Idle{daysBefore(kNow, 20)}, "The last backup was two weeks ago", "2 weeks",
+        {"20 days", Idle{daysBefore(kDocketNow, 20)}, "The last backup was two weeks ago", "2 weeks",
          "Two weeks since a backup"},
-        {"in the future", Idle{daysBefore(kNow, -30)}, {}, {}, {}},
+        {"in the future", Idle{daysBefore(kDocketNow, -30)}, {}, {}, {}},
         {"under way", Running{0.5}, {}, {}, {}},
         {"unknown", Unknown{}, {}, {}, {}},
         {"no backup tool", std::nullopt, {}, {}, {}},
@@ -145,7 +160,7 @@ TEST(DocketBuildersTest, BackupAfterAWeekOrNeverSetUp) {
          "This computer has no backup"},
     };
     for (const auto& c : cases) {
-        const auto task = backupTask(c.backup, kNow, true);
+        const auto task = backupTask(c.backup, kDocketNow, true);
         ASSERT_EQ(task.has_value(), c.claim.has_value()) << c.name;
         if (!task) continue;
         EXPECT_EQ(task->claim, *c.claim) << c.name;
@@ -155,10 +170,10 @@ TEST(DocketBuildersTest, BackupAfterAWeekOrNeverSetUp) {
         EXPECT_EQ(task->about, backupAbout()) << c.name;
         EXPECT_EQ(task->muteKey, "backup") << c.name;
     }
-    EXPECT_EQ(backupTask(NotConfigured{}, kNow, true)->verb, "Set up a backup");
+    EXPECT_EQ(backupTask(NotConfigured{}, kDocketNow, true)->verb, "Set up a backup");
     // Where the backup settings cannot be opened the verb is not offered.
-    EXPECT_EQ(backupTask(NotConfigured{}, kNow, false)->verb, "");
-    EXPECT_EQ(backupTask(Idle{daysBefore(kNow, 30)}, kNow, false)->verb, "");
+    EXPECT_EQ(backupTask(NotConfigured{}, kDocketNow, false)->verb, "");
+    EXPECT_EQ(backupTask(Idle{daysBefore(kDocketNow, 30)}, kDocketNow, false)->verb, "");
 }
 
 PendingUpdate update(std::string name, std::optional<std::string> version, bool system,
@@ -172,9 +187,9 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
                                            update("curl", std::nullopt, false, std::nullopt),
                                            update("vim", "9.0", false, 500'000)};
     EXPECT_FALSE(updatesTask(three, std::nullopt, true));  // never read: a stale list says nothing
-    EXPECT_FALSE(updatesTask({}, kNow, true));
+    EXPECT_FALSE(updatesTask({}, kDocketNow, true));
 
-    const auto unknownTotal = updatesTask(three, kNow, true);
+    const auto unknownTotal = updatesTask(three, kDocketNow, true);
     ASSERT_TRUE(unknownTotal);
     EXPECT_EQ(unknownTotal->claim, "Three updates are waiting");
     EXPECT_EQ(unknownTotal->row, "Three updates waiting");
@@ -188,7 +203,7 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     EXPECT_EQ(unknownTotal->evidence[1].detail, "");  // neither version nor size
     EXPECT_EQ(unknownTotal->evidence[2].detail, "9.0 · 500 KB");
 
-    const auto one = updatesTask({update("vim", "9.0", false, 2'000'000)}, kNow, true);
+    const auto one = updatesTask({update("vim", "9.0", false, 2'000'000)}, kDocketNow, true);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->claim, "One update is waiting");
     EXPECT_EQ(one->lede, "update is waiting to install");
@@ -197,9 +212,9 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     EXPECT_EQ(one->costEmphasis, std::vector<std::string>{"2 MB"});
     EXPECT_EQ(one->value, "2 MB");
     EXPECT_EQ(one->verb, "Open Software Update");
-    EXPECT_EQ(updatesTask({update("vim", "9.0", false, 2)}, kNow, false)->verb, "");
+    EXPECT_EQ(updatesTask({update("vim", "9.0", false, 2)}, kDocketNow, false)->verb, "");
 
-    const auto zero = updatesTask({update("a", std::nullopt, false, 0), update("b", std::nullopt, true, 0)}, kNow, true);
+    const auto zero = updatesTask({update("a", std::nullopt, false, 0), update("b", std::nullopt, true, 0)}, kDocketNow, true);
     ASSERT_TRUE(zero);
     EXPECT_EQ(zero->note, formatByteCount(0) + " to download and unpack");
     EXPECT_EQ(zero->evidence[0].detail, formatByteCount(0));
@@ -212,7 +227,7 @@ TEST(DocketBuildersTest, TheUpdatesMemoAnswersAsAFreshTaskWouldAfterEveryChange)
     const std::vector<PendingUpdate> two{update("apt", "2.6.2", true, 1'500'000), update("vim", "9.0", false, 500'000)};
     std::vector<PendingUpdate> resized = two;
     resized[1].sizeBytes = 700'000;
-    const Date later = kNow + std::chrono::hours(1);
+    const Date later = kDocketNow + std::chrono::hours(1);
     const struct {
         const char* what;
         std::vector<PendingUpdate> updates;
@@ -220,14 +235,14 @@ TEST(DocketBuildersTest, TheUpdatesMemoAnswersAsAFreshTaskWouldAfterEveryChange)
         bool canOpen;
     } steps[] = {
         {"never read", two, std::nullopt, true},
-        {"read", two, kNow, true},
-        {"asked again", two, kNow, true},
-        {"no settings to open", two, kNow, false},
-        {"a size changed", resized, kNow, false},
-        {"one fewer", {two[0]}, kNow, false},
+        {"read", two, kDocketNow, true},
+        {"asked again", two, kDocketNow, true},
+        {"no settings to open", two, kDocketNow, false},
+        {"a size changed", resized, kDocketNow, false},
+        {"one fewer", {two[0]}, kDocketNow, false},
         {"read again, the same list", {two[0]}, later, false},
         {"none left", {}, later, false},
-        {"the first list back", two, kNow, true},
+        {"the first list back", two, kDocketNow, true},
     };
     UpdatesTaskMemo memo;
     for (const auto& step : steps)
@@ -393,17 +408,17 @@ BTMItem item(std::string name, BTMItem::Section section, bool enabled, std::opti
 TEST(DocketBuildersTest, LoginItemsAreTheEnabledOpenAtLoginItemsOnceReadable) {
     DefaultLocale locale;
     using S = BTMItem::Section;
-    const std::map<std::string, Date> lastOpened{{"/chat.app", daysBefore(kNow, 29)},
-                                                 {"/drive.app", daysBefore(kNow, 400)}};
+    const std::map<std::string, Date> lastOpened{{"/chat.app", daysBefore(kDocketNow, 29)},
+                                                 {"/drive.app", daysBefore(kDocketNow, 400)}};
     const auto chat = item("Chat", S::openAtLogin, true, "/chat.app");
     const auto drive = item("Drive", S::openAtLogin, true, "/drive.app");
-    EXPECT_FALSE(loginItemsTask({chat}, true, false, lastOpened, kNow));   // not readable
-    EXPECT_FALSE(loginItemsTask({chat}, false, true, lastOpened, kNow));   // not scanned
+    EXPECT_FALSE(loginItemsTask({chat}, true, false, lastOpened, kDocketNow));   // not readable
+    EXPECT_FALSE(loginItemsTask({chat}, false, true, lastOpened, kDocketNow));   // not scanned
     EXPECT_FALSE(loginItemsTask({item("Agent", S::allowInBackground, true, "/x.app"),
                                  item("Off", S::openAtLogin, false, "/y.app")},
-                                true, true, lastOpened, kNow));
+                                true, true, lastOpened, kDocketNow));
 
-    const auto one = loginItemsTask({chat}, true, true, lastOpened, kNow);
+    const auto one = loginItemsTask({chat}, true, true, lastOpened, kDocketNow);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->claim, "One app opens itself when you log in");
     EXPECT_EQ(one->lede, "Chat opens itself when you log in");
@@ -412,15 +427,15 @@ TEST(DocketBuildersTest, LoginItemsAreTheEnabledOpenAtLoginItemsOnceReadable) {
     EXPECT_EQ(one->hero.archetype, DocketArchetype::toll);
     EXPECT_EQ(one->hero.note, "every login");
 
-    const auto stale = loginItemsTask({drive}, true, true, lastOpened, kNow);
+    const auto stale = loginItemsTask({drive}, true, true, lastOpened, kDocketNow);
     ASSERT_TRUE(stale);
-    EXPECT_EQ(stale->note, "You have not opened it since " + std::string(loginItemSince(drive, lastOpened, kNow)->substr(29)));
+    EXPECT_EQ(stale->note, "You have not opened it since " + std::string(loginItemSince(drive, lastOpened, kDocketNow)->substr(29)));
     EXPECT_EQ(stale->note.rfind("You have not opened it since ", 0), 0u);
-    EXPECT_FALSE(loginItemSince(drive, {}, kNow));
-    EXPECT_FALSE(loginItemSince(std::nullopt, lastOpened, kNow));
+    EXPECT_FALSE(loginItemSince(drive, {}, kDocketNow));
+    EXPECT_FALSE(loginItemSince(std::nullopt, lastOpened, kDocketNow));
 
     // Two long-unopened items: no since text with more than one item.
-    const auto two = loginItemsTask({chat, drive}, true, true, lastOpened, kNow);
+    const auto two = loginItemsTask({chat, drive}, true, true, lastOpened, kDocketNow);
     EXPECT_EQ(two->note, "They start before you ask them to");
     EXPECT_EQ(two->claim, "Two apps open themselves when you log in");
     EXPECT_EQ(two->lede, "two apps open themselves at login");
@@ -430,7 +445,7 @@ TEST(DocketBuildersTest, LoginItemsAreTheEnabledOpenAtLoginItemsOnceReadable) {
     for (const char* name : {"A", "B", "C"}) five.push_back(item(name, S::openAtLogin, true, std::nullopt));
     five.push_back(chat);
     five.push_back(drive);
-    const auto fiveTask = loginItemsTask(five, true, true, lastOpened, kNow);
+    const auto fiveTask = loginItemsTask(five, true, true, lastOpened, kDocketNow);
     EXPECT_TRUE(fiveTask->artwork.empty());
     ASSERT_EQ(fiveTask->evidence.size(), 5u);
     EXPECT_EQ(fiveTask->evidence[3], (DocketEvidenceItem{"id:Chat", "Chat", "Maker", "/chat.app"}));
@@ -448,17 +463,17 @@ TEST(DocketBuildersTest, TheSinceTextIsTheMonthAndYearOfTheLastOpening) {
                                 march + std::chrono::hours(24 * 30) - std::chrono::seconds(1)));
 }
 
-InstalledApp app(std::string name, std::int64_t appBytes, std::int64_t assocBytes, std::optional<Date> lastUsed) {
+InstalledApp appWithSizes(std::string name, std::int64_t appBytes, std::int64_t assocBytes, std::optional<Date> lastUsed) {
     return InstalledApp("id:" + name, name, "/apps/" + name + ".app", std::nullopt, "1", appBytes, assocBytes, {},
                         lastUsed, std::nullopt, false, false, "", false, std::nullopt);
 }
 
 TEST(DocketBuildersTest, UnusedAppsNameUpToThreeAndNeverPromiseTheTrashForPermanentRemovals) {
     DefaultLocale locale;
-    const auto clock = [] { return kNow; };
+    const auto clock = [] { return kDocketNow; };
     EXPECT_FALSE(unusedAppsTask({}, false, clock));
 
-    const auto one = unusedAppsTask({app("Atlas", 1'000'000, 0, daysBefore(kNow, 400))}, false, clock);
+    const auto one = unusedAppsTask({appWithSizes("Atlas", 1'000'000, 0, daysBefore(kDocketNow, 400))}, false, clock);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->claim, "Atlas has not been opened in a year");
     EXPECT_EQ(one->lede, "app unopened in a year");
@@ -467,14 +482,14 @@ TEST(DocketBuildersTest, UnusedAppsNameUpToThreeAndNeverPromiseTheTrashForPerman
     EXPECT_EQ(one->note, "It goes to the Trash, so you can put it back");
     EXPECT_EQ(one->evidence[0].detail, "Last opened 13 months ago");
 
-    const auto three = unusedAppsTask({app("Atlas", 1, 0, {}), app("Bolt", 1, 0, {}), app("Comet", 1, 0, {})}, false,
+    const auto three = unusedAppsTask({appWithSizes("Atlas", 1, 0, {}), appWithSizes("Bolt", 1, 0, {}), appWithSizes("Comet", 1, 0, {})}, false,
                                       clock);
     EXPECT_EQ(three->claim, "Atlas, Bolt, and Comet have not been opened in a year");
     EXPECT_FALSE(three->evidence[0].detail);  // no last use: no detail
 
-    std::vector<InstalledApp> four{app("Atlas", 1'000'000, 500'000, daysBefore(kNow, 45)),
-                                   app("Bolt", 2'000'000, 0, daysBefore(kNow, 20)), app("Comet", 0, 0, {}),
-                                   app("Dune", 0, 500'000, daysBefore(kNow, 800))};
+    std::vector<InstalledApp> four{appWithSizes("Atlas", 1'000'000, 500'000, daysBefore(kDocketNow, 45)),
+                                   appWithSizes("Bolt", 2'000'000, 0, daysBefore(kDocketNow, 20)), appWithSizes("Comet", 0, 0, {}),
+                                   appWithSizes("Dune", 0, 500'000, daysBefore(kDocketNow, 800))};
     const auto many = unusedAppsTask(four, false, clock);
     ASSERT_TRUE(many);
     EXPECT_EQ(many->claim, "Four apps have not been opened in a year");
@@ -495,11 +510,11 @@ TEST(DocketBuildersTest, UnusedAppsNameUpToThreeAndNeverPromiseTheTrashForPerman
     EXPECT_EQ(permanent->about.find("where you can put it back"), std::string::npos);
     EXPECT_NE(permanent->about.find("cannot be put back"), std::string::npos);
 
-    const auto empty = unusedAppsTask({app("Atlas", 0, 0, {}), app("Bolt", 0, 0, {})}, false, clock);
+    const auto empty = unusedAppsTask({appWithSizes("Atlas", 0, 0, {}), appWithSizes("Bolt", 0, 0, {})}, false, clock);
     EXPECT_FALSE(empty->value);
     EXPECT_TRUE(empty->costEmphasis.empty());
     EXPECT_EQ(empty->cost, "They go to the Trash, so you can put them back");
-    EXPECT_EQ(appNameList({app("Atlas", 0, 0, {}), app("Bolt", 0, 0, {})}), "Atlas and Bolt");
+    EXPECT_EQ(appNameList({appWithSizes("Atlas", 0, 0, {}), appWithSizes("Bolt", 0, 0, {})}), "Atlas and Bolt");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ private:
 
 // A fixed moment and times relative to it, in seconds.
 inline Date docketEpoch() { return Date{} + std::chrono::hours(24 * 365 * 55); }
+inline const Date kDocketNow = docketEpoch();
 inline Date at(double seconds) {
     return docketEpoch() + std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
 }
@@ -45,6 +46,13 @@ inline DocketTask bareTask(DocketTaskKind kind, std::string id) {
     task.id = std::move(id);
     task.muteKey = task.id;
     return task;
+}
+
+// The tasks' ids, in order.
+inline std::vector<std::string> idsOf(const std::vector<DocketTask>& tasks) {
+    std::vector<std::string> ids;
+    for (const auto& task : tasks) ids.push_back(task.id);
+    return ids;
 }
 
 }  // namespace vantry::test

@@ -7,18 +7,20 @@
 namespace vantry {
 namespace {
 
-using namespace DocketReadings;
+using DocketReadings::assemble;
+using DocketReadings::buildTasks;
+using DocketReadings::footprintMap;
+using DocketReadings::lastUsedByBundlePath;
+using DocketReadings::looked;
+using DocketReadings::temporaryBytes;
+using DocketReadings::urgentIDs;
+using DocketReadings::withheld;
 using test::bareTask;
 using test::daysBefore;
+using test::kDocketNow;
 using K = DocketTaskKind;
 
-const Date kNow = test::docketEpoch();
-
-std::vector<std::string> idsOf(const std::vector<DocketTask>& tasks) {
-    std::vector<std::string> ids;
-    for (const auto& task : tasks) ids.push_back(task.id);
-    return ids;
-}
+using test::idsOf;
 
 InstalledApp app(std::string name, std::optional<Date> lastUsed) {
     return InstalledApp("id:" + name, name, "/apps/" + name + ".app", std::nullopt, "1", 1'000, 0, {}, lastUsed,
@@ -35,7 +37,7 @@ DocketInputs everything() {
                    DiagnosisFinding{"mem", "", "", DiagnosisSeverity::error, DiagnosisActions::FreeMemory{}}};
     in.backup = BackupStatus{BackupStates::NotConfigured{}};
     in.pendingUpdates = {PendingUpdate{"apt", "2", "apt", false, 10}};
-    in.updatesReadAt = kNow;
+    in.updatesReadAt = kDocketNow;
     in.temporaryBytes = 5'000;
     FootprintIdentity identity;
     identity.displayName = "Gone";
@@ -52,13 +54,13 @@ DocketInputs everything() {
     login.enabled = true;
     in.startupItems = {login};
     in.startupScanned = in.startupReadable = true;
-    in.installed = {app("Old", daysBefore(kNow, 400)), app("Fresh", daysBefore(kNow, 2))};
+    in.installed = {app("Old", daysBefore(kDocketNow, 400)), app("Fresh", daysBefore(kDocketNow, 2))};
     return in;
 }
 
 TEST(DocketReadingsTest, TheRawListIsInBuildOrderWithNothingFiltered) {
     test::DefaultLocale locale;
-    const auto tasks = buildTasks(everything(), kNow);
+    const auto tasks = buildTasks(everything(), kDocketNow);
     EXPECT_EQ(idsOf(tasks), (std::vector<std::string>{"almostOutOfSpace", "microphoneMuted", "slow:mem", "slow:hog",
                                                       "backup", "updates", "temporaryFiles", "leftovers", "loginItems",
                                                       "unusedApps"}));
@@ -69,7 +71,7 @@ TEST(DocketReadingsTest, TheRawListIsInBuildOrderWithNothingFiltered) {
     // Just launched: nothing read, nothing built, nothing looked at.
     DocketInputs nothing;
     nothing.backup = BackupStatus{BackupStates::Unknown{}};
-    EXPECT_TRUE(buildTasks(nothing, kNow).empty());
+    EXPECT_TRUE(buildTasks(nothing, kDocketNow).empty());
     EXPECT_FALSE(looked(nothing));
 }
 
@@ -147,12 +149,12 @@ TEST(DocketReadingsTest, DerivedReadingsKeepTheFirstOfRepeats) {
     other.pid = 5;
     other.footprintGB = 0.25;
     EXPECT_TRUE(footprintMap(std::nullopt).empty());
-    EXPECT_EQ(footprintMap(ProcessSnapshot(kNow, {first, repeat, other})),
+    EXPECT_EQ(footprintMap(ProcessSnapshot(kDocketNow, {first, repeat, other})),
               (std::map<std::int32_t, double>{{4, 1.5}, {5, 0.25}}));
 
-    auto again = app("Old", daysBefore(kNow, 1));
-    const auto dates = lastUsedByBundlePath({app("Old", daysBefore(kNow, 400)), again, app("Never", std::nullopt)});
-    EXPECT_EQ(dates, (std::map<std::string, Date>{{"/apps/Old.app", daysBefore(kNow, 400)}}));
+    auto again = app("Old", daysBefore(kDocketNow, 1));
+    const auto dates = lastUsedByBundlePath({app("Old", daysBefore(kDocketNow, 400)), again, app("Never", std::nullopt)});
+    EXPECT_EQ(dates, (std::map<std::string, Date>{{"/apps/Old.app", daysBefore(kDocketNow, 400)}}));
 }
 
 TEST(DocketReadingsTest, TemporaryBytesCountTheScheduledCleansGroupsOnly) {
@@ -178,7 +180,6 @@ TEST(DocketReadingsTest, TemporaryBytesCountTheScheduledCleansGroupsOnly) {
     ledger.groups = std::set<SmartPlungeGroup>{};
     EXPECT_EQ(temporaryBytes(snapshot, ledger), 0);  // none chosen: 0, not absent
 }
-
 
 }  // namespace
 }  // namespace vantry

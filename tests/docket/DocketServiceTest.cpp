@@ -94,11 +94,7 @@ namespace {
 using test::at;
 using test::daysBefore;
 
-std::vector<std::string> idsOf(const std::vector<DocketTask>& tasks) {
-    std::vector<std::string> ids;
-    for (const auto& task : tasks) ids.push_back(task.id);
-    return ids;
-}
+using test::idsOf;
 
 // Every state the digest reads, recording fakes of the services its verbs
 // reach, and a clock the test moves.

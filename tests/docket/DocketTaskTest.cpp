@@ -11,11 +11,7 @@ namespace {
 using test::bareTask;
 using K = DocketTaskKind;
 
-std::vector<std::string> idsOf(const std::vector<DocketTask>& tasks) {
-    std::vector<std::string> ids;
-    for (const auto& task : tasks) ids.push_back(task.id);
-    return ids;
-}
+using test::idsOf;
 
 TEST(DocketTaskTest, KindsRankAndOnlyTheFirstThreeAreUrgent) {
     std::vector<int> ranks;

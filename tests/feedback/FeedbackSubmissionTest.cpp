@@ -11,7 +11,7 @@
 namespace vantry {
 namespace {
 
-using Kind = FeedbackProblem::Kind;
+using ProblemKind = FeedbackProblem::Kind;
 
 FeedbackEnvironment environment() { return {"1.4", "77", "Debian GNU/Linux 12 (bookworm)", "x86-64"}; }
 
@@ -28,16 +28,16 @@ TEST(FeedbackProblemTest, TheDraftRuleTakesTheFirstProblemInOrder) {
         std::optional<FeedbackProblem> expected;
     };
     const Case cases[] = {
-        {"  \n\t ", "not an address", FeedbackProblem{Kind::emptyMessage}},
+        {"  \n\t ", "not an address", FeedbackProblem{ProblemKind::emptyMessage}},
         {repeated("a", 4000), "", std::nullopt},
         {"  " + repeated("a", 4000) + "\n", "", std::nullopt},  // white space around does not count
-        {repeated("a", 4001), "", FeedbackProblem{Kind::messageTooLong, 1}},
-        {repeated("a", 4001), "bad", FeedbackProblem{Kind::messageTooLong, 1}},  // only the length is told
+        {repeated("a", 4001), "", FeedbackProblem{ProblemKind::messageTooLong, 1}},
+        {repeated("a", 4001), "bad", FeedbackProblem{ProblemKind::messageTooLong, 1}},  // only the length is told
         // "é" as e + U+0301 and a flag are one character each.
         {repeated("e\xCC\x81", 4000), "", std::nullopt},
-        {repeated("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 4002), "", FeedbackProblem{Kind::messageTooLong, 2}},
+        {repeated("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 4002), "", FeedbackProblem{ProblemKind::messageTooLong, 2}},
         {"Hello", "  me@example.org \n", std::nullopt},
-        {"Hello", "me@example", FeedbackProblem{Kind::replyToNotAnAddress}},
+        {"Hello", "me@example", FeedbackProblem{ProblemKind::replyToNotAnAddress}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.substr(0, 20) + " / " + c.replyTo);
@@ -49,8 +49,8 @@ TEST(FeedbackProblemTest, TheDraftRuleTakesTheFirstProblemInOrder) {
     } tooLong[] = {{1, "Message is 1 character too long."},
                    {2, "Message is 2 characters too long."},
                    {5, "Message is 5 characters too long."}};
-    for (const auto& c : tooLong) EXPECT_EQ((FeedbackProblem{Kind::messageTooLong, c.over}).text(), c.text);
-    EXPECT_EQ((FeedbackProblem{Kind::emptyMessage}).text(), "Enter a message.");
+    for (const auto& c : tooLong) EXPECT_EQ((FeedbackProblem{ProblemKind::messageTooLong, c.over}).text(), c.text);
+    EXPECT_EQ((FeedbackProblem{ProblemKind::emptyMessage}).text(), "Enter a message.");
 }
 
 TEST(FeedbackProblemTest, AnAddressNeedsOneAtAndADottedDomainWithoutSpaces) {

@@ -2,6 +2,7 @@
 #include "clean/DetectorFS.h"
 #include "platform/SystemRoot.h"
 #include "support/TestEnvironment.h"
+#include "FilesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ using test::TempFolder;
 using Candidate = DetectorFS::Candidate;
 using namespace std::chrono;
 
-std::int64_t allocated(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return static_cast<std::int64_t>(info.st_blocks) * 512;
-}
+using test::allocated;
 
 void setModified(const std::string& path, std::int64_t seconds) {
     timespec times[2] = {{seconds, 0}, {seconds, 0}};

@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "support/TestEnvironment.h"
+#include "FilesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ namespace {
 using test::TempFolder;
 using Reach = DirectorySizer::Reach;
 
-std::int64_t allocated(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return static_cast<std::int64_t>(info.st_blocks) * 512;
-}
+using test::allocated;
 
 const ScanScope kUnprotectedOnly{false};
 const ScanScope kFull{true};

@@ -2,6 +2,8 @@
 
 #include "base/Dates.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sched.h>
@@ -70,7 +72,7 @@ inline std::size_t openDescriptors() {
 
 inline std::int64_t allocated(const std::string& path) {
     struct stat info {};
-    ::lstat(path.c_str(), &info);
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return static_cast<std::int64_t>(info.st_blocks) * 512;
 }
 

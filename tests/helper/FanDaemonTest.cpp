@@ -21,14 +21,6 @@ using Action = FakeHelperServer::Action;
 using Clock = std::chrono::steady_clock;
 using HelperReplies::OkMessage;
 
-bool waitForSocket(const std::string& path) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& needle) {
     std::size_t count = 0;

@@ -31,15 +31,6 @@ json fan(int index, bool controllable, std::optional<bool> manual) {
     return record;
 }
 
-bool waitForSocket(const std::string& path) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-}
-
 class FanServiceTest : public ::testing::Test {
 protected:
     void SetUp() override { ensureApp(); }

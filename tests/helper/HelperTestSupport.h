@@ -6,12 +6,15 @@
 
 #include <QCoro/QCoroTask>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace vantry::test {
 
@@ -82,6 +85,16 @@ inline std::string writeFanHwmonTree(TempFolder& folder) {
     folder.write("hwmon/hwmon0/fan1_target", "0\n");
     folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
     return folder / "hwmon";
+}
+
+// Waits up to five seconds for a daemon to open its socket at `path`.
+inline bool waitForSocket(const std::string& path) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 }  // namespace vantry::test

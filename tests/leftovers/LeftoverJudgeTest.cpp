@@ -1,3 +1,5 @@
+#include "LeftoverFixtures.h"
+
 #include "leftovers/LeftoverJudge.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +12,8 @@ namespace {
 using namespace std::chrono;
 using Sets = LeftoverIdentitySets;
 
-const Date kNow = Date(seconds(1'800'000'000));
-const Date kOld = kNow - days(400);
+using test::kLeftoverNow;
+using test::kLeftoverOld;
 
 // A corpus answering from a small table.
 struct TableCorpus : LeftoverCorpusLooking {
@@ -31,7 +33,7 @@ Sets baseSets() {
 }
 
 LeftoverCandidate candidate(std::string name, LeftoverRoot root = LeftoverRoot::applicationSupport,
-                            std::optional<Date> written = kOld) {
+                            std::optional<Date> written = kLeftoverOld) {
     LeftoverCandidate c;
     c.path = "/home/a/.config/" + name;
     c.name = std::move(name);
@@ -76,37 +78,37 @@ TEST(LeftoverJudge, DecisionsFollowTheOrderedStepsAndVetoes) {
         {"installed before apple", [](Sets& s) { s.installedBundleIDs.insert("com.apple.notes"); },
          candidate("com.apple.Notes.savedState", LeftoverRoot::savedApplicationState), "kept:installedBundleID"},
         {"departed by bundle id",
-         [](Sets& s) { s.departed.push_back({"/Applications/Bar.app", "Bar", "com.bar.app", kOld}); },
+         [](Sets& s) { s.departed.push_back({"/Applications/Bar.app", "Bar", "com.bar.app", kLeftoverOld}); },
          candidate("com.bar.app", LeftoverRoot::caches), "attributed:ledger:Bar"},
         {"departed by its own identifier while its vendor has another app here",
          [](Sets& s) {
              s.installedBundleIDs.insert("org.example.tinyclock");
-             s.departed.push_back({"/home/a/Applications/Sketchpad.AppImage", "Sketchpad", "org.example.Sketchpad", kOld});
+             s.departed.push_back({"/home/a/Applications/Sketchpad.AppImage", "Sketchpad", "org.example.Sketchpad", kLeftoverOld});
          },
          candidate("org.example.Sketchpad"), "attributed:ledger:Sketchpad"},
         {"a departed app's helper while its vendor has another app here",
          [](Sets& s) {
              s.installedBundleIDs.insert("org.example.tinyclock");
-             s.departed.push_back({"/home/a/Applications/Sketchpad.AppImage", "Sketchpad", "org.example.Sketchpad", kOld});
+             s.departed.push_back({"/home/a/Applications/Sketchpad.AppImage", "Sketchpad", "org.example.Sketchpad", kLeftoverOld});
          },
          candidate("org.example.Sketchpad.Helper", LeftoverRoot::caches), "attributed:ledger:Sketchpad"},
         {"the vendor's own name stays kept while the vendor has an app here",
          [](Sets& s) {
              s.installedBundleIDs.insert("com.foo.other");
-             s.departed.push_back({"/Applications/Foo.app", "Foo", "com.foo", kOld});
+             s.departed.push_back({"/Applications/Foo.app", "Foo", "com.foo", kLeftoverOld});
          },
          candidate("com.foo", LeftoverRoot::caches), "kept:installedVendor"},
         {"another departed app of the vendor does not free a sibling's folder",
          [](Sets& s) {
              s.installedBundleIDs.insert("com.foo.other");
-             s.departed.push_back({"/Applications/Bar.app", "Bar", "com.foo.bar", kOld});
+             s.departed.push_back({"/Applications/Bar.app", "Bar", "com.foo.bar", kLeftoverOld});
          },
          candidate("com.foo.baz", LeftoverRoot::caches), "kept:installedVendor"},
         {"orphaned receipt", [](Sets& s) { s.orphanedReceiptIdentifiers.insert("com.gone"); },
          candidate("com.gone.tool"), "attributed:receipt:Tool"},
         {"absent identifier", [](Sets&) {}, candidate("com.gone.tool"), "attributed:bundleIDAbsent:Tool"},
         {"departed by name with a copy number",
-         [](Sets& s) { s.departed.push_back({"key", "foo", std::nullopt, kOld}); }, candidate("Foo 2"),
+         [](Sets& s) { s.departed.push_back({"key", "foo", std::nullopt, kLeftoverOld}); }, candidate("Foo 2"),
          "attributed:ledger:foo"},
         {"receipt of a removed package by folder name", [](Sets& s) { s.orphanedReceiptIdentifiers.insert("hello"); },
          candidate("hello"), "attributed:receipt:hello"},
@@ -138,10 +140,10 @@ TEST(LeftoverJudge, DecisionsFollowTheOrderedStepsAndVetoes) {
         {"unreadable date", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, std::nullopt),
          "kept:unreadableDate"},
         {"29 days 23 hours", [](Sets&) {},
-         candidate("com.gone.tool", LeftoverRoot::caches, kNow - days(30) + hours(1)), "kept:gracePeriod"},
-        {"exactly 30 days", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, kNow - days(30)),
+         candidate("com.gone.tool", LeftoverRoot::caches, kLeftoverNow - days(30) + hours(1)), "kept:gracePeriod"},
+        {"exactly 30 days", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, kLeftoverNow - days(30)),
          "attributed:bundleIDAbsent:Tool"},
-        {"written in the future", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, kNow + hours(2)),
+        {"written in the future", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, kLeftoverNow + hours(2)),
          "kept:gracePeriod"},
         {"loaded job inside", [](Sets& s) { s.loadedJobProgramPaths.insert("/home/a/.config/Foozle/bin/agent"); },
          candidate("Foozle"), "kept:loadedLaunchJob"},
@@ -153,7 +155,7 @@ TEST(LeftoverJudge, DecisionsFollowTheOrderedStepsAndVetoes) {
     for (const auto& c : cases) {
         Sets sets = baseSets();
         c.setUp(sets);
-        const auto verdict = LeftoverJudge::verdict(c.input, sets, allLeftoverVetoesInForce(), corpus, kNow);
+        const auto verdict = LeftoverJudge::verdict(c.input, sets, allLeftoverVetoesInForce(), corpus, kLeftoverNow);
         EXPECT_EQ(describe(verdict), c.expected) << c.note;
     }
 }
@@ -164,7 +166,7 @@ TEST(LeftoverJudge, SharedCorpusAndScratchProofsAreNeverFirm) {
     auto sets = baseSets();
     sets.installedAppNames.insert("Sketchpad");
     for (const auto& name : {"Shared", "Sketchpad-0F4E6C2A-1B3D-4E5F-8A9B-0C1D2E3F4A5B"}) {
-        const auto verdict = LeftoverJudge::verdict(candidate(name), sets, allLeftoverVetoesInForce(), corpus, kNow);
+        const auto verdict = LeftoverJudge::verdict(candidate(name), sets, allLeftoverVetoesInForce(), corpus, kLeftoverNow);
         ASSERT_TRUE(verdict.attributed()) << name;
         EXPECT_FALSE(verdict.attributed()->proof.isFirm()) << name;
     }
@@ -178,7 +180,7 @@ TEST(LeftoverJudge, WithoutVetoesNothingIsKept) {
     sets.openPaths = {"/home/a/.config/com.foo.bar/x"};
     for (const auto& c : {candidate("com.foo.bar"), candidate("Vantry"), candidate("Sketchpad-x"),
                           candidate("com.foo.bar", LeftoverRoot::caches, std::nullopt)}) {
-        const auto verdict = LeftoverJudge::verdict(c, sets, {}, corpus, kNow);
+        const auto verdict = LeftoverJudge::verdict(c, sets, {}, corpus, kLeftoverNow);
         EXPECT_FALSE(verdict.veto().has_value()) << c.name << " " << describe(verdict);
     }
 }

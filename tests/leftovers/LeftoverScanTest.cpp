@@ -1,3 +1,5 @@
+#include "LeftoverFixtures.h"
+
 #include "leftovers/LeftoverScan.h"
 #include "leftovers/LeftoversWording.h"
 
@@ -11,10 +13,11 @@
 namespace vantry {
 namespace {
 
+using test::owned;
 using namespace std::chrono;
 
-const Date kNow = Date(seconds(1'800'000'000));
-const Date kOld = kNow - days(400);
+using test::kLeftoverNow;
+using test::kLeftoverOld;
 
 struct NoCorpus : LeftoverCorpusLooking {
     std::optional<LeftoverCorpusMatch> match(const LeftoverCandidate&) const override { return std::nullopt; }
@@ -26,7 +29,7 @@ LeftoverCandidate cand(std::string name, LeftoverRoot root, std::int64_t bytes) 
     c.name = std::move(name);
     c.root = root;
     c.sizeBytes = bytes;
-    c.newestContentWrite = kOld;
+    c.newestContentWrite = kLeftoverOld;
     return c;
 }
 
@@ -47,10 +50,6 @@ LeftoverItem item(std::string id, LeftoverVerdict verdict, std::int64_t bytes, L
     i.paths = {id};
     i.sizeBytes = bytes;
     return i;
-}
-
-LeftoverVerdict owned(std::string owner, LeftoverProof proof) {
-    return {LeftoverVerdict::Attributed{{std::move(owner), std::nullopt, std::nullopt, std::nullopt}, std::move(proof)}};
 }
 
 TEST(LeftoverJudgePass, FamiliesGroupSideFilesWithinOneRoot) {
@@ -86,7 +85,7 @@ TEST(LeftoverJudgePass, JudgesMergesAcrossRootsAndDropsKept) {
             cand("db.sqlite", LeftoverRoot::caches, 1),
             cand("db.sqlite-wal", LeftoverRoot::caches, 2),
         },
-        sets, kNow, {LeftoverRoot::caches}, {}, allLeftoverVetoesInForce(), NoCorpus{});
+        sets, kLeftoverNow, {LeftoverRoot::caches}, {}, allLeftoverVetoesInForce(), NoCorpus{});
     EXPECT_TRUE(scan.identitySetsUsable);
     ASSERT_EQ(scan.items.size(), 3u);
     const auto& merged = scan.items[0];
@@ -99,7 +98,7 @@ TEST(LeftoverJudgePass, JudgesMergesAcrossRootsAndDropsKept) {
 
     auto failed = sets;
     failed.harvestSucceeded = false;
-    const auto unusable = LeftoverSurvey::judge({cand("com.gone.tool", LeftoverRoot::caches, 1)}, failed, kNow,
+    const auto unusable = LeftoverSurvey::judge({cand("com.gone.tool", LeftoverRoot::caches, 1)}, failed, kLeftoverNow,
                                                 {LeftoverRoot::caches}, {}, allLeftoverVetoesInForce(), NoCorpus{});
     EXPECT_TRUE(unusable.items.empty());
     EXPECT_FALSE(unusable.identitySetsUsable);

@@ -1,3 +1,5 @@
+#include "LeftoverFixtures.h"
+
 #include "disk/services/DiskState.h"
 #include "leftovers/LeftoversAnswerFigures.h"
 #include "leftovers/LeftoversLookReadouts.h"
@@ -31,9 +33,10 @@
 namespace vantry {
 namespace {
 
+using test::owned;
 using namespace std::chrono;
 
-LeftoverItem item(std::string id, LeftoverVerdict verdict, std::int64_t bytes, std::vector<std::string> paths = {}) {
+LeftoverItem answerItem(std::string id, LeftoverVerdict verdict, std::int64_t bytes, std::vector<std::string> paths = {}) {
     LeftoverItem i;
     i.id = "/h/" + id;
     i.name = id;
@@ -45,15 +48,11 @@ LeftoverItem item(std::string id, LeftoverVerdict verdict, std::int64_t bytes, s
     return i;
 }
 
-LeftoverVerdict owned(std::string owner, LeftoverProof proof) {
-    return {LeftoverVerdict::Attributed{{std::move(owner), std::nullopt, std::nullopt, std::nullopt}, std::move(proof)}};
-}
-
 TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     const std::vector<LeftoverItem> emptyFirm{
-        item("a", owned("A", {LeftoverProof::Ledger{}}), 0, {"/x", "/y"}),
-        item("b", owned("B", {LeftoverProof::Receipt{"b"}}), 0),
-        item("shared", owned("S", {LeftoverProof::Corpus{"s", true}}), 5'000'000'000),
+        answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 0, {"/x", "/y"}),
+        answerItem("b", owned("B", {LeftoverProof::Receipt{"b"}}), 0),
+        answerItem("shared", owned("S", {LeftoverProof::Corpus{"s", true}}), 5'000'000'000),
     };
     const auto figures = LeftoversAnswerFigures::of(emptyFirm);
     EXPECT_EQ(figures.appCount, 3);
@@ -64,7 +63,7 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     EXPECT_EQ(figures.provenanceSentence(),
               "Vantry watched 2 of these leave, and worked the other 1 out from what is on this computer.");
 
-    const auto inferred = LeftoversAnswerFigures::of({item("c", owned("C", {LeftoverProof::BundleIDAbsent{"c"}}), 1 << 30)});
+    const auto inferred = LeftoversAnswerFigures::of({answerItem("c", owned("C", {LeftoverProof::BundleIDAbsent{"c"}}), 1 << 30)});
     // One app is worded as one.
     EXPECT_EQ(inferred.provenanceSentence(), "Vantry did not watch this app go. It worked it out from what is on this "
                                              "computer, so check before removing.");
@@ -72,7 +71,7 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     EXPECT_EQ(inferred.headline()->first, "1 app you no longer have left 1.07 GB behind on this computer.");
     EXPECT_EQ(inferred.headline()->second.size(), 2u);
     // A small folder keeps its size instead of rounding to nothing.
-    const auto small = LeftoversAnswerFigures::of({item("d", owned("D", {LeftoverProof::Ledger{}}), 300'000)});
+    const auto small = LeftoversAnswerFigures::of({answerItem("d", owned("D", {LeftoverProof::Ledger{}}), 300'000)});
     EXPECT_EQ(small.commitLabel(DisposalPreference::trash), "move 300 KB to the Trash");
 }
 
@@ -82,7 +81,7 @@ TEST(LeftoversAnswerWording, CountedSentencesTakeTheirCountsFormAndNothingIsNoSe
     using W = std::optional<std::string>;
     const auto firm = [](int n) {
         std::vector<LeftoverItem> items;
-        for (int i = 0; i < n; ++i) items.push_back(item("f" + std::to_string(i), owned("F", {LeftoverProof::Ledger{}}), 0));
+        for (int i = 0; i < n; ++i) items.push_back(answerItem("f" + std::to_string(i), owned("F", {LeftoverProof::Ledger{}}), 0));
         return LeftoversAnswerFigures::of(items);
     };
     UErrorCode status = U_ZERO_ERROR;
@@ -121,7 +120,7 @@ TEST(LeftoversAnswerWording, CountedSentencesTakeTheirCountsFormAndNothingIsNoSe
          "move 1 folder to the Trash"},
         {"bar, twelve picked", LeftoversWording::removalBar(DisposalPreference::permanent, 12, 2, 0, false).headline,
          "12 picked \u00B7 2 folders"},
-        {"detail of one empty folder", LeftoversWording::detailLine(item("e", owned("E", {LeftoverProof::Ledger{}}), 0), system_clock::now(), *calendar),
+        {"detail of one empty folder", LeftoversWording::detailLine(answerItem("e", owned("E", {LeftoverProof::Ledger{}}), 0), system_clock::now(), *calendar),
          "1 empty folder \u00B7 removing it frees no space"},
         {"unavailable with no names",
          LeftoversAnswerWording::emptyHeading(LeftoverPageState{LeftoverPageState::Unavailable{}})->first,
@@ -220,14 +219,14 @@ TEST(LeftoversPage, MovesThroughItsStatesWithTheDiskState) {
     ASSERT_TRUE(page->emptyState()->quietLine());
     EXPECT_TRUE(page->emptyState()->title()->text().startsWith("You removed 2 apps."));
 
-    f.publish(scanOf({item("a", owned("A", {LeftoverProof::Ledger{}}), 100)}, true));
+    f.publish(scanOf({answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 100)}, true));
     EXPECT_TRUE(page->answerCard());
     EXPECT_TRUE(page->incompleteNote());
     EXPECT_TRUE(page->watchedGroup());
     EXPECT_FALSE(page->inferredGroup());
 
     // Only folders left alone: no app to count, so no card, only the line.
-    f.publish(scanOf({item("u", {LeftoverVerdict::Unknown{}}, 100)}));
+    f.publish(scanOf({answerItem("u", {LeftoverVerdict::Unknown{}}, 100)}));
     EXPECT_FALSE(page->answerCard());
     EXPECT_FALSE(page->watchedGroup());
     EXPECT_TRUE(page->reportedLine());
@@ -250,9 +249,9 @@ TEST(LeftoversPage, FirmItemsArePickedAndTheCardCommitsExactlyThem) {
     PageFixture f;
     auto* page = f.make();
     f.publish(scanOf({
-        item("firm", owned("A", {LeftoverProof::Ledger{}}), 2'000'000),
-        item("scratch", owned("S", {LeftoverProof::AbandonedScratch{"S"}}), 10),
-        item("unknown", {LeftoverVerdict::Unknown{}}, 10),
+        answerItem("firm", owned("A", {LeftoverProof::Ledger{}}), 2'000'000),
+        answerItem("scratch", owned("S", {LeftoverProof::AbandonedScratch{"S"}}), 10),
+        answerItem("unknown", {LeftoverVerdict::Unknown{}}, 10),
     }));
     EXPECT_EQ(page->selection(), (std::set<std::string>{"/h/firm"}));
     ASSERT_TRUE(page->answerCard()->commitButton());
@@ -283,10 +282,10 @@ TEST(LeftoversPage, TheRemovalBarCountsWhatIsPickedAndOffersAllNoneAndTheHold) {
     PageFixture f;
     auto* page = f.make();
     f.publish(scanOf({
-        item("firm", owned("A", {LeftoverProof::Ledger{}}), 0, {"/h/f1", "/h/f2"}),
-        item("loose", owned("L", {LeftoverProof::BundleIDAbsent{"l"}}), 0),
-        item("umbrella", owned("U", {LeftoverProof::Corpus{"u", true}}), 5'000'000),
-        item("unknown", {LeftoverVerdict::Unknown{}}, 10),
+        answerItem("firm", owned("A", {LeftoverProof::Ledger{}}), 0, {"/h/f1", "/h/f2"}),
+        answerItem("loose", owned("L", {LeftoverProof::BundleIDAbsent{"l"}}), 0),
+        answerItem("umbrella", owned("U", {LeftoverProof::Corpus{"u", true}}), 5'000'000),
+        answerItem("unknown", {LeftoverVerdict::Unknown{}}, 10),
     }));
     EXPECT_FALSE(page->removalBar());  // the firm set alone is the card's
 
@@ -332,13 +331,13 @@ TEST(LeftoversPage, TheRemovalBarCountsWhatIsPickedAndOffersAllNoneAndTheHold) {
 TEST(LeftoversPage, KeepRevealDisposeAndAccessFollowThePage) {
     PageFixture f;
     auto* page = f.make();
-    f.publish(scanOf({item("a", owned("A", {LeftoverProof::Ledger{}}), 5000), item("u", {LeftoverVerdict::Unknown{}}, 10)}));
+    f.publish(scanOf({answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 5000), answerItem("u", {LeftoverVerdict::Unknown{}}, 10)}));
     page->setInspected("/h/a");
     ASSERT_TRUE(page->inspector());
     f.calls.clear();
 
     // Nothing to show for an item without a path; a reported item is never removed.
-    LeftoverItem pathless = item("p", owned("P", {LeftoverProof::Ledger{}}), 1);
+    LeftoverItem pathless = answerItem("p", owned("P", {LeftoverProof::Ledger{}}), 1);
     pathless.paths.clear();
     page->reveal(pathless);
     page->dispose({"/h/u", "/h/nothing"});
@@ -364,7 +363,7 @@ TEST(LeftoversPage, KeepRevealDisposeAndAccessFollowThePage) {
 TEST(LeftoversPage, ARowClickOpensAndClosesTheInspectorWhichAsksWhatIsInside) {
     PageFixture f;
     auto* page = f.make();
-    f.publish(scanOf({item("a", owned("A", {LeftoverProof::Ledger{}}), 5000), item("b", owned("B", {LeftoverProof::Ledger{}}), 4000)}));
+    f.publish(scanOf({answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 5000), answerItem("b", owned("B", {LeftoverProof::Ledger{}}), 4000)}));
     auto* row = page->watchedGroup()->rows().front();
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
     EXPECT_EQ(page->inspected(), "/h/a");
@@ -400,17 +399,17 @@ TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
     context.now = system_clock::now();
     context.disposal = DisposalPreference::permanent;
 
-    LeftoverFindingRow shared(item("s", owned("S", {LeftoverProof::Corpus{"s", true}}), 500), context);
+    LeftoverFindingRow shared(answerItem("s", owned("S", {LeftoverProof::Corpus{"s", true}}), 500), context);
     EXPECT_EQ(shared.sizeLabel()->text(), "\u2013");
     EXPECT_TRUE(shared.accessibleName().contains("size not promised, it is removed only if empty"));
     EXPECT_EQ(shared.menuTitles().back(), "Delete for good");
 
-    LeftoverFindingRow empty(item("e", {LeftoverVerdict::Unknown{}}, 0), context);
+    LeftoverFindingRow empty(answerItem("e", {LeftoverVerdict::Unknown{}}, 0), context);
     EXPECT_EQ(empty.sizeLabel()->text(), "Empty");
     EXPECT_EQ(empty.titleLabel()->text(), "e");
     EXPECT_TRUE(empty.accessibleName().endsWith("Vantry did not see this go. Check before removing."));
 
-    LeftoverFindingRow watched(item("w", owned("W", {LeftoverProof::Ledger{}}), 0), context);
+    LeftoverFindingRow watched(answerItem("w", owned("W", {LeftoverProof::Ledger{}}), 0), context);
     EXPECT_GT(watched.sizeHint().height(), empty.sizeHint().height());
 
     inspected = "/h/w";
@@ -430,14 +429,14 @@ TEST(LeftoversInspector, ContentsCasesAndPaths) {
     LeftoversInspectorPanel::Actions actions;
     actions.revealFolder = [&](const std::string& path) { revealed.push_back(path); };
     const std::vector<CleanInsideEntry> inside{{"1", "Notes.PDF", 1, false, {}, {}}};
-    LeftoversInspectorPanel nothing(item("n", owned("N", {LeftoverProof::Ledger{}}), 0, {"/h/n", "/h/m"}), inside, 0,
+    LeftoversInspectorPanel nothing(answerItem("n", owned("N", {LeftoverProof::Ledger{}}), 0, {"/h/n", "/h/m"}), inside, 0,
                                     system_clock::now(), DisposalPreference::trash, "/h", actions);
     EXPECT_EQ(nothing.contentsLine()->text(), "Nothing. The folders are here, and there is nothing in them.");
     EXPECT_FALSE(nothing.ownFilesWarning());
     EXPECT_EQ(nothing.folderRows().size(), 2u);
     EXPECT_EQ(nothing.disposeButton()->label(), "Move to Trash");
 
-    LeftoversInspectorPanel unknown(item("u", {LeftoverVerdict::Unknown{}}, 5), std::vector<CleanInsideEntry>{}, 0,
+    LeftoversInspectorPanel unknown(answerItem("u", {LeftoverVerdict::Unknown{}}, 5), std::vector<CleanInsideEntry>{}, 0,
                                     system_clock::now(), DisposalPreference::permanent, "/h", actions);
     EXPECT_EQ(unknown.title()->text(), "u");
     EXPECT_FALSE(unknown.ownFilesWarning());
@@ -467,7 +466,7 @@ TEST(LeftoversInspector, AReceiptItemShowsItsOwnerFoldersContentsAndProof) {
         {"whose nobody can tell", {LeftoverVerdict::Unknown{}}, folder, std::nullopt},
     };
     for (const auto& row : rows) {
-        LeftoverItem shown = item("hello-tool", row.verdict, 4096, {row.path});
+        LeftoverItem shown = answerItem("hello-tool", row.verdict, 4096, {row.path});
         shown.id = row.path;
         const std::vector<CleanInsideEntry> inside{{settings, "settings.conf", 4096, false, {}, settings}};
         LeftoversInspectorPanel panel(shown, inside, 0, system_clock::now(), DisposalPreference::trash, home, {});

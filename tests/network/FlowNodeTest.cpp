@@ -5,7 +5,7 @@
 namespace vantry {
 namespace {
 
-AppBandwidth app(std::string id, std::string name, std::vector<std::int32_t> pids,
+AppBandwidth appWithPids(std::string id, std::string name, std::vector<std::int32_t> pids,
                  std::optional<std::string> bundle = std::nullopt) {
     AppBandwidth a;
     a.id = std::move(id);
@@ -35,7 +35,7 @@ std::vector<std::string> namesOf(const FlowNode& node) {
 }
 
 TEST(FlowNodeTest, HostsAreTheAppsEstablishedRemotesOnePerShownName) {
-    const AppBandwidth mail = app("/Applications/Mail.app", "Mail", {10, 11}, "/Applications/Mail.app");
+    const AppBandwidth mail = appWithPids("/Applications/Mail.app", "Mail", {10, 11}, "/Applications/Mail.app");
     const std::vector<NetworkSocket> sockets{
         connection(10, "198.51.100.4:443"),     connection(11, "198.51.100.9:443"),
         connection(10, "[2001:db8::1]:443"),    connection(10, "[2001:db8::1]:8443"),
@@ -63,7 +63,7 @@ TEST(FlowNodeTest, HostsAreTheAppsEstablishedRemotesOnePerShownName) {
 }
 
 TEST(FlowNodeTest, SearchKeepsTheAppsHostsOrOnlyTheMatchingOnesOrDropsTheApp) {
-    const AppBandwidth mail = app("m", "Mail", {10}, "/Applications/Mail.app");
+    const AppBandwidth mail = appWithPids("m", "Mail", {10}, "/Applications/Mail.app");
     const std::vector<NetworkSocket> sockets{connection(10, "198.51.100.4:443"), connection(10, "203.0.113.9:443")};
     EXPECT_EQ(namesOf(*FlowNode::appNode(mail, sockets, {}, nullptr, "mail")).size(), 2u);
     const auto matched = FlowNode::appNode(mail, sockets, {}, nullptr, "51.100");
@@ -71,7 +71,7 @@ TEST(FlowNodeTest, SearchKeepsTheAppsHostsOrOnlyTheMatchingOnesOrDropsTheApp) {
     EXPECT_EQ(namesOf(*matched), (std::vector<std::string>{"198.51.100.4"}));
     EXPECT_EQ(matched->subtitle, "1 host");
     EXPECT_FALSE(FlowNode::appNode(mail, sockets, {}, nullptr, "nothing"));
-    EXPECT_FALSE(FlowNode::appNode(app("q", "Quiet", {}), sockets, {}, nullptr, "x")) << "no hosts, no name match";
+    EXPECT_FALSE(FlowNode::appNode(appWithPids("q", "Quiet", {}), sockets, {}, nullptr, "x")) << "no hosts, no name match";
 }
 
 TEST(FlowNodeTest, AppsAreNamedByTheirProcessWhenTheirOwnNameTellsNothing) {
@@ -93,13 +93,13 @@ TEST(FlowNodeTest, AppsAreNamedByTheirProcessWhenTheirOwnNameTellsNothing) {
         std::optional<std::string> subtitle;
     };
     const std::vector<Case> cases{
-        {"bundle and a real name", app("a", "Editor", {30}, "/A/Editor.app"), &snapshot, "Editor", std::nullopt},
-        {"a plain process", app("/usr/bin/node", "node", {30}), &snapshot, "node", "pid 30 · shop"},
-        {"a dotted name from its executable", app("b", "3.2", {30}, "/B/3.2.app"), &snapshot, "node", "pid 30 · shop"},
-        {"executable and comm tell nothing", app("c", "3.2", {31}, "/C/3.2.app"), &snapshot, "Process 31", "pid 31"},
-        {"no process found", app("d", "3.2", {77}, "/D/3.2.app"), &snapshot, "Process 77", "pid 77"},
-        {"no pids and no snapshot", app("e", "fetch", {}), nullptr, "fetch", "pid 0"},
-        {"one letter", app("f", "x", {}), nullptr, "Process 0", "pid 0"},
+        {"bundle and a real name", appWithPids("a", "Editor", {30}, "/A/Editor.app"), &snapshot, "Editor", std::nullopt},
+        {"a plain process", appWithPids("/usr/bin/node", "node", {30}), &snapshot, "node", "pid 30 · shop"},
+        {"a dotted name from its executable", appWithPids("b", "3.2", {30}, "/B/3.2.app"), &snapshot, "node", "pid 30 · shop"},
+        {"executable and comm tell nothing", appWithPids("c", "3.2", {31}, "/C/3.2.app"), &snapshot, "Process 31", "pid 31"},
+        {"no process found", appWithPids("d", "3.2", {77}, "/D/3.2.app"), &snapshot, "Process 77", "pid 77"},
+        {"no pids and no snapshot", appWithPids("e", "fetch", {}), nullptr, "fetch", "pid 0"},
+        {"one letter", appWithPids("f", "x", {}), nullptr, "Process 0", "pid 0"},
     };
     for (const Case& c : cases) {
         const auto label = FlowNode::appLabel(c.app, c.snapshot);

@@ -24,7 +24,7 @@ Date utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 0) {
 
 // One app row as a usage tick gives it: its cumulative bytes, of which
 // `localDown` and `localUp` stayed on this computer.
-AppBandwidth app(std::string id, std::string name, std::uint64_t down, std::uint64_t up = 0,
+AppBandwidth appMoving(std::string id, std::string name, std::uint64_t down, std::uint64_t up = 0,
                  std::optional<std::string> bundle = std::nullopt, std::uint64_t localDown = 0,
                  std::uint64_t localUp = 0) {
     AppBandwidth a;
@@ -117,12 +117,12 @@ TEST_F(NetworkHistoryStoreTest, SeriesAreBoundedAndAnsweredFromTheRangesCutoff) 
 TEST_F(NetworkHistoryStoreTest, AppSamplesAddUpPerDayUnderTheirKeys) {
     NetworkHistoryStore store(path());
     const Date t0 = utc(2026, 12, 16, 12);
-    store.recordApps({app("/bin/a", "a", 100)}, t0);
-    store.recordApps({app("/bin/a", "a", 500, 50), app("/bin/idle", "idle", 0, 0), app("", "x", 1),
-                      app("pid:77", "x", 2), app("/bin/p", " pid  812 ", 3),
-                      app("/Applications/Ed.app", "Ed", 10, 0, "/Applications/Ed.app")},
+    store.recordApps({appMoving("/bin/a", "a", 100)}, t0);
+    store.recordApps({appMoving("/bin/a", "a", 500, 50), appMoving("/bin/idle", "idle", 0, 0), appMoving("", "x", 1),
+                      appMoving("pid:77", "x", 2), appMoving("/bin/p", " pid  812 ", 3),
+                      appMoving("/Applications/Ed.app", "Ed", 10, 0, "/Applications/Ed.app")},
                      t0 + 2s);
-    store.recordApps({app("/bin/a", "a renamed", 600, 50)}, t0 + 4s);
+    store.recordApps({appMoving("/bin/a", "a renamed", 600, 50)}, t0 + 4s);
     const auto days = store.appDays();
     ASSERT_TRUE(days.contains("9480"));
     const auto& today = days.at("9480");
@@ -145,25 +145,25 @@ TEST_F(NetworkHistoryStoreTest, AnAppsDayCountsWhatItsCountersGrewBy) {
     };
     const std::string curl = "/usr/bin/curl";
     const std::vector<Case> cases{
-        {"the first tick only sets where counting starts", {{0s, {app(curl, "curl", 5000)}}}, std::nullopt},
+        {"the first tick only sets where counting starts", {{0s, {appMoving(curl, "curl", 5000)}}}, std::nullopt},
         {"a transfer's first interval counts, whatever its rate",
-         {{0s, {}}, {2s, {app(curl, "curl", 200'000'000, 1000)}}},
+         {{0s, {}}, {2s, {appMoving(curl, "curl", 200'000'000, 1000)}}},
          AppDayEntry{"curl", std::nullopt, 200'000'000, 1000}},
         {"growth between ticks, every tick",
-         {{0s, {app(curl, "curl", 100)}}, {2s, {app(curl, "curl", 400)}}, {4s, {app(curl, "curl", 1000)}}},
+         {{0s, {appMoving(curl, "curl", 100)}}, {2s, {appMoving(curl, "curl", 400)}}, {4s, {appMoving(curl, "curl", 1000)}}},
          AppDayEntry{"curl", std::nullopt, 900, 0}},
         {"a counter that went back credits nothing and counts on from there",
-         {{0s, {app(curl, "curl", 900)}}, {2s, {app(curl, "curl", 300)}}, {4s, {app(curl, "curl", 700)}}},
+         {{0s, {appMoving(curl, "curl", 900)}}, {2s, {appMoving(curl, "curl", 300)}}, {4s, {appMoving(curl, "curl", 700)}}},
          AppDayEntry{"curl", std::nullopt, 400, 0}},
         {"an app gone for a tick counts its bytes from zero when it is back",
-         {{0s, {app(curl, "curl", 100)}}, {2s, {}}, {4s, {app(curl, "curl", 250)}}},
+         {{0s, {appMoving(curl, "curl", 100)}}, {2s, {}}, {4s, {appMoving(curl, "curl", 250)}}},
          AppDayEntry{"curl", std::nullopt, 250, 0}},
         {"a gap longer than 30 s sets a new start",
-         {{0s, {app(curl, "curl", 100)}}, {60s, {app(curl, "curl", 5000)}}, {62s, {app(curl, "curl", 5100)}}},
+         {{0s, {appMoving(curl, "curl", 100)}}, {60s, {appMoving(curl, "curl", 5000)}}, {62s, {appMoving(curl, "curl", 5100)}}},
          AppDayEntry{"curl", std::nullopt, 100, 0}},
         {"local bytes kept apart, never more than the bytes",
-         {{0s, {app(curl, "curl", 100, 10, std::nullopt, 100, 10)}},
-          {2s, {app(curl, "curl", 1100, 30, std::nullopt, 600, 30)}}},
+         {{0s, {appMoving(curl, "curl", 100, 10, std::nullopt, 100, 10)}},
+          {2s, {appMoving(curl, "curl", 1100, 30, std::nullopt, 600, 30)}}},
          AppDayEntry{"curl", std::nullopt, 1000, 20, 500, 20}},
     };
     for (const Case& c : cases) {
@@ -187,8 +187,8 @@ TEST_F(NetworkHistoryStoreTest, ADayOfMoreThan200AppsKeeps199AndFoldsTheRest) {
     for (const Case& c : {Case{"no unidentified", false, 200}, Case{"unidentified among the largest", true, 199}}) {
         NetworkHistoryStore store(path());
         std::vector<AppBandwidth> apps;
-        for (int i = 0; i < 250; ++i) apps.push_back(app("/bin/app" + std::to_string(i), "app", 1000 - i));
-        if (c.unidentifiedAmongTop) apps.push_back(app("unidentified", "Everything else", 5000));
+        for (int i = 0; i < 250; ++i) apps.push_back(appMoving("/bin/app" + std::to_string(i), "app", 1000 - i));
+        if (c.unidentifiedAmongTop) apps.push_back(appMoving("unidentified", "Everything else", 5000));
         const Date t0 = utc(2026, 12, 16, 12);
         store.recordApps({}, t0);
         store.recordApps(apps, t0 + 1s);
@@ -242,7 +242,7 @@ TEST_F(NetworkHistoryStoreTest, TheFileIsWrittenAtTheFirstRecordedSampleAndReadB
         EXPECT_FALSE(std::filesystem::exists(path()));
         const Date t0 = utc(2026, 12, 16, 12);
         store.recordApps({}, t0);
-        store.recordApps({app("/bin/a", "a", 1, 3, std::nullopt, 1, 0), app("/x.app", "X", 1, 0, "/x.app")}, t0 + 2s);
+        store.recordApps({appMoving("/bin/a", "a", 1, 3, std::nullopt, 1, 0), appMoving("/x.app", "X", 1, 0, "/x.app")}, t0 + 2s);
         store.recordGlobal(t0, 1, 1);
         store.recordGlobal(t0 + 2s, 1.0 / 3, 2);
         waitForSaves(store, 1);
@@ -340,7 +340,7 @@ TEST_F(NetworkHistoryStoreTest, SavesComeAtMostEvery120SecondsAndFlushWritesOnly
     waitForSaves(store, 3);
     EXPECT_EQ(store.savesDone(), 3u) << "the periodic save left nothing for the flush";
     store.recordApps({}, at);
-    store.recordApps({app("/bin/z", "z", 9)}, at + 1s);
+    store.recordApps({appMoving("/bin/z", "z", 9)}, at + 1s);
     store.flush();
     EXPECT_EQ(store.savesDone(), 4u);
     const auto written = NetworkHistoryFile::decode(readAll(path()));

@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using Counters = NetworkUsageScanner::Counters;
 
-TrackedProcess process(std::int32_t pid, std::string path, SpawnerKind kind = SpawnerKind::user) {
+TrackedProcess scannedProcess(std::int32_t pid, std::string path, SpawnerKind kind = SpawnerKind::user) {
     TrackedProcess p;
     p.pid = pid;
     p.comm = path.substr(path.rfind('/') + 1);
@@ -30,7 +30,7 @@ const Date kStart = Date{} + 1'000'000s;
 
 TEST(NetworkUsageScannerTest, RatesAreMeasuredAgainstThePreviousScan) {
     NetworkUsageScanner scanner(nullptr, nullptr);
-    const ProcessSnapshot snapshot(kStart, {process(10, "/usr/bin/fetcher"), process(11, "/usr/bin/late")});
+    const ProcessSnapshot snapshot(kStart, {scannedProcess(10, "/usr/bin/fetcher"), scannedProcess(11, "/usr/bin/late")});
     auto first = scanner.fold({{10, {5'000'000, 40}}}, &snapshot, kStart);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].downBps, 0) << "the first scan has nothing to measure against";
@@ -58,10 +58,10 @@ TEST(NetworkUsageScannerTest, ProcessesFoldIntoTheirApps) {
         return std::nullopt;
     };
     const ProcessSnapshot snapshot(
-        kStart, {process(21, "/Applications/Editor.app/Contents/Frameworks/Worker.app/Contents/MacOS/Worker"),
-                 process(20, "/Applications/Editor.app/Contents/MacOS/Editor", SpawnerKind::editor),
-                 process(30, "/usr/sbin/exampled", SpawnerKind::daemon),
-                 process(40, "/usr/lib/chat/chat-bin"), process(50, "")});
+        kStart, {scannedProcess(21, "/Applications/Editor.app/Contents/Frameworks/Worker.app/Contents/MacOS/Worker"),
+                 scannedProcess(20, "/Applications/Editor.app/Contents/MacOS/Editor", SpawnerKind::editor),
+                 scannedProcess(30, "/usr/sbin/exampled", SpawnerKind::daemon),
+                 scannedProcess(40, "/usr/lib/chat/chat-bin"), scannedProcess(50, "")});
     const auto apps = scanner.fold({{21, {10, 0}}, {20, {10, 0}}, {30, {5, 0}}, {40, {4, 0}}, {50, {3, 0}},
                                     {60, {2, 0}}, {70, {0, 0}}},
                                    &snapshot, kStart, desktopApp);
@@ -93,11 +93,11 @@ TEST(NetworkUsageScannerTest, ProcessesFoldIntoTheirApps) {
 
 TEST(NetworkUsageScannerTest, AProcessBornSinceTheSnapshotIsReadOnTheSpot) {
     NetworkUsageScanner scanner(nullptr, nullptr);
-    const ProcessSnapshot snapshot(kStart, {process(10, "/usr/bin/known")});
+    const ProcessSnapshot snapshot(kStart, {scannedProcess(10, "/usr/bin/known")});
     std::vector<std::int32_t> asked;
     auto readMissing = [&asked](std::int32_t pid) -> std::optional<TrackedProcess> {
         asked.push_back(pid);
-        if (pid == 11) return process(11, "/usr/bin/curl");
+        if (pid == 11) return scannedProcess(11, "/usr/bin/curl");
         return std::nullopt;  // pid 12 ended between the socket walk and the read
     };
     const auto apps = scanner.fold({{10, {1, 0}}, {11, {200, 0, 200, 0}}, {12, {7, 0}}}, &snapshot, kStart, {},
@@ -127,8 +127,8 @@ TEST(NetworkUsageScannerTest, ALoneProcessIsReadFromTheRealTable) {
 
 TEST(NetworkUsageScannerTest, BusiestFirstThenLargestTotalAndIdleAppsLeftOut) {
     NetworkUsageScanner scanner(nullptr, nullptr);
-    const ProcessSnapshot snapshot(kStart, {process(1, "/bin/a"), process(2, "/bin/b"), process(3, "/bin/c"),
-                                            process(4, "/bin/d")});
+    const ProcessSnapshot snapshot(kStart, {scannedProcess(1, "/bin/a"), scannedProcess(2, "/bin/b"), scannedProcess(3, "/bin/c"),
+                                            scannedProcess(4, "/bin/d")});
     scanner.fold({{1, {0, 0}}, {2, {0, 0}}, {3, {0, 0}}, {4, {0, 0}}}, &snapshot, kStart);
     const auto apps = scanner.fold({{1, {100, 0}}, {2, {200, 100}}, {3, {100, 900}}, {4, {0, 0}}}, &snapshot,
                                    kStart + 1s);

@@ -2,6 +2,7 @@
 #include "overview/ColorFromHex.h"
 #include "overview/TileChart.h"
 #include "overview/WidgetState.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace vantry {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 WidgetReading reading(BentoWidget widget = BentoWidget::space) {

@@ -4,6 +4,7 @@
 #include "overview/WidgetMonthGridLayout.h"
 #include "overview/WidgetSegmentsLayout.h"
 #include "overview/WidgetTraceCurve.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 namespace vantry {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 
 // --- segments
 

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 using enum CleanTarget;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A defaults domain of its own, emptied for each test.

@@ -271,7 +271,7 @@ TEST(WhoseProcess, OnlyTheUsersOwnProcessIsOfferedInARealSession) {
 }
 
 // Writes a process folder the way /proc shows it.
-void writeProcess(const std::filesystem::path& root, std::int32_t pid, std::int32_t ppid, const std::string& comm,
+void writeProcessFiles(const std::filesystem::path& root, std::int32_t pid, std::int32_t ppid, const std::string& comm,
                   const std::string& cgroup, unsigned flags = 4194304) {
     const auto folder = root / std::to_string(pid);
     std::filesystem::create_directories(folder);
@@ -307,8 +307,8 @@ TEST(WhoseProcess, AServiceUnitsProcessIsEndedThroughItsUnitNeverOffered) {
         {507, "vim", "/user.slice/user-1000.slice/session-3.scope", 4194304, true},
         {508, "kworker/0:1", "/", 0x00200000, false},
     };
-    for (const auto& row : rows) writeProcess(root, row.pid, 300, row.comm, row.cgroup, row.flags);
-    writeProcess(root, 300, 1, "bash", "/user.slice/user-1000.slice/session-3.scope");
+    for (const auto& row : rows) writeProcessFiles(root, row.pid, 300, row.comm, row.cgroup, row.flags);
+    writeProcessFiles(root, 300, 1, "bash", "/user.slice/user-1000.slice/session-3.scope");
     std::ofstream(root / "stat") << "cpu  1 2 3 4 5 6 7 0 0 0\nbtime 1700000000\n";
 
     ProcessScanner::Sources sources;

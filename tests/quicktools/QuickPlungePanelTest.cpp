@@ -22,7 +22,7 @@ namespace {
 using enum SmartPlungeGroup;
 using Sizes = std::map<SmartPlungeGroup, std::int64_t>;
 
-Date at(int day) {
+Date dayAt(int day) {
     using namespace std::chrono;
     return sys_days{year{2026} / June / day} + hours(12);
 }
@@ -53,20 +53,20 @@ TEST(QuickPlungeFacts, RhythmSentencesQuoteTheFloorOnlyWhenScheduled) {
 TEST(QuickPlungeFacts, ReceiptAndComeBackLines) {
     SmartPlungeLedger never;
     never.lastRegrownBytes = 2'000'000;  // the come-back line follows the regrowth alone
-    EXPECT_EQ(QuickPlungeFacts::receiptLine(never, at(10)),
+    EXPECT_EQ(QuickPlungeFacts::receiptLine(never, dayAt(10)),
               "It hasn't run yet. Press Quick Plunge and it will leave a receipt.");
     EXPECT_EQ(QuickPlungeFacts::regrownLine(never),
               "2 MB of that has come back since. That's meant to happen, and it is why this is worth running again.");
 
     SmartPlungeLedger nothingFreed;
-    nothingFreed.lastRunAt = at(9);
+    nothingFreed.lastRunAt = dayAt(9);
     nothingFreed.lastFreedBytes = 0;
-    EXPECT_EQ(QuickPlungeFacts::receiptLine(nothingFreed, at(10)), "Last time it ran it freed Zero KB, yesterday");
+    EXPECT_EQ(QuickPlungeFacts::receiptLine(nothingFreed, dayAt(10)), "Last time it ran it freed Zero KB, yesterday");
 
     SmartPlungeLedger freed = nothingFreed;
-    freed.lastRunAt = at(7);
+    freed.lastRunAt = dayAt(7);
     freed.lastFreedBytes = 1'234'000'000;
-    EXPECT_EQ(QuickPlungeFacts::receiptLine(freed, at(10)), "Last time it ran it freed 1.23 GB, 3 days ago");
+    EXPECT_EQ(QuickPlungeFacts::receiptLine(freed, dayAt(10)), "Last time it ran it freed 1.23 GB, 3 days ago");
 
     for (const std::optional<std::int64_t> regrown : {std::optional<std::int64_t>{}, std::optional<std::int64_t>{0}}) {
         SmartPlungeLedger ledger;
@@ -117,7 +117,7 @@ TEST(QuickPlungeFacts, GroupsShownAndTotalFromTheLastScan) {
 class QuickPlungePanelView : public ::testing::Test {
 protected:
     std::unique_ptr<QuickPlungePanel> makePanel(bool withServices) {
-        auto panel = std::make_unique<QuickPlungePanel>([this] { ++seen; }, nullptr, [] { return at(10); });
+        auto panel = std::make_unique<QuickPlungePanel>([this] { ++seen; }, nullptr, [] { return dayAt(10); });
         if (withServices) KitEnvironment::setOverrides(panel.get(), {.services = &services});
         panel->resize(520, panel->heightForWidth(520) > 0 ? panel->heightForWidth(520) : 620);
         panel->show();
@@ -196,7 +196,7 @@ TEST_F(QuickPlungePanelView, TheReceiptLinksToCleanOnlyAfterARun) {
     auto panel = makePanel(true);
     EXPECT_FALSE(panel->link()->isVisible());
     SmartPlungeLedger ran;
-    ran.lastRunAt = at(9);
+    ran.lastRunAt = dayAt(9);
     ran.lastFreedBytes = 0;
     ran.lastRegrownBytes = 1'000;
     clean.setLedger(ran);

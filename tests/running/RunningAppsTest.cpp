@@ -1,3 +1,5 @@
+#include "RunningFixtures.h"
+
 #include "monitoring/ProcessFixtures.h"
 #include "running/AppCondition.h"
 #include "running/AppTile.h"
@@ -14,7 +16,7 @@ using namespace std::chrono_literals;
 using test::proc;
 using test::snap;
 
-const Date kNow = std::chrono::system_clock::from_time_t(1'700'000'000);
+using test::kRunningNow;
 
 TrackedProcess appProcess(std::int32_t pid, std::string exe, double resident = 0.5, double cpu = 0) {
     TrackedProcess p = proc(pid, "p" + std::to_string(pid));
@@ -33,7 +35,7 @@ TEST(RunningApps, GroupsByOwningBundleLeavingOutOwnProcessAndToolsOutsideBundles
                           appProcess(11, "/usr/bin/zsh"), helper,
                           appProcess(13, "/Applications/Vantry.app/Contents/MacOS/Vantry"),
                           appProcess(14, "/Applications/Bar.app.bundle/Contents/MacOS/Bar")});
-    auto apps = groupRunningApps(snapshot, {}, {}, std::nullopt, {"/Applications/Foo.app"}, kNow, 13);
+    auto apps = groupRunningApps(snapshot, {}, {}, std::nullopt, {"/Applications/Foo.app"}, kRunningNow, 13);
     ASSERT_EQ(apps.size(), 1u);  // Bar is not a regular app while the list is given
     EXPECT_EQ(apps[0].name, "Foo");
     EXPECT_EQ(apps[0].pids, (std::vector<std::int32_t>{10, 12}));
@@ -42,13 +44,13 @@ TEST(RunningApps, GroupsByOwningBundleLeavingOutOwnProcessAndToolsOutsideBundles
 
     auto names = [&](const std::set<std::string>& regular) {
         std::set<std::string> out;
-        for (const auto& app : groupRunningApps(snapshot, {}, {}, std::nullopt, regular, kNow, 13)) out.insert(app.name);
+        for (const auto& app : groupRunningApps(snapshot, {}, {}, std::nullopt, regular, kRunningNow, 13)) out.insert(app.name);
         return out;
     };
     // A ".app.bundle" owns its processes only as a known app.
     EXPECT_EQ(names({}), (std::set<std::string>{"Foo"}));
     EXPECT_EQ(names({"/Applications/Foo.app", "/Applications/Bar.app.bundle"}), (std::set<std::string>{"Foo", "Bar"}));
-    EXPECT_TRUE(groupRunningApps(std::nullopt, {}, {}, std::nullopt, {}, kNow, 1).empty());
+    EXPECT_TRUE(groupRunningApps(std::nullopt, {}, {}, std::nullopt, {}, kRunningNow, 1).empty());
 }
 
 TEST(RunningApps, ProcessOutsideEveryBundleJoinsTheDesktopAppItRunsAs) {
@@ -58,7 +60,7 @@ TEST(RunningApps, ProcessOutsideEveryBundleJoinsTheDesktopAppItRunsAs) {
             return ProcessApp{"/usr/share/applications/firefox.desktop", "Firefox"};
         return std::nullopt;
     };
-    auto apps = groupRunningApps(snapshot, {}, {}, std::nullopt, {}, kNow, 1, lookup);
+    auto apps = groupRunningApps(snapshot, {}, {}, std::nullopt, {}, kRunningNow, 1, lookup);
     ASSERT_EQ(apps.size(), 1u);
     EXPECT_EQ(apps[0].bundlePath, "/usr/share/applications/firefox.desktop");
     EXPECT_EQ(apps[0].name, "Firefox");
@@ -84,10 +86,10 @@ TEST(RunningApps, PauseStateAndLastUseFollowTheRules) {
         bool lastUsed;
     } cases[] = {{7200s, false, true}, {7199s, false, false}, {99999s, true, false}};
     for (const auto& c : cases) {
-        auto app = makeRunningApp("/A/Foo.app", {own}, {}, {{"/A/Foo.app", kNow - c.ago}},
-                                  c.frontmost ? std::optional<std::string>("/A/Foo.app") : std::nullopt, kNow);
+        auto app = makeRunningApp("/A/Foo.app", {own}, {}, {{"/A/Foo.app", kRunningNow - c.ago}},
+                                  c.frontmost ? std::optional<std::string>("/A/Foo.app") : std::nullopt, kRunningNow);
         EXPECT_EQ(app.lastUsed.has_value(), c.lastUsed) << c.ago.count();
-        EXPECT_EQ(*app.lastInFront, c.frontmost ? kNow : kNow - c.ago);
+        EXPECT_EQ(*app.lastInFront, c.frontmost ? kRunningNow : kRunningNow - c.ago);
     }
     EXPECT_EQ(runningAppName("/x/Bar.app.bundle"), "Bar");
     EXPECT_EQ(runningAppName("/x/tool"), "tool");
@@ -105,34 +107,34 @@ TEST(RunningApps, ConditionTakesTheFirstRuleThatHolds) {
 
     auto paused = base;
     paused.pause.paused = {1};
-    paused.lastUsed = kNow - 3h;
-    EXPECT_EQ(AppCondition::decide(paused, evidence, kNow).kind, K::quiet);
+    paused.lastUsed = kRunningNow - 3h;
+    EXPECT_EQ(AppCondition::decide(paused, evidence, kRunningNow).kind, K::quiet);
 
     auto awakeEvidence = evidence;
-    awakeEvidence.awake["/A/Foo.app"] = {kNow - 7200s, 7200};
+    awakeEvidence.awake["/A/Foo.app"] = {kRunningNow - 7200s, 7200};
     auto forgotten = base;
-    forgotten.lastUsed = kNow - 3h;
-    EXPECT_EQ(AppCondition::decide(forgotten, awakeEvidence, kNow).kind, K::keepingAwake);
+    forgotten.lastUsed = kRunningNow - 3h;
+    EXPECT_EQ(AppCondition::decide(forgotten, awakeEvidence, kRunningNow).kind, K::keepingAwake);
     awakeEvidence.awake["/A/Foo.app"].held = 7199;
-    EXPECT_EQ(AppCondition::decide(forgotten, awakeEvidence, kNow).kind, K::forgotten);
+    EXPECT_EQ(AppCondition::decide(forgotten, awakeEvidence, kRunningNow).kind, K::forgotten);
     auto smaller = forgotten;
     smaller.residentGB = 1.34;
-    EXPECT_EQ(AppCondition::decide(smaller, evidence, kNow).kind, K::working);
+    EXPECT_EQ(AppCondition::decide(smaller, evidence, kRunningNow).kind, K::working);
     auto noMemory = evidence;
     noMemory.installedGB = 0;
-    EXPECT_EQ(AppCondition::decide(forgotten, noMemory, kNow).kind, K::working);
+    EXPECT_EQ(AppCondition::decide(forgotten, noMemory, kRunningNow).kind, K::working);
 
     auto playing = evidence;
     playing.playing.insert("/A/Foo.app");
     auto recent = base;
-    recent.lastInFront = kNow - 60s;
-    EXPECT_EQ(AppCondition::decide(recent, playing, kNow).kind, K::playing);
-    EXPECT_EQ(AppCondition::decide(recent, evidence, kNow).kind, K::inUse);
-    recent.lastInFront = kNow - 301s;
-    EXPECT_EQ(AppCondition::decide(recent, evidence, kNow).kind, K::working);
+    recent.lastInFront = kRunningNow - 60s;
+    EXPECT_EQ(AppCondition::decide(recent, playing, kRunningNow).kind, K::playing);
+    EXPECT_EQ(AppCondition::decide(recent, evidence, kRunningNow).kind, K::inUse);
+    recent.lastInFront = kRunningNow - 301s;
+    EXPECT_EQ(AppCondition::decide(recent, evidence, kRunningNow).kind, K::working);
     auto unsampled = base;
     unsampled.cpuSampled = false;
-    EXPECT_EQ(AppCondition::decide(unsampled, evidence, kNow).kind, K::quiet);
+    EXPECT_EQ(AppCondition::decide(unsampled, evidence, kRunningNow).kind, K::quiet);
 }
 
 TEST(RunningApps, TilesOrderByGroupThenWeightPausedLastThenName) {
@@ -148,7 +150,7 @@ TEST(RunningApps, TilesOrderByGroupThenWeightPausedLastThenName) {
     };
     auto tiles = composeAppTiles({app("App 10", 1), app("Paused", 9, true), app("App 2", 1), app("Busy", 0.1, false, 50),
                                   app("Heavy", 3)},
-                                 {}, RunningReading::memory, kNow);
+                                 {}, RunningReading::memory, kRunningNow);
     std::vector<std::string> names;
     for (const auto& tile : tiles) names.push_back(tile.app.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Busy", "Heavy", "App 2", "App 10", "Paused"}));

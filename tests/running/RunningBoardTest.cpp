@@ -1,3 +1,5 @@
+#include "RunningFixtures.h"
+
 #include "apps/RecencyPhrases.h"
 #include "model/BentoLayout.h"
 #include "monitoring/ProcessFixtures.h"
@@ -31,7 +33,7 @@ using test::snap;
 using K = AppCondition::Kind;
 
 // 2023-11-14 22:13:20 UTC, a Tuesday.
-const Date kNow = std::chrono::system_clock::from_time_t(1'700'000'000);
+using test::kRunningNow;
 
 std::unique_ptr<icu::Calendar> utcCalendar() {
     UErrorCode status = U_ZERO_ERROR;
@@ -129,9 +131,9 @@ TEST(TileComposition, ReadingsPayoffNoteAndInstrumentFollowTheCondition) {
 
     // Keeping the computer awake: the held time leads, the metric lead steps down.
     auto awake = app("Awake", 1, 3);
-    evidence.awake[awake.bundlePath] = {kNow - 8100s, 8100};
+    evidence.awake[awake.bundlePath] = {kRunningNow - 8100s, 8100};
     evidence.awakeHours[awake.bundlePath] = {0, 0.5};
-    auto tiles = composeAppTiles({awake}, evidence, RunningReading::memory, kNow, *calendar);
+    auto tiles = composeAppTiles({awake}, evidence, RunningReading::memory, kRunningNow, *calendar);
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0].lead, (AppTileReading{"2 h 15 m", "your computer has been awake for this", false}));
     EXPECT_EQ(tiles[0].second, (AppTileReading{formatSizeGB(1), "hardly any memory", false}));
@@ -143,7 +145,7 @@ TEST(TileComposition, ReadingsPayoffNoteAndInstrumentFollowTheCondition) {
     // Under the battery reading the judgement stays with the battery reading.
     auto unsampled = app("Quiet", 1);
     unsampled.energySampled = false;
-    tiles = composeAppTiles({awake, unsampled}, evidence, RunningReading::battery, kNow, *calendar);
+    tiles = composeAppTiles({awake, unsampled}, evidence, RunningReading::battery, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].second->caption, "not read yet");
     EXPECT_TRUE(tiles[0].second->isJudgement);
     EXPECT_EQ(tiles[1].lead, (AppTileReading{"—", "not read yet", true}));
@@ -151,34 +153,34 @@ TEST(TileComposition, ReadingsPayoffNoteAndInstrumentFollowTheCondition) {
     auto sampled = unsampled;
     sampled.energySampled = true;
     sampled.energyImpact = 6;
-    tiles = composeAppTiles({sampled}, evidence, RunningReading::battery, kNow, *calendar);
+    tiles = composeAppTiles({sampled}, evidence, RunningReading::battery, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].lead, (AppTileReading{"A fair bit", "of your battery", true}));
 
     // Forgotten: the payoff, the note with its background items, the since chart.
     auto forgotten = app("Heavy", 3.2);
-    forgotten.lastUsed = forgotten.lastInFront = kNow - 3h;
+    forgotten.lastUsed = forgotten.lastInFront = kRunningNow - 3h;
     forgotten.pids = {1, 2, 3};
-    tiles = composeAppTiles({forgotten}, evidence, RunningReading::memory, kNow, *calendar);
+    tiles = composeAppTiles({forgotten}, evidence, RunningReading::memory, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].condition.kind, K::forgotten);
     EXPECT_EQ(tiles[0].payoff, (AppPayoff{"Closing it gives that memory back", "Closing it gives " + formatSizeGB(3.2) + " back"}));
-    EXPECT_EQ(tiles[0].note, RecencyPhrases::lastOpenPhrase(kNow - 3h, kNow, *calendar) + " · 2 background items");
+    EXPECT_EQ(tiles[0].note, RecencyPhrases::lastOpenPhrase(kRunningNow - 3h, kRunningNow, *calendar) + " · 2 background items");
     EXPECT_EQ(tiles[0].instrument, AppInstrument::since(3));
     EXPECT_EQ(tiles[0].sentence, "Not opened since this evening");
     EXPECT_EQ(tiles[0].lead, (AppTileReading{formatSizeGB(3.2), "a fifth of your memory", false}));
     EXPECT_EQ(tiles[0].second->value, "0%");
     forgotten.pids = {1};
-    EXPECT_EQ(composeAppTiles({forgotten}, evidence, RunningReading::memory, kNow, *calendar)[0].note,
-              RecencyPhrases::lastOpenPhrase(kNow - 3h, kNow, *calendar));
+    EXPECT_EQ(composeAppTiles({forgotten}, evidence, RunningReading::memory, kRunningNow, *calendar)[0].note,
+              RecencyPhrases::lastOpenPhrase(kRunningNow - 3h, kRunningNow, *calendar));
     // A moment after now counts as no time at all; no front time, no note.
-    forgotten.lastUsed = kNow + 1h;
+    forgotten.lastUsed = kRunningNow + 1h;
     forgotten.lastInFront.reset();
-    tiles = composeAppTiles({forgotten}, evidence, RunningReading::memory, kNow, *calendar);
+    tiles = composeAppTiles({forgotten}, evidence, RunningReading::memory, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].instrument, AppInstrument::since(0));
     EXPECT_FALSE(tiles[0].note);
 
     // Quiet: nothing to say, nothing to chart.
     auto quiet = app("Still", 0.1, 0.2);
-    tiles = composeAppTiles({quiet}, evidence, RunningReading::processor, kNow, *calendar);
+    tiles = composeAppTiles({quiet}, evidence, RunningReading::processor, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].condition.kind, K::quiet);
     EXPECT_FALSE(tiles[0].payoff || tiles[0].sentence || tiles[0].shortSentence);
     EXPECT_EQ(tiles[0].instrument, AppInstrument::of(AppInstrument::Kind::none));
@@ -186,18 +188,18 @@ TEST(TileComposition, ReadingsPayoffNoteAndInstrumentFollowTheCondition) {
 
     // In use draws its processor trail; working its ring; playing its waveform.
     auto recent = app("Recent", 0.2, 12.5);
-    recent.lastInFront = kNow - 60s;
+    recent.lastInFront = kRunningNow - 60s;
     evidence.processorTrail[recent.bundlePath] = {1, 2};
     auto busy = app("Busy", 0.2, 5);
     auto loud = app("Loud", 0.2);
     evidence.playing.insert(loud.bundlePath);
-    tiles = composeAppTiles({recent, busy, loud}, evidence, RunningReading::processor, kNow, *calendar);
+    tiles = composeAppTiles({recent, busy, loud}, evidence, RunningReading::processor, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].instrument, AppInstrument::trail({1, 2}));
     EXPECT_EQ(tiles[0].lead, (AppTileReading{"13%", "working hard", false}));
     EXPECT_EQ(tiles[1].instrument, AppInstrument::of(AppInstrument::Kind::ring));
     EXPECT_EQ(tiles[2].instrument, AppInstrument::of(AppInstrument::Kind::waveform));
     EXPECT_EQ(tiles[2].sentence, "Playing");
-    EXPECT_TRUE(composeAppTiles({}, evidence, RunningReading::memory, kNow, *calendar).empty());
+    EXPECT_TRUE(composeAppTiles({}, evidence, RunningReading::memory, kRunningNow, *calendar).empty());
 }
 
 TEST(ProcessorTrail, SamplesPerAppAndKeepsTheNewestTwenty) {
@@ -224,13 +226,13 @@ TEST(ProcessorTrail, SamplesPerAppAndKeepsTheNewestTwenty) {
 
 TEST(BoardScope, ScopeLedgerAndHeadlineCountEveryTile) {
     auto forgotten = app("Heavy", 4);
-    forgotten.lastUsed = kNow - 3h;
+    forgotten.lastUsed = kRunningNow - 3h;
     auto paused = app("Held", 1);
     paused.pause = {{}, {100}};
     auto busy = app("Busy", 1, 20);
     AppBentoEvidence evidence;
     evidence.installedGB = 16;
-    auto tiles = composeAppTiles({forgotten, paused, busy}, evidence, RunningReading::memory, kNow);
+    auto tiles = composeAppTiles({forgotten, paused, busy}, evidence, RunningReading::memory, kRunningNow);
 
     auto names = [](const std::vector<AppTile>& kept) {
         std::vector<std::string> out;
@@ -476,7 +478,7 @@ TEST(RunningPass, NarrowsShownTilesButCountsEveryApp) {
     AppBentoEvidence evidence;
     evidence.installedGB = 8;
     auto pass = RunningAppsPass::compute({paused, firefox}, evidence, RunningReading::memory, AppBentoScope::everything,
-                                         "  fire\n", kNow, *calendar);
+                                         "  fire\n", kRunningNow, *calendar);
     EXPECT_EQ(pass.ids(), (std::vector<std::string>{"/A/Firefox.app"}));
     EXPECT_EQ(pass.all.size(), 2u);
     EXPECT_EQ(pass.headline.lead, "2 apps are open.");
@@ -487,15 +489,15 @@ TEST(RunningPass, NarrowsShownTilesButCountsEveryApp) {
               (std::vector<SelectedAppRecord>{{"/A/Firefox.app", "Firefox", "/A/Firefox.app", true}}));
 
     EXPECT_EQ(RunningAppsPass::compute({paused, firefox}, evidence, RunningReading::memory, AppBentoScope::everything,
-                                       "   ", kNow, *calendar)
+                                       "   ", kRunningNow, *calendar)
                   .tiles.size(),
               2u);
-    pass = RunningAppsPass::compute({firefox}, evidence, RunningReading::memory, AppBentoScope::paused, "", kNow, *calendar);
+    pass = RunningAppsPass::compute({firefox}, evidence, RunningReading::memory, AppBentoScope::paused, "", kRunningNow, *calendar);
     EXPECT_TRUE(pass.tiles.empty());
     EXPECT_EQ(pass.headline.lead, "1 app is open.");
     // The arrangement puts the pinned order first.
     pass = RunningAppsPass::compute({paused, firefox}, evidence, RunningReading::memory, AppBentoScope::everything, "",
-                                    kNow, *calendar, [](std::vector<AppTile> tiles) {
+                                    kRunningNow, *calendar, [](std::vector<AppTile> tiles) {
                                         std::reverse(tiles.begin(), tiles.end());
                                         return tiles;
                                     });
@@ -512,10 +514,10 @@ TEST(RunningPass, AwakeEvidenceTakesTheLongestAwakeHolderAndTodaysShares) {
                                                        {201, "firefox", "PreventSystemSleep", 3600},
                                                        {201, "firefox", "BackgroundTask", 99999},
                                                        {300, "other", "PreventSystemSleep", 9000}};
-    auto claims = awakeClaims({firefox}, holders, kNow);
+    auto claims = awakeClaims({firefox}, holders, kRunningNow);
     ASSERT_EQ(claims.size(), 1u);
-    EXPECT_EQ(claims["/A/Firefox.app"], (AppBentoEvidence::AwakeClaim{kNow - 1h, 3600}));
-    EXPECT_TRUE(awakeClaims({firefox}, std::nullopt, kNow).empty());
+    EXPECT_EQ(claims["/A/Firefox.app"], (AppBentoEvidence::AwakeClaim{kRunningNow - 1h, 3600}));
+    EXPECT_TRUE(awakeClaims({firefox}, std::nullopt, kRunningNow).empty());
 
     std::vector<AwakeHour> hours(3);
     hours[0].hour = 5;

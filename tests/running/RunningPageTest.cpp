@@ -42,7 +42,7 @@ namespace {
 
 using Call = test::RecordingProcesses::Call;
 
-TrackedProcess appProcess(std::int32_t pid, const std::string& app, double gb, double cpu = 0) {
+TrackedProcess residentProcess(std::int32_t pid, const std::string& app, double gb, double cpu = 0) {
     TrackedProcess p;
     p.pid = pid;
     p.uid = ::getuid();
@@ -78,9 +78,9 @@ protected:
     void scan(std::set<std::int32_t> paused = {}) {
         process.setSuspendedPids(std::move(paused));
         process.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(),
-                                            {appProcess(100, "Browser", 2, 30), appProcess(101, "Browser", 1, 5),
-                                             appProcess(200, "Mail", 0.8), appProcess(300, "Notes", 0.5),
-                                             appProcess(400, "Calc", 0.2)}));
+                                            {residentProcess(100, "Browser", 2, 30), residentProcess(101, "Browser", 1, 5),
+                                             residentProcess(200, "Mail", 0.8), residentProcess(300, "Notes", 0.5),
+                                             residentProcess(400, "Calc", 0.2)}));
         QApplication::processEvents();
     }
     AppTileCard* card(const std::string& app) const { return view->grid()->card(bundle(app)); }
@@ -243,9 +243,9 @@ TEST_F(RunningPage, ControlClickPicksAndTheSelectionBarActsOnTheAppsShown) {
 
     // While picking, the order stays put even when Calc grows.
     process.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(),
-                                        {appProcess(100, "Browser", 2, 30), appProcess(101, "Browser", 1, 5),
-                                         appProcess(200, "Mail", 0.8), appProcess(300, "Notes", 0.5),
-                                         appProcess(400, "Calc", 9)}));
+                                        {residentProcess(100, "Browser", 2, 30), residentProcess(101, "Browser", 1, 5),
+                                         residentProcess(200, "Mail", 0.8), residentProcess(300, "Notes", 0.5),
+                                         residentProcess(400, "Calc", 9)}));
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Browser", "Mail", "Notes", "Calc"}));
 
     // The pointer goes from the board to the selection bar.

@@ -42,9 +42,9 @@ namespace {
 using namespace std::chrono_literals;
 using Call = test::RecordingProcesses::Call;
 
-const Date kNow = std::chrono::system_clock::now();
+const Date kShownAt = std::chrono::system_clock::now();
 
-RunningApp app(const std::string& name, double gb, double cpu = 0, bool paused = false) {
+RunningApp tileApp(const std::string& name, double gb, double cpu = 0, bool paused = false) {
     RunningApp a;
     a.bundlePath = "/Applications/" + name + ".app";
     a.name = name;
@@ -69,10 +69,10 @@ struct Tiles {
 Tiles tiles() {
     AppBentoEvidence evidence;
     evidence.installedGB = 16;
-    auto forgotten = app("Heavy", 3.2);
-    forgotten.lastUsed = forgotten.lastInFront = kNow - 3h;
-    auto all = composeAppTiles({forgotten, app("Busy", 0.5, 12), app("Still", 0.1), app("Held", 0.3, 0, true)},
-                               evidence, RunningReading::memory, kNow);
+    auto forgotten = tileApp("Heavy", 3.2);
+    forgotten.lastUsed = forgotten.lastInFront = kShownAt - 3h;
+    auto all = composeAppTiles({forgotten, tileApp("Busy", 0.5, 12), tileApp("Still", 0.1), tileApp("Held", 0.3, 0, true)},
+                               evidence, RunningReading::memory, kShownAt);
     auto byName = [&](const std::string& name) {
         for (const auto& tile : all)
             if (tile.app.name == name) return tile;
@@ -284,16 +284,16 @@ TEST_F(TileViews, TheCommandsFollowThePauseState) {
         for (QAction* action : menu->actions()) out << (action->isSeparator() ? QString("-") : action->text());
         return out;
     };
-    std::unique_ptr<QMenu> menu(commands.build(app("Notes", 1)));
+    std::unique_ptr<QMenu> menu(commands.build(tileApp("Notes", 1)));
     EXPECT_EQ(items(menu.get()), (QStringList{"Pause Notes", "Quit Notes", "-", "Show details", "Show in Files"}));
     for (QAction* action : menu->actions()) action->trigger();
     EXPECT_EQ(called, (std::vector<std::string>{"pause", "quit", "details", "reveal"}));
 
-    auto both = app("Notes", 1, 0, true);
+    auto both = tileApp("Notes", 1, 0, true);
     both.pause.pausable = {701};
     menu.reset(commands.build(both));
     EXPECT_EQ(items(menu.get()).front(), "Resume Notes");
-    auto neither = app("Notes", 1);
+    auto neither = tileApp("Notes", 1);
     neither.pause = {};
     commands.details = {};
     menu.reset(commands.build(neither));
@@ -334,7 +334,7 @@ TEST_F(TileViews, TheDetailSheetActsOnTheScanShownAndFollowsIt) {
         p.startTime = 5000 + static_cast<std::uint64_t>(pid);
         return p;
     };
-    state.setSnapshot(ProcessSnapshot(kNow, {process(80, 1), process(81, 0.5)}));
+    state.setSnapshot(ProcessSnapshot(kShownAt, {process(80, 1), process(81, 0.5)}));
     int navigated = 0;
     auto* sheet = new AppDetailSheet("/Applications/Notes.app", state, [&] { ++navigated; });
     host(sheet, {380, 900});
@@ -368,7 +368,7 @@ TEST_F(TileViews, TheDetailSheetActsOnTheScanShownAndFollowsIt) {
     EXPECT_EQ(navigated, 1);
 
     // The app quits: only the hero is left.
-    state.setSnapshot(ProcessSnapshot(kNow, {}));
+    state.setSnapshot(ProcessSnapshot(kShownAt, {}));
     EXPECT_FALSE(sheet->reading());
     EXPECT_TRUE(sheet->actions().isEmpty());
     auto heroes = sheet->findChildren<DetailSheetHero*>();

@@ -92,7 +92,7 @@ TEST(DesktopDashboardView, TheSidebarsToolsRowOpensTheToolsPageWhichRefreshesEac
 
 TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {
     Dashboard dashboard;
-    test::FakeCleanService clean;
+    test::FakeShellCleanService clean;
     dashboard.fake.services.clean = &clean;
     dashboard.show();
     SidebarRow* row = dashboard.view->sidebar()->row(DesktopSection::clean);

@@ -128,7 +128,7 @@ TEST(DesktopDashboardView, EveryPageNotYetBuiltShowsItsPlaceholderUnderItsTitle)
 
 TEST(DesktopDashboardView, TheCleanPageAsksForFullDiskAccessOnlyWhenItIsRecordedAsMissing) {
     Dashboard dashboard;
-    test::FakeCleanService clean;
+    test::FakeShellCleanService clean;
     dashboard.fake.services.clean = &clean;
     dashboard.show();
     dashboard.model.navigate(DesktopSection::clean);

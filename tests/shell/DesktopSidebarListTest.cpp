@@ -155,7 +155,7 @@ TEST(DesktopSidebarList, TheCleanBadgeFollowsTheCleanService) {
     DesktopSidebarList list(model);
     SidebarRow* clean = list.row(DesktopSection::clean);
     test::FakeShellServices fake;
-    test::FakeCleanService service;
+    test::FakeShellCleanService service;
     fake.services.clean = &service;
     KitEnvironment::setOverrides(&list, EnvironmentOverrides{.services = &fake.services});
     EXPECT_EQ(clean->badge(), SidebarBadge::none());

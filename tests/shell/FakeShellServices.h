@@ -22,7 +22,7 @@ namespace vantry::test {
 
 // The clean service's scan as the sidebar reads it, changed by the test,
 // with the signals of the real service.
-class FakeCleanService final : public QObject, public CleanServicing {
+class FakeShellCleanService final : public QObject, public CleanServicing {
     Q_OBJECT
 public:
     void setScan(bool scanning, std::optional<CleanScanProgress> progress, std::optional<CleanScanSnapshot> snapshot) {

@@ -17,9 +17,7 @@ namespace {
 using Status = PermissionStatus;
 
 // Runs what the coordinator and its waiters queued on the event loop.
-void pump() {
-    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
-}
+using test::pump;
 
 std::vector<std::string> permissionLines() {
     std::vector<std::string> lines;

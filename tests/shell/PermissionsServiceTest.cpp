@@ -25,9 +25,7 @@ namespace {
 
 using Status = PermissionStatus;
 
-void pump() {
-    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
-}
+using test::pump;
 
 class FakeProbes final : public PermissionProbing {
 public:

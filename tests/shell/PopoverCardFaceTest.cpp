@@ -11,7 +11,7 @@ namespace vantry {
 namespace {
 
 using namespace PopoverCardFace;
-using Kind = ValueArea::Kind;
+using AreaKind = ValueArea::Kind;
 
 WidgetEvidenceRow row(const std::string& id) { return {id, WidgetArtworkRef::symbol("app"), id, std::nullopt, {}}; }
 
@@ -30,25 +30,25 @@ TEST(PopoverCardFace, EachArchetypeFillsItsValueArea) {
     struct Case {
         const char* what;
         WidgetContent content;
-        Kind kind;
+        AreaKind kind;
         std::string text;  // the figure's value or the sentence
         std::string spoken;
     };
     const std::vector<Case> cases{
-        {"split: figure, caption spoken after the value (not the unit)", split, Kind::figure, "42",
+        {"split: figure, caption spoken after the value (not the unit)", split, AreaKind::figure, "42",
          "42, of memory in use"},
-        {"dial: figure and its headline", dial, Kind::figure, "Calm", "Calm, Nothing is slowing it"},
-        {"sentence: the sentence", sentence, Kind::sentence, "Three apps were never opened",
+        {"dial: figure and its headline", dial, AreaKind::figure, "Calm", "Calm, Nothing is slowing it"},
+        {"sentence: the sentence", sentence, AreaKind::sentence, "Three apps were never opened",
          "Three apps were never opened"},
-        {"list: the found count", list, Kind::figure, "12", "12, 4.1 GB in all"},
-        {"proposal with a caption only", captioned, Kind::sentence, "Empty for now", "Empty for now"},
-        {"proposal with artworks only: three of them, nothing spoken", artworkOnly, Kind::artwork, "", ""},
-        {"proposal with nothing", bare, Kind::nothing, "", ""},
+        {"list: the found count", list, AreaKind::figure, "12", "12, 4.1 GB in all"},
+        {"proposal with a caption only", captioned, AreaKind::sentence, "Empty for now", "Empty for now"},
+        {"proposal with artworks only: three of them, nothing spoken", artworkOnly, AreaKind::artwork, "", ""},
+        {"proposal with nothing", bare, AreaKind::nothing, "", ""},
     };
     for (const auto& c : cases) {
         const ValueArea area = valueArea(c.content);
         EXPECT_EQ(area.kind, c.kind) << c.what;
-        EXPECT_EQ(area.kind == Kind::figure ? area.figure->value : area.sentence, c.text) << c.what;
+        EXPECT_EQ(area.kind == AreaKind::figure ? area.figure->value : area.sentence, c.text) << c.what;
         EXPECT_EQ(spokenValue(c.content), c.spoken) << c.what;
     }
     EXPECT_EQ(valueArea(artworkOnly).artworks.size(), 3u);

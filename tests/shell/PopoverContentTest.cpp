@@ -27,8 +27,8 @@ using namespace popovertest;
 
 // A popover over a model of its own, the board holding `widgets`, with a
 // fake shell that records what opens.
-struct Popover {
-    explicit Popover(std::vector<W> widgets = {W::battery, W::apps, W::downloads, W::awake, W::wifi, W::bin}) {
+struct ContentPopover {
+    explicit ContentPopover(std::vector<W> widgets = {W::battery, W::apps, W::downloads, W::awake, W::wifi, W::bin}) {
         test::ensureApp();
         AppDefaults::useTestSuite();
         BentoBoard made;
@@ -65,7 +65,7 @@ struct Popover {
 };
 
 TEST(PopoverContent, TheDoorExpandsTheShowLessCollapsesAndEscapeCollapsesBeforeClosing) {
-    Popover popover;
+    ContentPopover popover;
     popover.setDocket(looked({task(DocketTaskKind::updates, "updates")}));
     EXPECT_EQ(popover.seen, 1) << "the digest notes what the board shows";
     EXPECT_FALSE(popover.view->expanded());
@@ -97,7 +97,7 @@ TEST(PopoverContent, TheDoorExpandsTheShowLessCollapsesAndEscapeCollapsesBeforeC
 
 TEST(PopoverContent, TheBoardViewGrowsAndShrinksWithItsSpringOrAtOnceUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
-        Popover popover({W::battery, W::apps, W::downloads, W::awake, W::wifi, W::bin, W::network, W::devices,
+        ContentPopover popover({W::battery, W::apps, W::downloads, W::awake, W::wifi, W::bin, W::network, W::devices,
                          W::permissions, W::updates, W::temperature, W::restart});
         EnvironmentOverrides overrides = KitEnvironment::overridesOf(popover.view.get());
         overrides.reduceMotion = reduceMotion;
@@ -151,7 +151,7 @@ TEST(PopoverContent, TheBandDecidesWhetherTheBoardOpensAllClear) {
          looked({task(DocketTaskKind::almostOutOfSpace, "space")}), true, false, false},
     };
     for (const auto& c : cases) {
-        Popover popover({W::battery, W::space, W::awake});
+        ContentPopover popover({W::battery, W::space, W::awake});
         popover.setDocket(c.docket);
         EXPECT_EQ(popover.view->band()->isVisible(), c.bandShown) << c.what;
         EXPECT_EQ(popover.view->board()->cardFor("all-clear") != nullptr, c.allClear) << c.what;
@@ -160,7 +160,7 @@ TEST(PopoverContent, TheBandDecidesWhetherTheBoardOpensAllClear) {
 }
 
 TEST(PopoverContent, ACardOpensItsPageAndTheMainWindow) {
-    Popover popover({W::battery, W::iCloud});
+    ContentPopover popover({W::battery, W::iCloud});
     popover.setDocket(looked({}));
     popover.model.setDesktopSection(DesktopSection::dashboard);
     popover.click(popover.view->board()->cardFor("iCloud"));
@@ -174,7 +174,7 @@ TEST(PopoverContent, ACardOpensItsPageAndTheMainWindow) {
 
 TEST(PopoverContent, ThePopoverIsSizedToItsContentWithinBounds) {
     const auto every = allCases<W>();
-    Popover popover({every.begin(), every.end()});
+    ContentPopover popover({every.begin(), every.end()});
     popover.setDocket(looked({}));
     ASSERT_FALSE(popover.fitted.empty());
     for (int height : popover.fitted) {
@@ -194,7 +194,7 @@ TEST(PopoverContent, ThePopoverIsSizedToItsContentWithinBounds) {
 }
 
 TEST(PopoverContent, FacesFollowAFreeUpRunOnAFakeClock) {
-    Popover popover;
+    ContentPopover popover;
     auto timers = std::make_shared<test::FakeSchedulerTimers>();
     FreeFlowControllerParts parts;
     parts.timers = timers;

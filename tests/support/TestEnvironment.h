@@ -3,10 +3,20 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace vantry::test {
+
+// A reading that is not a number, as a broken sensor or a division by nothing gives.
+// Runs the event loop's pending work, twenty rounds: enough for a queued
+// signal to reach a slot that posts another.
+inline void pump() {
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
+}
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The process-wide sandbox every test runs in.
 class TestEnvironment {

@@ -30,7 +30,7 @@ using test::findButton;
 using test::findText;
 using test::shownTexts;
 
-TrackedProcess process(std::int32_t pid, std::string name, double cpu, std::optional<double> wakeups,
+TrackedProcess namedProcess(std::int32_t pid, std::string name, double cpu, std::optional<double> wakeups,
                        SpawnerKind kind = SpawnerKind::user) {
     TrackedProcess p;
     p.pid = pid;
@@ -77,8 +77,8 @@ protected:
 };
 
 TEST_F(BatterySaverSheet, ListsPausedFirstThenTheHeaviestEligibleWithTheFooterCountingEveryPausedPid) {
-    scan({process(100, "Idle", 1, 0), process(101, "Hungry", 80, 100), process(102, "Frozen", 5, 1),
-          process(103, "daemon", 99, 99, SpawnerKind::daemon), process(104, "Browser", 30, 300)});
+    scan({namedProcess(100, "Idle", 1, 0), namedProcess(101, "Hungry", 80, 100), namedProcess(102, "Frozen", 5, 1),
+          namedProcess(103, "daemon", 99, 99, SpawnerKind::daemon), namedProcess(104, "Browser", 30, 300)});
     model.process().setSuspendedPids({102, 103, 999});
     open();
     std::vector<std::int32_t> listed;
@@ -119,7 +119,7 @@ TEST_F(BatterySaverSheet, WithoutScanOrBatteryItShowsTheEmptyLineAndDashes) {
 }
 
 TEST_F(BatterySaverSheet, RowButtonsActOnTheProcessOfTheScanShown) {
-    scan({process(101, "Hungry", 80, 100), process(102, "Frozen", 5, 1)});
+    scan({namedProcess(101, "Hungry", 80, 100), namedProcess(102, "Frozen", 5, 1)});
     model.process().setSuspendedPids({102});
     open();
     test::click(findButton(row(101), "Pause"));
@@ -133,7 +133,7 @@ TEST_F(BatterySaverSheet, RowButtonsActOnTheProcessOfTheScanShown) {
 }
 
 TEST_F(BatterySaverSheet, QuitAsksFirstAndNoKeyButEscapeAnswers) {
-    scan({process(101, "<b>Hungry & Co", 80, 100)});
+    scan({namedProcess(101, "<b>Hungry & Co", 80, 100)});
     open();
     auto* quit = findButton(row(101), "Quit");
     ASSERT_TRUE(quit);
@@ -176,12 +176,12 @@ TEST_F(BatterySaverSheet, AConfirmedQuitHandsOverTheProcessTheUserSaw) {
         std::vector<TrackedProcess> rescan;
     } cases[] = {
         {"gone", {}},
-        {"pid reused", {process(101, "Other", 1, 1)}},
+        {"pid reused", {namedProcess(101, "Other", 1, 1)}},
     };
     using Call = test::RecordingProcesses::Call;
     for (const auto& c : cases) {
         processes.calls.clear();
-        scan({process(101, "Hungry", 80, 100)});
+        scan({namedProcess(101, "Hungry", 80, 100)});
         open();
         sheet->requestQuit(sheet->rows().front());
         auto rescan = c.rescan;
@@ -207,7 +207,7 @@ TEST_F(BatterySaverSheet, EnergyStripChoosesThroughTheServiceAndRestsWhileBusy) 
 }
 
 TEST_F(BatterySaverSheet, WithoutServicesOnlyCloseAndTheConfirmationStillWork) {
-    scan({process(101, "Hungry", 80, 100)});
+    scan({namedProcess(101, "Hungry", 80, 100)});
     model.process().setSuspendedPids({101});
     open(false);
     test::click(findButton(row(101), "Resume"));

@@ -1,3 +1,5 @@
+#include "FakePreferenceStore.h"
+
 #include "tweaks/DesktopSettingsStore.h"
 
 #include "support/FakeCommandRunner.h"
@@ -26,7 +28,7 @@ using test::TempFolder;
 using V = PreferenceValue;
 
 constexpr const char* kSchema = "org.gnome.desktop.peripherals.keyboard";
-constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+using test::kKeyboard;
 
 std::string trimmedOutput(ShellResult result) {
     while (!result.out.empty() && result.out.back() == '\n') result.out.pop_back();

@@ -15,6 +15,9 @@
 
 namespace vantry::test {
 
+// The keyboard settings' domain, as the tweaks name it.
+inline constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+
 // Other programs' settings in memory, with the faults a desktop store can
 // show: a key that holds a value no ledger can record, a write the desktop
 // refuses, keys that do not exist here. Every call is recorded.

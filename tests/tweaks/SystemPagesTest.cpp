@@ -1,3 +1,5 @@
+#include "FakePreferenceStore.h"
+
 #include "tweaks/views/DesktopSystemView.h"
 #include "checkup/views/SystemAttentionStrip.h"
 #include "tweaks/views/KeyboardSettingsPage.h"
@@ -31,7 +33,7 @@ using test::FakePreferenceStore;
 using test::RecordedToast;
 using V = PreferenceValue;
 
-constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+using test::kKeyboard;
 
 // The real services over settings in memory, and the toasts the pages show.
 struct Pages : test::SystemPageFixture {

@@ -12,7 +12,7 @@ using test::FakePreferenceStore;
 using test::MemoryLedgerStore;
 using V = PreferenceValue;
 
-constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+using test::kKeyboard;
 
 struct LedgerFixture : ::testing::Test {
     std::shared_ptr<FakePreferenceStore> prefs = std::make_shared<FakePreferenceStore>();

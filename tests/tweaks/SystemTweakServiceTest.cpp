@@ -14,7 +14,7 @@ using test::FakePreferenceStore;
 using test::MemoryLedgerStore;
 using V = PreferenceValue;
 
-constexpr const char* kKeyboard = "gsettings:org.gnome.desktop.peripherals.keyboard";
+using test::kKeyboard;
 
 QCoro::Task<TweakOutcome> applyAll(SystemTweakService& service, std::vector<PreferenceChange> changes) {
     co_return co_await service.apply(std::move(changes), kKeyboard);

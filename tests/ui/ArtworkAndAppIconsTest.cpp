@@ -18,7 +18,7 @@
 namespace vantry {
 namespace {
 
-InstalledApp app(const std::string& name, const std::string& bundlePath) {
+InstalledApp bundledApp(const std::string& name, const std::string& bundlePath) {
     return InstalledApp(bundlePath, name, bundlePath, std::nullopt, "1", 0, 0, {}, std::nullopt, std::nullopt, false,
                         false, "", false, std::nullopt);
 }
@@ -86,7 +86,7 @@ TEST_F(Artwork, AppIconsComeFromBundlesDesktopEntriesOrTheGenericIcon) {
     folder.mkdir("Foo.app/Contents/Resources");
     writeSquare(folder / "Foo.app/Contents/Resources/Foo.png", Qt::red, "png");
     EXPECT_EQ(centre(AppIcons::resolveAppIcon("x", folder / "Foo.app/Contents/MacOS/Foo", {}), 32), QColor(Qt::red));
-    EXPECT_EQ(centre(AppIcons::resolveAppIcon("Foo", std::nullopt, {app("Foo", folder / "Foo.app")}), 32),
+    EXPECT_EQ(centre(AppIcons::resolveAppIcon("Foo", std::nullopt, {bundledApp("Foo", folder / "Foo.app")}), 32),
               QColor(Qt::red));
 
     // A desktop entry found by its id stands for the bundle.

@@ -1,4 +1,5 @@
 #include "running/AppAccent.h"
+#include "support/TestEnvironment.h"
 #include "ui/Color.h"
 #include "ui/ColorMath.h"
 
@@ -10,7 +11,7 @@
 namespace vantry {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 TEST(ColorMath, HsbToRGB) {

@@ -35,7 +35,7 @@ const Screen& screen(const QString& name) {
 }
 
 // Everything of these pages that moves by itself, and whether it moves now.
-std::vector<bool> motion(QWidget* page) {
+std::vector<bool> galleryMotion(QWidget* page) {
     std::vector<bool> found;
     for (auto* loop : page->findChildren<LoopEffect*>()) found.push_back(loop->isLooping());
     for (auto* ring : page->findChildren<CircularProgress*>()) {
@@ -58,11 +58,11 @@ void checkPage(const QString& name, const QStringList& titles, const std::functi
         states(page.get());
         test::snapshot(page.get(), name + (scheme == ColorScheme::dark ? "-dark" : "-light"));
 
-        const auto shown = motion(page.get());
+        const auto shown = galleryMotion(page.get());
         EXPECT_FALSE(shown.empty());
         for (bool moving : shown) EXPECT_TRUE(moving);
         page->hide();
-        for (bool moving : motion(page.get())) EXPECT_FALSE(moving) << "hidden";
+        for (bool moving : galleryMotion(page.get())) EXPECT_FALSE(moving) << "hidden";
     }
 }
 

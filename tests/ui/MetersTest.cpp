@@ -1,6 +1,7 @@
 #include "KitTesting.h"
 
 #include "model/EnergyMode.h"
+#include "support/TestEnvironment.h"
 #include "ui/MeterShares.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/MeterBar.h"
@@ -20,7 +21,7 @@
 namespace vantry {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(MeterShares, TheBarFillsAndSpeaksItsShare) {

@@ -1,5 +1,6 @@
 #include "KitTesting.h"
 
+#include "support/TestEnvironment.h"
 #include "ui/SmoothSparklineTimeline.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/SmoothSparkline.h"
@@ -17,7 +18,7 @@ namespace vantry {
 namespace {
 
 using Timeline = SmoothSparklineTimeline;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 Timeline::Parameters params(std::optional<double> maxValue = std::nullopt, std::optional<double> window = std::nullopt,

@@ -10,7 +10,7 @@
 namespace vantry {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using test::kNaN;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 WorkingReadoutsModel counted(std::optional<double> completed, std::optional<double> working,

@@ -101,7 +101,7 @@ QString filePhrase(int count) {
         formatCountMessage(QObject::tr("{count, plural, one {# file} other {# files}}").toStdString(), count));
 }
 
-QString recoveryTitle(DiskRecovery recovery) {
+QString recoveryTileTitle(DiskRecovery recovery) {
     switch (recovery) {
         case DiskRecovery::comesBackByItself: return QObject::tr("Comes back on its own");
         case DiskRecovery::keptSomewhereElse: return QString::fromStdString(DiskWording::copyElsewhereTitle());
@@ -121,12 +121,12 @@ QWidget* recoveryShareRow(const RecoveryShare& share) {
     QHBoxLayout* row = nullptr;
     QWidget* holder = rowHolder(row);
     row->addWidget(sizeColumn(share.bytes), 0, Qt::AlignTop);
-    row->addLayout(twoLineStack(new KitText(recoveryTitle(share.recovery), FontSpec{13}, tokens::inkLabel),
+    row->addLayout(twoLineStack(new KitText(recoveryTileTitle(share.recovery), FontSpec{13}, tokens::inkLabel),
                             new KitText(filePhrase(share.fileCount), FontSpec{11, FontWeight::regular,
                                                                                FontDesign::monospaced},
                                         tokens::inkMuted)),
                    1);
-    return spokenRow(holder, bytesText(share.bytes) + QStringLiteral(", ") + recoveryTitle(share.recovery) +
+    return spokenRow(holder, bytesText(share.bytes) + QStringLiteral(", ") + recoveryTileTitle(share.recovery) +
                                  QStringLiteral(", ") + filePhrase(share.fileCount));
 }
 

@@ -50,7 +50,7 @@ CardSurface* dividedCard(const QList<QWidget*>& rows);
 QString filePhrase(int count);
 
 // The title of a way removed space comes back.
-QString recoveryTitle(DiskRecovery recovery);
+QString recoveryTileTitle(DiskRecovery recovery);
 // The sentence about a concern of the files that need the user.
 QString concernSentence(NeedsYouReason concern);
 
