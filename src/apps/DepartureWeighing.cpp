@@ -95,7 +95,7 @@ Verdict weigh(const Input& input) {
             running = input.running.contains(*id);
         }
         if (std::ranges::any_of(input.onDisk, [&](const BundleOnDisk& b) { return b.bundlePath == key; })) {
-            if (previous) verdict.back.push_back(name);
+            if (previous) verdict.back.push_back(record);
             continue;
         }
         if (id) {

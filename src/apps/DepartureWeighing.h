@@ -56,7 +56,7 @@ struct Verdict {
     std::map<std::string, Pending> pending;
     std::vector<AppLedgerRecord> gone;  // later lastSeen first, then name
     std::vector<std::pair<AppLedgerRecord, std::string>> moved;  // record, new path
-    std::vector<std::string> back;      // names of pending apps back at their path
+    std::vector<AppLedgerRecord> back;  // pending apps back at their path
     std::vector<std::pair<std::string, WaitReason>> startedWaiting;  // names
     std::vector<AppLedgerRecord> waiting;  // surveyed while they wait
 };

@@ -285,6 +285,25 @@ TEST_F(DepartureWatchTest, ADeliveryIsWeighedAppByApp) {
     }
 }
 
+TEST_F(DepartureWatchTest, AnAppBackAtItsPathIsHuntedAfreshNotFromWhileItWasAway) {
+    const std::string path = temp / "Applications/Tool.app";
+    const std::string id = "org.example." + tag;
+    leaveBehind(id);
+    setInstalled({app(path, id, "Toolmaker")});
+    start();
+    setInstalled({});
+    deliver({path});
+    ASSERT_TRUE(service().pendingDepartures().contains(path));
+    // Hunted while it waits out its window.
+    ASSERT_TRUE(harness.apps.footprints().contains(path));
+
+    setInstalled({app(path, id, "Toolmaker")});
+    deliver({path});
+    EXPECT_FALSE(service().pendingDepartures().contains(path));
+    EXPECT_FALSE(harness.apps.footprints().contains(path));
+    EXPECT_FALSE(harness.apps.footprintScanning().contains(path));
+}
+
 TEST_F(DepartureWatchTest, AnAppGoneOutsideTheTrashIsOfferedOnceAfterItsWindow) {
     const std::string path = temp / "Applications/Tool.app";
     const std::string id = "org.example." + tag;

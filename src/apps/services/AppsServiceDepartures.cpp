@@ -402,7 +402,13 @@ void AppsService::weighDepartures(const DirectorySurvey& survey,
     input.ownBundleID = MainBundle::bundleIdentifier();
     Verdict verdict = weigh(input);
 
-    for (const auto& name : verdict.back) watchLog().notice("{} is back where it was", pub(name));
+    for (const auto& record : verdict.back) {
+        watchLog().notice("{} is back where it was", pub(record.identity.displayName));
+        // What was hunted while it was away found its files gone: hunted
+        // again when next asked, and a hunt still running is dropped.
+        apps->removeFootprintScanning(record.bundlePath);
+        apps->removeFootprint(record.bundlePath);
+    }
     std::set<std::string> movedKeys;
     for (const auto& [record, newPath] : verdict.moved) {
         watchLog().notice("{} moved to {}; forgetting its old path", pub(record.identity.displayName), pub(newPath));
