@@ -115,6 +115,15 @@ public:
     }
     // A firmly attributed leftover in the sandbox's home, named after the identifier.
     void leaveBehind(const std::string& id) { made.push_back(test::leaveFirmLeftover(Places::current().home(), id)); }
+    // An app that leaves something behind, gone from its path outside the
+    // Trash: it waits out its window.
+    void leaveOutsideTheTrash(const std::string& path, const std::string& id) {
+        leaveBehind(id);
+        setInstalled({app(path, id, "Toolmaker")});
+        start();
+        setInstalled({});
+        deliver({path});
+    }
     void setInstalled(std::vector<InstalledApp> apps) {
         std::lock_guard lock(mutex);
         installed = std::move(apps);
@@ -288,11 +297,7 @@ TEST_F(DepartureWatchTest, ADeliveryIsWeighedAppByApp) {
 TEST_F(DepartureWatchTest, AnAppBackAtItsPathIsHuntedAfreshNotFromWhileItWasAway) {
     const std::string path = temp / "Applications/Tool.app";
     const std::string id = "org.example." + tag;
-    leaveBehind(id);
-    setInstalled({app(path, id, "Toolmaker")});
-    start();
-    setInstalled({});
-    deliver({path});
+    ASSERT_NO_FATAL_FAILURE(leaveOutsideTheTrash(path, id));
     ASSERT_TRUE(service().pendingDepartures().contains(path));
     // Hunted while it waits out its window.
     ASSERT_TRUE(harness.apps.footprints().contains(path));
@@ -307,11 +312,7 @@ TEST_F(DepartureWatchTest, AnAppBackAtItsPathIsHuntedAfreshNotFromWhileItWasAway
 TEST_F(DepartureWatchTest, AnAppGoneOutsideTheTrashIsOfferedOnceAfterItsWindow) {
     const std::string path = temp / "Applications/Tool.app";
     const std::string id = "org.example." + tag;
-    leaveBehind(id);
-    setInstalled({app(path, id, "Toolmaker")});
-    start();
-    setInstalled({});
-    deliver({path});
+    ASSERT_NO_FATAL_FAILURE(leaveOutsideTheTrash(path, id));
     ASSERT_TRUE(service().pendingDepartures().contains(path));
     EXPECT_TRUE(announcer.offers.empty());
 
