@@ -310,15 +310,16 @@ TEST(LinuxCheckupReadingsTest, ProcessSharesOfThisMachine) {
     EXPECT_TRUE(std::is_sorted(samples->begin(), samples->end(),
                                [](const auto& a, const auto& b) { return a.cpu > b.cpu; }));
     const std::string own = ProcessTable::system().readExecutablePath(::getpid());
-    auto mine = std::find_if(samples->begin(), samples->end(), [&own](const auto& sample) { return sample.path == own; });
+    // By pid: other copies of this test program may be running beside it.
+    auto mine = std::find_if(samples->begin(), samples->end(), [](const auto& sample) { return sample.pid == ::getpid(); });
     ASSERT_NE(mine, samples->end());
+    EXPECT_EQ(mine->path, own);
     // The kernel counts CPU time in clock ticks, so either end of the window may be off by one tick: on a
     // loaded machine, where the spinner gets little time, that is a large part of a small share.
     const double tickShare = 100.0 * 2.0 / double(ProcessTable::clockTicksPerSecond()) / 0.3;
     EXPECT_GT(mine->cpu, 0.5 * spentShare - tickShare) << "spent " << spentShare << " %";
     EXPECT_LT(mine->cpu, 1.5 * spentShare + tickShare + 5.0) << "spent " << spentShare << " %";
     EXPECT_EQ(mine->uid, ::geteuid());
-    EXPECT_EQ(mine->pid, ::getpid());
     // Within three seconds the same list serves again without reading.
     EXPECT_EQ(Linux::processSamples(bench.probes(), ProcessTable("/nonexistent"), now + seconds(1), milliseconds(0)).value(),
               *samples);
