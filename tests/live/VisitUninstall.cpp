@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace vantry::live {
@@ -149,6 +151,40 @@ std::optional<ScreenMap> waitFor(LiveRun& run, const std::function<bool(const Ma
     }
 }
 
+using WidgetWanted = std::function<bool(const MappedWidget&)>;
+
+// Holds the button `wanted` finds until `done` holds for the screen. A loaded
+// machine can hand the app the press late and the release at once, which the
+// button takes as a hold let go early; while it is still offered and nothing
+// is done, it is held again, as a person would. Null, with `failure` said,
+// when nothing was done after three holds.
+std::optional<ScreenMap> holdUntilDone(LiveRun& run, const WidgetWanted& wanted,
+                                       const std::function<bool(const ScreenMap&)>& done, const std::string& what,
+                                       std::string& failure) {
+    for (int hold = 1; hold <= 3; ++hold) {
+        auto map = run.screen();
+        const MappedWidget* button = map ? find(*map, wanted) : nullptr;
+        if (!button) {
+            failure = what + ": no button to hold";
+            return std::nullopt;
+        }
+        if (hold > 1) std::printf("live: uninstall: %s held again, hold %d did nothing\n", what.c_str(), hold - 1);
+        run.click(*button, kHoldMilliseconds);
+        for (int waited = 0;; waited += 400) {
+            map = run.screen();
+            if (map && done(*map)) return map;
+            if (waited >= 10000) break;
+            run.settle(400);
+        }
+        if (!map || !find(*map, wanted)) {
+            failure = what + ": the button went but no result showed in 10 s";
+            return std::nullopt;
+        }
+    }
+    failure = what + ": three holds of its button did nothing";
+    return std::nullopt;
+}
+
 // What the screen said of the app, read against where its files are now.
 void judge(LiveRun& run, const ScreenMap& map, const FixtureApp& app, const std::string& where) {
     const fs::path home = run.session().home();
@@ -223,12 +259,21 @@ void pass(LiveRun& run, const std::string& scheme) {
         return;
     }
     run.shoot(folder + "review.png");
-    run.click(*commit, kHoldMilliseconds);
-    auto result = waitFor(run, [](const MappedWidget& w) {
-        return w.className == QStringLiteral("vantry::CapsuleTextButton") && w.label() == QStringLiteral("Done");
-    }, 10000);
+    std::string failure;
+    auto result = holdUntilDone(
+        run, [](const MappedWidget& w) { return w.className == QStringLiteral("vantry::MeteredCommitButton") && w.enabled; },
+        [](const ScreenMap& map) {
+            return find(map, [](const MappedWidget& w) {
+                       return w.className == QStringLiteral("vantry::CapsuleTextButton") && w.label() == QStringLiteral("Done");
+                   }) != nullptr;
+        },
+        "the review of Driftnote", failure);
     run.shoot(folder + "run-result.png");
-    if (result) judge(run, *result, kFromList, "the run's result");
+    if (result) {
+        judge(run, *result, kFromList, "the run's result");
+    } else {
+        fail(run, failure);
+    }
     clickLabelled(run, QStringLiteral("Done"), QStringLiteral("vantry::CapsuleTextButton"));
     clickLabelled(run, QStringLiteral("Done"), QStringLiteral("vantry::CollectionSelectButton"));
     run.shoot(folder + "trash-bar.png");
@@ -253,11 +298,28 @@ void pass(LiveRun& run, const std::string& scheme) {
         return;
     }
     run.shoot(folder + "profile.png");
-    run.click(*remove, kHoldMilliseconds);
-    run.settle(2500);
-    if (auto receipt = run.screen()) {
+    auto removeButton = [](const MappedWidget& w) {
+        return w.className == QStringLiteral("vantry::HoldToConfirmButton") && w.enabled && w.label().startsWith(QStringLiteral("Remove"));
+    };
+    // Done once the removal is no longer offered and the receipt says where it went.
+    auto receipt = holdUntilDone(
+        run, removeButton,
+        [&](const ScreenMap& map) {
+            if (find(map, removeButton)) return false;
+            for (const QString& text : shownTexts(map))
+                if (text.contains(QStringLiteral("Trash")) || text.contains(QStringLiteral("for good")) ||
+                    text.contains(QStringLiteral("removed")) || text.startsWith(QStringLiteral("Deleted")))
+                    return true;
+            return false;
+        },
+        "Quillpad's profile", failure);
+    if (receipt) {
+        run.settle(500);  // the receipt's own motion
+        if (auto settled = run.screen()) receipt = settled;
         run.shoot(folder + "profile-receipt.png");
         judge(run, *receipt, kFromProfile, "the profile's receipt");
+    } else {
+        fail(run, failure);
     }
 
     // The record of runs, Devices and the Keyboard settings.

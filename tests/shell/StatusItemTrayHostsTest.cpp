@@ -80,6 +80,12 @@ public:
         }
     }
     bool started() const { return started_; }
+    // A program that has already ended: a tray host never ends by itself.
+    bool anyEnded() const {
+        for (const auto& process : processes_)
+            if (process->state() == QProcess::NotRunning) return true;
+        return false;
+    }
     // The last program: the one that draws the tray.
     qint64 drawerPid() const { return processes_.empty() ? 0 : processes_.back()->processId(); }
     std::string output() const {
@@ -251,12 +257,31 @@ void runBesideHost(const std::string& inChild, Tray kind) {
                   {"/usr/bin/trayer",
                    {"--edge", "top", "--align", "left", "--widthtype", "percent", "--width", "100", "--heighttype",
                     "pixel", "--height", "28", "--transparent", "true", "--alpha", "0", "--tint", "0xe8e8e8"}}};
-    TrayHost tray(programs, display.name(), bus.address());
-    ASSERT_TRUE(tray.started()) << tray.output();
-    const bool ready = test::pollUntil(
-        [&] { return kind == Tray::statusNotifier ? sniHostRegistered(bus.address()) : traySelectionOwned(display.name()); },
-        std::chrono::seconds(20));
-    ASSERT_TRUE(ready) << "the host did not come up: " << tray.output();
+    // A host that ends at once (trayer once could not open a display that
+    // answered a moment before, on a loaded machine) is started again; each
+    // ended start's output is kept for the failure.
+    std::unique_ptr<TrayHost> host;
+    std::string endedStarts;
+    bool ready = false;
+    for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+        xcb_connection_t* probe = display.connect();
+        ASSERT_NE(probe, nullptr) << "the display " << display.name() << " takes no clients\n" << endedStarts;
+        xcb_disconnect(probe);
+        host = std::make_unique<TrayHost>(programs, display.name(), bus.address());
+        ASSERT_TRUE(host->started()) << host->output();
+        ready = test::pollUntil(
+            [&] {
+                return host->anyEnded() ||
+                       (kind == Tray::statusNotifier ? sniHostRegistered(bus.address()) : traySelectionOwned(display.name()));
+            },
+            std::chrono::seconds(20));
+        if (host->anyEnded()) {
+            endedStarts += "start " + std::to_string(attempt + 1) + " ended at once: " + host->output() + "\n";
+            ready = false;
+        }
+    }
+    ASSERT_TRUE(ready) << "the host did not come up: " << endedStarts << host->output();
+    TrayHost& tray = *host;
 
     QProcess child;
     // Into a file, read at the end: the child logs much, and a full pipe
