@@ -216,10 +216,13 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
             result.snapshot.signersResolved = true;
             return result;
         }
-        // A process new this round keeps the evidence the cheap pass found
-        // unless a signer was added since.
+        // Without a new signer the cheap pass's judgement of the same
+        // processes stands (it was judged against the same round); a process
+        // new this round keeps the evidence the cheap pass found unless a
+        // signer was added since.
         ProcessSnapshot enriched =
-            applyVerdicts(signedSnapshot, previous.get(), std::nullopt, ProcessTable::system(), raw.get());
+            added ? applyVerdicts(signedSnapshot, previous.get(), std::nullopt, ProcessTable::system(), raw.get())
+                  : std::move(signedSnapshot);
         enriched.signersResolved = true;
         ProcessRankings rankings = buildRankings(enriched, ownPid);
         EnrichResult result{std::move(enriched), std::move(rankings)};
