@@ -4,8 +4,12 @@ namespace vantry {
 
 ProcessHistory::ProcessHistory(std::size_t capacity) : capacity_(capacity) {}
 
-void ProcessHistory::record(const ProcessSnapshot& snapshot) {
-    latest = snapshot;
+void ProcessHistory::record(const ProcessSnapshot& snapshot) { record(std::make_shared<const ProcessSnapshot>(snapshot)); }
+
+void ProcessHistory::record(std::shared_ptr<const ProcessSnapshot> shared) {
+    if (!shared) return;
+    latest = std::move(shared);
+    const ProcessSnapshot& snapshot = *latest;
     HistoricalSnapshot compact;
     compact.at = snapshot.at;
     compact.byPid.reserve(snapshot.processes().size());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -38,13 +39,15 @@ public:
     // Oldest first.
     const std::deque<HistoricalSnapshot>& snapshots() const { return snapshots_; }
 
-    // The last snapshot recorded, in full; nothing before the first record.
-    std::optional<ProcessSnapshot> latest;
+    // The last snapshot recorded, in full, shared with whoever recorded it
+    // (a scan never changes once made); nothing before the first record.
+    std::shared_ptr<const ProcessSnapshot> latest;
     // The counters the next scan measures against.
     ScanCursor cursor = ScanCursor::empty();
 
     // Keeps the snapshot as `latest` and appends its compact form, dropping
     // the oldest beyond the capacity.
+    void record(std::shared_ptr<const ProcessSnapshot> snapshot);
     void record(const ProcessSnapshot& snapshot);
 
     // The newest stored snapshot taken at or before `time`; the oldest when

@@ -45,6 +45,11 @@ Verdict judgeProcess(const TrackedProcess& process, const TrackedProcess* previo
 
 ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const std::optional<ProcessSnapshot>& previous,
                               std::optional<uid_t> user, const ProcessTable& table, const ProcessSnapshot* sameRound) {
+    return applyVerdicts(current, previous ? &*previous : nullptr, user, table, sameRound);
+}
+
+ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const ProcessSnapshot* previous,
+                              std::optional<uid_t> user, const ProcessTable& table, const ProcessSnapshot* sameRound) {
     const uid_t self = user.value_or(::getuid());
     std::unordered_set<std::int32_t> livePids;
     for (const auto& process : current.processes()) livePids.insert(process.pid);

@@ -25,6 +25,11 @@ ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const std::optiona
                               std::optional<uid_t> user = std::nullopt,
                               const ProcessTable& table = ProcessTable::system(),
                               const ProcessSnapshot* sameRound = nullptr);
+// The same, with the earlier snapshot shared by its holder (nullptr: none).
+ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const ProcessSnapshot* previous,
+                              std::optional<uid_t> user = std::nullopt,
+                              const ProcessTable& table = ProcessTable::system(),
+                              const ProcessSnapshot* sameRound = nullptr);
 
 // One process, first rule that holds: likely left behind (adopted after its
 // parent ended, or a launcher in its chain has gone, while it idles), frozen,

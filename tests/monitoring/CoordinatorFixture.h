@@ -52,8 +52,11 @@ struct FakeScanner final : ProcessCursorScanning {
     }
     // Given to every process by the signer pass when set.
     std::optional<SignerIdentity> addSigner;
+    // The snapshot the last signer pass was handed.
+    std::atomic<const ProcessSnapshot*> enriched = nullptr;
     ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) override {
         ++enrichments;
+        enriched = &snapshot;
         if (!addSigner) return snapshot;
         std::vector<TrackedProcess> processes = snapshot.processes();
         for (auto& process : processes) process.signer = addSigner;

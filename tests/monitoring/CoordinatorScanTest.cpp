@@ -36,7 +36,9 @@ TEST_F(CoordinatorFixture, HiddenScansRunOnEveryThirdCallAndDroppedCallsStillCou
     EXPECT_EQ(scanner->enrichments, 1);
     ASSERT_TRUE(process.snapshot());
     EXPECT_TRUE(process.snapshot()->signersResolved);
-    EXPECT_TRUE(history->latest.has_value());
+    ASSERT_NE(history->latest, nullptr);
+    // The signer pass read the scan the history keeps, not a copy of it.
+    EXPECT_EQ(scanner->enriched.load(), history->latest.get());
 }
 
 TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshotExists) {

@@ -14,7 +14,7 @@ ProcessSnapshot snapshotAt(Date at, std::vector<TrackedProcess> processes = {}) 
 TEST(ProcessHistoryTest, LooksUpTheNewestSnapshotAtOrBeforeATime) {
     ProcessHistory history;
     EXPECT_EQ(history.snapshotAtOrBefore(Date(10s)), nullptr);
-    EXPECT_FALSE(history.latest.has_value());
+    EXPECT_EQ(history.latest, nullptr);
     EXPECT_EQ(history.cursor, ScanCursor::empty());
     for (int second : {100, 110, 120}) history.record(snapshotAt(Date(std::chrono::seconds(second))));
     struct Case {
@@ -28,6 +28,21 @@ TEST(ProcessHistoryTest, LooksUpTheNewestSnapshotAtOrBeforeATime) {
             << c.asked;
     }
     EXPECT_EQ(history.latest->at, Date(120s));
+}
+
+TEST(ProcessHistoryTest, KeepsTheRecordedScanItselfAsTheLatest) {
+    ProcessHistory history;
+    TrackedProcess named;
+    named.pid = 7;
+    named.comm = "editor";
+    const auto scan = std::make_shared<const ProcessSnapshot>(snapshotAt(Date(5s), {named}));
+    history.record(scan);
+    EXPECT_EQ(history.latest.get(), scan.get());
+    ASSERT_EQ(history.snapshots().size(), 1u);
+    EXPECT_EQ(history.snapshots().back().byPid.at(7).displayName, named.displayName());
+    history.record(nullptr);  // nothing recorded
+    EXPECT_EQ(history.latest.get(), scan.get());
+    EXPECT_EQ(history.snapshots().size(), 1u);
 }
 
 TEST(ProcessHistoryTest, KeepsTheNewestNinety) {

@@ -175,8 +175,8 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     std::int32_t ownPid = self->parts_.ownPid;
 
     // Each phase's processes are judged against the previous round's
-    // readings: one copy, which both phases read.
-    const auto previous = std::make_shared<const std::optional<ProcessSnapshot>>(self->parts_.process->snapshot());
+    // readings: the state's own snapshot, shared (a scan never changes once set).
+    const std::shared_ptr<const ProcessSnapshot> previous = self->parts_.process->sharedSnapshot();
 
     std::function<std::optional<std::int32_t>()> frontmostPid;
     if (self->parts_.noteFrontmost) {
@@ -188,7 +188,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessScanResult raw = scanner->scan(cursor, false);
-        CheapResult result{applyVerdicts(raw.snapshot, *previous), std::move(raw.cursor), std::nullopt, {}};
+        CheapResult result{applyVerdicts(raw.snapshot, previous.get()), std::move(raw.cursor), std::nullopt, {}};
         if (full) result.rankings = buildRankings(result.raw, ownPid);
         if (audio) result.audio = audio->playingAudio();
         if (frontmostPid) result.frontPid = frontmostPid();
@@ -198,15 +198,15 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     });
     CheapResult first = co_await cheap;
     if (!self || self->scanGeneration_ != generation) co_return;
-    self->publishCheap(first);
+    std::shared_ptr<const ProcessSnapshot> raw = self->publishCheap(first);
     if (first.rankings) emit self->scanPublished(false);
 
     const bool cheapPublished = first.rankings.has_value();
-    auto enrich = offMain(qos, [scanner, raw = std::move(first.raw), ownPid, previous, cheapPublished] {
+    auto enrich = offMain(qos, [scanner, raw = std::move(raw), ownPid, previous, cheapPublished] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
-        ProcessSnapshot signedSnapshot = scanner->enrichSigners(raw);
-        const auto& before = raw.processes();
+        ProcessSnapshot signedSnapshot = scanner->enrichSigners(*raw);
+        const auto& before = raw->processes();
         const auto& after = signedSnapshot.processes();
         bool added = before.size() != after.size();
         for (std::size_t i = 0; !added && i < before.size(); ++i) added = before[i].signer != after[i].signer;
@@ -216,10 +216,13 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
             result.snapshot.signersResolved = true;
             return result;
         }
-        // A process new this round keeps the evidence the cheap pass found
-        // unless a signer was added since.
+        // Without a new signer the cheap pass's judgement of the same
+        // processes stands (it was judged against the same round); a process
+        // new this round keeps the evidence the cheap pass found unless a
+        // signer was added since.
         ProcessSnapshot enriched =
-            applyVerdicts(signedSnapshot, *previous, std::nullopt, ProcessTable::system(), &raw);
+            added ? applyVerdicts(signedSnapshot, previous.get(), std::nullopt, ProcessTable::system(), raw.get())
+                  : std::move(signedSnapshot);
         enriched.signersResolved = true;
         ProcessRankings rankings = buildRankings(enriched, ownPid);
         EnrichResult result{std::move(enriched), std::move(rankings)};
@@ -242,35 +245,38 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     emit self->scanPublished(true);
 }
 
-void MonitoringCoordinator::publishCheap(CheapResult& result) {
+std::shared_ptr<const ProcessSnapshot> MonitoringCoordinator::publishCheap(CheapResult& cheap) {
     ProcessState& state = *parts_.process;
-    state.setAudioPids(std::set<std::int32_t>(result.audio.begin(), result.audio.end()));
+    // One snapshot the history, the state and the signer pass all read.
+    auto shared = std::make_shared<const ProcessSnapshot>(std::move(cheap.raw));
+    const ProcessSnapshot& raw = *shared;
+    state.setAudioPids(std::set<std::int32_t>(cheap.audio.begin(), cheap.audio.end()));
     if (const auto& history = state.history()) {
-        history->cursor = std::move(result.cursor);
-        history->record(result.raw);
+        history->cursor = std::move(cheap.cursor);
+        history->record(shared);
     }
-    if (result.frontPid && parts_.noteFrontmost) {
-        if (auto app = AppActivationTracker::appOfPid(result.raw, *result.frontPid, parts_.desktopApp))
+    if (cheap.frontPid && parts_.noteFrontmost) {
+        if (auto app = AppActivationTracker::appOfPid(raw, *cheap.frontPid, parts_.desktopApp))
             parts_.noteFrontmost(*app);
     }
-    if (result.rankings) {
-        state.setSnapshot(result.raw);
-        state.setRankings(*result.rankings);
+    if (cheap.rankings) {
+        state.setSnapshot(raw);
+        state.setRankings(*cheap.rankings);
     }
     // One processor sample per app and scan; a failed (empty) read records
     // nothing rather than wiping every trail.
-    if (!result.raw.processes().empty()) {
+    if (!raw.processes().empty()) {
         AppProcessorTrail trail = state.processorTrail();
-        recordProcessorTrail(trail, processorTrailSamples(result.raw, static_cast<std::int32_t>(::getpid()),
+        recordProcessorTrail(trail, processorTrailSamples(raw, static_cast<std::int32_t>(::getpid()),
                                                           parts_.desktopApp));
         state.setProcessorTrail(std::move(trail));
     }
 
     // An empty table means the read failed, not that every paused process
     // ended: the registry is left alone then.
-    if (!state.suspendedPids().empty() && !result.raw.processes().empty()) {
+    if (!state.suspendedPids().empty() && !raw.processes().empty()) {
         std::set<pid_t> live;
-        for (const auto& p : result.raw.processes()) live.insert(p.pid);
+        for (const auto& p : raw.processes()) live.insert(p.pid);
         if (parts_.suspension) parts_.suspension->pruneExited(live);
         std::set<std::int32_t> kept;
         for (auto pid : state.suspendedPids())
@@ -280,9 +286,9 @@ void MonitoringCoordinator::publishCheap(CheapResult& result) {
     }
 
     // Likewise the orphan pass: a failed read would forget every orphan.
-    if (parts_.orphans && !result.raw.processes().empty()) {
+    if (parts_.orphans && !raw.processes().empty()) {
         auto orphans = state.orphans();
-        auto appeared = parts_.orphans->detect(result.raw, orphans);
+        auto appeared = parts_.orphans->detect(raw, orphans);
         const double foundAt = now();
         for (const auto& orphan : appeared) orphanFoundAt_[orphan.pid] = foundAt;
         std::erase_if(orphanFoundAt_, [&](const auto& entry) {
@@ -293,6 +299,7 @@ void MonitoringCoordinator::publishCheap(CheapResult& result) {
             parts_.showToast(orphanToastText(appeared), ToastStyle::info, "exclamationmark.bubble");
     }
     if (parts_.stageRescueTargets) parts_.stageRescueTargets();
+    return shared;
 }
 
 // MARK: - Vitals and disk

@@ -226,7 +226,8 @@ private:
     void noteHealth(const VitalsSnapshot& sample);
 
     // Takes the result's cursor; the rest is read.
-    void publishCheap(CheapResult& result);
+    // Publishes the cheap pass; returns its snapshot, shared.
+    std::shared_ptr<const ProcessSnapshot> publishCheap(CheapResult& result);
     void finishSweep(const SweepOutcome& outcome, const SweepTrigger& trigger);
     bool uiVisible() const;
     double now() const;

@@ -147,22 +147,26 @@ void OverviewRefresh::resetSession() {
 }
 
 OverviewInputs OverviewRefresh::inputs(Date now) const {
+    OverviewInputs in = boardInputs(now);
+    fillTiles(in);
+    return in;
+}
+
+OverviewInputs OverviewRefresh::boardInputs(Date now) const {
     OverviewInputs in;
     auto& rows = in.rows;
-    auto& tiles = in.tiles;
     auto& board = in.board;
     if (auto* vitals = sources_.vitals) {
-        rows.vitals = tiles.vitals = board.snapshot = vitals->now();
-        tiles.history = board.history = SharedReading<VitalsHistory>::borrow(vitals->history());
+        rows.vitals = board.snapshot = vitals->now();
+        board.history = SharedReading<VitalsHistory>::borrow(vitals->history());
         board.sampled = !vitals->history().health.empty();
     }
     if (auto* memory = sources_.memory) {
-        rows.memory = tiles.memory = board.speed.memory = memory->snapshot();
+        rows.memory = board.speed.memory = memory->snapshot();
         board.speed.kernelPressure = memory->kernelPressure();
     }
     board.speed.ramGB = board.snapshot.ramGB;
     if (auto* process = sources_.process) {
-        tiles.consumers = consumerItems(*process);
         board.speed.processes = process->sharedSnapshot();
         board.speed.appsByMemory = process->rankings().topAppsByMemory;
         board.speed.activation = {process->activation().frontmost, process->activation().lastInFront};
@@ -174,47 +178,36 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
         if (const auto found = overview->baselines().find("storage"); found != overview->baselines().end()) {
             board.storageBaseline = found->second;
         }
-        tiles.updatesReadAt = board.updatesReadAt = overview->updatesReadAt();
-        tiles.pendingUpdates = board.pendingUpdates = SharedReading<std::vector<PendingUpdate>>::borrow(overview->pendingUpdates());
-        tiles.readAt = board.readAt = overview->readAt();
-        tiles.wifi = board.wifi = overview->wifi();
-        tiles.wifiTrail = board.wifiTrail = SharedReading<std::vector<double>>::borrow(overview->wifiTrail());
-        tiles.permissionGrants = board.permissionGrants =
-            SharedReading<std::vector<PermissionGrant>>::borrow(overview->permissionGrants());
-        tiles.benchReadAt = board.benchReadAt = overview->benchReadAt();
-        tiles.photos = overview->photos();
-        tiles.downloads = board.downloads = overview->downloads();
-        tiles.binReadAt = board.binReadAt = overview->binReadAt();
-        tiles.trash = board.trash = overview->trash();
-        tiles.sleepHolders = overview->sleepHolders();
-        tiles.backup = board.backup = overview->backup();
+        board.updatesReadAt = overview->updatesReadAt();
+        board.pendingUpdates = SharedReading<std::vector<PendingUpdate>>::borrow(overview->pendingUpdates());
+        board.readAt = overview->readAt();
+        board.wifi = overview->wifi();
+        board.wifiTrail = SharedReading<std::vector<double>>::borrow(overview->wifiTrail());
+        board.permissionGrants = SharedReading<std::vector<PermissionGrant>>::borrow(overview->permissionGrants());
+        board.benchReadAt = overview->benchReadAt();
+        board.downloads = overview->downloads();
+        board.binReadAt = overview->binReadAt();
+        board.trash = overview->trash();
+        board.backup = overview->backup();
         board.modelFamily = overview->macModel().family;
         board.storageCapacityBytes = overview->storageCapacityBytes();
         board.storageHistory = SharedReading<std::vector<StorageSample>>::borrow(overview->storageHistory());
     }
     if (auto* apps = sources_.apps) {
-        tiles.appUpdates = SharedReading<std::vector<AppUpdate>>::borrow(apps->updates());
         board.installed = SharedReading<std::vector<InstalledApp>>::borrow(apps->installed());
         board.startupScanned = apps->startupScanned();
     }
-    if (auto* network = sources_.network) tiles.usage = network->usage();
     if (sources_.devices && sources_.devicesSource) {
-        rows.devicesScanned = tiles.devicesScanned = board.devicesScanned = sources_.devices->scanned();
-        rows.bluetooth = tiles.bluetooth = SharedReading<std::vector<BluetoothDevice>>::borrow(sources_.devices->bluetoothDevices());
+        rows.devicesScanned = board.devicesScanned = sources_.devices->scanned();
+        rows.bluetooth = SharedReading<std::vector<BluetoothDevice>>::borrow(sources_.devices->bluetoothDevices());
         board.bluetooth = sources_.devices->bluetoothDevices();
     } else {
         // Nothing reads devices here: no row or metric card to wait for.
-        rows.devicesScanned = tiles.devicesScanned = true;
+        rows.devicesScanned = true;
     }
     if (auto* power = sources_.power) {
-        if (!power->energyModes().empty()) tiles.energyMode = power->energyMode();
         board.fans = {power->fanDaemonState(), power->fanCapabilities(), power->fanMode(), power->fanBusy()};
     }
-    if (auto* tools = sources_.quickTools) {
-        tiles.keepAwakeOn = tools->awakeEnabled();
-        tiles.keepAwakeUntil = tools->awakeUntil();
-    }
-    tiles.ownPid = static_cast<std::int32_t>(::getpid());
     board.volumeName = rootVolumeName();
     if (auto* cards = sources_.cards) {
         board.widgetSize = cards->arrangement().widgetSize;
@@ -222,8 +215,44 @@ OverviewInputs OverviewRefresh::inputs(Date now) const {
         board.restartReceipt = cards->freshReceipt(BentoWidget::restart, now);
     }
     if (sources_.fillMore) sources_.fillMore(in);
-    tiles.fullDiskAccessGranted = board.fullDiskAccessGranted;
     return in;
+}
+
+void OverviewRefresh::fillTiles(OverviewInputs& in) const {
+    auto& tiles = in.tiles;
+    const BentoInputs& board = in.board;
+    tiles.vitals = in.rows.vitals;
+    tiles.history = board.history;
+    tiles.memory = in.rows.memory;
+    if (auto* process = sources_.process) tiles.consumers = consumerItems(*process);
+    if (auto* overview = sources_.overview) {
+        tiles.updatesReadAt = board.updatesReadAt;
+        tiles.pendingUpdates = board.pendingUpdates;
+        tiles.readAt = board.readAt;
+        tiles.wifi = board.wifi;
+        tiles.wifiTrail = board.wifiTrail;
+        tiles.permissionGrants = board.permissionGrants;
+        tiles.benchReadAt = board.benchReadAt;
+        tiles.photos = overview->photos();
+        tiles.downloads = board.downloads;
+        tiles.binReadAt = board.binReadAt;
+        tiles.trash = board.trash;
+        tiles.sleepHolders = overview->sleepHolders();
+        tiles.backup = board.backup;
+    }
+    if (auto* apps = sources_.apps) tiles.appUpdates = SharedReading<std::vector<AppUpdate>>::borrow(apps->updates());
+    if (auto* network = sources_.network) tiles.usage = network->usage();
+    tiles.devicesScanned = in.rows.devicesScanned;
+    tiles.bluetooth = in.rows.bluetooth;
+    if (auto* power = sources_.power) {
+        if (!power->energyModes().empty()) tiles.energyMode = power->energyMode();
+    }
+    if (auto* tools = sources_.quickTools) {
+        tiles.keepAwakeOn = tools->awakeEnabled();
+        tiles.keepAwakeUntil = tools->awakeUntil();
+    }
+    tiles.ownPid = static_cast<std::int32_t>(::getpid());
+    tiles.fullDiskAccessGranted = board.fullDiskAccessGranted;
 }
 
 void OverviewRefresh::refreshNow() {
@@ -232,7 +261,8 @@ void OverviewRefresh::refreshNow() {
     const Date now = sources_.clock();
     const auto calendar = sources_.calendar();
     if (!calendar) return;
-    const OverviewInputs in = inputs(now);
+    // The metric cards' inputs are for the tile maker alone: a refresh reads what the rows and board show.
+    const OverviewInputs in = boardInputs(now);
 
     const auto rows = OverviewRowReadings::rowSlots(in.rows, now, *calendar);
     OverviewRowReadings::Arranged arranged;

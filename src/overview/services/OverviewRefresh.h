@@ -100,6 +100,9 @@ public slots:
     void resetSession();
 
 private:
+    // What the rows and the board read, without the metric cards' own inputs.
+    OverviewInputs boardInputs(Date now) const;
+    void fillTiles(OverviewInputs& in) const;
     void watch(QObject* object, const char* slot = "requestRefresh()");
     bool offScreen() const;
     void sourceGone();
