@@ -119,19 +119,29 @@ const std::vector<std::string> kLaunchWork{
     "apps.startWatching",
 };
 
-// The calls of that work a delegate has made so far, in the order made.
+// What the main window's first showing reads for it, in order.
+const std::vector<std::string> kDashboardReadings{
+    "memory.refresh",
+    "monitoring.scanProcesses(userInitiated)",
+    "apps.checkForUpdates",
+};
+
+// The calls of that work (and of those readings) a delegate has made so
+// far, in the order made.
 std::vector<std::string> launchWorkIn(const std::vector<std::string>& log) {
     std::vector<std::string> made;
     std::copy_if(log.begin(), log.end(), std::back_inserter(made), [](const std::string& call) {
-        return std::find(kLaunchWork.begin(), kLaunchWork.end(), call) != kLaunchWork.end();
+        return std::find(kLaunchWork.begin(), kLaunchWork.end(), call) != kLaunchWork.end() ||
+               std::find(kDashboardReadings.begin(), kDashboardReadings.end(), call) != kDashboardReadings.end();
     });
     return made;
 }
 
 // A window at launch: the first scans, the jobs and the watches start once
-// its first frame is on screen, in order, and what that frame needs is made
-// before it; a menu bar only launch starts them at once; a quit before the
-// frame starts none of them after it.
+// its first frame is on screen, in order, then what the main window's
+// showing reads for it, and what that frame needs is made before it; a menu
+// bar only launch starts them at once; a quit before the frame starts none
+// of them after it.
 TEST(LaunchFirstFrame, TheFirstScansJobsAndWatchesStartAfterTheFirstFrameInOrder) {
     test::ensureApp();
     if (!firstFrameAwaited()) GTEST_SKIP() << "this process has shown its first frame already";
@@ -153,6 +163,8 @@ TEST(LaunchFirstFrame, TheFirstScansJobsAndWatchesStartAfterTheFirstFrameInOrder
 
     DelegateHarness harness;
     harness.launch();
+    // The main window shows (its first frame comes later).
+    harness.delegate->dashboardDidAppear();
     ASSERT_TRUE(harness.delegate->didStartUp());
     EXPECT_TRUE(harness.delegate->launchWorkPending());
     EXPECT_TRUE(launchWorkIn(harness.callLog).empty());
@@ -165,7 +177,9 @@ TEST(LaunchFirstFrame, TheFirstScansJobsAndWatchesStartAfterTheFirstFrameInOrder
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.delegate->launchWorkPending(); }, 2000));
-    EXPECT_EQ(launchWorkIn(harness.callLog), kLaunchWork);
+    std::vector<std::string> expected = kLaunchWork;
+    expected.insert(expected.end(), kDashboardReadings.begin(), kDashboardReadings.end());
+    EXPECT_EQ(launchWorkIn(harness.callLog), expected);
     EXPECT_TRUE(harness.delegate->scheduler().isRunning());
     EXPECT_TRUE(launchWorkIn(quitEarly.callLog).empty());
     EXPECT_FALSE(quitEarly.delegate->scheduler().isRunning());
