@@ -179,6 +179,7 @@ int VantryApp::run(int argc, char** argv) {
     // Before any window shows: every top-level, the first included, shows in
     // its environment's palette. Its reading asks the bus, connected by now.
     KitEnvironment::shared();
+    LaunchPhases::shared().mark("appearance asked");
 
     std::unique_ptr<SleepNotifications> sleep;
     std::unique_ptr<SessionLockNotifications> sessionLock;
