@@ -3,13 +3,17 @@
 #include "app/services/LaunchPhases.h"
 #include "app/services/StatusItemControlling.h"
 #include "model/AppDefaults.h"
+#include "monitoring/services/ProcessState.h"
 
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vantry {
 namespace {
@@ -93,6 +97,92 @@ TEST(LaunchFirstFrame, TheStatusItemComesAfterTheFirstFrameOrWhenItIsAskedFor) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return made == 1; }, 2000));
     EXPECT_TRUE(harness.delegate->statusItemController());
+    harness.delegate->willTerminate();
+    AppDefaults::store().removeAll();
+}
+
+// What the launch starts that fills the window after its first frame (the
+// first scans, the jobs and the watches), in the launch's order.
+const std::vector<std::string> kLaunchWork{
+    "memory.refresh",
+    "disk.scanCategories",
+    "disk.scanDeveloperTools",
+    "disk.scanConfig",
+    "apps.scanInstalledApps",
+    "devices.start",
+    "quickTools.refreshSwitchStates",
+    "monitoring.scanProcesses(utility)",
+    "monitors.primeBaselines",
+    "monitors.updateBackgroundActivity",
+    "watchdog.start",
+    "memory.stageRescueTargets",
+    "apps.startWatching",
+};
+
+// What the main window's first showing reads for it, in order.
+const std::vector<std::string> kDashboardReadings{
+    "memory.refresh",
+    "monitoring.scanProcesses(userInitiated)",
+    "apps.checkForUpdates",
+};
+
+// The calls of that work (and of those readings) a delegate has made so
+// far, in the order made.
+std::vector<std::string> launchWorkIn(const std::vector<std::string>& log) {
+    std::vector<std::string> made;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(made), [](const std::string& call) {
+        return std::find(kLaunchWork.begin(), kLaunchWork.end(), call) != kLaunchWork.end() ||
+               std::find(kDashboardReadings.begin(), kDashboardReadings.end(), call) != kDashboardReadings.end();
+    });
+    return made;
+}
+
+// A window at launch: the first scans, the jobs and the watches start once
+// its first frame is on screen, in order, then what the main window's
+// showing reads for it, and what that frame needs is made before it; a menu
+// bar only launch starts them at once; a quit before the frame starts none
+// of them after it.
+TEST(LaunchFirstFrame, TheFirstScansJobsAndWatchesStartAfterTheFirstFrameInOrder) {
+    test::ensureApp();
+    if (!firstFrameAwaited()) GTEST_SKIP() << "this process has shown its first frame already";
+    AppDefaults::store().removeAll();
+    AppDefaults::store().set("vantry.onboarded", true);
+
+    AppDefaults::store().set("vantry.menuBarOnly", true);
+    DelegateHarness trayOnly;
+    trayOnly.launch();
+    EXPECT_EQ(launchWorkIn(trayOnly.callLog), kLaunchWork);
+    EXPECT_TRUE(trayOnly.delegate->scheduler().isRunning());
+    trayOnly.delegate->willTerminate();
+
+    AppDefaults::store().set("vantry.menuBarOnly", false);
+    DelegateHarness quitEarly;
+    quitEarly.launch();
+    EXPECT_TRUE(quitEarly.delegate->launchWorkPending());
+    quitEarly.delegate->willTerminate();
+
+    DelegateHarness harness;
+    harness.launch();
+    // The main window shows (its first frame comes later).
+    harness.delegate->dashboardDidAppear();
+    ASSERT_TRUE(harness.delegate->didStartUp());
+    EXPECT_TRUE(harness.delegate->launchWorkPending());
+    EXPECT_TRUE(launchWorkIn(harness.callLog).empty());
+    EXPECT_FALSE(harness.delegate->scheduler().isRunning());
+    // The window's first frame reads the process history.
+    EXPECT_TRUE(harness.model().process().history());
+
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.delegate->launchWorkPending(); }, 2000));
+    std::vector<std::string> expected = kLaunchWork;
+    expected.insert(expected.end(), kDashboardReadings.begin(), kDashboardReadings.end());
+    EXPECT_EQ(launchWorkIn(harness.callLog), expected);
+    EXPECT_TRUE(harness.delegate->scheduler().isRunning());
+    EXPECT_TRUE(launchWorkIn(quitEarly.callLog).empty());
+    EXPECT_FALSE(quitEarly.delegate->scheduler().isRunning());
     harness.delegate->willTerminate();
     AppDefaults::store().removeAll();
 }

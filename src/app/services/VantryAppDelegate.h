@@ -351,6 +351,9 @@ public:
     void showStatusPanel();
     // Makes the status item now (launch step 23, or one that waited for the first frame).
     void makeStatusItem();
+    // The launch's first scans, jobs and watches (steps 26 to 36), at once or
+    // once the window's first frame is on screen.
+    bool launchWorkPending() const { return launchWorkPending_; }
     std::optional<VantryWindow> pendingWindowOpen() const { return pendingWindowOpen_; }
 
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
@@ -438,6 +441,9 @@ private:
     std::unique_ptr<StatusItemControlling> statusItemController_;
     // The launch left the status item to be made after the window's first frame.
     bool statusItemPending_ = false;
+    // The launch left its first scans, jobs and watches for after the first frame.
+    bool launchWorkPending_ = false;
+    void startLaunchWork();
 
     std::unique_ptr<ServiceCalls> calls_;
     std::unique_ptr<GlobalShortcutRegistrar> shortcuts_;

@@ -154,25 +154,20 @@ void VantryAppDelegate::didFinishLaunching() {
 
     services();
     hydrateLaunchLedgers(self);
-    calls().refreshMemory(false);
-    calls().scanDiskCategories();
-    calls().scanDeveloperTools();
-    calls().scanConfig();
-    calls().scanInstalledApps();
-    LaunchPhases::shared().mark("services and first scans started");
-    calls().startDevices();
-    calls().refreshQuickToolSwitches();
     model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
-    calls().scanProcesses(QualityOfService::utility);
-    LaunchPhases::shared().mark("devices and process scan started");
-    registerGlobalShortcuts();
-    calls().primeMonitorBaselines();
-    calls().updateBackgroundActivity();
-    scheduleJobs();
-    calls().startRunLoopWatchdog();
-    calls().stageRescueTargets();
-    calls().startAppWatch();
-    LaunchPhases::shared().mark("jobs scheduled and watches started");
+    LaunchPhases::shared().mark("services made");
+    // The first scans, the jobs and the watches fill what the window shows
+    // after its first frame: started before it, their tools and threads take
+    // the cores that frame is drawn on. They start once it is on screen, in
+    // the launch's order; a menu bar only launch starts them at once.
+    if (windowAtLaunch && LaunchPhases::shared().awaitingFirstFrame()) {
+        launchWorkPending_ = true;
+        LaunchPhases::shared().afterFirstFrame([self] {
+            if (self && self->launchWorkPending_) self->startLaunchWork();
+        });
+    } else {
+        startLaunchWork();
+    }
 
     if (model_->needsOnboarding()) {
         if (!model_->settings().skipIntro()) {
@@ -182,6 +177,26 @@ void VantryAppDelegate::didFinishLaunching() {
         }
     }
     recordBreadcrumb(Breadcrumb::Kind::workEnded, Breadcrumb::Subject::launch);
+}
+
+void VantryAppDelegate::startLaunchWork() {
+    launchWorkPending_ = false;
+    calls().refreshMemory(false);
+    calls().scanDiskCategories();
+    calls().scanDeveloperTools();
+    calls().scanConfig();
+    calls().scanInstalledApps();
+    calls().startDevices();
+    calls().refreshQuickToolSwitches();
+    calls().scanProcesses(QualityOfService::utility);
+    registerGlobalShortcuts();
+    calls().primeMonitorBaselines();
+    calls().updateBackgroundActivity();
+    scheduleJobs();
+    calls().startRunLoopWatchdog();
+    calls().stageRescueTargets();
+    calls().startAppWatch();
+    LaunchPhases::shared().mark("first scans, jobs and watches started");
 }
 
 void VantryAppDelegate::makeStatusItem() {
@@ -257,6 +272,8 @@ void VantryAppDelegate::endDestructiveBatch() {
 
 void VantryAppDelegate::willTerminate() {
     if (!didStartUp_) return;
+    // A quit before the first frame starts none of what waited for it.
+    launchWorkPending_ = false;
     calls().stopRunLoopWatchdog();
     calls().saveMemoryTrend();
     // A pause still waiting for its thread must not stop anything after this.

@@ -2,6 +2,7 @@
 // window-like destination, and the record of what is on screen.
 #include "app/AppURL.h"
 #include "app/services/ApplicationControl.h"
+#include "app/services/LaunchPhases.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
@@ -118,14 +119,19 @@ void VantryAppDelegate::dashboardDidAppear() {
     recordBreadcrumb(Breadcrumb::Kind::route, Breadcrumb::Subject::dashboard);
     model_->dashboardVisible = true;
     if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
-    calls().refreshMemory(false);
-    calls().scanProcesses(QualityOfService::userInitiated);
-    // Installed apps are checked for updates the first time the main window shows.
-    auto& apps = model_->apps();
-    if (!apps.updatesAutoChecked && !apps.updatesChecking()) {
-        apps.updatesAutoChecked = true;
-        calls().checkForAppUpdates();
-    }
+    // What the window shows of these readings comes after its first frame:
+    // at the launch they start once that frame is on screen.
+    LaunchPhases::shared().afterFirstFrame([self = QPointer(this)] {
+        if (!self || self->terminating_ || !self->model_->dashboardVisible) return;
+        self->calls().refreshMemory(false);
+        self->calls().scanProcesses(QualityOfService::userInitiated);
+        // Installed apps are checked for updates the first time the main window shows.
+        auto& apps = self->model_->apps();
+        if (!apps.updatesAutoChecked && !apps.updatesChecking()) {
+            apps.updatesAutoChecked = true;
+            self->calls().checkForAppUpdates();
+        }
+    });
 }
 
 void VantryAppDelegate::dashboardDidDisappear() {

@@ -37,6 +37,7 @@
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QtConcurrent/QtConcurrentRun>
@@ -102,6 +103,11 @@ int VantryApp::run(int argc, char** argv) {
     QApplication application(argc, argv);
     LaunchPhases::shared().mark("application made");
     LaunchPhases::shared().printAtFirstFrame();
+    // Connecting to the session bus waits for the bus's answers: begun on a
+    // lane thread while the main one makes the delegate, the appearance
+    // reading below finds the connection made (and waits only for what is left).
+    static_cast<void>(QtConcurrent::run(&BackgroundLane::shared().userInitiatedPool(),
+                                        [] { static_cast<void>(QDBusConnection::sessionBus()); }));
     // Before any widget, so every one is made in it.
     QApplication::setStyle(new LaterStandardIcons);
     // The font list is read once a process and takes milliseconds: read off
@@ -121,10 +127,6 @@ int VantryApp::run(int argc, char** argv) {
     QApplication::setWindowIcon(AboutView::preparedAppIcon({16, 32, 64, 128, OnboardingPageView::kMessageMarkSide}));
     // The app lives on in the menu bar when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Before any window: every top-level, the first included, shows in its
-    // environment's palette.
-    KitEnvironment::shared();
-
     Log::setStoreFile(applicationSupportFolder() + "/vantry.log");
     Log launch("launch");
     launch.notice("Vantry is starting.");
@@ -173,6 +175,11 @@ int VantryApp::run(int argc, char** argv) {
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
                      [&delegate](AppRoute route) { delegate.handleRoute(route); });
+
+    // Before any window shows: every top-level, the first included, shows in
+    // its environment's palette. Its reading asks the bus, connected by now.
+    KitEnvironment::shared();
+    LaunchPhases::shared().mark("appearance asked");
 
     std::unique_ptr<SleepNotifications> sleep;
     std::unique_ptr<SessionLockNotifications> sessionLock;
