@@ -1,6 +1,7 @@
 // The Network header's live dot on a real X server: its beat repaints the
 // dot's own seven pixels, a frame for each visible step of its swing, and
-// nothing at all while its window is minimised.
+// nothing at all while its window is minimised; a beat paints none of the
+// widgets under the dot, which still shows what they draw.
 #include "network/views/LiveDot.h"
 #include "support/OnRealDisplay.h"
 #include "support/TestEnvironment.h"
@@ -8,11 +9,14 @@
 
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace vantry {
@@ -85,6 +89,87 @@ TEST(LiveDotOnDisplay, DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised)
 
 TEST(LiveDotOnDisplay, TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised) {
     test::runOnRealDisplay("LiveDotOnDisplay.DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised");
+}
+
+// A ground in two colours, left half and right half, as a window's painted
+// background is.
+class TwoTone : public QWidget {
+public:
+    QColor left{200, 40, 40};
+    QColor right{40, 40, 200};
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 0, width() / 2, height()), left);
+        painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), right);
+    }
+};
+
+// The dot's top left pixel, which its circle leaves to what lies under it,
+// as the X server shows it.
+QColor cornerOnScreen(const LiveDot& dot) {
+    const QPoint at = dot.mapTo(dot.window(), QPoint(0, 0));
+    const QImage shot = dot.screen()->grabWindow(dot.window()->winId(), at.x(), at.y(), 1, 1).toImage();
+    return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
+}
+
+TEST(LiveDotOnDisplay, DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
+    test::ensureApp();
+    test::failOnPaintWarnings();
+    TwoTone window;
+    window.resize(240, 120);
+    // A holder that paints nothing between the ground and the dot, as the
+    // header's rows are.
+    auto* holder = new QWidget(&window);
+    holder->setGeometry(20, 30, 40, 40);
+    auto* dot = new LiveDot(holder);
+    dot->move(10, 10);
+    auto* groundLog = new PaintLog(&window);
+    auto* holderLog = new PaintLog(holder);
+    auto* dotLog = new PaintLog(dot);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->pulse()->keepsGround(); }, 2000))
+        << "the dot never took the pixels under it";
+    QTest::qWait(300);
+
+    groundLog->rects.clear();
+    holderLog->rects.clear();
+    dotLog->rects.clear();
+    QTest::qWait(1000);
+    EXPECT_GE(dotLog->rects.size(), 2U) << "the dot does not pulse";
+    EXPECT_TRUE(groundLog->rects.empty()) << groundLog->rects.size() << " paints of the window under the dot";
+    EXPECT_TRUE(holderLog->rects.empty()) << holderLog->rects.size() << " paints of the holder under the dot";
+    EXPECT_EQ(cornerOnScreen(*dot), window.left);
+
+    // What lies under it changes, and the dot shows the new ground by its
+    // next frames: a new colour painted there, and the dot moved onto the
+    // other half.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<QColor()> expected;
+    } changes[] = {
+        {"the ground repainted in another colour",
+         [&] {
+             window.left = QColor(40, 160, 40);
+             window.update();
+         },
+         [&] { return window.left; }},
+        {"the dot moved onto the other half", [&] { holder->move(160, 30); }, [&] { return window.right; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cornerOnScreen(*dot) == c.expected(); }, 1500))
+            << "the dot shows " << cornerOnScreen(*dot).name().toStdString() << " under it";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dot->pulse()->keepsGround(); }, 1500));
+    }
+}
+
+TEST(LiveDotOnDisplay, ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
+    test::runOnRealDisplay("LiveDotOnDisplay.DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt");
 }
 
 }  // namespace

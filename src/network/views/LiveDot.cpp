@@ -12,9 +12,9 @@ namespace vantry {
 
 LiveDot::LiveDot(QWidget* parent) : QWidget(parent) {
     setFixedSize(7, 7);
-    // The dot paints its own beat, so a frame repaints these 7 pixels and
-    // nothing around them.
-    pulse_ = new LivePulse(this, 0.35, 1.0, LoopEffect::Target::ownerPaints);
+    // The dot paints its own beat on the ground it keeps, so a frame repaints
+    // these 7 pixels and none of the widgets under them.
+    pulse_ = new LivePulse(this, 0.35, 1.0, LoopEffect::Target::ownerPaintsOnGround);
     connect(pulse_, &LoopEffect::lookChanged, this, qOverload<>(&QWidget::update));
     hideFromAccessibility(this);
 }
@@ -24,10 +24,11 @@ bool LiveDot::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void LiveDot::paintEvent(QPaintEvent*) {
+void LiveDot::paintEvent(QPaintEvent* event) {
     const EffectLook look = pulse_->look();
     if (!ink_) ink_ = toQColor(KitEnvironment::of(this).color(tokens::greenAccent));
     QPainter painter(this);
+    pulse_->paintGround(painter, *event);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setOpacity(look.opacity);

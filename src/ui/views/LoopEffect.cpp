@@ -7,10 +7,15 @@
 #include "ui/views/WindowVisibilityWatcher.h"
 
 #include <QEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vantry {
 
@@ -166,10 +171,26 @@ void LoopEffect::scheduleFrame() {
     if (isSettling()) {
         frames_.start(kFrameMs);
     } else if (isLooping()) {
-        frames_.start(untilNextStep(effect_, swingSteps(effect_, QSizeF(content_->size())), loop_->currentTime()));
+        frames_.start(frameWait());
     } else {
         frames_.stop();
     }
+}
+
+// A loop's frames fall on the same few milliseconds of its cycle again and
+// again: each wait is worked out once.
+int LoopEffect::frameWait() {
+    const int steps = swingSteps(effect_, QSizeF(content_->size()));
+    const int cycle = static_cast<int>(std::lround(effect_.halfCycle() * 2000));
+    const int at = loop_->currentTime();
+    if (cycle <= 0 || at < 0 || at >= cycle) return untilNextStep(effect_, steps, at);
+    if (steps != steps_ || static_cast<int>(waits_.size()) != cycle) {
+        steps_ = steps;
+        waits_.assign(static_cast<std::size_t>(cycle), -1);
+    }
+    int& wait = waits_[static_cast<std::size_t>(at)];
+    if (wait < 0) wait = untilNextStep(effect_, steps, at);
+    return wait;
 }
 
 // Steps whichever animation is under way by the time since the last frame
@@ -195,14 +216,97 @@ void LoopEffect::refresh() {
             effect->setLook({now.opacity, QPointF(0, now.offsetY), now.scale});
         }
     }
+    // Moved in its window, or the window resized: the ground under it is
+    // another, and this frame draws the window under it again.
+    if (keepsGround() && groundPlace() != groundPlace_) dropGround();
     emit lookChanged();
 }
 
-bool LoopEffect::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
+LoopEffect::GroundPlace LoopEffect::groundPlace() const {
+    const QWidget* window = content_->window();
+    return {window, content_->mapTo(window, QPoint(0, 0)), window->size()};
+}
+
+void LoopEffect::paintGround(QPainter& painter, const QPaintEvent& event) {
+    if (keepsGround()) {
+        painter.drawImage(QRectF(content_->rect()), ground_);
+    } else {
+        takeGround(painter, event);
+    }
+}
+
+namespace {
+
+bool onWholePixels(const QRectF& rect) {
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-3; };
+    return whole(rect.left()) && whole(rect.top()) && whole(rect.right()) && whole(rect.bottom());
+}
+
+}  // namespace
+
+// The window has just drawn everything under the content into its image: a
+// copy of those pixels is the ground. Only a paint of the whole content into
+// an image, placed on whole pixels, has them; any other paints as before.
+void LoopEffect::takeGround(QPainter& painter, const QPaintEvent& event) {
+    if (target_ != Target::ownerPaintsOnGround) return;
+    const QRect whole = content_->rect();
+    if (!(QRegion(whole) - event.region()).isEmpty()) return;
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m11() != toDevice.m22()) return;
+    const QRectF mapped = toDevice.mapRect(QRectF(whole));
+    if (!onWholePixels(mapped)) return;
+    const QRect pixels = mapped.toAlignedRect();
+    const auto* image = static_cast<const QImage*>(device);
+    if (!image->rect().contains(pixels)) return;
+    ground_ = image->copy(pixels);
+    ground_.setDevicePixelRatio(toDevice.m11());
+    groundPlace_ = groundPlace();
+    content_->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // A paint of a widget under it is the sign that the ground may have
+    // changed (Qt leaves the content's pixels out of that paint).
+    for (QWidget* under = content_->parentWidget(); under; under = under->parentWidget()) {
+        under->installEventFilter(this);
+        under_.push_back(under);
+        if (under->isWindow()) break;
+    }
+}
+
+void LoopEffect::dropGround() {
+    if (!keepsGround()) return;
+    ground_ = QImage();
+    content_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    for (const QPointer<QWidget>& under : under_)
+        if (under) under->removeEventFilter(this);
+    under_.clear();
+}
+
+// A widget under the content painted where it stands: the next frame draws
+// the window under it again and keeps that.
+void LoopEffect::groundPainted(const QWidget& under, const QRect& painted) {
+    if (!painted.intersects(QRect(content_->mapTo(&under, QPoint(0, 0)), content_->size()))) return;
+    dropGround();
+    QMetaObject::invokeMethod(
+        content_, [content = QPointer(content_)] { if (content) content->update(); }, Qt::QueuedConnection);
+}
+
+bool LoopEffect::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != content_) {
+        if (type == QEvent::Paint && keepsGround())
+            groundPainted(*static_cast<QWidget*>(watched), static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+    if (type == KitEnvironment::changeEventType() || type == QEvent::ParentChange) {
+        dropGround();
         // Reduce Motion wins in the look at once and stops or starts the loop.
         visibilityChanged(watcher_->isVisible());
         refresh();
+    } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide ||
+               type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        dropGround();
     }
     return false;
 }

@@ -3,10 +3,18 @@
 #include "ui/LoopEffectLook.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QPoint>
+#include <QSize>
 #include <QSizeF>
 #include <QTimer>
 
+#include <vector>
+
+class QPainter;
+class QPaintEvent;
 class QWidget;
 
 namespace vantry {
@@ -27,6 +35,13 @@ class WindowVisibilityWatcher;
 // also appears, scales on press or loops another effect wants a holder of
 // its own for this one. A decoration that draws itself wants
 // `ownerPaints`: it repaints its own rectangle and nothing else.
+// `ownerPaintsOnGround` goes further for a small decoration that loops on a
+// still ground: the owner calls `paintGround` first in its paint event, and
+// a frame paints the decoration alone, none of the widgets under it. The
+// ground is the pixels the window drew under the content in its last whole
+// paint; a paint of a widget under it (its parents up to the window), a
+// move in its window, a resize of the window or a change of environment,
+// palette or style takes it afresh.
 //
 // One frame budget for every loop: the animations are stepped by a frame
 // timer, never by the 60 Hz animation clock. A loop draws a frame when its
@@ -38,7 +53,7 @@ class WindowVisibilityWatcher;
 class LoopEffect : public QObject {
     Q_OBJECT
 public:
-    enum class Target { wholeWidget, ownerPaints };
+    enum class Target { wholeWidget, ownerPaints, ownerPaintsOnGround };
     static constexpr int kFramesPerSecond = 15;
     static constexpr double kOpacityStep = 0.1;
     static constexpr double kPixelStep = 0.5;
@@ -59,6 +74,13 @@ public:
     bool isSettling() const;
     // What the content shows now.
     EffectLook look() const;
+
+    // For `ownerPaintsOnGround`: paints what lies under the content (first in
+    // the owner's paint event, before any change to the painter), or, when it
+    // has none yet, takes it from the pixels the window has just drawn there.
+    void paintGround(QPainter& painter, const QPaintEvent& event);
+    // Whether a frame paints the content alone, on the ground it keeps.
+    bool keepsGround() const { return !ground_.isNull(); }
 
     // The visibility report: loops when visible and Reduce Motion is off,
     // stops otherwise. A repeat changes nothing.
@@ -84,6 +106,17 @@ private:
     void refresh();
     bool reduceMotion() const;
     void readEnvironment();
+    int frameWait();
+    struct GroundPlace {
+        const QWidget* host = nullptr;
+        QPoint inWindow;
+        QSize hostSize;
+        friend bool operator==(const GroundPlace&, const GroundPlace&) = default;
+    };
+    GroundPlace groundPlace() const;
+    void takeGround(QPainter& painter, const QPaintEvent& event);
+    void dropGround();
+    void groundPainted(const QWidget& under, const QRect& painted);
 
     QWidget* content_;
     LoopEffectLook effect_;
@@ -96,6 +129,13 @@ private:
     WindowVisibilityWatcher* watcher_;
     QTimer frames_;
     QElapsedTimer sinceFrame_;
+    // The waits of the loop's frames by the millisecond of the cycle they
+    // start from (-1: not yet worked out), for `steps_` steps.
+    std::vector<int> waits_;
+    int steps_ = 0;
+    QImage ground_;
+    GroundPlace groundPlace_;
+    std::vector<QPointer<QWidget>> under_;  // watched for their paints while the ground is kept
 };
 
 // A slow swell in size: scale 1 to `to`, `period` seconds each way.
