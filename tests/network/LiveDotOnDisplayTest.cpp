@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/views/LoopEffect.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -77,6 +78,7 @@ TEST(LiveDotOnDisplay, DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised)
     QTest::qWait(400);  // the settle after the stop has run out
     EXPECT_FALSE(dot->pulse()->isLooping());
     EXPECT_FALSE(dot->pulse()->isSettling());
+    EXPECT_FALSE(dot->pulse()->keepsGround()) << "at rest the dot still paints as nothing else does";
     clear();
     QTest::qWait(600);
     EXPECT_TRUE(dotLog->rects.empty()) << dotLog->rects.size() << " beats while minimised";
@@ -170,6 +172,43 @@ TEST(LiveDotOnDisplay, DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
 
 TEST(LiveDotOnDisplay, ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
     test::runOnRealDisplay("LiveDotOnDisplay.DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt");
+}
+
+// Under a graphics effect every beat repaints the widgets under the dot, so
+// its ground is never fresh for long: the dot keeps to one frame a step all
+// the same, and shows what lies under it.
+TEST(LiveDotOnDisplay, DISABLED_UnderAGraphicsEffectTheBeatKeepsItsPace) {
+    test::ensureApp();
+    test::failOnPaintWarnings();
+    TwoTone window;
+    window.resize(240, 120);
+    auto* holder = new QWidget(&window);
+    holder->setGeometry(20, 30, 40, 40);
+    auto* faded = new QGraphicsOpacityEffect(holder);
+    faded->setOpacity(0.99);
+    holder->setGraphicsEffect(faded);
+    auto* dot = new LiveDot(holder);
+    dot->move(10, 10);
+    auto* dotLog = new PaintLog(dot);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+    dotLog->rects.clear();
+    QTest::qWait(1000);
+    const LoopEffectLook& effect = dot->pulse()->effect();
+    const auto perSecond = static_cast<std::size_t>(
+        std::ceil(LoopEffect::swingSteps(effect, QSizeF(dot->size())) / effect.halfCycle()));
+    EXPECT_GE(dotLog->rects.size(), 2U) << "the dot does not pulse";
+    EXPECT_LE(dotLog->rects.size(), perSecond + 1) << "the dot repaints more often than its steps";
+    const QColor corner = cornerOnScreen(*dot);
+    EXPECT_LE(std::abs(corner.red() - window.left.red()) + std::abs(corner.green() - window.left.green()) +
+                  std::abs(corner.blue() - window.left.blue()),
+              8)
+        << "the dot shows " << corner.name().toStdString() << " under it";
+}
+
+TEST(LiveDotOnDisplay, UnderAGraphicsEffectTheBeatKeepsItsPace) {
+    test::runOnRealDisplay("LiveDotOnDisplay.DISABLED_UnderAGraphicsEffectTheBeatKeepsItsPace");
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ const QImage& LiveDot::disc(qreal pixelRatio) {
     return disc_;
 }
 
-void LiveDot::paintEvent(QPaintEvent* event) {
+void LiveDot::paintEvent(QPaintEvent*) {
     const EffectLook look = pulse_->look();
     if (!ink_) ink_ = toQColor(KitEnvironment::of(this).color(tokens::greenAccent));
     QPainter painter(this);
-    pulse_->paintGround(painter, *event);
+    pulse_->paintGround(painter);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(look.opacity);
     // Scaled about the centre, never past the widget's own rectangle.

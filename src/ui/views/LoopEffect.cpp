@@ -7,7 +7,6 @@
 #include "ui/views/WindowVisibilityWatcher.h"
 
 #include <QEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -216,9 +215,7 @@ void LoopEffect::refresh() {
             effect->setLook({now.opacity, QPointF(0, now.offsetY), now.scale});
         }
     }
-    // Moved in its window, or the window resized: the ground under it is
-    // another, and this frame draws the window under it again.
-    if (keepsGround() && groundPlace() != groundPlace_) dropGround();
+    if (target_ == Target::ownerPaintsOnGround) keepGround();
     emit lookChanged();
 }
 
@@ -227,76 +224,78 @@ LoopEffect::GroundPlace LoopEffect::groundPlace() const {
     return {window, content_->mapTo(window, QPoint(0, 0)), window->size()};
 }
 
-void LoopEffect::paintGround(QPainter& painter, const QPaintEvent& event) {
-    if (keepsGround()) {
-        painter.drawImage(QRectF(content_->rect()), ground_);
-    } else {
-        takeGround(painter, event);
+void LoopEffect::paintGround(QPainter& painter) {
+    if (keepsGround()) painter.drawImage(QRectF(content_->rect()), ground_);
+}
+
+// While frames come, a frame paints the content alone on the ground; when
+// they stop, the content paints as any widget does again.
+void LoopEffect::keepGround() {
+    if (!(isLooping() || isSettling()) || !content_->isVisible()) {
+        dropGround();
+        return;
     }
+    if (keepsGround() && groundFresh_ && groundPlace() == groundPlace_) return;
+    takeGround();
 }
 
-namespace {
-
-bool onWholePixels(const QRectF& rect) {
-    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-3; };
-    return whole(rect.left()) && whole(rect.top()) && whole(rect.right()) && whole(rect.bottom());
-}
-
-}  // namespace
-
-// The window has just drawn everything under the content into its image: a
-// copy of those pixels is the ground. Only a paint of the whole content into
-// an image, placed on whole pixels, has them; any other paints as before.
-void LoopEffect::takeGround(QPainter& painter, const QPaintEvent& event) {
-    if (target_ != Target::ownerPaintsOnGround) return;
-    const QRect whole = content_->rect();
-    if (!(QRegion(whole) - event.region()).isEmpty()) return;
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return;
-    const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m11() != toDevice.m22()) return;
-    const QRectF mapped = toDevice.mapRect(QRectF(whole));
-    if (!onWholePixels(mapped)) return;
-    const QRect pixels = mapped.toAlignedRect();
-    const auto* image = static_cast<const QImage*>(device);
-    if (!image->rect().contains(pixels)) return;
-    ground_ = image->copy(pixels);
-    ground_.setDevicePixelRatio(toDevice.m11());
+// The widgets under the content, from its window down, each drawn alone
+// (none of their other children) into the content's rectangle.
+void LoopEffect::takeGround() {
+    QWidget* window = content_->window();
+    std::vector<QWidget*> under;
+    for (QWidget* widget = content_->parentWidget(); widget; widget = widget->parentWidget()) {
+        under.push_back(widget);
+        if (widget->isWindow()) break;
+    }
+    const QRect inWindow(content_->mapTo(window, QPoint(0, 0)), content_->size());
+    const qreal ratio = content_->devicePixelRatioF();
+    QImage ground((QSizeF(content_->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    ground.setDevicePixelRatio(ratio);
+    ground.fill(Qt::transparent);
+    for (const QPointer<QWidget>& watched : under_)
+        if (watched) watched->removeEventFilter(this);
+    under_.clear();
+    capturing_ = true;
+    for (auto widget = under.rbegin(); widget != under.rend(); ++widget) {
+        const QRect rect = inWindow.translated(-(*widget)->mapTo(window, QPoint(0, 0)));
+        // A window's own background is part of the ground unless it is see-through.
+        const bool background = (*widget)->isWindow() && !(*widget)->testAttribute(Qt::WA_TranslucentBackground);
+        (*widget)->render(&ground, QPoint(0, 0), QRegion(rect),
+                          background ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    capturing_ = false;
+    ground_ = std::move(ground);
+    groundFresh_ = true;
     groundPlace_ = groundPlace();
     content_->setAttribute(Qt::WA_OpaquePaintEvent, true);
-    // A paint of a widget under it is the sign that the ground may have
-    // changed (Qt leaves the content's pixels out of that paint).
-    for (QWidget* under = content_->parentWidget(); under; under = under->parentWidget()) {
-        under->installEventFilter(this);
-        under_.push_back(under);
-        if (under->isWindow()) break;
+    // A paint of a widget under it says the ground may have changed (Qt
+    // leaves the content's rectangle out of that paint while it is opaque).
+    for (QWidget* widget : under) {
+        widget->installEventFilter(this);
+        under_.push_back(widget);
     }
 }
 
 void LoopEffect::dropGround() {
+    for (const QPointer<QWidget>& watched : under_)
+        if (watched) watched->removeEventFilter(this);
+    under_.clear();
     if (!keepsGround()) return;
     ground_ = QImage();
     content_->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    for (const QPointer<QWidget>& under : under_)
-        if (under) under->removeEventFilter(this);
-    under_.clear();
-}
-
-// A widget under the content painted where it stands: the next frame draws
-// the window under it again and keeps that.
-void LoopEffect::groundPainted(const QWidget& under, const QRect& painted) {
-    if (!painted.intersects(QRect(content_->mapTo(&under, QPoint(0, 0)), content_->size()))) return;
-    dropGround();
-    QMetaObject::invokeMethod(
-        content_, [content = QPointer(content_)] { if (content) content->update(); }, Qt::QueuedConnection);
 }
 
 bool LoopEffect::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched != content_) {
-        if (type == QEvent::Paint && keepsGround())
-            groundPainted(*static_cast<QWidget*>(watched), static_cast<QPaintEvent*>(event)->rect());
+        // Taken afresh by the next frame: dropping it in the middle of a paint
+        // would leave the content's rectangle to nobody.
+        if (type == QEvent::Paint && !capturing_ && keepsGround()) {
+            const auto* under = static_cast<QWidget*>(watched);
+            const QRect rect(content_->mapTo(under, QPoint(0, 0)), content_->size());
+            if (static_cast<QPaintEvent*>(event)->rect().intersects(rect)) groundFresh_ = false;
+        }
         return false;
     }
     if (type == KitEnvironment::changeEventType() || type == QEvent::ParentChange) {
@@ -306,6 +305,7 @@ bool LoopEffect::eventFilter(QObject* watched, QEvent* event) {
         refresh();
     } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide ||
                type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        // Qt paints what was and is under it as for any widget.
         dropGround();
     }
     return false;

@@ -14,7 +14,6 @@
 #include <vector>
 
 class QPainter;
-class QPaintEvent;
 class QWidget;
 
 namespace vantry {
@@ -37,11 +36,12 @@ class WindowVisibilityWatcher;
 // `ownerPaints`: it repaints its own rectangle and nothing else.
 // `ownerPaintsOnGround` goes further for a small decoration that loops on a
 // still ground: the owner calls `paintGround` first in its paint event, and
-// a frame paints the decoration alone, none of the widgets under it. The
-// ground is the pixels the window drew under the content in its last whole
-// paint; a paint of a widget under it (its parents up to the window), a
-// move in its window, a resize of the window or a change of environment,
-// palette or style takes it afresh.
+// while frames come a frame paints the decoration alone, none of the widgets
+// under it. The ground is what its parents up to the window draw in its
+// rectangle; the next frame draws it afresh after a paint of one of them
+// there, a move in the window or a resize of the window, and the content
+// paints as any widget does while it moves, shows, hides or changes
+// environment, palette or style, and once its frames stop.
 //
 // One frame budget for every loop: the animations are stepped by a frame
 // timer, never by the 60 Hz animation clock. A loop draws a frame when its
@@ -75,10 +75,9 @@ public:
     // What the content shows now.
     EffectLook look() const;
 
-    // For `ownerPaintsOnGround`: paints what lies under the content (first in
-    // the owner's paint event, before any change to the painter), or, when it
-    // has none yet, takes it from the pixels the window has just drawn there.
-    void paintGround(QPainter& painter, const QPaintEvent& event);
+    // For `ownerPaintsOnGround`: paints what lies under the content, first in
+    // the owner's paint event (nothing while Qt paints it, between frames).
+    void paintGround(QPainter& painter);
     // Whether a frame paints the content alone, on the ground it keeps.
     bool keepsGround() const { return !ground_.isNull(); }
 
@@ -114,9 +113,9 @@ private:
         friend bool operator==(const GroundPlace&, const GroundPlace&) = default;
     };
     GroundPlace groundPlace() const;
-    void takeGround(QPainter& painter, const QPaintEvent& event);
+    void keepGround();
+    void takeGround();
     void dropGround();
-    void groundPainted(const QWidget& under, const QRect& painted);
 
     QWidget* content_;
     LoopEffectLook effect_;
@@ -134,6 +133,8 @@ private:
     std::vector<int> waits_;
     int steps_ = 0;
     QImage ground_;
+    bool groundFresh_ = false;
+    bool capturing_ = false;
     GroundPlace groundPlace_;
     std::vector<QPointer<QWidget>> under_;  // watched for their paints while the ground is kept
 };
