@@ -231,7 +231,7 @@ void LoopEffect::paintGround(QPainter& painter) {
 // While frames come, a frame paints the content alone on the ground; when
 // they stop, the content paints as any widget does again.
 void LoopEffect::keepGround() {
-    if (!(isLooping() || isSettling()) || !content_->isVisible()) {
+    if (!(isLooping() || isSettling()) || !content_->isVisible() || content_->isWindow()) {
         dropGround();
         return;
     }
