@@ -259,7 +259,7 @@ void LoopEffect::takeGround() {
     capturing_ = true;
     for (auto widget = under.rbegin(); widget != under.rend(); ++widget) {
         const QRect rect = inWindow.translated(-(*widget)->mapTo(window, QPoint(0, 0)));
-        // A window's own background is part of the ground unless it is see-through.
+        // A window's own background lies under everything unless it is see-through.
         const bool background = (*widget)->isWindow() && !(*widget)->testAttribute(Qt::WA_TranslucentBackground);
         (*widget)->render(&ground, QPoint(0, 0), QRegion(rect),
                           background ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
