@@ -1,18 +1,23 @@
 // The Network header's live dot on a real X server: its beat repaints the
 // dot's own seven pixels, a frame for each visible step of its swing, and
-// nothing at all while its window is minimised.
+// nothing at all while its window is minimised; a beat paints none of the
+// widgets under the dot, which still shows what they draw.
 #include "network/views/LiveDot.h"
 #include "support/OnRealDisplay.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/LoopEffect.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace vantry {
@@ -73,6 +78,7 @@ TEST(LiveDotOnDisplay, DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised)
     QTest::qWait(400);  // the settle after the stop has run out
     EXPECT_FALSE(dot->pulse()->isLooping());
     EXPECT_FALSE(dot->pulse()->isSettling());
+    EXPECT_FALSE(dot->pulse()->keepsGround()) << "at rest the dot still paints as nothing else does";
     clear();
     QTest::qWait(600);
     EXPECT_TRUE(dotLog->rects.empty()) << dotLog->rects.size() << " beats while minimised";
@@ -85,6 +91,124 @@ TEST(LiveDotOnDisplay, DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised)
 
 TEST(LiveDotOnDisplay, TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised) {
     test::runOnRealDisplay("LiveDotOnDisplay.DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised");
+}
+
+// A ground in two colours, left half and right half, as a window's painted
+// background is.
+class TwoTone : public QWidget {
+public:
+    QColor left{200, 40, 40};
+    QColor right{40, 40, 200};
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 0, width() / 2, height()), left);
+        painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), right);
+    }
+};
+
+// The dot's top left pixel, which its circle leaves to what lies under it,
+// as the X server shows it.
+QColor cornerOnScreen(const LiveDot& dot) {
+    const QPoint at = dot.mapTo(dot.window(), QPoint(0, 0));
+    const QImage shot = dot.screen()->grabWindow(dot.window()->winId(), at.x(), at.y(), 1, 1).toImage();
+    return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
+}
+
+TEST(LiveDotOnDisplay, DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
+    test::ensureApp();
+    test::failOnPaintWarnings();
+    TwoTone window;
+    window.resize(240, 120);
+    // A holder that paints nothing between the ground and the dot, as the
+    // header's rows are.
+    auto* holder = new QWidget(&window);
+    holder->setGeometry(20, 30, 40, 40);
+    auto* dot = new LiveDot(holder);
+    dot->move(10, 10);
+    auto* groundLog = new PaintLog(&window);
+    auto* holderLog = new PaintLog(holder);
+    auto* dotLog = new PaintLog(dot);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->pulse()->keepsGround(); }, 2000))
+        << "the dot never took the pixels under it";
+    QTest::qWait(300);
+
+    groundLog->rects.clear();
+    holderLog->rects.clear();
+    dotLog->rects.clear();
+    QTest::qWait(1000);
+    EXPECT_GE(dotLog->rects.size(), 2U) << "the dot does not pulse";
+    EXPECT_TRUE(groundLog->rects.empty()) << groundLog->rects.size() << " paints of the window under the dot";
+    EXPECT_TRUE(holderLog->rects.empty()) << holderLog->rects.size() << " paints of the holder under the dot";
+    EXPECT_EQ(cornerOnScreen(*dot), window.left);
+
+    // What lies under it changes, and the dot shows the new ground by its
+    // next frames: a new colour painted there, and the dot moved onto the
+    // other half.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<QColor()> expected;
+    } changes[] = {
+        {"the ground repainted in another colour",
+         [&] {
+             window.left = QColor(40, 160, 40);
+             window.update();
+         },
+         [&] { return window.left; }},
+        {"the dot moved onto the other half", [&] { holder->move(160, 30); }, [&] { return window.right; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cornerOnScreen(*dot) == c.expected(); }, 1500))
+            << "the dot shows " << cornerOnScreen(*dot).name().toStdString() << " under it";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dot->pulse()->keepsGround(); }, 1500));
+    }
+}
+
+TEST(LiveDotOnDisplay, ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
+    test::runOnRealDisplay("LiveDotOnDisplay.DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt");
+}
+
+// Under a graphics effect every beat repaints the widgets under the dot, so
+// its ground is never fresh for long: the dot keeps to one frame a step all
+// the same, and shows what lies under it.
+TEST(LiveDotOnDisplay, DISABLED_UnderAGraphicsEffectTheBeatKeepsItsPace) {
+    test::ensureApp();
+    test::failOnPaintWarnings();
+    TwoTone window;
+    window.resize(240, 120);
+    auto* holder = new QWidget(&window);
+    holder->setGeometry(20, 30, 40, 40);
+    auto* faded = new QGraphicsOpacityEffect(holder);
+    faded->setOpacity(0.99);
+    holder->setGraphicsEffect(faded);
+    auto* dot = new LiveDot(holder);
+    dot->move(10, 10);
+    auto* dotLog = new PaintLog(dot);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+    dotLog->rects.clear();
+    QTest::qWait(1000);
+    const LoopEffectLook& effect = dot->pulse()->effect();
+    const auto perSecond = static_cast<std::size_t>(
+        std::ceil(LoopEffect::swingSteps(effect, QSizeF(dot->size())) / effect.halfCycle()));
+    EXPECT_GE(dotLog->rects.size(), 2U) << "the dot does not pulse";
+    EXPECT_LE(dotLog->rects.size(), perSecond + 1) << "the dot repaints more often than its steps";
+    const QColor corner = cornerOnScreen(*dot);
+    EXPECT_LE(std::abs(corner.red() - window.left.red()) + std::abs(corner.green() - window.left.green()) +
+                  std::abs(corner.blue() - window.left.blue()),
+              8)
+        << "the dot shows " << corner.name().toStdString() << " under it";
+}
+
+TEST(LiveDotOnDisplay, UnderAGraphicsEffectTheBeatKeepsItsPace) {
+    test::runOnRealDisplay("LiveDotOnDisplay.DISABLED_UnderAGraphicsEffectTheBeatKeepsItsPace");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -26,6 +27,8 @@ private:
     // The green of the dot's environment, read again when that changes: a
     // beat repaints only these pixels and should not walk the window for it.
     std::optional<QColor> ink_;
+    const QImage& disc(qreal pixelRatio);
+    QImage disc_;  // made with `ink_`; dropped with it
 };
 
 }  // namespace vantry

@@ -7,10 +7,14 @@
 #include "ui/views/WindowVisibilityWatcher.h"
 
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vantry {
 
@@ -166,10 +170,26 @@ void LoopEffect::scheduleFrame() {
     if (isSettling()) {
         frames_.start(kFrameMs);
     } else if (isLooping()) {
-        frames_.start(untilNextStep(effect_, swingSteps(effect_, QSizeF(content_->size())), loop_->currentTime()));
+        frames_.start(frameWait());
     } else {
         frames_.stop();
     }
+}
+
+// A loop's frames fall on the same few milliseconds of its cycle again and
+// again: each wait is worked out once.
+int LoopEffect::frameWait() {
+    const int steps = swingSteps(effect_, QSizeF(content_->size()));
+    const int cycle = static_cast<int>(std::lround(effect_.halfCycle() * 2000));
+    const int at = loop_->currentTime();
+    if (cycle <= 0 || at < 0 || at >= cycle) return untilNextStep(effect_, steps, at);
+    if (steps != steps_ || static_cast<int>(waits_.size()) != cycle) {
+        steps_ = steps;
+        waits_.assign(static_cast<std::size_t>(cycle), -1);
+    }
+    int& wait = waits_[static_cast<std::size_t>(at)];
+    if (wait < 0) wait = untilNextStep(effect_, steps, at);
+    return wait;
 }
 
 // Steps whichever animation is under way by the time since the last frame
@@ -195,14 +215,98 @@ void LoopEffect::refresh() {
             effect->setLook({now.opacity, QPointF(0, now.offsetY), now.scale});
         }
     }
+    if (target_ == Target::ownerPaintsOnGround) keepGround();
     emit lookChanged();
 }
 
-bool LoopEffect::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
+LoopEffect::GroundPlace LoopEffect::groundPlace() const {
+    const QWidget* window = content_->window();
+    return {window, content_->mapTo(window, QPoint(0, 0)), window->size()};
+}
+
+void LoopEffect::paintGround(QPainter& painter) {
+    if (keepsGround()) painter.drawImage(QRectF(content_->rect()), ground_);
+}
+
+// While frames come, a frame paints the content alone on the ground; when
+// they stop, the content paints as any widget does again.
+void LoopEffect::keepGround() {
+    if (!(isLooping() || isSettling()) || !content_->isVisible() || content_->isWindow()) {
+        dropGround();
+        return;
+    }
+    if (keepsGround() && groundFresh_ && groundPlace() == groundPlace_) return;
+    takeGround();
+}
+
+// The widgets under the content, from its window down, each drawn alone
+// (none of their other children) into the content's rectangle.
+void LoopEffect::takeGround() {
+    QWidget* window = content_->window();
+    std::vector<QWidget*> under;
+    for (QWidget* widget = content_->parentWidget(); widget; widget = widget->parentWidget()) {
+        under.push_back(widget);
+        if (widget->isWindow()) break;
+    }
+    const QRect inWindow(content_->mapTo(window, QPoint(0, 0)), content_->size());
+    const qreal ratio = content_->devicePixelRatioF();
+    QImage ground((QSizeF(content_->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    ground.setDevicePixelRatio(ratio);
+    ground.fill(Qt::transparent);
+    for (const QPointer<QWidget>& watched : under_)
+        if (watched) watched->removeEventFilter(this);
+    under_.clear();
+    capturing_ = true;
+    for (auto widget = under.rbegin(); widget != under.rend(); ++widget) {
+        const QRect rect = inWindow.translated(-(*widget)->mapTo(window, QPoint(0, 0)));
+        // A window's own background lies under everything unless it is see-through.
+        const bool background = (*widget)->isWindow() && !(*widget)->testAttribute(Qt::WA_TranslucentBackground);
+        (*widget)->render(&ground, QPoint(0, 0), QRegion(rect),
+                          background ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    capturing_ = false;
+    ground_ = std::move(ground);
+    groundFresh_ = true;
+    groundPlace_ = groundPlace();
+    content_->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // A paint of a widget under it says the ground may have changed (Qt
+    // leaves the content's rectangle out of that paint while it is opaque).
+    for (QWidget* widget : under) {
+        widget->installEventFilter(this);
+        under_.push_back(widget);
+    }
+}
+
+void LoopEffect::dropGround() {
+    for (const QPointer<QWidget>& watched : under_)
+        if (watched) watched->removeEventFilter(this);
+    under_.clear();
+    if (!keepsGround()) return;
+    ground_ = QImage();
+    content_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+bool LoopEffect::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != content_) {
+        // Taken afresh by the next frame: dropping it in the middle of a paint
+        // would leave the content's rectangle to nobody.
+        if (type == QEvent::Paint && !capturing_ && keepsGround()) {
+            const auto* under = static_cast<QWidget*>(watched);
+            const QRect rect(content_->mapTo(under, QPoint(0, 0)), content_->size());
+            if (static_cast<QPaintEvent*>(event)->rect().intersects(rect)) groundFresh_ = false;
+        }
+        return false;
+    }
+    if (type == KitEnvironment::changeEventType() || type == QEvent::ParentChange) {
+        dropGround();
         // Reduce Motion wins in the look at once and stops or starts the loop.
         visibilityChanged(watcher_->isVisible());
         refresh();
+    } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide ||
+               type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        // Qt paints what was and is under it as for any widget.
+        dropGround();
     }
     return false;
 }

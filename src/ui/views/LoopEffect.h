@@ -3,10 +3,17 @@
 #include "ui/LoopEffectLook.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QPoint>
+#include <QSize>
 #include <QSizeF>
 #include <QTimer>
 
+#include <vector>
+
+class QPainter;
 class QWidget;
 
 namespace vantry {
@@ -27,6 +34,14 @@ class WindowVisibilityWatcher;
 // also appears, scales on press or loops another effect wants a holder of
 // its own for this one. A decoration that draws itself wants
 // `ownerPaints`: it repaints its own rectangle and nothing else.
+// `ownerPaintsOnGround` goes further for a small decoration that loops on a
+// still ground: the owner calls `paintGround` first in its paint event, and
+// while frames come a frame paints the decoration alone, none of the widgets
+// under it. The ground is what its parents up to the window draw in its
+// rectangle; the next frame draws it afresh after a paint of one of them
+// there, a move in the window or a resize of the window, and the content
+// paints as any widget does while it moves, shows, hides or changes
+// environment, palette or style, and once its frames stop.
 //
 // One frame budget for every loop: the animations are stepped by a frame
 // timer, never by the 60 Hz animation clock. A loop draws a frame when its
@@ -38,7 +53,7 @@ class WindowVisibilityWatcher;
 class LoopEffect : public QObject {
     Q_OBJECT
 public:
-    enum class Target { wholeWidget, ownerPaints };
+    enum class Target { wholeWidget, ownerPaints, ownerPaintsOnGround };
     static constexpr int kFramesPerSecond = 15;
     static constexpr double kOpacityStep = 0.1;
     static constexpr double kPixelStep = 0.5;
@@ -59,6 +74,12 @@ public:
     bool isSettling() const;
     // What the content shows now.
     EffectLook look() const;
+
+    // For `ownerPaintsOnGround`: paints what lies under the content, first in
+    // the owner's paint event (nothing while Qt paints it, between frames).
+    void paintGround(QPainter& painter);
+    // Whether a frame paints the content alone, on the ground it keeps.
+    bool keepsGround() const { return !ground_.isNull(); }
 
     // The visibility report: loops when visible and Reduce Motion is off,
     // stops otherwise. A repeat changes nothing.
@@ -84,6 +105,17 @@ private:
     void refresh();
     bool reduceMotion() const;
     void readEnvironment();
+    int frameWait();
+    struct GroundPlace {
+        const QWidget* host = nullptr;
+        QPoint inWindow;
+        QSize hostSize;
+        friend bool operator==(const GroundPlace&, const GroundPlace&) = default;
+    };
+    GroundPlace groundPlace() const;
+    void keepGround();
+    void takeGround();
+    void dropGround();
 
     QWidget* content_;
     LoopEffectLook effect_;
@@ -96,6 +128,15 @@ private:
     WindowVisibilityWatcher* watcher_;
     QTimer frames_;
     QElapsedTimer sinceFrame_;
+    // The waits of the loop's frames by the millisecond of the cycle they
+    // start from (-1: not yet worked out), for `steps_` steps.
+    std::vector<int> waits_;
+    int steps_ = 0;
+    QImage ground_;
+    bool groundFresh_ = false;
+    bool capturing_ = false;
+    GroundPlace groundPlace_;
+    std::vector<QPointer<QWidget>> under_;  // watched for their paints while the ground is kept
 };
 
 // A slow swell in size: scale 1 to `to`, `period` seconds each way.
