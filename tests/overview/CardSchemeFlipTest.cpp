@@ -8,10 +8,12 @@
 #include "overview/views/BentoWidgetView.h"
 #include "overview/views/WidgetBones.h"
 #include "overview/views/WidgetCard.h"
+#include "ui/DesignTokens.h"
 #include "ui/Palette.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/Shimmer.h"
+#include "ui/views/ShimmerText.h"
 
 #include <QApplication>
 #include <QImage>
@@ -168,24 +170,50 @@ TEST_F(CardSchemeFlip, ACardFilledAfterTheFlipDrawsInTheNewScheme) {
     }
 }
 
-// The band over a working digest card takes the label ink of the scheme
-// it is shown in, not of the scheme it was made in.
-TEST_F(CardSchemeFlip, AWorkingDigestCardsShimmerFollowsTheFlip) {
-    flip(ColorScheme::light);
-    DocketCard card(DocketCardContent{DocketCardContent::Job{test::bareTask(DocketTaskKind::almostOutOfSpace, "space"),
-                                                             true}},
-                    DocketCardArrangement::lane, DocketTextReservation{}, std::nullopt, [] {}, [] {});
-    card.resize(240, card.heightForWidth(240));
-    shown(&card);
-    ASSERT_NE(card.shimmer(), nullptr);
-    const QColor lightInk = toQColor(paletteColor("ink-label", ColorScheme::light));
-    const QColor darkInk = toQColor(paletteColor("ink-label", ColorScheme::dark));
+// The band over a working digest card, as over any shimmering text, takes
+// the label ink of the scheme it is shown in, not of the scheme it was made in.
+TEST_F(CardSchemeFlip, TheShimmerFollowsTheFlip) {
+    struct Host {
+        const char* what;
+        std::function<std::unique_ptr<QWidget>()> make;
+        std::function<Shimmer*(QWidget*)> shimmer;
+    };
+    const Host hosts[] = {
+        {"working digest card",
+         [] {
+             auto card = std::make_unique<DocketCard>(
+                 DocketCardContent{
+                     DocketCardContent::Job{test::bareTask(DocketTaskKind::almostOutOfSpace, "space"), true}},
+                 DocketCardArrangement::lane, DocketTextReservation{}, std::nullopt, [] {}, [] {});
+             card->resize(240, card->heightForWidth(240));
+             return std::unique_ptr<QWidget>(std::move(card));
+         },
+         [](QWidget* widget) { return static_cast<DocketCard*>(widget)->shimmer(); }},
+        {"shimmering text",
+         [] {
+             auto text = std::make_unique<ShimmerText>(QStringLiteral("Looking\u2026"), tokens::inkMuted,
+                                                       tokens::inkLabel);
+             text->resize(text->sizeHint());
+             return std::unique_ptr<QWidget>(std::move(text));
+         },
+         [](QWidget* widget) { return &static_cast<ShimmerText*>(widget)->shimmer(); }},
+    };
+    const QString lightInk = toQColor(paletteColor("ink-label", ColorScheme::light)).name();
+    const QString darkInk = toQColor(paletteColor("ink-label", ColorScheme::dark)).name();
     ASSERT_NE(lightInk, darkInk);
-    EXPECT_EQ(card.shimmer()->highlight().name(), lightInk.name());
-    flip(ColorScheme::dark);
-    EXPECT_EQ(card.shimmer()->highlight().name(), darkInk.name());
-    flip(ColorScheme::light);
-    EXPECT_EQ(card.shimmer()->highlight().name(), lightInk.name());
+    for (const Host& host : hosts) {
+        SCOPED_TRACE(host.what);
+        flip(ColorScheme::light);
+        std::unique_ptr<QWidget> widget = host.make();
+        shown(widget.get());
+        Shimmer* shimmer = host.shimmer(widget.get());
+        ASSERT_NE(shimmer, nullptr);
+        EXPECT_EQ(shimmer->highlight().name(), lightInk);
+        flip(ColorScheme::dark);
+        EXPECT_EQ(shimmer->highlight().name(), darkInk);
+        flip(ColorScheme::light);
+        EXPECT_EQ(shimmer->highlight().name(), lightInk);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ void Shimmer::setHighlight(const QColor& highlight) {
     update();
 }
 
+void Shimmer::setHighlight(const Color& highlight) {
+    named_ = highlight;
+    resolveHighlight();
+    update();
+}
+
 void Shimmer::setOpacity(double opacity) {
     if (opacity == opacity_) return;
     opacity_ = opacity;

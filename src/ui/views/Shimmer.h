@@ -31,6 +31,7 @@ public:
     void setActive(bool active);
     bool isActive() const { return active_; }
     void setHighlight(const QColor& highlight);
+    void setHighlight(const Color& highlight);
     QColor highlight() const { return highlight_; }
 
     // The whole widget's opacity under the band: the shimmer is the
