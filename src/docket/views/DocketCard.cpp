@@ -119,7 +119,7 @@ DocketCard::DocketCard(DocketCardContent content, DocketCardArrangement arrangem
     }
     // Only a working job shimmers; the others carry no effect at all.
     if (content_.isWorkingJob()) {
-        shimmer_ = new Shimmer(this, toQColor(KitEnvironment::of(this).color(tokens::inkLabel)));
+        shimmer_ = new Shimmer(this, Color(tokens::inkLabel));
         shimmer_->setActive(true);
     }
     connect(hover_, &MotionScope::valueChanged, this, [this](double amount) {

@@ -2,6 +2,7 @@
 #include "ui/views/GraphicsEffects.h"
 
 #include "ui/views/KitAnimation.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/WindowVisibilityWatcher.h"
 
@@ -31,6 +32,15 @@ Shimmer::Shimmer(QWidget* host, QColor highlight)
     connect(watcher_, &WindowVisibilityWatcher::visibilityChanged, this, [this] { refresh(); });
 }
 
+Shimmer::Shimmer(QWidget* host, const Color& highlight) : Shimmer(host, QColor()) {
+    named_ = highlight;
+    resolveHighlight();
+}
+
+void Shimmer::resolveHighlight() {
+    if (named_) highlight_ = qcolor(*named_, KitEnvironment::of(host_));
+}
+
 void Shimmer::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
@@ -39,7 +49,14 @@ void Shimmer::setActive(bool active) {
 }
 
 void Shimmer::setHighlight(const QColor& highlight) {
+    named_.reset();
     highlight_ = highlight;
+    update();
+}
+
+void Shimmer::setHighlight(const Color& highlight) {
+    named_ = highlight;
+    resolveHighlight();
     update();
 }
 
@@ -58,7 +75,11 @@ double Shimmer::bandPosition() const {
 }
 
 bool Shimmer::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType()) refresh();
+    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
+        resolveHighlight();
+        refresh();
+        update();
+    }
     return false;
 }
 

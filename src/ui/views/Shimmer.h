@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/Color.h"
+
 #include <QColor>
 #include <QGraphicsEffect>
+
+#include <optional>
 
 class QWidget;
 
@@ -19,10 +23,16 @@ class Shimmer : public QGraphicsEffect {
     Q_OBJECT
 public:
     Shimmer(QWidget* host, QColor highlight);
+    // A band in a palette colour, resolved in the host's scheme and again
+    // whenever the host's environment changes, so a flip never leaves the
+    // band in the scheme the host was made in.
+    Shimmer(QWidget* host, const Color& highlight);
 
     void setActive(bool active);
     bool isActive() const { return active_; }
     void setHighlight(const QColor& highlight);
+    void setHighlight(const Color& highlight);
+    QColor highlight() const { return highlight_; }
 
     // The whole widget's opacity under the band: the shimmer is the
     // widget's one graphics effect, so a fade of it goes through here.
@@ -40,10 +50,12 @@ protected:
 
 private:
     void refresh();
+    void resolveHighlight();
     void drawLit(QPainter* painter);
 
     QWidget* host_;
     QColor highlight_;
+    std::optional<Color> named_;
     bool active_ = false;
     double opacity_ = 1;
     KitAnimation* sweep_;

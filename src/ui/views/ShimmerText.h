@@ -19,13 +19,7 @@ public:
     void setHighlight(const Color& highlight);
     Shimmer& shimmer() const { return *shimmer_; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void resolveHighlight();
-
-    Color highlight_;
     Shimmer* shimmer_;
 };
 
