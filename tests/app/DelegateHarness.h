@@ -294,4 +294,25 @@ struct DelegateTest : ::testing::Test {
     }
 };
 
+// What the launch starts that fills the window after its first frame (the
+// first scans, the jobs and the watches), in the launch's order.
+inline const std::vector<std::string>& launchWorkAfterFirstFrame() {
+    static const std::vector<std::string> work{
+        "memory.refresh",
+        "disk.scanCategories",
+        "disk.scanDeveloperTools",
+        "disk.scanConfig",
+        "apps.scanInstalledApps",
+        "devices.start",
+        "quickTools.refreshSwitchStates",
+        "monitoring.scanProcesses(utility)",
+        "monitors.primeBaselines",
+        "monitors.updateBackgroundActivity",
+        "watchdog.start",
+        "memory.stageRescueTargets",
+        "apps.startWatching",
+    };
+    return work;
+}
+
 }  // namespace vantry::test

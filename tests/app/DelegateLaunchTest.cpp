@@ -54,7 +54,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
     harness.launch();
     auto* calls = harness.calls;
     ASSERT_NE(calls, nullptr);
-    const std::vector<std::string> expected{
+    std::vector<std::string> expected{
         "hangs.start",
         "memory.loadTrend",
         "scanScope.full",
@@ -65,20 +65,8 @@ TEST_F(DelegateTest, TheLaunchStartsTheServicesInOrder) {
         "fans.reconcileDaemon",
         "clean.hydrateLedgers",
         "system.hydrateLedger",
-        "memory.refresh",
-        "disk.scanCategories",
-        "disk.scanDeveloperTools",
-        "disk.scanConfig",
-        "apps.scanInstalledApps",
-        "devices.start",
-        "quickTools.refreshSwitchStates",
-        "monitoring.scanProcesses(utility)",
-        "monitors.primeBaselines",
-        "monitors.updateBackgroundActivity",
-        "watchdog.start",
-        "memory.stageRescueTargets",
-        "apps.startWatching",
     };
+    expected.insert(expected.end(), test::launchWorkAfterFirstFrame().begin(), test::launchWorkAfterFirstFrame().end());
     EXPECT_EQ(calls->log, expected);
     auto& delegate = *harness.delegate;
     EXPECT_TRUE(delegate.didStartUp());

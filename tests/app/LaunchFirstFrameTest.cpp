@@ -101,23 +101,7 @@ TEST(LaunchFirstFrame, TheStatusItemComesAfterTheFirstFrameOrWhenItIsAskedFor) {
     AppDefaults::store().removeAll();
 }
 
-// What the launch starts that fills the window after its first frame (the
-// first scans, the jobs and the watches), in the launch's order.
-const std::vector<std::string> kLaunchWork{
-    "memory.refresh",
-    "disk.scanCategories",
-    "disk.scanDeveloperTools",
-    "disk.scanConfig",
-    "apps.scanInstalledApps",
-    "devices.start",
-    "quickTools.refreshSwitchStates",
-    "monitoring.scanProcesses(utility)",
-    "monitors.primeBaselines",
-    "monitors.updateBackgroundActivity",
-    "watchdog.start",
-    "memory.stageRescueTargets",
-    "apps.startWatching",
-};
+const std::vector<std::string>& kLaunchWork = test::launchWorkAfterFirstFrame();
 
 // What the main window's first showing reads for it, in order.
 const std::vector<std::string> kDashboardReadings{
