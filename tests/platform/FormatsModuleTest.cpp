@@ -3,6 +3,7 @@
 #include "files/FileDigest.h"
 #include "files/PdfFixture.h"
 #include "platform/PdfPages.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ bool mapped(const std::string& name) {
 class FormatsModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("formats-" + std::to_string(::getpid()));
+        // In the sandbox: a death test's child makes one too, and the sandbox goes with its process.
+        folder = std::filesystem::path(test::TestEnvironment::sandbox()) / "formats";
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -59,6 +61,8 @@ TEST_F(FormatsModuleTest, TheLibrariesArriveOnFirstUseWithTheSameAnswers) {
                 said << "digest wrong; ";
             if (!mapped("libcrypto.so")) said << "libcrypto not mapped after a digest; ";
             std::fprintf(stderr, "%s", said.str().empty() ? "as expected" : said.str().c_str());
+            // This child ran the program afresh: its sandbox is its own.
+            test::TestEnvironment::removeOwnSandbox();
             std::_Exit(said.str().empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "as expected");

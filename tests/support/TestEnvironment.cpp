@@ -20,6 +20,23 @@ namespace vantry::test {
 namespace {
 
 std::string sandboxPath;
+pid_t sandboxOwner = 0;
+
+void removeSandbox() {
+    std::error_code ignored;
+    if (sandboxPath.empty() || !std::filesystem::exists(sandboxPath, ignored)) return;
+    std::filesystem::permissions(sandboxPath, std::filesystem::perms::owner_all, ignored);
+    // Folders a test made unreadable must not stop the clean-up.
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             sandboxPath, std::filesystem::directory_options::skip_permission_denied, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
+    std::filesystem::remove_all(sandboxPath, ignored);
+}
 
 std::string makeTemporaryFolder(const std::string& prefix) {
     const char* base = std::getenv("TMPDIR");
@@ -34,6 +51,7 @@ std::string makeTemporaryFolder(const std::string& prefix) {
 
 void TestEnvironment::setUpProcess() {
     sandboxPath = makeTemporaryFolder("vantry-test-");
+    sandboxOwner = ::getpid();
     std::filesystem::create_directories(sandboxPath + "/home");
     std::filesystem::create_directories(sandboxPath + "/home/.config");
     std::filesystem::create_directories(sandboxPath + "/home/.local/share");
@@ -50,18 +68,12 @@ void TestEnvironment::setUpProcess() {
 void TestEnvironment::tearDownProcess() {
     // Work a test left on the pools ends before the statics it reads go.
     drainBackgroundWork(10'000);
-    std::error_code ignored;
-    std::filesystem::permissions(sandboxPath, std::filesystem::perms::owner_all, ignored);
-    // Folders a test made unreadable must not stop the clean-up.
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             sandboxPath, std::filesystem::directory_options::skip_permission_denied, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-    }
-    std::filesystem::remove_all(sandboxPath, ignored);
+    removeSandbox();
+}
+
+// A forked child shares its parent's sandbox: only the process that made one removes it.
+void TestEnvironment::removeOwnSandbox() {
+    if (::getpid() == sandboxOwner) removeSandbox();
 }
 
 const std::string& TestEnvironment::sandbox() { return sandboxPath; }

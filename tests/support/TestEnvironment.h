@@ -23,6 +23,10 @@ class TestEnvironment {
 public:
     static void setUpProcess();
     static void tearDownProcess();
+    // Removes the sandbox when this process made it: for a child that ran the
+    // program afresh and ends without the teardown (std::_Exit). A forked
+    // child shares its parent's and removes nothing.
+    static void removeOwnSandbox();
     // The sandbox folder (HOME is "<sandbox>/home").
     static const std::string& sandbox();
 };
