@@ -22,20 +22,20 @@ namespace {
 std::string sandboxPath;
 pid_t sandboxOwner = 0;
 
-void removeSandbox() {
+// Removes a folder a test made, folders it made unreadable included.
+void removeTree(const std::string& path) {
     std::error_code ignored;
-    if (sandboxPath.empty() || !std::filesystem::exists(sandboxPath, ignored)) return;
-    std::filesystem::permissions(sandboxPath, std::filesystem::perms::owner_all, ignored);
-    // Folders a test made unreadable must not stop the clean-up.
+    if (path.empty() || !std::filesystem::exists(path, ignored)) return;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
     for (auto it = std::filesystem::recursive_directory_iterator(
-             sandboxPath, std::filesystem::directory_options::skip_permission_denied, ignored);
+             path, std::filesystem::directory_options::skip_permission_denied, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
         }
     }
-    std::filesystem::remove_all(sandboxPath, ignored);
+    std::filesystem::remove_all(path, ignored);
 }
 
 std::string makeTemporaryFolder(const std::string& prefix) {
@@ -68,12 +68,12 @@ void TestEnvironment::setUpProcess() {
 void TestEnvironment::tearDownProcess() {
     // Work a test left on the pools ends before the statics it reads go.
     drainBackgroundWork(10'000);
-    removeSandbox();
+    removeTree(sandboxPath);
 }
 
 // A forked child shares its parent's sandbox: only the process that made one removes it.
 void TestEnvironment::removeOwnSandbox() {
-    if (::getpid() == sandboxOwner) removeSandbox();
+    if (::getpid() == sandboxOwner) removeTree(sandboxPath);
 }
 
 const std::string& TestEnvironment::sandbox() { return sandboxPath; }
@@ -100,18 +100,7 @@ TempFolder::TempFolder() {
     }
 }
 
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             path_, std::filesystem::directory_options::skip_permission_denied, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-    }
-    std::filesystem::remove_all(path_, ignored);
-}
+TempFolder::~TempFolder() { removeTree(path_); }
 
 std::string TempFolder::operator/(std::string_view relative) const {
     return path_ + "/" + std::string(relative);
