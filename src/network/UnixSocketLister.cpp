@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
 #include <string>
 
@@ -19,21 +18,9 @@ std::vector<UnixSocket> UnixSocketLister::list(CommandRunner& commands) {
 
 std::map<std::uint32_t, std::string> UnixSocketLister::readTable(const std::string& procRoot) {
     std::map<std::uint32_t, std::string> pathOf;
-    std::ifstream table(procRoot + "/net/unix");
-    if (!table) return pathOf;
-    // "Num RefCount Protocol Flags Type St Inode [Path]"; the first line names the columns.
-    std::string line;
-    std::getline(table, line);
-    while (std::getline(table, line)) {
-        std::istringstream columns(line);
-        std::string skipped;
-        std::uint32_t inode = 0;
-        for (int column = 0; column < 6; ++column) columns >> skipped;
-        if (!(columns >> inode)) continue;
-        std::string path;
-        columns >> std::ws;
-        std::getline(columns, path);
-        if (path.starts_with('/')) pathOf[inode] = path;
+    for (UnixSocketRow& row : readUnixSocketTable(procRoot)) {
+        if (row.inode > UINT32_MAX || !row.path.starts_with('/')) continue;
+        pathOf[static_cast<std::uint32_t>(row.inode)] = std::move(row.path);
     }
     return pathOf;
 }

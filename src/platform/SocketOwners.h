@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -27,5 +28,18 @@ std::int64_t readPidMax(const std::string& procRoot = "/proc");
 std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
                                                        const std::string& procRoot = "/proc",
                                                        std::size_t* foldersRead = nullptr);
+
+// One row of the kernel's table of Unix sockets, <procRoot>/net/unix
+// ("Num RefCount Protocol Flags Type St Inode [Path]").
+struct UnixSocketRow {
+    unsigned long flags = 0;  // __SO_ACCEPTCON (0x10000) on a listening socket
+    unsigned type = 0;        // SOCK_STREAM, SOCK_DGRAM, ...
+    std::uint64_t inode = 0;
+    std::string path;  // empty when unbound, "@name" for an abstract one
+};
+
+// The rows of <procRoot>/net/unix, the column line and rows that do not read
+// left out; nothing when the table cannot be read.
+std::vector<UnixSocketRow> readUnixSocketTable(const std::string& procRoot = "/proc");
 
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
+#include "platform/SocketOwners.h"
 #include "platform/WindowServer.h"
 
 #include <sys/socket.h>
@@ -82,27 +83,11 @@ SessionPlaces SessionPlaces::ofThisProcess() {
 namespace {
 
 // The inode of the socket listening at `path`, from the kernel's table of
-// Unix sockets ("Num RefCount Protocol Flags Type St Inode Path").
+// Unix sockets.
 std::optional<unsigned long> listeningInode(const std::string& path, const std::string& procRoot) {
-    auto table = readWholeFile(procRoot + "/net/unix");
-    if (!table) return std::nullopt;
     constexpr unsigned long kAcceptsConnections = 0x10000;  // __SO_ACCEPTCON
-    std::string_view rest = *table;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string line(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        char slot[32];
-        unsigned long references = 0, protocol = 0, flags = 0, inode = 0;
-        unsigned type = 0, state = 0;
-        int consumed = 0;
-        if (std::sscanf(line.c_str(), "%31s %lx %lx %lx %x %x %lu %n", slot, &references, &protocol, &flags, &type,
-                        &state, &inode, &consumed) < 7 || consumed <= 0) {
-            continue;
-        }
-        std::string_view bound = std::string_view(line).substr(static_cast<std::size_t>(consumed));
-        while (bound.ends_with(' ') || bound.ends_with('\r')) bound.remove_suffix(1);
-        if ((flags & kAcceptsConnections) && type == SOCK_STREAM && bound == path) return inode;
+    for (const UnixSocketRow& row : readUnixSocketTable(procRoot)) {
+        if ((row.flags & kAcceptsConnections) && row.type == SOCK_STREAM && row.path == path) return row.inode;
     }
     return std::nullopt;
 }

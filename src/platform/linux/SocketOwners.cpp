@@ -1,6 +1,7 @@
 #include "platform/SocketOwners.h"
 
 #include "base/Text.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProcessTable.h"
 
 #include <fstream>
@@ -55,6 +56,25 @@ std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint3
         if (owners.size() == inodes.size()) break;
     }
     return owners;
+}
+
+std::vector<UnixSocketRow> readUnixSocketTable(const std::string& procRoot) {
+    std::vector<UnixSocketRow> rows;
+    const auto table = readWholeFile(procRoot + "/net/unix");
+    if (!table) return rows;
+    for (std::string_view line : splitLines(*table)) {
+        // The path is the rest of the line: it may hold blanks.
+        const auto fields = splitWordsAtMost(line, 8);
+        if (fields.size() < 7) continue;
+        const auto flags = wholeNumber<unsigned long>(fields[3], 16);
+        const auto type = wholeNumber<unsigned>(fields[4], 16);
+        const auto inode = wholeNumber<std::uint64_t>(fields[6]);
+        if (!flags || !type || !inode) continue;  // the column line among them
+        UnixSocketRow row{*flags, *type, *inode, {}};
+        if (fields.size() == 8) row.path = std::string(trimmedView(fields[7], " \r"));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 }  // namespace vantry
