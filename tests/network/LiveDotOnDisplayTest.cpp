@@ -135,6 +135,11 @@ TEST(LiveDotOnDisplay, DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return dot->pulse()->keepsGround(); }, 2000))
         << "the dot never took the pixels under it";
     QTest::qWait(300);
+    // The window's first paints covered the dot after it took its ground, so
+    // its next beat takes the ground afresh, rendering what lies under it;
+    // the count starts after that beat.
+    dotLog->rects.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dotLog->rects.empty(); }, 2000)) << "the dot does not pulse";
 
     groundLog->rects.clear();
     holderLog->rects.clear();
