@@ -1,0 +1,36 @@
+#include "support/PrivateBus.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vantry {
+namespace {
+
+// The socket file a bus address names ("unix:path=/tmp/dbus-…,guid=…").
+std::optional<std::filesystem::path> socketFile(const QString& address) {
+    const std::string text = address.toStdString();
+    const std::string key = "unix:path=";
+    const auto at = text.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    const auto from = at + key.size();
+    return text.substr(from, text.find(',', from) - from);
+}
+
+// Every suite run starts many of them: each used to leave its socket in /tmp.
+TEST(PrivateBus, LeavesNoSocketBehind) {
+    std::optional<std::filesystem::path> socket;
+    {
+        test::PrivateBus bus;
+        if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed or did not start";
+        socket = socketFile(bus.address());
+        if (!socket) GTEST_SKIP() << "the bus listens on no socket file: " << bus.address().toStdString();
+        ASSERT_TRUE(std::filesystem::exists(*socket)) << *socket;
+    }
+    EXPECT_FALSE(std::filesystem::exists(*socket)) << *socket << " is still there";
+}
+
+}  // namespace
+}  // namespace vantry
