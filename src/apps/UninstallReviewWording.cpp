@@ -1,5 +1,6 @@
 #include "apps/UninstallReviewWording.h"
 
+#include "base/ByteUnits.h"
 #include "removal/DepartureSums.h"
 
 #include "apps/FootprintSurfaceCategory.h"
@@ -21,7 +22,6 @@ constexpr const char* kDot = " \u00B7 ";
 std::string count(const std::string& pattern, std::int64_t n) { return formatCountMessage(pattern, n); }
 std::string num(std::int64_t n) { return std::to_string(n); }
 
-std::int64_t atLeastZero(std::int64_t value) { return std::max<std::int64_t>(0, value); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "disk/DiskHomeVerdict.h"
 
+#include "base/ByteUnits.h"
 #include "files/DiskFormat.h"
 #include "ui/ValueFormatting.h"
 
@@ -9,8 +10,6 @@
 namespace vantry {
 
 namespace {
-
-std::int64_t atLeastZero(std::int64_t value) { return std::max<std::int64_t>(value, 0); }
 
 struct Entry {
     std::int64_t bytes = 0;

@@ -1,17 +1,12 @@
 #include "disk/DiskLedger.h"
 
+#include "base/ByteUnits.h"
 #include "platform/Trash.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace vantry {
-
-namespace {
-
-std::int64_t atLeastZero(std::int64_t value) { return std::max<std::int64_t>(value, 0); }
-
-}  // namespace
 
 RemovalTally CategoryRemoval::tally(const std::vector<std::string>& removedPaths,
                                     const std::vector<EvidencedFile>& safeFiles,

@@ -1,6 +1,7 @@
 #include "files/FileDigest.h"
 
 #include "files/ConcurrentReads.h"
+#include "files/FolderCursor.h"
 #include "files/FolderDescent.h"
 #include "files/InventoryItems.h"
 #include "platform/AreaLogs.h"
@@ -12,10 +13,12 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -109,7 +112,8 @@ const HashContext& threadContext() {
 std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
                                const FileDigest::CancelCheck& isCancelled,
                                std::int64_t step = FileDigest::chunkLength,
-                               std::optional<std::int64_t> currentLength = std::nullopt) {
+                               std::optional<std::int64_t> currentLength = std::nullopt,
+                               unsigned char* into = nullptr) {
     const off_t end = currentLength ? static_cast<off_t>(*currentLength) : ::lseek(fd, 0, SEEK_END);
     if (end < 0) return std::nullopt;
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
@@ -118,7 +122,7 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
     const FormatsModule* module = hashing.module();
     void* context = hashing.get();
     if (!module || !module->sha256Begin(context)) return std::nullopt;
-    unsigned char* buffer = chunkBuffer();
+    unsigned char* buffer = into ? into : chunkBuffer();
     if (!buffer) return std::nullopt;
     std::int64_t hashed = 0;
     while (hashed < wanted) {
@@ -135,128 +139,12 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
     return value;
 }
 
-// Where a candidate lies: the folder part of its path as written ("" for a
-// bare name) and its last component.
-struct Place {
-    std::string_view folder;
-    std::string_view name;
-};
-
-Place placeOfPath(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {{}, path};
-    return {slash == 0 ? path.substr(0, 1) : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// Reaches files one folder at a time: the folder of the last file stays
-// open, so the files of one folder cost a one-name lookup each rather than
-// a whole path, and a deep folder is opened through FolderDescent once.
-class FolderCursor {
-public:
-    FolderCursor() = default;
-    ~FolderCursor() { close(); }
-    FolderCursor(const FolderCursor&) = delete;
-    FolderCursor& operator=(const FolderCursor&) = delete;
-
-    std::expected<FileStatus, int> status(const Place& place) {
-        if (!enter(place.folder)) return std::unexpected(error_);
-        return FileStatus::readAt(fd_, nameOf(place));
-    }
-
-    // Read-only, never through a final link, without moving the access time.
-    std::optional<QuietFile> open(const Place& place) {
-        if (!enter(place.folder)) return std::nullopt;
-        QuietFile file(fd_, nameOf(place), false, false);
-        if (!file.isOpen()) return std::nullopt;
-        return file;
-    }
-
-private:
-    bool enter(std::string_view folder) {
-        if (entered_ && folder == folder_) return fd_ != -1;
-        close();
-        folder_.assign(folder);
-        entered_ = true;
-        if (folder_.empty()) {
-            fd_ = AT_FDCWD;
-            return true;
-        }
-        auto opened = FolderDescent::descend(AT_FDCWD, folder_, true);
-        if (!opened) {
-            error_ = opened.error();
-            return false;
-        }
-        fd_ = *opened;
-        return true;
-    }
-    const char* nameOf(const Place& place) {
-        name_.assign(place.name);
-        return name_.c_str();
-    }
-    void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        entered_ = false;
-    }
-
-    std::string folder_;
-    std::string name_;
-    int fd_ = -1;
-    int error_ = ENOENT;
-    bool entered_ = false;
-};
-
 std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bool wholeContent,
                                 const FileDigest::CancelCheck& isCancelled) {
     // A deep file is reached through its folders, like the walk reached it.
     auto file = openQuietly(path, false);
     if (!file) return std::nullopt;
     return hashFile(file->fd(), prefix, wholeContent, isCancelled);
-}
-
-// Files a worker takes at once, in the order given: neighbours in a walk
-// share a folder, which then stays open for all of them, and a take that
-// begins in the folder the last one ended in opens it again. Takes stay small
-// enough that every worker gets a share (about sixteen each).
-std::size_t filesPerTake(std::size_t files) {
-    return std::clamp<std::size_t>(files / (usableCores() * 16), 32, 4096);
-}
-
-// Opens the files in the order `order` gives (positions into the files) and
-// hands each opened one to `visit(index, descriptor)` on the worker that
-// opened it, with the ladder's progress rule. False when cancelled.
-template <class PlaceOf, class Visit>
-bool visitFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf, const FileDigest::Progress& progress,
-                const FileDigest::CancelCheck& isCancelled, const Visit& visit) {
-    std::mutex progressMutex;
-    int finished = 0;
-    const int total = static_cast<int>(order.size());
-    const std::size_t perTake = filesPerTake(order.size());
-    const std::size_t takes = (order.size() + perTake - 1) / perTake;
-    concurrentReads(takes, [&](std::size_t take) {
-        FolderCursor cursor;
-        const std::size_t end = std::min(order.size(), (take + 1) * perTake);
-        for (std::size_t position = take * perTake; position < end; ++position) {
-            if (isCancelled && isCancelled()) return;
-            const std::uint32_t index = order[position];
-            if (auto file = cursor.open(placeOf(index))) visit(index, file->fd());
-            if (progress) {
-                int count;
-                {
-                    std::lock_guard lock(progressMutex);
-                    count = ++finished;
-                }
-                if (count % 64 == 0 || count == total) progress(count, total);
-            }
-        }
-    });
-    return !(isCancelled && isCancelled());
-}
-
-std::vector<std::uint32_t> inOrder(std::size_t count) {
-    std::vector<std::uint32_t> order(count);
-    for (std::size_t index = 0; index < count; ++index) order[index] = static_cast<std::uint32_t>(index);
-    return order;
 }
 
 // What the prefix rung reads of each file. Copies that are not identical
@@ -279,10 +167,21 @@ std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
 }
 
-// The whole rung reads in steps this long: only these pages of the worker's
-// buffer become resident, where a digest's one megabyte per worker would be
-// most of what the ladder holds.
-constexpr std::int64_t kWholeStep = 131'072;
+// The whole rung reads in steps this long, two files side by side in the
+// worker's buffer: only these pages of it become resident, where a digest's
+// one megabyte per worker would be most of what the ladder holds.
+constexpr std::int64_t kWholeStep = 65'536;
+
+// Reads `size` bytes at `offset` in full; false on a short or failed read.
+bool readFully(int fd, unsigned char* into, std::size_t size, std::int64_t offset) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::pread(fd, into + got, size - got, static_cast<off_t>(offset) + got);
+        if (read <= 0) return false;
+        got += static_cast<std::size_t>(read);
+    }
+    return true;
+}
 
 // One file in the ladder: its candidate's position and the object measured.
 struct Rung {
@@ -292,11 +191,96 @@ struct Rung {
     std::uint64_t inode;
 };
 
+// A file replaced or rewritten to another length since it was measured is
+// not the file the length rung matched: left out of the whole rung, which
+// alone confirms. The prefix rung only groups, so it reads without asking.
+bool isMeasured(const Rung& file, int fd) {
+    auto opened = FileStatus::readOpen(fd);
+    return opened && opened->device == file.device && opened->inode == file.inode && opened->size == file.length;
+}
+
+enum class Comparison { same, different, firstFailed, secondFailed };
+
+// Whether two open files of `length` bytes hold the same bytes; the first
+// one's content is already in `first` when it fits one step.
+Comparison compareContent(int firstFd, int secondFd, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
+    unsigned char* first = chunkBuffer();
+    if (!first) return Comparison::firstFailed;
+    unsigned char* second = first + kWholeStep;
+    const bool firstHeld = length <= kWholeStep;
+    for (std::int64_t offset = 0; offset < length; offset += kWholeStep) {
+        if (isCancelled && isCancelled()) return Comparison::secondFailed;
+        const auto size = static_cast<std::size_t>(std::min(length - offset, kWholeStep));
+        if (!firstHeld && !readFully(firstFd, first, size, offset)) return Comparison::firstFailed;
+        if (!readFully(secondFd, second, size, offset)) return Comparison::secondFailed;
+        if (std::memcmp(first, second, size) != 0) return Comparison::different;
+    }
+    return Comparison::same;
+}
+
+// The whole rung over one group of files that share a length and a first
+// page. The first readable file is hashed, and each other file is compared
+// with it byte for byte: a copy costs a read, not a digest of its own. Files
+// that differ from the first are hashed one by one and sorted by digest, so
+// no group is ever compared pair by pair. `take(file, digest)` receives
+// each file whose whole content is known, by its position in `files`.
+template <class PlaceOf, class Take>
+void confirmGroup(std::span<const Rung> files, const PlaceOf& placeOf, const FileDigest::CancelCheck& isCancelled,
+                  const Take& take) {
+    FolderCursor cursor(false);
+    auto openMeasured = [&](std::size_t file) -> std::optional<QuietFile> {
+        auto opened = cursor.open(placeOf(files[file].candidate));
+        if (!opened || !isMeasured(files[file], opened->fd())) return std::nullopt;
+        return opened;
+    };
+    auto hashAlone = [&](std::size_t file, std::optional<QuietFile>& opened) {
+        if (!opened) opened = openMeasured(file);
+        unsigned char* buffer = chunkBuffer();
+        if (!opened || !buffer) return;
+        // Into the second step: the first file stays held in the first.
+        if (auto digest = hashFile(opened->fd(), 0, true, isCancelled, kWholeStep, files[file].length,
+                                   buffer + kWholeStep)) {
+            take(file, *digest);
+        }
+    };
+    std::size_t first = 0;
+    std::optional<QuietFile> firstFile;
+    std::optional<Sha256> firstDigest;
+    for (; first < files.size() && !firstDigest; ++first) {
+        firstFile = openMeasured(first);
+        // Hashing reads the whole file through the buffer's first step, so a
+        // file of one step is held there for the comparisons.
+        if (firstFile) firstDigest = hashFile(firstFile->fd(), 0, true, isCancelled, kWholeStep, files[first].length);
+    }
+    if (!firstDigest) return;
+    take(first - 1, *firstDigest);
+    for (std::size_t file = first; file < files.size(); ++file) {
+        if (isCancelled && isCancelled()) return;
+        std::optional<QuietFile> other = openMeasured(file);
+        if (!other) continue;
+        const Comparison compared =
+            firstFile ? compareContent(firstFile->fd(), other->fd(), files[file].length, isCancelled)
+                      : Comparison::firstFailed;
+        switch (compared) {
+            case Comparison::same: take(file, *firstDigest); break;
+            case Comparison::firstFailed:
+                // The first file changed under the comparison: the rest are
+                // hashed on their own.
+                firstFile.reset();
+                hashAlone(file, other);
+                break;
+            case Comparison::different: hashAlone(file, other); break;
+            case Comparison::secondFailed: break;
+        }
+    }
+}
+
 // The ladder over any list of candidates: `placeOf(i)` tells where
-// candidate i lies.
-template <class PlaceOf>
-FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, const FileDigest::Progress& progress,
-                                 const FileDigest::CancelCheck& isCancelled) {
+// candidate i lies, and `seenOf(i)` what a walk read of it, if anything (the
+// measuring rung then asks for no status of its own).
+template <class PlaceOf, class SeenOf>
+FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, const SeenOf& seenOf,
+                                 const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled) {
     FileDigest::DuplicateTable confirmed;
     std::size_t collisions = 0;
     auto finish = [&] {
@@ -306,64 +290,57 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     };
 
     // Measure: regular files of one byte or more, read as themselves (a link
-    // is never hashed as its target).
-    struct Seen {
-        std::int64_t length = 0;  // 0: not taking part
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::uint32_t candidate = 0;
-    };
-    std::vector<Seen> seen(count);
+    // is never hashed as its target). A length of 0 marks a file not taking
+    // part.
+    std::vector<Rung> files(count);
     const std::size_t slice = 512;
     concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {
         FolderCursor cursor;
         const std::size_t end = std::min(count, (block + 1) * slice);
         for (std::size_t index = block * slice; index < end; ++index) {
+            Rung& file = files[index];
+            file = {static_cast<std::uint32_t>(index), 0, 0, 0};
+            if (std::optional<InventoryItems::SeenFile> seen = seenOf(index)) {
+                // A walk keeps st_dev; a status packs major and minor apart.
+                file.length = seen->length;
+                file.device = (static_cast<std::uint64_t>(::major(seen->device)) << 32) | ::minor(seen->device);
+                file.inode = seen->inode;
+                continue;
+            }
             auto status = cursor.status(placeOf(index));
-            seen[index].candidate = static_cast<std::uint32_t>(index);
             if (status && status->isRegular() && status->size >= 1) {
-                seen[index].length = status->size;
-                seen[index].device = status->device;
-                seen[index].inode = status->inode;
+                file.length = status->size;
+                file.device = status->device;
+                file.inode = status->inode;
             }
         }
     });
-    std::erase_if(seen, [](const Seen& file) { return file.length == 0; });
+    std::erase_if(files, [](const Rung& file) { return file.length < 1; });
 
     // Length rung. Two names of one file-system object (hard links) are one
-    // file, kept under the name given first.
-    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+    // file, kept under the name given first. The files in collision are kept
+    // in place, at the front of the same list.
+    std::sort(files.begin(), files.end(), [](const Rung& a, const Rung& b) {
         return std::tie(a.length, a.device, a.inode, a.candidate) < std::tie(b.length, b.device, b.inode, b.candidate);
     });
-    std::vector<Rung> collided;
-    for (std::size_t first = 0; first < seen.size();) {
+    std::size_t kept = 0;
+    for (std::size_t first = 0; first < files.size();) {
         std::size_t last = first + 1;
-        while (last < seen.size() && seen[last].length == seen[first].length) ++last;
-        std::size_t start = collided.size();
+        while (last < files.size() && files[last].length == files[first].length) ++last;
+        const std::size_t start = kept;
         for (std::size_t index = first; index < last; ++index) {
-            bool sameObject = index > first && seen[index].device == seen[index - 1].device &&
-                              seen[index].inode == seen[index - 1].inode;
-            if (!sameObject) {
-                collided.push_back(Rung{seen[index].candidate, seen[index].length, seen[index].device,
-                                        seen[index].inode});
-            }
+            bool sameObject =
+                index > first && files[index].device == files[index - 1].device && files[index].inode == files[index - 1].inode;
+            if (!sameObject) files[kept++] = files[index];
         }
-        if (collided.size() - start < 2) collided.resize(start);
+        if (kept - start < 2) kept = start;
         first = last;
     }
-    std::vector<Seen>().swap(seen);  // "= {}" would keep the storage
+    files.resize(kept);
+    std::vector<Rung>& collided = files;
     collisions = collided.size();
     if (collided.empty()) return finish();
     if (isCancelled && isCancelled()) return finish();
-
-    // A file replaced or rewritten to another length since it was measured
-    // is not the file the length rung matched: left out of the whole rung,
-    // which alone confirms. The prefix rung only groups, so it reads without
-    // asking.
-    auto isMeasured = [](const Rung& file, int fd) {
-        auto opened = FileStatus::readOpen(fd);
-        return opened && opened->device == file.device && opened->inode == file.inode && opened->size == file.length;
-    };
 
     // Prefix rung: a quick hash of each file's first page, read in the
     // candidates' order (which keeps a folder's files together). It only
@@ -409,29 +386,25 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     const std::size_t groups = starts.size();
     starts.push_back(static_cast<std::uint32_t>(grouped.size()));
     std::vector<Prefixed>().swap(prefixed);
-    std::vector<Rung>().swap(collided);
+    std::vector<Rung>().swap(files);  // "= {}" would keep the storage
 
-    // Whole rung: each survivor's SHA-256, read once, in the candidates'
-    // order so a folder's files are reached through one open folder; then
-    // the files of a group sharing a digest are one set.
+    // Whole rung, a group at a time; then the files of a group sharing a
+    // digest are one set.
     std::vector<Sha256> digests(grouped.size());
     std::vector<bool> digested(grouped.size(), false);
     {
-        std::vector<std::uint32_t> order = inOrder(grouped.size());
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return grouped[a].candidate < grouped[b].candidate; });
         std::mutex digestedMutex;  // vector<bool> packs neighbours into one word
-        const bool finished = visitFiles(
-            order, [&](std::uint32_t index) { return placeOf(grouped[index].candidate); }, nullptr, isCancelled,
-            [&](std::uint32_t index, int fd) {
-                if (!isMeasured(grouped[index], fd)) return;
-                if (auto digest = hashFile(fd, 0, true, isCancelled, kWholeStep, grouped[index].length)) {
-                    digests[index] = *digest;
-                    std::lock_guard lock(digestedMutex);
-                    digested[index] = true;
-                }
-            });
-        if (!finished) return finish();
+        concurrentReads(groups, [&](std::size_t group) {
+            if (isCancelled && isCancelled()) return;
+            const std::size_t begin = starts[group];
+            confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), placeOf,
+                         isCancelled, [&](std::size_t file, const Sha256& digest) {
+                             digests[begin + file] = digest;
+                             std::lock_guard lock(digestedMutex);
+                             digested[begin + file] = true;
+                         });
+        });
+        if (isCancelled && isCancelled()) return finish();
     }
     std::vector<std::uint32_t> members;
     for (std::size_t group = 0; group < groups; ++group) {
@@ -503,7 +476,8 @@ std::unordered_map<std::string, std::string> byPath(const FileDigest::DuplicateT
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(
     const std::vector<FileCandidate>& candidates, const Progress& progress, const CancelCheck& isCancelled) {
     auto placeOf = [&](std::size_t index) { return placeOfPath(candidates[index].path); };
-    return byPath(climb(candidates.size(), placeOf, progress, isCancelled),
+    auto seenOf = [](std::size_t) { return std::optional<InventoryItems::SeenFile>(); };
+    return byPath(climb(candidates.size(), placeOf, seenOf, progress, isCancelled),
                   [&](std::size_t index) { return candidates[index].path; });
 }
 
@@ -513,7 +487,8 @@ FileDigest::DuplicateTable FileDigest::identicalFiles(const InventoryItems& item
         auto [folder, name] = items.pathParts(index);
         return Place{folder, name};
     };
-    return climb(items.size(), placeOf, progress, isCancelled);
+    return climb(items.size(), placeOf, [&](std::size_t index) { return items.seenFile(index); }, progress,
+                 isCancelled);
 }
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(const InventoryItems& items,

@@ -60,6 +60,7 @@ struct Pending {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     Date::rep modified = 0;
+    std::optional<std::int64_t> length;  // of a regular file: what the duplicate search groups by
     std::uint32_t nameOffset = 0;
     std::uint16_t nameLength = 0;
     bool hasCreated = false;
@@ -291,6 +292,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
             if (status->isRegular()) {
                 bytes = allocatedOrLogical(*status);
                 if (bytes < 1) continue;
+                record.length = status->size;
                 if (status->device != lastDevice) {
                     lastDevice = status->device;
                     lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, name));
@@ -562,7 +564,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
         }
         if (frame.folder == kNoFolder) frame.folder = items.addFolder(node.path, std::move(node.names));
         items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
-                  entry.lastOpened(), category, false, entry.identity());
+                  entry.lastOpened(), category, false, entry.identity(), entry.length);
         result.bytesSeen += entry.bytes;
         if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
             progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));

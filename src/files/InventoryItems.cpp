@@ -1,5 +1,7 @@
 #include "files/InventoryItems.h"
 
+#include "model/NeedsYouReason.h"
+
 #include <limits>
 
 namespace vantry {
@@ -13,7 +15,11 @@ enum Flag : std::uint8_t {
     kOwnName = 8,
     kHasUseCount = 16,
     kSeenAsDirectory = 32,
+    kConcern = 64,
 };
+
+// A concern is a flag while there is one reason for it.
+static_assert(RawNames<NeedsYouReason>::names.size() == 1);
 
 std::int64_t encode(Date date) { return date.time_since_epoch().count(); }
 Date decode(std::int64_t value) { return Date(Date::duration(value)); }
@@ -65,7 +71,8 @@ void InventoryItems::keepIdentity(Row& value, Folder& folder, const std::optiona
 
 void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength,
                          std::int64_t bytes, std::optional<Date> created, LastOpened lastOpened,
-                         DiskCategoryID category, bool isDirectory, const std::optional<FileIdentity>& identity) {
+                         DiskCategoryID category, bool isDirectory, const std::optional<FileIdentity>& identity,
+                         std::optional<std::int64_t> length) {
     Row value;
     value.bytes = bytes;
     value.folder = folder;
@@ -80,6 +87,15 @@ void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::ui
     }
     if (isDirectory) value.flags |= kIsDirectory;
     keepIdentity(value, folders_[folder], identity);
+    if (length) {
+        const std::int64_t below = bytes - *length;
+        if (below >= 0 && below < kLengthApart) {
+            value.lengthBelowBytes = static_cast<std::uint16_t>(below);
+        } else {
+            value.lengthBelowBytes = kLengthApart;
+            lengths_[count_] = *length;
+        }
+    }
     append(value);
 }
 
@@ -163,7 +179,7 @@ FileFacts InventoryItems::facts(std::size_t index) const {
     facts.isOrphanedCache = bit(6);
     facts.requiredByMacOS = bit(7);
     if (value.flags & kHasOwnerDate) facts.owningAppLastUsed = decode(ownerDates_.at(index));
-    if (value.concern != 0) facts.concern = static_cast<NeedsYouReason>(value.concern - 1);
+    if (value.flags & kConcern) facts.concern = NeedsYouReason::onlyCopyOnThisMac;
     return facts;
 }
 
@@ -176,7 +192,8 @@ void InventoryItems::setFacts(std::size_t index, const FileFacts& facts) {
         value.flags |= kHasOwnerDate;
         ownerDates_[index] = encode(*facts.owningAppLastUsed);
     }
-    value.concern = facts.concern ? static_cast<std::uint8_t>(static_cast<int>(*facts.concern) + 1) : 0;
+    value.flags &= static_cast<std::uint8_t>(~kConcern);
+    if (facts.concern) value.flags |= kConcern;
 }
 
 void InventoryItems::forgetLastUse() {
@@ -244,6 +261,7 @@ void InventoryItems::append(InventoryItems&& other, const std::vector<std::size_
         if (value.flags & kHasUseCount) useCounts_[to] = other.useCounts_.at(from);
         if (value.flags & kHasOwnerDate) ownerDates_[to] = other.ownerDates_.at(from);
         if (auto device = other.devices_.find(from); device != other.devices_.end()) devices_[to] = device->second;
+        if (value.lengthBelowBytes == kLengthApart) lengths_[to] = other.lengths_.at(from);
         append(value);
     }
     other = InventoryItems{};
@@ -269,13 +287,26 @@ FileCandidate InventoryItems::candidate(std::size_t index) const {
     candidate.isDirectory = (value.flags & kIsDirectory) != 0;
     if (value.flags & kHasUseCount) candidate.useCount = useCounts_.at(index);
     if (value.inode != 0) {
-        auto device = devices_.find(index);
-        candidate.seenDevice = device == devices_.end() ? folders_[value.folder].device : device->second;
+        candidate.seenDevice = deviceOf(index);
         candidate.seenInode = value.inode;
         candidate.seenModified = value.modified;
         candidate.seenAsDirectory = (value.flags & kSeenAsDirectory) != 0;
     }
     return candidate;
+}
+
+std::uint64_t InventoryItems::deviceOf(std::size_t index) const {
+    auto device = devices_.find(index);
+    return device == devices_.end() ? folders_[row(index).folder].device : device->second;
+}
+
+std::optional<InventoryItems::SeenFile> InventoryItems::seenFile(std::size_t index) const {
+    const Row& value = row(index);
+    if (value.inode == 0 || value.lengthBelowBytes == kLengthUnknown) return std::nullopt;
+    if (value.flags & (kIsDirectory | kSeenAsDirectory)) return std::nullopt;
+    const std::int64_t length =
+        value.lengthBelowBytes == kLengthApart ? lengths_.at(index) : value.bytes - value.lengthBelowBytes;
+    return SeenFile{deviceOf(index), value.inode, length};
 }
 
 }  // namespace vantry

@@ -88,6 +88,15 @@ public:
     // The candidate alone, without its facts.
     FileCandidate candidate(std::size_t index) const;
     FileFacts facts(std::size_t index) const;
+    // A regular file as the walk read it: the object (`device` as st_dev)
+    // and its length. Nothing for a folder or an item whose length the walk
+    // did not keep, which a reader then measures itself.
+    struct SeenFile {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t length = 0;
+    };
+    std::optional<SeenFile> seenFile(std::size_t index) const;
 
     // Callers that learn more about an item after the walk (the disk scanner)
     // set its facts here.
@@ -111,7 +120,8 @@ public:
     std::uint32_t addFolder(std::string_view folderPath, std::string names);
     void add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength, std::int64_t bytes,
              std::optional<Date> created, LastOpened lastOpened, DiskCategoryID category, bool isDirectory = false,
-             const std::optional<FileIdentity>& identity = std::nullopt);
+             const std::optional<FileIdentity>& identity = std::nullopt,
+             std::optional<std::int64_t> length = std::nullopt);
 
 private:
     struct Row {
@@ -123,12 +133,17 @@ private:
         std::uint32_t folder = 0;
         std::uint32_t nameOffset = 0;
         std::uint16_t nameLength = 0;
+        // The length as `bytes` less it: an allocated size is rarely more
+        // than a block above the length, and this keeps a row at 56 bytes.
+        std::uint16_t lengthBelowBytes = kLengthUnknown;
         std::uint8_t category = 0;
         std::uint8_t lastOpenedKind = 0;
         std::uint8_t flags = 0;
         std::uint8_t facts = 0;
-        std::uint8_t concern = 0;  // 0: none, else the reason + 1
     };
+    static_assert(sizeof(Row) == 56);
+    static constexpr std::uint16_t kLengthUnknown = 0xffff;
+    static constexpr std::uint16_t kLengthApart = 0xfffe;  // in `lengths_`
     // A folder's path with its final slash, so an item's path is the prefix
     // followed by its name.
     struct Folder {
@@ -145,6 +160,7 @@ private:
     Row& row(std::size_t index) { return blocks_[index / kBlock][index % kBlock]; }
     void append(const Row& row);
     void keepIdentity(Row& value, Folder& folder, const std::optional<FileIdentity>& identity);
+    std::uint64_t deviceOf(std::size_t index) const;
 
     std::vector<Folder> folders_;
     std::vector<std::vector<Row>> blocks_;
@@ -156,6 +172,9 @@ private:
     std::unordered_map<std::size_t, std::int64_t> ownerDates_;
     // The devices of identities that differ from their folder's.
     std::unordered_map<std::size_t, std::uint64_t> devices_;
+    // The lengths that are not a little below their allocated size (sparse
+    // files, preallocated ones).
+    std::unordered_map<std::size_t, std::int64_t> lengths_;
 };
 
 }  // namespace vantry

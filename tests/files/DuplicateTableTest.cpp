@@ -110,5 +110,49 @@ TEST(DuplicateTableTest, TheSetsAreJdupesSets) {
     EXPECT_EQ(ours, *theirs);
 }
 
+// The ladder groups a walk's files by the lengths the walk read, not by the
+// space they take: a copy stored with holes is a copy. And a file the walk
+// read that has changed since is no one's twin, whatever it holds now.
+TEST(DuplicateTableTest, TheWalksLengthsDecide) {
+    test::TempFolder temp;
+    const std::string root = temp.mkdir("tree");
+    const std::size_t length = 300'000;
+    // Zeros but for the last page: one written out, one a hole.
+    std::string content(length, '\0');
+    for (std::size_t at = length - 4096; at < length; ++at) content[at] = static_cast<char>(at * 31);
+    std::ofstream(root + "/dense", std::ios::binary) << content;
+    {
+        std::ofstream sparse(root + "/sparse", std::ios::binary);
+        sparse.seekp(static_cast<std::streamoff>(length - 4096));
+        sparse << content.substr(length - 4096);
+    }
+    struct stat dense {}, sparse {};
+    ASSERT_EQ(::stat((root + "/dense").c_str(), &dense), 0);
+    ASSERT_EQ(::stat((root + "/sparse").c_str(), &sparse), 0);
+    if (sparse.st_blocks >= dense.st_blocks) GTEST_SKIP() << "this file system stores no holes";
+    // Two pairs the walk reads, changed after it so that each pair is alike
+    // again: both grown by the same bytes, and one replaced by a copy of its
+    // twin (another file at the same name).
+    test::writeBytes(root + "/rewritten-a", 50'000, 1);
+    test::writeBytes(root + "/rewritten-b", 50'000, 1);
+    test::writeBytes(root + "/replaced-a", 20'000, 2);
+    test::writeBytes(root + "/replaced-b", 20'000, 2);
+
+    const auto walk = FileInventory::files(root, DiskCategoryID::documents, 1000, [] { return false; });
+    ASSERT_EQ(walk.items.size(), 6u);
+    for (const char* grown : {"/rewritten-a", "/rewritten-b"}) {
+        std::ofstream(root + grown, std::ios::binary | std::ios::app) << std::string(100, 'x');
+    }
+    std::filesystem::copy_file(root + "/replaced-a", root + "/replaced-b.new");
+    ASSERT_EQ(::rename((root + "/replaced-b.new").c_str(), (root + "/replaced-b").c_str()), 0);
+
+    const auto byPath = FileDigest::confirmIdentical(walk.items, {}, [] { return false; });
+    std::set<std::string> found;
+    for (const auto& [path, key] : byPath) found.insert(std::filesystem::path(path).filename().string());
+    EXPECT_EQ(found, (std::set<std::string>{"dense", "sparse"}));
+    EXPECT_EQ(byPath.at(root + "/dense"), byPath.at(root + "/sparse"));
+    EXPECT_TRUE(byPath.at(root + "/dense").starts_with("300000-"));
+}
+
 }  // namespace
 }  // namespace vantry

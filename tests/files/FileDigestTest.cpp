@@ -239,9 +239,12 @@ TEST_F(FileDigestTest, AnUnreadableCopyIsLeftOutOfItsSet) {
     struct Case {
         const char* name;
         int copies;
+        int locked;  // the first or the last made, so the copy the whole rung starts from is met
         std::size_t reported;
     };
-    const Case cases[] = {{"one of three copies unreadable", 3, 2}, {"one of two copies unreadable", 2, 0}};
+    const Case cases[] = {{"the last of three copies unreadable", 3, 2, 2},
+                          {"the first of three copies unreadable", 3, 0, 2},
+                          {"one of two copies unreadable", 2, 0, 0}};
     test::ScopedFilePermissionsEnforced enforced;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -252,7 +255,7 @@ TEST_F(FileDigestTest, AnUnreadableCopyIsLeftOutOfItsSet) {
             for (int copy = 0; copy < each.copies; ++copy) {
                 files.push_back(FileCandidate{test::writeBytes(folder / ("copy" + std::to_string(copy)), length, 7)});
             }
-            const std::string locked = files.back().path;
+            const std::string locked = files[static_cast<std::size_t>(each.locked)].path;
             ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
             if (const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
                 ::close(fd);

@@ -121,8 +121,10 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
                 FileIdentity identity;
                 identity.device = offset % 5 == 0 ? 99 : 7;
                 identity.inode = offset + 1;
+                // Some lengths fit beside the allocated size, some (above it) are kept apart.
+                const std::int64_t kept = offset % 7 == 0 ? offset + 100'000 : offset % 3;
                 items.add(at, offset, length, offset + 1, day, LastOpened::at(day), DiskCategoryID::documents, false,
-                          identity);
+                          identity, offset % 11 == 0 ? std::nullopt : std::optional<std::int64_t>(kept));
             }
         }
         items.setName(4, "Renamed");
@@ -146,11 +148,13 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
     for (const auto& c : cases) {
         InventoryItems source = walked();
         std::vector<InventoryItem> expected;
+        std::vector<std::optional<InventoryItems::SeenFile>> seen;
         if (!c.startsEmpty) expected.push_back(earlier);
-        if (c.only.empty()) {
-            for (const auto& one : source) expected.push_back(one);
-        } else {
-            for (std::size_t at : c.only) expected.push_back(source[at]);
+        if (!c.startsEmpty) seen.push_back(std::nullopt);
+        for (std::size_t position = 0; position < (c.only.empty() ? source.size() : c.only.size()); ++position) {
+            const std::size_t at = c.only.empty() ? position : c.only[position];
+            expected.push_back(source[at]);
+            seen.push_back(source.seenFile(at));
         }
         InventoryItems target;
         if (!c.startsEmpty) target.push_back(earlier);
@@ -158,6 +162,13 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
         ASSERT_EQ(target.size(), expected.size()) << c.label;
         for (std::size_t index = 0; index < expected.size(); ++index) {
             ASSERT_EQ(target[index], expected[index]) << c.label << " at " << index;
+            const auto file = target.seenFile(index);
+            ASSERT_EQ(file.has_value(), seen[index].has_value()) << c.label << " at " << index;
+            if (file) {
+                EXPECT_EQ(std::tie(file->device, file->inode, file->length),
+                          std::tie(seen[index]->device, seen[index]->inode, seen[index]->length))
+                    << c.label << " at " << index;
+            }
         }
         EXPECT_TRUE(source.empty()) << c.label;
     }
@@ -167,6 +178,52 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
     EXPECT_EQ(renamed.category(5), DiskCategoryID::archives);
     renamed.setName(4, "n4");
     EXPECT_EQ(renamed[4].candidate.name, "n4");
+}
+
+// The length a walk read of a file comes back beside its allocated size,
+// whether it lies a little below it, far below it or above it; an item the
+// walk read no length or no identity of, or a folder, has none to give.
+TEST(InventoryItemsTest, TheLengthAWalkReadComesBack) {
+    struct Case {
+        const char* label;
+        std::int64_t bytes;
+        std::optional<std::int64_t> length;
+        bool identity;
+        bool folder;
+        std::optional<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"a short file in a block", 4096, 100, true, false, 100},
+        {"a file filling its block", 4096, 4096, true, false, 4096},
+        {"one byte", 4096, 1, true, false, 1},
+        {"the farthest below that fits", 65'533 + 10, 10, true, false, 10},
+        {"just too far below", 65'534 + 10, 10, true, false, 10},
+        {"preallocated far beyond", 1'073'741'824, 10, true, false, 10},
+        {"sparse, above its blocks", 4096, 1'048'576, true, false, 1'048'576},
+        {"no length read", 4096, std::nullopt, true, false, std::nullopt},
+        {"no identity read", 4096, 100, false, false, std::nullopt},
+        {"a folder", 4096, 100, true, true, std::nullopt},
+    };
+    InventoryItems items;
+    const auto folder = items.addFolder("/w", "name");
+    for (const auto& c : cases) {
+        std::optional<FileIdentity> identity;
+        if (c.identity) identity = FileIdentity{42, static_cast<std::uint64_t>(items.size() + 1), std::nullopt, c.folder};
+        items.add(folder, 0, 4, c.bytes, std::nullopt, LastOpened::never(), DiskCategoryID::documents, false,
+                  identity, c.length);
+    }
+    items.push_back(item("/w/given", "given", 4096));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        const auto seen = items.seenFile(index);
+        ASSERT_EQ(seen.has_value(), c.expected.has_value()) << c.label;
+        EXPECT_EQ(items.bytes(index), c.bytes) << c.label;
+        if (!seen) continue;
+        EXPECT_EQ(seen->length, *c.expected) << c.label;
+        EXPECT_EQ(seen->device, 42u) << c.label;
+        EXPECT_EQ(seen->inode, index + 1) << c.label;
+    }
+    EXPECT_FALSE(items.seenFile(std::size(cases))) << "an item given whole";
 }
 
 }  // namespace
