@@ -15,9 +15,8 @@ std::vector<std::string> formatsModuleCandidates(const std::string& programFolde
 }
 
 const FormatsModule* formatsModule() {
-    static const auto* const module =
-        static_cast<const FormatsModule*>(loadModule(kFormatsModuleFile, "vantry_formats_module", kFormatsModuleVersion,
-                                                     "PDF pages, previews and file digests are unavailable"));
+    static const auto* const module = static_cast<const FormatsModule*>(loadModule(
+        kFormatsModuleFile, "vantry_formats_module", kFormatsModuleVersion, "PDF page counts and previews are unavailable"));
     return module;
 }
 
