@@ -1,5 +1,5 @@
 # What `cmake --install` puts on a machine, and the Debian package made of it.
-# Exactly: the app, its formats module, the helper daemon, its two systemd units, the desktop entry,
+# Exactly: the app, its formats and digest modules, the helper daemon, its two systemd units, the desktop entry,
 # the icon, the leftovers corpus, the app's manual page, and the package's copyright file and changelog;
 # and, where the layers link shared, their libraries.
 
@@ -12,12 +12,12 @@ set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS vantry RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS com.vantry.bellows RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantry)
-# The formats module, where platform/linux/FormatsModule.cpp looks for it
-# from the app's folder.
-install(TARGETS vantry_formats LIBRARY DESTINATION lib/vantry
+# The formats and digest modules, in the modules' folder where
+# platform/linux/LoadableModule.cpp looks for them from the app's folder.
+install(TARGETS vantry_formats vantry_digest LIBRARY DESTINATION lib/vantry
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-file(RELATIVE_PATH _formats_from_program /prefix/${CMAKE_INSTALL_BINDIR} /prefix/lib/vantry)
-target_compile_definitions(vantry_platform PRIVATE VANTRY_FORMATS_MODULE_FROM_PROGRAM="${_formats_from_program}")
+file(RELATIVE_PATH _modules_from_program /prefix/${CMAKE_INSTALL_BINDIR} /prefix/lib/vantry)
+target_compile_definitions(vantry_platform PRIVATE VANTRY_MODULES_FOLDER_FROM_PROGRAM="${_modules_from_program}")
 
 # Shared layers (cmake/BuildTime.cmake) go in the same private folder, found
 # through each program's RUNPATH from where it is installed; the package's
@@ -28,7 +28,7 @@ if(VANTRY_SHARED_LAYERS)
   install(TARGETS ${_vantry_shipped_layers} LIBRARY DESTINATION lib/vantry
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   file(RELATIVE_PATH _layers_from_daemon /prefix/${CMAKE_INSTALL_LIBEXECDIR}/vantry /prefix/lib/vantry)
-  set_target_properties(vantry PROPERTIES INSTALL_RPATH "$ORIGIN/${_formats_from_program}")
+  set_target_properties(vantry PROPERTIES INSTALL_RPATH "$ORIGIN/${_modules_from_program}")
   set_target_properties(com.vantry.bellows PROPERTIES INSTALL_RPATH "$ORIGIN/${_layers_from_daemon}")
   set_target_properties(${_vantry_shipped_layers} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()

@@ -50,13 +50,23 @@ target_link_libraries(vantry_platform PUBLIC vantry_base
   spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST
   ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB ${CMAKE_DL_LIBS})
 
-# --- the PDF and digest libraries, in a module loaded on first use
-# (platform/FormatsModule.h); built before anything that links the platform.
+# --- the PDF library and the digest library, each in a module loaded on first
+# use (platform/FormatsModule.h, platform/DigestModule.h): hashing maps
+# libcrypto alone, not poppler. Built before anything that links the platform.
 add_library(vantry_formats MODULE ${VANTRY_SRC}/platform/module/FormatsModuleLibrary.cpp)
 target_include_directories(vantry_formats PRIVATE ${VANTRY_SRC})
-target_link_libraries(vantry_formats PRIVATE PkgConfig::POPPLER OpenSSL::Crypto)
+target_link_libraries(vantry_formats PRIVATE PkgConfig::POPPLER)
 set_target_properties(vantry_formats PROPERTIES CXX_VISIBILITY_PRESET hidden)
 add_dependencies(vantry_platform vantry_formats)
+add_library(vantry_digest MODULE ${VANTRY_SRC}/platform/module/DigestModuleLibrary.cpp)
+target_include_directories(vantry_digest PRIVATE ${VANTRY_SRC})
+target_link_libraries(vantry_digest PRIVATE OpenSSL::Crypto)
+# It calls no C library function itself, so --as-needed would drop libc,
+# which Debian asks every shared library to name (lintian's
+# library-not-linked-against-libc).
+target_link_options(vantry_digest PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
+set_target_properties(vantry_digest PROPERTIES CXX_VISIBILITY_PRESET hidden)
+add_dependencies(vantry_platform vantry_digest)
 
 # --- privileged rule types and wire protocol (Qt-free; app and daemon)
 vantry_glob(_privileged_sources ${VANTRY_SRC}/privileged/*.cpp ${VANTRY_SRC}/privileged/*.h)

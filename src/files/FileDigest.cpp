@@ -6,8 +6,8 @@
 #include "files/InventoryItems.h"
 #include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
+#include "platform/DigestModule.h"
 #include "platform/FileStatus.h"
-#include "platform/FormatsModule.h"
 #include "platform/Log.h"
 #include "platform/QuietFile.h"
 
@@ -39,21 +39,21 @@ std::string digestText(std::span<const unsigned char, 32> digest) {
     return text;
 }
 
-// A hashing context of the formats module, freed by it.
+// A hashing context of the digest module, freed by it.
 class HashContext {
 public:
-    explicit HashContext(const FormatsModule* module) : module_(module), context_(module ? module->sha256Create() : nullptr) {}
+    explicit HashContext(const DigestModule* module) : module_(module), context_(module ? module->sha256Create() : nullptr) {}
     ~HashContext() {
         if (context_) module_->sha256Destroy(context_);
     }
     HashContext(const HashContext&) = delete;
     HashContext& operator=(const HashContext&) = delete;
 
-    const FormatsModule* module() const { return context_ ? module_ : nullptr; }
+    const DigestModule* module() const { return context_ ? module_ : nullptr; }
     void* get() const { return context_; }
 
 private:
-    const FormatsModule* module_;
+    const DigestModule* module_;
     void* context_;
 };
 
@@ -102,7 +102,7 @@ using Sha256 = std::array<unsigned char, 32>;
 
 // One hashing context per worker thread, reset for every file.
 const HashContext& threadContext() {
-    thread_local HashContext context(formatsModule());
+    thread_local HashContext context(digestModule());
     return context;
 }
 
@@ -119,7 +119,7 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
     const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
 
     const HashContext& hashing = threadContext();
-    const FormatsModule* module = hashing.module();
+    const DigestModule* module = hashing.module();
     void* context = hashing.get();
     if (!module || !module->sha256Begin(context)) return std::nullopt;
     unsigned char* buffer = into ? into : chunkBuffer();

@@ -1,6 +1,6 @@
 #include "model/UUID.h"
 
-#include "platform/FormatsModule.h"
+#include "platform/DigestModule.h"
 
 #include <sys/random.h>
 
@@ -14,7 +14,7 @@ UUID UUID::random() {
     auto* data = uuid.bytes.data();
     ssize_t got = getrandom(data, uuid.bytes.size(), 0);
     // The module is loaded only in the rare case the kernel's source fails.
-    const FormatsModule* module = got == static_cast<ssize_t>(uuid.bytes.size()) ? nullptr : formatsModule();
+    const DigestModule* module = got == static_cast<ssize_t>(uuid.bytes.size()) ? nullptr : digestModule();
     if (got != static_cast<ssize_t>(uuid.bytes.size()) && !(module && module->randomBytes(data, uuid.bytes.size()))) {
         // Identifiers only need to differ, not to be secret.
         std::random_device device;

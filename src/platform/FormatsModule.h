@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace vantry {
 
-// The PDF library (poppler) and the digest library (OpenSSL libcrypto) are
-// linked into a module of their own, libvantry_formats.so, that is loaded the
-// first time a PDF is opened or a file hashed. An app that does neither never
-// maps them or the many libraries they pull in.
+// The PDF library (poppler) is linked into a module of its own,
+// libvantry_formats.so, that is loaded the first time a PDF is opened. An app
+// that opens none never maps it or the many libraries it pulls in. Digests
+// have a module of their own (platform/DigestModule.h).
 
 // A rendered page: 32-bit ARGB pixels, premultiplied, rows `bytesPerRow` apart.
 struct PdfRaster {
@@ -21,14 +20,6 @@ struct PdfRaster {
 
 // What the module offers. Every entry answers failure rather than throwing.
 struct FormatsModule {
-    // SHA-256 streamed through a context of the caller's own (one per thread).
-    void* (*sha256Create)();
-    void (*sha256Destroy)(void* context);
-    bool (*sha256Begin)(void* context);
-    bool (*sha256Add)(void* context, const unsigned char* bytes, std::size_t size);
-    bool (*sha256End)(void* context, unsigned char* digest32);
-    // Bytes from the library's random generator.
-    bool (*randomBytes)(unsigned char* bytes, std::size_t size);
     // The pages of the PDF whose bytes are given (taken over by the library),
     // or -1 when they do not open as a PDF.
     int (*pdfPageCount)(std::vector<char>* document);
@@ -42,7 +33,7 @@ struct FormatsModule {
 
 // Raised whenever FormatsModule changes shape, so a module left from another
 // build is refused rather than called wrongly.
-inline constexpr int kFormatsModuleVersion = 1;
+inline constexpr int kFormatsModuleVersion = 2;
 
 // The module, loaded on the first call; nullptr when it cannot be found or
 // loaded (logged once), and every caller then takes its failure path.

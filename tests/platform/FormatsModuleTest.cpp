@@ -1,3 +1,4 @@
+#include "platform/DigestModule.h"
 #include "platform/FormatsModule.h"
 
 #include "files/FileDigest.h"
@@ -10,6 +11,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,9 +45,10 @@ protected:
     std::filesystem::path folder;
 };
 
-// A fresh process maps neither library until a PDF is opened or a file
-// hashed, and the answers through the module are the libraries' own.
-TEST_F(FormatsModuleTest, TheLibrariesArriveOnFirstUseWithTheSameAnswers) {
+// A fresh process maps neither library until a file is hashed or a PDF
+// opened; hashing maps libcrypto and not poppler, and the answers through the
+// modules are the libraries' own.
+TEST_F(FormatsModuleTest, EachLibraryArrivesOnlyWithTheFirstUseOfItsOwnModule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string pdf = test::writePdf((folder / "three.pdf").string(), 3);
     const std::string abc = (folder / "abc").string();
@@ -54,12 +57,13 @@ TEST_F(FormatsModuleTest, TheLibrariesArriveOnFirstUseWithTheSameAnswers) {
         {
             std::ostringstream said;
             if (mapped("libpoppler") || mapped("libcrypto.so")) said << "mapped at start; ";
-            if (pdfPageCount(pdf) != 3) said << "pages wrong; ";
-            if (!mapped("libpoppler")) said << "poppler not mapped after a PDF; ";
             if (FileDigest::digest(abc, FileDigest::prefixLength, true, {}) !=
                 "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")
                 said << "digest wrong; ";
             if (!mapped("libcrypto.so")) said << "libcrypto not mapped after a digest; ";
+            if (mapped("libpoppler")) said << "poppler mapped by a digest; ";
+            if (pdfPageCount(pdf) != 3) said << "pages wrong; ";
+            if (!mapped("libpoppler")) said << "poppler not mapped after a PDF; ";
             std::fprintf(stderr, "%s", said.str().empty() ? "as expected" : said.str().c_str());
             // This child ran the program afresh: its sandbox is its own.
             test::TestEnvironment::removeOwnSandbox();
@@ -86,21 +90,55 @@ TEST_F(FormatsModuleTest, TheModuleAnswersFailureForWhatIsNoDocument) {
     EXPECT_FALSE(module->pdfFirstPage(&damaged, 64, &page));
 }
 
-// A module from another build is refused by its own entry point.
+// SHA-256 fed "abc" in two calls through the module directly, and its random bytes.
+TEST_F(FormatsModuleTest, TheDigestModuleStreamsAndDrawsThroughLibcrypto) {
+    const DigestModule* module = digestModule();
+    ASSERT_NE(module, nullptr);
+    void* context = module->sha256Create();
+    ASSERT_NE(context, nullptr);
+    std::array<unsigned char, 32> digest{};
+    ASSERT_TRUE(module->sha256Begin(context));
+    EXPECT_TRUE(module->sha256Add(context, reinterpret_cast<const unsigned char*>("a"), 1));
+    EXPECT_TRUE(module->sha256Add(context, reinterpret_cast<const unsigned char*>("bc"), 2));
+    ASSERT_TRUE(module->sha256End(context, digest.data()));
+    module->sha256Destroy(context);
+    std::string hex;
+    for (const std::string& byte : hexByteStrings(digest)) hex += byte;
+    EXPECT_EQ(hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    std::array<unsigned char, 32> first{}, second{};
+    ASSERT_TRUE(module->randomBytes(first.data(), first.size()));
+    ASSERT_TRUE(module->randomBytes(second.data(), second.size()));
+    EXPECT_NE(first, second);
+}
+
+// Each module from another build is refused by its own entry point.
 TEST_F(FormatsModuleTest, AModuleOfAnotherVersionIsRefused) {
+    struct Case {
+        const char* entrySymbol;
+        std::vector<std::string> (*candidates)(const std::string& programFolder);
+        int version;
+    };
+    const Case cases[] = {
+        {"vantry_formats_module", formatsModuleCandidates, kFormatsModuleVersion},
+        {"vantry_digest_module", digestModuleCandidates, kDigestModuleVersion},
+    };
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
-    const auto candidates = formatsModuleCandidates(program.parent_path().string());
-    void* handle = nullptr;
-    for (const auto& candidate : candidates) {
-        if ((handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+    for (const Case& module : cases) {
+        SCOPED_TRACE(module.entrySymbol);
+        void* handle = nullptr;
+        for (const auto& candidate : module.candidates(program.parent_path().string())) {
+            if ((handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+        }
+        ASSERT_NE(handle, nullptr);
+        using Entry = const void* (*)(int);
+        auto entry = reinterpret_cast<Entry>(::dlsym(handle, module.entrySymbol));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry(module.version), nullptr);
+        EXPECT_EQ(entry(module.version + 1), nullptr);
+        EXPECT_EQ(entry(module.version - 1), nullptr);
+        ::dlclose(handle);
     }
-    ASSERT_NE(handle, nullptr);
-    using Entry = const FormatsModule* (*)(int);
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, "vantry_formats_module"));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_NE(entry(kFormatsModuleVersion), nullptr);
-    EXPECT_EQ(entry(kFormatsModuleVersion + 1), nullptr);
-    ::dlclose(handle);
 }
 
 }  // namespace
