@@ -290,8 +290,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     };
 
     // Measure: regular files of one byte or more, read as themselves (a link
-    // is never hashed as its target). A length of 0 marks a file not taking
-    // part.
+    // is never hashed as its target). A length of 0 marks a file left out.
     std::vector<Rung> files(count);
     const std::size_t slice = 512;
     concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {

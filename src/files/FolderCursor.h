@@ -16,7 +16,7 @@
 
 namespace vantry {
 
-// Where a file lies: the folder part of its path as written ("" for a bare
+// Where a file lies: the folder its path names as written ("" for a bare
 // name) and its last component.
 struct Place {
     std::string_view folder;
