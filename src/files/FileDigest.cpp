@@ -319,7 +319,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // Length rung. Two names of one file-system object (hard links) are one
     // file, kept under the name given first. The files in collision are kept
     // in place, at the front of the same list.
-    std::sort(files.begin(), files.end(), [](const Rung& a, const Rung& b) {
+    concurrentSort(files.begin(), files.end(), [](const Rung& a, const Rung& b) {
         return std::tie(a.length, a.device, a.inode, a.candidate) < std::tie(b.length, b.device, b.inode, b.candidate);
     });
     std::size_t kept = 0;
@@ -363,7 +363,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         if (!finished) return finish();
     }
     std::erase_if(prefixed, [](const Prefixed& file) { return !file.made; });
-    std::sort(prefixed.begin(), prefixed.end(), [&](const Prefixed& a, const Prefixed& b) {
+    concurrentSort(prefixed.begin(), prefixed.end(), [&](const Prefixed& a, const Prefixed& b) {
         return std::tie(collided[a.file].length, a.hash, a.file) < std::tie(collided[b.file].length, b.hash, b.file);
     });
     // The groups of two or more files with equal length and prefix hash,
