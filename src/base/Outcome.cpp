@@ -1,0 +1,76 @@
+#include "base/Outcome.h"
+
+#include "base/CountWording.h"
+
+namespace vantry {
+
+namespace {
+
+std::string soNothingWas(const OutcomeAct& act) { return ", so nothing was " + std::string(act.pastParticiple) + "."; }
+
+// "the digest module" → "The digest module" at the head of a sentence.
+std::string headOfSentence(const std::string& phrase) { return capitalizingFirstLetter(phrase, "en"); }
+
+}  // namespace
+
+std::string outcomeSentence(const Outcome& outcome, const OutcomeAct& act) {
+    switch (outcome.kind) {
+        case OutcomeKind::done: return {};
+        case OutcomeKind::nothingToDo: return "There was nothing to " + std::string(act.verb) + ".";
+        case OutcomeKind::refused:
+            switch (outcome.refusal) {
+                case Refusal::dismissed: return "The administrator prompt was dismissed" + soNothingWas(act);
+                case Refusal::noWayToAsk:
+                    return "This computer has no way to ask for an administrator's approval" + soNothingWas(act);
+                case Refusal::notPermitted: return "That isn't permitted here" + soNothingWas(act);
+            }
+            break;
+        case OutcomeKind::unavailable:
+            return headOfSentence(outcome.subject.empty() ? std::string("something it needs") : outcome.subject) +
+                   " is missing" + soNothingWas(act);
+        case OutcomeKind::couldNotRead:
+            return "Couldn't read " + (outcome.subject.empty() ? std::string("what it needed") : outcome.subject) +
+                   soNothingWas(act);
+    }
+    return {};
+}
+
+std::string readingSentence(const Outcome& outcome) {
+    switch (outcome.kind) {
+        case OutcomeKind::done:
+        case OutcomeKind::nothingToDo: return {};
+        case OutcomeKind::refused:
+            switch (outcome.refusal) {
+                case Refusal::dismissed: return "The administrator prompt was dismissed, so it wasn't read.";
+                case Refusal::noWayToAsk:
+                    return "This computer has no way to ask for an administrator's approval, so it wasn't read.";
+                case Refusal::notPermitted: return "Reading it isn't permitted here.";
+            }
+            break;
+        case OutcomeKind::unavailable:
+            return headOfSentence(outcome.subject.empty() ? std::string("something it needs") : outcome.subject) +
+                   " is missing.";
+        case OutcomeKind::couldNotRead:
+            return "Couldn't read " + (outcome.subject.empty() ? std::string("it") : outcome.subject) + ".";
+    }
+    return {};
+}
+
+std::string_view outcomeKindName(const Outcome& outcome) {
+    switch (outcome.kind) {
+        case OutcomeKind::done: return "done";
+        case OutcomeKind::nothingToDo: return "nothing to do";
+        case OutcomeKind::refused:
+            switch (outcome.refusal) {
+                case Refusal::dismissed: return "refused: dismissed";
+                case Refusal::noWayToAsk: return "refused: no way to ask";
+                case Refusal::notPermitted: return "refused: not permitted";
+            }
+            break;
+        case OutcomeKind::unavailable: return "unavailable";
+        case OutcomeKind::couldNotRead: return "could not read";
+    }
+    return "unknown";
+}
+
+}  // namespace vantry
