@@ -1,6 +1,7 @@
 #include "AIPagesFixture.h"
 
 namespace vantry {
+namespace aiFleetPageTest {
 namespace {
 
 using namespace aipagestest;
@@ -282,4 +283,5 @@ TEST(FleetRowsView, TheLeadRowShowsACostFromHalfACentAndTheReasonWhenFoundByBeha
 }
 
 }  // namespace
+}  // namespace aiFleetPageTest
 }  // namespace vantry

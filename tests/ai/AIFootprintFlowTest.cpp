@@ -20,6 +20,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace aiFootprintFlowTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,4 +72,5 @@ TEST(AIFootprintFlow, AHuggingFaceCacheGoesToTheTrashFromFootprint) {
 }
 
 }  // namespace
+}  // namespace aiFootprintFlowTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "AIPagesFixture.h"
 
 namespace vantry {
+namespace aiPagesTest {
 namespace {
 
 using namespace aipagestest;
@@ -184,4 +185,5 @@ TEST_F(AIPagesTest, TheSectionDrawsWithoutServicesAndStartsNothing) {
 }
 
 }  // namespace
+}  // namespace aiPagesTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace aiResidueScanTest {
 namespace {
 
 using test::TempFolder;
@@ -206,4 +207,5 @@ TEST_F(AIResidueScanTest, LeavesOutAFolderThatCannotBeListed) {
 }
 
 }  // namespace
+}  // namespace aiResidueScanTest
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace aiServiceTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -309,9 +310,11 @@ TEST_F(AIServiceTest, DropsResultsWhenTheServiceIsGone) {
 }
 
 }  // namespace
+}  // namespace aiServiceTest
 }  // namespace vantry
 
 namespace vantry {
+namespace aiServiceTest {
 namespace {
 
 // The machine's own parts: the residue scan of the test home, the disk
@@ -362,4 +365,5 @@ TEST(AIServiceOnThisHome, ReclaimsAModelCacheToTheTrash) {
 }
 
 }  // namespace
+}  // namespace aiServiceTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "ui/views/TextFit.h"
 
 namespace vantry {
+namespace aiTranscriptsTest {
 namespace {
 
 using namespace aipagestest;
@@ -187,4 +188,5 @@ TEST_F(TranscriptsTest, DoneAndEscapeClose) {
 }
 
 }  // namespace
+}  // namespace aiTranscriptsTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace aiUsageFiguresTest {
 namespace {
 
 AgentUsageReport usage(std::int64_t input, std::int64_t read, std::int64_t create, double today = 0, double week = 0) {
@@ -77,4 +78,5 @@ TEST(TranscriptWording, TheSubtitleCountsInPowersOf1024) {
 }
 
 }  // namespace
+}  // namespace aiUsageFiguresTest
 }  // namespace vantry

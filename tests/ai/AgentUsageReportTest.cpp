@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace agentUsageReportTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -153,4 +154,5 @@ TEST_F(AgentUsageScanTest, GivesNoReportWithoutRecentReplies) {
 }
 
 }  // namespace
+}  // namespace agentUsageReportTest
 }  // namespace vantry

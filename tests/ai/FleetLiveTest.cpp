@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace fleetLiveTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,4 +160,5 @@ TEST(FleetLive, AStandInAgentsMCPChildBecomesAnOrphanThatReapEnds) {
 }
 
 }  // namespace
+}  // namespace fleetLiveTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace fleetModelTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -143,4 +144,5 @@ TEST(FleetText, AgesTokensAndDollars) {
 }
 
 }  // namespace
+}  // namespace fleetModelTest
 }  // namespace vantry

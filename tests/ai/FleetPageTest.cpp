@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace fleetPageTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -191,4 +192,5 @@ TEST(FleetUsage, TheTooltipDropsLinesWithNothingToSay) {
 }
 
 }  // namespace
+}  // namespace fleetPageTest
 }  // namespace vantry

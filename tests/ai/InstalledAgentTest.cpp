@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 namespace vantry {
+namespace installedAgentTest {
 namespace {
 
 using Kind = InstalledAgent::Kind;
@@ -109,4 +110,5 @@ TEST(KnownAgentFolder, AFolderTheTableDoesNotHoldGetsItsCapitalisedName) {
 }
 
 }  // namespace
+}  // namespace installedAgentTest
 }  // namespace vantry

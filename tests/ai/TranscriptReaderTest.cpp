@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace transcriptReaderTest {
 namespace {
 
 using test::TempFolder;
@@ -138,4 +139,5 @@ TEST(TranscriptReaderListing, ListsLogsOfProjectFoldersNewestFirst) {
 }
 
 }  // namespace
+}  // namespace transcriptReaderTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appIntentsTest {
 namespace {
 
 // Awaits the intent into `outcome`. A coroutine of its own, not a lambda
@@ -96,4 +97,5 @@ TEST(AppIntentsTest, ScanDiskSelectsTheDiskPageBeforeTheWindowOpens) {
 }
 
 }  // namespace
+}  // namespace appIntentsTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace appShellRulesTest {
 namespace {
 
 TEST(AppURLTest, OnlyTheTwoExactRoutesNameAWindow) {
@@ -122,4 +123,5 @@ TEST(IntentCatalogTest, TheFreeingDialogWordsTheAmountInWholeGigabytes) {
 }
 
 }  // namespace
+}  // namespace appShellRulesTest
 }  // namespace vantry

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appWindowsShellTest {
 namespace {
 
 using test::DelegateHarness;
@@ -362,4 +363,5 @@ TEST(AppWindowsShell, SettingsOpensInThePinnedTheme) {
 }
 
 }  // namespace
+}  // namespace appWindowsShellTest
 }  // namespace vantry

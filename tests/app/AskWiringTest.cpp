@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace askWiringTest {
 namespace {
 
 // The assistant is built once, sits in the container, and reads this
@@ -78,4 +79,5 @@ TEST(AskWiringTest, AQuestionOnTheAskPageIsAnsweredAtOnceAndNewChatClears) {
 }
 
 }  // namespace
+}  // namespace askWiringTest
 }  // namespace vantry

@@ -22,6 +22,7 @@
 #include <thread>
 
 namespace vantry {
+namespace auditLogTest {
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -314,4 +315,5 @@ TEST_F(AuditLogTest, TheDefaultFileLivesInTheDataFolder) {
 }
 
 }  // namespace
+}  // namespace auditLogTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace vantry {
+namespace backgroundLaneTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -287,4 +288,5 @@ TEST_F(BackgroundLaneTest, InstantMotionRunsTheBodyOnceBeforeReturning) {
 }
 
 }  // namespace
+}  // namespace backgroundLaneTest
 }  // namespace vantry

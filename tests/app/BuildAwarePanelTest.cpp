@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace buildAwarePanelTest {
 namespace {
 
 struct RecordingDiagnose final : DiagnoseServicing {
@@ -97,4 +98,5 @@ TEST_F(BuildAwarePanelTest, WithoutServicesTheExampleDoesNothing) {
 }
 
 }  // namespace
+}  // namespace buildAwarePanelTest
 }  // namespace vantry

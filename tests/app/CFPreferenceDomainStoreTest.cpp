@@ -11,6 +11,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace cfPreferenceDomainStoreTest {
 namespace {
 
 TEST(CFPreferenceDomainStoreTest, WritesReadsAndRemovesKeysOfADomain) {
@@ -58,4 +59,5 @@ TEST(CFPreferenceDomainStoreTest, ARefusedSynchronizeIsReported) {
 }
 
 }  // namespace
+}  // namespace cfPreferenceDomainStoreTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace dashboardKitTest {
 namespace {
 
 using test::DelegateHarness;
@@ -47,4 +48,5 @@ TEST(DashboardKit, GoingToSleepInterruptsHolds) {
 }
 
 }  // namespace
+}  // namespace dashboardKitTest
 }  // namespace vantry

@@ -27,6 +27,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace defaultsCommandTest {
 namespace {
 
 std::vector<std::string> words(std::initializer_list<const char*> given) { return {given.begin(), given.end()}; }
@@ -213,4 +214,5 @@ TEST(DefaultsCommandTest, AWriteBesideARunningCopyKeepsBothAndThePageAppears) {
 }
 
 }  // namespace
+}  // namespace defaultsCommandTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <thread>
 
 namespace vantry {
+namespace delegateJobsTest {
 namespace {
 
 using test::DelegateTest;
@@ -132,4 +133,5 @@ TEST_F(DelegateTest, TicksDoNothingOnceTheDelegateIsGone) {
 }
 
 }  // namespace
+}  // namespace delegateJobsTest
 }  // namespace vantry

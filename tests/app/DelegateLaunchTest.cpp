@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace delegateLaunchTest {
 namespace {
 
 using test::DelegateTest;
@@ -220,4 +221,5 @@ TEST_F(DelegateTest, ThePermissionsServiceIsWiredToTheDelegate) {
 }
 
 }  // namespace
+}  // namespace delegateLaunchTest
 }  // namespace vantry

@@ -25,6 +25,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace delegateQuitTest {
 namespace {
 
 using test::DelegateTest;
@@ -265,4 +266,5 @@ TEST_F(DelegateTest, TheOverlaysResumeReachesThePausedProcessByItsRecordedStartT
 }
 
 }  // namespace
+}  // namespace delegateQuitTest
 }  // namespace vantry

@@ -61,6 +61,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace delegateServicesTest {
 namespace {
 
 using test::DelegateTest;
@@ -374,4 +375,5 @@ TEST_F(DelegateTest, TheFanServiceRecordsTheHelperPermission) {
 }
 
 }  // namespace
+}  // namespace delegateServicesTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace delegateWakeTest {
 namespace {
 
 using test::DelegateTest;
@@ -121,4 +122,5 @@ TEST_F(DelegateTest, ADefaultsChangeOfTheFeatureFlagsPrunesNavigation) {
 }
 
 }  // namespace
+}  // namespace delegateWakeTest
 }  // namespace vantry

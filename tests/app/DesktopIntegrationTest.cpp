@@ -26,6 +26,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace desktopIntegrationTest {
 namespace {
 
 using test::DelegateHarness;
@@ -403,4 +404,5 @@ TEST_F(DesktopTest, MenuBarOnlyDropsOrTakesTheDockPresenceAtOnce) {
 }
 
 }  // namespace
+}  // namespace desktopIntegrationTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace feedbackWiringTest {
 namespace {
 
 // The feedback service is built once, sits in the container, and the menu
@@ -46,4 +47,5 @@ TEST(FeedbackWiringTest, TheMenuCommandOpensTheSheetThroughTheOneService) {
 }
 
 }  // namespace
+}  // namespace feedbackWiringTest
 }  // namespace vantry

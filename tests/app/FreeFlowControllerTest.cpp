@@ -18,6 +18,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace freeFlowControllerTest {
 namespace {
 
 // Drives the controller on a fake clock. The work is run by hand: the
@@ -233,4 +234,5 @@ TEST_F(FreeFlowControllerTest, TheHealthChangeAfterAnEmptyingIsPublishedWhenItMo
 }
 
 }  // namespace
+}  // namespace freeFlowControllerTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace hangMarkerStoreTest {
 namespace {
 
 using Kind = Breadcrumb::Kind;
@@ -283,4 +284,5 @@ TEST(HangMarkerStoreTest, PressureExplainsOnlyStallsTheMachineCouldCause) {
 }
 
 }  // namespace
+}  // namespace hangMarkerStoreTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <thread>
 
 namespace vantry {
+namespace hangWatchdogTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -359,4 +360,5 @@ TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdo
 }
 
 }  // namespace
+}  // namespace hangWatchdogTest
 }  // namespace vantry

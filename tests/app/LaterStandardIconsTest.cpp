@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace vantry {
+namespace laterStandardIconsTest {
 namespace {
 
 // The icons read late are the pictures the style itself gives, at every
@@ -46,4 +47,5 @@ TEST(LaterStandardIcons, LateIconsAreTheStylesOwnPictures) {
 }
 
 }  // namespace
+}  // namespace laterStandardIconsTest
 }  // namespace vantry

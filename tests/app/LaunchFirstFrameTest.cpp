@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace vantry {
+namespace launchFirstFrameTest {
 namespace {
 
 using test::DelegateHarness;
@@ -172,4 +173,5 @@ TEST(LaunchFirstFrame, TheFirstScansJobsAndWatchesStartAfterTheFirstFrameInOrder
 }
 
 }  // namespace
+}  // namespace launchFirstFrameTest
 }  // namespace vantry

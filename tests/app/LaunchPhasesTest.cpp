@@ -12,6 +12,7 @@
 #include <thread>
 
 namespace vantry {
+namespace launchPhasesTest {
 namespace {
 
 // Each step is listed once, in the order marked, with its time since the
@@ -101,4 +102,5 @@ TEST(LaunchPhases, WithoutAWatchedLaunchWorkRunsAtOnce) {
 }
 
 }  // namespace
+}  // namespace launchPhasesTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace leftoversNoticeJourneyTest {
 namespace {
 
 using test::DelegateHarness;
@@ -97,4 +98,5 @@ TEST(LeftoversNoticeJourney, SkipAndClosingUnreadAreAnswersAndOpeningTheReviewIs
 }
 
 }  // namespace
+}  // namespace leftoversNoticeJourneyTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace leftoversReviewCallTest {
 namespace {
 
 // "See what stayed" opens the uninstall review over the departed apps it
@@ -41,4 +42,5 @@ TEST(LeftoversReviewCall, OpensTheReviewOverTheNamedAppsOrElseTheLeftoversPage) 
 }
 
 }  // namespace
+}  // namespace leftoversReviewCallTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <optional>
 
 namespace vantry {
+namespace liveProbeTest {
 namespace {
 
 std::optional<QJsonObject> widgetNamed(const QJsonObject& map, const QString& name) {
@@ -130,4 +131,5 @@ TEST(LiveProbe, ListensOnlyWhereTheVariableSaysAndAnswersEachAsk) {
 }
 
 }  // namespace
+}  // namespace liveProbeTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace localizationManagerTest {
 namespace {
 
 class LocalizationManagerTest : public ::testing::Test {
@@ -95,4 +96,5 @@ TEST_F(LocalizationManagerTest, TheLaunchLanguageMustBeAShippedTranslation) {
 }
 
 }  // namespace
+}  // namespace localizationManagerTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace mainWindowTest {
 namespace {
 
 TEST(MainWindowTest, OpensAsTheStatusWindow) {
@@ -16,4 +17,5 @@ TEST(MainWindowTest, OpensAsTheStatusWindow) {
 }
 
 }  // namespace
+}  // namespace mainWindowTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace menuCommandsTest {
 namespace {
 
 struct MenuCommandsTest : ::testing::Test {
@@ -192,4 +193,5 @@ TEST_F(MenuCommandsTest, TheMenuBarCarriesTheShortcutsAndFollowsTheFlags) {
 }
 
 }  // namespace
+}  // namespace menuCommandsTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace vantry {
+namespace notchPanelWiringTest {
 namespace {
 
 using ::testing::Contains;
@@ -109,4 +110,5 @@ TEST(NotchPanelWiring, AnOfferThePanelCannotShowIsPostedAsTheNotification) {
 }
 
 }  // namespace
+}  // namespace notchPanelWiringTest
 }  // namespace vantry

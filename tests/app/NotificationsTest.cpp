@@ -23,6 +23,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace notificationsTest {
 namespace {
 
 using test::DelegateHarness;
@@ -521,4 +522,5 @@ TEST_F(NotificationsTest, ALeftoversNoticeThatCannotBeShownReportsFalse) {
 }
 
 }  // namespace
+}  // namespace notificationsTest
 }  // namespace vantry

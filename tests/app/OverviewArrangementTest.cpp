@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace overviewArrangementTest {
 namespace {
 
 using W = BentoWidget;
@@ -246,4 +247,5 @@ TEST_F(OverviewArrangementTest, ResetRestoresTheDefaultsButKeepsWhatIsKnown) {
 }
 
 }  // namespace
+}  // namespace overviewArrangementTest
 }  // namespace vantry

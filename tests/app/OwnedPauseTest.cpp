@@ -12,6 +12,7 @@
 #include <thread>
 
 namespace vantry {
+namespace ownedPauseTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -90,4 +91,5 @@ TEST(OwnedPause, EndsWithTheDelayOrWithItsOwner) {
 }
 
 }  // namespace
+}  // namespace ownedPauseTest
 }  // namespace vantry

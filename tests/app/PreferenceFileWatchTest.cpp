@@ -16,6 +16,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace preferenceFileWatchTest {
 namespace {
 
 // Another program replacing the domain's file, the way editors and tools do.
@@ -83,4 +84,5 @@ TEST(PreferenceFileWatchTest, AFeatureFlagSwitchedOnFromOutsideReachesTheSetting
 }
 
 }  // namespace
+}  // namespace preferenceFileWatchTest
 }  // namespace vantry

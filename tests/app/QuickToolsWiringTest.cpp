@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace quickToolsWiringTest {
 namespace {
 
 QAction* named(const QMenu& menu, const QString& title) {
@@ -102,4 +103,5 @@ TEST(QuickToolsWiringTest, AQuitWithNothingUsedStartsNothing) {
 }
 
 }  // namespace
+}  // namespace quickToolsWiringTest
 }  // namespace vantry

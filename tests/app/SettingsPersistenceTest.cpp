@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace settingsPersistenceTest {
 namespace {
 
 namespace Settings = SettingsPersistence;
@@ -247,4 +248,5 @@ TEST_F(SettingsPersistenceTest, MergeKeepsSavedOrderThenAppendsTheMissing) {
 }
 
 }  // namespace
+}  // namespace settingsPersistenceTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace settingsStateTest {
 namespace {
 
 template <class Field>
@@ -170,4 +171,5 @@ TEST(SettingsStateTest, TheLoaderKeepsTheFirstOfARepeatedToolAndLogsAChoiceItDoe
 }
 
 }  // namespace
+}  // namespace settingsStateTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <iterator>
 
 namespace vantry {
+namespace shellProcessTest {
 namespace {
 
 // A probe process, ended and reaped at the end of the scope.
@@ -154,4 +155,5 @@ TEST(QuitSignalTest, TerminationResumesAPausedChildBeforeTheAppExits) {
 }
 
 }  // namespace
+}  // namespace shellProcessTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace vantry {
+namespace updaterControllerTest {
 namespace {
 
 class RecordingFramework final : public SoftwareUpdateFramework {
@@ -104,4 +105,5 @@ TEST_F(UpdaterControllerTest, LinuxHasNoSelfUpdatingFramework) {
 }
 
 }  // namespace
+}  // namespace updaterControllerTest
 }  // namespace vantry

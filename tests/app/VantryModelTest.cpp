@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace vantryModelTest {
 namespace {
 
 using enum DesktopSection;
@@ -173,4 +174,5 @@ TEST(ModelSettingsTest, LoadingFillsTheStatesFromTheDefaults) {
 }
 
 }  // namespace
+}  // namespace vantryModelTest
 }  // namespace vantry

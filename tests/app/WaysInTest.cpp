@@ -45,6 +45,7 @@
 #include <set>
 
 namespace vantry {
+namespace waysInTest {
 namespace {
 
 using test::DelegateHarness;
@@ -368,4 +369,5 @@ TEST(WaysInTest, AFreeUpWithNoPopoverShowsOverTheMainWindow) {
 }
 
 }  // namespace
+}  // namespace waysInTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 
 
 namespace vantry {
+namespace windowRoutingTest {
 namespace {
 
 using test::DelegateHarness;
@@ -208,4 +209,5 @@ TEST(RoutingBeforeLaunchTest, NoBreadcrumbIsRecordedBeforeTheLaunchPassedItsChec
 }
 
 }  // namespace
+}  // namespace windowRoutingTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace vantry {
+namespace appBrowseTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -196,4 +197,5 @@ TEST(AppBrowse, SubtitleCountsGigabytesOfTwoToTheThirty) {
 }
 
 }  // namespace
+}  // namespace appBrowseTest
 }  // namespace vantry

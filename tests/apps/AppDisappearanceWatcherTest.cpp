@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace vantry {
+namespace appDisappearanceWatcherTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,4 +180,5 @@ TEST(WatchedAppDirectoriesTest, ApplicationFoldersDesktopEntryFoldersAndTheTrash
 }
 
 }  // namespace
+}  // namespace appDisappearanceWatcherTest
 }  // namespace vantry

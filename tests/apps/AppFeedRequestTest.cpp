@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appFeedRequestTest {
 namespace {
 
 using test::TempFolder;
@@ -218,4 +219,5 @@ TEST(FinishedUpdatesTest, InPlaceFirstThenByNameWithoutIgnored) {
 }
 
 }  // namespace
+}  // namespace appFeedRequestTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <map>
 
 namespace vantry {
+namespace appFeedSessionTest {
 namespace {
 
 using test::TempFolder;
@@ -197,9 +198,11 @@ TEST_F(AppFeedSessionTest, ATransferThatNeverEndsIsCutOff) {
 }
 
 }  // namespace
+}  // namespace appFeedSessionTest
 }  // namespace vantry
 
 namespace vantry {
+namespace appFeedSessionTest {
 namespace {
 
 TEST_F(AppFeedSessionTest, ACheckFetchesItsFeedsThroughTheSession) {
@@ -225,4 +228,5 @@ TEST_F(AppFeedSessionTest, ACheckFetchesItsFeedsThroughTheSession) {
 }
 
 }  // namespace
+}  // namespace appFeedSessionTest
 }  // namespace vantry

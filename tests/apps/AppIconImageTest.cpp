@@ -12,6 +12,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace appIconImageTest {
 namespace {
 
 // A folder's picture is the theme's one-colour drawing: on the dark ground it
@@ -43,4 +44,5 @@ TEST(AppIconImage, AFoldersPictureReadsInBothSchemes) {
 }
 
 }  // namespace
+}  // namespace appIconImageTest
 }  // namespace vantry

@@ -22,6 +22,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace appLastUseTest {
 namespace {
 
 using test::unixSeconds;
@@ -240,4 +241,5 @@ TEST(AppLastUseNamespace, InsideAPrivateMountNamespace) {
 }
 
 }  // namespace
+}  // namespace appLastUseTest
 }  // namespace vantry

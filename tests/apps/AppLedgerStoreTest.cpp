@@ -11,6 +11,7 @@
 #include <thread>
 
 namespace vantry {
+namespace appLedgerStoreTest {
 namespace {
 
 using test::TempFolder;
@@ -256,4 +257,5 @@ TEST(AppLedgerRecordTest, UnrecordedAppsAndTheAppARecordStandsFor) {
 }
 
 }  // namespace
+}  // namespace appLedgerStoreTest
 }  // namespace vantry

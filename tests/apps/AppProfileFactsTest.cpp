@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appProfileFactsTest {
 namespace {
 
 using namespace AppProfileFacts;
@@ -74,4 +75,5 @@ TEST(AppProfileFacts, LocationLineLeavesOutAMissingDeveloper) {
 }
 
 }  // namespace
+}  // namespace appProfileFactsTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace vantry {
+namespace appProfilePageTest {
 namespace {
 
 using namespace appspagestest;
@@ -197,4 +198,5 @@ TEST(AppProfile, UpdateBannerOpensTheUpdate) {
 }
 
 }  // namespace
+}  // namespace appProfilePageTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace appRemovalTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,4 +234,5 @@ TEST(AppRemovalWordsTest, WorkingAndDoneTexts) {
 }
 
 }  // namespace
+}  // namespace appRemovalTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 namespace vantry {
+namespace appSizesTest {
 namespace {
 
 using test::TempFolder;
@@ -109,4 +110,5 @@ TEST(AppSizesTest, DevelopersFromSignatureNoticeIdentifierOrOwner) {
 }
 
 }  // namespace
+}  // namespace appSizesTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appUpdateCheckTest {
 namespace {
 
 using namespace AppUpdateFeeds;
@@ -145,4 +146,5 @@ TEST(UpdateCheckTest, OnThisSystemAFeedItemThatNeedsMacOSIsNotOffered) {
 }
 
 }  // namespace
+}  // namespace appUpdateCheckTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace appUsageDatabaseTest {
 namespace {
 
 using test::ScopedEnv;
@@ -146,4 +147,5 @@ TEST_F(AppUsageDatabaseTest, PathsAreEncodedIntoTheUri) {
 }
 
 }  // namespace
+}  // namespace appUsageDatabaseTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appcastReaderTest {
 namespace {
 
 const SystemVersion kSonoma{14, 5, 0};
@@ -153,4 +154,5 @@ TEST(AppcastReaderTest, ALargeFeedIsReadInSlices) {
 }
 
 }  // namespace
+}  // namespace appcastReaderTest
 }  // namespace vantry

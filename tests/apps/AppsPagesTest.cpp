@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace vantry {
+namespace appsPagesTest {
 namespace {
 
 using namespace appspagestest;
@@ -269,4 +270,5 @@ TEST(AppCells, RowShowsMarksAndBusyState) {
 }
 
 }  // namespace
+}  // namespace appsPagesTest
 }  // namespace vantry

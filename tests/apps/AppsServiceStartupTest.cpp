@@ -13,6 +13,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace appsServiceStartupTest {
 namespace {
 
 using test::RecordedToast;
@@ -385,4 +386,5 @@ TEST(DeleteLoginItemScriptTest, TheNameIsOneAppleScriptString) {
 }
 
 }  // namespace
+}  // namespace appsServiceStartupTest
 }  // namespace vantry

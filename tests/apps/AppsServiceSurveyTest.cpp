@@ -16,6 +16,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace appsServiceSurveyTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +118,5 @@ TEST_F(AppsServiceSurveyTest, ADepartedAppIsForgottenOnlyWhenNothingIsLeftAndEve
 }
 
 }  // namespace
+}  // namespace appsServiceSurveyTest
 }  // namespace vantry

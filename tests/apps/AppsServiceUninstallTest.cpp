@@ -22,6 +22,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace appsServiceUninstallTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -451,9 +452,11 @@ TEST_F(AppsServiceUninstallTest, ForgettingEndsARunningScanAndTheNextLookScansAg
 }
 
 }  // namespace
+}  // namespace appsServiceUninstallTest
 }  // namespace vantry
 
 namespace vantry {
+namespace appsServiceUninstallTest {
 namespace {
 
 // A process that runs `script` through the shell, in a group of its own,
@@ -509,4 +512,5 @@ TEST(AppsServiceQuitTest, ARunningCopyIsAskedToCloseThenSignalledPolitely) {
 }
 
 }  // namespace
+}  // namespace appsServiceUninstallTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace appsServiceUpdatesTest {
 namespace {
 
 using test::RecordedToast;
@@ -306,4 +307,5 @@ TEST_F(AppsServiceUpdatesTest, AResultArrivingAfterTheServiceIsGoneChangesNothin
 }
 
 }  // namespace
+}  // namespace appsServiceUpdatesTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 
 
 namespace vantry {
+namespace associatedPlacesTest {
 namespace {
 
 using test::TempFolder;
@@ -125,4 +126,5 @@ TEST_F(AssociatedPlacesTest, RootsComeFromThePlaceTable) {
 }
 
 }  // namespace
+}  // namespace associatedPlacesTest
 }  // namespace vantry

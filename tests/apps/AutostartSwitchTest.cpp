@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace autostartSwitchTest {
 namespace {
 
 using test::TempFolder;
@@ -214,4 +215,5 @@ TEST_F(AutostartSwitchTest, TheUsersFolderIsMadeWhenMissing) {
 }
 
 }  // namespace
+}  // namespace autostartSwitchTest
 }  // namespace vantry

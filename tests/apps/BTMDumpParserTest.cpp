@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace btmDumpParserTest {
 namespace {
 
 using test::TempFolder;
@@ -163,4 +164,5 @@ TEST(BTMDumpParserTest, LoginItemNamesCompared) {
 }
 
 }  // namespace
+}  // namespace btmDumpParserTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace brewInventoryTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -56,4 +57,5 @@ TEST(BrewInventoryTest, WithoutBrewNothingRunsAndBadJsonMarksNothing) {
 }
 
 }  // namespace
+}  // namespace brewInventoryTest
 }  // namespace vantry

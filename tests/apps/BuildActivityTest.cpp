@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace buildActivityTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -60,4 +61,5 @@ TEST(BuildActivityTest, SnapshotOrProcessList) {
 }
 
 }  // namespace
+}  // namespace buildActivityTest
 }  // namespace vantry

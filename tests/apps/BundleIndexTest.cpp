@@ -8,6 +8,7 @@
 #include <thread>
 
 namespace vantry {
+namespace bundleIndexTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -143,4 +144,5 @@ TEST_F(BundleIndexTest, CallersArrivingTogetherShareOneBuild) {
 }
 
 }  // namespace
+}  // namespace bundleIndexTest
 }  // namespace vantry

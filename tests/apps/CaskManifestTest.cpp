@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace caskManifestTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -82,4 +83,5 @@ TEST(CaskManifestTest, LoadingAsksHomebrewOnlyWhenItIsThere) {
 }
 
 }  // namespace
+}  // namespace caskManifestTest
 }  // namespace vantry

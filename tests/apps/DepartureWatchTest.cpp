@@ -23,6 +23,7 @@
 #include <thread>
 
 namespace vantry {
+namespace departureWatchTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -403,4 +404,5 @@ TEST_F(DepartureWatchTest, AReconcileWaitsOutAnUninstallAndNoDeliveryIsWeighedBe
 }
 
 }  // namespace
+}  // namespace departureWatchTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace departureWeighingTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -170,4 +171,5 @@ TEST(DepartureWeighingTest, TheRecheckIsTimedToTheEarliestWindowEnd) {
 }
 
 }  // namespace
+}  // namespace departureWeighingTest
 }  // namespace vantry

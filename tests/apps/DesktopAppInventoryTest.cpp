@@ -6,6 +6,7 @@
 #include <set>
 
 namespace vantry {
+namespace desktopAppInventoryTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -265,4 +266,5 @@ TEST(MetainfoTest, UnreadableOrForeignFilesGiveNothing) {
 }
 
 }  // namespace
+}  // namespace desktopAppInventoryTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace electronFeedTest {
 namespace {
 
 TEST(ElectronFeedTest, YamlValuesAreFirstMatchingLines) {
@@ -74,4 +75,5 @@ TEST(ElectronFeedTest, VersionsFromTheAnswers) {
 }
 
 }  // namespace
+}  // namespace electronFeedTest
 }  // namespace vantry

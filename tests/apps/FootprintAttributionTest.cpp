@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace footprintAttributionTest {
 namespace {
 
 TEST(FootprintMatchKeysTest, NormalizedTokenFoldsToLatinLettersAndDigits) {
@@ -168,4 +169,5 @@ TEST(FootprintAttributionTest, MakerFoldersAndSiblingFolders) {
 }
 
 }  // namespace
+}  // namespace footprintAttributionTest
 }  // namespace vantry

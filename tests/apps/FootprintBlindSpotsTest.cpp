@@ -10,6 +10,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace footprintBlindSpotsTest {
 namespace {
 
 using Kind = FootprintBlindSpots::Kind;
@@ -92,4 +93,5 @@ TEST(InstalledAppIdentityTest, ABundleIsKnownByWhatItHolds) {
 }
 
 }  // namespace
+}  // namespace footprintBlindSpotsTest
 }  // namespace vantry

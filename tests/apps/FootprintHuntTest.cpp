@@ -12,6 +12,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace footprintHuntTest {
 namespace {
 
 using test::TempFolder;
@@ -285,4 +286,5 @@ TEST_F(FootprintHuntTest, HuntSurfacesAddTheLinuxCounterpartsOnce) {
 }
 
 }  // namespace
+}  // namespace footprintHuntTest
 }  // namespace vantry

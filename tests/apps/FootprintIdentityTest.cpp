@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace footprintIdentityTest {
 namespace {
 
 FootprintIdentity fullIdentity() {
@@ -76,4 +77,5 @@ TEST(AttributionEvidenceTest, ConfidenceAndLabelsFollowTheKind) {
 }
 
 }  // namespace
+}  // namespace footprintIdentityTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <cstring>
 
 namespace vantry {
+namespace footprintSurfaceTest {
 namespace {
 
 using test::ScopedSystemRoot;
@@ -200,4 +201,5 @@ TEST(FootprintSurfaceTest, ReachableSizesAndOutOfReachPaths) {
 }
 
 }  // namespace
+}  // namespace footprintSurfaceTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace footprintViewsTest {
 namespace {
 
 using Evidence = AttributionEvidence;
@@ -292,4 +293,5 @@ TEST(RememberedAppIconTest, AnIdentifierWithoutAnAppIsAskedOnce) {
 }
 
 }  // namespace
+}  // namespace footprintViewsTest
 }  // namespace vantry

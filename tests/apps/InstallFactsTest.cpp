@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace installFactsTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -158,4 +159,5 @@ TEST(ApplicationLookupTest, DesktopIdsStandForBundleIdentifiers) {
 }
 
 }  // namespace
+}  // namespace installFactsTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace installedAppsScanTest {
 namespace {
 
 using namespace std::string_literals;
@@ -342,4 +343,5 @@ TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {
 }
 
 }  // namespace
+}  // namespace installedAppsScanTest
 }  // namespace vantry

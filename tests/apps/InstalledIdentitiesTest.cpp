@@ -10,6 +10,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace installedIdentitiesTest {
 namespace {
 
 using test::TempFolder;
@@ -89,4 +90,5 @@ TEST(InstalledIdentitiesTest, TheOrphanFinderJudgesByWhatTheAppsScanFound) {
 }
 
 }  // namespace
+}  // namespace installedIdentitiesTest
 }  // namespace vantry

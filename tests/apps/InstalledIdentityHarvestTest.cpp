@@ -15,6 +15,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace installedIdentityHarvestTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -231,4 +232,5 @@ TEST(InstallReceiptsTest, DpkgLogLinesAreReadOneByOne) {
 }
 
 }  // namespace
+}  // namespace installedIdentityHarvestTest
 }  // namespace vantry

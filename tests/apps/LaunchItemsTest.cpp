@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace launchItemsTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -119,4 +120,5 @@ TEST_F(LaunchItemsTest, WithoutSystemctlEveryUnitStaysEnabled) {
 }
 
 }  // namespace
+}  // namespace launchItemsTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace ledgerUpkeepTest {
 namespace {
 
 class FakeArtwork final : public LedgerArtworkStoring {
@@ -184,4 +185,5 @@ TEST_F(LedgerUpkeepTest, AScanFindsDeparturesQuietlyAndTakesBackWhatWasSaidOfAnA
 }
 
 }  // namespace
+}  // namespace ledgerUpkeepTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace vantry {
+namespace leftoversAnnouncersTest {
 namespace {
 
 // A member that answers as told, at once or when the test lets it.
@@ -192,4 +193,5 @@ TEST(LeftoversOffers, TheWordingFollowsTheCountAndTheDisposal) {
 }
 
 }  // namespace
+}  // namespace leftoversAnnouncersTest
 }  // namespace vantry

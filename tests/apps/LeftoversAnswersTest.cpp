@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace leftoversAnswersTest {
 namespace {
 
 using Kind = LeftoversAnswerKind;
@@ -95,4 +96,5 @@ TEST(LeftoversAnswers, TheOldListReadsAsAnswered) {
 }
 
 }  // namespace
+}  // namespace leftoversAnswersTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace leftoversFollowUpTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -227,9 +228,11 @@ TEST_F(LeftoversFollowUpTest, ThePanelsMoveActsOnlyOnFilesOfTheFootprintShown) {
 }
 
 }  // namespace
+}  // namespace leftoversFollowUpTest
 }  // namespace vantry
 
 namespace vantry {
+namespace leftoversFollowUpTest {
 namespace {
 
 // The answers the reader gives, as the service records and keeps them.
@@ -393,4 +396,5 @@ TEST_F(LeftoversAnswersServiceTest, TheInstalledAndUpdatesListsDropAnAppWhenItsD
 }
 
 }  // namespace
+}  // namespace leftoversFollowUpTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace leftoversOfferDecisionTest {
 namespace {
 
 AppLedgerRecord rec(std::string path, std::string name, std::optional<std::string> id) {
@@ -134,4 +135,5 @@ TEST(LeftoversOfferDecisionTest, KeysLookingAndForgottenAsks) {
 }
 
 }  // namespace
+}  // namespace leftoversOfferDecisionTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace loginItemsTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -87,4 +88,5 @@ TEST_F(LoginItemsTest, ConsentPendingIsClassified) {
 }
 
 }  // namespace
+}  // namespace loginItemsTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace numericOrderTest {
 namespace {
 
 TEST(NumericOrderTest, VersionsCompareByTheirNumbers) {
@@ -40,4 +41,5 @@ TEST(NumericOrderTest, VersionsCompareByTheirNumbers) {
 }
 
 }  // namespace
+}  // namespace numericOrderTest
 }  // namespace vantry

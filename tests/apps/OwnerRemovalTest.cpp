@@ -9,6 +9,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace ownerRemovalTest {
 namespace {
 
 using Kind = OwnerRemoval::Outcome::Kind;
@@ -216,4 +217,5 @@ TEST(OwnerRemovalTest, ACaskIsRemovedWhenItsBundleIsGone) {
 }
 
 }  // namespace
+}  // namespace ownerRemovalTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace packageManagerUpdatesTest {
 namespace {
 
 using test::answerLocate;
@@ -218,4 +219,5 @@ TEST(PackageManagerUpdatesTest, DebianUpdatesNeedTheProgramsThatApplyThemFromThe
 }
 
 }  // namespace
+}  // namespace packageManagerUpdatesTest
 }  // namespace vantry

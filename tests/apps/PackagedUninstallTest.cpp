@@ -21,6 +21,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace packagedUninstallTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,4 +154,5 @@ TEST_F(PackagedUninstallTest, TheProfilesReceiptSaysWhatTheSystemShowsAfterwards
 }
 
 }  // namespace
+}  // namespace packagedUninstallTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace vantry {
+namespace recencyPhrasesTest {
 namespace {
 
 using namespace std::chrono;
@@ -76,4 +77,5 @@ TEST(RecencyPhrases, TheCalendarsZoneMovesTheDayAndTheTime) {
 }
 
 }  // namespace
+}  // namespace recencyPhrasesTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace removalRecordViewTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -185,4 +186,5 @@ TEST_F(RemovalRecordViewTest, AsASheetItClosesByButtonOrEscape) {
 }
 
 }  // namespace
+}  // namespace removalRecordViewTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace runtimeInventoryTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -133,4 +134,5 @@ TEST(RuntimeInventoryTest, OneLevelOfLink) {
 }
 
 }  // namespace
+}  // namespace runtimeInventoryTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace startupBrowseTest {
 namespace {
 
 BTMItem item(std::string name, bool enabled, BTMItem::Section section) {
@@ -71,4 +72,5 @@ TEST(StartupBrowse, KindChips) {
 }
 
 }  // namespace
+}  // namespace startupBrowseTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace vantry {
+namespace startupItemsPageTest {
 namespace {
 
 using namespace appspagestest;
@@ -118,4 +119,5 @@ TEST(StartupPage, SectionsScopesAndMenus) {
 }
 
 }  // namespace
+}  // namespace startupItemsPageTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace startupSwitchingTest {
 namespace {
 
 using test::answerLocate;
@@ -215,4 +216,5 @@ TEST(StartupListReadingTest, StatesInTheirOrder) {
 }
 
 }  // namespace
+}  // namespace startupSwitchingTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace uninstallModelTest {
 namespace {
 
 using test::installedApp;
@@ -383,4 +384,5 @@ TEST_F(UninstallSelectionTest, ToggleAReasonGroup) {
 }
 
 }  // namespace
+}  // namespace uninstallModelTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "UninstallReviewFixture.h"
 
 namespace vantry {
+namespace uninstallReviewModalTest {
 namespace {
 
 using namespace uninstallreviewtest;
@@ -311,4 +312,5 @@ TEST(UninstallRows, AccessibleLabelsAndChips) {
 }
 
 }  // namespace
+}  // namespace uninstallReviewModalTest
 }  // namespace vantry

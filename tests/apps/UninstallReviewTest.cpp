@@ -1,6 +1,7 @@
 #include "UninstallReviewFixture.h"
 
 namespace vantry {
+namespace uninstallReviewTest {
 namespace {
 
 using namespace uninstallreviewtest;
@@ -369,4 +370,5 @@ TEST(UninstallRunWording, StageOrderNotesAndFreeSpace) {
 }
 
 }  // namespace
+}  // namespace uninstallReviewTest
 }  // namespace vantry

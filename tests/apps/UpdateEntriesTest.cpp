@@ -8,6 +8,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace updateEntriesTest {
 namespace {
 
 InstalledApp namedApp(std::string name) {
@@ -124,4 +125,5 @@ TEST(UpdateEntries, ASourceIsNamedOnlyWhenItsProgramIsFound) {
 }
 
 }  // namespace
+}  // namespace updateEntriesTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace updateFeedTest {
 namespace {
 
 const QUrl kBase(QStringLiteral("https://example.com/vantry/updates"));
@@ -54,4 +55,5 @@ TEST(UpdateFeedTest, TheUserAgentNamesVersionSystemAndProcessor) {
 }
 
 }  // namespace
+}  // namespace updateFeedTest
 }  // namespace vantry

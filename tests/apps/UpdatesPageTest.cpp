@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace vantry {
+namespace updatesPageTest {
 namespace {
 
 using namespace appspagestest;
@@ -57,4 +58,5 @@ TEST(UpdatesPage, CheckingLineAndEmptyNote) {
 }
 
 }  // namespace
+}  // namespace updatesPageTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <set>
 
 namespace vantry {
+namespace askModelTextsTest {
 namespace {
 
 using Kind = AskTranscriptEntry::Kind;
@@ -149,4 +150,5 @@ TEST(AskTranscriptTest, CondensingKeepsTheLaterHalfFromAPrompt) {
 }
 
 }  // namespace
+}  // namespace askModelTextsTest
 }  // namespace vantry

@@ -30,6 +30,7 @@
 #include <string>
 
 namespace vantry {
+namespace askOnDisplayTest {
 namespace {
 
 // Lets a held question go.
@@ -241,6 +242,7 @@ TEST(AskOnDisplay, ReturnTwiceWhileATurnThinksAsksOnce) {
 }
 
 }  // namespace
+}  // namespace askOnDisplayTest
 }  // namespace vantry
 
 #include "AskOnDisplayTest.moc"

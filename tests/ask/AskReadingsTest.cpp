@@ -8,6 +8,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace askReadingsTest {
 namespace {
 
 using test::calmMachine;
@@ -241,4 +242,5 @@ TEST(AskReadingsTest, TheDigestWritesOneLinePerReading) {
 }
 
 }  // namespace
+}  // namespace askReadingsTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace askResolutionTest {
 namespace {
 
 using test::reading;
@@ -148,4 +149,5 @@ TEST(AskResolutionTest, TheConversationHandsOnItsLastThreeExchanges) {
 }
 
 }  // namespace
+}  // namespace askResolutionTest
 }  // namespace vantry

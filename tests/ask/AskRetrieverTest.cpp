@@ -9,6 +9,7 @@
 #include <map>
 
 namespace vantry {
+namespace askRetrieverTest {
 namespace {
 
 using test::reading;
@@ -127,4 +128,5 @@ TEST(AskRetrieverTest, RetrieveCutsRecordsOnceAndReportsDomains) {
 }
 
 }  // namespace
+}  // namespace askRetrieverTest
 }  // namespace vantry

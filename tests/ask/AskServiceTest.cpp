@@ -15,6 +15,7 @@
 #include <set>
 
 namespace vantry {
+namespace askServiceTest {
 namespace {
 
 // A hold the test lets go of. Its signal is public: a private one (QTimer's
@@ -584,6 +585,7 @@ TEST_F(AskServiceTest, ActionsGoToTheirPageOrTheirSettingsInOrder) {
 }
 
 }  // namespace
+}  // namespace askServiceTest
 }  // namespace vantry
 
 #include "AskServiceTest.moc"

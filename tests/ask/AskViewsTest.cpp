@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace askViewsTest {
 namespace {
 
 using test::reading;
@@ -458,4 +459,5 @@ TEST_F(AskViewsTest, TheThreadsFieldIsFocusedOnAppearingAndAsksThroughTheAssista
 }
 
 }  // namespace
+}  // namespace askViewsTest
 }  // namespace vantry

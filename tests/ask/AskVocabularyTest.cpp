@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace askVocabularyTest {
 namespace {
 
 TEST(AskVocabularyTest, SpokenListJoinsWithCommasAndOneAnd) {
@@ -161,4 +162,5 @@ TEST(AskStateTest, TheReadingLineFollowsTheDomainsRead) {
 }
 
 }  // namespace
+}  // namespace askVocabularyTest
 }  // namespace vantry

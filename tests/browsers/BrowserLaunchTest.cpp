@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 namespace vantry {
+namespace browserLaunchTest {
 namespace {
 
 using test::TempFolder;
@@ -85,4 +86,5 @@ TEST(BrowserLaunch, TheInstalledEntryOfTheBrowserIsFound) {
 }
 
 }  // namespace
+}  // namespace browserLaunchTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace browserModelTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -174,4 +175,5 @@ TEST(BrowserWording, ProfilesHeadlineAndExplanation) {
 }
 
 }  // namespace
+}  // namespace browserModelTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace browserPagesTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -383,4 +384,5 @@ TEST_F(BrowserPagesTest, ProfilesPageEmptyStatesAndRescan) {
 }
 
 }  // namespace
+}  // namespace browserPagesTest
 }  // namespace vantry

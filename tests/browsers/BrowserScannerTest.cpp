@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace browserScannerTest {
 namespace {
 
 using test::extensionID;
@@ -179,4 +180,5 @@ TEST_F(BrowserScannerTest, RootsAreTheLiteralFolderThenThePlaces) {
 }
 
 }  // namespace
+}  // namespace browserScannerTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace browserServiceTest {
 namespace {
 
 using Kind = BrowserScanPhase::Kind;
@@ -205,4 +206,5 @@ TEST_F(BrowserServiceTest, AWebKitBrowserOpensNothingAndLogsNothing) {
 }
 
 }  // namespace
+}  // namespace browserServiceTest
 }  // namespace vantry

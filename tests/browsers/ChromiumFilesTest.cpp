@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace chromiumFilesTest {
 namespace {
 
 using nlohmann::json;
@@ -155,4 +156,5 @@ TEST(ChromiumMessages, ReferencesResolveThroughTheMessages) {
 }
 
 }  // namespace
+}  // namespace chromiumFilesTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace chromiumReaderTest {
 namespace {
 
 using test::extensionID;
@@ -218,4 +219,5 @@ TEST(ChromiumReader, AFolderThatCannotBeListedIsUnreadable) {
 }
 
 }  // namespace
+}  // namespace chromiumReaderTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <functional>
 
 namespace vantry {
+namespace extensionIconFileTest {
 namespace {
 
 using test::extensionID;
@@ -113,4 +114,5 @@ TEST(ExtensionIconFileTest, ADisplayFileNeverLeavesItsOwningFolder) {
 }
 
 }  // namespace
+}  // namespace extensionIconFileTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace geckoReaderTest {
 namespace {
 
 using nlohmann::json;
@@ -150,4 +151,5 @@ TEST(GeckoReader, ProfilesIniNamesProfilesInsideTheFolderOnly) {
 }
 
 }  // namespace
+}  // namespace geckoReaderTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkCategoryTest {
 namespace {
 
 TEST(CheckCategory, NineInTheirOrderWithTitlesAndRawValues) {
@@ -24,4 +25,5 @@ TEST(CheckCategory, NineInTheirOrderWithTitlesAndRawValues) {
 }
 
 }  // namespace
+}  // namespace checkCategoryTest
 }  // namespace vantry

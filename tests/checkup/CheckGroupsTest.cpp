@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkGroupsTest {
 namespace {
 
 using namespace std::chrono;
@@ -556,4 +557,5 @@ TEST(CheckRegistryTest, TheTableOfTwentySixChecks) {
 }
 
 }  // namespace
+}  // namespace checkGroupsTest
 }  // namespace vantry

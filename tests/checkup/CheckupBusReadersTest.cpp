@@ -17,6 +17,7 @@
 #include <map>
 
 namespace vantry {
+namespace checkupBusReadersTest {
 
 // Recorded bus replies in their wire shapes.
 struct FakeInhibitor {
@@ -58,12 +59,14 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, FakeUnit& unit) {
     return argument;
 }
 
+}  // namespace checkupBusReadersTest
 }  // namespace vantry
 
-Q_DECLARE_METATYPE(vantry::FakeInhibitor)
-Q_DECLARE_METATYPE(vantry::FakeUnit)
+Q_DECLARE_METATYPE(vantry::checkupBusReadersTest::FakeInhibitor)
+Q_DECLARE_METATYPE(vantry::checkupBusReadersTest::FakeUnit)
 
 namespace vantry {
+namespace checkupBusReadersTest {
 namespace {
 
 using namespace std::chrono;
@@ -201,4 +204,5 @@ TEST(CheckupBusReadersTest, InhibitorsFailedUnitsAndFirmwareFromRecordedReplies)
 }
 
 }  // namespace
+}  // namespace checkupBusReadersTest
 }  // namespace vantry

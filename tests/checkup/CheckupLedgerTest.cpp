@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkupLedgerTest {
 namespace {
 
 using namespace std::chrono;
@@ -175,4 +176,5 @@ TEST(CheckupLedgerTest, AFolderThatCannotBeMadeLosesOnlyTheNewEntry) {
 }
 
 }  // namespace
+}  // namespace checkupLedgerTest
 }  // namespace vantry

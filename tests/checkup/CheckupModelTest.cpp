@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkupModelTest {
 namespace {
 
 using nlohmann::json;
@@ -298,4 +299,5 @@ TEST(ReportReconciliationTest, FailuresInTheirOrderWithTheirWords) {
 }
 
 }  // namespace
+}  // namespace checkupModelTest
 }  // namespace vantry

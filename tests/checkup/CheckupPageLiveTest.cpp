@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace checkupPageLiveTest {
 namespace {
 
 // The page over a real checkup of this machine: every result the standard
@@ -77,4 +78,5 @@ TEST(CheckupPageLiveTest, ThisMachinesCheckupHasACardPerResultAndWordsItsOmissio
 }
 
 }  // namespace
+}  // namespace checkupPageLiveTest
 }  // namespace vantry

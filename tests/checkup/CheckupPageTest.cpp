@@ -1,6 +1,7 @@
 #include "CheckupPageFixture.h"
 
 namespace vantry {
+namespace checkupPageTest {
 namespace {
 
 using namespace checkuppagetest;
@@ -232,4 +233,5 @@ TEST_F(CheckupPageTest, ACardOpensItsSheetWhichKeepsItsCopyUntilClosed) {
 }
 
 }  // namespace
+}  // namespace checkupPageTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkupPageWordingTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -317,4 +318,5 @@ TEST(CheckupTuneUpTest, ProgressNoteStatusWordsAndTiers) {
 }
 
 }  // namespace
+}  // namespace checkupPageWordingTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkupProbesTest {
 namespace {
 
 using namespace std::chrono;
@@ -363,4 +364,5 @@ TEST(CheckupProbesTest, FoldersPlistsReportsAndCapacity) {
 }
 
 }  // namespace
+}  // namespace checkupProbesTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkupReportTextTest {
 namespace {
 
 using test::omissionOf;
@@ -142,4 +143,5 @@ TEST(CheckupReportTextTest, FileNameHeadlineAndDurationWords) {
 }
 
 }  // namespace
+}  // namespace checkupReportTextTest
 }  // namespace vantry

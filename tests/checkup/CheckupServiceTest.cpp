@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace vantry {
+namespace checkupServiceTest {
 namespace {
 
 using namespace std::chrono;
@@ -364,4 +365,5 @@ TEST(CheckupServiceTest, TheLedgerSample) {
 }
 
 }  // namespace
+}  // namespace checkupServiceTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "CheckupPageFixture.h"
 
 namespace vantry {
+namespace checkupSheetTest {
 namespace {
 
 using namespace checkuppagetest;
@@ -247,4 +248,5 @@ TEST(CheckupArtworkTest, ChecksWithoutTheirOwnPictureTakeTheirCategorys) {
 }
 
 }  // namespace
+}  // namespace checkupSheetTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace helperCheckupReadingsTest {
 namespace {
 
 using namespace std::chrono;
@@ -63,4 +64,5 @@ TEST(HelperCheckupReadingsTest, AHelperThatDoesNotAnswerFailsEachReading) {
 }
 
 }  // namespace
+}  // namespace helperCheckupReadingsTest
 }  // namespace vantry

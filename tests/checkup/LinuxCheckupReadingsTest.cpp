@@ -14,6 +14,7 @@
 #include <thread>
 
 namespace vantry {
+namespace linuxCheckupReadingsTest {
 namespace {
 
 using namespace std::chrono;
@@ -326,4 +327,5 @@ TEST(LinuxCheckupReadingsTest, ProcessSharesOfThisMachine) {
 }
 
 }  // namespace
+}  // namespace linuxCheckupReadingsTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace vantry {
+namespace systemAttentionStripTest {
 namespace {
 
 SystemFinding findingOf(SystemGroup group, std::string summary) {
@@ -66,4 +67,5 @@ TEST(SystemAttentionStripTest, EachRowHandsBackItsGroupOnceWhereverItIsClicked) 
 }
 
 }  // namespace
+}  // namespace systemAttentionStripTest
 }  // namespace vantry

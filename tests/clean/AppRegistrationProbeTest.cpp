@@ -11,6 +11,7 @@
 #include <string>
 
 namespace vantry {
+namespace appRegistrationProbeTest {
 namespace {
 
 using test::TempFolder;
@@ -135,4 +136,5 @@ TEST_F(AppRegistrationProbeTest, CurrentSourcesFollowTheEnvironmentAndTheSystemR
 }
 
 }  // namespace
+}  // namespace appRegistrationProbeTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace browserDetectorsTest {
 namespace {
 
 using enum CleanTarget;
@@ -149,4 +150,5 @@ TEST_F(BrowserDetectorsTest, OldFrameworkVersionsExceptTheCurrentAndAStagedUpdat
 }
 
 }  // namespace
+}  // namespace browserDetectorsTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace cleanCatalogsTest {
 namespace {
 
 using enum CleanTarget;
@@ -101,4 +102,5 @@ TEST(MacOSInstallerPolicyTest, ReleaseNamesAndOtherMajors) {
 }
 
 }  // namespace
+}  // namespace cleanCatalogsTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cleanComparisonTest {
 namespace {
 
 using C = CleanComparison;
@@ -33,4 +34,5 @@ TEST(CleanComparisonTest, WhichComparisonsAnAmountGets) {
 }
 
 }  // namespace
+}  // namespace cleanComparisonTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace vantry {
+namespace cleanFileKindTest {
 namespace {
 
 TEST(CleanFileKindTest, EveryListedExtensionHasItsKindInAnyCase) {
@@ -80,4 +81,5 @@ TEST(CleanFileKindTest, OrdersAndJson) {
 }
 
 }  // namespace
+}  // namespace cleanFileKindTest
 }  // namespace vantry

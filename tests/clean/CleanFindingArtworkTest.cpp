@@ -8,6 +8,7 @@
 #include <set>
 
 namespace vantry {
+namespace cleanFindingArtworkTest {
 namespace {
 
 using namespace CleanFindingArtwork;
@@ -134,4 +135,5 @@ TEST(CleanFindingArtworkTest, OwnIconOnlyForAFileThatExists) {
 }
 
 }  // namespace
+}  // namespace cleanFindingArtworkTest
 }  // namespace vantry

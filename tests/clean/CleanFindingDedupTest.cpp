@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace vantry {
+namespace cleanFindingDedupTest {
 namespace {
 
 using enum CleanTarget;
@@ -179,4 +180,5 @@ TEST(CleanFindingDedupTest, RandomTreesKeepTheGuarantees) {
 }
 
 }  // namespace
+}  // namespace cleanFindingDedupTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <map>
 
 namespace vantry {
+namespace cleanFleetTest {
 namespace {
 
 using enum CleanTarget;
@@ -182,4 +183,5 @@ TEST(CleanFleetXdgTest, NoDetectorOffersWhatAHomeKeepsUnderAnyXdgSetting) {
 }
 
 }  // namespace
+}  // namespace cleanFleetTest
 }  // namespace vantry

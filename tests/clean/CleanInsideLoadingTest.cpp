@@ -10,6 +10,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace cleanInsideLoadingTest {
 namespace {
 
 using namespace CleanInsideLoading;
@@ -163,4 +164,5 @@ TEST(CleanInsideLoadingTest, WhereLineAndVerdict) {
 }
 
 }  // namespace
+}  // namespace cleanInsideLoadingTest
 }  // namespace vantry

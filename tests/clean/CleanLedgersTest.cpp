@@ -11,6 +11,7 @@
 #include <thread>
 
 namespace vantry {
+namespace cleanLedgersTest {
 namespace {
 
 using namespace std::chrono;
@@ -248,4 +249,5 @@ TEST_F(CleanLedgerStoreTest, TheScheduledCleanLedgerKeepsNoBackup) {
 }
 
 }  // namespace
+}  // namespace cleanLedgersTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace vantry {
+namespace cleanOwnerPolicyTest {
 namespace {
 
 TEST(CleanProtectionDataTest, ListsAreCompleteAndInOrder) {
@@ -128,4 +129,5 @@ TEST(CleanOwnerPolicyTest, BundleShapeAndCandidates) {
 }
 
 }  // namespace
+}  // namespace cleanOwnerPolicyTest
 }  // namespace vantry

@@ -37,6 +37,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace cleanPageLiveTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +162,5 @@ TEST(CleanFindingIconTest, ResolvesOffTheMainThreadOnceAndUpdatesTheView) {
 }
 
 }  // namespace
+}  // namespace cleanPageLiveTest
 }  // namespace vantry

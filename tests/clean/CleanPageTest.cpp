@@ -44,6 +44,7 @@
 #include <memory>
 
 namespace vantry {
+namespace cleanPageTest {
 namespace {
 
 using enum CleanTarget;
@@ -540,4 +541,5 @@ TEST_F(CleanPageTest, TheRecordButtonOpensTheRecordReadAfreshFromTheLedgers) {
 }
 
 }  // namespace
+}  // namespace cleanPageTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cleanPathPolicyTest {
 namespace {
 
 using R = CleanPathRefusal;
@@ -123,4 +124,5 @@ TEST(CleanPathPolicyTest, LinuxHomesAndSystemTrees) {
 }
 
 }  // namespace
+}  // namespace cleanPathPolicyTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <set>
 
 namespace vantry {
+namespace cleanReceiptWordingTest {
 namespace {
 
 using namespace CleanReceiptWording;
@@ -136,4 +137,5 @@ TEST(CleanReceiptWordingTest, EveryTargetHasItsOwnComebackSentence) {
 }
 
 }  // namespace
+}  // namespace cleanReceiptWordingTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <map>
 
 namespace vantry {
+namespace cleanRecordsTest {
 namespace {
 
 using enum CleanTarget;
@@ -155,4 +156,5 @@ TEST(CleanStageTest, PriorityOfTheFourFacts) {
 }
 
 }  // namespace
+}  // namespace cleanRecordsTest
 }  // namespace vantry

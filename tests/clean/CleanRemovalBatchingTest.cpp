@@ -5,6 +5,7 @@
 #include <cerrno>
 
 namespace vantry {
+namespace cleanRemovalBatchingTest {
 namespace {
 
 using Batching = CleanRemovalBatching;
@@ -90,4 +91,5 @@ TEST(CleanRemovalBatchingTest, OnlyTrashItemsRefusedForPermissionGoToTheHelper) 
 }
 
 }  // namespace
+}  // namespace cleanRemovalBatchingTest
 }  // namespace vantry

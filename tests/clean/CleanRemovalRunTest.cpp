@@ -12,6 +12,7 @@
 #include <map>
 
 namespace vantry {
+namespace cleanRemovalRunTest {
 namespace {
 
 using enum CleanTarget;
@@ -293,4 +294,5 @@ TEST(CleanRemovalRunTest, TheFreeSpaceLine) {
 }
 
 }  // namespace
+}  // namespace cleanRemovalRunTest
 }  // namespace vantry

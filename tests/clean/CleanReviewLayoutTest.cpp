@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cleanReviewLayoutTest {
 namespace {
 
 using enum CleanTarget;
@@ -168,4 +169,5 @@ TEST(CleanReviewLayoutTest, RowNamesAndDisposalSentences) {
 }
 
 }  // namespace
+}  // namespace cleanReviewLayoutTest
 }  // namespace vantry

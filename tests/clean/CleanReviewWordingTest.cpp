@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cleanReviewWordingTest {
 namespace {
 
 using namespace CleanReviewWording;
@@ -159,4 +160,5 @@ TEST(CleanReviewWordingTest, FilesReadAndCleaningProgress) {
 }
 
 }  // namespace
+}  // namespace cleanReviewWordingTest
 }  // namespace vantry

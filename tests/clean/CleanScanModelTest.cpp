@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace cleanScanModelTest {
 namespace {
 
 using namespace std::chrono;
@@ -132,4 +133,5 @@ TEST(CleanCoverageTest, PartialCoverageJsonAndTheOutlook) {
 }
 
 }  // namespace
+}  // namespace cleanScanModelTest
 }  // namespace vantry

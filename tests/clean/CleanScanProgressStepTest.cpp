@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cleanScanProgressStepTest {
 namespace {
 
 using enum CleanTarget;
@@ -99,4 +100,5 @@ TEST_F(CleanScanProgressStepTest, AFinishLessThanATenthAfterAnotherIsThinnedUnle
 }
 
 }  // namespace
+}  // namespace cleanScanProgressStepTest
 }  // namespace vantry

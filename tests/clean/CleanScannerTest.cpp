@@ -22,6 +22,7 @@
 #include <thread>
 
 namespace vantry {
+namespace cleanScannerTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -488,4 +489,5 @@ TEST(CleanKeptFindingsTest, HandsOverWhatResolvingTheFleetOrderKeepsAndHoldsNoth
 }
 
 }  // namespace
+}  // namespace cleanScannerTest
 }  // namespace vantry

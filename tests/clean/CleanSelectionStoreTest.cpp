@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cleanSelectionStoreTest {
 namespace {
 
 using enum CleanTarget;
@@ -158,9 +159,11 @@ TEST_F(CleanSelectionStoreTest, ALoadClosesThePreviewAndKeepsTicksOfTheSameIDs) 
 }
 
 }  // namespace
+}  // namespace cleanSelectionStoreTest
 }  // namespace vantry
 
 namespace vantry {
+namespace cleanSelectionStoreTest {
 namespace {
 
 using enum CleanTarget;
@@ -223,4 +226,5 @@ TEST(CleanSelectionStoreLoad, EveryRowKnowsItsCardAndTheControlsSetBeforeALoadSh
 }
 
 }  // namespace
+}  // namespace cleanSelectionStoreTest
 }  // namespace vantry

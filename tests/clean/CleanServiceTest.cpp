@@ -1,6 +1,7 @@
 #include "CleanServiceFixture.h"
 
 namespace vantry {
+namespace cleanServiceTest {
 namespace {
 
 // The fakes and the fixture, with the names they use.
@@ -292,4 +293,5 @@ TEST_F(CleanServiceTest, HydrationLoadsTheLedgersOffTheMainThread) {
 }
 
 }  // namespace
+}  // namespace cleanServiceTest
 }  // namespace vantry

@@ -25,6 +25,7 @@
 #include <functional>
 
 namespace vantry {
+namespace cleanSheetsOnDisplayTest {
 namespace {
 
 using enum CleanTarget;
@@ -104,4 +105,5 @@ TEST(CleanSheetsOnDisplay, ASheetTakesItsWindowsSchemeOnShowAndWhenItFlips) {
 }
 
 }  // namespace
+}  // namespace cleanSheetsOnDisplayTest
 }  // namespace vantry

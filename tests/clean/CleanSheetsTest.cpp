@@ -34,6 +34,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace cleanSheetsTest {
 namespace {
 
 using enum CleanTarget;
@@ -316,4 +317,5 @@ TEST_F(PlungeSheetTest, TheHoldCleansAndOnlyANewReceiptShowsAsDone) {
 }
 
 }  // namespace
+}  // namespace cleanSheetsTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace vantry {
+namespace cleanVocabularyTest {
 namespace {
 
 using namespace std::chrono;
@@ -278,4 +279,5 @@ TEST(CleanScanContextTest, DerivedAnswers) {
 }
 
 }  // namespace
+}  // namespace cleanVocabularyTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cleanWordingTest {
 namespace {
 
 TEST(CleanWordingTest, EveryValueHasItsWords) {
@@ -88,4 +89,5 @@ TEST(CleanlinessFixesTest, AtMostThreeBiggestFirst) {
 }
 
 }  // namespace
+}  // namespace cleanWordingTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace developerCacheDetectorsTest {
 namespace {
 
 using enum CleanTarget;
@@ -80,4 +81,5 @@ TEST_F(DeveloperCacheDetectorsTest, BuildFoldersOfProjectsAWeekUntouched) {
 }
 
 }  // namespace
+}  // namespace developerCacheDetectorsTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace deviceBackupDetectorsTest {
 namespace {
 
 using enum CleanTarget;
@@ -128,4 +129,5 @@ TEST_F(DeviceBackupDetectorsTest, AppInstallersInDownloadsDesktopAndDocuments) {
 }
 
 }  // namespace
+}  // namespace deviceBackupDetectorsTest
 }  // namespace vantry

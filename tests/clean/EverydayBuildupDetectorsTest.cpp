@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace everydayBuildupDetectorsTest {
 namespace {
 
 using enum CleanTarget;
@@ -209,4 +210,5 @@ TEST_F(EverydayBuildupTest, AFolderThatCannotBeListedFailsTheDetector) {
 }
 
 }  // namespace
+}  // namespace everydayBuildupDetectorsTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace largeOldFileDetectorTest {
 namespace {
 
 using enum CleanTarget;
@@ -100,4 +101,5 @@ TEST_F(LargeOldFileDetectorTest, TheStandardLookupReadsAccessTimes) {
 }
 
 }  // namespace
+}  // namespace largeOldFileDetectorTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace miscDetectorsTest {
 namespace {
 
 using enum CleanTarget;
@@ -174,4 +175,5 @@ TEST(PurgeableSpaceDetectorTest, LinuxPurgesNothingSoTheStandardReadingFindsNoth
 }
 
 }  // namespace
+}  // namespace miscDetectorsTest
 }  // namespace vantry

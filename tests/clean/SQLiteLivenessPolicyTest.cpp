@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace vantry {
+namespace sqLiteLivenessPolicyTest {
 namespace {
 
 TEST(SQLiteLivenessPolicyTest, VerdictFromTheOpenNames) {
@@ -40,4 +41,5 @@ TEST(SQLiteLivenessPolicyTest, OnlyNotRunningIsNotRunning) {
 }
 
 }  // namespace
+}  // namespace sqLiteLivenessPolicyTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "CleanServiceFixture.h"
 
 namespace vantry {
+namespace scheduledCleanTest {
 namespace {
 
 // The fakes and the fixture, with the names they use.
@@ -315,4 +316,5 @@ TEST_F(KeptInsideAFindingTest, ACleanLeavesOutAnApprovedFolderHoldingAKeptItemAn
 }
 
 }  // namespace
+}  // namespace scheduledCleanTest
 }  // namespace vantry

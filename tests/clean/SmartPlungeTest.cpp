@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace smartPlungeTest {
 namespace {
 
 using namespace std::chrono;
@@ -143,4 +144,5 @@ TEST(SmartPlungeLedgerTest, JSONForm) {
 }
 
 }  // namespace
+}  // namespace smartPlungeTest
 }  // namespace vantry

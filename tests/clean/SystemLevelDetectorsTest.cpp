@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace systemLevelDetectorsTest {
 namespace {
 
 using enum CleanTarget;
@@ -106,4 +107,5 @@ TEST_F(SystemLevelDetectorsTest, WhatCannotBeReadMeasuresNothingAndIsNotOffered)
 }
 
 }  // namespace
+}  // namespace systemLevelDetectorsTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace trashInfoTest {
 namespace {
 
 using test::exists;
@@ -82,4 +83,5 @@ TEST(TrashInfoTest, AnItemRemovedThroughTheFunnelTakesItsInfoFile) {
 }
 
 }  // namespace
+}  // namespace trashInfoTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace trashTest {
 namespace {
 
 using enum CleanTarget;
@@ -282,4 +283,5 @@ TEST_F(TrashCanTest, ATrashOwnedByAnotherAccountNamesItsOwnerAndTheFix) {
 }
 
 }  // namespace
+}  // namespace trashTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace unfitBaseFolderTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -205,4 +206,5 @@ TEST(UnfitBaseFolderTest, AnUnfitVariableFallsBackToTheDefaultWhichIsJudgedAlike
 }
 
 }  // namespace
+}  // namespace unfitBaseFolderTest
 }  // namespace vantry

@@ -22,6 +22,7 @@
 #include <thread>
 
 namespace vantry::test {
+namespace daemonCallerTest {
 namespace {
 
 using nlohmann::json;
@@ -326,4 +327,5 @@ TEST(DaemonCallerTest, BadArgumentsStopTheDaemonFromStarting) {
 }
 
 }  // namespace
+}  // namespace daemonCallerTest
 }  // namespace vantry::test

@@ -15,6 +15,7 @@
 #include <fstream>
 
 namespace vantry::test {
+namespace daemonCheckupReadingsTest {
 namespace {
 
 using nlohmann::json;
@@ -177,4 +178,5 @@ TEST_F(DaemonCheckupReadingsTest, MissingToolsAndRootsAreSourcesThisComputerLack
 }
 
 }  // namespace
+}  // namespace daemonCheckupReadingsTest
 }  // namespace vantry::test

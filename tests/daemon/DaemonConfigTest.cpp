@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 namespace vantry::daemon {
+namespace daemonConfigTest {
 namespace {
 
 TEST(DaemonConfigTest, WithoutArgumentsItIsTheProductionDaemon) {
@@ -53,4 +54,5 @@ TEST(ToolRunnerTest, AToolMissingAtItsPathIsLookedForInTheSystemFoldersOnly) {
 }
 
 }  // namespace
+}  // namespace daemonConfigTest
 }  // namespace vantry::daemon

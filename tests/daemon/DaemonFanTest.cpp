@@ -11,6 +11,7 @@
 #include <thread>
 
 namespace vantry::test {
+namespace daemonFanTest {
 namespace {
 
 using nlohmann::json;
@@ -364,4 +365,5 @@ TEST_F(DaemonFanTest, ARecordAnyoneElseCouldWriteIsIgnored) {
 }
 
 }  // namespace
+}  // namespace daemonFanTest
 }  // namespace vantry::test

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 namespace vantry::test {
+namespace daemonLaunchdTest {
 namespace {
 
 using nlohmann::json;
@@ -131,4 +132,5 @@ TEST(DaemonLaunchdToolTest, AMissingLaunchctlFailsTheFirstRun) {
 }
 
 }  // namespace
+}  // namespace daemonLaunchdTest
 }  // namespace vantry::test

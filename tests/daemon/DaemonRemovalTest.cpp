@@ -14,7 +14,9 @@
 #include <thread>
 
 namespace vantry {
+namespace daemonRemovalTest {
 void PrintTo(const PrivilegedRemovalResult& result, std::ostream* out) { *out << nlohmann::json(result).dump(); }
+}  // namespace daemonRemovalTest
 }  // namespace vantry
 
 namespace vantry::test {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry::test {
+namespace daemonToolTest {
 namespace {
 
 using nlohmann::json;
@@ -167,4 +168,5 @@ TEST_F(DaemonToolTest, NetworkListingJoinsBothLsofRunsWithTheSeparator) {
 }
 
 }  // namespace
+}  // namespace daemonToolTest
 }  // namespace vantry::test

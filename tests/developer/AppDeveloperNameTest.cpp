@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appDeveloperNameTest {
 namespace {
 
 TEST(AppDeveloperNameTest, SignerPublishers) {
@@ -60,4 +61,5 @@ TEST(AppDeveloperNameTest, BundleIdentifiersAndTheOrderOfSources) {
 }
 
 }  // namespace
+}  // namespace appDeveloperNameTest
 }  // namespace vantry

@@ -27,6 +27,7 @@
 #include <QTest>
 
 namespace vantry {
+namespace configPagesTest {
 namespace {
 
 using std::chrono::hours;
@@ -337,4 +338,5 @@ TEST_F(ConfigPagesTest, ADoubleClickOpensTheProfileAndEmptyListsSayWhy) {
 }
 
 }  // namespace
+}  // namespace configPagesTest
 }  // namespace vantry

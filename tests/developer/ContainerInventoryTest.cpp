@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace containerInventoryTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -169,4 +170,5 @@ TEST(SimulatorInventoryTest, GroupingByRuntimeKeepsTheInputOrder) {
 }
 
 }  // namespace
+}  // namespace containerInventoryTest
 }  // namespace vantry

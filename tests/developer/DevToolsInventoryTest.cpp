@@ -10,6 +10,7 @@
 #include <map>
 
 namespace vantry {
+namespace devToolsInventoryTest {
 namespace {
 
 using test::TempFolder;
@@ -102,4 +103,5 @@ TEST(DevToolsInventoryTest, HomebrewIsTheFirstPrefixPresentWithItsCellarAndCaskr
 }
 
 }  // namespace
+}  // namespace devToolsInventoryTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <map>
 
 namespace vantry {
+namespace developerStorageTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -174,4 +175,5 @@ TEST(DeveloperStorageTest, TheBreakdownKeepsRowsFromFiveHundredthsInItsOrderAndT
 }
 
 }  // namespace
+}  // namespace developerStorageTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace dotfileScannerTest {
 namespace {
 
 using test::TempFolder;
@@ -167,4 +168,5 @@ TEST(DotfileScannerTest, AMissingHomeStillListsTheConfigFolder) {
 }
 
 }  // namespace
+}  // namespace dotfileScannerTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <map>
 
 namespace vantry {
+namespace editorChoicesTest {
 namespace {
 
 using test::TempFolder;
@@ -112,4 +113,5 @@ TEST_F(EditorChoicesTest, ALineIsReachedOnlyThroughAnEditorsOwnToolOnTheSearchPa
 }
 
 }  // namespace
+}  // namespace editorChoicesTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <map>
 
 namespace vantry {
+namespace globalPackagesTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -139,4 +140,5 @@ TEST(GlobalPackagesTest, TheUpdateLineFollowsThePackagesManager) {
 }
 
 }  // namespace
+}  // namespace globalPackagesTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <thread>
 
 namespace vantry {
+namespace loginShellEnvironmentTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -158,4 +159,5 @@ TEST(CrontabReaderTest, CommentsAndBlankLinesKeepTheirNumbersAndAFailedListingIs
 }
 
 }  // namespace
+}  // namespace loginShellEnvironmentTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace toolCommandsTest {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -105,4 +106,5 @@ TEST(ToolCommandsTest, OnlyPlainPackageNamesGetAnUninstall) {
 }
 
 }  // namespace
+}  // namespace toolCommandsTest
 }  // namespace vantry

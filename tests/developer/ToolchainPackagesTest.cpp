@@ -9,6 +9,7 @@
 #include <map>
 
 namespace vantry {
+namespace toolchainPackagesTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -128,4 +129,5 @@ TEST(ToolchainPackagesTest, TheHomebrewPrefixIsTheFirstWithACellar) {
 }
 
 }  // namespace
+}  // namespace toolchainPackagesTest
 }  // namespace vantry

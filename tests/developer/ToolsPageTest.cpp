@@ -1,6 +1,7 @@
 #include "ToolsPageFixture.h"
 
 namespace vantry {
+namespace toolsPageTest {
 namespace {
 
 using test::RecordingTools;
@@ -297,4 +298,5 @@ TEST_F(ToolsPageTest, TheGlobalProfileListsLatestAndUpdateOnlyWhenNewerIsKnown) 
 }
 
 }  // namespace
+}  // namespace toolsPageTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include "ToolsServiceHarness.h"
 
 namespace vantry {
+namespace toolsServiceActionsTest {
 namespace {
 
 using namespace toolsservicetest;
@@ -387,4 +388,5 @@ TEST(ToolsServiceActionsTest, RefreshingHomebrewRunsOnceAtATimeAndSaysWhetherBre
 }
 
 }  // namespace
+}  // namespace toolsServiceActionsTest
 }  // namespace vantry

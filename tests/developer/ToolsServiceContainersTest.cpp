@@ -3,6 +3,7 @@
 #include "ToolsServiceHarness.h"
 
 namespace vantry {
+namespace toolsServiceContainersTest {
 namespace {
 
 using namespace toolsservicetest;
@@ -131,4 +132,5 @@ TEST(ToolsServiceSearchTest, ASearchOvertakenByANewerOneShowsNothing) {
 }
 
 }  // namespace
+}  // namespace toolsServiceContainersTest
 }  // namespace vantry

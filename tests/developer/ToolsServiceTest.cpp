@@ -14,6 +14,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace toolsServiceTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -178,4 +179,5 @@ TEST(ToolsServiceTest, WithNoChoiceTheFirstInstalledEditorIsUsedAndPathsExpandOn
 }
 
 }  // namespace
+}  // namespace toolsServiceTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 namespace vantry {
+namespace toolsStateTest {
 namespace {
 
 TEST(ToolsStateTest, AFreshStateIsEmptyWithHomebrewAssumedInstalled) {
@@ -67,4 +68,5 @@ TEST(ToolsStateTest, EqualValuesNotifyNobodyWhileListsAndInPlaceChangesAlwaysDo)
 }
 
 }  // namespace
+}  // namespace toolsStateTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "ToolsPageFixture.h"
 
 namespace vantry {
+namespace toolsTabsTest {
 namespace {
 
 using test::RecordingTools;
@@ -121,9 +122,11 @@ TEST_F(ToolchainDetailTest, TheInstallFieldInstallsTheTrimmedVersionAndNothingWh
 }
 
 }  // namespace
+}  // namespace toolsTabsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace toolsTabsTest {
 namespace {
 
 TEST_F(ToolsPageTest, TheDockerTabSaysWhichRuntimeAnsweredAndWhatItHolds) {
@@ -209,9 +212,11 @@ TEST_F(ToolsPageTest, ContainerRowsActOrAskAndShowTheirBusyLabel) {
 }
 
 }  // namespace
+}  // namespace toolsTabsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace toolsTabsTest {
 namespace {
 
 TEST_F(ToolsPageTest, TheSimulatorsTabGroupsByRuntimeWarnsOfUnavailableOnesAndAsksBeforeDeleting) {
@@ -255,9 +260,11 @@ TEST_F(ToolsPageTest, TheSimulatorsTabGroupsByRuntimeWarnsOfUnavailableOnesAndAs
 }
 
 }  // namespace
+}  // namespace toolsTabsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace toolsTabsTest {
 namespace {
 
 BrewItem brew(const std::string& name, bool cask, bool outdated) {
@@ -344,9 +351,11 @@ TEST_F(ToolsPageTest, TheHomebrewTabSaysWhyItIsEmpty) {
 }
 
 }  // namespace
+}  // namespace toolsTabsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace toolsTabsTest {
 namespace {
 
 TEST_F(ToolsPageTest, TheInstallSheetSendsTheSearch350msAfterTheLastEditAndDropsRepeats) {
@@ -392,4 +401,5 @@ TEST_F(ToolsPageTest, TheInstallSheetSendsTheSearch350msAfterTheLastEditAndDrops
 }
 
 }  // namespace
+}  // namespace toolsTabsTest
 }  // namespace vantry

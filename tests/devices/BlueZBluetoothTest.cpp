@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace blueZBluetoothTest {
 namespace {
 
 // A stand-in for bluetoothd on a private bus: every object path answers,
@@ -160,4 +161,5 @@ TEST(BlueZBluetoothTest, IconsGiveTheKindsTheClassesRead) {
 }
 
 }  // namespace
+}  // namespace blueZBluetoothTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace desktopDevicesViewTest {
 namespace {
 
 class RecordingDevices final : public DevicesServicing {
@@ -287,4 +288,5 @@ TEST_F(DesktopDevicesViewTest, ForgettingOneDeviceFromItsConfirmation) {
 }
 
 }  // namespace
+}  // namespace desktopDevicesViewTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace deviceProbesTest {
 namespace {
 
 using test::deviceNames;
@@ -214,4 +215,5 @@ TEST(DeviceProbesTest, PowerSourceSymbols) {
 }
 
 }  // namespace
+}  // namespace deviceProbesTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <semaphore>
 
 namespace vantry {
+namespace devicesServiceTest {
 namespace {
 
 // The machine as a script; calls arrive on worker threads.
@@ -335,4 +336,5 @@ TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
 }
 
 }  // namespace
+}  // namespace devicesServiceTest
 }  // namespace vantry

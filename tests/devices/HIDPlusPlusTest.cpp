@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace vantry {
+namespace hidPlusPlusTest {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -150,4 +151,5 @@ TEST(HIDPlusPlusTest, CandidatesFromTheirReportDescriptors) {
 }
 
 }  // namespace
+}  // namespace hidPlusPlusTest
 }  // namespace vantry

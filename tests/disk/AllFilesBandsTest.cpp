@@ -9,6 +9,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace allFilesBandsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -165,4 +166,5 @@ TEST(AllFilesBandsTest, KindsAndAgesByTheirRules) {
 }
 
 }  // namespace
+}  // namespace allFilesBandsTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace allFilesPresentationsTest {
 namespace {
 
 // The file paths the presentation on screen holds, sorted.
@@ -83,4 +84,5 @@ INSTANTIATE_TEST_SUITE_P(EachView, AllFilesPresentations,
                          });
 
 }  // namespace
+}  // namespace allFilesPresentationsTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include "disk/views/DiskNewScanSheet.h"
 
 namespace vantry {
+namespace allFilesViewTest {
 namespace {
 
 using test::aged;
@@ -447,4 +448,5 @@ TEST(DiskScanRailTest, PlusOpensTheNewScanSheetWhichSavesOnce) {
 }
 
 }  // namespace
+}  // namespace allFilesViewTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace categoryFileTest {
 namespace {
 
 using test::kDay;
@@ -199,4 +200,5 @@ TEST(AgeGroupTest, GroupsComeInBandOrderKeepingInputOrder) {
 }
 
 }  // namespace
+}  // namespace categoryFileTest
 }  // namespace vantry

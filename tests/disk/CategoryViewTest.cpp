@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace categoryViewTest {
 namespace {
 
 using test::candidate;
@@ -195,4 +196,5 @@ TEST_F(CategoryViewTest, TheSectionPutsTheCategoryToolbarUpAndFollowsIt) {
 }
 
 }  // namespace
+}  // namespace categoryViewTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace vantry {
+namespace decisionPilesTest {
 namespace {
 
 using test::candidate;
@@ -100,4 +101,5 @@ TEST(DecisionPiles, APilesFilesGoBiggestFirstThenByPath) {
 }
 
 }  // namespace
+}  // namespace decisionPilesTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace deleteRunOutcomeTest {
 namespace {
 
 PrivilegedRemovalResult removed(std::string path) { return {std::move(path), true, std::nullopt, std::nullopt}; }
@@ -112,4 +113,5 @@ TEST(DeleteRunOutcomeTest, TheNoticeTable) {
 }
 
 }  // namespace
+}  // namespace deleteRunOutcomeTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace departureWordingTest {
 namespace {
 
 TEST(DepartureWordingTest, SentencesAndReceiptsSayWhereEachByteWent) {
@@ -80,4 +81,5 @@ TEST(DepartureWordingTest, OnlyARemovalOfTheFunnelCountsAndWhereItWasReadBack) {
 }
 
 }  // namespace
+}  // namespace departureWordingTest
 }  // namespace vantry

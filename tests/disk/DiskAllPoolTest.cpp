@@ -11,6 +11,7 @@
 #include <random>
 
 namespace vantry {
+namespace diskAllPoolTest {
 namespace {
 
 using test::candidate;
@@ -303,4 +304,5 @@ TEST_F(DiskAllPoolTest, KeysChangeWithWhatTheyStandFor) {
 }
 
 }  // namespace
+}  // namespace diskAllPoolTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskBrowserFramesTest {
 namespace {
 
 using namespace diskbrowsertest;
@@ -200,4 +201,5 @@ TEST(DiskBrowserFramesTest, TheGridFindsTilesOfLaterSectionsAndAPathsFirstTile) 
 }
 
 }  // namespace
+}  // namespace diskBrowserFramesTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskBrowserRulesTest {
 namespace {
 
 using namespace diskbrowsertest;
@@ -129,4 +130,5 @@ TEST(DiskFileRowTextTest, CellsAndMenuTitles) {
 }
 
 }  // namespace
+}  // namespace diskBrowserRulesTest
 }  // namespace vantry

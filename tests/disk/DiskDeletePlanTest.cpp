@@ -23,6 +23,7 @@
 #include <memory>
 
 namespace vantry {
+namespace diskDeletePlanTest {
 namespace {
 
 FileCandidate file(std::string path, std::int64_t bytes, bool folder = false) {
@@ -366,4 +367,5 @@ TEST(DiskDeleteRows, APlaceLineAndSpokenRowSayWhatAFolderTakesWithIt) {
 }
 
 }  // namespace
+}  // namespace diskDeletePlanTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace diskDocumentFinderTest {
 namespace {
 
 using Stage = DocumentSurveyProgress::Stage;
@@ -150,4 +151,5 @@ TEST(DiskDocumentFinderTest, AMissingFolderSurveysToNothing) {
 }
 
 }  // namespace
+}  // namespace diskDocumentFinderTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskFileBrowserTest {
 namespace {
 
 using namespace diskbrowsertest;
@@ -289,4 +290,5 @@ TEST(DiskFileBrowserViewTest, InspectorFactRowsAndVerdictInk) {
 }
 
 }  // namespace
+}  // namespace diskFileBrowserTest
 }  // namespace vantry

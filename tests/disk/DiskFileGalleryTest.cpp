@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskFileGalleryTest {
 namespace {
 
 using namespace diskbrowsertest;
@@ -78,4 +79,5 @@ TEST(DiskFileGalleryTest, NothingToPreviewWithoutRows) {
 }
 
 }  // namespace
+}  // namespace diskFileGalleryTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskFileGridTest {
 namespace {
 
 using namespace diskbrowsertest;
@@ -126,4 +127,5 @@ TEST(DiskFileGridTest, EachTileIsReadWithItsActions) {
 }
 
 }  // namespace
+}  // namespace diskFileGridTest
 }  // namespace vantry

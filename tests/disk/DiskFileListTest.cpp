@@ -14,6 +14,7 @@
 #include <random>
 
 namespace vantry {
+namespace diskFileListTest {
 namespace {
 
 using namespace std::chrono;
@@ -333,4 +334,5 @@ TEST(QuickLookWalkTest, WholeListForOneSelectionTheSelectionOtherwise) {
 }
 
 }  // namespace
+}  // namespace diskFileListTest
 }  // namespace vantry

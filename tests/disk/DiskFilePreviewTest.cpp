@@ -14,6 +14,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace diskFilePreviewTest {
 namespace {
 
 using namespace diskbrowsertest;
@@ -98,4 +99,5 @@ TEST(DiskFilePreviewTest, ArrivingAtAFilePreparesItsNeighboursOnce) {
 }
 
 }  // namespace
+}  // namespace diskFilePreviewTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskFolderViewTest {
 namespace {
 
 using namespace diskbrowsertest;
@@ -102,4 +103,5 @@ TEST(DiskFolderViewTest, StopEndsMeasuringAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace diskFolderViewTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace diskHomeLiveServiceTest {
 namespace {
 
 // The real scanner over the scan fixture's tree, as the service runs it.
@@ -127,4 +128,5 @@ TEST_F(DiskHomeLiveServiceTest, AScanOfTheTreeLeadsHomeAndItsReviewDeletesWhatIt
 }
 
 }  // namespace
+}  // namespace diskHomeLiveServiceTest
 }  // namespace vantry

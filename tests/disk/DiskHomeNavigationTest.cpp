@@ -1,6 +1,7 @@
 #include "DiskHomeFixture.h"
 
 namespace vantry {
+namespace diskHomeNavigationTest {
 namespace {
 
 using namespace diskhometest;
@@ -377,4 +378,5 @@ TEST(DiskCategoryIconTest, TheCategorysAppThenTheThemeThenTheFolder) {
 }
 
 }  // namespace
+}  // namespace diskHomeNavigationTest
 }  // namespace vantry

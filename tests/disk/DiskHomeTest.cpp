@@ -1,6 +1,7 @@
 #include "DiskHomeFixture.h"
 
 namespace vantry {
+namespace diskHomeTest {
 namespace {
 
 using namespace diskhometest;
@@ -188,4 +189,5 @@ TEST(DiskHomeWords, BrowseLooksThroughTheMeasuredSpaceLessTheApps) {
 }
 
 }  // namespace
+}  // namespace diskHomeTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace diskLedgerTest {
 namespace {
 
 using test::candidate;
@@ -133,4 +134,5 @@ TEST(VolumeCapacityReadingTest, ReadsTheVolumeOfAPathAndNothingForNoPath) {
 }
 
 }  // namespace
+}  // namespace diskLedgerTest
 }  // namespace vantry

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace diskPermissionViewTest {
 namespace {
 
 // A home under "<root>/Users/ada" whose folder of homes is the fixture's.
@@ -177,4 +178,5 @@ TEST(DiskPermissionViewTest, TheLockedPlacesRowOpensThePageAndContinueGoesBack) 
 }
 
 }  // namespace
+}  // namespace diskPermissionViewTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "DiskQuickLookFixture.h"
 
 namespace vantry {
+namespace diskQuickLookModalTest {
 namespace {
 
 using namespace quicklooktest;
@@ -398,4 +399,5 @@ TEST(QuickLookOpenTest, OpenHandsOnDocumentsAndRevealsWhatWouldRun) {
 }
 
 }  // namespace
+}  // namespace diskQuickLookModalTest
 }  // namespace vantry

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace vantry {
+namespace diskQuickLookOnDisplayTest {
 namespace {
 
 // The walk opened over a window on the display, with motion on.
@@ -117,4 +118,5 @@ TEST(QuickLookOnDisplayRun, TheFirstOpeningShowsItsFirstFileAtOnce) {
 }
 
 }  // namespace
+}  // namespace diskQuickLookOnDisplayTest
 }  // namespace vantry

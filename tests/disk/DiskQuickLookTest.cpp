@@ -1,6 +1,7 @@
 #include "DiskQuickLookFixture.h"
 
 namespace vantry {
+namespace diskQuickLookTest {
 namespace {
 
 using namespace quicklooktest;
@@ -279,4 +280,5 @@ TEST(QuickLookPlateTest, APathTheScanDoesNotKnowIsPreviewedFromThePathAlone) {
 }
 
 }  // namespace
+}  // namespace diskQuickLookTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace diskRecordsTest {
 namespace {
 
 using namespace std::chrono;
@@ -221,4 +222,5 @@ TEST(DiskBrowseViewTest, KeptByRawValueAndReadBackAsListWhenUnknown) {
 }
 
 }  // namespace
+}  // namespace diskRecordsTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace diskRemovalIdentityTest {
 namespace {
 
 using test::TempFolder;
@@ -146,4 +147,5 @@ TEST_F(DiskRemovalIdentityTest, AStopBeforeTheRunRemovesNothingAndStaysSet) {
 }
 
 }  // namespace
+}  // namespace diskRemovalIdentityTest
 }  // namespace vantry

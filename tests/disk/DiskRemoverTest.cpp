@@ -16,6 +16,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace diskRemoverTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -263,4 +264,5 @@ TEST_F(DiskRemoverTest, ALongRunPublishesAtLeastEveryThirtySecondItem) {
 }
 
 }  // namespace
+}  // namespace diskRemoverTest
 }  // namespace vantry

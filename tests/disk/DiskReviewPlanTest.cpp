@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskReviewPlanTest {
 namespace {
 
 using C = DiskCategoryID;
@@ -114,4 +115,5 @@ TEST(DiskSelectionTest, UnkeptFilesLeaveOutKeptPathsAndOtherCategories) {
 }
 
 }  // namespace
+}  // namespace diskReviewPlanTest
 }  // namespace vantry

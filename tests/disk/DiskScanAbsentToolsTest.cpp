@@ -13,6 +13,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace diskScanAbsentToolsTest {
 namespace {
 
 TEST(DiskScanAbsentToolsTest, AScanThroughTheRealRunnerStartsNothingAbsent) {
@@ -37,4 +38,5 @@ TEST(DiskScanAbsentToolsTest, AScanThroughTheRealRunnerStartsNothingAbsent) {
 }
 
 }  // namespace
+}  // namespace diskScanAbsentToolsTest
 }  // namespace vantry

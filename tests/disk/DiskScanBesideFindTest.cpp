@@ -22,6 +22,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace diskScanBesideFindTest {
 namespace {
 
 using C = DiskCategoryID;
@@ -219,4 +220,5 @@ INSTANTIATE_TEST_SUITE_P(Volumes, DiskScanBesideFindTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+}  // namespace diskScanBesideFindTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace diskScanResultsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -251,4 +252,5 @@ TEST(DiskStateTest, FlagsNotifyOnlyOnAChangeAndListsAlways) {
 }
 
 }  // namespace
+}  // namespace diskScanResultsTest
 }  // namespace vantry

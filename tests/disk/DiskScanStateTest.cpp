@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskScanStateTest {
 namespace {
 
 TEST(DiskScanStateTest, ASelectionThatChangesNothingNotifiesNobody) {
@@ -77,4 +78,5 @@ TEST(DiskScanStateTest, ASurveyOfTheStartupVolumeLandsInTheState) {
 }
 
 }  // namespace
+}  // namespace diskScanStateTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace diskScannerClassifyTest {
 namespace {
 
 using namespace diskscannertest;
@@ -244,4 +245,5 @@ TEST(DiskScannerClassifyTest, WithoutACapacityReadingTheVolumesOwnFiguresStand) 
 }
 
 }  // namespace
+}  // namespace diskScannerClassifyTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace diskScannerRootsTest {
 namespace {
 
 using namespace diskscannertest;
@@ -164,4 +165,5 @@ TEST(DiskScannerRootsTest, TheConfiguredCaptureFolderAddsARowOnlyWhenItIsAnother
 }
 
 }  // namespace
+}  // namespace diskScannerRootsTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <thread>
 
 namespace vantry {
+namespace diskScannerTest {
 namespace {
 
 using namespace diskscannertest;
@@ -213,4 +214,5 @@ TEST(DiskScannerEvidenceTest, TheLiveEvidenceReadsTheReceiptsAndTheDesktopsAppli
 }
 
 }  // namespace
+}  // namespace diskScannerTest
 }  // namespace vantry

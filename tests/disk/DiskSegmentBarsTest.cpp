@@ -14,6 +14,7 @@
 #include <numeric>
 
 namespace vantry {
+namespace diskSegmentBarsTest {
 namespace {
 
 constexpr std::int64_t GB = 1'000'000'000;
@@ -126,4 +127,5 @@ TEST(DiskSegmentBars, TheirLegendsWrapInsideANarrowPage) {
 }
 
 }  // namespace
+}  // namespace diskSegmentBarsTest
 }  // namespace vantry

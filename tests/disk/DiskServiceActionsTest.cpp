@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 namespace vantry {
+namespace diskServiceActionsTest {
 namespace {
 
 using std::chrono::hours;
@@ -158,4 +159,5 @@ TEST_F(DiskServiceActionsTest, ASecretIsCopiedMarkedSoClipboardManagersKeepNoHis
 }
 
 }  // namespace
+}  // namespace diskServiceActionsTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "disk/CacheRegrowthCue.h"
 
 namespace vantry {
+namespace diskServiceCategoriesTest {
 namespace {
 
 using std::chrono::hours;
@@ -246,4 +247,5 @@ TEST_F(DiskServiceCategoriesTest, TheRegrowthNoticeComesAtMostOnceADay) {
 }
 
 }  // namespace
+}  // namespace diskServiceCategoriesTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <utime.h>
 
 namespace vantry::test {
+namespace diskServiceLeftoversTest {
 namespace {
 
 using namespace std::chrono;
@@ -259,9 +260,11 @@ TEST_F(DiskServiceLeftovers, OnlyAttributedItemsAreRemovedAndTheToastSaysHow) {
 }
 
 }  // namespace
+}  // namespace diskServiceLeftoversTest
 }  // namespace vantry::test
 
 namespace vantry::test {
+namespace diskServiceLeftoversTest {
 namespace {
 
 // What the desktop keeps in the data, configuration and state homes, and the
@@ -335,4 +338,5 @@ TEST_F(DiskServiceLeftovers, WhatTheGuardProtectsIsShownKeptWithItsReasonAndNeve
 }
 
 }  // namespace
+}  // namespace diskServiceLeftoversTest
 }  // namespace vantry::test

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 namespace vantry {
+namespace diskServiceRemovalTest {
 namespace {
 
 using test::candidate;
@@ -317,4 +318,5 @@ TEST_F(DiskServiceRemovalTest, TheRemovalScreensStopEndsTheRunBeforeItsNextItem)
 }
 
 }  // namespace
+}  // namespace diskServiceRemovalTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "disk/ScreenCapture.h"
 
 namespace vantry {
+namespace diskServiceReviewTest {
 namespace {
 
 using Phase = DiskScanState::Phase::Kind;
@@ -293,4 +294,5 @@ TEST_F(DiskServiceScreenshotsTest, TheNeverOpenedCapturesJoinTheSelection) {
 }
 
 }  // namespace
+}  // namespace diskServiceReviewTest
 }  // namespace vantry

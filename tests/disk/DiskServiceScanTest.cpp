@@ -2,6 +2,7 @@
 #include "files/FolderSizeCache.h"
 
 namespace vantry {
+namespace diskServiceScanTest {
 namespace {
 
 using Phase = DiskScanState::Phase::Kind;
@@ -297,4 +298,5 @@ TEST_F(DiskServiceScanTest, PreparingAReviewDropsSelectedPathsWithoutAVerdict) {
 }
 
 }  // namespace
+}  // namespace diskServiceScanTest
 }  // namespace vantry

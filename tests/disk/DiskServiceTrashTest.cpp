@@ -11,6 +11,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace diskServiceTrashTest {
 namespace {
 
 class RecordingFreeFlow final : public FreeFlowHandoff {
@@ -244,4 +245,5 @@ TEST_F(DiskServiceTrashTest, TheTickListsTheTrashFoldersOffTheMainThread) {
 }
 
 }  // namespace
+}  // namespace diskServiceTrashTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskUrgencyTest {
 namespace {
 
 TEST(DiskUrgencyTest, TheThresholdsAreStrictAndTheUpdateCapHolds) {
@@ -71,4 +72,5 @@ TEST(DiskUrgencyTest, TheProjectionStartsFromThePosixFigureAndNeverPassesTheCapa
 }
 
 }  // namespace
+}  // namespace diskUrgencyTest
 }  // namespace vantry

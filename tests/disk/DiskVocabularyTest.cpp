@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace diskVocabularyTest {
 namespace {
 
 using namespace std::chrono;
@@ -117,4 +118,5 @@ TEST(DiskVocabularyTest, DuplicateSetIdSortsPaths) {
 }
 
 }  // namespace
+}  // namespace diskVocabularyTest
 }  // namespace vantry

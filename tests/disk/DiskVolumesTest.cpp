@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diskVolumesTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -184,4 +185,5 @@ TEST(DiskProfileTest, FieldsFromTheDiskUtility) {
 }
 
 }  // namespace
+}  // namespace diskVolumesTest
 }  // namespace vantry

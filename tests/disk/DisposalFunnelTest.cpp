@@ -21,6 +21,7 @@
 #include <thread>
 
 namespace vantry {
+namespace disposalFunnelTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -520,4 +521,5 @@ TEST_F(DisposalFunnelTest, AReadOnlyDiskIsAFailureOfItsOwn) {
 }
 
 }  // namespace
+}  // namespace disposalFunnelTest
 }  // namespace vantry

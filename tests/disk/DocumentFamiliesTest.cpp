@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace documentFamiliesTest {
 namespace {
 
 using test::candidate;
@@ -230,4 +231,5 @@ TEST(FileKindTest, KindsOrderByTitleAlone) {
 }
 
 }  // namespace
+}  // namespace documentFamiliesTest
 }  // namespace vantry

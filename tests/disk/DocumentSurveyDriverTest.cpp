@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace documentSurveyDriverTest {
 namespace {
 
 using Stage = DocumentSurveyProgress::Stage;
@@ -172,4 +173,5 @@ TEST(DocumentSurveyRootTest, TheUsersDocumentsAreTheXdgDocumentsFolder) {
 }
 
 }  // namespace
+}  // namespace documentSurveyDriverTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <thread>
 
 namespace vantry {
+namespace fileScanStoreTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -248,4 +249,5 @@ TEST(ScanBookWriterTest, TheFileEndsWithTheLastBookRequested) {
 }
 
 }  // namespace
+}  // namespace fileScanStoreTest
 }  // namespace vantry

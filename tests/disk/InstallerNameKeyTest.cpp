@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace installerNameKeyTest {
 namespace {
 
 TEST(InstallerNameKeyTest, InstallersAndAppsGiveTheSameKey) {
@@ -31,4 +32,5 @@ TEST(InstallerNameKeyTest, InstallersAndAppsGiveTheSameKey) {
 }
 
 }  // namespace
+}  // namespace installerNameKeyTest
 }  // namespace vantry

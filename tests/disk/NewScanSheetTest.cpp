@@ -26,6 +26,7 @@
 #include <memory>
 
 namespace vantry {
+namespace newScanSheetTest {
 namespace {
 
 using test::kYear;
@@ -414,4 +415,5 @@ TEST(NewScanSheetTest, TheListFadesInAndOutWithTheToggleUnlessReduceMotion) {
 }
 
 }  // namespace
+}  // namespace newScanSheetTest
 }  // namespace vantry

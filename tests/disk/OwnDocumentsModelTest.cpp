@@ -12,6 +12,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace ownDocumentsModelTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -239,4 +240,5 @@ TEST(OwnDocumentsModelTest, RelativeDaysAndRowKeys) {
 }
 
 }  // namespace
+}  // namespace ownDocumentsModelTest
 }  // namespace vantry

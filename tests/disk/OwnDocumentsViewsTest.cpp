@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace ownDocumentsViewsTest {
 namespace {
 
 using test::candidate;
@@ -531,9 +532,11 @@ TEST(VersionPageCountsTest, TheCounterSkipsLargeFilesAndStops) {
 }
 
 }  // namespace
+}  // namespace ownDocumentsViewsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace ownDocumentsViewsTest {
 namespace {
 
 TEST_F(OwnDocumentsViewsTest, TheSectionRoutesDocumentsToTheOwnFilesPageAndFamiliesToTheirComparison) {
@@ -568,4 +571,5 @@ TEST_F(OwnDocumentsViewsTest, TheSectionRoutesDocumentsToTheOwnFilesPageAndFamil
 }
 
 }  // namespace
+}  // namespace ownDocumentsViewsTest
 }  // namespace vantry

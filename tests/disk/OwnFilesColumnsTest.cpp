@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace ownFilesColumnsTest {
 namespace {
 
 using test::candidate;
@@ -105,4 +106,5 @@ TEST(OwnFilesColumns, AChoiceKeepsRoomForItsWholeTitle) {
 }
 
 }  // namespace
+}  // namespace ownFilesColumnsTest
 }  // namespace vantry

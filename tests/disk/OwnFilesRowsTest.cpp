@@ -9,6 +9,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace ownFilesRowsTest {
 namespace {
 
 using test::candidate;
@@ -217,4 +218,5 @@ TEST(OwnerFirstNameTest, OnlyACleanFirstWordIsKept) {
 }
 
 }  // namespace
+}  // namespace ownFilesRowsTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace protectedFolderTest {
 namespace {
 
 using test::TempFolder;
@@ -215,4 +216,5 @@ TEST(ProtectedFolderTest, NestedMountsAreLeftOutAndAMountedFolderIsWalked) {
 }
 
 }  // namespace
+}  // namespace protectedFolderTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace protectedIdentityTest {
 namespace {
 
 using test::TempFolder;
@@ -146,4 +147,5 @@ TEST_F(ProtectedIdentityTest, ABindMountOfAProtectedFolderIsRefusedAsTheFolder) 
 }
 
 }  // namespace
+}  // namespace protectedIdentityTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <atomic>
 
 namespace vantry {
+namespace reclaimRulesTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -389,4 +390,5 @@ TEST_F(StaleProjectCachesTest, AFolderGivesAtMostFortyCandidatesAndTheSearchSett
 }
 
 }  // namespace
+}  // namespace reclaimRulesTest
 }  // namespace vantry

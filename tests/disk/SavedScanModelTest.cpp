@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace vantry {
+namespace savedScanModelTest {
 namespace {
 
 using test::rule;
@@ -245,4 +246,5 @@ TEST(SavedScanModelTest, BuiltInQuestions) {
 }
 
 }  // namespace
+}  // namespace savedScanModelTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <thread>
 
 namespace vantry {
+namespace scanBeaconTest {
 namespace {
 
 TEST(ScanBeaconTest, OpeningTwiceKeepsTheFirstOpening) {
@@ -104,4 +105,5 @@ TEST(WalkStopTest, StopsOnceForGood) {
 }
 
 }  // namespace
+}  // namespace scanBeaconTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace vantry {
+namespace scanBookTest {
 namespace {
 
 using nlohmann::json;
@@ -284,4 +285,5 @@ TEST(ScanBookTest, HashingFollowsEquality) {
 }
 
 }  // namespace
+}  // namespace scanBookTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace scanCrumbsTest {
 namespace {
 
 TEST(ScanPlaceWordingTest, PathsBelowTheHomeReadFromTilde) {
@@ -42,4 +43,5 @@ TEST(ScanCrumbsTest, TheLastTwoPiecesOfTheShownPath) {
 }
 
 }  // namespace
+}  // namespace scanCrumbsTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace scanEngineTest {
 namespace {
 
 using test::kDay;
@@ -195,4 +196,5 @@ TEST(ScanEngineTest, CompositionsNarrowThePlaceByAnyLens) {
 }
 
 }  // namespace
+}  // namespace scanEngineTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace scanNamingTest {
 namespace {
 
 using test::kDay;
@@ -140,4 +141,5 @@ TEST(ScanPoolIndexTest, OnlyNegativeSizesHaveNoBiggest) {
 }
 
 }  // namespace
+}  // namespace scanNamingTest
 }  // namespace vantry

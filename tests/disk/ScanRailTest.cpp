@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace scanRailTest {
 namespace {
 
 using ScanNaming::shortName;
@@ -220,4 +221,5 @@ TEST(ScanRailNamingTest, SuggestedNames) {
 }
 
 }  // namespace
+}  // namespace scanRailTest
 }  // namespace vantry

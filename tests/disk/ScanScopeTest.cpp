@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace scanScopeTest {
 namespace {
 
 TEST(ScanScopeTest, OtherAppDataIsTheThirteenLibraryFoldersOfTheHome) {
@@ -51,4 +52,5 @@ TEST(ScanScopeTest, TheCurrentScopeLogsOnlyChanges) {
 }
 
 }  // namespace
+}  // namespace scanScopeTest
 }  // namespace vantry

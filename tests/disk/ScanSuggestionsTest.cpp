@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace scanSuggestionsTest {
 namespace {
 
 using test::kYear;
@@ -218,4 +219,5 @@ TEST(ScanSuggestionsTest, AtMostThreeAndTheSameEveryTime) {
 }
 
 }  // namespace
+}  // namespace scanSuggestionsTest
 }  // namespace vantry

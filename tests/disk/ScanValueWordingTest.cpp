@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace vantry {
+namespace scanValueWordingTest {
 namespace {
 
 TEST(ScanValueWordingTest, AgePhrases) {
@@ -83,4 +84,5 @@ TEST(ScanValueWordingTest, PresetChoices) {
 }
 
 }  // namespace
+}  // namespace scanValueWordingTest
 }  // namespace vantry

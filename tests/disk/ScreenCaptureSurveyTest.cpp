@@ -12,6 +12,7 @@
 #include <thread>
 
 namespace vantry {
+namespace screenCaptureSurveyTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -200,4 +201,5 @@ TEST(ScreenCaptureSurveyTest, ACancelBeforeTheSurveyStartsHoldsAndEveryRootIsSti
 }
 
 }  // namespace
+}  // namespace screenCaptureSurveyTest
 }  // namespace vantry

@@ -28,6 +28,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace screenshotsViewTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -271,4 +272,5 @@ TEST_F(ScreenshotsViewTest, TheSurveyFacesAndTheRoute) {
 }
 
 }  // namespace
+}  // namespace screenshotsViewTest
 }  // namespace vantry

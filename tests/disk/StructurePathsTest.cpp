@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace structurePathsTest {
 namespace {
 
 using test::TempFolder;
@@ -184,4 +185,5 @@ TEST_F(StructurePathsTest, TheQuickAnswerAgreesWithTheFullTest) {
 }
 
 }  // namespace
+}  // namespace structurePathsTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace systemDataBreakdownTest {
 namespace {
 
 using S = SystemDataItem;
@@ -37,4 +38,5 @@ TEST(SystemDataBreakdownTest, OnlyQuietCachesAndMailBodiesCanBeCleared) {
 }
 
 }  // namespace
+}  // namespace systemDataBreakdownTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 namespace vantry {
+namespace trashAndCueRulesTest {
 namespace {
 
 using std::chrono::hours;
@@ -116,4 +117,5 @@ TEST(CacheRegrowthCueTest, WhenTheNoticeIsDue) {
 }
 
 }  // namespace
+}  // namespace trashAndCueRulesTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace trashEntryTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,4 +144,5 @@ TEST_F(TrashEntryTest, AHalfEntryStillGoesWhole) {
 }
 
 }  // namespace
+}  // namespace trashEntryTest
 }  // namespace vantry

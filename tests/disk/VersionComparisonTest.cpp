@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace versionComparisonTest {
 namespace {
 
 using test::candidate;
@@ -153,4 +154,5 @@ TEST(VersionWordingTest, SubtitleStripAndFacts) {
 }
 
 }  // namespace
+}  // namespace versionComparisonTest
 }  // namespace vantry

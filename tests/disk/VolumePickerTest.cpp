@@ -35,6 +35,7 @@
 #include <memory>
 
 namespace vantry {
+namespace volumePickerTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -485,9 +486,11 @@ TEST_F(VolumePickerFixture, TheDiskPageShowsThePickerTheStageOrWhatWasFound) {
 }
 
 }  // namespace
+}  // namespace volumePickerTest
 }  // namespace vantry
 
 namespace vantry {
+namespace volumePickerTest {
 namespace {
 
 TEST_F(VolumePickerFixture, APageOpenedDuringAScanShowsItsReadouts) {
@@ -506,4 +509,5 @@ TEST_F(VolumePickerFixture, APageOpenedDuringAScanShowsItsReadouts) {
 }
 
 }  // namespace
+}  // namespace volumePickerTest
 }  // namespace vantry

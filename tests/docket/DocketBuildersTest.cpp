@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace docketBuildersTest {
 namespace {
 
 using DocketReadings::UpdatesTaskMemo;
@@ -518,4 +519,5 @@ TEST(DocketBuildersTest, UnusedAppsNameUpToThreeAndNeverPromiseTheTrashForPerman
 }
 
 }  // namespace
+}  // namespace docketBuildersTest
 }  // namespace vantry

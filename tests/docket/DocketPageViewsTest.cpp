@@ -43,6 +43,7 @@
 #include <memory>
 
 namespace vantry {
+namespace docketPageViewsTest {
 namespace {
 
 using test::bareTask;
@@ -375,9 +376,11 @@ TEST_F(DocketViews, TheBandFollowsTheSharedState) {
 }
 
 }  // namespace
+}  // namespace docketPageViewsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace docketPageViewsTest {
 namespace {
 
 // Counts the paint events and layout requests the widgets under a root get
@@ -494,4 +497,5 @@ TEST_F(DocketBandRepaints, AChangedRowRepaintsItsOwnCardOnly) {
 }
 
 }  // namespace
+}  // namespace docketPageViewsTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace docketRailTest {
 namespace {
 
 using test::bareTask;
@@ -172,4 +173,5 @@ TEST(DocketLastCleaned, SaysTheNewestCleanThatFreedSomething) {
 }
 
 }  // namespace
+}  // namespace docketRailTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace docketReadingsTest {
 namespace {
 
 using DocketReadings::assemble;
@@ -182,4 +183,5 @@ TEST(DocketReadingsTest, TemporaryBytesCountTheScheduledCleansGroupsOnly) {
 }
 
 }  // namespace
+}  // namespace docketReadingsTest
 }  // namespace vantry

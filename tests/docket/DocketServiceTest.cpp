@@ -89,6 +89,7 @@ private:
 
 }  // namespace test
 
+namespace docketServiceTest {
 namespace {
 
 using test::at;
@@ -503,6 +504,7 @@ TEST_F(DocketServiceTest, EachKindsVerb) {
 }
 
 }  // namespace
+}  // namespace docketServiceTest
 }  // namespace vantry
 
 #include "DocketServiceTest.moc"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace docketStateTest {
 namespace {
 
 using test::at;
@@ -206,4 +207,5 @@ TEST(DocketWordsTest, BringBackLabelsAndAnytimeOffers) {
 }
 
 }  // namespace
+}  // namespace docketStateTest
 }  // namespace vantry

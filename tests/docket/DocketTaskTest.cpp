@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace docketTaskTest {
 namespace {
 
 using test::bareTask;
@@ -122,4 +123,5 @@ TEST(DocketTaskTest, FiguresSplitBytesIntoNumberAndUnit) {
 }
 
 }  // namespace
+}  // namespace docketTaskTest
 }  // namespace vantry

@@ -43,6 +43,7 @@
 #include <memory>
 
 namespace vantry {
+namespace docketViewsTest {
 namespace {
 
 using test::bareTask;
@@ -330,4 +331,5 @@ TEST_F(DocketViews, EmphasisIsLiteralCaseSensitiveAndEveryOccurrence) {
 }
 
 }  // namespace
+}  // namespace docketViewsTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace vantry {
+namespace breadcrumbRingTest {
 namespace {
 
 using Kind = Breadcrumb::Kind;
@@ -115,4 +116,5 @@ TEST(BreadcrumbRingTest, AReaderNeverMixesTwoRecords) {
 }
 
 }  // namespace
+}  // namespace breadcrumbRingTest
 }  // namespace vantry

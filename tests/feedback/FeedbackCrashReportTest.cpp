@@ -15,6 +15,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace feedbackCrashReportTest {
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -220,4 +221,5 @@ TEST(FeedbackCrashFinderHomeTest, OnlyTheHomeAsAWholePathBecomesATilde) {
 }
 
 }  // namespace
+}  // namespace feedbackCrashReportTest
 }  // namespace vantry

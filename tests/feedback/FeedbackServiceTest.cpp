@@ -22,6 +22,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace feedbackServiceTest {
 namespace {
 
 using Outcome = FeedbackClient::Outcome;
@@ -340,4 +341,5 @@ TEST(FeedbackClientTest, ARelayThatNeverAnswersEndsUndeliveredAndNoRelaySendsNot
 }
 
 }  // namespace
+}  // namespace feedbackServiceTest
 }  // namespace vantry

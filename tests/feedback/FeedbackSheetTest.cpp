@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace feedbackSheetTest {
 namespace {
 
 // Records what the sheet asks and moves the pages the way the service does.
@@ -233,4 +234,5 @@ TEST(FeedbackOverlayTest, TheBackdropClosesTheSheetButAClickOnTheSheetDoesNot) {
 }
 
 }  // namespace
+}  // namespace feedbackSheetTest
 }  // namespace vantry

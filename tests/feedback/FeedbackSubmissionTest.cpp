@@ -9,6 +9,7 @@
 #include <string>
 
 namespace vantry {
+namespace feedbackSubmissionTest {
 namespace {
 
 using ProblemKind = FeedbackProblem::Kind;
@@ -200,4 +201,5 @@ TEST(FeedbackRelayEndpointTest, OnlyAnHttpsAddressWithAHostAndNoUserBecomesTheRe
 }
 
 }  // namespace
+}  // namespace feedbackSubmissionTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace vantry {
+namespace candidateListTest {
 namespace {
 
 using namespace std::chrono;
@@ -127,4 +128,5 @@ TEST(CandidateListTest, LeavingPathsOutKeepsTheRestInOrder) {
 }
 
 }  // namespace
+}  // namespace candidateListTest
 }  // namespace vantry

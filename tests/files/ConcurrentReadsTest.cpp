@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace vantry {
+namespace concurrentReadsTest {
 namespace {
 
 TEST(ConcurrentReadsTest, EveryIndexOnceWithTheProcessDescriptorsAtHand) {
@@ -43,4 +44,5 @@ TEST(ConcurrentReadsTest, EveryIndexOnceWithTheProcessDescriptorsAtHand) {
 }
 
 }  // namespace
+}  // namespace concurrentReadsTest
 }  // namespace vantry

@@ -24,6 +24,7 @@
 #include <set>
 
 namespace vantry {
+namespace deepPathTest {
 namespace {
 
 const StopPredicate never = [] { return false; };
@@ -188,4 +189,5 @@ TEST_F(DeepPathTest, NoWalkLeavesADescriptorOpen) {
 }
 
 }  // namespace
+}  // namespace deepPathTest
 }  // namespace vantry

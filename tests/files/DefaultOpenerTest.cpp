@@ -6,6 +6,7 @@
 #include <map>
 
 namespace vantry {
+namespace defaultOpenerTest {
 namespace {
 
 class FakeWorkspace : public DefaultApplicationLookup {
@@ -47,4 +48,5 @@ TEST(DefaultOpenerTest, NamesTheOpenerUnlessThereIsNoneOrItIsThisApp) {
 }
 
 }  // namespace
+}  // namespace defaultOpenerTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace deletionGuardTest {
 namespace {
 
 using test::ScopedSystemRoot;
@@ -457,4 +458,5 @@ TEST(DeletionGuardProcessTest, TheProcessListsBelongToThisHome) {
 }
 
 }  // namespace
+}  // namespace deletionGuardTest
 }  // namespace vantry

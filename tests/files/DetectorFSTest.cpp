@@ -14,6 +14,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace detectorFSTest {
 namespace {
 
 using test::TempFolder;
@@ -222,4 +223,5 @@ TEST(DetectorFSTest, RegularFilesSizesAndVisibleCounts) {
 }
 
 }  // namespace
+}  // namespace detectorFSTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <thread>
 
 namespace vantry {
+namespace directorySizerTest {
 namespace {
 
 using test::TempFolder;
@@ -251,4 +252,5 @@ TEST(DirectorySizerTest, OneParallelSizingAtATimeAndCancelledPathsAreLeftOut) {
 }
 
 }  // namespace
+}  // namespace directorySizerTest
 }  // namespace vantry

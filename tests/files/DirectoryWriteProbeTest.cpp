@@ -14,6 +14,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace directoryWriteProbeTest {
 namespace {
 
 using test::TempFolder;
@@ -157,4 +158,5 @@ TEST(FolderInspectorsTest, CountsCreatesAndNoCloud) {
 }
 
 }  // namespace
+}  // namespace directoryWriteProbeTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <string>
 
 namespace vantry {
+namespace duplicateTableTest {
 namespace {
 
 using Identity = std::pair<dev_t, ino_t>;
@@ -155,4 +156,5 @@ TEST(DuplicateTableTest, TheWalksLengthsDecide) {
 }
 
 }  // namespace
+}  // namespace duplicateTableTest
 }  // namespace vantry

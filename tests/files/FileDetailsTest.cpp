@@ -22,6 +22,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace fileDetailsTest {
 namespace {
 
 using namespace std::chrono;
@@ -386,4 +387,5 @@ TEST_F(FileDetailsTest, QtRegistryReadsTypesAndImageHeaders) {
 }
 
 }  // namespace
+}  // namespace fileDetailsTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <thread>
 
 namespace vantry {
+namespace fileDigestTest {
 namespace {
 
 using namespace std::chrono;
@@ -340,4 +341,5 @@ TEST(ProgramThreadData, HoldsNoReadingBuffers) {
 }
 
 }  // namespace
+}  // namespace fileDigestTest
 }  // namespace vantry

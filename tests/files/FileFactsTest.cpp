@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace fileFactsTest {
 namespace {
 
 using namespace std::chrono;
@@ -110,4 +111,5 @@ TEST(FileFactsTest, EqualFactsHashAlike) {
 }
 
 }  // namespace
+}  // namespace fileFactsTest
 }  // namespace vantry

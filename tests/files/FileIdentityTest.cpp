@@ -11,6 +11,7 @@
 #include <thread>
 
 namespace vantry {
+namespace fileIdentityTest {
 namespace {
 
 using namespace std::chrono;
@@ -83,4 +84,5 @@ TEST(FileIdentityTest, MatchingRulesOnBuiltIdentities) {
 }
 
 }  // namespace
+}  // namespace fileIdentityTest
 }  // namespace vantry

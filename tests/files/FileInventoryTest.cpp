@@ -21,6 +21,7 @@
 #include <set>
 
 namespace vantry {
+namespace fileInventoryTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -492,4 +493,5 @@ TEST(FileInventoryRulesTest, PackagesAndCloudPaths) {
 }
 
 }  // namespace
+}  // namespace fileInventoryTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <map>
 
 namespace vantry {
+namespace fileReviewWalkTest {
 namespace {
 
 using Verdict = FileReviewWalk::Verdict;
@@ -178,4 +179,5 @@ TEST(FileKindLookupTest, SharedMimeInfoKnowsCommonKinds) {
 }
 
 }  // namespace
+}  // namespace fileReviewWalkTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace vantry {
+namespace fileTreeRowTest {
 namespace {
 
 class TreeRows : public ::testing::Test {
@@ -252,4 +253,5 @@ TEST_F(TreeRows, BranchIsATeeOrAnElbowWithItsCorner) {
 }
 
 }  // namespace
+}  // namespace fileTreeRowTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace vantry {
+namespace fileURLTest {
 namespace {
 
 TEST(FileURLTest, LocalPathsOfFileURLs) {
@@ -30,4 +31,5 @@ TEST(FileURLTest, LocalPathsOfFileURLs) {
 }
 
 }  // namespace
+}  // namespace fileURLTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <atomic>
 
 namespace vantry {
+namespace fileUseTest {
 namespace {
 
 using namespace std::chrono;
@@ -71,4 +72,5 @@ TEST_F(FileUseTest, UsageLogsHowManyPathsWereMeasured) {
 }
 
 }  // namespace
+}  // namespace fileUseTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace finderDateFormsTest {
 namespace {
 
 using namespace std::chrono;
@@ -49,4 +50,5 @@ TEST(FinderDateFormsTest, FollowsTheLocale) {
 }
 
 }  // namespace
+}  // namespace finderDateFormsTest
 }  // namespace vantry

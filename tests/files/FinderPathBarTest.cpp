@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace vantry {
+namespace finderPathBarTest {
 namespace {
 
 class PathBar : public ::testing::Test {
@@ -310,4 +311,5 @@ TEST_F(PathBar, InlinePathNameSplitsAndCutsItsPieces) {
 }
 
 }  // namespace
+}  // namespace finderPathBarTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace vantry {
+namespace finderPathTest {
 namespace {
 
 using Steps = std::vector<std::string>;
@@ -226,4 +227,5 @@ TEST(EmptyingMemo, EmptiesWhenFullBeforeStoringANewEntry) {
 }
 
 }  // namespace
+}  // namespace finderPathTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <map>
 
 namespace vantry {
+namespace folderListingTest {
 namespace {
 
 using namespace std::chrono;
@@ -204,4 +205,5 @@ TEST(ChooseFolderTest, ReturnsTheConfirmedFolderWithThePromptOnTheButton) {
 }
 
 }  // namespace
+}  // namespace folderListingTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace vantry {
+namespace folderReaderTest {
 namespace {
 
 // A walk reopens a sub-folder by path after listing its parent; the reader
@@ -58,4 +59,5 @@ TEST(FolderReaderTest, ASubFolderOpensOnlyWhileItIsTheOneListed) {
 }
 
 }  // namespace
+}  // namespace folderReaderTest
 }  // namespace vantry

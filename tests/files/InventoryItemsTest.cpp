@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace vantry {
+namespace inventoryItemsTest {
 namespace {
 
 using namespace std::chrono;
@@ -227,4 +228,5 @@ TEST(InventoryItemsTest, TheLengthAWalkReadComesBack) {
 }
 
 }  // namespace
+}  // namespace inventoryItemsTest
 }  // namespace vantry

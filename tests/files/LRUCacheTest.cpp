@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace vantry {
+namespace lruCacheTest {
 namespace {
 
 TEST(LRUCacheTest, EvictsTheLeastRecentlyUsedEntry) {
@@ -66,4 +67,5 @@ TEST(LRUCacheTest, CapacityOneKeepsTheNewestAndConcurrentUseIsSafe) {
 }
 
 }  // namespace
+}  // namespace lruCacheTest
 }  // namespace vantry

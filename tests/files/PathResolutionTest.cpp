@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace pathResolutionTest {
 namespace {
 
 TEST(PathResolutionTest, StandardizingIsTextual) {
@@ -63,4 +64,5 @@ TEST(PathResolutionTest, TheParentIsResolvedAndTheLastNameKept) {
 }
 
 }  // namespace
+}  // namespace pathResolutionTest
 }  // namespace vantry

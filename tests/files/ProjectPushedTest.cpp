@@ -8,6 +8,7 @@
 #include <functional>
 
 namespace vantry {
+namespace projectPushedTest {
 namespace {
 
 // Real repositories: a bare one stands for the remote, a clone for the
@@ -117,4 +118,5 @@ TEST_F(ProjectPushedTest, AFolderInsideAnotherRepositoryOrNoneIsNeverPushed) {
 }
 
 }  // namespace
+}  // namespace projectPushedTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <thread>
 
 namespace vantry {
+namespace sizeWalkTest {
 namespace {
 
 // Files spread over nested folders, so several workers share one root.
@@ -191,4 +192,5 @@ TEST(SizeWalkTest, OneWideRunsOnTheCallersThreadOnly) {
 }
 
 }  // namespace
+}  // namespace sizeWalkTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace vantry::fit {
+namespace fitCheckTest {
 namespace {
 
 // GNOME's Large Text setting, the largest the desktop offers.
@@ -74,4 +75,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, FitCheck,
                          [](const ::testing::TestParamInfo<Pass>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace fitCheckTest
 }  // namespace vantry::fit

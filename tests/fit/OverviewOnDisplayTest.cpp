@@ -22,6 +22,7 @@
 #include <chrono>
 
 namespace vantry::fit {
+namespace overviewOnDisplayTest {
 namespace {
 
 constexpr int kWidth = 1080;
@@ -105,4 +106,5 @@ TEST(OverviewOnDisplay, TheVerdictAndTheDiskVerbFitOnARealDisplay) {
 }
 
 }  // namespace
+}  // namespace overviewOnDisplayTest
 }  // namespace vantry::fit

@@ -27,6 +27,7 @@
 #include <cstdlib>
 
 namespace vantry::fit {
+namespace reviewAllOnDisplayTest {
 namespace {
 
 Docket severalTasks() {
@@ -138,4 +139,5 @@ TEST(ReviewAllOnDisplay, TheSheetArrivesWholeAndEscapeClosesItAtOnce) {
 }
 
 }  // namespace
+}  // namespace reviewAllOnDisplayTest
 }  // namespace vantry::fit

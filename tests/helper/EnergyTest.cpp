@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry::test {
+namespace energyTest {
 namespace {
 
 using nlohmann::json;
@@ -214,4 +215,5 @@ TEST(EnergyPromptTest, PromptResultsAndDetails) {
 }
 
 }  // namespace
+}  // namespace energyTest
 }  // namespace vantry::test

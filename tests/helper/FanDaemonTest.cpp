@@ -14,6 +14,7 @@
 #include <thread>
 
 namespace vantry::test {
+namespace fanDaemonTest {
 namespace {
 
 using nlohmann::json;
@@ -310,4 +311,5 @@ TEST_F(FanDaemonTest, BlockingCallReportsWhyNoReplyCame) {
 }
 
 }  // namespace
+}  // namespace fanDaemonTest
 }  // namespace vantry::test

@@ -16,6 +16,7 @@
 #include <thread>
 
 namespace vantry::test {
+namespace fanServiceTest {
 namespace {
 
 using nlohmann::json;
@@ -316,4 +317,5 @@ TEST_F(FanServiceTest, EnablingAndRemovingTheHelper) {
 }
 
 }  // namespace
+}  // namespace fanServiceTest
 }  // namespace vantry::test

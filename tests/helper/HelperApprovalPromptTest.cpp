@@ -31,6 +31,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace helperApprovalPromptTest {
 namespace {
 
 const QString kCommand = QString::fromUtf8(DaemonIdentity::kTurnOnCommand.data());
@@ -262,4 +263,5 @@ TEST_F(HelperPrompt, TheBannerHidesAnAskThatCouldDoNothingHere) {
 }
 
 }  // namespace
+}  // namespace helperApprovalPromptTest
 }  // namespace vantry

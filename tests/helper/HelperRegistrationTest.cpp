@@ -7,6 +7,7 @@
 #include <filesystem>
 
 namespace vantry::test {
+namespace helperRegistrationTest {
 namespace {
 
 class HelperRegistrationTest : public ::testing::Test {
@@ -79,4 +80,5 @@ TEST_F(HelperRegistrationTest, NoPromptProgramSaysAnAdministratorMustDoIt) {
 }
 
 }  // namespace
+}  // namespace helperRegistrationTest
 }  // namespace vantry::test

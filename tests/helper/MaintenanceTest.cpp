@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 namespace vantry::test {
+namespace maintenanceTest {
 namespace {
 
 using nlohmann::json;
@@ -306,4 +307,5 @@ TEST_F(MaintenanceServiceTest, ASecondRunWhileOneRunsIsIgnored) {
 }
 
 }  // namespace
+}  // namespace maintenanceTest
 }  // namespace vantry::test

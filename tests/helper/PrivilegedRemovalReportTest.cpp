@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace privilegedRemovalReportTest {
 namespace {
 
 using HoldBack = PrivilegedRemovalReport::HoldBack;
@@ -71,4 +72,5 @@ TEST(PrivilegedRemovalReportTest, TheHelpersAnswerReachesTheReport) {
 }
 
 }  // namespace
+}  // namespace privilegedRemovalReportTest
 }  // namespace vantry

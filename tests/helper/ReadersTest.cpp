@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace readersTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -297,4 +298,5 @@ TEST(DeveloperToolColorsTest, ExactNamesAndFallbacks) {
 }
 
 }  // namespace
+}  // namespace readersTest
 }  // namespace vantry

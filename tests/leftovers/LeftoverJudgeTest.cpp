@@ -7,6 +7,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace leftoverJudgeTest {
 namespace {
 
 using namespace std::chrono;
@@ -201,4 +202,5 @@ TEST(LeftoverJudge, EvidenceTests) {
 }
 
 }  // namespace
+}  // namespace leftoverJudgeTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace leftoverNamesTest {
 namespace {
 
 using namespace LeftoverJudge;
@@ -123,4 +124,5 @@ TEST(LeftoverVocabulary, RawValuesAndOrder) {
 }
 
 }  // namespace
+}  // namespace leftoverNamesTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace leftoverScanTest {
 namespace {
 
 using test::owned;
@@ -225,4 +226,5 @@ TEST(LeftoversWording, ActionsSummaryAndNamesFromTheDisk) {
 }
 
 }  // namespace
+}  // namespace leftoverScanTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace leftoverSurveyTest {
 namespace {
 
 struct FixtureHome {
@@ -158,9 +159,11 @@ TEST(LeftoverSurvey, AnotherDiskInsideAnEntryOrAtTheTopIsNotCounted) {
 }
 
 }  // namespace
+}  // namespace leftoverSurveyTest
 }  // namespace vantry
 
 namespace vantry {
+namespace leftoverSurveyTest {
 namespace {
 
 TEST(LeftoverSurvey, WithoutWideScopeOnlyTheLibraryFoldersThereAreRefused) {
@@ -177,4 +180,5 @@ TEST(LeftoverSurvey, WithoutWideScopeOnlyTheLibraryFoldersThereAreRefused) {
 }
 
 }  // namespace
+}  // namespace leftoverSurveyTest
 }  // namespace vantry

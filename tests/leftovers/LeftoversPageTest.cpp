@@ -31,6 +31,7 @@
 #include <memory>
 
 namespace vantry {
+namespace leftoversPageTest {
 namespace {
 
 using test::owned;
@@ -501,4 +502,5 @@ TEST(LeftoversArtwork, OpensAtOnceUnderReduceMotion) {
 }
 
 }  // namespace
+}  // namespace leftoversPageTest
 }  // namespace vantry

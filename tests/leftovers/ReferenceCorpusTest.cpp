@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace referenceCorpusTest {
 namespace {
 
 LeftoverCandidate entry(std::string name, LeftoverRoot root = LeftoverRoot::applicationSupport) {
@@ -81,4 +82,5 @@ TEST(ReferenceCorpus, ShippedCorpusDecodes) {
 }
 
 }  // namespace
+}  // namespace referenceCorpusTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace appDefaultsTest {
 namespace {
 
 class AppDefaultsTest : public ::testing::Test {
@@ -111,4 +112,5 @@ TEST(MemoryConditionTest, LevelsAndEventMasks) {
 }
 
 }  // namespace
+}  // namespace appDefaultsTest
 }  // namespace vantry

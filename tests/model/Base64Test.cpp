@@ -6,6 +6,7 @@
 #include <string>
 
 namespace vantry {
+namespace base64Test {
 namespace {
 
 // RFC 4648's test vectors, both ways, and bytes outside ASCII.
@@ -28,4 +29,5 @@ TEST(Base64, RefusesWhatIsNotPaddedBase64) {
 }
 
 }  // namespace
+}  // namespace base64Test
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <thread>
 
 namespace vantry {
+namespace bundleInfoTest {
 namespace {
 
 class BundleInfoTest : public ::testing::Test {
@@ -61,4 +62,5 @@ TEST(FootprintIdentityCacheTest, OneInstanceThatEvictsTheLeastRecentlyUsed) {
 }
 
 }  // namespace
+}  // namespace bundleInfoTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <limits>
 
 namespace vantry {
+namespace datesTest {
 namespace {
 
 TEST(Dates, ReferenceSecondsRoundTripAndClampAtTheDistantDates) {
@@ -24,4 +25,5 @@ TEST(Dates, ReferenceSecondsRoundTripAndClampAtTheDistantDates) {
 }
 
 }  // namespace
+}  // namespace datesTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace desktopSectionGroupTest {
 namespace {
 
 using enum DesktopSection;
@@ -42,4 +43,5 @@ TEST(DesktopSectionGroupTest, FlagsHideTheirPagesAndEmptyGroupsGo) {
 }
 
 }  // namespace
+}  // namespace desktopSectionGroupTest
 }  // namespace vantry

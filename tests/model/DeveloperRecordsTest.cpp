@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace developerRecordsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -149,4 +150,5 @@ TEST_F(ClearPlanTest, SymbolicLinksAreNotClearTargets) {
 }
 
 }  // namespace
+}  // namespace developerRecordsTest
 }  // namespace vantry

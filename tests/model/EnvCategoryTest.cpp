@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace envCategoryTest {
 namespace {
 
 TEST(EnvCategoryTest, ClassifiesByTheFirstRuleThatApplies) {
@@ -116,4 +117,5 @@ TEST(EnvCategoryTest, UnreadableOrNonTextFilesAreSkipped) {
 }
 
 }  // namespace
+}  // namespace envCategoryTest
 }  // namespace vantry

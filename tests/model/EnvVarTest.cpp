@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace envVarTest {
 namespace {
 
 TEST(EnvVarTest, SecretNamesMatchAnywhereInAnyCase) {
@@ -52,4 +53,5 @@ TEST(EnvVarTest, AVolumeWithoutBlockersHasAnEmptyList) {
 }
 
 }  // namespace
+}  // namespace envVarTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace vantry {
+namespace identifiersTest {
 namespace {
 
 TEST(IdentifiersTest, EverySectionHasItsOwnTitleAndASymbol) {
@@ -71,4 +72,5 @@ TEST(IdentifiersTest, BuildPhaseHasFourIntegerRawValues) {
 }
 
 }  // namespace
+}  // namespace identifiersTest
 }  // namespace vantry

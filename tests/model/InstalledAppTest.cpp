@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace installedAppTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -89,4 +90,5 @@ TEST(InstalledAppTest, BrowsedByIdAndSearchKeys) {
 }
 
 }  // namespace
+}  // namespace installedAppTest
 }  // namespace vantry

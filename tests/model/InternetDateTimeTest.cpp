@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace internetDateTimeTest {
 namespace {
 
 using namespace std::chrono;
@@ -44,4 +45,5 @@ TEST(UUIDTextTest, ReadsTheFormItWritesInEitherCase) {
 }
 
 }  // namespace
+}  // namespace internetDateTimeTest
 }  // namespace vantry

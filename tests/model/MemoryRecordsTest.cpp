@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace memoryRecordsTest {
 namespace {
 
 TEST(MemoryRecordsTest, ApproximateMinutesWording) {
@@ -84,4 +85,5 @@ TEST(MemoryRecordsTest, TrendPointDecodingFailsOnMissingOrMistypedKeys) {
 }
 
 }  // namespace
+}  // namespace memoryRecordsTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <set>
 
 namespace vantry {
+namespace modesAndToastsTest {
 namespace {
 
 TEST(ModesTest, RawValuesAreExact) {
@@ -132,4 +133,5 @@ TEST_F(RestOfDayTest, FollowsTheCalendarsZoneAcrossMonthsAndClockChanges) {
 }
 
 }  // namespace
+}  // namespace modesAndToastsTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace pathTextTest {
 namespace {
 
 TEST(PathTextTest, TheExtensionIsReadFromTheLastComponentAlone) {
@@ -35,4 +36,5 @@ TEST(PackedTextsTest, TextsComeBackByPositionEmptyOnesIncluded) {
 }
 
 }  // namespace
+}  // namespace pathTextTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace residueAndFootprintTest {
 namespace {
 
 constexpr std::int64_t GB = 1'000'000'000;
@@ -112,4 +113,5 @@ TEST(AppFootprintTest, AttributedPathsCompareOverEveryField) {
 }
 
 }  // namespace
+}  // namespace residueAndFootprintTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace signerIdentityTest {
 namespace {
 
 using Trust = SignerIdentity::Trust;
@@ -163,4 +164,5 @@ TEST(SignerIdentityTest, EqualIdentitiesHashAlike) {
 }
 
 }  // namespace
+}  // namespace signerIdentityTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace textCaseTest {
 namespace {
 
 TEST(TextCaseTest, FoldsAsciiAndUnicodeAndKeepsStrayBytes) {
@@ -23,4 +24,5 @@ TEST(TextCaseTest, FoldsAsciiAndUnicodeAndKeepsStrayBytes) {
 }
 
 }  // namespace
+}  // namespace textCaseTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace textRunsTest {
 namespace {
 
 TEST(TextRunsTest, RunsOfCodePointsKeepTheirBytes) {
@@ -17,4 +18,5 @@ TEST(TextRunsTest, RunsOfCodePointsKeepTheirBytes) {
 }
 
 }  // namespace
+}  // namespace textRunsTest
 }  // namespace vantry

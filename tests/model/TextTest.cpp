@@ -7,6 +7,7 @@
 #include <string>
 
 namespace vantry {
+namespace textTest {
 namespace {
 
 using Views = std::vector<std::string_view>;
@@ -189,4 +190,5 @@ TEST(TextTest, TrimmingAndJoiningKeepTheMiddle) {
 }
 
 }  // namespace
+}  // namespace textTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace vantry {
+namespace appActivationTrackerTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -149,4 +150,5 @@ TEST(AppActivationTrackerTest, APidMapsToItsBundleOrDesktopApplication) {
 }
 
 }  // namespace
+}  // namespace appActivationTrackerTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace autopilotTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -142,4 +143,5 @@ TEST(AutopilotTest, TodaysSweepsDropEarlierDays) {
 }
 
 }  // namespace
+}  // namespace autopilotTest
 }  // namespace vantry

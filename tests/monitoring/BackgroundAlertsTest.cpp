@@ -9,6 +9,7 @@
 #include <atomic>
 
 namespace vantry {
+namespace backgroundAlertsTest {
 namespace {
 
 struct FakeNotifier final : UserNotifying {
@@ -160,4 +161,5 @@ TEST_F(MonitorsFixture, TurningBluetoothOffForgetsAnnouncedAccessories) {
 }
 
 }  // namespace
+}  // namespace backgroundAlertsTest
 }  // namespace vantry

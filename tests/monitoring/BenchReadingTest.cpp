@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace vantry {
+namespace benchReadingTest {
 namespace {
 
 struct NoUpdates final : SoftwareUpdateSource {
@@ -92,4 +93,5 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
 }
 
 }  // namespace
+}  // namespace benchReadingTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace consumerRankingTest {
 namespace {
 
 using test::proc;
@@ -107,4 +108,5 @@ TEST(ConsumerRankingTest, ItemsOfTheProcessStateUseThisUser) {
 }
 
 }  // namespace
+}  // namespace consumerRankingTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace consumerStripeTest {
 namespace {
 
 using namespace consumerstripetest;
@@ -228,4 +229,5 @@ TEST_F(Stripe, ANewOrderMovesTheRowWithASpringOrAtOnceUnderReduceMotion) {
 // Runs an animation to a quarter of its way, then to its end.
 
 }  // namespace
+}  // namespace consumerStripeTest
 }  // namespace vantry

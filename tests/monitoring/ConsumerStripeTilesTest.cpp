@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace consumerStripeTilesTest {
 namespace {
 
 using namespace consumerstripetest;
@@ -181,4 +182,5 @@ TEST_F(Stripe, ARubberBandOverTheRowSelectsTheTilesItMeets) {
 }
 
 }  // namespace
+}  // namespace consumerStripeTilesTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace coordinatorMemoryTest {
 namespace {
 
 using namespace coordinatortest;
@@ -150,4 +151,5 @@ TEST_F(CoordinatorFixture, TheRestartReceiptIsDecidedOnceAfterTheFirstMemoryRead
 }
 
 }  // namespace
+}  // namespace coordinatorMemoryTest
 }  // namespace vantry

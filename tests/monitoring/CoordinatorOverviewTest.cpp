@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace coordinatorOverviewTest {
 namespace {
 
 using namespace coordinatortest;
@@ -317,4 +318,5 @@ TEST_F(CoordinatorFixture, EachVitalsSampleIsScored) {
 }
 
 }  // namespace
+}  // namespace coordinatorOverviewTest
 }  // namespace vantry

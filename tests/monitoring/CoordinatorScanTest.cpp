@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace coordinatorScanTest {
 namespace {
 
 using namespace coordinatortest;
@@ -213,4 +214,5 @@ TEST_F(CoordinatorFixture, SensorsTickSetsTheBuildPhaseUnlessTheDemoRuns) {
 }
 
 }  // namespace
+}  // namespace coordinatorScanTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diagnoseServiceTest {
 namespace {
 
 struct PhaseLog final : AutopilotAccess {
@@ -64,4 +65,5 @@ TEST(DiagnoseServiceTest, DemoWalksThroughThePhasesAndStopCancelsIt) {
 }
 
 }  // namespace
+}  // namespace diagnoseServiceTest
 }  // namespace vantry

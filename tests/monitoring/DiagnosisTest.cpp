@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace diagnosisTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -183,4 +184,5 @@ TEST(DiagnosisTest, WindowServerOrphansAndTheThreeMostSevere) {
 }
 
 }  // namespace
+}  // namespace diagnosisTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace memoryDiagnosisTextTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -104,4 +105,5 @@ TEST(MemoryDiagnosisTextTest, LuminanceAndToneColors) {
 }
 
 }  // namespace
+}  // namespace memoryDiagnosisTextTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <deque>
 
 namespace vantry {
+namespace memoryFlowsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -367,4 +368,5 @@ TEST(MemoryFlowsTest, ClosingSelectedItemsOutcomeTable) {
 }
 
 }  // namespace
+}  // namespace memoryFlowsTest
 }  // namespace vantry

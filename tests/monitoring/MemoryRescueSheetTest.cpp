@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace memoryRescueSheetTest {
 namespace {
 
 using test::findButton;
@@ -237,4 +238,5 @@ TEST_F(MemoryRescue, WithoutAScanThereIsNoHeaviestAppAndWithoutServicesClosingSt
 }
 
 }  // namespace
+}  // namespace memoryRescueSheetTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace memorySamplerTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -160,4 +161,5 @@ TEST(MemorySamplerTest, CountersFromARecordedTreeAndFromNothing) {
 }
 
 }  // namespace
+}  // namespace memorySamplerTest
 }  // namespace vantry

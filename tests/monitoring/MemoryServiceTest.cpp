@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace memoryServiceTest {
 namespace {
 
 using test::proc;
@@ -317,4 +318,5 @@ TEST_F(MemoryServiceFixture, PlanThenCloseSelectedUsesThePlansStartTimes) {
 }
 
 }  // namespace
+}  // namespace memoryServiceTest
 }  // namespace vantry

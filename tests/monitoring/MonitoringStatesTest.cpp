@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace monitoringStatesTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -220,4 +221,5 @@ TEST(VitalsStateTest, AnUnchangedSampleNotifiesNobody) {
 }
 
 }  // namespace
+}  // namespace monitoringStatesTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace monitoringTicksTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -74,4 +75,5 @@ TEST(MonitoringTicksTest, RankingsFromASnapshot) {
 }
 
 }  // namespace
+}  // namespace monitoringTicksTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace orphanDetectorTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -109,4 +110,5 @@ TEST(OrphanDetectorTest, APidTakenOverByAnotherProcessIsNeitherReportedNorKept) 
 }
 
 }  // namespace
+}  // namespace orphanDetectorTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace overviewReadingsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -97,4 +98,5 @@ TEST(OverviewReadingsTest, AwakeHistoryAtMostEveryFiveMinutes) {
 }
 
 }  // namespace
+}  // namespace overviewReadingsTest
 }  // namespace vantry

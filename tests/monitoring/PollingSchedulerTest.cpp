@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace vantry {
+namespace pollingSchedulerTest {
 namespace {
 
 using test::FakeSchedulerTimers;
@@ -195,4 +196,5 @@ TEST(EventLoopTimersTest, RepeatingAndOneShotTimersRunOnTheEventLoop) {
 }
 
 }  // namespace
+}  // namespace pollingSchedulerTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace restartReceiptTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -36,4 +37,5 @@ TEST(RestartReceiptTest, OnlyAfterARestartWithinHalfAnHour) {
 }
 
 }  // namespace
+}  // namespace restartReceiptTest
 }  // namespace vantry

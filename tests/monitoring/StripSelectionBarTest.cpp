@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace stripSelectionBarTest {
 namespace {
 
 using namespace consumerstripetest;
@@ -179,4 +180,5 @@ TEST(StripFaceLook, OffIsClearOnIsTintedOrPrimary) {
 }
 
 }  // namespace
+}  // namespace stripSelectionBarTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace stripSelectionStateTest {
 namespace {
 
 AppTile tile(std::string id) {
@@ -104,9 +105,11 @@ TEST_F(StripSelection, EqualWritesNotifyNothing) {
 }
 
 }  // namespace
+}  // namespace stripSelectionStateTest
 }  // namespace vantry
 
 namespace vantry {
+namespace stripSelectionStateTest {
 namespace {
 
 // The freeze after a press on a tile: it holds while the pointer rests on the
@@ -159,4 +162,5 @@ TEST(StripSelectionHold, APressOnATileHoldsTheOrderUntilThePointerLeaves) {
 }
 
 }  // namespace
+}  // namespace stripSelectionStateTest
 }  // namespace vantry

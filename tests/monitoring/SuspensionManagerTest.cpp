@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace vantry {
+namespace suspensionManagerTest {
 namespace {
 
 using test::SleepingChild;
@@ -388,4 +389,5 @@ TEST_F(SuspensionManagerTest, AFileThatCannotBeReadIsMovedAsideBeforeAnythingOve
 }
 
 }  // namespace
+}  // namespace suspensionManagerTest
 }  // namespace vantry

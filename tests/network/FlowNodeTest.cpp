@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace flowNodeTest {
 namespace {
 
 AppBandwidth appWithPids(std::string id, std::string name, std::vector<std::int32_t> pids,
@@ -132,4 +133,5 @@ TEST(FlowNodeTest, FindNodeWalksDepthFirstInPreOrder) {
 }
 
 }  // namespace
+}  // namespace flowNodeTest
 }  // namespace vantry

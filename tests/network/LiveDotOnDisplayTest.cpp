@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace vantry {
+namespace liveDotOnDisplayTest {
 namespace {
 
 // Counts the paint events a widget receives and keeps the rectangles asked for.
@@ -217,4 +218,5 @@ TEST(LiveDotOnDisplay, UnderAGraphicsEffectTheBeatKeepsItsPace) {
 }
 
 }  // namespace
+}  // namespace liveDotOnDisplayTest
 }  // namespace vantry

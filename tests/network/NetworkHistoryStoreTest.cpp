@@ -12,6 +12,7 @@
 #include <thread>
 
 namespace vantry {
+namespace networkHistoryStoreTest {
 namespace {
 
 using namespace std::chrono;
@@ -350,4 +351,5 @@ TEST_F(NetworkHistoryStoreTest, SavesComeAtMostEvery120SecondsAndFlushWritesOnly
 }
 
 }  // namespace
+}  // namespace networkHistoryStoreTest
 }  // namespace vantry

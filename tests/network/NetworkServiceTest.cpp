@@ -22,6 +22,7 @@
 #include <thread>
 
 namespace vantry {
+namespace networkServiceTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -309,4 +310,5 @@ TEST(NetworkServiceTest, RefusedOrFailedClosesSayTheProcessStillRuns) {
 }
 
 }  // namespace
+}  // namespace networkServiceTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include "ui/views/KitColor.h"
 
 namespace vantry {
+namespace networkTablesTest {
 namespace {
 
 using namespace networkviewstest;
@@ -215,4 +216,5 @@ TEST(TrafficColorTest, ThePaletteByIndex) {
 }
 
 }  // namespace
+}  // namespace networkTablesTest
 }  // namespace vantry

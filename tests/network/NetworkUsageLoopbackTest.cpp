@@ -25,6 +25,7 @@
 extern char** environ;
 
 namespace vantry {
+namespace networkUsageLoopbackTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -117,4 +118,5 @@ TEST(NetworkUsageLoopbackTest, ADownloadStartedSinceTheScanIsCurlsAndItsHistoryA
 }
 
 }  // namespace
+}  // namespace networkUsageLoopbackTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <map>
 
 namespace vantry {
+namespace networkUsageScannerTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -158,4 +159,5 @@ TEST(NetworkUsageScannerTest, WithoutALiveSourceNettopIsReadAndItsAbsenceMeasure
 }
 
 }  // namespace
+}  // namespace networkUsageScannerTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "NetworkViewsFixture.h"
 
 namespace vantry {
+namespace networkViewsTest {
 namespace {
 
 using namespace networkviewstest;
@@ -301,4 +302,5 @@ TEST(TrafficDetailPanelTest, AQuitConfirmedAfterTheNodeWentAwayDoesNothing) {
 }
 
 }  // namespace
+}  // namespace networkViewsTest
 }  // namespace vantry

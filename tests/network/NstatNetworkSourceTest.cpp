@@ -16,6 +16,7 @@
 #include <thread>
 
 namespace vantry {
+namespace nstatNetworkSourceTest {
 namespace {
 
 using test::diagSocket;
@@ -482,4 +483,5 @@ TEST(NstatNetworkSourceTest, InAQuietNamespaceBytesShowWithoutADumpAndANewConnec
 }
 
 }  // namespace
+}  // namespace nstatNetworkSourceTest
 }  // namespace vantry

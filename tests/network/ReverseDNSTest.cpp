@@ -9,6 +9,7 @@
 #include <thread>
 
 namespace vantry {
+namespace reverseDNSTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -118,4 +119,5 @@ TEST(ReverseDNSTest, AResolverGoneBeforeItsLookupsEndLeavesThemToFinish) {
 }
 
 }  // namespace
+}  // namespace reverseDNSTest
 }  // namespace vantry

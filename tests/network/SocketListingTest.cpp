@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace socketListingTest {
 namespace {
 
 std::string recorded(const std::string& name) {
@@ -516,4 +517,5 @@ TEST(SocketListingTest, TheHelperListingStandsForTheTcpTablesOnlyWhenItHasTwoSec
 }
 
 }  // namespace
+}  // namespace socketListingTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace trafficChartAndTextsTest {
 namespace {
 
 AppBandwidth rate(std::string id, double down, double up = 0) {
@@ -169,4 +170,5 @@ TEST(SocketGroupsTest, ListenersSplitByTheDeveloperRuleAndConnectionsSortByName)
 }
 
 }  // namespace
+}  // namespace trafficChartAndTextsTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <tuple>
 
 namespace vantry {
+namespace unixSocketListerTest {
 namespace {
 
 TEST(UnixSocketListerTest, OnePathEachFromTheFirstProcessSortedByPath) {
@@ -128,4 +129,5 @@ TEST(UnixSocketTable, FindsASocketListeningHere) {
 }
 
 }  // namespace
+}  // namespace unixSocketListerTest
 }  // namespace vantry

@@ -26,6 +26,7 @@
 #include <mutex>
 
 namespace vantry {
+namespace leftoversJourneyTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -245,4 +246,5 @@ TEST_F(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndAR
 }
 
 }  // namespace
+}  // namespace leftoversJourneyTest
 }  // namespace vantry

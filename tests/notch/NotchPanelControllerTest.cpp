@@ -11,6 +11,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace notchPanelControllerTest {
 namespace {
 
 using test::notchItem;
@@ -390,6 +391,7 @@ TEST_F(NotchPanelControllerTest, CallbacksOutliveTheControllerHarmlessly) {
 }
 
 }  // namespace
+}  // namespace notchPanelControllerTest
 }  // namespace vantry
 
 #include "notch/services/NotchSessionWatch.h"
@@ -398,6 +400,7 @@ TEST_F(NotchPanelControllerTest, CallbacksOutliveTheControllerHarmlessly) {
 #include <QSignalSpy>
 
 namespace vantry {
+namespace notchPanelControllerTest {
 namespace {
 
 // Sleep and a locked session reach the panel through the hold interruptions,
@@ -412,4 +415,5 @@ TEST(NotchSessionWatchTest, SleepAndLockWithdraw) {
 }
 
 }  // namespace
+}  // namespace notchPanelControllerTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace notchValuesTest {
 namespace {
 
 using test::notchItem;
@@ -247,4 +248,5 @@ TEST(NotchEngagementTest, LatchesOnlyWhenItMay) {
 }
 
 }  // namespace
+}  // namespace notchValuesTest
 }  // namespace vantry

@@ -27,6 +27,7 @@
 using namespace std::chrono_literals;
 
 namespace vantry {
+namespace notchViewsTest {
 namespace {
 
 using test::notchItem;
@@ -473,9 +474,11 @@ TEST_F(NotchAnnouncementViewTest, IconDataIsSeededOnlyWhereNothingIsKnown) {
 }
 
 }  // namespace
+}  // namespace notchViewsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace notchViewsTest {
 namespace {
 
 using NotchPanelWindowTest = NotchViews;
@@ -526,9 +529,11 @@ TEST_F(NotchPanelWindowTest, TheSchemeFollowsTheSettingAndAnotherLanguageStartsO
 }
 
 }  // namespace
+}  // namespace notchViewsTest
 }  // namespace vantry
 
 namespace vantry {
+namespace notchViewsTest {
 namespace {
 
 using NotchDismissTest = NotchViews;
@@ -573,4 +578,5 @@ TEST_F(NotchAnnouncementViewTest, BeforeArrivalTheCardIsTheHousingsSize) {
 }
 
 }  // namespace
+}  // namespace notchViewsTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace awakeSheetTest {
 namespace {
 
 using namespace metricsheettest;
@@ -97,4 +98,5 @@ TEST(AwakeSheet, TheLongestHolderCanBeQuitOnlyWhenItIsTheUsersOwn) {
 }
 
 }  // namespace
+}  // namespace awakeSheetTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace backupReadingTest {
 namespace {
 
 using namespace std::chrono;
@@ -70,4 +71,5 @@ TEST(BackupReadingTest, DejaDupThenTimeMachineThenNothing) {
 }
 
 }  // namespace
+}  // namespace backupReadingTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace backupSheetTest {
 namespace {
 
 using namespace metricsheettest;
@@ -80,4 +81,5 @@ TEST(BackupSheet, ProgressChartAndWhatCanBeOpened) {
 }
 
 }  // namespace
+}  // namespace backupSheetTest
 }  // namespace vantry

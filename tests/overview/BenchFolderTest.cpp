@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace benchFolderTest {
 namespace {
 
 using std::chrono::hours;
@@ -71,4 +72,5 @@ TEST(BenchFolderTest, MissingIsEmptyUnlistedOrOutOfTimeIsNothing) {
 }
 
 }  // namespace
+}  // namespace benchFolderTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace benchReadingTest {
 namespace {
 
 constexpr std::int64_t kGiB = 1'073'741'824;
@@ -70,4 +71,5 @@ TEST(BenchReading, DownloadsOldAndRecent) {
 }
 
 }  // namespace
+}  // namespace benchReadingTest
 }  // namespace vantry

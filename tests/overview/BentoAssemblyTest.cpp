@@ -6,6 +6,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace bentoAssemblyTest {
 namespace {
 
 using namespace std::chrono;
@@ -181,4 +182,5 @@ TEST_F(AssemblyTest, QuitTargetsComeFromTheScanWithTheirStartTimes) {
 }
 
 }  // namespace
+}  // namespace bentoAssemblyTest
 }  // namespace vantry

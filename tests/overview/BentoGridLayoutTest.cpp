@@ -9,6 +9,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace bentoGridLayoutTest {
 namespace {
 
 using W = BentoWidget;
@@ -150,4 +151,5 @@ TEST(BentoArrangingTest, AMenuOpensThePageOfItsDomain) {
 }
 
 }  // namespace
+}  // namespace bentoGridLayoutTest
 }  // namespace vantry

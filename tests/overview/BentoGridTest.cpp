@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace bentoGridTest {
 namespace {
 
 using enum WidgetSize;
@@ -111,4 +112,5 @@ TEST(BentoPacking, BoardUsesAllowedStoredSizes) {
 }
 
 }  // namespace
+}  // namespace bentoGridTest
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace vantry {
+namespace bentoGripOnDisplayTest {
 namespace {
 
 using W = BentoWidget;
@@ -84,4 +85,5 @@ TEST(BentoGripOnDisplay, DISABLED_OneDragOf260PixelsStepsTheCardsSize) {
 }
 
 }  // namespace
+}  // namespace bentoGripOnDisplayTest
 }  // namespace vantry

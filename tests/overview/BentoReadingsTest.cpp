@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace bentoReadingsTest {
 namespace {
 
 using namespace std::chrono;
@@ -445,4 +446,5 @@ TEST(BentoUnavailable, LinesForEveryWidget) {
 }
 
 }  // namespace
+}  // namespace bentoReadingsTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace bentoSectionBackTest {
 namespace {
 
 using namespace bentosectiontest;
@@ -86,4 +87,5 @@ TEST_F(BentoSectionTest, ABackTurnsInWithItsSpringAndAtOnceUnderReduceMotion) {
 }
 
 }  // namespace
+}  // namespace bentoSectionBackTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace bentoSectionDragTest {
 namespace {
 
 using namespace bentosectiontest;
@@ -170,4 +171,5 @@ TEST_F(BentoSectionTest, TheGripStepsTheSizeBy56WithHysteresis) {
 }
 
 }  // namespace
+}  // namespace bentoSectionDragTest
 }  // namespace vantry

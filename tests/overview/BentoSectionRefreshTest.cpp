@@ -15,6 +15,7 @@
 #include <map>
 
 namespace vantry {
+namespace bentoSectionRefreshTest {
 namespace {
 
 using namespace bentosectiontest;
@@ -145,4 +146,5 @@ TEST_F(BentoSectionTest, ANewReadingLaysOutNothingAndACardTakenOffDoes) {
 }
 
 }  // namespace
+}  // namespace bentoSectionRefreshTest
 }  // namespace vantry

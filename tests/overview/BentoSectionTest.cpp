@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace vantry {
+namespace bentoSectionTest {
 namespace {
 
 using namespace bentosectiontest;
@@ -181,4 +182,5 @@ TEST_F(BentoSectionTest, TheResetLinkShowsOnlyOnceTheBoardIsChanged) {
 // Every paint the board's widgets receive, with the part of the board each covers.
 
 }  // namespace
+}  // namespace bentoSectionTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace bentoSettlementTest {
 namespace {
 
 using W = BentoWidget;
@@ -114,4 +115,5 @@ TEST(BentoBoard, ReorderMovesBeforeOrAfter) {
 }
 
 }  // namespace
+}  // namespace bentoSettlementTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace vantry {
+namespace bentoWidgetTest {
 namespace {
 
 std::string names(const std::vector<WidgetSize>& sizes) {
@@ -117,4 +118,5 @@ TEST(BentoWidgetTest, CardDefaultsShowSpaceSleepAndSpeed) {
 }
 
 }  // namespace
+}  // namespace bentoWidgetTest
 }  // namespace vantry

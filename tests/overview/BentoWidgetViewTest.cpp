@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace bentoWidgetViewTest {
 namespace {
 
 using W = BentoWidget;
@@ -163,4 +164,5 @@ TEST(BentoWidgetBackTest, TabCyclesThroughTheControlsAndWrapsAtBothEnds) {
 }
 
 }  // namespace
+}  // namespace bentoWidgetViewTest
 }  // namespace vantry

@@ -29,6 +29,7 @@
 #include <string>
 
 namespace vantry {
+namespace cardSchemeFlipTest {
 namespace {
 
 using W = BentoWidget;
@@ -217,4 +218,5 @@ TEST_F(CardSchemeFlip, TheShimmerFollowsTheFlip) {
 }
 
 }  // namespace
+}  // namespace cardSchemeFlipTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 namespace vantry {
+namespace cardUnderRestingPointerTest {
 namespace {
 
 constexpr const char* kOnDisplay = "VANTRY_TEST_ON_DISPLAY";
@@ -136,4 +137,5 @@ TEST(CardUnderRestingPointerTest, ABodyChangedTwiceUnderThePointerShowsTheLastOn
 }
 
 }  // namespace
+}  // namespace cardUnderRestingPointerTest
 }  // namespace vantry

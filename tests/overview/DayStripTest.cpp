@@ -9,6 +9,7 @@
 #include <map>
 
 namespace vantry {
+namespace dayStripTest {
 namespace {
 
 using namespace std::chrono;
@@ -146,4 +147,5 @@ TEST_F(DayStripTest, HolderIdentityFallsBackToTheProcess) {
 }
 
 }  // namespace
+}  // namespace dayStripTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace doNotDisturbReaderTest {
 namespace {
 
 const std::vector<std::string> kBanners{"get", "org.gnome.desktop.notifications", "show-banners"};
@@ -91,4 +92,5 @@ TEST(DoNotDisturbReaderTest, FromThePortalTheNotificationServerAndGsettings) {
 }
 
 }  // namespace
+}  // namespace doNotDisturbReaderTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace focusAssertionsTest {
 namespace {
 
 std::string assertion(const std::string& id, const char* details = "{}") {
@@ -87,4 +88,5 @@ TEST(FocusAssertionsTest, TheFileItself) {
 }
 
 }  // namespace
+}  // namespace focusAssertionsTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace freeSpaceProjectionTest {
 namespace {
 
 using namespace std::chrono;
@@ -124,4 +125,5 @@ TEST(FreeSpaceProjectionTest, TheLineFit) {
 }
 
 }  // namespace
+}  // namespace freeSpaceProjectionTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace freedViewRowsTest {
 namespace {
 
 TEST(FreedViewRowsTest, ABlankValueIsAbsent) {
@@ -72,4 +73,5 @@ TEST(FreedViewRowsTest, ARowWithNoValueIsLeftOut) {
 }
 
 }  // namespace
+}  // namespace freedViewRowsTest
 }  // namespace vantry

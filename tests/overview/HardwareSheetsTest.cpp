@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace hardwareSheetsTest {
 namespace {
 
 using namespace metricsheettest;
@@ -135,4 +136,5 @@ TEST(BatterySheet, EveryBatteryItKnows) {
 }
 
 }  // namespace
+}  // namespace hardwareSheetsTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <functional>
 
 namespace vantry {
+namespace healthScoreButtonTest {
 namespace {
 
 VitalsSnapshot sample(int pressure, double diskUsed) {
@@ -146,4 +147,5 @@ TEST(HealthScoreButtonTest, ThePanelStaysOnTheScreenNearTheScore) {
 }
 
 }  // namespace
+}  // namespace healthScoreButtonTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace healthScoreTest {
 namespace {
 
 using enum HealthPenalty;
@@ -142,4 +143,5 @@ TEST(HealthScoreTest, ANonFiniteDiskReadingDoesNotBreakTheScore) {
 }
 
 }  // namespace
+}  // namespace healthScoreTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 namespace vantry {
+namespace machineProfileTest {
 namespace {
 
 // A laptop's /sys and /proc: a battery of its own, a mouse's battery, an
@@ -135,4 +136,5 @@ TEST(MacModelNameTest, InstallersOnThisComputer) {
 }
 
 }  // namespace
+}  // namespace machineProfileTest
 }  // namespace vantry

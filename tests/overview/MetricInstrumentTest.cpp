@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace vantry {
+namespace metricInstrumentTest {
 namespace {
 
 using MI = MetricInstrument;
@@ -134,4 +135,5 @@ TEST_F(InstrumentDrawing, StandingRaisesTheBarOfThePlace) {
 }
 
 }  // namespace
+}  // namespace metricInstrumentTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace metricSheetContentTest {
 namespace {
 
 using namespace metricsheettest;
@@ -130,4 +131,5 @@ TEST(MachineProfileSheet, AMachineWithoutFirmwareNames) {
 }
 
 }  // namespace
+}  // namespace metricSheetContentTest
 }  // namespace vantry

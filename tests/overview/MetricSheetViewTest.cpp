@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace metricSheetViewTest {
 namespace {
 
 // A window holding one sheet over states the test writes, with recording
@@ -265,4 +266,5 @@ TEST(MachineProfileSheetView, TheSerialNumberIsShownAndNeverLogged) {
 }
 
 }  // namespace
+}  // namespace metricSheetViewTest
 }  // namespace vantry

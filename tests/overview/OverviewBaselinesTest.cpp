@@ -10,6 +10,7 @@
 #include <thread>
 
 namespace vantry {
+namespace overviewBaselinesTest {
 namespace {
 
 using namespace std::chrono;
@@ -232,4 +233,5 @@ TEST_F(OverviewBaselinesTest, TodaysConcerns) {
 }
 
 }  // namespace
+}  // namespace overviewBaselinesTest
 }  // namespace vantry

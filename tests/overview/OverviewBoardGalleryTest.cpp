@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace vantry {
+namespace overviewBoardGalleryTest {
 namespace {
 
 TEST(OverviewBoardGalleryTest, TheRecordedBoardPacksWithoutOverlapInBothSchemes) {
@@ -47,4 +48,5 @@ TEST(OverviewBoardGalleryTest, TheRecordedBoardPacksWithoutOverlapInBothSchemes)
 }
 
 }  // namespace
+}  // namespace overviewBoardGalleryTest
 }  // namespace vantry

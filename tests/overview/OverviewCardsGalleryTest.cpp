@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace overviewCardsGalleryTest {
 namespace {
 
 const Screen& screen(const QString& name) {
@@ -88,4 +89,5 @@ TEST(OverviewCardsGalleryTest, TheBodiesPageShowsEveryArchetypeAtEverySizeItsWid
 }
 
 }  // namespace
+}  // namespace overviewCardsGalleryTest
 }  // namespace vantry

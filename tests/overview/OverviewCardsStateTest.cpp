@@ -10,6 +10,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace overviewCardsStateTest {
 namespace {
 
 using namespace std::chrono;
@@ -74,4 +75,5 @@ TEST_F(CardsStateTest, ChangedCardOrderAndHiddenSetSurviveARelaunch) {
 }
 
 }  // namespace
+}  // namespace overviewCardsStateTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace overviewRefreshTest {
 namespace {
 
 using namespace std::chrono;
@@ -298,4 +299,5 @@ TEST_F(RefreshTest, RowsTilesAndBoardShareOneValueOfEachLargerReading) {
 }
 
 }  // namespace
+}  // namespace overviewRefreshTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace overviewRowReadingsTest {
 namespace {
 
 using namespace std::chrono;
@@ -316,4 +317,5 @@ TEST(DevicesRow, OwnWarningLevelsCountAndOnlyFourRings) {
 }
 
 }  // namespace
+}  // namespace overviewRowReadingsTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace overviewStateTest {
 namespace {
 
 using namespace std::chrono;
@@ -125,4 +126,5 @@ TEST(OverviewStateTest, DerivedQueries) {
 }
 
 }  // namespace
+}  // namespace overviewStateTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace overviewTilesTest {
 namespace {
 
 using namespace std::chrono;
@@ -424,4 +425,5 @@ TEST(OverviewDayTiles, PermissionsCardNeedsFullDiskAccess) {
 }
 
 }  // namespace
+}  // namespace overviewTilesTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace overviewVerdictTest {
 namespace {
 
 using Task = OverviewVerdict::Task;
@@ -99,4 +100,5 @@ TEST(OverviewGreeting, DateLineInTheCalendarsZone) {
 }
 
 }  // namespace
+}  // namespace overviewVerdictTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace permissionsReadingTest {
 namespace {
 
 using Service = PermissionGrantService;
@@ -78,4 +79,5 @@ TEST(PermissionsReadingTest, TheOverviewStateStartsEmptyAndNotifiesOnAChange) {
 }
 
 }  // namespace
+}  // namespace permissionsReadingTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace resourceSheetsTest {
 namespace {
 
 using namespace metricsheettest;
@@ -202,4 +203,5 @@ TEST(StorageSheet, TheFourLargestThenFreeAndWhatCanBeFreed) {
 }
 
 }  // namespace
+}  // namespace resourceSheetsTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <limits>
 
 namespace vantry {
+namespace restartReadingsTest {
 namespace {
 
 using namespace std::chrono;
@@ -171,4 +172,5 @@ TEST_F(RestartReadingsTest, HeadlinesAndAdvice) {
 }
 
 }  // namespace
+}  // namespace restartReadingsTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace vantry {
+namespace sentenceReadingTest {
 namespace {
 
 constexpr const char* kPlace = "\uFFFC";
@@ -67,4 +68,5 @@ TEST(SentenceReadingTest, TheSentenceIsHeardWithNamesAndNeverNamesASubjectTwice)
 }
 
 }  // namespace
+}  // namespace sentenceReadingTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace softwareUpdateReadingTest {
 namespace {
 
 using namespace std::chrono;
@@ -222,4 +223,5 @@ TEST(LinuxSoftwareUpdatesTest, AptCacheStanzas) {
 }
 
 }  // namespace
+}  // namespace softwareUpdateReadingTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "WidgetBodiesFixture.h"
 
 namespace vantry {
+namespace widgetBodiesTest {
 namespace {
 
 // --- stat block
@@ -308,4 +309,5 @@ TEST_F(WidgetBodiesTest, AProposalsBleedingPictureLiesBehindAndMovesNothing) {
 }
 
 }  // namespace
+}  // namespace widgetBodiesTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "WidgetCardViewsFixture.h"
 
 namespace vantry {
+namespace widgetCardViewsTest {
 namespace {
 
 using namespace widgetcardviewstest;
@@ -379,4 +380,5 @@ TEST_F(WidgetSegmentsTest, EachSegmentIsReadWithItsLabelAndValue) {
 }
 
 }  // namespace
+}  // namespace widgetCardViewsTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <limits>
 
 namespace vantry {
+namespace widgetCardVocabularyTest {
 namespace {
 
 using test::kNaN;
@@ -240,4 +241,5 @@ TEST(ColorFromHexTest, LowTwentyFourBitsOfAHexNumberElseBlack) {
 }
 
 }  // namespace
+}  // namespace widgetCardVocabularyTest
 }  // namespace vantry

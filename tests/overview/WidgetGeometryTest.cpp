@@ -13,6 +13,7 @@
 #include <numeric>
 
 namespace vantry {
+namespace widgetGeometryTest {
 namespace {
 
 using test::kNaN;
@@ -234,4 +235,5 @@ TEST(WidgetBonesLayoutTest, OnlyTheWidthClassChangesASkeleton) {
 }
 
 }  // namespace
+}  // namespace widgetGeometryTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "WidgetCardViewsFixture.h"
 
 namespace vantry {
+namespace widgetProposalActionTest {
 namespace {
 
 using namespace widgetcardviewstest;
@@ -158,4 +159,5 @@ TEST_F(WidgetProposalActionTest, UnderReduceMotionNoFillIsDrawnButTheHoldStillCo
 }
 
 }  // namespace
+}  // namespace widgetProposalActionTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "WidgetBodiesFixture.h"
 
 namespace vantry {
+namespace widgetRosterBodiesTest {
 namespace {
 
 // --- almanac
@@ -331,4 +332,5 @@ TEST_F(WidgetBodiesTest, AListWritesItsCountWithoutGroupingAndPicturesOnlySymbol
 }
 
 }  // namespace
+}  // namespace widgetRosterBodiesTest
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "WidgetBodiesFixture.h"
 
 namespace vantry {
+namespace widgetSentenceBodiesTest {
 namespace {
 
 // --- sentence
@@ -319,4 +320,5 @@ TEST_F(WidgetBodiesTest, WidgetArtworkFillsItsSquareAndAMissingRememberedIconTak
 }
 
 }  // namespace
+}  // namespace widgetSentenceBodiesTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace appLoginItemTest {
 namespace {
 
 using test::TempFolder;
@@ -122,4 +123,5 @@ TEST(AppLoginItemTest, AFolderThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
+}  // namespace appLoginItemTest
 }  // namespace vantry

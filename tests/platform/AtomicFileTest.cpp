@@ -10,6 +10,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace atomicFileTest {
 namespace {
 
 TEST(AtomicFileTest, WritesWholeContentsWithPrivateModeAndLeavesNoTemporaryFile) {
@@ -122,4 +123,5 @@ TEST(AtomicFileTest, OnlyAStoresOwnLeftoverTemporaryFilesAreRemoved) {
 }
 
 }  // namespace
+}  // namespace atomicFileTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace autostartEntriesTest {
 namespace {
 
 using test::TempFolder;
@@ -83,4 +84,5 @@ TEST_F(AutostartEntriesTest, MissingFoldersGiveNothing) {
 }
 
 }  // namespace
+}  // namespace autostartEntriesTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace commandResolutionTest {
 namespace {
 
 struct CommandResolutionTest : ::testing::Test {
@@ -119,4 +120,5 @@ TEST_F(CommandResolutionTest, AProgramByPathThatIsNotThereIsAbsentAndNeverStarte
 }
 
 }  // namespace
+}  // namespace commandResolutionTest
 }  // namespace vantry

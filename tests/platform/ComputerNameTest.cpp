@@ -7,6 +7,7 @@
 #include <string>
 
 namespace vantry {
+namespace computerNameTest {
 namespace {
 
 TEST(ShellAssignmentValue, UnquotesTheWaySystemdWritesAndReads) {
@@ -71,4 +72,5 @@ TEST(ComputerName, FallsBackToTheHostNameThenToNothing) {
 }
 
 }  // namespace
+}  // namespace computerNameTest
 }  // namespace vantry

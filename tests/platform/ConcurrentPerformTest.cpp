@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace vantry {
+namespace concurrentPerformTest {
 namespace {
 
 // A process confined to a few cores (taskset, a cpuset) sizes its pools by
@@ -84,4 +85,5 @@ TEST(ConcurrentPerformTest, ASortOnTheCoresSortsTheWhole) {
 }
 
 }  // namespace
+}  // namespace concurrentPerformTest
 }  // namespace vantry

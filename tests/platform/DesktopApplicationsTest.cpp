@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace desktopApplicationsTest {
 namespace {
 
 using test::TempFolder;
@@ -93,4 +94,5 @@ TEST_F(DesktopApplicationsTest, TheWorkspaceAnswersForRealFiles) {
 }
 
 }  // namespace
+}  // namespace desktopApplicationsTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace desktopEntryFieldsTest {
 namespace {
 
 using test::ScopedEnv;
@@ -99,4 +100,5 @@ TEST(DesktopEntryFieldsTest, TheEnvironmentsFoldersGainTheExportsItLacks) {
 }
 
 }  // namespace
+}  // namespace desktopEntryFieldsTest
 }  // namespace vantry

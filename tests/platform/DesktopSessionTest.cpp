@@ -21,6 +21,7 @@
 #include <cstring>
 
 namespace vantry {
+namespace desktopSessionTest {
 namespace {
 
 // A Unix stream socket this process listens on ("@name" for the abstract
@@ -278,4 +279,5 @@ TEST(DesktopSession, TheDisplaysShellIsFoundThroughTheServersOwnRecords) {
 }
 
 }  // namespace
+}  // namespace desktopSessionTest
 }  // namespace vantry

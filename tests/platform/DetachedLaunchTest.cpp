@@ -11,6 +11,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace detachedLaunchTest {
 namespace {
 
 pid_t parentOf(pid_t pid) {
@@ -65,4 +66,5 @@ TEST(DetachedLaunchTest, WhatCannotStartSaysWhy) {
 }
 
 }  // namespace
+}  // namespace detachedLaunchTest
 }  // namespace vantry

@@ -9,7 +9,8 @@
 
 #include <unistd.h>
 
-using namespace vantry;
+namespace vantry {
+namespace fileStatusTest {
 
 TEST(FileStatusTest, AnEpochBirthTimeIsNoBirthTime) {
     struct Case {
@@ -44,3 +45,6 @@ TEST(FileStatusTest, ANewFileIsNeverSaidToBeBornAtTheEpoch) {
         EXPECT_GT(status->created->time_since_epoch().count(), 0);
     }
 }
+
+}  // namespace fileStatusTest
+}  // namespace vantry

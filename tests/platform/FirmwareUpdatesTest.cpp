@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace firmwareUpdatesTest {
 namespace {
 
 QVariantMap device(const char* id, const char* name, qulonglong flags) {
@@ -79,4 +80,5 @@ TEST(FirmwareUpdatesTest, TheNewestReleaseOfEachUpdatableDevice) {
 }
 
 }  // namespace
+}  // namespace firmwareUpdatesTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace folderNamesTest {
 namespace {
 
 using test::TempFolder;
@@ -24,4 +25,5 @@ TEST(FolderNamesTest, EntriesComeInByteOrderWithoutTheDotsAndAMissingFolderHasNo
 }
 
 }  // namespace
+}  // namespace folderNamesTest
 }  // namespace vantry

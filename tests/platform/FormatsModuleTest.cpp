@@ -20,6 +20,7 @@
 #include <string>
 
 namespace vantry {
+namespace formatsModuleTest {
 namespace {
 
 // Whether a library whose file name begins with `name` is mapped into this process.
@@ -142,4 +143,5 @@ TEST_F(FormatsModuleTest, AModuleOfAnotherVersionIsRefused) {
 }
 
 }  // namespace
+}  // namespace formatsModuleTest
 }  // namespace vantry

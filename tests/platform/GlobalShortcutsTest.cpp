@@ -20,6 +20,7 @@
 #include <set>
 
 namespace vantry {
+namespace globalShortcutsTest {
 namespace {
 
 QKeySequence keys(const char* portable) { return QKeySequence::fromString(portable, QKeySequence::PortableText); }
@@ -405,4 +406,5 @@ TEST(PortalGlobalShortcutsTest, ABusWithoutThePortalDoesNotOfferIt) {
 }
 
 }  // namespace
+}  // namespace globalShortcutsTest
 }  // namespace vantry

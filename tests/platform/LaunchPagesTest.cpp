@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace vantry {
+namespace launchPagesTest {
 namespace {
 
 // One smaps entry with the fields the reader looks at.
@@ -232,4 +233,5 @@ TEST(LaunchPages, WrittenAndSharedMemoryKeepsItsContents) {
 }
 
 }  // namespace
+}  // namespace launchPagesTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace listeningSocketsTest {
 namespace {
 
 struct Descriptor {
@@ -236,4 +237,5 @@ TEST(ListeningSocketsTest, ListenersAndConnectionsOpenedOrClosedBetweenReadingsS
 }
 
 }  // namespace
+}  // namespace listeningSocketsTest
 }  // namespace vantry

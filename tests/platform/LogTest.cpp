@@ -12,6 +12,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace logTest {
 namespace {
 
 TEST(LogTest, PrivateValuesAreRedactedAndPublicOnesKept) {
@@ -102,4 +103,5 @@ TEST(LogTest, APipeInPlaceOfTheStoredFileIsKeptAsideNotWrittenTo) {
 }
 
 }  // namespace
+}  // namespace logTest
 }  // namespace vantry

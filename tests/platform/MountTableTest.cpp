@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace mountTableTest {
 namespace {
 
 const std::string kLaptop = std::string(VANTRY_TEST_DATA_DIR) + "/platform/mountinfo-laptop";
@@ -48,4 +49,5 @@ TEST(MountTableTest, ParseKeepsBackslashesThatAreNoEscape) {
 }
 
 }  // namespace
+}  // namespace mountTableTest
 }  // namespace vantry

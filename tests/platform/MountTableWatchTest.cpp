@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace mountTableWatchTest {
 namespace {
 
 bool wakes(const MountTableWatch& watch, int timeoutMs) {
@@ -42,4 +43,5 @@ TEST(MountTableWatch, WithoutATableItNeverWakes) {
 }
 
 }  // namespace
+}  // namespace mountTableWatchTest
 }  // namespace vantry

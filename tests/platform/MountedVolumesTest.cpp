@@ -7,6 +7,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace mountedVolumesTest {
 namespace {
 
 // A recorded machine: an NVMe disk with an encrypted /home, a SATA disk, two
@@ -162,4 +163,5 @@ TEST(MountedVolumesLiveTest, ReadsThisMachine) {
 }
 
 }  // namespace
+}  // namespace mountedVolumesTest
 }  // namespace vantry

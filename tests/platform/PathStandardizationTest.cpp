@@ -8,6 +8,7 @@
 #include <cerrno>
 
 namespace vantry {
+namespace pathStandardizationTest {
 namespace {
 
 TEST(PathStandardizationTest, OneLexicalFormForEveryCaller) {
@@ -82,4 +83,5 @@ TEST(MountTableIdTest, EachEntryCarriesItsMountId) {
 }
 
 }  // namespace
+}  // namespace pathStandardizationTest
 }  // namespace vantry

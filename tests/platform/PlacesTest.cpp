@@ -12,6 +12,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace placesTest {
 namespace {
 
 using test::TempFolder;
@@ -283,4 +284,5 @@ TEST(PlacesMountTest, ADiskMountedLaterIsSeenOnTheNextRead) {
 }
 
 }  // namespace
+}  // namespace placesTest
 }  // namespace vantry

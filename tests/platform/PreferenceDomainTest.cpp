@@ -14,6 +14,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace preferenceDomainTest {
 namespace {
 
 using test::entriesStartingWith;
@@ -192,4 +193,5 @@ TEST_F(PreferenceDomainTest, ABatchWritesOnceWhenItCloses) {
 }
 
 }  // namespace
+}  // namespace preferenceDomainTest
 }  // namespace vantry

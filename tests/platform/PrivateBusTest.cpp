@@ -7,6 +7,7 @@
 #include <string>
 
 namespace vantry {
+namespace privateBusTest {
 namespace {
 
 // The socket file a bus address names ("unix:path=/tmp/dbus-…,guid=…").
@@ -33,4 +34,5 @@ TEST(PrivateBus, LeavesNoSocketBehind) {
 }
 
 }  // namespace
+}  // namespace privateBusTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace vantry {
+namespace processControlTest {
 namespace {
 
 // A child that sleeps in its own process group until it is signalled.
@@ -216,4 +217,5 @@ TEST(ProcessControlTest, AnExitDescriptorBecomesReadableWhenItsProcessEnds) {
 }
 
 }  // namespace
+}  // namespace processControlTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace vantry {
+namespace processMemoryTest {
 namespace {
 
 std::size_t residentBytes() {
@@ -89,4 +90,5 @@ TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
 }
 
 }  // namespace
+}  // namespace processMemoryTest
 }  // namespace vantry

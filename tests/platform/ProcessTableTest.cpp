@@ -12,6 +12,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace processTableTest {
 namespace {
 
 const std::string kTree = std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic";
@@ -219,4 +220,5 @@ TEST(ProcessTableTest, AProcessGoneBeforeItsReadGivesNoRecordAndHoldsNothing) {
 }
 
 }  // namespace
+}  // namespace processTableTest
 }  // namespace vantry

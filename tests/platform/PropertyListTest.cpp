@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace propertyListTest {
 namespace {
 
 using namespace std::chrono;
@@ -84,9 +85,11 @@ TEST(PropertyListTest, FileWriteIsAtomicAndReadable) {
 }
 
 }  // namespace
+}  // namespace propertyListTest
 }  // namespace vantry
 
 namespace vantry {
+namespace propertyListTest {
 namespace {
 
 // A binary property list of `levels` arrays, each holding the next, the
@@ -147,4 +150,5 @@ TEST(PropertyListNesting, OrdinaryNestingParsesAndCraftedDepthIsRefusedWithoutAC
 }
 
 }  // namespace
+}  // namespace propertyListTest
 }  // namespace vantry

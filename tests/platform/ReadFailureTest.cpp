@@ -10,6 +10,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace readFailureTest {
 namespace {
 
 std::string me() {
@@ -65,4 +66,5 @@ TEST(ReadFailureTest, TheOwnerIsReadOnlyWhenItIsNotTheReader) {
 }
 
 }  // namespace
+}  // namespace readFailureTest
 }  // namespace vantry

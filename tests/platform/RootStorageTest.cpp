@@ -6,6 +6,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace rootStorageTest {
 namespace {
 
 using test::TempFolder;
@@ -74,4 +75,5 @@ TEST(RootStorageTest, TheDeviceChainUnderTheRootFileSystem) {
 }
 
 }  // namespace
+}  // namespace rootStorageTest
 }  // namespace vantry

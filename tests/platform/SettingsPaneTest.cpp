@@ -15,6 +15,7 @@
 #include <thread>
 
 namespace vantry {
+namespace settingsPaneTest {
 namespace {
 
 using test::ScopedEnv;
@@ -247,4 +248,5 @@ TEST(SettingsPaneTest, TheLiveOpenerRunsTheDesktopsProgram) {
 }
 
 }  // namespace
+}  // namespace settingsPaneTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace socketDiagTest {
 namespace {
 
 // Netlink messages built the way the kernel frames them.
@@ -466,4 +467,5 @@ TEST(SocketDiagTest, ADumpOfListenersAloneHoldsNoConnection) {
 }
 
 }  // namespace
+}  // namespace socketDiagTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace storeFileTest {
 namespace {
 
 bool logged(std::string_view category, std::string_view text) {
@@ -83,4 +84,5 @@ TEST(StoreFileTest, WhenKeepingAsideFailsTheStoreKeepsOffItsFile) {
 }
 
 }  // namespace
+}  // namespace storeFileTest
 }  // namespace vantry

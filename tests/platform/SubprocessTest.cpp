@@ -15,6 +15,7 @@
 #include <thread>
 
 namespace vantry {
+namespace subprocessTest {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -167,9 +168,11 @@ TEST(SubprocessTest, MergedStreamsKeepTheOrderTheChildWroteThem) {
 }
 
 }  // namespace
+}  // namespace subprocessTest
 }  // namespace vantry
 
 namespace vantry {
+namespace subprocessTest {
 namespace {
 
 // What a quit does to the tools in flight, as an exit code: 0 when all is as
@@ -245,4 +248,5 @@ TEST(SubprocessQuitTest, AtQuitEveryToolInFlightEndsAndNoneStarts) {
 }
 
 }  // namespace
+}  // namespace subprocessTest
 }  // namespace vantry

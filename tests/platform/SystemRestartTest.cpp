@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace systemRestartTest {
 namespace {
 
 // org.freedesktop.login1.Manager's Reboot: noted, then answered with success or an error.
@@ -86,4 +87,5 @@ TEST(LogindRestartTest, RebootIsAskedInteractivelyAndItsRefusalsAreTold) {
 }
 
 }  // namespace
+}  // namespace systemRestartTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 namespace vantry {
+namespace systemRootTest {
 namespace {
 
 using test::ScopedEnv;
@@ -61,4 +62,5 @@ TEST(OwnFoldersTest, FoldersFollowXdgAndArePrivate) {
 }
 
 }  // namespace
+}  // namespace systemRootTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace systemdUnitFilesTest {
 namespace {
 
 using test::ScopedSystemRoot;
@@ -71,4 +72,5 @@ TEST(SystemdUnitFilesTest, StatesThatStartTheUnit) {
 }
 
 }  // namespace
+}  // namespace systemdUnitFilesTest
 }  // namespace vantry

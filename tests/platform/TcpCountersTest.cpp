@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace vantry {
+namespace tcpCountersTest {
 namespace {
 
 // Recorded from this machine's /proc/net/snmp (Ip and Icmp lines shortened).
@@ -72,4 +73,5 @@ TEST(TcpCountersTest, ALoopbackConnectionRaisesBothOpensOfThisNamespace) {
 }
 
 }  // namespace
+}  // namespace tcpCountersTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace trashTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -221,4 +222,5 @@ TEST(TrashTest, AHomeBelowAFolderThatMayOnlyBePassedKeepsItsTrash) {
 }
 
 }  // namespace
+}  // namespace trashTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace userIdleTimeTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -19,4 +20,5 @@ TEST(UserIdleTimeTest, IdleSecondsFromTheSessionHints) {
 }
 
 }  // namespace
+}  // namespace userIdleTimeTest
 }  // namespace vantry

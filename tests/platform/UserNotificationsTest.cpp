@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace userNotificationsTest {
 namespace {
 
 using StandInServer = test::StandInNotificationServer;
@@ -204,4 +205,5 @@ TEST(FreedesktopNotificationsTest, WithoutABusNothingIsAvailableAndPostsFail) {
 }
 
 }  // namespace
+}  // namespace userNotificationsTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace daemonProtocolTest {
 namespace {
 
 using nlohmann::json;
@@ -155,4 +156,5 @@ TEST(WireRecordsTest, OptionalKeysAreLeftOutNotNull) {
 }
 
 }  // namespace
+}  // namespace daemonProtocolTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace privilegedLaunchdTest {
 namespace {
 
 namespace PL = PrivilegedLaunchd;
@@ -134,4 +135,5 @@ TEST(PrivilegedLaunchdDomainTest, TextForms) {
 }
 
 }  // namespace
+}  // namespace privilegedLaunchdTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace privilegedRemovalTest {
 namespace {
 
 namespace PR = PrivilegedRemoval;
@@ -366,4 +367,5 @@ TEST(PrivilegedRemovalRecordsTest, MeasurementCarriesAllFourKeys) {
 }
 
 }  // namespace
+}  // namespace privilegedRemovalTest
 }  // namespace vantry

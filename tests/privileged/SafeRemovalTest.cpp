@@ -18,6 +18,7 @@
 #include <functional>
 
 namespace vantry {
+namespace safeRemovalTest {
 namespace {
 
 namespace SR = SafeRemoval;
@@ -357,6 +358,7 @@ TEST_F(SafeRemovalTest, ATopThatIsAMountOfItsOwnIsAccepted) {
 }
 
 }  // namespace
+}  // namespace safeRemovalTest
 }  // namespace vantry
 
 // Another process at work in a folder while it is deleted, at the exact moments
@@ -378,6 +380,7 @@ extern "C" int unlinkat(int directory, const char* name, int flags) noexcept {
 }
 
 namespace vantry {
+namespace safeRemovalTest {
 namespace {
 
 using test::systemUnlinkat;
@@ -446,4 +449,5 @@ TEST_F(SafeRemovalRaceTest, AFolderThatVanishesOnTheWayIsNotFound) {
 }
 
 }  // namespace
+}  // namespace safeRemovalTest
 }  // namespace vantry

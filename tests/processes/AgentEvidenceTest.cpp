@@ -10,6 +10,7 @@
 #include <thread>
 
 namespace vantry {
+namespace agentEvidenceTest {
 namespace {
 
 using R = AgentRole;
@@ -132,4 +133,5 @@ TEST(AgentEvidenceTest, TheScannerKeepsKeyNamesNeverTheirValues) {
 }
 
 }  // namespace
+}  // namespace agentEvidenceTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <thread>
 
 namespace vantry {
+namespace appQuitTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -209,4 +210,5 @@ TEST_F(LiveQuitTest, AWindowThatIgnoresTheCloseIsAskedThenStillOpen) {
 }
 
 }  // namespace
+}  // namespace appQuitTest
 }  // namespace vantry

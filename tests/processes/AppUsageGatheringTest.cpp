@@ -10,6 +10,7 @@
 #include <limits>
 
 namespace vantry {
+namespace appUsageGatheringTest {
 namespace {
 
 TrackedProcess process(std::int32_t pid, std::string executable, double footprintGB) {
@@ -121,4 +122,5 @@ TEST(AppUsageGathering, TheDesktopApplicationComesFromTheAppScopeOrTheExecutable
 }
 
 }  // namespace
+}  // namespace appUsageGatheringTest
 }  // namespace vantry

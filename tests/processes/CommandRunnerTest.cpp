@@ -10,6 +10,7 @@
 #include <future>
 
 namespace vantry {
+namespace commandRunnerTest {
 namespace {
 
 TEST(CommandRunnerTest, SearchPathKeepsOursAndAddsPackageManagers) {
@@ -96,4 +97,5 @@ TEST(CommandRunnerTest, AnAbsentToolIsSaidOnceAtInfo) {
 }
 
 }  // namespace
+}  // namespace commandRunnerTest
 }  // namespace vantry

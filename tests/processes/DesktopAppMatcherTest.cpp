@@ -9,6 +9,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace desktopAppMatcherTest {
 namespace {
 
 TEST(DesktopAppMatcherTest, TheLaunchedProgramOfExecForms) {
@@ -125,4 +126,5 @@ TEST(DesktopAppMatcherTest, AProcessRunsAsTheAppOfItsScopeElseOfTheEntryThatStar
 }
 
 }  // namespace
+}  // namespace desktopAppMatcherTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace localizedTextTest {
 namespace {
 
 TEST(LocalizedText, ACountedSentenceTakesItsPluralFormThenItsArguments) {
@@ -23,4 +24,5 @@ TEST(LocalizedText, ACountedSentenceTakesItsPluralFormThenItsArguments) {
 }
 
 }  // namespace
+}  // namespace localizedTextTest
 }  // namespace vantry

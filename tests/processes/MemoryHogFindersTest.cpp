@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace memoryHogFindersTest {
 namespace {
 
 std::string pathLastComponentForTest(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -141,4 +142,5 @@ TEST(MemoryHogFindersTest, IdleServersAreTheLargestDevToolsWhateverTheirParent) 
 }
 
 }  // namespace
+}  // namespace memoryHogFindersTest
 }  // namespace vantry

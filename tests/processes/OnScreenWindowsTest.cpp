@@ -10,6 +10,7 @@
 #include <string>
 
 namespace vantry {
+namespace onScreenWindowsTest {
 namespace {
 
 TEST(OnScreenWindowsTest, ListsTheWindowManagersWindowsFrontToBack) {
@@ -62,4 +63,5 @@ TEST(OnScreenWindowsTest, ListsTheWindowManagersWindowsFrontToBack) {
 }
 
 }  // namespace
+}  // namespace onScreenWindowsTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace openApplicationsTest {
 namespace {
 
 DesktopApplications::Folders foldersIn(const test::TempFolder& folder) {
@@ -160,4 +161,5 @@ TEST(OpenApplicationsTest, RunningCopiesOfABundleOrADesktopEntryAreItsTopProcess
 }
 
 }  // namespace
+}  // namespace openApplicationsTest
 }  // namespace vantry

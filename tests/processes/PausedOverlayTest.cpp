@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace pausedOverlayTest {
 namespace {
 
 // The desktop as a test sets it: which pid is in front under which name, its
@@ -160,4 +161,5 @@ TEST(WindowServer, NoDisplayNoFrontmostApp) {
 }
 
 }  // namespace
+}  // namespace pausedOverlayTest
 }  // namespace vantry

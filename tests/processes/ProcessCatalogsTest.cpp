@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace processCatalogsTest {
 namespace {
 
 struct Case {
@@ -76,4 +77,5 @@ TEST(ProcessCatalogsTest, RawNeedlesAreCaseSensitiveInTheNameOnly) {
 }
 
 }  // namespace
+}  // namespace processCatalogsTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace processHistoryTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -72,4 +73,5 @@ TEST(ProcessHistoryTest, CompactRecordsNameProcessesAndKeepTheLaterDuplicate) {
 }
 
 }  // namespace
+}  // namespace processHistoryTest
 }  // namespace vantry

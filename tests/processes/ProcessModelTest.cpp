@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 namespace vantry {
+namespace processModelTest {
 namespace {
 
 TrackedProcess processNamed(std::int32_t pid, std::string comm, std::string path) {
@@ -123,4 +124,5 @@ TEST(ProcessModelTest, EqualRecordsHashEqual) {
 }
 
 }  // namespace
+}  // namespace processModelTest
 }  // namespace vantry

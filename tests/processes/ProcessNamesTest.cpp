@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace processNamesTest {
 namespace {
 
 TEST(ProcessNamesTest, SystemDescriptions) {
@@ -111,4 +112,5 @@ TEST(ProcessNamesTest, RestartHints) {
 }
 
 }  // namespace
+}  // namespace processNamesTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace processPauseTest {
 namespace {
 
 using namespace processservicetest;
@@ -249,4 +250,5 @@ TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheOutermostBundl
 }
 
 }  // namespace
+}  // namespace processPauseTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace processProbesTest {
 namespace {
 
 const std::string kTree = std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic";
@@ -101,9 +102,11 @@ TEST(ProcessProbesTest, SharedMemoryIsNotAUserFile) {
 }
 
 }  // namespace
+}  // namespace processProbesTest
 }  // namespace vantry
 
 namespace vantry {
+namespace processProbesTest {
 namespace {
 
 TEST(ProcessArgumentsTest, LargeArgumentsAndEnvironmentsAreReadWhole) {
@@ -121,4 +124,5 @@ TEST(ProcessArgumentsTest, LargeArgumentsAndEnvironmentsAreReadWhole) {
 }
 
 }  // namespace
+}  // namespace processProbesTest
 }  // namespace vantry

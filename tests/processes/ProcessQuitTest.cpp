@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace processQuitTest {
 namespace {
 
 using namespace processservicetest;
@@ -199,4 +200,5 @@ TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {
 }
 
 }  // namespace
+}  // namespace processQuitTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <limits>
 
 namespace vantry {
+namespace processRankingTest {
 namespace {
 
 using namespace ProcessRanking;
@@ -90,4 +91,5 @@ TEST(ProcessRankingTest, EnergyAndNames) {
 }
 
 }  // namespace
+}  // namespace processRankingTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <set>
 
 namespace vantry {
+namespace processScannerTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -636,4 +637,5 @@ TEST(ProcessScannerTest, AnUnreadableTableGivesAnEmptySnapshot) {
 }
 
 }  // namespace
+}  // namespace processScannerTest
 }  // namespace vantry

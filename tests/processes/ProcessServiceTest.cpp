@@ -14,6 +14,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace processServiceTest {
 namespace {
 
 using namespace processservicetest;
@@ -299,4 +300,5 @@ TEST_F(ProcessServiceTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {
 }
 
 }  // namespace
+}  // namespace processServiceTest
 }  // namespace vantry

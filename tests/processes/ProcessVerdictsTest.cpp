@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace processVerdictsTest {
 namespace {
 
 constexpr uid_t kUser = 1000;
@@ -193,4 +194,5 @@ TEST_F(ProcessVerdictsTest, ThePassJudgesAgainstThePreviousScanAndRefreshesAgent
 }
 
 }  // namespace
+}  // namespace processVerdictsTest
 }  // namespace vantry

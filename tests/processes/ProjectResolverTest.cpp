@@ -9,6 +9,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace projectResolverTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -140,4 +141,5 @@ TEST(ProjectResolverTest, LinksShareOneAnswer) {
 }
 
 }  // namespace
+}  // namespace projectResolverTest
 }  // namespace vantry

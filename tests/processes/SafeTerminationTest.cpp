@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 namespace vantry {
+namespace safeTerminationTest {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -147,4 +148,5 @@ TEST(SafeTerminationTest, AGoneLeaderIsReportedEndedWithoutSignals) {
 }
 
 }  // namespace
+}  // namespace safeTerminationTest
 }  // namespace vantry

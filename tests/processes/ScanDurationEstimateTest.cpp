@@ -11,6 +11,7 @@
 #include <string>
 
 namespace vantry {
+namespace scanDurationEstimateTest {
 namespace {
 
 using enum CleanTarget;
@@ -217,4 +218,5 @@ TEST(ScanDurationEstimateTest, Wording) {
 }
 
 }  // namespace
+}  // namespace scanDurationEstimateTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace sessionProcessesTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -184,4 +185,5 @@ TEST(SessionProcesses, ARecordedTableIsNeverJudgedByThisMachinesSession) {
 }
 
 }  // namespace
+}  // namespace sessionProcessesTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace sleepAssertionsTest {
 namespace {
 
 using namespace SleepAssertions;
@@ -113,4 +114,5 @@ TEST(SleepAssertionsTest, AToolThatKeepsFailingTheSameWayIsLoggedOnce) {
 }
 
 }  // namespace
+}  // namespace sleepAssertionsTest
 }  // namespace vantry

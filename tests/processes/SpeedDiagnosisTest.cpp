@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace speedDiagnosisTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -118,4 +119,5 @@ TEST(SpeedDiagnosisTest, ReadingsAndWording) {
 }
 
 }  // namespace
+}  // namespace speedDiagnosisTest
 }  // namespace vantry

@@ -31,6 +31,7 @@
 extern char** environ;
 
 namespace vantry {
+namespace whoseProcessTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -361,4 +362,5 @@ TEST(WhoseProcess, AGroupHoldingAPartOfTheSessionOffersNothing) {
 }
 
 }  // namespace
+}  // namespace whoseProcessTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <thread>
 
 namespace vantry {
+namespace workingStateTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -105,4 +106,5 @@ TEST(WorkingStateTest, OpenAndMappedFilesOfTheUsersProcesses) {
 }
 
 }  // namespace
+}  // namespace workingStateTest
 }  // namespace vantry

@@ -23,6 +23,7 @@
 extern char** environ;
 
 namespace vantry {
+namespace awakeChildDeathTest {
 namespace {
 
 struct ProcessLine {
@@ -115,4 +116,5 @@ TEST(AwakeChildDeathTest, TheChildHoldingKeepAwakeEndsWhenTheAppIsKilled) {
 }
 
 }  // namespace
+}  // namespace awakeChildDeathTest
 }  // namespace vantry

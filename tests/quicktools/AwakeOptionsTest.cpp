@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace awakeOptionsTest {
 namespace {
 
 using Row = QuickToolOptionRow;
@@ -225,4 +226,5 @@ TEST_F(AwakeSheet, AnUnavailableRowIsNotAppliedButANonModifierStillCloses) {
 }
 
 }  // namespace
+}  // namespace awakeOptionsTest
 }  // namespace vantry

@@ -29,6 +29,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace keepAwakeChildTest {
 namespace {
 
 // The pids of our own children whose arguments are exactly these.
@@ -302,4 +303,5 @@ TEST_F(KeepAwakeBusTest, WithoutThePortalARealInhibitorIsHeldUntilKeepAwakeEnds)
 }
 
 }  // namespace
+}  // namespace keepAwakeChildTest
 }  // namespace vantry

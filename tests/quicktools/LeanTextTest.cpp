@@ -5,6 +5,7 @@
 #include <string>
 
 namespace vantry {
+namespace leanTextTest {
 namespace {
 
 struct LeanCase {
@@ -77,4 +78,5 @@ TEST(LeanTextTest, TellsDirectivesFromOtherHashLines) {
 }
 
 }  // namespace
+}  // namespace leanTextTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace quickActionSheetTest {
 namespace {
 
 // The section headings of a sheet, top to bottom.
@@ -128,4 +129,5 @@ TEST_F(QuickActionSheetTest, TheFileButtonOffersShowInFilesForItsPath) {
 }
 
 }  // namespace
+}  // namespace quickActionSheetTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace quickLookPreviewTest {
 namespace {
 
 using Shown = QuickLookPreview::Shown;
@@ -277,4 +278,5 @@ TEST(QuickLookPanel, OneWindowShowsTheLastFile) {
 }
 
 }  // namespace
+}  // namespace quickLookPreviewTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace quickPlungePanelTest {
 namespace {
 
 using enum SmartPlungeGroup;
@@ -208,4 +209,5 @@ TEST_F(QuickPlungePanelView, TheReceiptLinksToCleanOnlyAfterARun) {
 }
 
 }  // namespace
+}  // namespace quickPlungePanelTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <chrono>
 
 namespace vantry {
+namespace quickToolActsTest {
 namespace {
 
 using test::listening;
@@ -288,4 +289,5 @@ TEST_F(QuickToolActs, PortRowsReleasedEarlyEndNothing) {
 }
 
 }  // namespace
+}  // namespace quickToolActsTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace quickToolCatalogueTest {
 namespace {
 
 using Row = QuickToolOptionRow;
@@ -96,4 +97,5 @@ TEST(QuickToolOptionBuilders, AddressesShowWhatIsKnownAndStayAvailable) {
 }
 
 }  // namespace
+}  // namespace quickToolCatalogueTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace quickToolControlTest {
 namespace {
 
 using test::listening;
@@ -255,4 +256,5 @@ TEST_F(QuickToolControls, WithoutServicesPressesDoNothingButMenusStillOpen) {
 }
 
 }  // namespace
+}  // namespace quickToolControlTest
 }  // namespace vantry

@@ -29,6 +29,7 @@
 #include <xcb/xcb.h>
 
 namespace vantry {
+namespace quickToolPopoverOnDisplayTest {
 namespace {
 
 // A plain window of one colour under the popover.
@@ -111,4 +112,5 @@ TEST(QuickToolPopoverOnDisplay, WithoutACompositorTheCornersShowWhatLiesBehind) 
 }
 
 }  // namespace
+}  // namespace quickToolPopoverOnDisplayTest
 }  // namespace vantry

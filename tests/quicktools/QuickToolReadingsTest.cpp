@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace vantry {
+namespace quickToolReadingsTest {
 namespace {
 
 Date at(int hour, int minute) {
@@ -82,4 +83,5 @@ TEST(QuickToolReadings, ReadingsComeInTheFixedOrderAndOnlyTheOnesOnAreActive) {
 }
 
 }  // namespace
+}  // namespace quickToolReadingsTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <set>
 
 namespace vantry {
+namespace quickToolRepliesTest {
 namespace {
 
 using namespace std::chrono;
@@ -211,4 +212,5 @@ TEST_F(KeepAwakePlanTest, ThePortalHoldsIdleOnlyWhenTheScreenStaysOn) {
 }
 
 }  // namespace
+}  // namespace quickToolRepliesTest
 }  // namespace vantry

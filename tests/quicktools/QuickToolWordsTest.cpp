@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace quickToolWordsTest {
 namespace {
 
 using W = std::vector<std::string>;
@@ -90,4 +91,5 @@ TEST(QuickToolWording, TheSummarySaysWhatIsOn) {
 }
 
 }  // namespace
+}  // namespace quickToolWordsTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <iterator>
 
 namespace vantry {
+namespace quickToolsRealRunnerTest {
 namespace {
 
 // Keeps the default source's volume in a file beside it; "ignore" there makes
@@ -118,4 +119,5 @@ TEST_F(QuickToolsRealRunnerTest, MutedIsSaidOnlyWhenPactlReadsItBack) {
 }
 
 }  // namespace
+}  // namespace quickToolsRealRunnerTest
 }  // namespace vantry

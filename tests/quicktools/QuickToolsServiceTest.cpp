@@ -1,6 +1,7 @@
 #include "QuickToolsServiceFixture.h"
 
 namespace vantry {
+namespace quickToolsServiceTest {
 namespace {
 
 using namespace quicktoolsservicetest;
@@ -216,4 +217,5 @@ TEST_F(QuickToolsServiceTest, TheComputerNameIsCopiedWhenItHasOne) {
 }
 
 }  // namespace
+}  // namespace quickToolsServiceTest
 }  // namespace vantry

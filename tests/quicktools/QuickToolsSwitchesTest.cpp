@@ -1,6 +1,7 @@
 #include "QuickToolsServiceFixture.h"
 
 namespace vantry {
+namespace quickToolsSwitchesTest {
 namespace {
 
 using namespace quicktoolsservicetest;
@@ -295,4 +296,5 @@ TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEv
 }
 
 }  // namespace
+}  // namespace quickToolsSwitchesTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace vantry {
+namespace toolboxSectionTest {
 namespace {
 
 class Toolbox : public ::testing::Test {
@@ -176,4 +177,5 @@ TEST_F(Toolbox, TheGridHasAsManyColumnsAsFitAtLeast340Wide) {
 }
 
 }  // namespace
+}  // namespace toolboxSectionTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace runningAppsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -177,4 +178,5 @@ TEST(RunningApps, StripFitTable) {
 }
 
 }  // namespace
+}  // namespace runningAppsTest
 }  // namespace vantry

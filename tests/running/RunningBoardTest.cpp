@@ -25,6 +25,7 @@
 #include <memory>
 
 namespace vantry {
+namespace runningBoardTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -538,4 +539,5 @@ TEST(RunningPass, AwakeEvidenceTakesTheLongestAwakeHolderAndTodaysShares) {
 }
 
 }  // namespace
+}  // namespace runningBoardTest
 }  // namespace vantry

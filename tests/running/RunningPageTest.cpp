@@ -38,6 +38,7 @@
 #include <memory>
 
 namespace vantry {
+namespace runningPageTest {
 namespace {
 
 using Call = test::RecordingProcesses::Call;
@@ -371,4 +372,5 @@ TEST_F(RunningPage, TheLaneFollowsThePageWidth) {
 }
 
 }  // namespace
+}  // namespace runningPageTest
 }  // namespace vantry

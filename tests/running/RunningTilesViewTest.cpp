@@ -37,6 +37,7 @@
 #include <memory>
 
 namespace vantry {
+namespace runningTilesViewTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -393,4 +394,5 @@ TEST_F(TileViews, MarksHaveTheirSizes) {
 }
 
 }  // namespace
+}  // namespace runningTilesViewTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace vantry {
+namespace dashboardOverlaysTest {
 namespace {
 
 // Whether this process still waits for its first frame (a run of every
@@ -109,4 +110,5 @@ TEST(DashboardOverlays, AnOverlayAskedForIsMade) {
 }
 
 }  // namespace
+}  // namespace dashboardOverlaysTest
 }  // namespace vantry

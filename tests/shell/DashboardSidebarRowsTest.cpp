@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace dashboardSidebarRowsTest {
 namespace {
 
 using namespace dashboardtest;
@@ -302,4 +303,5 @@ TEST(DesktopDashboardView, TheSidebarsCheckupRowOpensTheCheckupPageOverTheChecku
 }
 
 }  // namespace
+}  // namespace dashboardSidebarRowsTest
 }  // namespace vantry

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace desktopDashboardViewTest {
 namespace {
 
 using namespace dashboardtest;
@@ -316,4 +317,5 @@ TEST(DesktopDashboardView, TheAppearanceSettingReachesEverythingInside) {
 }
 
 }  // namespace
+}  // namespace desktopDashboardViewTest
 }  // namespace vantry

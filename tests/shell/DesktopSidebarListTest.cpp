@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace desktopSidebarListTest {
 namespace {
 
 using Sections = std::vector<DesktopSection>;
@@ -204,4 +205,5 @@ TEST(DesktopSidebarList, FooterButtonsReachTheShellOnlyThroughServices) {
 }
 
 }  // namespace
+}  // namespace desktopSidebarListTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace firstClearOverlayTest {
 namespace {
 
 void setClearable(VantryModel& model, double gigabytes) {
@@ -107,4 +108,5 @@ TEST(FirstClearOverlay, ShowMeOpensTheDiskPageAndNotNowKeepsThePage) {
 }
 
 }  // namespace
+}  // namespace firstClearOverlayTest
 }  // namespace vantry

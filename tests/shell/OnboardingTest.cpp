@@ -32,6 +32,7 @@
 #include <set>
 
 namespace vantry {
+namespace onboardingTest {
 namespace {
 
 using S = PermissionStatus;
@@ -447,4 +448,5 @@ TEST_F(BannerTest, AutomationRefusedForANamedAppSaysWhichAndRecheckReportsTheRec
 }
 
 }  // namespace
+}  // namespace onboardingTest
 }  // namespace vantry

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace overviewBackupCardTest {
 namespace {
 
 using W = BentoWidget;
@@ -147,4 +148,5 @@ TEST(OverviewBackupCardTest, TheBackupToolsReadingStandsOnTheBoardAndOpensTheBac
 }
 
 }  // namespace
+}  // namespace overviewBackupCardTest
 }  // namespace vantry

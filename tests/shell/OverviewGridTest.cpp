@@ -44,6 +44,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace overviewGridTest {
 namespace {
 
 using W = BentoWidget;
@@ -388,4 +389,5 @@ TEST_F(OverviewGridPageTest, LeavingThePageStartsTheBoardsSessionAfresh) {
 }
 
 }  // namespace
+}  // namespace overviewGridTest
 }  // namespace vantry

@@ -34,6 +34,7 @@
 #include <string>
 
 namespace vantry {
+namespace overviewPressureTest {
 namespace {
 
 using W = BentoWidget;
@@ -208,4 +209,5 @@ TEST_F(OverviewPressureTest, TheSpeedCardOpensTheMemorySheetUnderCriticalPressur
 }
 
 }  // namespace
+}  // namespace overviewPressureTest
 }  // namespace vantry

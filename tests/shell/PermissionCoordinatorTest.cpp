@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace vantry {
+namespace permissionCoordinatorTest {
 namespace {
 
 using Status = PermissionStatus;
@@ -300,4 +301,5 @@ TEST_F(CoordinatorTest, WaitersOfACoordinatorThatIsGoneHearNotDetermined) {
 }
 
 }  // namespace
+}  // namespace permissionCoordinatorTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace permissionModelTest {
 namespace {
 
 using Status = PermissionStatus;
@@ -168,4 +169,5 @@ TEST_F(StateTest, ABlockedAppMoveLeavesAppManagementDeniedAndPendingARelaunch) {
 }
 
 }  // namespace
+}  // namespace permissionModelTest
 }  // namespace vantry

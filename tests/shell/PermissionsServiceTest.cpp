@@ -21,6 +21,7 @@
 #include <atomic>
 
 namespace vantry {
+namespace permissionsServiceTest {
 namespace {
 
 using Status = PermissionStatus;
@@ -345,4 +346,5 @@ TEST_F(ServiceTest, OnlyAsksThatCanDoSomethingHereAreOffered) {
 }
 
 }  // namespace
+}  // namespace permissionsServiceTest
 }  // namespace vantry

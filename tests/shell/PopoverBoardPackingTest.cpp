@@ -6,6 +6,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace popoverBoardPackingTest {
 namespace {
 
 using W = BentoWidget;
@@ -168,4 +169,5 @@ TEST(PopoverBoardPacking, CellIdsComeFromTheFaceAlone) {
 }
 
 }  // namespace
+}  // namespace popoverBoardPackingTest
 }  // namespace vantry

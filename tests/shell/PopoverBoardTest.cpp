@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace popoverBoardTest {
 namespace {
 
 using namespace popovertest;
@@ -116,4 +117,5 @@ TEST(PopoverBand, ItShowsOneOrTwoTasksAndRoutesTheirDecisions) {
 }
 
 }  // namespace
+}  // namespace popoverBoardTest
 }  // namespace vantry

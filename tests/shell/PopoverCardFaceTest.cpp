@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace popoverCardFaceTest {
 namespace {
 
 using namespace PopoverCardFace;
@@ -147,4 +148,5 @@ TEST(PopoverCardFace, AFailedReadingSaysWhatItCouldNotRead) {
 }
 
 }  // namespace
+}  // namespace popoverCardFaceTest
 }  // namespace vantry

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace popoverCardTargetsTest {
 namespace {
 
 using W = BentoWidget;
@@ -200,4 +201,5 @@ TEST(PopoverCardTargetsTest, WithNothingToOpenACardIsNotOfferedAsPressable) {
 }
 
 }  // namespace
+}  // namespace popoverCardTargetsTest
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace popoverContentTest {
 namespace {
 
 using namespace popovertest;
@@ -230,4 +231,5 @@ TEST(PopoverContent, FacesFollowAFreeUpRunOnAFakeClock) {
 }
 
 }  // namespace
+}  // namespace popoverContentTest
 }  // namespace vantry

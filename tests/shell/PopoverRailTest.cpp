@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace popoverRailTest {
 namespace {
 
 using namespace popovertest;
@@ -168,4 +169,5 @@ TEST(PopoverRail, AwakeSwitchesThroughTheServiceAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace popoverRailTest
 }  // namespace vantry

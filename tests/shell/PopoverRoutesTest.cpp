@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace popoverRoutesTest {
 namespace {
 
 DocketTask task(DocketTaskKind kind) {
@@ -70,4 +71,5 @@ TEST(PopoverRoutes, ThePopoverFitsItsContentWithinBounds) {
 }
 
 }  // namespace
+}  // namespace popoverRoutesTest
 }  // namespace vantry

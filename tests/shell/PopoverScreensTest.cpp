@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace popoverScreensTest {
 namespace {
 
 using namespace popovertest;
@@ -118,4 +119,5 @@ TEST(HealthBreakdown, RowsTotalsAndTheCalmCase) {
 }
 
 }  // namespace
+}  // namespace popoverScreensTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace presentationCardTest {
 namespace {
 
 using Option = PresentationCard::Option;
@@ -121,4 +122,5 @@ TEST(PresentationCard, TheMainSwitchAsksTheQuickToolsServiceForTheOtherState) {
 }
 
 }  // namespace
+}  // namespace presentationCardTest
 }  // namespace vantry

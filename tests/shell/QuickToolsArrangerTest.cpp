@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace quickToolsArrangerTest {
 namespace {
 
 using namespace settingstabstest;
@@ -134,4 +135,5 @@ TEST_F(ArrangerTest, AnAbsentToolHasNoTileAndKeepsItsPlaceInTheOrder) {
 }
 
 }  // namespace
+}  // namespace quickToolsArrangerTest
 }  // namespace vantry

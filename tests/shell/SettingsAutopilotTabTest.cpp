@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace settingsAutopilotTabTest {
 namespace {
 
 using namespace settingstabstest;
@@ -121,4 +122,5 @@ TEST_F(SettingsTabsTest, WhatAutopilotProtectsIsListedOnceSortedAndRemovable) {
 }
 
 }  // namespace
+}  // namespace settingsAutopilotTabTest
 }  // namespace vantry

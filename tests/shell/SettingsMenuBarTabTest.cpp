@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace settingsMenuBarTabTest {
 namespace {
 
 using namespace settingstabstest;
@@ -110,4 +111,5 @@ TEST_F(SettingsTabsTest, ARecordedShortcutGoesToTheRegistrarAndIsStored) {
 }
 
 }  // namespace
+}  // namespace settingsMenuBarTabTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace settingsRulesTest {
 namespace {
 
 using T = QuickToolID;
@@ -216,4 +217,5 @@ TEST(SettingsLines, ASweepShowsItsTimeOnATwelveHourClockAndWholeGigabytes) {
 }
 
 }  // namespace
+}  // namespace settingsRulesTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace settingsTabsTest {
 namespace {
 
 using namespace settingstabstest;
@@ -273,4 +274,5 @@ TEST_F(SettingsTabsTest, BadDropsAreRefusedWithAToastAndStoreNothing) {
 }
 
 }  // namespace
+}  // namespace settingsTabsTest
 }  // namespace vantry

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace settingsWindowTest {
 namespace {
 
 // The permissions, fans and diagnosis services as the window reaches them,
@@ -431,4 +432,5 @@ TEST_F(SettingsWindowTest, APermissionWaitingForARelaunchOffersIt) {
 }
 
 }  // namespace
+}  // namespace settingsWindowTest
 }  // namespace vantry

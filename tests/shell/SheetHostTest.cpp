@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace sheetHostTest {
 namespace {
 
 using Sheet = SheetHost::Sheet;
@@ -266,4 +267,5 @@ TEST(SheetHost, TheTranscriptsBrowserComesAndGoesWithItsFlag) {
 }
 
 }  // namespace
+}  // namespace sheetHostTest
 }  // namespace vantry

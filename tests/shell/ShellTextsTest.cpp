@@ -10,6 +10,7 @@
 #include <limits>
 
 namespace vantry {
+namespace shellTextsTest {
 namespace {
 
 using Inputs = SidebarBadgeInputs;
@@ -153,4 +154,5 @@ TEST(SectionRoute, RoutesAreEqualByCaseAndPayload) {
 }
 
 }  // namespace
+}  // namespace shellTextsTest
 }  // namespace vantry

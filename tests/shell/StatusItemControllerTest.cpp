@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace statusItemControllerTest {
 namespace {
 
 using Click = StatusItemHost::Click;
@@ -332,4 +333,5 @@ TEST(SystemTrayStatusItemHost, TheOffscreenPlatformHasNoTray) {
 }
 
 }  // namespace
+}  // namespace statusItemControllerTest
 }  // namespace vantry

@@ -38,6 +38,7 @@
 #include <vector>
 
 namespace vantry {
+namespace statusItemTrayHostsTest {
 namespace {
 
 constexpr const char* kHostPidVariable = "VANTRY_TEST_TRAY_HOST_PID";
@@ -376,4 +377,5 @@ TEST(StatusItemTrayHosts, DISABLED_AClickOnTheHostsIconOpensThePopover) {
 }
 
 }  // namespace
+}  // namespace statusItemTrayHostsTest
 }  // namespace vantry

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace statusMenuTest {
 namespace {
 
 using test::DelegateHarness;
@@ -229,4 +230,5 @@ TEST(StatusMenu, TheItemsMenuFollowsTheStatesItReadsWithoutBeingOpened) {
 }
 
 }  // namespace
+}  // namespace statusMenuTest
 }  // namespace vantry

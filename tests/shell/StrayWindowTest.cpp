@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace strayWindowTest {
 namespace {
 
 // Counts every window shown while it lives, however briefly.
@@ -74,4 +75,5 @@ TEST(StrayWindowTest, MakingAModeStripShowsNoWindowOfItsOwn) {
 }
 
 }  // namespace
+}  // namespace strayWindowTest
 }  // namespace vantry

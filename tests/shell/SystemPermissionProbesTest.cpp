@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace systemPermissionProbesTest {
 namespace {
 
 using Status = PermissionStatus;
@@ -172,4 +173,5 @@ TEST(SystemPermissionProbes, FullDiskAccessAndInputMonitoring) {
 }
 
 }  // namespace
+}  // namespace systemPermissionProbesTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <map>
 
 namespace vantry {
+namespace audioProcessesTest {
 namespace {
 
 // Process objects with their output flag and pid; failures on request.
@@ -82,4 +83,5 @@ TEST(AudioProcessesTest, LinuxHasNoAudioProcessObjects) {
 }
 
 }  // namespace
+}  // namespace audioProcessesTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace vantry {
+namespace awakeDayTest {
 namespace {
 
 using std::chrono::hours;
@@ -201,4 +202,5 @@ TEST(PowerLogTest, TheToolRunsThroughTheRunnerAndFailsSoftly) {
 }
 
 }  // namespace
+}  // namespace awakeDayTest
 }  // namespace vantry

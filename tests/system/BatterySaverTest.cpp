@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace batterySaverTest {
 namespace {
 
 using namespace BatterySaver;
@@ -122,4 +123,5 @@ TEST(BatterySaverTest, BatteryFigures) {
 }
 
 }  // namespace
+}  // namespace batterySaverTest
 }  // namespace vantry

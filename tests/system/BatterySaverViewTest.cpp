@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 namespace vantry {
+namespace batterySaverViewTest {
 namespace {
 
 using test::findButton;
@@ -222,4 +223,5 @@ TEST_F(BatterySaverSheet, WithoutServicesOnlyCloseAndTheConfirmationStillWork) {
 }
 
 }  // namespace
+}  // namespace batterySaverViewTest
 }  // namespace vantry

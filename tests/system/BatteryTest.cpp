@@ -15,6 +15,7 @@
 #include <thread>
 
 namespace vantry {
+namespace batteryTest {
 namespace {
 
 using test::systemTree;
@@ -485,4 +486,5 @@ TEST(AccessoryPowerSourcesTest, RecordedLaptopAccessoriesAndTheirBluetoothBatter
 }
 
 }  // namespace
+}  // namespace batteryTest
 }  // namespace vantry

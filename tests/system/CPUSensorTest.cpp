@@ -9,6 +9,7 @@
 #include <deque>
 
 namespace vantry {
+namespace cpuSensorTest {
 namespace {
 
 // Hands out prepared counter readings one call at a time.
@@ -130,4 +131,5 @@ TEST(SystemPressureProbeTest, LiveMachineProbe) {
 }
 
 }  // namespace
+}  // namespace cpuSensorTest
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace captureDevicesTest {
 namespace {
 
 TEST(CaptureDevicesTest, AMicrophoneIsInUseWhileACaptureStreamRuns) {
@@ -41,4 +42,5 @@ TEST(CaptureDevicesTest, ACameraIsInUseWhileAProcessHoldsAVideoDevice) {
 }
 
 }  // namespace
+}  // namespace captureDevicesTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace hostFactsTest {
 namespace {
 
 using test::systemTree;
@@ -83,4 +84,5 @@ TEST(HostFactsTest, TheLiveMachineAnswersWithoutErrors) {
 }
 
 }  // namespace
+}  // namespace hostFactsTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace kernelReadersTest {
 namespace {
 
 using test::systemTree;
@@ -141,4 +142,5 @@ TEST(KernelReadersTest, AKeptOpenFileIsReadAfreshAtEveryCall) {
 }
 
 }  // namespace
+}  // namespace kernelReadersTest
 }  // namespace vantry

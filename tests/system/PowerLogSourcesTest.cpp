@@ -8,6 +8,7 @@
 #include <fstream>
 
 namespace vantry {
+namespace powerLogSourcesTest {
 namespace {
 
 using namespace std::chrono;
@@ -229,4 +230,5 @@ TEST(JournalPowerLogTest, AJournalThatCannotBeReadIsNotKnown) {
 }
 
 }  // namespace
+}  // namespace powerLogSourcesTest
 }  // namespace vantry

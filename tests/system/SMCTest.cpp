@@ -9,6 +9,7 @@
 #include <map>
 
 namespace vantry {
+namespace smcTest {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -238,4 +239,5 @@ TEST(SMCTest, DesktopAndBrokenTrees) {
 }
 
 }  // namespace
+}  // namespace smcTest
 }  // namespace vantry

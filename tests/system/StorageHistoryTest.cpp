@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace vantry {
+namespace storageHistoryTest {
 namespace {
 
 using namespace std::chrono;
@@ -138,4 +139,5 @@ TEST(StorageHistoryTest, AppendingADailySample) {
 }
 
 }  // namespace
+}  // namespace storageHistoryTest
 }  // namespace vantry

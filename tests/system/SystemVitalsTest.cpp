@@ -12,6 +12,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace systemVitalsTest {
 namespace {
 
 using test::systemTree;
@@ -430,4 +431,5 @@ TEST(NetworkInterfacesTest, RecordedCountersAndLinks) {
 }
 
 }  // namespace
+}  // namespace systemVitalsTest
 }  // namespace vantry

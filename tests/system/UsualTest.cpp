@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace vantry {
+namespace usualTest {
 namespace {
 
 class UsualTest : public ::testing::Test {
@@ -96,4 +97,5 @@ TEST_F(UsualTest, BaselineDaysCodeAsJson) {
 }
 
 }  // namespace
+}  // namespace usualTest
 }  // namespace vantry

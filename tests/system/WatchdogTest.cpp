@@ -19,6 +19,7 @@
 extern char** environ;
 
 namespace vantry {
+namespace watchdogTest {
 namespace {
 
 // A child process of the test, reaped (and ended if need be) at the end.
@@ -282,4 +283,5 @@ TEST_F(WatchdogTest, StopAndStartAgain) {
 }
 
 }  // namespace
+}  // namespace watchdogTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 namespace vantry {
+namespace wiFiTest {
 namespace {
 
 const std::vector<std::string> kIwLink{"dev", "wlp0s20f3", "link"};
@@ -123,4 +124,5 @@ TEST(WiFiTest, RateAndDetailWording) {
 }
 
 }  // namespace
+}  // namespace wiFiTest
 }  // namespace vantry

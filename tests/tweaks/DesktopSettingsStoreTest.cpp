@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace vantry {
+namespace desktopSettingsStoreTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -414,4 +415,5 @@ TEST(DesktopSettingsStoreTest, KdeKeysGoThroughItsConfigToolsAsText) {
 }
 
 }  // namespace
+}  // namespace desktopSettingsStoreTest
 }  // namespace vantry

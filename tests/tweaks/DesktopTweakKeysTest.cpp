@@ -7,6 +7,7 @@
 #include <limits>
 
 namespace vantry {
+namespace desktopTweakKeysTest {
 namespace {
 
 using V = PreferenceValue;
@@ -97,4 +98,5 @@ TEST(DesktopTweakKeysTest, LenientReadersFollowTheirRules) {
 }
 
 }  // namespace
+}  // namespace desktopTweakKeysTest
 }  // namespace vantry

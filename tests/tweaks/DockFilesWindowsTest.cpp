@@ -18,6 +18,7 @@
 #include <limits>
 
 namespace vantry {
+namespace dockFilesWindowsTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -267,4 +268,5 @@ TEST(FavouriteTilesTest, FavouritesThatDoNotParseOrCannotBeReadStayUntouched) {
 }
 
 }  // namespace
+}  // namespace dockFilesWindowsTest
 }  // namespace vantry

@@ -25,6 +25,7 @@
 #include <memory>
 
 namespace vantry {
+namespace groupPagesTest {
 namespace {
 
 using test::FakePreferenceStore;
@@ -189,4 +190,5 @@ TEST_F(GroupPages, WithoutServicesNothingIsReadOrWritten) {
 }
 
 }  // namespace
+}  // namespace groupPagesTest
 }  // namespace vantry

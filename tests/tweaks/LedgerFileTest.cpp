@@ -13,6 +13,7 @@
 #include <sstream>
 
 namespace vantry {
+namespace ledgerFileTest {
 namespace {
 
 using test::TempFolder;
@@ -137,4 +138,5 @@ TEST(LedgerFileTest, AFailedSaveLeavesTheFileAsItWas) {
 }
 
 }  // namespace
+}  // namespace ledgerFileTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <limits>
 
 namespace vantry {
+namespace preferenceValueTest {
 namespace {
 
 TEST(PreferenceValueTest, StoredValuesMapToCases) {
@@ -68,4 +69,5 @@ TEST(PreferenceValueTest, ReadingChecksCasesAndPayloadTypes) {
 }
 
 }  // namespace
+}  // namespace preferenceValueTest
 }  // namespace vantry

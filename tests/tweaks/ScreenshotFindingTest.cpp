@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace vantry {
+namespace screenshotFindingTest {
 namespace {
 
 using enum ScreenshotFindingKind;
@@ -291,4 +292,5 @@ TEST(ScreenshotPipelineTest, ProbeOutcomesAndTheImprovedRule) {
 }
 
 }  // namespace
+}  // namespace screenshotFindingTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace vantry {
+namespace screenshotPipelineServiceTest {
 namespace {
 
 using test::ScopedEnv;
@@ -196,4 +197,5 @@ TEST(ScreenshotPipelineServiceTest, WithoutADestinationKeySetDestinationFails) {
 }
 
 }  // namespace
+}  // namespace screenshotPipelineServiceTest
 }  // namespace vantry

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace screenshotSettingsPageTest {
 namespace {
 
 // Answers from fields; each read may be held back to let a later one overtake it.
@@ -218,4 +219,5 @@ TEST_F(PageTest, TheSystemPageCountsTheScreenshotFindings) {
 }
 
 }  // namespace
+}  // namespace screenshotSettingsPageTest
 }  // namespace vantry

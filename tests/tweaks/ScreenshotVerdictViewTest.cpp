@@ -11,6 +11,7 @@
 #include <algorithm>
 
 namespace vantry {
+namespace screenshotVerdictViewTest {
 namespace {
 
 using State = ScreenshotVerdictView::State;
@@ -95,4 +96,5 @@ TEST(ScreenshotVerdictViewTest, StepsAndBeforeAndAfter) {
 }
 
 }  // namespace
+}  // namespace screenshotVerdictViewTest
 }  // namespace vantry

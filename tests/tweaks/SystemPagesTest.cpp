@@ -27,6 +27,7 @@
 #include <memory>
 
 namespace vantry {
+namespace systemPagesTest {
 namespace {
 
 using test::FakePreferenceStore;
@@ -320,4 +321,5 @@ TEST(SystemTweakWordingTest, ValuesReadAsTheLedgerShowsThem) {
 }
 
 }  // namespace
+}  // namespace systemPagesTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace systemTweakLedgerTest {
 namespace {
 
 using test::FakePreferenceStore;
@@ -156,4 +157,5 @@ TEST_F(LedgerFixture, TheFileIsReadOnceAndALoadedLedgerIsNotReplaced) {
 }
 
 }  // namespace
+}  // namespace systemTweakLedgerTest
 }  // namespace vantry

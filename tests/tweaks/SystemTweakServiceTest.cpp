@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace systemTweakServiceTest {
 namespace {
 
 using test::FakePreferenceStore;
@@ -111,4 +112,5 @@ TEST(SystemTweakServiceTest, ADesktopWithoutCounterpartsHasNoKeyboardKeys) {
 }
 
 }  // namespace
+}  // namespace systemTweakServiceTest
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace asciiNeedleTest {
 namespace {
 
 TEST(ASCIINeedle, IsPreparedOnce) {
@@ -67,4 +68,5 @@ TEST(ASCIINeedle, EmptyNeedleAndCaseSensitiveForm) {
 }
 
 }  // namespace
+}  // namespace asciiNeedleTest
 }  // namespace vantry

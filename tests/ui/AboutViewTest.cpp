@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace vantry {
+namespace aboutViewTest {
 namespace {
 
 class About : public ::testing::Test {
@@ -91,4 +92,5 @@ TEST(AboutIcon, IsTheAppsOwnIcon) {
 }
 
 }  // namespace
+}  // namespace aboutViewTest
 }  // namespace vantry

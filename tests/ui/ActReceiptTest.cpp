@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace actReceiptTest {
 namespace {
 
 class EnglishLocale : public ::testing::Test {
@@ -90,4 +91,5 @@ TEST_F(ActReceiptTest, BuildKeepsThePresentLinesInOrder) {
 }
 
 }  // namespace
+}  // namespace actReceiptTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace vantry {
+namespace actionButtonTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -229,6 +230,7 @@ TEST_F(ActionButtons, AnActionOutlivingItsButtonReachesNothing) {
 }
 
 }  // namespace
+}  // namespace actionButtonTest
 }  // namespace vantry
 
 #include "ActionButtonTest.moc"

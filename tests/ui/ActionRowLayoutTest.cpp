@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace actionRowLayoutTest {
 namespace {
 
 // A button-sized box of a set ideal size.
@@ -61,4 +62,5 @@ TEST(ActionRowLayout, OneLineWhileBothFitElseStackedAcrossTheBar) {
 }
 
 }  // namespace
+}  // namespace actionRowLayoutTest
 }  // namespace vantry

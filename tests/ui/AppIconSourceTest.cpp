@@ -5,6 +5,7 @@
 #include <map>
 
 namespace vantry {
+namespace appIconSourceTest {
 namespace {
 
 InstalledApp app(const std::string& name) {
@@ -70,4 +71,5 @@ TEST(AppIconSource, IdentifiersAreAskedOnlyWithoutAPath) {
 }
 
 }  // namespace
+}  // namespace appIconSourceTest
 }  // namespace vantry

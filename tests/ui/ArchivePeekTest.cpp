@@ -13,6 +13,7 @@
 #include <limits>
 
 namespace vantry {
+namespace archivePeekTest {
 namespace {
 
 using test::FakeCommandRunner;
@@ -232,4 +233,5 @@ TEST(ArchivePeekTest, FailuresAndEmptyArchivesAreUnreadable) {
 }
 
 }  // namespace
+}  // namespace archivePeekTest
 }  // namespace vantry

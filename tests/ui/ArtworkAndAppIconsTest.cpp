@@ -16,6 +16,7 @@
 #include <cmath>
 
 namespace vantry {
+namespace artworkAndAppIconsTest {
 namespace {
 
 InstalledApp bundledApp(const std::string& name, const std::string& bundlePath) {
@@ -108,4 +109,5 @@ TEST_F(Artwork, AppIconsComeFromBundlesDesktopEntriesOrTheGenericIcon) {
 }
 
 }  // namespace
+}  // namespace artworkAndAppIconsTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace vantry {
+namespace barGeometryTest {
 namespace {
 
 using Style = CapacitySegment::Style;
@@ -155,4 +156,5 @@ TEST(CompositionGeometry, WidthsAreSharesOfTheSpaceBetweenGaps) {
 }
 
 }  // namespace
+}  // namespace barGeometryTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace besideOrBelowTest {
 namespace {
 
 TEST(BesideOrBelow, TheButtonsGoBelowWhenTheTextWouldBeCut) {
@@ -66,4 +67,5 @@ TEST(BesideOrBelow, TheButtonsGoBelowWhenTheTextWouldBeCut) {
 }
 
 }  // namespace
+}  // namespace besideOrBelowTest
 }  // namespace vantry

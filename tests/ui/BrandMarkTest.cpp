@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace vantry {
+namespace brandMarkTest {
 namespace {
 
 void expectExtent(const QPainterPath& path, double left, double right, double top, double bottom, double tolerance,
@@ -195,4 +196,5 @@ TEST(StatusGlyph, IsUprightInTheInkAskedFor) {
 }
 
 }  // namespace
+}  // namespace brandMarkTest
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace vantry {
+namespace browseProtocolsTest {
 namespace {
 
 struct Fruit {
@@ -20,16 +21,18 @@ enum class FruitScope { all, heavy, recent };
 enum class FruitSort { name, weight };
 
 }  // namespace
+}  // namespace browseProtocolsTest
 
 template <>
-struct RawNames<FruitScope> {
+struct RawNames<browseProtocolsTest::FruitScope> {
     static constexpr std::array names{"all", "heavy", "recent"};
 };
 template <>
-struct RawNames<FruitSort> {
+struct RawNames<browseProtocolsTest::FruitSort> {
     static constexpr std::array names{"name", "weight"};
 };
 
+namespace browseProtocolsTest {
 namespace {
 
 std::string title(FruitScope scope) { return std::string(rawValue(scope)); }
@@ -89,4 +92,5 @@ TEST(CollectionLayout, RawValuesAreExactAndCaseSensitive) {
 }
 
 }  // namespace
+}  // namespace browseProtocolsTest
 }  // namespace vantry

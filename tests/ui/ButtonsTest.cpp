@@ -25,6 +25,7 @@
 #include <memory>
 
 namespace vantry {
+namespace buttonsTest {
 namespace {
 
 void hover(QWidget* widget, bool inside) {
@@ -230,4 +231,5 @@ TEST_F(Buttons, ReturnPressesOnlyTheDefaultAction) {
 }
 
 }  // namespace
+}  // namespace buttonsTest
 }  // namespace vantry

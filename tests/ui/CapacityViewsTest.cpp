@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace vantry {
+namespace capacityViewsTest {
 namespace {
 
 using Style = CapacitySegment::Style;
@@ -222,4 +223,5 @@ TEST_F(CapacityViews, CompositionBarSharesItsWidthAndGradesALonePart) {
 }
 
 }  // namespace
+}  // namespace capacityViewsTest
 }  // namespace vantry

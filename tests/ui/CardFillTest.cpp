@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace cardFillTest {
 namespace {
 
 // The opaque grey whose relative luminance is `value`.
@@ -70,4 +71,5 @@ TEST(CardFill, KeysOnResolvedComponents) {
 }
 
 }  // namespace
+}  // namespace cardFillTest
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace vantry {
+namespace childSwapTest {
 namespace {
 
 KitText* text(const QString& words) { return new KitText(words, styleFont(TextStyle::body), tokens::inkLabel); }
@@ -233,4 +234,5 @@ TEST(RebuildGuardTest, ARebuildAskedForDuringOneRunsOnceRightAfterIt) {
 }
 
 }  // namespace
+}  // namespace childSwapTest
 }  // namespace vantry

@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace vantry {
+namespace chipFlowTest {
 namespace {
 
 using ChipFlowGeometry::Line;
@@ -99,4 +100,5 @@ TEST(ChipFlowLayout, PlacesChipsAndTakesTheHeightOfItsLines) {
 }
 
 }  // namespace
+}  // namespace chipFlowTest
 }  // namespace vantry

@@ -25,6 +25,7 @@
 #include <memory>
 
 namespace vantry {
+namespace chipsAndSurfacesTest {
 namespace {
 
 using test::near;
@@ -177,4 +178,5 @@ TEST_F(KitPieces, TopScrollFadeLiesOverTheViewportAndLetsClicksThrough) {
 }
 
 }  // namespace
+}  // namespace chipsAndSurfacesTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace collectionBrowserTest {
 namespace {
 
 struct App {
@@ -415,4 +416,5 @@ TEST(CollectionTile, HoverLiftsAtOnceUnderReduceMotionAndTheTooltipFallsBackToTh
 }
 
 }  // namespace
+}  // namespace collectionBrowserTest
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace vantry {
+namespace collectionGeometryTest {
 namespace {
 
 using Move = CollectionGeometry::Move;
@@ -159,4 +160,5 @@ TEST(CollectionSelection, LayoutKeyComparesLayoutAndIdsInOrder) {
 }
 
 }  // namespace
+}  // namespace collectionGeometryTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace collectionOptionsTest {
 namespace {
 
 struct Pear {
@@ -21,16 +22,18 @@ enum class PearScope { all, heavy, none };
 enum class PearSort { name, size };
 
 }  // namespace
+}  // namespace collectionOptionsTest
 
 template <>
-struct RawNames<PearScope> {
+struct RawNames<collectionOptionsTest::PearScope> {
     static constexpr std::array names{"all", "heavy", "none"};
 };
 template <>
-struct RawNames<PearSort> {
+struct RawNames<collectionOptionsTest::PearSort> {
     static constexpr std::array names{"name", "size"};
 };
 
+namespace collectionOptionsTest {
 namespace {
 
 std::string title(PearScope scope) {
@@ -188,4 +191,5 @@ TEST(CollectionOptions, LayoutPickerWritesOnlyANewLayoutAnimatedUnlessMotionIsRe
 }
 
 }  // namespace
+}  // namespace collectionOptionsTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <limits>
 
 namespace vantry {
+namespace colorMathTest {
 namespace {
 
 using test::kNaN;
@@ -146,4 +147,5 @@ TEST(AppAccent, GreyishOrBrokenInputGivesNothing) {
 }
 
 }  // namespace
+}  // namespace colorMathTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace confirmModalFrameTest {
 namespace {
 
 QList<QWidget*> bands(int count, int height) {
@@ -149,4 +150,5 @@ TEST(ConfirmModalFrame, EscapeInsideAHostThatAlsoTakesEscapeCancelsTheFrameOnly)
 }
 
 }  // namespace
+}  // namespace confirmModalFrameTest
 }  // namespace vantry

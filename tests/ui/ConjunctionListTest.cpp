@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace conjunctionListTest {
 namespace {
 
 TEST(ConjunctionList, JoinsItemsAsTheLocaleWritesThem) {
@@ -23,4 +24,5 @@ TEST(ConjunctionList, JoinsItemsAsTheLocaleWritesThem) {
 }
 
 }  // namespace
+}  // namespace conjunctionListTest
 }  // namespace vantry

@@ -35,6 +35,7 @@
 #include <optional>
 
 namespace vantry {
+namespace countedSentencesTableTest {
 namespace {
 
 std::string shown(const std::optional<std::string>& text) { return text.value_or("(nothing)"); }
@@ -259,4 +260,5 @@ TEST(CountedSentences, EachReadsInThePluralItsCountTakes) {
 }
 
 }  // namespace
+}  // namespace countedSentencesTableTest
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace detailSheetGaugeTest {
 namespace {
 
 using MI = MetricInstrument;
@@ -26,4 +27,5 @@ TEST(DetailSheetGauge, ChartSummaryJoinsThePartsPresent) {
 }
 
 }  // namespace
+}  // namespace detailSheetGaugeTest
 }  // namespace vantry

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace detailSheetTest {
 namespace {
 
 void clickInWindow(QWidget* target, QPoint at) {
@@ -428,4 +429,5 @@ TEST(MetricInstrumentView, RangeLightsItsFirstBarsAndALevelMarksItsEvent) {
 }
 
 }  // namespace
+}  // namespace detailSheetTest
 }  // namespace vantry

@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace effectsOnDisplayTest {
 namespace {
 
 const Screen& screenNamed(const QString& name) {
@@ -100,4 +101,5 @@ TEST(EffectsOnDisplay, PrimaryPillsShowTheirLabelsAtRestInAPageThatFadedIn) {
 }
 
 }  // namespace
+}  // namespace effectsOnDisplayTest
 }  // namespace vantry

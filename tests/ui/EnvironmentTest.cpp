@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace vantry {
+namespace environmentTest {
 namespace {
 
 // Answers what the test hands it, when the test says so.
@@ -229,9 +230,11 @@ TEST(KitEnvironment, QtPaletteFollowsTheScheme) {
 }
 
 }  // namespace
+}  // namespace environmentTest
 }  // namespace vantry
 
 namespace vantry {
+namespace environmentTest {
 namespace {
 
 // Every top-level takes its environment's palette when it shows and at each
@@ -278,4 +281,5 @@ TEST(KitWindows, TopLevelsTakeTheirEnvironmentsPaletteOnShowAndOnEachChange) {
 }
 
 }  // namespace
+}  // namespace environmentTest
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace vantry {
+namespace fieldsAndStepperTest {
 namespace {
 
 // -- Search field ----------------------------------------------------------------
@@ -248,4 +249,5 @@ TEST(BarSparkline, BarsShareTheWidthAndGrowFromTheBottom) {
 }
 
 }  // namespace
+}  // namespace fieldsAndStepperTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace vantry {
+namespace galleryEffectsTest {
 namespace {
 
 // Every widget of the page that carries an enabled effect while a widget
@@ -66,4 +67,5 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, GalleryEffects,
                          ::testing::Range<std::size_t>(0, ScreenCatalog::screens().size()), screenName);
 
 }  // namespace
+}  // namespace galleryEffectsTest
 }  // namespace vantry

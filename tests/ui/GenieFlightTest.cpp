@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace genieFlightTest {
 namespace {
 
 GenieFlight flight(QRectF stage, QPointF target, qreal neck, std::string path = "/nowhere.png") {
@@ -108,4 +109,5 @@ TEST(GenieFlightTest, TheLayerFadesAsItFliesAndTakesNoClicks) {
 }
 
 }  // namespace
+}  // namespace genieFlightTest
 }  // namespace vantry

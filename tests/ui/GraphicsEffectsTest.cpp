@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace vantry {
+namespace graphicsEffectsTest {
 namespace {
 
 // A window, a page in it and a row in the page, with the refusals counted
@@ -161,4 +162,5 @@ TEST_F(GraphicsEffectsTest, AMotionsEffectComesOffAfterItsFinishedSignalNotDurin
 }
 
 }  // namespace
+}  // namespace graphicsEffectsTest
 }  // namespace vantry

@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace vantry {
+namespace holdGestureTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -187,4 +188,5 @@ TEST(HoldGesture, TheFillCoversTheBoxFromItsLeadingEdge) {
 }
 
 }  // namespace
+}  // namespace holdGestureTest
 }  // namespace vantry

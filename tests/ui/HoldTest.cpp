@@ -20,6 +20,7 @@
 #include <optional>
 
 namespace vantry {
+namespace holdTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -385,4 +386,5 @@ TEST_F(HoldButton, AButtonGoneMidHoldNeverActs) {
 }
 
 }  // namespace
+}  // namespace holdTest
 }  // namespace vantry

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace vantry {
+namespace iconOverlayTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -333,4 +334,5 @@ TEST_F(Overlay, ANameFromDataShowsInItsTooltipAsWritten) {
 }
 
 }  // namespace
+}  // namespace iconOverlayTest
 }  // namespace vantry

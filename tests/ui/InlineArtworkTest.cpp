@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace inlineArtworkTest {
 namespace {
 
 using Runs = std::vector<AttributedText::Run>;
@@ -111,4 +112,5 @@ TEST(AttributedTextTest, LaterColoursReplaceEarlierOnesOverTheirRange) {
 }
 
 }  // namespace
+}  // namespace inlineArtworkTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace vantry {
+namespace keyCommandsTest {
 namespace {
 
 TEST(KeyCommandMonitor, WhichKeysAreCommands) {
@@ -214,4 +215,5 @@ TEST(KeyCaps, AButtonWithCapsGrowsByThemAndIsReadByItsTitle) {
 }
 
 }  // namespace
+}  // namespace keyCommandsTest
 }  // namespace vantry

@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace vantry {
+namespace kitCollectionsGalleryTest {
 namespace {
 
 TEST(KitCollectionsGallery, ShowsEverySectionInBothSchemesWithItsPiecesInPlace) {
@@ -49,4 +50,5 @@ TEST(KitCollectionsGallery, ShowsEverySectionInBothSchemesWithItsPiecesInPlace) 
 }
 
 }  // namespace
+}  // namespace kitCollectionsGalleryTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace vantry {
+namespace kitControlsGalleryTest {
 namespace {
 
 TEST(KitControlsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates) {
@@ -44,4 +45,5 @@ TEST(KitControlsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates)
 }
 
 }  // namespace
+}  // namespace kitControlsGalleryTest
 }  // namespace vantry

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace vantry {
+namespace kitGalleryTest {
 namespace {
 
 TEST(KitGallery, OpensInBothSchemesWithEverySectionInside) {
@@ -54,4 +55,5 @@ TEST(ScreenCatalog, RendersEveryScreenInLightAndDark) {
 }
 
 }  // namespace
+}  // namespace kitGalleryTest
 }  // namespace vantry

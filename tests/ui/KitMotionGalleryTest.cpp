@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace kitMotionGalleryTest {
 namespace {
 
 // Everything in the page that moves by itself, and whether it moves now.
@@ -74,4 +75,5 @@ TEST(KitMotionGallery, ShowsEverySectionAndStopsEveryLoopWhenHidden) {
 }
 
 }  // namespace
+}  // namespace kitMotionGalleryTest
 }  // namespace vantry

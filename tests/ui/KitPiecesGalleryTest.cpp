@@ -24,6 +24,7 @@
 #include <memory>
 
 namespace vantry {
+namespace kitPiecesGalleryTest {
 namespace {
 
 const Screen& screen(const QString& name) {
@@ -93,4 +94,5 @@ TEST(KitWorkingGallery, ShowsEverySectionInBothSchemes) {
 }
 
 }  // namespace
+}  // namespace kitPiecesGalleryTest
 }  // namespace vantry

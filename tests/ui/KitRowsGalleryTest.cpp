@@ -17,6 +17,7 @@
 #include <memory>
 
 namespace vantry {
+namespace kitRowsGalleryTest {
 namespace {
 
 TEST(KitRowsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates) {
@@ -46,4 +47,5 @@ TEST(KitRowsGallery, ShowsEverySectionInBothSchemesWithSamplesInTheirStates) {
 }
 
 }  // namespace
+}  // namespace kitRowsGalleryTest
 }  // namespace vantry

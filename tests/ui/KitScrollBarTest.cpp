@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace kitScrollBarTest {
 namespace {
 
 QStyleOptionSlider optionOf(QScrollBar* bar) {
@@ -78,4 +79,5 @@ TEST(KitScrollBar, ASheetsScrollAreaUsesTheKitsSlimBar) {
 }
 
 }  // namespace
+}  // namespace kitScrollBarTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <limits>
 
 namespace vantry {
+namespace kitValuesTest {
 namespace {
 
 using Look = GlassLooks::Look;
@@ -180,4 +181,5 @@ TEST_F(AboutLinesTest, VersionAndRightsFromTheInformationDictionary) {
 }
 
 }  // namespace
+}  // namespace kitValuesTest
 }  // namespace vantry

@@ -46,6 +46,7 @@
 #include <memory>
 
 namespace vantry {
+namespace kitWidgetsTest {
 namespace {
 
 class KitWidgets : public ::testing::Test {
@@ -498,4 +499,5 @@ TEST(FadedEdges, FadeReachesLengthButNeverMoreThanAThird) {
 }
 
 }  // namespace
+}  // namespace kitWidgetsTest
 }  // namespace vantry

@@ -27,6 +27,7 @@
 #include <memory>
 
 namespace vantry {
+namespace labelsAndChipsTest {
 namespace {
 
 TEST(Labels, ASectionLabelShowsItsTextInCapitals) {
@@ -265,4 +266,5 @@ TEST(Chips, TheInkBadgeIsStaticText) {
 }
 
 }  // namespace
+}  // namespace labelsAndChipsTest
 }  // namespace vantry

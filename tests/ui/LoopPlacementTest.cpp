@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace vantry {
+namespace loopPlacementTest {
 namespace {
 
 struct Placement {
@@ -86,4 +87,5 @@ TEST(LoopPlacement, AMoveOrAnOverrideAroundTheLoopDecidesWhetherItRuns) {
 }
 
 }  // namespace
+}  // namespace loopPlacementTest
 }  // namespace vantry

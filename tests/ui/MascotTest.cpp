@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace vantry {
+namespace mascotTest {
 namespace {
 
 class Mascot : public ::testing::Test {
@@ -137,4 +138,5 @@ TEST_F(Mascot, BreathingSwellsTheFigureAboutItsCentre) {
 }
 
 }  // namespace
+}  // namespace mascotTest
 }  // namespace vantry

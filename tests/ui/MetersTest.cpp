@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace metersTest {
 namespace {
 
 using test::kNaN;
@@ -206,4 +207,5 @@ TEST_F(ModeStripView, WhileBusyItIsDimmedAndTakesNoInput) {
 }
 
 }  // namespace
+}  // namespace metersTest
 }  // namespace vantry

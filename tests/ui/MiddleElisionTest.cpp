@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace middleElisionTest {
 namespace {
 
 TEST(MiddleElision, KeepsAsMuchOfBothEndsAsFits) {
@@ -43,4 +44,5 @@ TEST(MiddleElision, KeepsAsMuchOfBothEndsAsFits) {
 }
 
 }  // namespace
+}  // namespace middleElisionTest
 }  // namespace vantry

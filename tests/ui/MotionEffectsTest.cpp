@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace vantry {
+namespace motionEffectsTest {
 namespace {
 
 void expectLook(const EffectLook& look, double opacity, double offsetY, double scale, const char* what) {
@@ -297,4 +298,5 @@ TEST_F(MotionEffects, ShimmerTextSweepsOnlyWhileSeenAndReadsAsItsTextAlone) {
 }
 
 }  // namespace
+}  // namespace motionEffectsTest
 }  // namespace vantry

@@ -23,6 +23,7 @@
 #include <memory>
 
 namespace vantry {
+namespace motionTest {
 namespace {
 
 TEST(AnimationSpec, EaseCurves) {
@@ -398,4 +399,5 @@ TEST_F(MotionViews, AnEmptyFaceFadesOnlyWhenItComesOrGoes) {
 }
 
 }  // namespace
+}  // namespace motionTest
 }  // namespace vantry

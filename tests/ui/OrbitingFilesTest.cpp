@@ -17,6 +17,7 @@
 #include <numbers>
 
 namespace vantry {
+namespace orbitingFilesTest {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -242,4 +243,5 @@ TEST_F(Orbits, AnEdgeOfZeroDrawsNothingAndTheArtworkIsDecoration) {
 }
 
 }  // namespace
+}  // namespace orbitingFilesTest
 }  // namespace vantry

@@ -23,6 +23,7 @@
 #include <memory>
 
 namespace vantry {
+namespace pageChromeTest {
 namespace {
 
 NavigationHistory titled(std::optional<std::string> back, std::optional<std::string> forward) {
@@ -352,4 +353,5 @@ TEST_F(Chrome, FollowsTheModelsStacks) {
 }
 
 }  // namespace
+}  // namespace pageChromeTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <string>
 
 namespace vantry {
+namespace paintingTest {
 namespace {
 
 TEST(ContinuousShape, FillsItsRectangleWithEasedCorners) {
@@ -170,4 +171,5 @@ TEST(SymbolImage, AnUnknownNameIsLoggedOnce) {
 }
 
 }  // namespace
+}  // namespace paintingTest
 }  // namespace vantry

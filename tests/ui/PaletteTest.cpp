@@ -8,6 +8,7 @@
 #include <string>
 
 namespace vantry {
+namespace paletteTest {
 namespace {
 
 TEST(Palette, EveryDeclaredPairReadsInBothSchemes) {
@@ -100,4 +101,5 @@ TEST(Palette, TokensAtOpacities) {
 }
 
 }  // namespace
+}  // namespace paletteTest
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace vantry {
+namespace paneSplitterTest {
 namespace {
 
 std::optional<double> stored(const std::string& key) {
@@ -164,4 +165,5 @@ TEST_F(Splitter, TheLineShowsOnlyOverTheStripAndThroughADrag) {
 }
 
 }  // namespace
+}  // namespace paneSplitterTest
 }  // namespace vantry

@@ -26,6 +26,7 @@
 #include <memory>
 
 namespace vantry {
+namespace pillButtonsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -278,4 +279,5 @@ TEST_F(Pills, AMeteredCommitRunsOnlyAfterTheFullHold) {
 }
 
 }  // namespace
+}  // namespace pillButtonsTest
 }  // namespace vantry

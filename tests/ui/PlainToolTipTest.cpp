@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace vantry {
+namespace plainToolTipTest {
 namespace {
 
 // Controls whose tooltip carries a name from data: each is built around a
@@ -71,4 +72,5 @@ TEST(PlainToolTips, NamesFromDataShowAsWrittenNotAsMarkup) {
 }
 
 }  // namespace
+}  // namespace plainToolTipTest
 }  // namespace vantry

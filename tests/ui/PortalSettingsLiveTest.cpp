@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace portalSettingsLiveTest {
 namespace {
 
 using test::PortalBus;
@@ -102,5 +103,6 @@ TEST(PortalOnASessionBus, ChangesReachOpenWindowsThroughTheBus) {
 }
 
 }  // namespace
+}  // namespace portalSettingsLiveTest
 }  // namespace vantry
 

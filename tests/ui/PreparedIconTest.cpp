@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace preparedIconTest {
 namespace {
 
 // Wider than tall, so a picture that lost the document's proportions or its
@@ -78,4 +79,5 @@ TEST_F(PreparedIconTest, TheAppIconDrawnAheadIsTheAsset) {
 }
 
 }  // namespace
+}  // namespace preparedIconTest
 }  // namespace vantry

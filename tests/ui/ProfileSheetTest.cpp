@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace profileSheetTest {
 namespace {
 
 class ProfileSheets : public ::testing::Test {
@@ -180,4 +181,5 @@ TEST(PausedAppIcon, DimsTheIconAndOverhangsItsCorner) {
 }
 
 }  // namespace
+}  // namespace profileSheetTest
 }  // namespace vantry

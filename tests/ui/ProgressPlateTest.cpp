@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace progressPlateTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -265,4 +266,5 @@ TEST_F(Plate, AnInactiveWindowShowsAStillFrameAndTheWholeIsDecoration) {
 }
 
 }  // namespace
+}  // namespace progressPlateTest
 }  // namespace vantry

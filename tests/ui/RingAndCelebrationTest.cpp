@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace vantry {
+namespace ringAndCelebrationTest {
 namespace {
 
 class Celebration : public test::KitWindowTest {
@@ -188,4 +189,5 @@ TEST_F(Celebration, OrbGeometryFollowsItsDiameter) {
 }
 
 }  // namespace
+}  // namespace ringAndCelebrationTest
 }  // namespace vantry

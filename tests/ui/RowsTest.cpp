@@ -29,6 +29,7 @@
 #include <memory>
 
 namespace vantry {
+namespace rowsTest {
 namespace {
 
 class Rows : public ::testing::Test {
@@ -399,4 +400,5 @@ TEST_F(Rows, MenuHasNoTitleNoArrowAndIsReadAsActions) {
 }
 
 }  // namespace
+}  // namespace rowsTest
 }  // namespace vantry

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace sectionHeaderWrapTest {
 namespace {
 
 TEST(SectionHeaderWrap, ALongSubtitleGrowsTheHeaderAboveItsRows) {
@@ -59,4 +60,5 @@ TEST(SectionHeaderWrap, ALongSubtitleGrowsTheHeaderAboveItsRows) {
 }
 
 }  // namespace
+}  // namespace sectionHeaderWrapTest
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace vantry {
+namespace sectionsTest {
 namespace {
 
 class Sections : public ::testing::Test {
@@ -277,4 +278,5 @@ TEST_F(Sections, RescanButtonSpinsAndRefusesWhileScanning) {
 }
 
 }  // namespace
+}  // namespace sectionsTest
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace vantry {
+namespace selectionFactsTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -275,4 +276,5 @@ TEST(MarqueeSelection, ShrinkingUnselectsWhatTheRectangleLeaves) {
 }
 
 }  // namespace
+}  // namespace selectionFactsTest
 }  // namespace vantry

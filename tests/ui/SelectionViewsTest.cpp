@@ -27,6 +27,7 @@
 #include <memory>
 
 namespace vantry {
+namespace selectionViewsTest {
 namespace {
 
 QString accessibleText(QWidget* widget, QAccessible::Text text) {
@@ -416,4 +417,5 @@ TEST_F(InspectorPage, LiveFollowsTheDataAndCapturedKeepsWhatItOpenedOn) {
 }
 
 }  // namespace
+}  // namespace selectionViewsTest
 }  // namespace vantry

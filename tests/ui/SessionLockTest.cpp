@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace sessionLockTest {
 namespace {
 
 const QString kOurSession = QStringLiteral("/org/freedesktop/login1/session/_32");
@@ -92,6 +93,7 @@ TEST(SessionLock, WithoutALoginManagerNothingIsWatched) {
 }
 
 }  // namespace
+}  // namespace sessionLockTest
 }  // namespace vantry
 
 #include "SessionLockTest.moc"

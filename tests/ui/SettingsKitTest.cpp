@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace settingsKitTest {
 namespace {
 
 // A control of a fixed natural width, or one that can grow.
@@ -232,4 +233,5 @@ TEST(ScanXRayTest, PlatesFollowTheEffectAndTheSchemeAndTheXRayTouchesOnlyWhatThe
 }
 
 }  // namespace
+}  // namespace settingsKitTest
 }  // namespace vantry

@@ -22,6 +22,7 @@
 #include <memory>
 
 namespace vantry {
+namespace sharedButtonsTest {
 namespace {
 
 void hover(QWidget* widget, bool inside) {
@@ -188,4 +189,5 @@ TEST_F(SharedButtons, RowActionTakesClicksOverItsWholeSquareAndTurnsBrandOnHover
 }
 
 }  // namespace
+}  // namespace sharedButtonsTest
 }  // namespace vantry

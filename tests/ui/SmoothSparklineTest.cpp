@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace vantry {
+namespace smoothSparklineTest {
 namespace {
 
 using Timeline = SmoothSparklineTimeline;
@@ -252,4 +253,5 @@ TEST_F(Sparkline, TheHaloGivesWayToReduceTransparency) {
 }
 
 }  // namespace
+}  // namespace smoothSparklineTest
 }  // namespace vantry

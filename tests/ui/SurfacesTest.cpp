@@ -30,6 +30,7 @@
 #include <memory>
 
 namespace vantry {
+namespace surfacesTest {
 namespace {
 
 double ratioOf(const Rgba& a, const Rgba& b) {
@@ -336,4 +337,5 @@ TEST(BackPanel, FillsTheCardWithContentAtTheTopLeftAndClosesOnEscape) {
 }
 
 }  // namespace
+}  // namespace surfacesTest
 }  // namespace vantry

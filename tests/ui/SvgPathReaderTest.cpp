@@ -7,6 +7,7 @@
 #include <string>
 
 namespace vantry {
+namespace svgPathReaderTest {
 
 void PrintTo(const Outline& outline, std::ostream* out) {
     for (const auto& element : outline.elements) {
@@ -100,4 +101,5 @@ TEST(SvgPathReader, EveryRandomTextEnds) {
 }
 
 }  // namespace
+}  // namespace svgPathReaderTest
 }  // namespace vantry

@@ -24,6 +24,7 @@
 #include <sys/time.h>
 
 namespace vantry {
+namespace systemArtworkTest {
 namespace {
 
 using test::TempFolder;
@@ -241,4 +242,5 @@ TEST_F(SystemArtworkTest, ArtworkIconsComeFromTheSharedCachesWithoutOpeningTheFi
 }
 
 }  // namespace
+}  // namespace systemArtworkTest
 }  // namespace vantry

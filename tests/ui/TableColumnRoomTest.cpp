@@ -5,6 +5,7 @@
 #include <numeric>
 
 namespace vantry {
+namespace tableColumnRoomTest {
 namespace {
 
 using TableColumnRoom::Column;
@@ -59,4 +60,5 @@ TEST(TableColumnRoom, FillsEveryWidthTheLeastWidthsFit) {
 }
 
 }  // namespace
+}  // namespace tableColumnRoomTest
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace textFitTest {
 namespace {
 
 // A name with nowhere to break it, as a download or a hash is named.
@@ -189,4 +190,5 @@ TEST(TextFit, ACutKitTextOffersItsWholeTextAsItsTipAndName) {
 }
 
 }  // namespace
+}  // namespace textFitTest
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace textScaledBoxTest {
 namespace {
 
 // A size given at the default text size grows with the window's text size,
@@ -47,4 +48,5 @@ TEST(TextScaledBox, GrowsWithTheTextSizeOfItsWindow) {
 }
 
 }  // namespace
+}  // namespace textScaledBoxTest
 }  // namespace vantry

@@ -25,6 +25,7 @@
 #include <set>
 
 namespace vantry {
+namespace thumbnailStoreTest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -427,4 +428,5 @@ TEST_F(ThumbnailStoreTest, TheViewShowsTheIconFirstThenThePicture) {
 }
 
 }  // namespace
+}  // namespace thumbnailStoreTest
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace vantry {
+namespace toastTest {
 namespace {
 
 ToastMessage toast(std::string text, ToastStyle style = ToastStyle::info, std::optional<std::string> icon = {}) {
@@ -196,4 +197,5 @@ TEST_F(Toasts, WithMotionThePillRisesFromTheBottomEdge) {
 }
 
 }  // namespace
+}  // namespace toastTest
 }  // namespace vantry

@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace vantry {
+namespace toolbarOverflowTest {
 namespace {
 
 // Wide enough that a few pixels of spacing never decide a case.
@@ -238,4 +239,5 @@ TEST(ToolbarOverflowWidth, KeepsTheMostControlsThatFit) {
 }
 
 }  // namespace
+}  // namespace toolbarOverflowTest
 }  // namespace vantry

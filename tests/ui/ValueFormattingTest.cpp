@@ -12,6 +12,7 @@
 #include <limits>
 
 namespace vantry {
+namespace valueFormattingTest {
 namespace {
 
 const std::string en = "en_US";
@@ -191,9 +192,11 @@ TEST(ValueFormatting, TemperatureThatIsNotANumberReadsAsADash) {
 }
 
 }  // namespace
+}  // namespace valueFormattingTest
 }  // namespace vantry
 
 namespace vantry {
+namespace valueFormattingTest {
 namespace {
 
 // A count is worded in the form the locale's plural rules pick, whatever the
@@ -236,4 +239,5 @@ TEST(ValueFormatting, CountsTakeTheFormThePluralRulesPick) {
 }
 
 }  // namespace
+}  // namespace valueFormattingTest
 }  // namespace vantry

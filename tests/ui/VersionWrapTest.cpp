@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
+namespace versionWrapTest {
 namespace {
 
 // A Debian version as this machine's packages name them.
@@ -101,4 +102,5 @@ TEST(VersionWrap, AStatCellsCaptionTakesASecondLine) {
 }
 
 }  // namespace
+}  // namespace versionWrapTest
 }  // namespace vantry

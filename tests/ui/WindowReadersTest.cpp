@@ -13,6 +13,7 @@
 #include <memory>
 
 namespace vantry {
+namespace windowReadersTest {
 namespace {
 
 // Runs the window changes the readers deferred.
@@ -166,4 +167,5 @@ TEST(WindowGroundReader, MakesTheTitleBarTransparentOnceInAWindow) {
 }
 
 }  // namespace
+}  // namespace windowReadersTest
 }  // namespace vantry

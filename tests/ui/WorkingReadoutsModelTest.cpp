@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace vantry {
+namespace workingReadoutsModelTest {
 namespace {
 
 using test::kNaN;
@@ -190,4 +191,5 @@ TEST(WorkingScreenContent, PassesItsFieldsAndLeavesTheRestOut) {
 }
 
 }  // namespace
+}  // namespace workingReadoutsModelTest
 }  // namespace vantry

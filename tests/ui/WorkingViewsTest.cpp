@@ -24,6 +24,7 @@
 #include <memory>
 
 namespace vantry {
+namespace workingViewsTest {
 namespace {
 
 class WorkingViews : public test::KitWindowTest {
@@ -372,4 +373,5 @@ TEST_F(WorkingViews, HeroReadoutHoldsItsWidthAndReadsWithoutPadding) {
 }
 
 }  // namespace
+}  // namespace workingViewsTest
 }  // namespace vantry

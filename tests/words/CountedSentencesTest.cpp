@@ -9,6 +9,7 @@
 #include <iterator>
 
 namespace vantry::words {
+namespace countedSentencesTest {
 namespace {
 
 TEST(CountedSentences, TheScanFindsEachHandWordedCountAndLeavesTheRestAlone) {
@@ -74,4 +75,5 @@ TEST(CountedSentences, NoSourceWordsACountByHand) {
 }
 
 }  // namespace
+}  // namespace countedSentencesTest
 }  // namespace vantry::words

@@ -22,6 +22,7 @@
 #include <memory>
 
 namespace vantry::words {
+namespace wordsTest {
 namespace {
 
 TEST(Words, TheMatcherFindsEachWordAndLeavesLinuxWordsAlone) {
@@ -180,4 +181,5 @@ TEST(Words, NoSpacedLiteralInTheSourcesNamesTheOtherSystem) {
 }
 
 }  // namespace
+}  // namespace wordsTest
 }  // namespace vantry::words
