@@ -334,14 +334,17 @@ std::string appRowDetail(int removing, int found, const std::string& detail) {
 }
 
 std::string leftBehindText(int held, std::int64_t bytes, bool departed, OwnerKeeps keeps) {
-    std::string owner;
-    if (keeps == OwnerKeeps::settings) owner = OwnerRemoval::kSettingsKept;
-    if (keeps == OwnerKeeps::unread) owner = outcomeCause(Outcome::unread("what the package system keeps"));
-    if (held == 0 && !owner.empty()) return capitalizingFirstLetter(owner, "en");
-    if (held == 0) return departed ? "Nothing kept back" : "Nothing left behind";
+    if (held == 0) {
+        if (keeps == OwnerKeeps::settings) return capitalizingFirstLetter(OwnerRemoval::kSettingsKept, "en");
+        if (keeps == OwnerKeeps::unread) {
+            return capitalizingFirstLetter(outcomeCause(Outcome::unread("what the package system keeps")), "en");
+        }
+        return departed ? "Nothing kept back" : "Nothing left behind";
+    }
     const std::string keeping = count("{count, plural, one {Keeping # file} other {Keeping # files}}", held) + " (" +
                                 formatByteCount(bytes) + ")";
-    return owner.empty() ? keeping : keeping + kDot + owner;
+    // Short beside the name; the row's Review button is about the files.
+    return keeps == OwnerKeeps::settings ? keeping + " and its settings" : keeping;
 }
 
 std::string leftBehindReviewLabel(int held) {

@@ -13,6 +13,7 @@
 #include "platform/SystemRoot.h"
 #include "base/services/BackgroundLane.h"
 #include "support/FakeCommandRunner.h"
+#include "ui/KitTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -294,7 +295,8 @@ TEST(UninstallOutcomeReview, AnAppWhosePackageKeepsItsSettingsNeverLeavesNothing
         {"nothing kept", OwnerKeeps::nothing, 0, "Nothing left behind"},
         {"settings kept", OwnerKeeps::settings, 0, "Settings kept by the package system"},
         {"not read", OwnerKeeps::unread, 0, "Couldn't read what the package system keeps"},
-        {"files and settings", OwnerKeeps::settings, 2, "Keeping 2 files (" + kb + ") \u00B7 settings kept by the package system"},
+        {"files and settings", OwnerKeeps::settings, 2, "Keeping 2 files (" + kb + ") and its settings"},
+        {"files, the rest unread", OwnerKeeps::unread, 2, "Keeping 2 files (" + kb + ")"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -306,6 +308,23 @@ TEST(UninstallOutcomeReview, AnAppWhosePackageKeepsItsSettingsNeverLeavesNothing
         UninstallAppRow shown(figures, {}, {});
         ASSERT_TRUE(shown.chip());
         EXPECT_EQ(shown.chip()->text()->text().toStdString(), row.chip);
+        // Drawn in both schemes, for people to look at.
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            UninstallCard card;
+            KitEnvironment::setOverrides(&card, {.colorScheme = scheme});
+            auto* inCard = new UninstallAppRow(figures, {}, {});
+            card.body()->addWidget(inCard);
+            card.resize(860, UninstallAppRow::kHeight);
+            card.show();
+            QApplication::processEvents();
+            const QImage image =
+                test::snapshot(&card, QString::fromStdString(std::string("uninstall-row-") + row.name +
+                                                       (scheme == ColorScheme::dark ? "-dark" : "-light")));
+            // The chip's words fit beside the name, whole.
+            const QRect chip(inCard->chip()->mapTo(&card, QPoint(0, 0)), inCard->chip()->size());
+            EXPECT_LE(chip.right(), image.width());
+            EXPECT_GE(inCard->chip()->text()->width(), inCard->chip()->text()->sizeHint().width());
+        }
     }
 
     // The plan takes it from the footprint the survey read.
@@ -455,6 +474,69 @@ TEST_F(UninstallOutcomeBatch, EachAppsOutcomeIsCarriedAsItselfPerAppAndInTheTota
     EXPECT_EQ(harness.toasts.back().style, ToastStyle::error);
     // The two that stayed are still listed; the one that went is not.
     EXPECT_EQ(harness.apps.installed().size(), 2u);
+
+    // The run on screen says the same, row by row and in its notes.
+    test::ensureApp();
+    const auto plan = UninstallReviewPlan::build({dismissed, cannotAsk, removed}, {}, {}, DisposalPreference::trash, false,
+                                                 {}, {}, [](const std::string&) { return std::nullopt; });
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        QWidget window;
+        KitEnvironment::setOverrides(&window, {.colorScheme = scheme});
+        auto* body = new UninstallRunBody(harness.apps, plan, &window);
+        window.resize(860, 900);
+        body->resize(860, 900);
+        window.show();
+        QApplication::processEvents();
+        test::snapshot(&window, scheme == ColorScheme::dark ? "uninstall-run-outcomes-dark" : "uninstall-run-outcomes-light");
+        std::set<std::string> messages;
+        for (auto* row : body->stageRows()) {
+            if (row->message()) messages.insert(row->message()->text().toStdString());
+        }
+        EXPECT_TRUE(messages.contains(wasDismissed));
+        EXPECT_TRUE(messages.contains(noWay));
+        std::vector<std::string> shown;
+        for (auto* note : body->notes()) shown.push_back(note->textLabel()->text().toStdString());
+        EXPECT_EQ(shown, notes);
+    }
+}
+
+// The profile's Remove says the same: the prompt's answer as itself, a
+// dismissal as the user's own choice, the rest as failures; and an app
+// its package system removed with its settings kept says so.
+TEST_F(UninstallOutcomeBatch, TheProfilesRemovalSaysHowThePromptAnswered) {
+    struct Row {
+        const char* name;
+        ShellResult asked;
+        std::string after;
+        std::string toast;
+        ToastStyle style;
+    };
+    const std::vector<Row> rows = {
+        {"Dismissed", {"", "", 126}, "ii \n",
+         "Dismissed stays. The administrator prompt was dismissed, so nothing was removed.", ToastStyle::info},
+        {"Agentless", {"", "Error executing command as another user: No authentication agent found.\n", 127}, "ii \n",
+         "Agentless stays. This computer has no way to ask for an administrator's approval, so nothing was removed.",
+         ToastStyle::error},
+        {"Forbidden", {"", "Error executing command as another user: Not authorized\n", 127}, "ii \n",
+         "Forbidden stays. That isn't permitted here, so nothing was removed.", ToastStyle::error},
+        {"Kept", {"", "", 0}, "rc \n /etc/kept.conf 0a1b\n",
+         "Uninstalled Kept · " + DepartureWording::sentence([] {
+             DepartureSums sums;
+             sums.addGone(0);
+             return sums;
+         }()) + " · settings kept by the package system",
+         ToastStyle::success},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto app = packaged(row.name, row.asked, row.after);
+        harness.apps.setInstalled({app});
+        const std::size_t before = harness.toasts.size();
+        harness.service().removeItems({app.bundlePath}, app);
+        ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() > before; }));
+        EXPECT_EQ(harness.toasts.back().text, row.toast);
+        EXPECT_EQ(harness.toasts.back().style, row.style);
+    }
 }
 
 }  // namespace uninstallOutcomeTest
