@@ -56,6 +56,31 @@ std::string readingSentence(const Outcome& outcome) {
     return {};
 }
 
+std::string outcomeCause(const Outcome& outcome) {
+    switch (outcome.kind) {
+        case OutcomeKind::done:
+        case OutcomeKind::nothingToDo: return {};
+        case OutcomeKind::refused:
+            switch (outcome.refusal) {
+                case Refusal::dismissed: return "the administrator prompt was dismissed";
+                case Refusal::noWayToAsk: return "this computer has no way to ask for an administrator's approval";
+                case Refusal::notPermitted: return "that isn't permitted here";
+            }
+            break;
+        case OutcomeKind::unavailable:
+            return (outcome.subject.empty() ? std::string("something it needs") : outcome.subject) + " is missing";
+        case OutcomeKind::couldNotRead:
+            return "couldn't read " + (outcome.subject.empty() ? std::string("what it needed") : outcome.subject);
+    }
+    return {};
+}
+
+bool sameCause(const Outcome& a, const Outcome& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind == OutcomeKind::refused) return a.refusal == b.refusal;
+    return a.subject == b.subject;
+}
+
 std::string_view outcomeKindName(const Outcome& outcome) {
     switch (outcome.kind) {
         case OutcomeKind::done: return "done";

@@ -85,6 +85,17 @@ std::string outcomeSentence(const Outcome& outcome, const OutcomeAct& act);
 // for nothing (an empty reading shows as empty).
 std::string readingSentence(const Outcome& outcome);
 
+// The cause an outcome names, as a clause for the middle of a sentence
+// ("B stayed: <cause>"): "the administrator prompt was dismissed", "this
+// computer has no way to ask for an administrator's approval", "that isn't
+// permitted here", "the digest module is missing", "couldn't read the serial
+// number"; "" for done and for nothing to do, which name no cause.
+std::string outcomeCause(const Outcome& outcome);
+
+// Two outcomes of one cause: the same kind, refusal and subject (the log's
+// detail aside), so a tally groups them.
+bool sameCause(const Outcome& a, const Outcome& b);
+
 // A short name of the kind for the log ("done", "nothing to do",
 // "refused: dismissed", "unavailable", "could not read").
 std::string_view outcomeKindName(const Outcome& outcome);

@@ -369,6 +369,7 @@ private:
         std::int64_t freedBytes = 0;
         DepartureSums departed;
         bool leftThroughOwner = false;
+        bool settingsKept = false;
     };
     void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
                        const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
