@@ -50,9 +50,10 @@ target_link_libraries(vantry_platform PUBLIC vantry_base
   spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST
   ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB ${CMAKE_DL_LIBS})
 
-# --- the PDF library and the digest library, each in a module loaded on first
-# use (platform/FormatsModule.h, platform/DigestModule.h): hashing maps
-# libcrypto alone, not poppler. Built before anything that links the platform.
+# --- the PDF library, the digest library and the archive library, each in a
+# module loaded on first use (platform/FormatsModule.h, platform/DigestModule.h,
+# platform/ArchiveModule.h): hashing maps libcrypto alone, not poppler. Built
+# before anything that links the platform.
 add_library(vantry_formats MODULE ${VANTRY_SRC}/platform/module/FormatsModuleLibrary.cpp)
 target_include_directories(vantry_formats PRIVATE ${VANTRY_SRC})
 target_link_libraries(vantry_formats PRIVATE PkgConfig::POPPLER)
@@ -67,6 +68,13 @@ target_link_libraries(vantry_digest PRIVATE OpenSSL::Crypto)
 target_link_options(vantry_digest PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 set_target_properties(vantry_digest PROPERTIES CXX_VISIBILITY_PRESET hidden)
 add_dependencies(vantry_platform vantry_digest)
+# Archive listings read zip and tar in this process through libarchive, in a
+# module of its own: listing an archive maps neither poppler nor libcrypto.
+add_library(vantry_archives MODULE ${VANTRY_SRC}/platform/module/ArchiveModuleLibrary.cpp)
+target_include_directories(vantry_archives PRIVATE ${VANTRY_SRC})
+target_link_libraries(vantry_archives PRIVATE PkgConfig::LIBARCHIVE)
+set_target_properties(vantry_archives PROPERTIES CXX_VISIBILITY_PRESET hidden)
+add_dependencies(vantry_platform vantry_archives)
 
 # --- privileged rule types and wire protocol (Qt-free; app and daemon)
 vantry_glob(_privileged_sources ${VANTRY_SRC}/privileged/*.cpp ${VANTRY_SRC}/privileged/*.h)
