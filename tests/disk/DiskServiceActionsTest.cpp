@@ -131,7 +131,10 @@ TEST_F(DiskServiceActionsTest, ClearingADotfileCacheSaysWhatItFreedInDecimalUnit
 TEST_F(DiskServiceActionsTest, RevealAndCopy) {
     std::vector<std::string> shown;
     std::string copied;
-    parts().reveal = [&](const std::vector<std::string>& paths) { shown = paths; };
+    parts().reveal = [&](const std::vector<std::string>& paths) {
+        shown = paths;
+        return Outcome::succeeded();
+    };
     parts().putOnPasteboard = [&](const std::string& text) { copied = text; };
     make().revealInFinder({});
     EXPECT_TRUE(toasts.empty());
