@@ -48,15 +48,22 @@ bool shows(LiveRun& run, const QString& part) {
            });
 }
 
-bool clickStartingWith(LiveRun& run, const QString& start) {
+bool offers(LiveRun& run, const QString& label) {
+    const auto map = run.screen();
+    return map && std::any_of(map->widgets.begin(), map->widgets.end(),
+                              [&](const MappedWidget& widget) { return widget.label() == label; });
+}
+
+// The last enabled widget whose label starts so, clicked: the home's row of
+// the folder comes after the legend that names it too.
+bool clickLastStartingWith(LiveRun& run, const QString& start) {
     const auto map = run.screen();
     if (!map) return false;
-    for (const MappedWidget& widget : map->widgets) {
-        if (!widget.enabled || widget.rect.isEmpty() || !widget.label().startsWith(start)) continue;
-        run.click(widget);
-        return true;
-    }
-    return false;
+    const MappedWidget* last = nullptr;
+    for (const MappedWidget& widget : map->widgets)
+        if (widget.enabled && !widget.rect.isEmpty() && widget.label().startsWith(start)) last = &widget;
+    if (last) run.click(*last);
+    return last != nullptr;
 }
 
 void steps(LiveRun& run, const std::string& scheme) {
@@ -65,9 +72,10 @@ void steps(LiveRun& run, const std::string& scheme) {
     if (!aside.moved()) return fail(run, "the module beside the program could not be moved aside");
     if (!run.openPage(QStringLiteral("Explore"))) return fail(run, "no Explore row in the sidebar");
     run.settle(900);
-    if (!shows(run, QStringLiteral("Browse")) && steps::clickLabelled(run, QStringLiteral("Scan /")))
-        for (int second = 0; second < 30 && !shows(run, QStringLiteral("Browse")); ++second) run.settle(1000);
-    if (!clickStartingWith(run, QStringLiteral("Documents")))
+    // Explore after a look through the disk, as the all-files visit reaches it.
+    if (!offers(run, QStringLiteral("Browse")) && steps::clickLabelled(run, QStringLiteral("Scan /")))
+        for (int second = 0; second < 30 && !offers(run, QStringLiteral("Browse")); ++second) run.settle(1000);
+    if (!clickLastStartingWith(run, QStringLiteral("Documents")))
         return fail(run, "the Explore home offers no \"Documents\" after a scan");
     run.settle(1200);
     steps::clickLabelled(run, QStringLiteral("Look Through Documents"));
@@ -84,7 +92,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     run.settle(400);
 }
 
-const LiveVisitRegistration registration{LiveVisit{"digest-missing", [](LiveFixture&) {}, steps, false}};
+const LiveVisitRegistration registration{LiveVisit{"digest-missing", [](LiveFixture&) {}, steps, true}};
 
 }  // namespace
 
