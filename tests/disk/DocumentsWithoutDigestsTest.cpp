@@ -2,6 +2,7 @@
 // broken install): the page says it could not compare, in place of any
 // verdict on the files that may be copies, and never shows them as unique.
 #include "disk/DiskDocumentFinder.h"
+#include "disk/DiskScanFixture.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskOwnFilesTable.h"
 #include "disk/views/DiskOwnFilesView.h"
@@ -15,15 +16,6 @@
 
 namespace vantry {
 namespace documentsWithoutDigestsTest {
-
-DiskVolume startupVolume() {
-    DiskVolume made;
-    made.id = "w";
-    made.name = "Work";
-    made.mountPath = "/";
-    made.role = VolumeRole::startup;
-    return made;
-}
 
 // Every display text of the table, rows of closed groups included.
 std::vector<std::string> tableTexts(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
@@ -67,8 +59,8 @@ TEST(DocumentsWithoutDigestsTest, TheOwnFilesPageSaysItCouldNotCompareInPlaceOfA
         EXPECT_EQ(survey.uncompared.size(), c.uncompared);
 
         DiskScanState scan;
-        scan.setVolumes({startupVolume()});
-        scan.setSelectedVolumeID("w");
+        scan.setVolumes({test::DiskScanFixture::startupVolume()});
+        scan.setSelectedVolumeID(test::DiskScanFixture::startupVolume().id);
         scan.setDocuments(std::move(survey));
         DiskOwnFilesView view(scan, [] { return static_cast<DiskServicing*>(nullptr); }, {});
         KitEnvironment::setOverrides(&view, EnvironmentOverrides{.reduceMotion = true});
