@@ -60,8 +60,7 @@ DocumentSurvey DiskDocumentFinder::runSurvey(const std::string& root, const File
 
     survey.duplicates = DocumentDuplicateSet::find(survey.files, survey.digests);
     survey.unreadableLocations = listing.unreadableLocations;
-    Log("disk").info("documents survey: {} files, {} duplicate sets, {} not compared ({})", survey.files.size(),
-                     survey.duplicates.size(), survey.uncompared.size(), outcomeKindName(survey.comparison));
+    Log("disk").info("documents survey: {} files, {} duplicate sets", survey.files.size(), survey.duplicates.size());
     return survey;
 }
 

@@ -7,6 +7,7 @@
 #include "model/services/AppServices.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
+#include "ui/KitTesting.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/FloatingActionBar.h"
 #include "ui/views/KitEnvironment.h"
@@ -250,10 +251,13 @@ TEST_F(DesktopDevicesViewTest, VolumesEjectAndQuitWhatHoldsThem) {
     state.setEjecting("/media/ada/Stick", false);
 
     // A refusal lists who holds it; Quit asks, then signals that very process.
-    ASSERT_TRUE(state.setVolumeBlockers("/media/ada/Stick", {{812, 812, "bash", 4242}}));
+    ASSERT_TRUE(state.setVolumeBlockers("/media/ada/Stick", {{812, 812, "bash", 4242, true}, {813, 813, "gvfsd", 4343, false}}));
     rows = view->findChildren<QWidget*>("volumeRow");
     ASSERT_NE(rows[1]->findChild<QWidget*>("blockers"), nullptr);
     EXPECT_TRUE(texts(*rows[1]).contains("pid 812"));
+    // The session's own holder is listed, and offered no quit.
+    EXPECT_TRUE(texts(*rows[1]).contains("pid 813"));
+    EXPECT_EQ(rows[1]->findChildren<QWidget*>("quit").size(), 1);
     qobject_cast<QAbstractButton*>(rows[1]->findChild<QWidget*>("quit"))->click();
     ConfirmationDialog* confirm = dialog(*view);
     ASSERT_NE(confirm, nullptr);
@@ -326,6 +330,13 @@ TEST_F(DesktopDevicesViewTest, AConfirmationTellsDevicesCalledAlikeApart) {
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->titleLabel()->text().toStdString(), c.title);
         EXPECT_EQ(confirm->messageLabel()->text().toStdString(), c.message);
+        if (&c == &cases.front()) {
+            for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+                KitEnvironment::setOverrides(view.get(), {.colorScheme = scheme, .services = &services});
+                test::snapshot(view.get(), QStringLiteral("forget-alike-") +
+                                               (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            }
+        }
         confirm->cancel();
     }
     // The confirmation of one device names it the same way.

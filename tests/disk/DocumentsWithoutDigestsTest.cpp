@@ -7,6 +7,7 @@
 #include "disk/views/DiskOwnFilesTable.h"
 #include "disk/views/DiskOwnFilesView.h"
 #include "support/TestEnvironment.h"
+#include "ui/KitTesting.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QAbstractItemModel>
@@ -85,6 +86,12 @@ TEST(DocumentsWithoutDigestsTest, TheOwnFilesPageSaysItCouldNotCompareInPlaceOfA
         }
         EXPECT_TRUE(anyContains(texts, "Couldn't compare it with the files of its size"));
         EXPECT_FALSE(anyContains(texts, "byte for byte"));
+        view.table()->tree()->expandAll();
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            KitEnvironment::setOverrides(&view, EnvironmentOverrides{.colorScheme = scheme, .reduceMotion = true});
+            test::snapshot(&view, QStringLiteral("own-files-not-compared-") +
+                                      (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
     }
 }
 

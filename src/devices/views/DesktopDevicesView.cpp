@@ -228,12 +228,15 @@ private:
             line->addWidget(new KitText(QStringLiteral("pid %1").arg(blocker.pid),
                                         FontSpec{11, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted)));
             line->addStretch(1);
-            auto* quit = new InkTextButton(tr("Quit"), FontSpec{12, FontWeight::semibold}, Color(tokens::redText),
-                                           [owner, blocker] {
-                                               if (owner) owner->askToQuit(blocker);
-                                           });
-            quit->setObjectName("quit");
-            line->addWidget(quit);
+            // A quit is offered only where the rule of whose process allows one.
+            if (blocker.endable) {
+                auto* quit = new InkTextButton(tr("Quit"), FontSpec{12, FontWeight::semibold}, Color(tokens::redText),
+                                               [owner, blocker] {
+                                                   if (owner) owner->askToQuit(blocker);
+                                               });
+                quit->setObjectName("quit");
+                line->addWidget(quit);
+            }
             list->addLayout(line);
         }
         return box;
