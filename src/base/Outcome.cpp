@@ -35,6 +35,24 @@ std::string outcomeSentence(const Outcome& outcome, const OutcomeAct& act) {
     return {};
 }
 
+std::string outcomeSentence(const Outcome& outcome, const OutcomeWords& words) {
+    std::string_view own;
+    switch (outcome.kind) {
+        case OutcomeKind::done: return {};
+        case OutcomeKind::nothingToDo: own = words.nothing; break;
+        case OutcomeKind::refused:
+            switch (outcome.refusal) {
+                case Refusal::dismissed: own = words.dismissed; break;
+                case Refusal::noWayToAsk: own = words.noWayToAsk; break;
+                case Refusal::notPermitted: own = words.notPermitted; break;
+            }
+            break;
+        case OutcomeKind::unavailable: own = words.unavailable; break;
+        case OutcomeKind::couldNotRead: own = words.couldNotRead; break;
+    }
+    return own.empty() ? outcomeSentence(outcome, words.act) : std::string(own);
+}
+
 std::string readingSentence(const Outcome& outcome) {
     switch (outcome.kind) {
         case OutcomeKind::done:

@@ -79,6 +79,23 @@ struct OutcomeAct {
 //   could not read  "Couldn't read the serial number, so nothing was compared."
 std::string outcomeSentence(const Outcome& outcome, const OutcomeAct& act);
 
+// An act's own sentence for a way it can end, where the common one would not
+// say it as the act does; an entry left empty takes the common sentence. An
+// act writes its words once, here, and every surface that says how it ended
+// asks outcomeSentence with them.
+struct OutcomeWords {
+    OutcomeAct act;
+    std::string_view nothing;
+    std::string_view dismissed;
+    std::string_view noWayToAsk;
+    std::string_view notPermitted;
+    std::string_view unavailable;
+    std::string_view couldNotRead;
+};
+
+// The act's own sentence for the outcome, else the common one; "" for done.
+std::string outcomeSentence(const Outcome& outcome, const OutcomeWords& words);
+
 // The sentence for a reading's outcome, which has no act: could not read
 // ("Couldn't read the serial number."), unavailable ("The digest module is
 // missing."), refused ("Reading it isn't permitted here."); "" for done and

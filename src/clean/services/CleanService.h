@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "base/Dates.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanLedgerStore.h"
@@ -46,7 +47,7 @@ struct CleanServiceParts {
 
     std::shared_ptr<CleanLedgerStore> ledgers;         // CleanLedgerStore::shared()
     std::shared_ptr<UserNotifying> notifications;      // the desktop's notifications
-    std::function<void(const std::string&)> reveal;    // the file manager
+    std::function<Outcome(const std::string&)> reveal;  // the file manager; unavailable when none is installed
     std::function<CleanDetectorFleet()> detectors;     // CleanFleet::standard
     std::function<std::optional<std::set<std::string>>()> runningBundleIDs;
     std::function<bool()> readsOtherAppData;           // ScanScope::current()

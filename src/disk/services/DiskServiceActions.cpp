@@ -6,6 +6,7 @@
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
 #include "platform/SystemRoot.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "ui/ValueFormatting.h"
 
 #include "base/CountWording.h"
@@ -154,7 +155,11 @@ void DiskService::revealInFinder(const std::vector<std::string>& paths) {
     for (const auto& path : paths) {
         expanded.push_back(path == "~" || path.starts_with("~/") ? parts_.places->home() + path.substr(1) : path);
     }
-    parts_.reveal(expanded);
+    // A press that can show nothing says why, never nothing at all.
+    if (const Outcome shown = parts_.reveal(expanded); shown.isFailure()) {
+        toast(outcomeSentence(shown, kRevealAct), ToastStyle::error, "exclamationmark.triangle");
+        return;
+    }
     toast(formatCountMessage("{count, plural, =1 {Shown in Files} other {Shown # items in Files}}",
                              static_cast<std::int64_t>(paths.size())),
           ToastStyle::info, "folder");
