@@ -40,7 +40,9 @@ FoundBytes FoundBytes::of(const std::vector<CleanFinding>& findings) {
     FoundBytes found;
     for (const auto& finding : findings) {
         switch (disposal(finding.target)) {
-            case CleanDisposal::permanent: found.permanent += finding.bytes; break;
+            case CleanDisposal::permanent:
+                (finding.target == CleanTarget::trash ? found.inTrash : found.permanent) += finding.bytes;
+                break;
             case CleanDisposal::trash: found.trash += finding.bytes; break;
             case CleanDisposal::reportOnly: break;
         }
@@ -64,6 +66,14 @@ std::vector<CapacitySegment> diskSegments(const FoundBytes& found, std::int64_t 
                             .weight = static_cast<double>(found.permanent),
                             .value = size(found.permanent),
                             .fill = tokens::brand2,
+                            .emphasised = true});
+    }
+    if (found.inTrash >= 1) {
+        segments.push_back({.id = "inTrash",
+                            .label = "in the Trash",
+                            .weight = static_cast<double>(found.inTrash),
+                            .value = size(found.inTrash),
+                            .fill = tokens::teal,
                             .emphasised = true});
     }
     if (found.trash >= 1) {
