@@ -4,6 +4,7 @@
 #include "apps/views/AppCells.h"
 #include "apps/views/DesktopAppsView.h"
 #include "apps/views/UninstallListView.h"
+#include "ui/KitTesting.h"
 #include "ui/views/CollectionTile.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
@@ -287,6 +288,10 @@ TEST(AppCells, ATwinEntrySaysWhereItsSizeIsCounted) {
     EXPECT_TRUE(row.accessibleLabel().endsWith(QStringLiteral(", counted with XTerm"))) << row.accessibleLabel().toStdString();
 
     std::unique_ptr<CollectionTile> tile(AppGridCell::make(twin, false, false, std::nullopt));
+    tile->resize(tile->sizeHint());
+    test::snapshot(tile.get(), QStringLiteral("app-grid-cell-twin"));
+    row.resize(std::max(row.sizeHint().width(), 560), row.sizeHint().height());
+    test::snapshot(&row, QStringLiteral("app-list-row-twin"));
     EXPECT_EQ(tile->toolTip(), QStringLiteral("UXTerm \u00B7 counted with XTerm"));
     QStringList footer;
     for (const KitText* text : tile->findChildren<KitText*>()) footer << text->text();
