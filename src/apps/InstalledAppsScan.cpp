@@ -234,6 +234,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         app.owner = desktop.owner;
         app.package = desktop.package;
         app.contentPath = desktop.contentPath;
+        app.sizeCountedWith = desktop.sizeCountedWith;
         app.iconName = desktop.entry.icon;
         app.executableName = ownProgramName(desktop);
         apps.push_back(std::move(app));

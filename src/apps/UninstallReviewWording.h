@@ -72,7 +72,7 @@ struct UninstallNote {
 // selection and the run alone.
 namespace UninstallWording {
 
-inline constexpr const char* kDriveLabel = "Startup Disk";
+inline constexpr const char* kDriveLabel = "This computer's disk";
 
 // The modal's header.
 std::string modalTitle(const UninstallReviewPlan& plan, const UninstallModalFigures& figures, const UninstallRun& run);

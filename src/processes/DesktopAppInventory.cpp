@@ -268,8 +268,9 @@ std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRun
         }
     }
     const auto packages = parseDpkgPackages(runner(dpkgQuery, packageArguments, 120.0).out);
-    // A package that ships several entries states its size on the first only.
-    std::set<std::string> sized;
+    // A package that ships several entries states its size on the first
+    // only; the others say which entry that is.
+    std::map<std::string, std::string> sizedOn;
     for (std::size_t index : unclaimed) {
         DesktopApp& app = apps[index];
         auto owner = owners.find(app.entry.path);
@@ -280,8 +281,15 @@ std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRun
         auto facts = packages.find(name);
         if (facts == packages.end()) continue;
         if (!facts->second.version.empty()) app.version = facts->second.version;
-        if (facts->second.installedKiB && sized.insert(name).second) {
-            app.statedBytes = *facts->second.installedKiB * 1024;
+        if (facts->second.installedKiB) {
+            std::string shownName = trimmed(app.entry.name);
+            if (shownName.empty()) shownName = app.bundleId;
+            const auto [first, isFirst] = sizedOn.try_emplace(name, std::move(shownName));
+            if (isFirst) {
+                app.statedBytes = *facts->second.installedKiB * 1024;
+            } else {
+                app.sizeCountedWith = first->second;
+            }
         }
         app.developer = facts->second.maintainer;
     }

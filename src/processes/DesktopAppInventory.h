@@ -25,6 +25,8 @@ struct DesktopApp {
     std::optional<std::string> package;  // the Debian package, flatpak id or snap
     std::string version = "—";
     std::optional<std::int64_t> statedBytes;  // a Debian package's Installed-Size
+    // The name of the package's entry that states its size, when that is another one.
+    std::optional<std::string> sizeCountedWith;
     std::string developer;
     std::optional<std::string> contentPath;  // flatpak deploy folder, AppImage, snap file
     std::optional<Date> installed;           // the entry file's birth time
@@ -53,8 +55,8 @@ namespace DesktopAppInventory {
 // ~/Applications; dpkg for an entry file a Debian package owns (one
 // `dpkg-query -S` over all of them, one `dpkg-query -W` over their
 // packages); none otherwise. A Debian package that ships several shown
-// entries states its size on the first of them only. Output of the tools is
-// only ever data.
+// entries states its size on the first of them only, and the others name
+// that one. Output of the tools is only ever data.
 std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRunner& runner,
                              const DesktopAppSources& sources);
 

@@ -208,6 +208,9 @@ TEST_F(DesktopAppInventoryTest, APackageShowingTwoEntriesStatesItsSizeOnce) {
     }
     EXPECT_EQ(total, 2048 * 1024);
     EXPECT_EQ(apps.front().statedBytes, 2048 * 1024);
+    // The other entry names the one its size is on.
+    EXPECT_EQ(apps.front().sizeCountedWith, std::nullopt);
+    EXPECT_EQ(apps.back().sizeCountedWith, "Editor");
 }
 
 TEST_F(DesktopAppInventoryTest, ToolOutputStaysData) {
