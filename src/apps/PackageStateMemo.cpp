@@ -124,6 +124,7 @@ void PackageStateMemo::save() const {
                            {"exit", answer.result.exit}});
     }
     const nlohmann::json json{{"stamp", stampJSON(*keptFor_)}, {"answers", std::move(answers)}};
+    if (const auto slash = file_.rfind('/'); slash != std::string::npos && slash > 0) makeFolders(file_.substr(0, slash));
     // Invalid UTF-8 in a tool's output is replaced, never thrown on.
     (void)writeFileAtomically(file_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

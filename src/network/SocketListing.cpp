@@ -283,13 +283,14 @@ std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std
         sinceWalk_ = 0;
         owners_.clear();
         pathHeld_.clear();
+        formerHolders_.clear();
     }
     std::set<std::uint32_t> lookedOnce;
     if (whole || !missing.first.empty() || !missing.again.empty()) {
         ++walks_;
         for (const auto* inodes : {&missing.first, &missing.again})
             for (std::uint32_t inode : *inodes) owners_.erase(inode);
-        std::set<pid_t> likely;
+        std::set<pid_t> likely = formerHolders_;
         for (const auto& [inode, owner] : owners_) likely.insert(owner.pid);
         const int wholeBefore = search_.wholeWalks();
         auto found = search_.find(missing.first, missing.again, likely, uid, procRoot);
@@ -303,7 +304,11 @@ std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std
     uid_ = uid;
     procRoot_ = procRoot;
     lookedFor_ = std::move(wanted);
-    std::erase_if(owners_, [&](const auto& entry) { return !lookedFor_.contains(entry.first); });
+    std::erase_if(owners_, [&](const auto& entry) {
+        if (lookedFor_.contains(entry.first)) return false;
+        formerHolders_.insert(entry.second.pid);
+        return true;
+    });
     std::map<std::string, bool, std::less<>> held;
     for (const auto& [inode, path] : pathOf) held[path] |= owners_.contains(inode);
     pathHeld_ = std::move(held);

@@ -50,7 +50,8 @@ using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>
 // still runs. Such a walk looks for those sockets alone, so it ends at their
 // last holder, and the owners it knows stay. A socket looked for the first
 // time is looked for among the processes new since the last walk and the
-// holders the memo knows (SocketOwnerSearch); one that was not found there,
+// holders the memo knows or knew since its last whole walk
+// (SocketOwnerSearch); one that was not found there,
 // or whose holder ended, is looked for in every process at the next
 // refresh. A new socket at a path still held needs no walk (each connection
 // accepted at a path is a new socket there). Every `kRewalkEvery` refreshes
@@ -86,6 +87,8 @@ private:
     std::set<std::uint32_t> lookedOnce_;
     std::map<std::uint32_t, ProcessToken> owners_;
     std::map<std::string, bool, std::less<>> pathHeld_;  // each path looked for: whether a process held it
+    // Holders of sockets no longer listed, since the last whole walk.
+    std::set<pid_t> formerHolders_;
     std::uint32_t uid_ = 0;
     std::string procRoot_;
     int sinceWalk_ = 0;

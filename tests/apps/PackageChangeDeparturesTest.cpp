@@ -52,7 +52,9 @@ TEST(PackageChangeDeparturesTest, TenPackageChangesAreTenDeliveriesThatReadOnlyT
         std::rename(staged.c_str(), entryPath(name).c_str());
     };
     auto package = [&](const std::string& name, const std::string& version) {
-        return test::DpkgAdminFolder::Package{name, version, "10", "Team <t@example.org>", {entryPath(name)}};
+        // dpkg lists what it installed as the system names it.
+        return test::DpkgAdminFolder::Package{name, version, "10", "Team <t@example.org>",
+                                              {"/usr/share/applications/" + name + ".desktop"}};
     };
     for (const char* name : {"alpha", "beta", "gamma"}) {
         dpkg.install(package(name, "1"));
