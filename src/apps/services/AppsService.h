@@ -171,6 +171,11 @@ struct AppsServiceParts {
 // Outcomes reach the user as toasts only.
 class AppsService : public QObject, public AppsServicing {
     Q_OBJECT
+
+signals:
+    // A survey of the application folders ended: a change, a recheck.
+    void departuresSurveyed();
+
 public:
     static constexpr const char* kIgnoredUpdatesKey = "vantry.ignoredUpdates.v1";
 
