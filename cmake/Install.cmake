@@ -90,6 +90,7 @@ endforeach()
 add_custom_target(vantry_package_docs ALL DEPENDS ${_docs}/changelog.gz ${_docs}/vantry.1.gz)
 install(FILES ${_docs}/copyright ${_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantry)
 install(FILES ${_docs}/vantry.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_packaging}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vantry)
 
 # --- the Debian package (scripts/package)
 set(CPACK_GENERATOR DEB)

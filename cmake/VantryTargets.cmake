@@ -275,6 +275,9 @@ if(VANTRY_BUILD_BENCH)
     # One process-table scan alone, for the comparison with ps.
     add_executable(vantry_process_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProcessProbe.cpp)
     target_link_libraries(vantry_process_probe PRIVATE vantry_core)
+    # ps loads two libraries; the scan needs few more of the engines' many,
+    # and each one named is loaded and bound before main().
+    target_link_options(vantry_process_probe PRIVATE "LINKER:--as-needed")
     add_dependencies(vantry_bench vantry_process_probe)
     # One clean look alone, for the clean bench's time and memory per file.
     add_executable(vantry_clean_probe ${PROJECT_SOURCE_DIR}/bench/probe/CleanProbe.cpp)

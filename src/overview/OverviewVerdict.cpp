@@ -3,6 +3,7 @@
 #include "base/Text.h"
 
 #include "base/CountWording.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "system/CalendarMath.h"
 

@@ -9,6 +9,7 @@
 #include "app/services/SleepNotifications.h"
 #include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
+#include "apps/services/AppsService.h"
 #include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
 #include "app/views/LaterStandardIcons.h"
@@ -217,7 +218,17 @@ int VantryApp::run(int argc, char** argv) {
         launch.info("{}: gave back {} kB of mapped pages from {} mappings in {} ms.", moment,
                     released.residentBytes / 1024, released.mappings, took.count());
     };
-    QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages] { giveBackPages("launch settled"); });
+    // A package change faults in what the survey of the apps runs and reads:
+    // it goes back too, once the changes have settled.
+    QTimer afterPackages;
+    afterPackages.setSingleShot(true);
+    afterPackages.setInterval(kPackageChangesSettleDelay);
+    QObject::connect(&afterPackages, &QTimer::timeout, [giveBackPages] { giveBackPages("package changes settled"); });
+    QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages, &delegate, &afterPackages] {
+        giveBackPages("launch settled");
+        QObject::connect(&delegate.apps(), &AppsService::departuresSurveyed, &afterPackages,
+                         qOverload<>(&QTimer::start));
+    });
     QTimer afterClosing;
     afterClosing.setSingleShot(true);
     afterClosing.setInterval(kWindowsClosedSettleDelay);
