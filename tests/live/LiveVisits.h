@@ -27,6 +27,9 @@ struct LiveVisit {
     // Reads what the Installed page lists: no test's package may come or go
     // meanwhile, so the visit holds the package system shared for its start.
     bool readsInstalledApps = false;
+    // A visit that shows the check itself fails: run only when named
+    // (`--only visit:<name>`), never among the visits.
+    bool onlyByName = false;
 };
 
 std::vector<LiveVisit>& liveVisits();
@@ -35,8 +38,8 @@ struct LiveVisitRegistration {
     explicit LiveVisitRegistration(LiveVisit visit) { liveVisits().push_back(std::move(visit)); }
 };
 
-// The registered visits by name; all when `only` is "visits", the one named
-// by "visit:<name>", else none.
+// The registered visits by name; all but those run only by name when `only`
+// is "visits", the one named by "visit:<name>", else none.
 std::vector<const LiveVisit*> visitsNamed(const std::string& only);
 
 }  // namespace vantry::live

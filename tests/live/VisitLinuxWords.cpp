@@ -43,16 +43,12 @@ void settingsTabs(LiveRun& run, const std::string& scheme) {
     if (!before) return;
     run.key(kComma, "Ctrl+,", {keysym::control});
     run.settle(900);
-    int shown = 0;
     for (const QString& tab : {QStringLiteral("General"), QStringLiteral("Privacy")}) {
-        if (!clickLabelled(run, tab, QStringLiteral("vantry::SettingsTabButton"))) continue;
+        if (!run.need(clickLabelled(run, tab, QStringLiteral("vantry::SettingsTabButton")),
+                      "no Settings tab \"" + tab.toStdString() + "\" after Ctrl+,"))
+            continue;
         run.settle(600);
         look(run, scheme, "settings-" + slug(tab));
-        ++shown;
-    }
-    if (shown < 2) {
-        run.report().fail({run.run(), "step", "Settings' General and Privacy tabs were not both on screen after Ctrl+,",
-                           1, run.ring().last(), {}});
     }
     // Closed as a person would; a window the shortcut opened goes too.
     run.key(keysym::escape, "Escape");
@@ -84,23 +80,16 @@ void visitSteps(LiveRun& run, const std::string& scheme) {
     int visited = 0;
     for (const auto& stop : road) {
         if (!run.alive() && !run.revive()) return;
-        if (!run.openPage(QString::fromUtf8(stop.page))) {
-            run.ring().add(std::string("page ") + stop.page + " not on screen");
-            continue;
-        }
+        if (!run.openPage(QString::fromUtf8(stop.page))) continue;
         run.settle(900);
         if (stop.opener) {
             look(run, scheme, std::string(stop.name) + "-before");
-            if (clickLabelled(run, QString::fromUtf8(stop.opener))) run.settle(4000);
+            if (run.press(QString::fromUtf8(stop.opener))) run.settle(4000);
         }
         look(run, scheme, stop.name);
         ++visited;
     }
-    if (visited == 0) {
-        run.report().fail({run.run(), "step", "none of the pages of the Linux words visit was on screen", 1,
-                           run.ring().last(), {}});
-        return;
-    }
+    if (visited == 0) return;
     settingsTabs(run, scheme);
     if (run.alive()) run.openPage(QStringLiteral("Overview"));
     std::printf("live: the Linux words visit read %d pages and Settings in %s\n", visited, scheme.c_str());
