@@ -255,6 +255,8 @@ bool LiveSession::startCompositor() {
     return problem_.empty();
 }
 
+void LiveSession::runAsUser(QProcess& process) const { asUser(process, user_); }
+
 QImage LiveSession::compositorScreenshot() {
     if (kind_ != LiveDisplay::wayland) return {};
     const fs::path folder = root_ / "shots";

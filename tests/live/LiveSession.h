@@ -62,6 +62,8 @@ public:
 
     QString program() const;
     QProcessEnvironment environment() const;
+    // Makes `process` run as the app's user, ended with the check.
+    void runAsUser(QProcess& process) const;
     LiveDisplay displayKind() const { return kind_; }
     // The compositor's picture of the screen through weston-screenshooter;
     // null where the compositor gives none. Wayland only.

@@ -51,6 +51,16 @@ void shortVisit(LiveRun& run);
 // when there was none to press.
 void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds);
 
+// All Files as a person first reaches it: Explore, a scan of the disk when
+// none was made ("Scan /"), the home after it and its "Browse". False, with
+// a failure, when a step cannot be done.
+bool openAllFiles(LiveRun& run);
+
+// Clean's review, on the Clean page: the look a person starts with "Look
+// Around" (or the one launch ran) to its "Look Again", waited for; false,
+// with a failure, when it does not come.
+bool cleanReview(LiveRun& run, int waitMilliseconds);
+
 // Fails once for each text the app painted cut where no cut is declared, or
 // taller than its box, that `known` has not seen in this scheme; `view`
 // names what was on screen.

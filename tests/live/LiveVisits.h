@@ -22,6 +22,10 @@ struct LiveVisit {
     std::function<void(LiveFixture&)> prepare;
     // The steps; `scheme` is "light" or "dark", for the screenshots' folder.
     // A visit leaves the app as it found it: its sheets closed, a page shown.
+    // A step it cannot do fails, naming the step, never passes with a note:
+    // LiveRun::press finds a control by its accessible name and fails when
+    // none shows, LiveRun::openPage fails when the page is not reached, and
+    // LiveRun::need fails any other step that found nothing.
     std::function<void(LiveRun&, const std::string& scheme)> steps;
     bool bothSchemes = true;
     // Reads what the Installed page lists: no test's package may come or go

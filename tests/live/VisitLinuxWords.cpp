@@ -4,6 +4,7 @@
 // shot, and every text on screen is read with the words test's list: none
 // may name another system.
 #include "live/LiveRun.h"
+#include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenReading.h"
 #include "live/XDriver.h"
@@ -68,23 +69,23 @@ void settingsTabs(LiveRun& run, const std::string& scheme) {
 void visitSteps(LiveRun& run, const std::string& scheme) {
     const struct {
         const char* page;
-        const char* opener;  // a button that leads further on the page, or none
+        bool review;  // Clean's look, to its review
         const char* name;
     } road[] = {
-        {"Leftovers", nullptr, "leftovers"},
-        {"Updates", nullptr, "updates"},
-        {"Opens at login", nullptr, "opens-at-login"},
-        {"Clean", "Look Around", "clean-review"},
-        {"Explore", nullptr, "disk-scan-stage"},
+        {"Leftovers", false, "leftovers"},
+        {"Updates", false, "updates"},
+        {"Opens at login", false, "opens-at-login"},
+        {"Clean", true, "clean-review"},
+        {"Explore", false, "disk-scan-stage"},
     };
     int visited = 0;
     for (const auto& stop : road) {
         if (!run.alive() && !run.revive()) return;
         if (!run.openPage(QString::fromUtf8(stop.page))) continue;
         run.settle(900);
-        if (stop.opener) {
+        if (stop.review) {
             look(run, scheme, std::string(stop.name) + "-before");
-            if (run.press(QString::fromUtf8(stop.opener))) run.settle(4000);
+            steps::cleanReview(run, 8000);
         }
         look(run, scheme, stop.name);
         ++visited;

@@ -5,7 +5,9 @@
 // the pointer resting acts on the same app.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
+#include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
+#include "live/UserApps.h"
 #include "live/XDriver.h"
 
 #include <QColor>
@@ -164,10 +166,26 @@ bool openAndJudge(LiveRun& run, const QString& prefix, const std::string& what, 
 
 void reviewAllThenEscape(LiveRun& run, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
-    run.settle(1500);
-    auto map = run.screen();
-    const MappedWidget* review = map ? labelled(*map, QStringLiteral("Review all")) : nullptr;
-    if (!run.need(review, "no \"Review all\" on the Overview")) return;
+    // "Review all" is offered once the docket holds two tasks or more, which
+    // this computer's own state decides (its updates, its load): the look is
+    // given time to find them, and with fewer none may be offered.
+    std::optional<ScreenMap> map;
+    const MappedWidget* review = nullptr;
+    std::size_t tasks = 0;
+    QDeadlineTimer looked(run.session().scaled(10000));
+    while (!review && run.alive()) {
+        run.settle(500);
+        map = run.screen();
+        if (!map) return;
+        review = labelled(*map, QStringLiteral("Review all"));
+        tasks = map->of(QStringLiteral("vantry::DocketCard")).size();
+        if (looked.hasExpired()) break;
+    }
+    if (!review) {
+        run.shoot(scheme + "/schemes/overview-without-review-all.png");
+        run.need(tasks < 2, "the docket holds " + std::to_string(tasks) + " tasks and offers no \"Review all\"");
+        return;
+    }
     run.click(*review);
     run.settle(60);  // Escape at once after the click
     run.key(keysym::escape, "Escape at once");
@@ -191,7 +209,7 @@ void overviewSheets(LiveRun& run, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
     run.settle(1000);
     for (const auto& [prefix, what] : {std::pair{QStringLiteral("Space"), std::string("space sheet")},
-                                       std::pair{QStringLiteral("This Computer"), std::string("this computer sheet")}}) {
+                                       std::pair{QStringLiteral("Speed"), std::string("speed sheet")}}) {
         const auto card = [&](const ScreenMap& map) {
             return findWidget(map, [&](const MappedWidget& w) {
                 return (w.label().startsWith(prefix) || w.accessible.startsWith(prefix)) && w.rect.width() > 60 &&
@@ -211,8 +229,12 @@ void overviewSheets(LiveRun& run, const std::string& scheme) {
 void cleanSheets(LiveRun& run, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Clean"))) return;
     run.settle(800);
-    if (run.press(QStringLiteral("Look Around"))) run.settle(8000);  // the first look, to its review
-    openAndJudge(run, QStringLiteral("About this"), "clean about sheet", scheme);
+    if (!steps::cleanReview(run, 8000)) return;
+    // The section's ⓘ: kept from screen readers (its header offers "About
+    // this" among its actions), so found by what it shows.
+    openAndJudge(
+        run, [](const ScreenMap& map) { return findWidget(map, [](const MappedWidget& w) { return w.label() == "About this"; }); },
+        "clean about sheet", scheme);
     openAndJudge(run, QStringLiteral("Preview"), "clean preview sheet", scheme, 2000);
 }
 
@@ -317,7 +339,10 @@ void keepAwake(LiveRun& run, const std::string& scheme) {
 }
 
 void runningResting(LiveRun& run, const std::string& scheme) {
-    if (!run.openPage(QStringLiteral("Running now"))) return;
+    const userApps::Running apps(run);
+    if (!apps.started() || !run.openPage(QStringLiteral("Running now"))) return;
+    // Refresh, as a person would who just started something.
+    run.key(0x72, "Ctrl+R", {keysym::control});
     run.settle(2500);
     auto map = run.screen();
     if (!map) return;
@@ -351,6 +376,7 @@ const LiveVisitRegistration registration{LiveVisit{
     .name = "schemes",
     .prepare =
         [](LiveFixture& fixture) {
+            userApps::prepare(fixture);
             // Two extensions in the fixture's Firefox profile, so one can be picked.
             fixture.changes.push_back([](const std::filesystem::path& home) {
                 std::ofstream(home / ".mozilla/firefox/q7x2k1ab.default-release/extensions.json")

@@ -63,9 +63,11 @@ QString roleName(QAccessible::Role role) {
     return key ? QString::fromLatin1(key) : QString::number(role);
 }
 
-// Whether a click at `at` (global) lands on `widget` or inside it.
+// Whether a click at `at` (global) lands on `widget` or inside it; on a
+// window's own ground (a menu paints its items itself) when no child is there.
 bool reaches(const QWidget* window, const QWidget* widget, QPoint at) {
     const QWidget* hit = window->childAt(window->mapFromGlobal(at));
+    if (!hit) return widget == window && window->rect().contains(window->mapFromGlobal(at));
     return hit == widget || widget->isAncestorOf(hit);
 }
 
@@ -187,9 +189,10 @@ QByteArray LiveProbe::reply(const QByteArray& line) {
         qWarning("%s", qPrintable(plantedWarning_));
         plantedWarning_.clear();
     }
-    static const QByteArray pageAsk = "page ";
-    if (line.startsWith(pageAsk)) {
-        const QString title = QString::fromUtf8(line.mid(pageAsk.size()));
+    // The line comes trimmed: "page" alone asks for no page at all.
+    static const QByteArray pageAsk = "page";
+    if (line == pageAsk || line.startsWith(pageAsk + ' ')) {
+        const QString title = QString::fromUtf8(line.mid(pageAsk.size()).trimmed());
         const bool opened = pages_.open && pages_.open(title);
         return QJsonDocument(QJsonObject{{"page", title}, {"opened", opened}}).toJson(QJsonDocument::Compact);
     }
