@@ -35,6 +35,14 @@ QRect rectOf(const QJsonObject& entry) {
     return {r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
 }
 
+// A probe listening on a socket of a folder of its own.
+struct Listening {
+    test::TempFolder folder;
+    std::string path = folder / "probe";
+    test::ScopedEnv set{LiveProbe::kVariable, path};
+    std::unique_ptr<LiveProbe> probe = LiveProbe::fromEnvironment();
+};
+
 // A window holding each case the map must tell apart.
 struct ProbeWindow {
     QWidget window;
@@ -113,11 +121,9 @@ TEST(LiveProbe, ListensOnlyWhereTheVariableSaysAndAnswersEachAsk) {
         test::ScopedEnv unset(LiveProbe::kVariable, "");
         EXPECT_EQ(LiveProbe::fromEnvironment(), nullptr);
     }
-    test::TempFolder folder;
-    const std::string path = folder / "probe";
-    test::ScopedEnv set(LiveProbe::kVariable, path);
-    auto probe = LiveProbe::fromEnvironment();
-    ASSERT_NE(probe, nullptr);
+    Listening listening;
+    ASSERT_NE(listening.probe, nullptr);
+    const std::string& path = listening.path;
     ProbeWindow window;
 
     QLocalSocket socket;
@@ -167,11 +173,9 @@ bool windowOfKind(const QJsonObject& map, const QString& kind) {
 // map answers and lists it with what a person can press in it, by name.
 TEST(LiveProbe, AnswersWhilePanelsMenusAndDialogsAreOpenAndListsWhatTheyHold) {
     test::ensureApp();
-    test::TempFolder folder;
-    const std::string path = folder / "probe";
-    test::ScopedEnv set(LiveProbe::kVariable, path);
-    auto probe = LiveProbe::fromEnvironment();
-    ASSERT_NE(probe, nullptr);
+    Listening listening;
+    ASSERT_NE(listening.probe, nullptr);
+    const std::string& path = listening.path;
     ProbeWindow window;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.window));
 
@@ -246,14 +250,12 @@ TEST(LiveProbe, AnswersWhilePanelsMenusAndDialogsAreOpenAndListsWhatTheyHold) {
 // a page asked for by its title shown; an unknown title is refused.
 TEST(LiveProbe, ListsThePagesAndShowsOneAskedForByItsTitle) {
     test::ensureApp();
-    test::TempFolder folder;
-    const std::string path = folder / "probe";
-    test::ScopedEnv set(LiveProbe::kVariable, path);
-    auto probe = LiveProbe::fromEnvironment();
-    ASSERT_NE(probe, nullptr);
+    Listening listening;
+    ASSERT_NE(listening.probe, nullptr);
+    const std::string& path = listening.path;
     QString shown = QStringLiteral("Overview");
     const QStringList titles{QStringLiteral("Overview"), QStringLiteral("Clean"), QStringLiteral("Ask Vantry")};
-    probe->setPages({[&] { return titles; }, [&] { return shown; },
+    listening.probe->setPages({[&] { return titles; }, [&] { return shown; },
                      [&](const QString& title) {
                          if (!titles.contains(title)) return false;
                          shown = title;
