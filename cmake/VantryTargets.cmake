@@ -240,6 +240,22 @@ if(VANTRY_BUILD_TESTS)
                                        --slowness ${_live_slowness} --lane ${_lane}/${_live_lanes})
     set_tests_properties(live.lane.${_lane} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 9000)
   endforeach()
+  # The app on Wayland: weston's headless compositor, every page opened
+  # through the probe; and the lane failing on a warning planted in the app.
+  add_test(NAME live.wayland
+           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/wayland
+                                     --slowness ${_live_slowness} --display wayland --starts 10)
+  add_test(NAME live.wayland.planted-warning
+           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/wayland-planted
+                                     --slowness ${_live_slowness} --display wayland --starts 1 --only starts
+                                     --plant-warning yes --expect-failure "warning:QObject::connect: No such")
+  # The check failing where a visit cannot do its step: a button not there.
+  add_test(NAME live.check.absent-button
+           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/absent-button
+                                     --slowness ${_live_slowness} --only visit:absent-button
+                                     --expect-failure "step:\"No Such Button\"")
+  set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button
+                       PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
 
   # A second process for the single-instance and quit-signal tests of test_app.
   add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)

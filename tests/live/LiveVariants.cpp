@@ -60,34 +60,15 @@ const MappedWidget* namingKept(const ScreenMap& map) {
     return nullptr;
 }
 
-const MappedWidget* labelled(const ScreenMap& map, const QString& label) {
-    for (const auto& widget : map.widgets)
-        if (widget.enabled && widget.label() == label) return &widget;
-    return nullptr;
-}
-
 // Clean ▸ Look Around, left to finish; fails when any finding on screen names
 // one of the kept folders.
 void cleanOffersNothingKept(LiveRun& run, const std::string& variant) {
-    if (!run.openPage(QStringLiteral("Clean"))) {
-        run.report().fail({run.run(), "visit", "the Clean page is not in the sidebar", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.openPage(QStringLiteral("Clean"))) return;
     run.settle(800);
-    auto map = run.screen();
-    if (!map) return;
-    if (const MappedWidget* look = labelled(*map, QStringLiteral("Look Around"))) run.click(*look);
-    QDeadlineTimer limit(run.session().scaled(30000));
-    while (!limit.hasExpired() && run.alive()) {
-        run.settle(500);
-        map = run.screen();
-        if (map && labelled(*map, QStringLiteral("Look Again"))) break;
-    }
+    const bool reviewed = steps::cleanReview(run, 30000);
     run.shoot("variants/" + variant + "-clean.png");
-    if (!map || !labelled(*map, QStringLiteral("Look Again"))) {
-        run.report().fail({run.run(), "visit", "Clean's look did not finish within 30 s", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!reviewed) return;
+    std::optional<ScreenMap> map;
     // Each section opened (the review folds them), scrolling down for those
     // below; every row on show is read each time.
     std::set<QString> opened;
@@ -309,7 +290,7 @@ void freeUpSteps(LiveRun& run, const QRect& icon, const std::string& scheme, pid
     run.settle(1500);
     std::optional<ScreenMap> map;
     for (int press = 0; press < 3 && !map && run.alive(); ++press) {
-        if (!run.openPage(QStringLiteral("Running now"))) return trayFail(run, variant, "no \"Running now\" page in the sidebar");
+        if (!run.openPage(QStringLiteral("Running now"))) return;
         run.key(0x72, "Ctrl+R", {keysym::control});
         run.settle(1500);
         run.key(0x66, "Ctrl+Shift+F", {keysym::control, keysym::shift});

@@ -173,6 +173,7 @@ int VantryApp::run(int argc, char** argv) {
     LaunchPhases::shared().mark("delegate made");
     owner = &delegate;
     windows.attach(delegate);
+    if (liveProbe) liveProbe->setPages(LiveProbe::pagesOf(delegate.model()));
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
                      [&delegate](AppRoute route) { delegate.handleRoute(route); });

@@ -98,6 +98,7 @@ UninstallAppRow::UninstallAppRow(Figures figures, std::function<void()> toggle, 
     : QWidget(parent), figures_(std::move(figures)), toggle_(std::move(toggle)), expand_(std::move(expand)) {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(viewText(figures_.app.name));
     auto* layout = AppsPageParts::row(this, 12, QMargins(16, 0, 16, 0));
     checkbox_ = new Checkbox(figures_.state, [this] {
         if (toggle_) toggle_();
