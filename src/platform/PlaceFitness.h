@@ -24,8 +24,10 @@ namespace vantry {
 // entries; the default where no link leads elsewhere on the folder alone,
 // since tools keep clones there as caches; deeper ones and those
 // `neverACache` keeps out item by item). An unfit or unusable
-// variable (relative, missing, a link loop) counts as unset, so the default
-// applies and is judged the same way. The place table logs one line for each
+// variable (relative, a link that leads nowhere or in a loop, no folder)
+// counts as unset, so the default applies and is judged the same way. A
+// folder not made yet is judged by its path: only the rules that need no
+// folder (the default, a hidden folder of the home) can make it fit. The place table logs one line for each
 // base set aside and keeps what was set aside (`Places::setAsideBases`); it
 // still reads settings and browsers from the base (`Places::xdgConfigHome`
 // ...), but no base-derived place (`Places::counterparts`) answers an unfit one.
@@ -34,7 +36,7 @@ enum class BaseFolder { config, data, cache, state };
 // Why a base folder was set aside.
 enum class BaseUnfitness {
     notAbsolute,     // the variable is not a full path
-    unreachable,     // missing, a link loop, or no folder
+    unreachable,     // a link that leads nowhere or in a loop, or no folder
     homeOrAbove,     // the home or a folder above it
     localFolder,     // ~/.local, which holds the other bases
     anotherBase,     // is, lies in or holds another base

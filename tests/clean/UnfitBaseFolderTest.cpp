@@ -209,6 +209,7 @@ TEST(UnfitBaseFolderTest, AnUnfitOrUnusableVariableCountsAsUnsetAndTheDefaultIsJ
     fixture.folder.mkdir("homes/ada/.local/state");
     fixture.folder.symlink("homes/ada/.loop", fixture.home + "/.loop2");
     fixture.folder.symlink("homes/ada/.loop2", fixture.home + "/.loop");
+    fixture.folder.symlink("homes/ada/.dangling", fixture.home + "/.gone");
     const std::string home = fixture.home;
     struct Case {
         std::string value;
@@ -220,7 +221,9 @@ TEST(UnfitBaseFolderTest, AnUnfitOrUnusableVariableCountsAsUnsetAndTheDefaultIsJ
         {"cache", BaseUnfitness::notAbsolute, home + "/.cache"},
         {"~/.mycache", BaseUnfitness::notAbsolute, home + "/.cache"},
         {home + "/.loop", BaseUnfitness::unreachable, home + "/.cache"},
-        {home + "/.gone", BaseUnfitness::unreachable, home + "/.cache"},
+        {home + "/.not-made-yet", std::nullopt, home + "/.not-made-yet"},  // judged by its path
+        {home + "/Not made yet", BaseUnfitness::ownFolder, home + "/.cache"},
+        {home + "/.dangling", BaseUnfitness::unreachable, home + "/.cache"},
         {home + "/.config/org.example.Tool/state.json", BaseUnfitness::unreachable, home + "/.cache"},
         {home + "/.mycache/", std::nullopt, home + "/.mycache"},
         {home + "//.mycache/.", std::nullopt, home + "/.mycache"},

@@ -375,11 +375,11 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
         const bool present = ::stat(folder.c_str(), &facts) == 0;
         if (present && !S_ISDIR(facts.st_mode)) return U::unreachable;
         if (!present) {
-            // A default not made yet holds nothing; anything else must be
-            // there to be judged (a link that leads nowhere or round in a loop
-            // cannot be).
+            // A folder not made yet holds nothing and is judged by its path
+            // (its owner and its tag need it there); a link that leads
+            // nowhere or round in a loop cannot be judged at all.
             struct stat own {};
-            if (!ownDefault || ::lstat(folder.c_str(), &own) == 0) return U::unreachable;
+            if (::lstat(folder.c_str(), &own) == 0) return U::unreachable;
         }
         const std::optional<Identity> id =
             present ? std::optional<Identity>(Identity{facts.st_dev, facts.st_ino}) : std::nullopt;
@@ -403,8 +403,7 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
         // keep their own clones as caches: it is judged as a folder, and
         // `neverACache` keeps what of it holds a work tree out item by item.
         const bool plainDefault = folder == spelled[index];
-        if (present &&
-            (holdsWorkTree(folder, plainDefault ? 0 : 1) || liesInWorkTree(folder, belowHome ? home_ : "/"))) {
+        if ((present && holdsWorkTree(folder, plainDefault ? 0 : 1)) || liesInWorkTree(folder, belowHome ? home_ : "/")) {
             return U::workTree;
         }
         if (plainDefault) return std::nullopt;  // the default, where no link leads elsewhere
