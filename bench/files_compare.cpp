@@ -1,14 +1,14 @@
 // Side by side with the system's plain tools, each run a process of its own
 // so its wall time, CPU time and peak memory are its own: the inventory walk
 // (vantry_files_probe) against `du -s`, which reads the status of every file
-// once, on every shape of tree at 200,000 and 800,000 files, with the
-// allocated-size pass alone, and the duplicate ladder (walk and ladder in one
-// process) against a `find | xargs -P sha256sum` pipeline on the even and
+// once, and `gdu -np`, pinned to cores 8-15 and not, on every shape of tree
+// at 200,000 and 800,000 files, with the allocated-size pass alone, and the
+// duplicate ladder (walk and ladder in one process) against a `find | xargs -P sha256sum` pipeline on the even and
 // uneven trees, every duplicate set checked against that pipeline's sums,
 // and against `jdupes -r -q`, every set checked against jdupes' sets. The
-// programs run by turns (A B, B A, …), so a change of load on a shared machine
+// programs run by turns (A B, B A, …; A B C, C B A, …), so a change of load on a shared machine
 // falls on both; minima and medians are shown with the load.
-// One tree a benchmark: --benchmark_filter=BM_FilesVersusTools/uneven_800k.
+// One tree a benchmark: --benchmark_filter=BM_FilesVersusTools/uneven_800k (or uneven_800k_pinned).
 // scripts/bench-files runs this.
 #include "BenchRun.h"
 #include "FilesBenchTree.h"
@@ -125,18 +125,33 @@ DuplicateSets takeLadderSets(const std::string& file) {
 double medianTimeRatio(const Pairing& runs) { return ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds()); }
 double medianMemoryRatio(const Pairing& runs) { return ratio(runs.ours.medianPeak(), runs.theirs.medianPeak()); }
 
-// The inventory walk against `du -s` by turns, then the allocated-size pass
-// alone, on one tree.
-void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
+// The median of the runs' own ratios: run i of ours over run i of theirs,
+// taken by turns under the same load.
+double medianOfRunRatios(const Figures& ours, const Figures& theirs) {
+    std::vector<double> ratios;
+    for (std::size_t run = 0; run < std::min(ours.seconds.size(), theirs.seconds.size()); ++run) {
+        ratios.push_back(ratio(ours.seconds[run], theirs.seconds[run]));
+    }
+    return Figures::median(ratios);
+}
+
+// The inventory walk against `du -s` and `gdu -np` by turns, then the
+// allocated-size pass alone, on one tree; all on `cores` when given.
+void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, const char* cores) {
     const std::string loadBefore = loadLine();
     const auto root = treeOrSkip(state, shape);
     if (!root) return;
     const std::string probe = siblingProgram("vantry_files_probe");
     for (auto _ : state) {
-        auto walks = runByTurns({probe, "walk", *root}, {"du", "-s", *root}, kWalkPairs);
+        auto runs = runAllByTurns({pinnedTo(cores, {probe, "walk", *root}), pinnedTo(cores, {"du", "-s", *root}),
+                                   pinnedTo(cores, {"gdu", "-np", *root})},
+                                  kWalkPairs);
+        const Pairing walks{runs[0], runs[1]};
+        const Figures& gdu = runs[2];
         Figures size;
-        for (int round = 0; round < kSizeRounds; ++round) size.add(runProgram({probe, "size", *root}));
+        for (int round = 0; round < kSizeRounds; ++round) size.add(runProgram(pinnedTo(cores, {probe, "size", *root})));
         if (!walks.theirs.ran) state.SkipWithError("du failed");
+        if (!gdu.ran) state.SkipWithError("gdu failed");
         if (!walks.ours.ran || !size.ran) state.SkipWithError("vantry_files_probe failed");
         double seconds = 0, items = 0;
         if (!walks.ours.outputs.empty()) std::sscanf(walks.ours.outputs.front().c_str(), "%lf %lf", &seconds, &items);
@@ -144,27 +159,32 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape) {
 
         const double timeRatio = medianTimeRatio(walks);
         const double memoryRatio = medianMemoryRatio(walks);
+        const double gduRatio = medianOfRunRatios(walks.ours, gdu);
         const double spread = ratio(Figures::most(walks.ours.seconds), walks.ours.minSeconds());
         std::fprintf(stderr,
-                     "\ntree %s (%s)\n"
+                     "\ntree %s (%s), %s\n"
                      "  load average %s at the start, %s at the end; %u cores\n"
                      "  items: walk %.0f, find %ld (%s)\n"
                      "  %d runs each by turns, min / median:\n",
-                     shape.name, describe(shape).c_str(), loadBefore.c_str(), loadLine().c_str(),
-                     static_cast<unsigned>(usableCores()), items, found,
+                     shape.name, describe(shape).c_str(), *cores ? ("pinned to cores " + std::string(cores)).c_str()
+                                                                 : "unpinned",
+                     loadBefore.c_str(), loadLine().c_str(), static_cast<unsigned>(usableCores()), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", kWalkPairs);
         printRow("inventory walk", walks.ours);
         printRow("du -s", walks.theirs);
+        printRow("gdu -np", gdu);
         printRow("allocated size", size);
         std::fprintf(stderr,
+                     "    walk / gdu   time %.2f, the median of the runs' ratios (goal 0.4: %s)   memory %.2f\n"
                      "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
                      "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n"
                      "                 the host took %.1f %% of the cores during the slowest walk, %.1f %% "
                      "during the fastest\n",
-                     timeRatio, memoryRatio,
+                     gduRatio, verdict(gduRatio, 0.4), medianMemoryRatio({walks.ours, gdu}), timeRatio, memoryRatio,
                      ratio(Figures::median(walks.ours.cpu), Figures::median(walks.theirs.cpu)), spread,
                      verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()),
                      100 * walks.ours.stolenInSlowest(), 100 * walks.ours.stolenInFastest());
+        state.counters["walk_per_gdu_time"] = gduRatio;
         state.counters["walk_per_du_time"] = timeRatio;
         state.counters["walk_per_du_memory"] = memoryRatio;
         state.counters["walk_slowest_per_fastest"] = spread;
@@ -271,8 +291,10 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
     }
 }
 
-#define FILES_VERSUS_TOOLS(label, shape) \
-    BENCHMARK_CAPTURE(BM_FilesVersusTools, label, shape)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+#define FILES_VERSUS_TOOLS(label, shape)                                                                 \
+    BENCHMARK_CAPTURE(BM_FilesVersusTools, label##_pinned, shape, "8-15")->Iterations(1)->Unit(benchmark::kSecond) \
+        ->UseRealTime();                                                                                       \
+    BENCHMARK_CAPTURE(BM_FilesVersusTools, label, shape, "")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 FILES_VERSUS_TOOLS(even_200k, kTree200k);
 FILES_VERSUS_TOOLS(even_800k, kTree800k);
 FILES_VERSUS_TOOLS(uneven_200k, kUneven200k);

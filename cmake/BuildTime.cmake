@@ -157,7 +157,7 @@ function(vantry_tune_targets)
   find_program(VANTRY_LLD ld.lld)
   if(VANTRY_LLD)
     foreach(_target vantry_gallery vantry_bench vantry_files_probe vantry_disk_probe vantry_clean_probe
-                    vantry_protected_probe vantry_power_probe vantry_overview_probe)
+                    vantry_protected_probe vantry_power_probe vantry_overview_probe vantry_process_probe)
       if(TARGET ${_target})
         target_link_options(${_target} PRIVATE -fuse-ld=lld)
       endif()
@@ -174,6 +174,11 @@ function(vantry_tune_targets)
     elseif(VANTRY_LLD)
       target_link_options(${_target} PRIVATE -fuse-ld=lld)
     endif()
+    # A layer's calls to its own functions are bound when it is linked, not
+    # looked up through every loaded library before main(): nothing of ours
+    # is meant to be replaced from outside. Functions only, so an inline
+    # variable or a header's static still has one copy in the process.
+    target_link_options(${_target} PRIVATE -Wl,-Bsymbolic-functions)
   endforeach()
 
   if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")

@@ -24,9 +24,10 @@ std::string caption(CleanLaneScope scope);
 bool laneAdmits(CleanLaneScope scope, const CleanFinding& finding);
 // The findings the lane keeps, in their order.
 std::vector<CleanFinding> laneItems(CleanLaneScope scope, const std::vector<CleanFinding>& findings);
-// The same, as a scope menu counts its items (the date plays no part).
+// The same, as a scope menu lists and counts its items (the date plays no part).
 inline std::vector<CleanFinding> items(CleanLaneScope scope, const std::vector<CleanFinding>& findings, Date) {
     return laneItems(scope, findings);
 }
+inline bool admits(CleanLaneScope scope, const CleanFinding& finding, Date) { return laneAdmits(scope, finding); }
 
 }  // namespace vantry

@@ -1,5 +1,7 @@
 #include "files/FilesWalk.h"
 
+#include "files/FilesWalkRecords.h"
+
 #include "base/PathText.h"
 #include "files/FileUse.h"
 #include "files/FolderReader.h"
@@ -39,8 +41,6 @@ std::int64_t allocatedOrLogical(const FileStatus& status) { return status.alloca
 // A listed folder keeps the names of its items in one string, which becomes
 // the result's once its first item is committed: no path is made per item.
 
-struct FolderNode;
-
 constexpr std::size_t kLookahead = 131'072;
 std::atomic<std::size_t> lookaheadOverride{0};
 
@@ -49,63 +49,8 @@ std::size_t lookahead() {
     return entries > 0 ? entries : kLookahead;
 }
 
-// An item or a sub-folder of a listed folder, in listing order; small,
-// since a walk may hold many of these before it commits them.
-struct Pending {
-    std::unique_ptr<FolderNode> child;  // a folder to descend into; else an item
-    std::int64_t bytes = 0;
-    Date::rep created = 0;
-    Date::rep opened = 0;
-    // What the item was when listed, so a removal can prove it still is.
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    Date::rep modified = 0;
-    std::optional<std::int64_t> length;  // of a regular file: what the duplicate search groups by
-    std::uint32_t nameOffset = 0;
-    std::uint16_t nameLength = 0;
-    bool hasCreated = false;
-    bool isFolder = false;
-    LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
-
-    FileIdentity identity() const {
-        FileIdentity seen;
-        seen.device = static_cast<std::int64_t>(device);
-        seen.inode = inode;
-        seen.modified = Date(Date::duration(modified));
-        seen.isDirectory = isFolder;
-        return seen;
-    }
-
-    std::optional<Date> createdDate() const {
-        return hasCreated ? std::optional<Date>(Date(Date::duration(created))) : std::nullopt;
-    }
-    LastOpened lastOpened() const {
-        switch (openedKind) {
-            case LastOpened::Kind::at: return LastOpened::at(Date(Date::duration(opened)));
-            case LastOpened::Kind::never: return LastOpened::never();
-            case LastOpened::Kind::unmeasured: break;
-        }
-        return LastOpened::unmeasured();
-    }
-};
-
-struct FolderNode {
-    enum class State { pending, running, done };
-
-    explicit FolderNode(std::string folderPath) : path(std::move(folderPath)) {}
-
-    std::string path;
-    // The listing positions from the root down to this folder: compared in
-    // order, they rank folders as the depth-first walk meets them.
-    std::vector<std::uint32_t> rank;
-    // The folder as its parent's listing saw it (the root has none).
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::string names;              // the names of its items, one after another
-    std::vector<Pending> entries;   // in listing order
-    State state = State::pending;   // guarded by the walk's mutex
-    bool interrupted = false;       // the listing ended at a stop
-};
+using filesWalk::FolderNode;
+using filesWalk::Pending;
 
 // The allocated size of a package, on the calling thread: a walk worker is
 // already one of many.
@@ -216,8 +161,12 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         std::uint16_t nameLength;
         unsigned char type;
     };
+    // Room for a common folder at once, rather than growing through a
+    // handful of sizes for each one listed.
     std::string listedNames;
+    listedNames.reserve(2048);
     std::vector<Listed> listed;
+    listed.reserve(128);
     while (const auto* entry = reader.next()) {
         if (stopPolled(listed.size())) {
             node.interrupted = true;
@@ -342,7 +291,13 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     }
     if (stopRequested()) node.interrupted = true;
 
-    // The records kept, in listing order, with their names in one string.
+    // The records kept, in listing order, with their names in one string,
+    // sized once: the result keeps it as it is.
+    std::size_t namesLength = 0;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (!records[index].child && records[index].bytes >= 1) namesLength += listed[index].nameLength;
+    }
+    node.names.reserve(namesLength);
     std::size_t kept = 0;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Pending& record = records[index];
@@ -564,7 +519,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
         }
         if (frame.folder == kNoFolder) frame.folder = items.addFolder(node.path, std::move(node.names));
         items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
-                  entry.lastOpened(), category, false, entry.identity(), entry.length);
+                  entry.lastOpened(), category, false, entry.identity(), entry.keptLength());
         result.bytesSeen += entry.bytes;
         if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
             progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));

@@ -14,7 +14,9 @@ namespace vantry {
 // symbol and a one-line caption, and `items`, the items it keeps from the full
 // list judged at a date, in an order of its own. Conformers declare these as
 // free functions beside the enumeration. The count a scope menu shows is
-// `count` (ui/BrowseScopeCount.h).
+// `count` (ui/BrowseScopeCount.h); a scope whose `items` keeps what one test
+// of each item admits may offer that test as `admits(scope, item, now)`,
+// which the count then uses.
 template <class Scope, class Item>
 concept BrowseScope = RawEnum<Scope> && requires(Scope scope, const std::vector<Item>& all, Date now) {
     { title(scope) } -> std::convertible_to<std::string>;

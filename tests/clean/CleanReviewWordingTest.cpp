@@ -1,6 +1,8 @@
 #include "CleanFindings.h"
 
+#include "clean/CleanLaneScope.h"
 #include "clean/CleanReviewWording.h"
+#include "ui/BrowseScopeCount.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,24 @@ TEST(CleanReviewWordingTest, FoundBytesSplitByLaneAndLeavePurgeableSpaceOut) {
     EXPECT_EQ(found.inTrash, 1'000);  // gone for good, yet not clutter: apart
     EXPECT_EQ(found.trash, 5'000);
     EXPECT_EQ(found.total(), 9'000);
+}
+
+TEST(CleanReviewWordingTest, EveryLaneCountsTheFindingsItLists) {
+    std::vector<CleanFinding> findings;
+    for (CleanTarget target : allCases<CleanTarget>()) {
+        findings.push_back(finding(target, "/a/" + std::string(rawValue(target))));
+    }
+    findings.push_back(finding(trash, "/a/again"));
+    const Date now = Date(std::chrono::sys_days(std::chrono::year(2024) / 5 / 2));
+    for (CleanLaneScope lane : allCases<CleanLaneScope>()) {
+        const auto listed = laneItems(lane, findings);
+        EXPECT_EQ(count(lane, findings, now), static_cast<int>(listed.size())) << rawValue(lane);
+        EXPECT_EQ(count(lane, std::vector<CleanFinding>{}, now), 0) << rawValue(lane);
+    }
+    // The lanes split what the review holds, so the split is no accident.
+    EXPECT_GT(count(CleanLaneScope::permanent, findings, now), 0);
+    EXPECT_GT(count(CleanLaneScope::trash, findings, now), 0);
+    EXPECT_EQ(count(CleanLaneScope::all, findings, now), static_cast<int>(findings.size()));
 }
 
 TEST(CleanReviewWordingTest, DiskBarHasOnlyTheLanesThatHoldBytesAndAlwaysTheRest) {

@@ -19,6 +19,8 @@ struct Fruit {
 
 enum class FruitScope { all, heavy, recent };
 enum class FruitSort { name, weight };
+// A scope that offers its test of one item: counted without a list.
+enum class FruitShelf { any, light, fresh };
 
 }  // namespace
 }  // namespace browseProtocolsTest
@@ -26,6 +28,10 @@ enum class FruitSort { name, weight };
 template <>
 struct RawNames<browseProtocolsTest::FruitScope> {
     static constexpr std::array names{"all", "heavy", "recent"};
+};
+template <>
+struct RawNames<browseProtocolsTest::FruitShelf> {
+    static constexpr std::array names{"any", "light", "fresh"};
 };
 template <>
 struct RawNames<browseProtocolsTest::FruitSort> {
@@ -49,11 +55,31 @@ std::vector<Fruit> items(FruitScope scope, const std::vector<Fruit>& all, Date n
     return kept;
 }
 
+std::string title(FruitShelf shelf) { return std::string(rawValue(shelf)); }
+std::string symbolName(FruitShelf) { return "basket"; }
+std::string caption(FruitShelf) { return "Shelf"; }
+bool admits(FruitShelf shelf, const Fruit& fruit, Date now) {
+    switch (shelf) {
+        case FruitShelf::any: return true;
+        case FruitShelf::light: return fruit.grams <= 100;
+        case FruitShelf::fresh: return now - fruit.picked < std::chrono::hours(24);
+    }
+    return false;
+}
+std::vector<Fruit> items(FruitShelf shelf, const std::vector<Fruit>& all, Date now) {
+    std::vector<Fruit> kept;
+    for (const Fruit& fruit : all) {
+        if (admits(shelf, fruit, now)) kept.push_back(fruit);
+    }
+    return kept;
+}
+
 std::string title(FruitSort sort) { return std::string(rawValue(sort)); }
 std::string symbolName(FruitSort) { return "textformat"; }
 bool defaultAscending(FruitSort sort) { return sort == FruitSort::name; }
 
 static_assert(BrowseScope<FruitScope, Fruit>);
+static_assert(BrowseScope<FruitShelf, Fruit>);
 static_assert(BrowseSort<FruitSort>);
 static_assert(!BrowseSort<FruitScope>);
 
@@ -67,6 +93,32 @@ TEST(BrowseProtocols, ScopeCountIsTheNumberOfItemsTheScopeKeepsAtThatDate) {
     EXPECT_EQ(count(FruitScope::recent, all, now), 1);
     EXPECT_EQ(count(FruitScope::recent, all, now + std::chrono::hours(48)), 0);
     EXPECT_EQ(count(FruitScope::all, std::vector<Fruit>{}, now), 0);
+}
+
+TEST(BrowseProtocols, AScopeThatAdmitsItemsOneByOneCountsWhatItsItemsKeep) {
+    const Date now = Date(std::chrono::sys_days(std::chrono::year(2024) / 5 / 2));
+    const std::vector<Fruit> all{{"fig", 50, now - std::chrono::hours(2)},
+                                 {"melon", 900, now - std::chrono::hours(72)},
+                                 {"plum", 60, now - std::chrono::hours(30)},
+                                 {"pear", 101, now - std::chrono::hours(1)}};
+    struct Case {
+        FruitShelf shelf;
+        std::vector<Fruit> fruit;
+        Date at;
+        int expected;
+    };
+    const Case cases[] = {
+        {FruitShelf::any, all, now, 4},
+        {FruitShelf::light, all, now, 2},
+        {FruitShelf::fresh, all, now, 2},
+        {FruitShelf::fresh, all, now + std::chrono::hours(48), 0},
+        {FruitShelf::light, {}, now, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(count(c.shelf, c.fruit, c.at), c.expected) << rawValue(c.shelf);
+        EXPECT_EQ(count(c.shelf, c.fruit, c.at), static_cast<int>(items(c.shelf, c.fruit, c.at).size()))
+            << rawValue(c.shelf);
+    }
 }
 
 TEST(BrowseProtocols, ChoosingAnotherOrderTakesItsDefaultDirectionTheSameOneKeepsIt) {

@@ -86,7 +86,7 @@ void CleanPickedLine::refresh() {
 CleanRevealHeader::CleanRevealHeader(const CleanScanSnapshot& snapshot, std::vector<CleanComparison> comparisons,
                                      CleanSelectionStore& review, std::int64_t diskCapacityBytes, QWidget* parent)
     : QWidget(parent),
-      snapshot_(snapshot),
+      found_(FoundBytes::of(snapshot.findings)),
       comparisons_(std::move(comparisons)),
       review_(review),
       capacity_(diskCapacityBytes) {
@@ -97,10 +97,9 @@ CleanRevealHeader::CleanRevealHeader(const CleanScanSnapshot& snapshot, std::vec
 
 void CleanRevealHeader::update(const CleanScanSnapshot& snapshot, std::vector<CleanComparison> comparisons,
                                std::int64_t diskCapacityBytes) {
-    if (snapshot.findings == snapshot_.findings && comparisons == comparisons_ && diskCapacityBytes == capacity_) {
-        return;
-    }
-    snapshot_ = snapshot;
+    const FoundBytes found = FoundBytes::of(snapshot.findings);
+    if (found == found_ && comparisons == comparisons_ && diskCapacityBytes == capacity_) return;
+    found_ = found;
     comparisons_ = std::move(comparisons);
     capacity_ = diskCapacityBytes;
     rebuild();
@@ -135,7 +134,7 @@ void CleanRevealHeader::rebuild() {
     bar_ = nullptr;
     legend_ = nullptr;
 
-    const FoundBytes found = FoundBytes::of(snapshot_.findings);
+    const FoundBytes& found = found_;
     empty_ = found.total() < 1;
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);

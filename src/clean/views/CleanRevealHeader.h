@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clean/CleanComparison.h"
+#include "clean/CleanReviewWording.h"
 #include "clean/CleanScanSnapshot.h"
 
 #include <QWidget>
@@ -43,7 +44,8 @@ public:
     CleanRevealHeader(const CleanScanSnapshot& snapshot, std::vector<CleanComparison> comparisons,
                       CleanSelectionStore& review, std::int64_t diskCapacityBytes, QWidget* parent = nullptr);
 
-    // Builds the header again for a new look, comparisons or capacity.
+    // Builds the header again when what the look found, the comparisons or
+    // the capacity changed.
     void update(const CleanScanSnapshot& snapshot, std::vector<CleanComparison> comparisons,
                 std::int64_t diskCapacityBytes);
 
@@ -62,7 +64,9 @@ private:
     void rebuild();
     QWidget* comparisonsFlow() const;
 
-    CleanScanSnapshot snapshot_;
+    // All the header shows of a look: what it found, by lane. Not the look
+    // itself, which may hold 100,000 findings.
+    CleanReviewWording::FoundBytes found_;
     std::vector<CleanComparison> comparisons_;
     CleanSelectionStore& review_;
     std::int64_t capacity_;

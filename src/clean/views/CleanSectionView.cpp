@@ -306,7 +306,12 @@ void CleanSectionView::applyChrome() {
             row->addWidget(new CleanSelectMenu(store));
             Binding<CleanLaneScope> lane{[&store] { return store.lane(); },
                                          [&store](CleanLaneScope value) { store.setLane(value); }};
-            row->addWidget(CollectionScopeMenu::of<CleanLaneScope, CleanFinding>(lane, store.findings()));
+            // The review's own findings, counted where they are: the store
+            // outlives the toolbar, and a copy of 100,000 is no small part
+            // of the page's first frame.
+            row->addWidget(CollectionScopeMenu::of<CleanLaneScope, CleanFinding>(
+                lane, std::function<const std::vector<CleanFinding>&()>(
+                          [&store]() -> const std::vector<CleanFinding>& { return store.findings(); })));
             Binding<CleanRowOrder> order{[&store] { return store.order(); },
                                          [&store](CleanRowOrder value) { store.setOrder(value); }};
             Binding<bool> ascending{[&store] { return store.isAscending(); },

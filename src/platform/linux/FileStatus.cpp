@@ -38,7 +38,9 @@ FileStatus fromStatx(const struct statx& info) {
 }
 
 std::expected<FileStatus, int> readStatus(int folder, const char* name, bool followLinks) {
-    struct statx info {};
+    // Not cleared first: a successful statx writes the whole record, and this
+    // runs once per file of every walk.
+    struct statx info;
     int flags = AT_NO_AUTOMOUNT | (followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
     if (::statx(folder, name, flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return std::unexpected(errno);
     return fromStatx(info);
@@ -61,7 +63,7 @@ std::expected<FileStatus, int> FileStatus::readAt(int folder, const char* name, 
 }
 
 std::expected<FileStatus, int> FileStatus::readOpen(int fd) {
-    struct statx info {};
+    struct statx info;
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return std::unexpected(errno);
     return fromStatx(info);
 }

@@ -154,11 +154,19 @@ public:
         requires BrowseScope<Scope, Item>
     static CollectionScopeMenu* of(Binding<Scope> scope, std::vector<Item> all, QWidget* parent = nullptr) {
         auto shared = std::make_shared<const std::vector<Item>>(std::move(all));
+        return of<Scope, Item>(std::move(scope), [shared]() -> const std::vector<Item>& { return *shared; }, parent);
+    }
+    // Counting what `all` hands out when it counts, for a list that lives
+    // longer than the menu and is too large to copy for it.
+    template <class Scope, class Item>
+        requires BrowseScope<Scope, Item>
+    static CollectionScopeMenu* of(Binding<Scope> scope, std::function<const std::vector<Item>&()> all,
+                                   QWidget* parent = nullptr) {
         std::vector<Option> options;
         for (Scope value : allCases<Scope>()) {
             options.push_back({QString::fromStdString(title(value)), symbolName(value),
                                QString::fromStdString(caption(value)),
-                               [value, shared](Date now) { return count(value, *shared, now); }});
+                               [value, all](Date now) { return count(value, all(), now); }});
         }
         Binding<int> index{[scope] { return static_cast<int>(std::to_underlying(scope.value())); },
                            [scope](int chosen) { scope.write(static_cast<Scope>(chosen)); }};

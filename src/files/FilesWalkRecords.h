@@ -1,0 +1,84 @@
+#pragma once
+
+// What the `files` walk holds of a listed folder until it commits it; only
+// files/FilesWalk.cpp uses these.
+#include "base/Dates.h"
+#include "files/FileIdentity.h"
+#include "model/LastOpened.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry::filesWalk {
+
+struct FolderNode;
+
+// An item or a sub-folder of a listed folder, in listing order; small,
+// since a walk may hold many of these before it commits them.
+struct Pending {
+    std::unique_ptr<FolderNode> child;  // a folder to descend into; else an item
+    std::int64_t bytes = 0;
+    Date::rep created = 0;
+    Date::rep opened = 0;
+    // What the item was when listed, so a removal can prove it still is.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    Date::rep modified = 0;
+    // Of a regular file, what the duplicate search groups by; -1 for none. Not
+    // an optional: its flag would round the record up by a whole word.
+    std::int64_t length = -1;
+    std::uint32_t nameOffset = 0;
+    std::uint16_t nameLength = 0;
+    bool hasCreated = false;
+    bool isFolder = false;
+    LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
+
+    std::optional<std::int64_t> keptLength() const {
+        return length >= 0 ? std::optional<std::int64_t>(length) : std::nullopt;
+    }
+
+    FileIdentity identity() const {
+        FileIdentity seen;
+        seen.device = static_cast<std::int64_t>(device);
+        seen.inode = inode;
+        seen.modified = Date(Date::duration(modified));
+        seen.isDirectory = isFolder;
+        return seen;
+    }
+
+    std::optional<Date> createdDate() const {
+        return hasCreated ? std::optional<Date>(Date(Date::duration(created))) : std::nullopt;
+    }
+    LastOpened lastOpened() const {
+        switch (openedKind) {
+            case LastOpened::Kind::at: return LastOpened::at(Date(Date::duration(opened)));
+            case LastOpened::Kind::never: return LastOpened::never();
+            case LastOpened::Kind::unmeasured: break;
+        }
+        return LastOpened::unmeasured();
+    }
+};
+static_assert(sizeof(Pending) == 80);
+
+struct FolderNode {
+    enum class State { pending, running, done };
+
+    explicit FolderNode(std::string folderPath) : path(std::move(folderPath)) {}
+
+    std::string path;
+    // The listing positions from the root down to this folder: compared in
+    // order, they rank folders as the depth-first walk meets them.
+    std::vector<std::uint32_t> rank;
+    // The folder as its parent's listing saw it (the root has none).
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::string names;              // the names of its items, one after another
+    std::vector<Pending> entries;   // in listing order
+    State state = State::pending;   // guarded by the walk's mutex
+    bool interrupted = false;       // the listing ended at a stop
+};
+
+}  // namespace vantry::filesWalk
