@@ -22,17 +22,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
 
 constexpr int kSpacing = 8;
 constexpr int kSearchWidth = 180;
-// The title and subtitle column's width at the default text size: the same
-// whatever the page's title says, so the controls after it stay put. In a
-// bar too narrow for everything it is the column that gives way, down to
-// its least width.
+// The title and subtitle column's width at the default text size: a share
+// of the bar's width, never what the page's title says, so the controls
+// after it stay put while a wide window still shows a long summary whole.
+// In a bar too narrow for everything it is the column that gives way, down
+// to its least width.
 constexpr int kTitlesWidth = 220;
+constexpr int kTitlesWidest = 440;
+constexpr double kTitlesShare = 0.32;
 constexpr int kTitlesLeastWidth = 40;
 
 // The column's wanted width is its own, never its texts'.
@@ -40,6 +45,7 @@ class TitlesColumn : public QWidget {
 public:
     using QWidget::QWidget;
     void setWidths(int wanted, int least) {
+        if (wanted == wanted_ && least == least_) return;
         wanted_ = wanted;
         least_ = least;
         updateGeometry();
@@ -163,6 +169,7 @@ bool PageChromeBar::eventFilter(QObject* watched, QEvent* event) {
 
 void PageChromeBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitTitles();
     fitControls();
 }
 
@@ -250,7 +257,8 @@ bool PageChromeBar::event(QEvent* event) {
 
 void PageChromeBar::fitTitles() {
     const double scale = KitEnvironment::of(this).textScale;
-    static_cast<TitlesColumn*>(titles_)->setWidths(qRound(kTitlesWidth * scale), qRound(kTitlesLeastWidth * scale));
+    const int wanted = std::clamp(qRound(width() * kTitlesShare), qRound(kTitlesWidth * scale), qRound(kTitlesWidest * scale));
+    static_cast<TitlesColumn*>(titles_)->setWidths(wanted, qRound(kTitlesLeastWidth * scale));
 }
 
 void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {
