@@ -39,6 +39,8 @@ constexpr int kTitlesWidth = 220;
 constexpr int kTitlesWidest = 440;
 constexpr double kTitlesShare = 0.32;
 constexpr int kTitlesLeastWidth = 40;
+// Where the bar's free room lies in its row: after the history, the titles and the leading group.
+constexpr int kFreeRoomIndex = 3;
 
 // The column's wanted width is its own, never its texts'.
 class TitlesColumn : public QWidget {
@@ -110,6 +112,7 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     row->addWidget(history_);
     row->addWidget(titles_);
     row->addWidget(leadingGroup_);
+    Q_ASSERT(row->count() == kFreeRoomIndex);
     row->addStretch(1);
     row->addWidget(actionsGroup_);
     row->addWidget(trailingGroup_);
@@ -297,6 +300,11 @@ void PageChromeBar::refresh() {
     }
     place(rowOf(leadingGroup_), chrome.subtabs);
     place(rowOf(leadingGroup_), chrome.leading);
+    // With nothing after it that could move, the title column takes the bar's free room.
+    const bool nothingAfterTitles = !chrome.subtabs && !chrome.leading;
+    auto* bar = static_cast<QHBoxLayout*>(layout());
+    bar->setStretchFactor(titles_, nothingAfterTitles ? 1 : 0);
+    bar->setStretch(kFreeRoomIndex, nothingAfterTitles ? 0 : 1);
     place(rowOf(actionsGroup_), chrome.actions);
     place(rowOf(trailingGroup_), chrome.trailing);
     trailingGroup_->setVisible(showsTrailing);
