@@ -5,7 +5,7 @@
 #include "DiskBrowserFixture.h"
 
 #include "disk/views/DiskFileColumns.h"
-#include "ui/ColorMath.h"
+#include "support/PixelContrast.h"
 #include "ui/KitTesting.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -20,15 +20,6 @@ namespace columnSelectionInkTest {
 namespace {
 
 using namespace diskbrowsertest;
-
-// The strongest contrast any pixel of `box` has against `ground`.
-double strongestContrast(const QImage& image, const QRect& box, const QColor& ground) {
-    double best = 1;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            best = std::max(best, contrastRatio(toRgba(image.pixelColor(x, y)), toRgba(ground)));
-    return best;
-}
 
 TEST(ColumnSelectionInk, TheSelectedFolderRowReadsInBothSchemes) {
     test::ensureApp();
@@ -74,7 +65,7 @@ TEST(ColumnSelectionInk, TheSelectedFolderRowReadsInBothSchemes) {
                 {"the count line", QRect(row.left() + 34, middle + 1, 120, row.bottom() - middle - 3), 4.5},
             };
             for (const auto& part : parts)
-                EXPECT_GE(strongestContrast(image, part.box, ground), part.least) << part.what;
+                EXPECT_GE(test::strongestContrast(image, part.box, ground), part.least) << part.what;
         }
     }
 }

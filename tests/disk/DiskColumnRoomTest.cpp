@@ -81,6 +81,20 @@ TEST(DiskColumnRoom, TheFileListsNamesTakeTheRoomAndNeverGoBelowTheirLeast) {
     }
 }
 
+// A group of copies of plan.txt whose finding is `finding`, with its
+// explanation and a choice to offer when `offered`.
+OwnFilesGroupRows plans(const std::string& finding, bool offered) {
+    OwnFilesGroupRows group;
+    group.heading.id = "group:copies";
+    group.heading.content = OwnFileGroup{"copies", "plan.txt", OwnFileGroup::Kind::copies, {}, std::nullopt};
+    group.heading.name = "plan.txt";
+    group.heading.finding = finding;
+    if (!offered) return group;
+    group.heading.explanation = "The three files have the same bytes.";
+    group.heading.decision = OwnFileDecision{"Keep One", "plan.txt", {}};
+    return group;
+}
+
 // A group's finding longer than its column's ideal, beside names that need
 // far less: the finding takes the names' empty room and reads whole; with
 // no room to give anywhere it is cut, and that cut is no fault.
@@ -89,19 +103,12 @@ TEST(DiskColumnRoom, ACutFindingTakesTheRoomTheNamesLeaveEmpty) {
     const std::string finding = "3 copies, same file, in 2 folders, the newest kept in Documents";
     for (const int width : {900, 1100}) {
         SCOPED_TRACE(width);
-        OwnFilesGroupRows group;
-        group.heading.id = "group:copies";
-        group.heading.content = OwnFileGroup{"copies", "plan.txt", OwnFileGroup::Kind::copies, {}, std::nullopt};
-        group.heading.name = "plan.txt";
-        group.heading.finding = finding;
-        group.heading.explanation = "The three files have the same bytes.";
-        group.heading.decision = OwnFileDecision{"Keep One", "plan.txt", {}};
         std::set<std::string> selection;
         DiskFileSortOrder sort;
         std::set<std::string> expanded;
         DiskOwnFilesTable table(Binding<std::set<std::string>>::to(selection), Binding<DiskFileSortOrder>::to(sort),
                                 Binding<std::set<std::string>>::to(expanded), {});
-        table.setGroups({group});
+        table.setGroups({plans(finding, true)});
         table.resize(width, 300);
         table.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
@@ -112,17 +119,12 @@ TEST(DiskColumnRoom, ACutFindingTakesTheRoomTheNamesLeaveEmpty) {
         EXPECT_GE(sections[DiskOwnFilesModel::name], 180);
     }
     // At the least widths there is nothing to give: the cut is declared, not a fault.
-    OwnFilesGroupRows group;
-    group.heading.id = "group:copies";
-    group.heading.content = OwnFileGroup{"copies", "plan.txt", OwnFileGroup::Kind::copies, {}, std::nullopt};
-    group.heading.name = "plan.txt";
-    group.heading.finding = finding;
     std::set<std::string> selection;
     DiskFileSortOrder sort;
     std::set<std::string> expanded;
     DiskOwnFilesTable table(Binding<std::set<std::string>>::to(selection), Binding<DiskFileSortOrder>::to(sort),
                             Binding<std::set<std::string>>::to(expanded), {});
-    table.setGroups({group});
+    table.setGroups({plans(finding, false)});
     table.resize(590, 300);
     table.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));

@@ -4,6 +4,7 @@
 #include "disk/views/DiskRowCells.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/HeaderColumnRoom.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/TextFit.h"
@@ -329,15 +330,11 @@ void DiskFileList::measureColumns() {
 }
 
 void DiskFileList::fitColumns() {
-    const std::vector<int> widths = TableColumnRoom::widths(columns_, DiskFileListModel::name, table_->viewport()->width());
-    for (int column = 0; column < DiskFileListModel::columns; ++column)
-        table_->header()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    HeaderColumnRoom::fit(*table_->header(), columns_, DiskFileListModel::name, table_->viewport()->width());
 }
 
 int DiskFileList::spareBeside(int column) const {
-    std::vector<int> widths;
-    for (int i = 0; i < DiskFileListModel::columns; ++i) widths.push_back(table_->header()->sectionSize(i));
-    return TableColumnRoom::spareBeside(columns_, widths, static_cast<std::size_t>(column));
+    return HeaderColumnRoom::spareBeside(*table_->header(), columns_, static_cast<std::size_t>(column));
 }
 
 void DiskFileList::framePainted() {

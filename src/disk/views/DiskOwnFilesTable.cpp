@@ -8,6 +8,7 @@
 #include "ui/services/ThumbnailStore.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/HeaderColumnRoom.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/SymbolImage.h"
@@ -433,16 +434,11 @@ void DiskOwnFilesTable::measureColumns() {
 }
 
 void DiskOwnFilesTable::fitColumns() {
-    if (columns_.empty()) return;
-    const std::vector<int> widths = TableColumnRoom::widths(columns_, DiskOwnFilesModel::name, tree_->viewport()->width());
-    for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
-        tree_->header()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    HeaderColumnRoom::fit(*tree_->header(), columns_, DiskOwnFilesModel::name, tree_->viewport()->width());
 }
 
 int DiskOwnFilesTable::spareBeside(int column) const {
-    std::vector<int> widths;
-    for (int i = 0; i < DiskOwnFilesModel::columns; ++i) widths.push_back(tree_->header()->sectionSize(i));
-    return TableColumnRoom::spareBeside(columns_, widths, static_cast<std::size_t>(column));
+    return HeaderColumnRoom::spareBeside(*tree_->header(), columns_, static_cast<std::size_t>(column));
 }
 
 QRect DiskOwnFilesTable::decisionRect(const QRect& cell, const QString& title) {
