@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 namespace vantry::live {
 
 class LiveRun;
+struct MappedWidget;
+struct ScreenMap;
 struct LiveFixture;
 
 // The scripted road a person takes, one step at a time over a started app.
@@ -55,6 +59,13 @@ void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds);
 // none was made ("Scan /"), the home after it and its "Browse". False, with
 // a failure, when a step cannot be done.
 bool openAllFiles(LiveRun& run);
+
+// The enabled widget of the main window that `match` takes, scrolled into
+// view with the wheel over the window (a page taller than the window, where
+// fonts or content push it below the edge); null when ten notches do not
+// bring it. `map` holds the reading it points into.
+const MappedWidget* scrollTo(LiveRun& run, std::optional<ScreenMap>& map,
+                             const std::function<bool(const MappedWidget&)>& match);
 
 // Clean's review, on the Clean page: the look a person starts with "Look
 // Around" (or the one launch ran) to its "Look Again", waited for; false,

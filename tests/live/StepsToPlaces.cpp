@@ -6,6 +6,9 @@
 
 #include <QDeadlineTimer>
 
+#include <functional>
+#include <optional>
+
 namespace vantry::live::steps {
 
 bool openAsk(LiveRun& run) {
@@ -37,6 +40,24 @@ bool openAllFiles(LiveRun& run) {
     if (!run.press(QStringLiteral("Browse"))) return false;
     run.settle(1800);
     return true;
+}
+
+const MappedWidget* scrollTo(LiveRun& run, std::optional<ScreenMap>& map,
+                             const std::function<bool(const MappedWidget&)>& match) {
+    for (int notch = 0; notch < 10 && run.alive(); ++notch) {
+        map = run.screen();
+        if (!map) return nullptr;
+        const MappedWindow* window = map->mainWindow();
+        if (!window) return nullptr;
+        for (const auto& widget : map->widgets)
+            if (widget.window == window->index && widget.enabled && match(widget) &&
+                window->rect.contains(widget.centre()))
+                return &widget;
+        run.clickAt(window->rect.center(), "scroll down", 20, 5);
+        run.settle(300);
+    }
+    map = run.screen();
+    return nullptr;
 }
 
 bool cleanReview(LiveRun& run, int waitMilliseconds) {

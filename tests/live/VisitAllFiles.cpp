@@ -140,12 +140,12 @@ void allFiles(LiveRun& run, const std::string& scheme, std::set<QString>& known)
 }
 
 void ownDocuments(LiveRun& run, const std::string& scheme, std::set<QString>& known) {
-    const auto map = run.screen();
-    const MappedWidget* documents = nullptr;
-    if (map)
-        for (const MappedWidget& widget : map->widgets)
-            if (widget.enabled && widget.pressable && widget.accessible.startsWith(QStringLiteral("Documents")))
-                documents = &widget;
+    // The home's row of the folder, below the window's edge where the home
+    // runs taller.
+    std::optional<ScreenMap> map;
+    const MappedWidget* documents = steps::scrollTo(run, map, [](const MappedWidget& widget) {
+        return widget.pressable && widget.accessible.startsWith(QStringLiteral("Documents"));
+    });
     if (!documents) {
         fail(run, "the Explore home after a scan offers no \"Documents\" though the home holds two; on screen: " +
                       run.pressableNow());

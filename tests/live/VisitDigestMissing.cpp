@@ -54,18 +54,6 @@ bool offers(LiveRun& run, const QString& label) {
                               [&](const MappedWidget& widget) { return widget.label() == label; });
 }
 
-// The last enabled widget whose label starts so, clicked: the home's row of
-// the folder comes after the legend that names it too.
-bool clickLastStartingWith(LiveRun& run, const QString& start) {
-    const auto map = run.screen();
-    if (!map) return false;
-    const MappedWidget* last = nullptr;
-    for (const MappedWidget& widget : map->widgets)
-        if (widget.enabled && !widget.rect.isEmpty() && widget.label().startsWith(start)) last = &widget;
-    if (last) run.click(*last);
-    return last != nullptr;
-}
-
 void steps(LiveRun& run, const std::string& scheme) {
     // The session runs a copy of the program with its modules beside it.
     ModuleAside aside(run.session().home().parent_path() / "bin/libvantry_digest.so");
@@ -75,8 +63,13 @@ void steps(LiveRun& run, const std::string& scheme) {
     // Explore after a look through the disk, as the all-files visit reaches it.
     if (!offers(run, QStringLiteral("Browse")) && steps::clickLabelled(run, QStringLiteral("Scan /")))
         for (int second = 0; second < 30 && !offers(run, QStringLiteral("Browse")); ++second) run.settle(1000);
-    if (!clickLastStartingWith(run, QStringLiteral("Documents")))
-        return fail(run, "the Explore home offers no \"Documents\" after a scan");
+    // The home's row of the folder, not the legend that names it too.
+    std::optional<ScreenMap> map;
+    const MappedWidget* documents = steps::scrollTo(run, map, [](const MappedWidget& widget) {
+        return widget.pressable && widget.label().startsWith(QStringLiteral("Documents"));
+    });
+    if (!documents) return fail(run, "the Explore home offers no \"Documents\" after a scan");
+    run.click(*documents);
     run.settle(1200);
     steps::clickLabelled(run, QStringLiteral("Look Through Documents"));
     for (int second = 0; second < 20 && !shows(run, QStringLiteral("not compared")); ++second) run.settle(1000);

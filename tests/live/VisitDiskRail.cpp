@@ -4,6 +4,7 @@
 // text on screen is read with the words test's list, no size of something
 // there may read "0 MB" or "0 GB", and the home cuts no button at its side.
 #include "live/LiveRun.h"
+#include "live/LiveSteps.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenReading.h"
@@ -44,30 +45,9 @@ void fail(LiveRun& run, const std::string& detail) {
 
 using Match = std::function<bool(const MappedWidget&)>;
 
-// An enabled widget of the main window that matches; scrolled into view
-// (the Disk home is taller than the window) when it lies below.
-const MappedWidget* find(LiveRun& run, std::optional<ScreenMap>& map, const Match& match) {
-    for (int notch = 0; notch < 8 && run.alive(); ++notch) {
-        map = run.screen();
-        if (!map) return nullptr;
-        const MappedWindow* window = map->mainWindow();
-        if (!window) return nullptr;
-        const MappedWidget* below = nullptr;
-        for (const auto& widget : map->widgets) {
-            if (widget.window != window->index || !widget.enabled || !match(widget)) continue;
-            if (window->rect.contains(widget.centre())) return &widget;
-            below = &widget;
-        }
-        if (!below) return nullptr;
-        run.clickAt(window->rect.center(), "scroll down", 20, 5);
-        run.settle(300);
-    }
-    return nullptr;
-}
-
 bool clickWhere(LiveRun& run, const Match& match) {
     std::optional<ScreenMap> map;
-    const MappedWidget* widget = find(run, map, match);
+    const MappedWidget* widget = steps::scrollTo(run, map, match);
     if (!widget) return false;
     run.click(*widget);
     return true;

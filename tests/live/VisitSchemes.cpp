@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace vantry::live {
 
@@ -205,6 +206,21 @@ void reviewAllThenEscape(LiveRun& run, const std::string& scheme) {
     openAndJudge(run, QStringLiteral("Review all"), "review all sheet", scheme, 900);
 }
 
+// Swap in use, as /proc/meminfo says: the Overview then owes a Speed card.
+// With memory calm the card is drawn only while something slows the
+// computer, so its sheet is opened only when the board shows it.
+bool swapInUse() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::map<std::string, long> kb;
+    for (std::string key; meminfo >> key;) {
+        long value = 0;
+        meminfo >> value;
+        kb[key] = value;
+        meminfo.ignore(64, '\n');
+    }
+    return kb["SwapTotal:"] - kb["SwapFree:"] > 0;
+}
+
 void overviewSheets(LiveRun& run, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
     run.settle(1000);
@@ -217,6 +233,10 @@ void overviewSheets(LiveRun& run, const std::string& scheme) {
             });
         };
         if (auto map = run.screen(); map && !card(*map)) {
+            if (prefix == QLatin1String("Speed") && !swapInUse()) {
+                std::printf("live: schemes: memory is calm and no swap is used, so the Overview draws no Speed card\n");
+                continue;
+            }
             QStringList cards;
             for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell"))) cards << cell->label();
             run.fail("no " + what + " card on the Overview, among " + cards.join(QStringLiteral(", ")).toStdString());
@@ -255,7 +275,7 @@ void settingsThemes(LiveRun& run, const std::string& scheme) {
     }
     // The Theme strip's segments, in order: System, Light, Dark.
     const QStringList order{QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")};
-    for (const QString theme : {QStringLiteral("Dark"), QStringLiteral("Light"), QStringLiteral("System")}) {
+    for (const QString& theme : {QStringLiteral("Dark"), QStringLiteral("Light"), QStringLiteral("System")}) {
         auto shown = run.screen();
         if (!shown) return;
         const MappedWindow* window = nullptr;
