@@ -5,11 +5,17 @@
 
 namespace vantry {
 
-// A sentence that words a count in the form the locale's plural rules pick:
-// `pattern` is an ICU message over the argument "count", such as
-// "{count, plural, one {# app} other {# apps}}", where "#" is the count in
-// the locale's digits. An empty `locale` is the process's current one. A
-// pattern ICU cannot read comes back as written.
+// Counts in a sentence. The words of a sentence — a count spelled out, the
+// plural form its rules pick, an ordinal's ending — are in the sentence's
+// language (sentenceLanguage(), the app's translation in use); the digits
+// are in the user's number format. `locale` names that number format
+// ("de_DE" writes 1.234); empty is the process's. Whatever a caller hands
+// in, the words never follow the process's LC_* locale.
+
+// A sentence that words a count in the form the sentence language's plural
+// rules pick: `pattern` is an ICU message over the argument "count", such
+// as "{count, plural, one {# app} other {# apps}}", where "#" is the count
+// in digits. A pattern ICU cannot read comes back as written.
 std::string formatCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale = {});
 
 // As formatCountMessage, with a second argument "word": the count as
@@ -18,12 +24,19 @@ std::string formatCountMessage(const std::string& pattern, std::int64_t count, c
 std::string formatSpelledCountMessage(const std::string& pattern, std::int64_t count, const std::string& locale = {});
 
 // A count as people write it in a sentence: up to ten spelled out in words
-// in the locale ("three"; zero and negatives too), above ten in the locale's
-// digits with grouping ("1,234"); digits when the locale cannot spell it.
+// ("three"; zero and negatives too), above ten in digits with grouping
+// ("1,234"); digits when the sentence language cannot spell it.
 std::string spelledCount(std::int64_t count, const std::string& locale = {});
 
+// The count in digits with the number format's grouping ("1.234" in de_DE).
+std::string countInDigits(std::int64_t count, const std::string& locale = {});
+
+// A position as a sentence writes it ("3rd"), in the sentence language.
+std::string ordinalCount(std::int64_t position);
+
 // The text with its first letter in capitals, as a sentence that begins with
-// a count word needs ("three updates" → "Three updates").
-std::string capitalizingFirstLetter(const std::string& text, const std::string& locale = {});
+// a count word needs ("three updates" → "Three updates"), by the casing
+// rules of `language` (empty: the sentence language).
+std::string capitalizingFirstLetter(const std::string& text, const std::string& language = {});
 
 }  // namespace vantry

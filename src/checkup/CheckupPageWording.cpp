@@ -7,7 +7,6 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
-#include <unicode/rbnf.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -59,8 +58,7 @@ std::string summary(const CheckupReport& report, const std::string& whenText, co
     const std::string& name = first.reading.titleKey;
     const std::string count = capitalizingFirstLetter(
         formatSpelledCountMessage("{count, plural, =1 {One thing needs you} other {{word} things need you}}",
-                                  static_cast<std::int64_t>(ranked.size()), locale),
-        locale);
+                                  static_cast<std::int64_t>(ranked.size()), locale));
     std::string clause;
     switch (first.verdict.severity) {
         case Severity::critical: clause = count + ", and " + name + " is the one that matters today."; break;
@@ -80,16 +78,8 @@ std::string relativePhrase(Date then, Date now, const std::string& locale) {
 }
 
 std::string countWord(long long count, const std::string& locale) {
-    if (count < 2 || count > 10) return std::to_string(count);
-    const icu::Locale where = localeOf(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RuleBasedNumberFormat spell(icu::URBNF_SPELLOUT, where, status);
-    if (U_FAILURE(status)) return std::to_string(count);
-    icu::UnicodeString text;
-    spell.format(static_cast<int64_t>(count), text);
-    if (text.isEmpty()) return std::to_string(count);
-    text.toTitle(nullptr, where);
-    return utf8(text);
+    if (count < 2 || count > 10) return countInDigits(count, locale);
+    return capitalizingFirstLetter(spelledCount(count, locale));
 }
 
 // MARK: Triage

@@ -58,7 +58,8 @@ std::string summary(const CheckupReport& report, const std::string& whenText,
 std::string whenText(Date ranAt, Date now, const std::string& locale = currentLocale());
 // The relative phrase alone, in the largest calendar unit that differs.
 std::string relativePhrase(Date then, Date now, const std::string& locale = currentLocale());
-// Two to ten spelled out and capitalized ("Four"); any other count in digits.
+// Two to ten spelled out in the sentence language and capitalized ("Four");
+// any other count in the number format's digits.
 std::string countWord(long long count, const std::string& locale = currentLocale());
 
 // MARK: Triage

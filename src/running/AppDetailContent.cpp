@@ -1,11 +1,9 @@
 #include "running/AppDetailContent.h"
 
+#include "base/CountWording.h"
 #include "processes/TrackedProcess.h"
 #include "running/RunningApp.h"
 #include "ui/ValueFormatting.h"
-
-#include <unicode/rbnf.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,18 +57,7 @@ std::optional<AppReading> AppReading::gather(const std::string& bundlePath,
     return reading;
 }
 
-std::string ordinalText(int value) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RuleBasedNumberFormat format(icu::URBNF_ORDINAL, icu::Locale::getDefault(), status);
-    if (U_SUCCESS(status)) {
-        icu::UnicodeString text;
-        format.format(static_cast<int32_t>(value), text);
-        std::string out;
-        text.toUTF8String(out);
-        if (!out.empty()) return out;
-    }
-    return std::to_string(value);
-}
+std::string ordinalText(int value) { return ordinalCount(value); }
 
 AppDetailContent AppDetailContent::compose(const AppReading& reading, const std::optional<AppStanding>& memory,
                                            const std::optional<AppStanding>& processor) {

@@ -78,8 +78,8 @@ struct AppDetailContent {
     friend bool operator==(const AppDetailContent&, const AppDetailContent&) = default;
 };
 
-// "1st", "2nd"... in the current locale; the plain number when the locale
-// has no ordinal form.
+// "1st", "2nd"... in the sentence language; the plain number when it has no
+// ordinal form.
 std::string ordinalText(int value);
 
 }  // namespace vantry

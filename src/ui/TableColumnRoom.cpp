@@ -5,7 +5,48 @@
 
 namespace vantry::TableColumnRoom {
 
+namespace {
+
+// What a measured column has above its least and its widest text.
+int emptyRoom(const Column& column, int width) {
+    if (column.needed <= 0) return 0;
+    return std::max(0, width - std::max(std::max(column.least, 0), column.needed));
+}
+
+// Each cut column, in order, takes what the others leave empty, up to what it needs.
+void giveToTheCut(const std::vector<Column>& columns, std::vector<int>& shown) {
+    for (std::size_t cut = 0; cut < columns.size(); ++cut) {
+        int wanted = columns[cut].needed - shown[cut];
+        for (std::size_t giver = 0; giver < columns.size() && wanted > 0; ++giver) {
+            if (giver == cut) continue;
+            const int given = std::min(wanted, emptyRoom(columns[giver], shown[giver]));
+            shown[giver] -= given;
+            shown[cut] += given;
+            wanted -= given;
+        }
+    }
+}
+
+std::vector<int> shared(const std::vector<Column>& columns, std::size_t taker, int available);
+
+}  // namespace
+
 std::vector<int> widths(const std::vector<Column>& columns, std::size_t taker, int available) {
+    std::vector<int> shown = shared(columns, taker, available);
+    giveToTheCut(columns, shown);
+    return shown;
+}
+
+int spareBeside(const std::vector<Column>& columns, const std::vector<int>& widths, std::size_t column) {
+    int spare = 0;
+    for (std::size_t i = 0; i < columns.size() && i < widths.size(); ++i)
+        if (i != column) spare += emptyRoom(columns[i], widths[i]);
+    return spare;
+}
+
+namespace {
+
+std::vector<int> shared(const std::vector<Column>& columns, std::size_t taker, int available) {
     std::vector<int> shown(columns.size());
     std::vector<int> least(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -49,5 +90,7 @@ std::vector<int> widths(const std::vector<Column>& columns, std::size_t taker, i
     shown[taker] = std::max(least[taker], shown[taker] - over);
     return shown;
 }
+
+}  // namespace
 
 }  // namespace vantry::TableColumnRoom

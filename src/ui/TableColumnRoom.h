@@ -12,7 +12,9 @@ namespace vantry {
 // straight to its least width; then the others shrink toward theirs, each
 // by the same share of what it can give; the taking column shrinks last.
 // When even the least widths do not fit, every column is at its least and
-// the table scrolls sideways.
+// the table scrolls sideways. Then a column whose widest text is cut takes
+// the room its neighbours leave empty (what they have above their least and
+// their own widest text) before anything of it is cut.
 namespace TableColumnRoom {
 
 struct Column {
@@ -20,9 +22,17 @@ struct Column {
     int ideal = 0;
     // No row shows anything in it.
     bool empty = false;
+    // The width its widest cell needs to show whole; 0 when not measured, and
+    // such a column neither gives nor takes room.
+    int needed = 0;
 };
 
 std::vector<int> widths(const std::vector<Column>& columns, std::size_t taker, int available);
+
+// The room the columns other than `column` leave empty at `widths` (each
+// measured one's width above its least and its widest text): what a cut in
+// `column` could still have had. 0 in a table laid out by widths().
+int spareBeside(const std::vector<Column>& columns, const std::vector<int>& widths, std::size_t column);
 
 }  // namespace TableColumnRoom
 

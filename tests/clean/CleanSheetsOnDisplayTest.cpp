@@ -4,6 +4,7 @@
 #include "CleanFindings.h"
 #include "support/FakeCleanService.h"
 #include "support/OnRealDisplay.h"
+#include "support/PixelContrast.h"
 #include "support/TestEnvironment.h"
 #include "ui/KitTesting.h"
 
@@ -29,16 +30,6 @@ namespace cleanSheetsOnDisplayTest {
 namespace {
 
 using enum CleanTarget;
-
-// The strongest contrast any pixel of the area makes with the ground.
-double strongestContrast(const QImage& shot, const QRect& area, const QColor& ground) {
-    double best = 1;
-    const QRect inside = area.intersected(shot.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            best = std::max(best, contrastRatio(toRgba(shot.pixelColor(x, y)), toRgba(ground)));
-    return best;
-}
 
 bool near(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
@@ -90,7 +81,7 @@ TEST(CleanSheetsOnDisplay, DISABLED_ASheetTakesItsWindowsSchemeOnShowAndWhenItFl
             for (KitText* text : content->findChildren<KitText*>()) {
                 if (!text->isVisible() || text->text().trimmed().isEmpty()) continue;
                 const QRect area(text->mapTo(dialog, QPoint()), text->size());
-                EXPECT_GE(strongestContrast(shot, area, floor), 3.0) << text->text().toStdString();
+                EXPECT_GE(test::strongestContrast(shot, area, floor), 3.0) << text->text().toStdString();
                 ++lines;
             }
             EXPECT_GT(lines, 1);

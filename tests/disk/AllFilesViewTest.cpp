@@ -3,6 +3,11 @@
 #include "disk/views/DiskHomeView.h"
 #include "disk/views/DiskNewScanOverlay.h"
 #include "disk/views/DiskNewScanSheet.h"
+#include "ui/views/PageChromeBar.h"
+
+#include <QApplication>
+
+#include <map>
 
 namespace vantry {
 namespace allFilesViewTest {
@@ -445,6 +450,39 @@ TEST(DiskScanRailTest, PlusOpensTheNewScanSheetWhichSavesOnce) {
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(watched);
+}
+
+// Ticking questions puts their tokens in the search field; no control of the
+// toolbar moves for it, with one token or several, nor when they go again.
+TEST_F(AllFilesViewTest, TheToolbarsControlsKeepTheirPlacesWhenATokenComes) {
+    auto view = page();
+    ASSERT_TRUE(composedSince(*view, 0));
+    PageChromeBar chromeBar;
+    PageChromeBar* bar = &chromeBar;
+    bar->setPage(&host);
+    view->applyChrome(&host);
+    bar->resize(1200, bar->sizeHint().height());
+    bar->show();
+    QApplication::processEvents();
+    const auto places = [&] {
+        std::map<QString, int> x;
+        for (const char* name : {"infoPanel", "groupBy"})
+            if (auto* control = bar->findChild<QWidget*>(name); control && control->isVisible())
+                x[name] = control->mapTo(bar, QPoint(0, 0)).x();
+        x["search"] = view->searchField()->mapTo(bar, QPoint(0, 0)).x();
+        return x;
+    };
+    const auto before = places();
+    ASSERT_EQ(before.size(), 3u);
+    const UUID whole = Scan::wholeVolume().id;
+    for (const std::set<UUID>& ticked : {std::set<UUID>{Scan::neverOpened().id},
+                                         std::set<UUID>{Scan::neverOpened().id, Scan::bigFiles().id},
+                                         std::set<UUID>{}}) {
+        view->setRailSelection({whole, ticked});
+        QApplication::processEvents();
+        ASSERT_EQ(view->searchField()->tokenViews().size(), static_cast<qsizetype>(ticked.size()));
+        EXPECT_EQ(places(), before) << ticked.size() << " tokens";
+    }
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST(DocketTaskTest, CountsAreWordsUpToTenThenGroupedDigits) {
                           Case{1234, "1,234"}, Case{-2, "minus two"}}) {
         EXPECT_EQ(spelledCount(c.count), c.text) << c.count;
     }
-    EXPECT_EQ(spelledCount(4, "de"), "vier");
+    // A German number format spells in the sentence's English and groups in German.
+    EXPECT_EQ(spelledCount(4, "de"), "four");
     EXPECT_EQ(spelledCount(1234, "de"), "1.234");
     EXPECT_EQ(capitalizingFirstLetter("three updates"), "Three updates");
     EXPECT_EQ(capitalizingFirstLetter("élan"), "Élan");

@@ -107,7 +107,10 @@ QStringList misfitsOf(QWidget* root) {
     QStringList found;
     for (const TextMisfit& misfit : TextFit::misfits()) {
         if (!misfit.isFault()) continue;
-        if (misfit.kind == TextMisfit::Kind::elided)
+        if (misfit.kind == TextMisfit::Kind::elided && misfit.roomToSpare)
+            found << QStringLiteral("%1 %2 was cut to %3 beside room to show it whole")
+                         .arg(misfit.where, quoted(misfit.text), quoted(misfit.shown));
+        else if (misfit.kind == TextMisfit::Kind::elided)
             found << QStringLiteral("%1 %2 was cut to %3 where no cut is declared")
                          .arg(misfit.where, quoted(misfit.text), quoted(misfit.shown));
         else

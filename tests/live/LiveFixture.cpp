@@ -84,4 +84,16 @@ bool LiveFixture::build(const fs::path& home, std::string& problem) const {
     return true;
 }
 
+void LiveFixture::addLongNames() {
+    changes.push_back([](const fs::path& home) {
+        const std::string name = "Jahresabschlussbesprechungsprotokollentwurfsfassungsnummerzw";
+        write(home / "Documents" / (name + ".txt"), std::string(8 * 1024, 'l'));
+        write(home / "Documents" / name / (name + ".pdf"), std::string(16 * 1024, 'p'));
+        write(home / ".local/share/Trash/files" / (name + ".odt"), std::string(4 * 1024, 'o'));
+        write(home / ".local/share/Trash/info" / (name + ".odt.trashinfo"), trashInfo(home / "Documents" / (name + ".odt")));
+        write(home / ".config/autostart/long-name.desktop",
+              "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/usr/bin/true --long\nX-GNOME-Autostart-enabled=true\n");
+    });
+}
+
 }  // namespace vantry::live

@@ -19,6 +19,9 @@ struct LiveFixture {
 
     // Every feature flag on, the welcome already seen.
     static LiveFixture standard();
+    // Adds things named with 60 letters and no space (a document, a folder,
+    // a Trash item, an autostart entry), for the checks that text fits.
+    void addLongNames();
 
     // Builds it in an empty folder; false (with the reason) when it cannot.
     bool build(const std::filesystem::path& home, std::string& problem) const;

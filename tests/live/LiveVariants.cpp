@@ -359,6 +359,30 @@ void sniTray(LiveRun& run) {
     freeUpBesideTray(run, *icon, "dark", 1);
 }
 
+// Under a German locale, with 60-letter names in the home: every page at
+// the widest and the narrowest window, in both schemes, draws no text cut
+// where its container has room or where no cut is declared.
+void germanFit(LiveRun& run) {
+    std::set<QString> known;
+    for (const bool dark : {false, true}) {
+        if (dark) steps::flipScheme(run, true);
+        const std::string scheme = dark ? "dark" : "light";
+        for (const int width : {1440, 920}) {
+            if (!run.need(run.resizeMainWindow(width, 820), "no main window to make " + std::to_string(width) + " px wide"))
+                return;
+            run.settle(600);
+            for (const QString& page : run.pages()) {
+                if (!run.alive()) return;
+                if (!run.openPage(page)) continue;
+                run.settle(700);
+                run.shoot("german/" + scheme + "/" + std::to_string(width) + "/" + slug(page) + ".png");
+                steps::reportMisfits(run, "German, " + page.toStdString() + " at " + std::to_string(width) + " px, " + scheme,
+                                     known);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<LiveVariant>& liveVariants() {
@@ -394,6 +418,13 @@ const std::vector<LiveVariant>& liveVariants() {
              cleanOffersNothingKept(run, "cache-holds-work-tree");
              cacheHoldsWorkTree::exploreOffersNothingOfIt(run);
          }},
+        // German numbers and dates, and names too long for any column.
+        {"german-fit", [](LiveFixture& fixture) { fixture.addLongNames(); },
+         [](QProcessEnvironment& environment) {
+             environment.insert("LANG", "de_DE.UTF-8");
+             environment.remove("LC_ALL");
+         },
+         germanFit},
         // A GNOME session, whose keyboard keys the tweaks read and write.
         {"gnome-keyboard", [](LiveFixture& fixture) { fixture.changes.push_back(gnomeKeyboardKeys); },
          [](QProcessEnvironment& environment) { environment.insert("XDG_CURRENT_DESKTOP", "GNOME"); }, gnomeKeyboardSteps},

@@ -52,7 +52,8 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
     }
     for (const QJsonValue& value : object["textMisfits"].toArray()) {
         const QJsonObject m = value.toObject();
-        map.textMisfits.push_back({m["where"].toString(), m["text"].toString(), m["shown"].toString(), m["taller"].toBool()});
+        map.textMisfits.push_back({m["where"].toString(), m["text"].toString(), m["shown"].toString(),
+                                   m["taller"].toBool(), m["roomToSpare"].toBool()});
     }
     map.page = object["page"].toString();
     for (const QJsonValue& value : object["pages"].toArray()) map.pages.push_back(value.toString());

@@ -48,6 +48,8 @@ struct MappedMisfit {
     QString text;
     QString shown;
     bool taller = false;
+    // Cut where it was declared, yet its container left room for it whole.
+    bool roomToSpare = false;
 };
 
 struct ScreenMap {

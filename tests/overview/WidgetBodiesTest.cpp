@@ -290,7 +290,7 @@ TEST_F(WidgetBodiesTest, AProposalPadsItsCaptionAndBandByWhatIsAroundThem) {
     }
 }
 
-TEST_F(WidgetBodiesTest, AProposalsBleedingPictureLiesBehindAndMovesNothing) {
+TEST_F(WidgetBodiesTest, AProposalsBleedingPictureLiesBehindAndCoversNoText) {
     ProposalContent content;
     content.subject = {"trash", "Trash", false};
     content.headline = "The Trash is full";
@@ -301,11 +301,43 @@ TEST_F(WidgetBodiesTest, AProposalsBleedingPictureLiesBehindAndMovesNothing) {
     auto bledCard = inCard(bled, WidgetSize::small);
     EXPECT_EQ(plain->bleedArtwork(), nullptr);
     ASSERT_NE(bled->bleedArtwork(), nullptr);
-    EXPECT_EQ(placed(bled->headline()), placed(plain->headline()));
+    EXPECT_EQ(placed(bled->headline()).topLeft(), placed(plain->headline()).topLeft());
     // 42 of its 126 past the content's trailing edge, 6 below the top inset.
     EXPECT_EQ(placed(bled->bleedArtwork()), QRectF(kCell - 20 + 42 - 126, 26, 126, 126));
     EXPECT_TRUE(bled->bleedArtwork()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(spokenName(bled), "The Trash is full");
+}
+
+// The Trash card in both its forms, on every card size: no word lies under
+// the picture (the empty Trash's "empty" once sat behind the bin).
+TEST_F(WidgetBodiesTest, TheTrashPictureAndItsTextsNeverMeet) {
+    ProposalContent empty;
+    empty.subject = {"trash", "Trash", false};
+    empty.headline = "The Trash is empty";
+    empty.caption = "Nothing waiting to be removed";
+    empty.bleedArtwork = WidgetArtworkRef::trash(false);
+    ProposalContent full;
+    full.subject = {"trash", "Trash", false};
+    full.hero = "1.42 GB";
+    full.caption = "212 items";
+    full.bleedArtwork = WidgetArtworkRef::trash(true);
+    full.foot = WidgetActionFoot{"Empty the Trash", "Keep holding\u2026", true, false, "Emptying the Trash\u2026"};
+    for (const auto& [form, content] : {std::pair{"empty", empty}, std::pair{"full", full}}) {
+        for (const WidgetSize size : kEverySize) {
+            SCOPED_TRACE(std::string(form) + " on a " + std::string(rawValue(size)) + " card");
+            auto* body = new ProposalBody(content, [] {});
+            auto card = inCard(body, size);
+            const QRectF picture = placed(body->bleedArtwork());
+            for (const WidgetPart* text : std::initializer_list<const WidgetPart*>{
+                     body->stateLine(), body->headline(), body->figure(), body->caption()}) {
+                if (!text) continue;
+                EXPECT_FALSE(placed(text).intersects(picture))
+                    << text->metaObject()->className() << " at " << placed(text).x() << "," << placed(text).y() << " "
+                    << placed(text).width() << "x" << placed(text).height();
+                EXPECT_GT(placed(text).width(), 40) << text->metaObject()->className() << " has no room left";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "ui/KitTesting.h"
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/TextFit.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleActionInterface>
 #include <QTest>
 
@@ -223,6 +225,39 @@ TEST_F(AwakeSheet, AnUnavailableRowIsNotAppliedButANonModifierStillCloses) {
     EXPECT_EQ(model.quickTools().awakeConfig(), AwakeConfig{});
     EXPECT_TRUE(tools.keepAwake.empty());
     EXPECT_EQ(dismissed, 1);
+}
+
+
+// A row whose title and reason do not fit one line together takes two, so
+// neither is cut ("Keep the sc\u2026 this desktop \u2026" once); a short pair keeps one.
+TEST_F(OptionsPanel, ATitleAndAReasonTooLongForOneLineTakeTwo) {
+    const struct {
+        const char* title;
+        std::optional<std::string> unavailable;
+        bool underTheTitle;
+    } cases[] = {
+        {"Keep the screen on too", "this desktop can't keep the screen on", true},
+        {"Keep the screen on too", std::nullopt, false},
+        {"Screen", "not here", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QuickToolOptions options;
+        Row made{"screen", c.title, std::nullopt, Row::Role::modifier, Row::Chosen{false}, false, c.unavailable};
+        options.rows.push_back(made);
+        QuickToolOptionsPanel panel(options, perform);
+        panel.show();
+        QApplication::processEvents();
+        auto rows = panel.findChildren<QuickToolOptionRowView*>();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]->twoLines(), c.underTheTitle);
+        if (c.underTheTitle) EXPECT_GT(rows[0]->height(), QuickToolOptionRowView::kHeight);
+        else EXPECT_EQ(rows[0]->height(), QuickToolOptionRowView::kHeight);
+        TextFit::clearMisfits();
+        rows[0]->grab();
+        for (const TextMisfit& misfit : TextFit::misfits())
+            ADD_FAILURE() << misfit.text.toStdString() << " was cut to " << misfit.shown.toStdString();
+    }
 }
 
 }  // namespace

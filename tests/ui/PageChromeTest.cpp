@@ -289,6 +289,41 @@ TEST_F(Chrome, TheControlsKeepTheirPlaceWhateverTheTitleSays) {
     }
 }
 
+// A long summary reads whole where the bar has room for it: with nothing
+// after the title column it takes the bar's free room (a page's subtitle
+// was cut at 210 px beside half an empty bar), and with subtabs after it
+// the column is a share of the bar, wider in a wide window.
+TEST_F(Chrome, ALongSubtitleReadsWholeWhereTheBarHasRoom) {
+    const QString summary = "12,345 items \u00B7 450.2 GB \u00B7 217.04 GB not listed in any band";
+    const struct {
+        const char* what;
+        bool subtabs;
+        int width;
+        bool whole;
+    } cases[] = {
+        {"no subtabs, the narrowest window", false, 920, true},
+        {"no subtabs, a wide window", false, 1440, true},
+        {"subtabs, a wide window", true, 1440, true},
+        {"subtabs, the narrowest window: the column keeps its place and cuts", true, 920, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageChromeSlots chromeSlots{{}, {}, [] { return labelled("actions"); }, {}};
+        if (c.subtabs) chromeSlots.subtabs = [] { return labelled("subtabs"); };
+        pageChrome(page, summary.toStdString(), chromeSlots);
+        window->resize(c.width - 220, 400);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        auto* subtitle = bar->findChild<KitText*>("subtitle");
+        ASSERT_TRUE(subtitle);
+        EXPECT_EQ(subtitle->width() >= subtitle->sizeHint().width(), c.whole) << subtitle->width();
+        auto* actions = bar->actionsGroup()->findChild<QWidget*>("actions");
+        ASSERT_TRUE(actions);
+        EXPECT_LE(bar->titlesColumn()->geometry().right(), actions->mapTo(bar, QPoint()).x());
+    }
+}
+
 TEST_F(Chrome, TheSearchFieldWritesThePageTextOnEveryEdit) {
     QString text = "dock";
     pageChrome(page, std::nullopt, Binding<QString>::to(text), "Search apps", {});

@@ -59,6 +59,58 @@ TEST(TableColumnRoom, FillsEveryWidthTheLeastWidthsFit) {
     }
 }
 
+// What a cut column may still take: only what the others have above their
+// least and their widest text, never a column nobody measured.
+TEST(TableColumnRoom, TheRoomBesideACutIsWhatTheOthersLeaveEmpty) {
+    const struct {
+        const char* name;
+        std::vector<Column> columns;
+        std::vector<int> widths;
+        std::size_t cut;
+        int spare;
+    } cases[] = {
+        {"names needing 120 of 300", {{180, 300, false, 120}, {140, 200, false, 260}}, {300, 200}, 1, 120},
+        {"names needing less than their least give only down to it", {{180, 300, false, 60}, {140, 200, false, 260}},
+         {300, 200}, 1, 120},
+        {"an unmeasured neighbour gives nothing", {{180, 300}, {140, 200, false, 260}}, {300, 200}, 1, 0},
+        {"a neighbour whose text fills it gives nothing", {{180, 300, false, 300}, {140, 200, false, 260}},
+         {300, 200}, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TableColumnRoom::spareBeside(c.columns, c.widths, c.cut), c.spare) << c.name;
+}
+
+// A column whose widest text is cut takes, before it is cut, what the
+// others have above their least and their own widest text.
+TEST(TableColumnRoom, ACutColumnTakesTheRoomItsNeighboursLeaveEmpty) {
+    const struct {
+        const char* name;
+        std::vector<Column> columns;
+        int available;
+        std::vector<int> widths;
+    } cases[] = {
+        // The 1440 px window's own documents: a finding of 260 beside names needing 120.
+        {"the finding takes what the names leave", {{180, 300, false, 120}, {140, 200, false, 260}, {84, 96}}, 700,
+         {344, 260, 96}},
+        {"the names give only down to their least", {{180, 300, false, 60}, {140, 200, false, 500}, {84, 96}}, 700,
+         {180, 424, 96}},
+        {"a cut name takes from a finding that needs less", {{180, 300, false, 500}, {140, 200, false, 150}, {84, 96}},
+         700, {454, 150, 96}},
+        {"nothing cut: nothing moves", {{180, 300, false, 120}, {140, 200, false, 150}, {84, 96}}, 700,
+         {404, 200, 96}},
+        {"unmeasured columns neither give nor take", {{180, 300}, {140, 200, false, 400}, {84, 96}}, 700,
+         {404, 200, 96}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> widths = TableColumnRoom::widths(c.columns, 0, c.available);
+        EXPECT_EQ(widths, c.widths) << c.name;
+        EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.available) << c.name;
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            EXPECT_EQ(TableColumnRoom::spareBeside(c.columns, widths, i) > 0 && c.columns[i].needed > widths[i], false)
+                << c.name << ": column " << i << " is cut beside room";
+    }
+}
+
 }  // namespace
 }  // namespace tableColumnRoomTest
 }  // namespace vantry

@@ -2,6 +2,7 @@
 #include "ui/ByteCountFormatter.h"
 #include "ui/ValueFormatting.h"
 #include "base/CountWording.h"
+#include "base/SentenceLanguage.h"
 
 #include <unicode/locid.h>
 
@@ -252,9 +253,13 @@ TEST(ValueFormatting, CountsTakeTheFormThePluralRulesPick) {
         {&nothing, 1, "en_GB", "1 app has"},
         {&nothing, 12, "en_GB", "12 apps have"},
     };
+    // Each pattern is written in its locale's language, as a translation would be.
+    const std::string before = sentenceLanguage();
     for (const auto& c : cases) {
+        setSentenceLanguage(c.locale);
         EXPECT_EQ(formatCountMessage(*c.pattern, c.count, c.locale), c.text) << c.count << " in " << c.locale;
     }
+    setSentenceLanguage(before);
     // Apostrophes in words stay as written; a pattern ICU cannot read comes back as it is.
     EXPECT_EQ(formatCountMessage("{count, plural, one {It's # app} other {They're # apps}}", 1, "en"), "It's 1 app");
     EXPECT_EQ(formatCountMessage("{count, plural, one {# app", 1, "en"), "{count, plural, one {# app");

@@ -1,5 +1,6 @@
 #include "app/services/LocalizationManager.h"
 
+#include "base/SentenceLanguage.h"
 #include "platform/PreferenceDomain.h"
 
 #include <QDir>
@@ -14,9 +15,6 @@
 namespace vantry {
 
 namespace {
-
-// The language the app's own texts are written in.
-constexpr const char* kSourceLanguage = "en";
 
 icu::Locale localeForCode(const std::string& code) {
     UErrorCode status = U_ZERO_ERROR;

@@ -235,7 +235,8 @@ QJsonObject LiveProbe::screenMap() {
         misfits.append(QJsonObject{{"where", misfit.where},
                                    {"text", shown(misfit.text)},
                                    {"shown", shown(misfit.shown)},
-                                   {"taller", misfit.kind == TextMisfit::Kind::tallerThanBox}});
+                                   {"taller", misfit.kind == TextMisfit::Kind::tallerThanBox},
+                                   {"roomToSpare", misfit.roomToSpare}});
     }
     map["textMisfits"] = misfits;
     return map;

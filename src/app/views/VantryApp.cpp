@@ -4,6 +4,7 @@
 #include "app/DefaultsCommand.h"
 #include "app/PollingJobTable.h"
 #include "app/services/LaunchPhases.h"
+#include "app/services/LocalizationManager.h"
 #include "app/services/QuitRequests.h"
 #include "app/services/SingleInstance.h"
 #include "app/services/SleepNotifications.h"
@@ -15,6 +16,7 @@
 #include "app/views/LaterStandardIcons.h"
 #include "app/views/LiveProbe.h"
 #include "base/services/BackgroundLane.h"
+#include "base/SentenceLanguage.h"
 #include "base/services/LaneDrain.h"
 #include "apps/views/AppIconArtwork.h"
 #include "model/AppBundlePaths.h"
@@ -120,6 +122,9 @@ int VantryApp::run(int argc, char** argv) {
     }));
     QApplication::setApplicationName(QStringLiteral("Vantry"));
     QApplication::setOrganizationDomain(QStringLiteral("dunmarrow.com"));
+    // Counts spelled in a sentence take the sentence's language, the
+    // translation shown, whatever language the process's locale names.
+    setSentenceLanguage(LocalizationManager::launchLanguage().value_or(kSourceLanguage));
     // Ties the windows to the installed desktop entry (its icon and name in docks and task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.dunmarrow.vantry"));
     // Drawn off the main thread while the launch runs: the sides the window

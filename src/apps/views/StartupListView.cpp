@@ -101,7 +101,10 @@ QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<Install
     auto* stack = column(texts, 1);
     auto* top = new QWidget;
     auto* names = row(top, 8);
-    names->addWidget(new KitText(QString::fromStdString(item.name), styleFont(TextStyle::headline), tokens::inkLabel));
+    auto* name = new KitText(QString::fromStdString(item.name), styleFont(TextStyle::headline), tokens::inkLabel);
+    // One line: a name longer than the row (a word of 60 letters) ends in an ellipsis, its kind chip still beside it.
+    name->setCut(TextCut::tail);
+    names->addWidget(name);
     if (const std::string kind = kindLabel(item.kind); !kind.empty()) names->addWidget(chip(QObject::tr(kind.c_str())));
     if (item.childCount >= 1) names->addWidget(chip(QStringLiteral("+%1").arg(item.childCount)));
     names->addStretch();

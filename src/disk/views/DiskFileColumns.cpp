@@ -51,34 +51,35 @@ public:
         painter->save();
         const QRect box = option.rect.adjusted(8, 0, -8, 0);
         const QRect iconBox(box.left(), box.center().y() - 9, 18, 18);
-        index.data(Qt::DecorationRole).value<QIcon>().paint(painter, iconBox);
+        SymbolImage::paintIcon(*painter, iconBox, index.data(Qt::DecorationRole).value<QIcon>(),
+                               DiskRowCells::ink(tokens::inkBody, option, environment));
         QRect text = box.adjusted(26, 0, 0, 0);
         const QString detail = index.data(kDetailRole).toString();
         const QFont nameFont = kitFont(FontSpec{13});
         if (folders_) {
             const QRect chevron(box.right() - 10, box.center().y() - 5, 10, 10);
-            SymbolImage::paint(*painter, chevron, "chevron.right", DiskRowCells::ink(tokens::inkMuted, true, option, environment));
+            SymbolImage::paint(*painter, chevron, "chevron.right", DiskRowCells::ink(tokens::inkMuted, option, environment));
             text.setRight(chevron.left() - 6);
             const QFont small = kitFont(FontSpec{10, FontWeight::regular, FontDesign::monospaced});
             const int nameHeight = QFontMetrics(nameFont).height();
             const int top = text.center().y() - (nameHeight + 1 + QFontMetrics(small).height()) / 2;
             painter->setFont(nameFont);
-            painter->setPen(DiskRowCells::ink(tokens::inkLabel, false, option, environment));
+            painter->setPen(DiskRowCells::ink(tokens::inkLabel, option, environment));
             painter->drawText(QRect(text.left(), top, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
                               TextFit::line(index.data().toString(), nameFont, text.width(), TextCut::middle, option.widget));
             painter->setFont(small);
-            painter->setPen(DiskRowCells::ink(tokens::inkMuted, true, option, environment));
+            painter->setPen(DiskRowCells::ink(tokens::inkMuted, option, environment));
             painter->drawText(QRect(text.left(), top + nameHeight + 1, text.width(), QFontMetrics(small).height()),
                               Qt::AlignLeft | Qt::AlignVCenter, detail);
         } else {
             const QFont sizeFont = kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced});
             const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(detail);
             painter->setFont(sizeFont);
-            painter->setPen(DiskRowCells::ink(tokens::inkMuted, true, option, environment));
+            painter->setPen(DiskRowCells::ink(tokens::inkMuted, option, environment));
             painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, detail);
             text.setRight(text.right() - sizeWidth - 8);
             painter->setFont(nameFont);
-            painter->setPen(DiskRowCells::ink(tokens::inkLabel, false, option, environment));
+            painter->setPen(DiskRowCells::ink(tokens::inkLabel, option, environment));
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                               TextFit::line(index.data().toString(), nameFont, text.width(), TextCut::middle, option.widget));
         }

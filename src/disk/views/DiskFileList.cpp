@@ -4,6 +4,7 @@
 #include "disk/views/DiskRowCells.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/HeaderColumnRoom.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/TextFit.h"
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 namespace vantry {
 
@@ -64,8 +67,8 @@ int headingReasonLeft(const DiskFileSection& section, int left) {
 
 class DiskFileListDelegate : public QStyledItemDelegate {
 public:
-    DiskFileListDelegate(const DiskFileListModel* model, QWidget* owner)
-        : QStyledItemDelegate(owner), model_(model), owner_(owner) {}
+    DiskFileListDelegate(const DiskFileListModel* model, const DiskFileList* owner)
+        : QStyledItemDelegate(const_cast<DiskFileList*>(owner)), model_(model), owner_(owner) {}
 
     // The "why" mark of a cell, where it is painted.
     QRect whyRect(const QModelIndex& index, const QRect& box) const {
@@ -110,22 +113,23 @@ public:
         switch (index.column()) {
             case DiskFileListModel::name: {
                 const QRect icon(box.left(), box.center().y() - kIconSize / 2, kIconSize, kIconSize);
-                DiskRowCells::artwork(row->artwork()).paint(painter, icon);
+                DiskRowCells::paintArtwork(*painter, icon, row->artwork(), option, environment);
                 DiskRowCells::paintNameLines(*painter, box.adjusted(kIconSize + 8, 0, 0, 0), row->name(),
-                                             row->subtitle(), kitFont(FontSpec{13}), option, environment);
+                                             row->subtitle(), kitFont(FontSpec{13}), option, environment,
+                                             owner_->spareBeside(DiskFileListModel::name));
                 break;
             }
             case DiskFileListModel::reason: {
                 if (!DiskFileListModel::reasonShown(*row, model_->sectionOf(index.row()))) break;
                 DiskRowCells::paintReason(*painter, box, *row->reason(), row->explanation().has_value(),
-                                          DiskRowCells::ink(DiskRowCells::reasonColor(row->needsYou()), true, option,
+                                          DiskRowCells::ink(DiskRowCells::reasonColor(row->needsYou()), option,
                                                             environment),
-                                          environment);
+                                          option.widget, owner_->spareBeside(DiskFileListModel::reason));
                 break;
             }
             case DiskFileListModel::lastOpened: {
                 painter->setFont(kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced}));
-                painter->setPen(DiskRowCells::ink(tokens::inkMuted, true, option, environment));
+                painter->setPen(DiskRowCells::ink(tokens::inkMuted, option, environment));
                 painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter,
                                   QString::fromStdString(DiskFileRowText::date(*row)));
                 break;
@@ -133,7 +137,7 @@ public:
             case DiskFileListModel::size: {
                 painter->setFont(kitFont(FontSpec{12, FontWeight::regular, FontDesign::monospaced}));
                 const Color ink = row->sizeIsUnknown() ? Color(tokens::inkMuted) : Color(tokens::inkLabel);
-                painter->setPen(DiskRowCells::ink(ink, false, option, environment));
+                painter->setPen(DiskRowCells::ink(ink, option, environment));
                 painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter,
                                   QString::fromStdString(DiskFileRowText::size(*row)));
                 break;
@@ -173,15 +177,14 @@ private:
             painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(*section.note));
         }
         if (section.sharedReason) {
-            QStyleOptionViewItem plain;
             DiskRowCells::paintReason(painter, QRect(x, box.top(), std::max(0, box.right() - x), box.height()),
                                       *section.sharedReason, section.sharedExplanation.has_value(),
-                                      qcolor(tokens::inkMuted, environment), environment);
+                                      qcolor(tokens::inkMuted, environment), owner_->table());
         }
     }
 
     const DiskFileListModel* model_;
-    QWidget* owner_;
+    const DiskFileList* owner_;
     int height_ = kRowHeight;
 };
 
@@ -208,6 +211,12 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QTreeView::paintEvent(event);
         owner_->framePainted();
+    }
+    // The viewport narrows when the scroll bar comes as well as when the table does.
+    bool viewportEvent(QEvent* event) override {
+        const bool handled = QTreeView::viewportEvent(event);
+        if (event->type() == QEvent::Resize) owner_->fitColumns();
+        return handled;
     }
 
 private:
@@ -243,10 +252,9 @@ DiskFileList::DiskFileList(Binding<std::set<std::string>> selection, Binding<Dis
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(kMinimumWidths[DiskFileListModel::size]);
-    header->setSectionResizeMode(DiskFileListModel::name, QHeaderView::Stretch);
-    for (int column = 1; column < DiskFileListModel::columns; ++column) header->resizeSection(column, kIdealWidths[column]);
+    measureColumns();
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
-        if (column > 0 && width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
+        if (width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
     });
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         sort_.write(sortAfterClick(sort_.value(), keyOf(column)));
@@ -271,10 +279,6 @@ void DiskFileList::setContent(std::shared_ptr<const DiskShownRows> rows) {
     if (!rows) rows = DiskShownRows::none();
     static_cast<DiskFileListDelegate*>(table_->itemDelegate())
         ->setRowHeight(rows->anySubtitle() ? kSubtitledRowHeight : kRowHeight);
-    // A reason column with nothing in it gives its room to the names.
-    table_->header()->resizeSection(DiskFileListModel::reason, rows->anyReason()
-                                                                   ? kIdealWidths[DiskFileListModel::reason]
-                                                                   : kMinimumWidths[DiskFileListModel::reason]);
     syncing_ = true;
     // Down to two screenfuls below the row now at the top, so new rows keep
     // the place scrolled to and a quick first scroll still finds rows.
@@ -282,6 +286,7 @@ void DiskFileList::setContent(std::shared_ptr<const DiskShownRows> rows) {
     const int firstRows =
         std::max(kFirstRows, (top.isValid() ? top.row() : 0) + 2 * table_->viewport()->height() / kRowHeight + 2);
     model_->setRows(std::move(rows), firstRows);
+    measureColumns();
     ++content_;
     restAsked_ = false;
     spanHeadings(0, model_->offered() - 1);
@@ -297,6 +302,39 @@ void DiskFileList::spanHeadings(int first, int last) {
         if (headed && row >= first) table_->setFirstColumnSpanned(row, {}, true);
         row += (headed ? 1 : 0) + static_cast<int>(section.rows.size());
     }
+}
+
+void DiskFileList::measureColumns() {
+    std::vector<std::string_view> names;
+    std::vector<std::string_view> reasons;
+    bool explained = false;
+    for (const DiskFileSection& section : model_->sections()) {
+        for (const DiskFileRow& row : section.rows) {
+            names.push_back(row.name());
+            if (!DiskFileListModel::reasonShown(row, &section)) continue;
+            reasons.push_back(*row.reason());
+            explained = explained || row.explanation().has_value();
+        }
+    }
+    // What a cell draws besides its text: the 6 px margins, the icon and its gap, the "why" mark.
+    const auto needed = [](qreal text, int besides) { return text > 0 ? static_cast<int>(std::ceil(text)) + besides : 0; };
+    columns_.clear();
+    for (int column = 0; column < DiskFileListModel::columns; ++column)
+        columns_.push_back({kMinimumWidths[column], kIdealWidths[column], false});
+    // A reason column with nothing in it gives its room to the names.
+    columns_[DiskFileListModel::reason].empty = reasons.empty();
+    columns_[DiskFileListModel::name].needed = needed(TextFit::widest(names, kitFont(FontSpec{13})), 12 + kIconSize + 8);
+    columns_[DiskFileListModel::reason].needed =
+        needed(TextFit::widest(reasons, kitFont(FontSpec{12})), 12 + (explained ? DiskRowCells::kWhySize + 5 : 0));
+    fitColumns();
+}
+
+void DiskFileList::fitColumns() {
+    HeaderColumnRoom::fit(*table_->header(), columns_, DiskFileListModel::name, table_->viewport()->width());
+}
+
+int DiskFileList::spareBeside(int column) const {
+    return HeaderColumnRoom::spareBeside(*table_->header(), columns_, static_cast<std::size_t>(column));
 }
 
 void DiskFileList::framePainted() {

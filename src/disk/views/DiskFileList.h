@@ -6,6 +6,7 @@
 #include "disk/DiskShownRows.h"
 #include "disk/views/DiskFileListModel.h"
 #include "ui/Binding.h"
+#include "ui/TableColumnRoom.h"
 
 #include <QTreeView>
 #include <QWidget>
@@ -65,7 +66,14 @@ public:
     // Opens the explanation of the reason under this point, if any.
     bool explainAt(const QPoint& viewportPoint);
 
+    // Shares the table's width among the columns (the names take the room).
+    void fitColumns();
+    // The room the other columns leave empty beside a cut in `column`.
+    int spareBeside(int column) const;
+
 private:
+    // Measures the widest name and reason of the rows shown, then fits.
+    void measureColumns();
     void offerRest();
     void spanHeadings(int first, int last);
     void tableSelectionChanged();
@@ -76,6 +84,7 @@ private:
     DiskFileListActions actions_;
     DiskFileListModel* model_;
     QTreeView* table_;
+    std::vector<TableColumnRoom::Column> columns_;
     bool syncing_ = false;
     bool restAsked_ = false;
     int content_ = 0;  // raised with every new content

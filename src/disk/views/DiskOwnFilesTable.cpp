@@ -8,6 +8,7 @@
 #include "ui/services/ThumbnailStore.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/KitColor.h"
+#include "ui/views/HeaderColumnRoom.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/SymbolImage.h"
@@ -22,6 +23,8 @@
 #include <QStyledItemDelegate>
 
 #include <array>
+#include <cmath>
+#include <string_view>
 
 namespace vantry {
 
@@ -62,8 +65,8 @@ bool isHeading(const OwnFilesRow& row) { return std::holds_alternative<OwnFileGr
 // Artwork, the name (semibold on a heading) and the folder under a file's name.
 class OwnFilesDelegate : public QStyledItemDelegate {
 public:
-    OwnFilesDelegate(const DiskOwnFilesModel* model, QWidget* owner)
-        : QStyledItemDelegate(owner), model_(model), owner_(owner) {}
+    OwnFilesDelegate(const DiskOwnFilesModel* model, const DiskOwnFilesTable* owner)
+        : QStyledItemDelegate(const_cast<DiskOwnFilesTable*>(owner)), model_(model), owner_(owner) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
@@ -119,21 +122,22 @@ public:
                 }
                 DiskRowCells::paintNameLines(*painter, box.adjusted(side + 8, 0, 0, 0), row->name, row->subtitle,
                                              kitFont(FontSpec{13, heading ? FontWeight::semibold : FontWeight::regular}),
-                                             option, environment);
+                                             option, environment, owner_->spareBeside(DiskOwnFilesModel::name));
                 break;
             }
             case DiskOwnFilesModel::finding:
                 DiskRowCells::paintReason(*painter, box, row->finding, row->explanation.has_value(),
-                                          DiskRowCells::ink(tokens::inkMuted, true, option, environment), environment);
+                                          DiskRowCells::ink(tokens::inkMuted, option, environment), option.widget,
+                                          owner_->spareBeside(DiskOwnFilesModel::finding));
                 break;
             case DiskOwnFilesModel::lastOpened:
                 painter->setFont(kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced}));
-                painter->setPen(DiskRowCells::ink(tokens::inkMuted, true, option, environment));
+                painter->setPen(DiskRowCells::ink(tokens::inkMuted, option, environment));
                 painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(ownFileDateText(*row)));
                 break;
             case DiskOwnFilesModel::size:
                 painter->setFont(kitFont(FontSpec{12, FontWeight::regular, FontDesign::monospaced}));
-                painter->setPen(DiskRowCells::ink(tokens::inkLabel, false, option, environment));
+                painter->setPen(DiskRowCells::ink(tokens::inkLabel, option, environment));
                 painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(ownFileSizeText(*row)));
                 break;
             default: break;
@@ -143,7 +147,7 @@ public:
 
 private:
     const DiskOwnFilesModel* model_;
-    QWidget* owner_;
+    const DiskOwnFilesTable* owner_;
 };
 
 class OwnFilesTree : public QTreeView {
@@ -326,7 +330,7 @@ DiskOwnFilesTable::DiskOwnFilesTable(Binding<std::set<std::string>> selection, B
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(kMinimumWidths[DiskOwnFilesModel::size]);
-    fitColumns();
+    measureColumns();
     connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
         if (width < kMinimumWidths[column]) header->resizeSection(column, kMinimumWidths[column]);
     });
@@ -383,40 +387,58 @@ void DiskOwnFilesTable::setGroups(std::vector<OwnFilesGroupRows> groups) {
     syncing_ = true;
     model_->setGroups(std::move(groups));
     syncing_ = false;
-    fitColumns();
+    measureColumns();
     showExpanded();
     showSelection();
 }
 
-void DiskOwnFilesTable::fitColumns() {
-    bool findings = false;
-    bool choices = false;
+void DiskOwnFilesTable::measureColumns() {
+    bool explained = false;
     // A choice's button holds its title whole: its column is never narrower.
     int choiceWidth = 0;
+    std::vector<std::string_view> names;
+    std::vector<std::string_view> headingNames;
+    std::vector<std::string_view> findings;
     const QFontMetrics choiceFont(kitFont(FontSpec{11}));
-    const auto look = [&](const OwnFilesRow& row) {
-        findings = findings || !row.finding.empty();
-        choices = choices || row.decision.has_value();
+    const auto look = [&](const OwnFilesRow& row, bool heading) {
+        (heading ? headingNames : names).push_back(row.name);
+        if (!row.finding.empty()) findings.push_back(row.finding);
+        explained = explained || (!row.finding.empty() && row.explanation.has_value());
         if (row.decision)
             choiceWidth = std::max(choiceWidth, choiceFont.horizontalAdvance(QString::fromStdString(row.decision->title)) +
                                                     kChoicePadding);
     };
     for (const OwnFilesGroupRows& group : model_->groups()) {
-        look(group.heading);
-        for (const OwnFilesRow& row : group.files) look(row);
+        look(group.heading, true);
+        for (const OwnFilesRow& row : group.files) look(row, false);
     }
     // A column no row shows anything in gives way; the names take the room.
     // Every row shows a date or the dash for none, and a size.
-    const std::array<bool, DiskOwnFilesModel::columns> empty{false, !findings, false, false, !choices};
-    std::vector<TableColumnRoom::Column> columns;
+    const std::array<bool, DiskOwnFilesModel::columns> empty{false, findings.empty(), false, false, choiceWidth == 0};
+    columns_.clear();
     for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
-        columns.push_back({kMinimumWidths[column], kIdealWidths[column], empty[column]});
-    auto& choice = columns[DiskOwnFilesModel::decision];
+        columns_.push_back({kMinimumWidths[column], kIdealWidths[column], empty[column]});
+    auto& choice = columns_[DiskOwnFilesModel::decision];
     choice.least = std::max(choice.least, choiceWidth);
     choice.ideal = std::max(choice.ideal, choice.least);
-    const std::vector<int> widths = TableColumnRoom::widths(columns, DiskOwnFilesModel::name, tree_->viewport()->width());
-    for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
-        tree_->header()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    // The choice's button never needs more than its least: the rest is empty room.
+    choice.needed = choice.least;
+    // Besides its text a cell draws its 6 px margins, the icon and its gap, or the "why" mark.
+    const auto needed = [](qreal text, int besides) { return text > 0 ? static_cast<int>(std::ceil(text)) + besides : 0; };
+    columns_[DiskOwnFilesModel::name].needed =
+        std::max(needed(TextFit::widest(names, kitFont(FontSpec{13})), 12 + kFileIcon + 8),
+                 needed(TextFit::widest(headingNames, kitFont(FontSpec{13, FontWeight::semibold})), 12 + kHeadingIcon + 8));
+    columns_[DiskOwnFilesModel::finding].needed =
+        needed(TextFit::widest(findings, kitFont(FontSpec{12})), 12 + (explained ? DiskRowCells::kWhySize + 5 : 0));
+    fitColumns();
+}
+
+void DiskOwnFilesTable::fitColumns() {
+    HeaderColumnRoom::fit(*tree_->header(), columns_, DiskOwnFilesModel::name, tree_->viewport()->width());
+}
+
+int DiskOwnFilesTable::spareBeside(int column) const {
+    return HeaderColumnRoom::spareBeside(*tree_->header(), columns_, static_cast<std::size_t>(column));
 }
 
 QRect DiskOwnFilesTable::decisionRect(const QRect& cell, const QString& title) {

@@ -3,6 +3,7 @@
 #include "disk/DiskFileListPreparation.h"
 #include "disk/OwnFilesGroupRows.h"
 #include "ui/Binding.h"
+#include "ui/TableColumnRoom.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>
@@ -71,8 +72,11 @@ public:
     void showExpanded();
 
     // The columns share the list's width: the names take the room and a
-    // column no row shows anything in gives way (TableColumnRoom).
+    // column no row shows anything in gives way, and a cut column takes
+    // what its neighbours leave empty (TableColumnRoom).
     void fitColumns();
+    // The room the other columns leave empty beside a cut in `column`.
+    int spareBeside(int column) const;
 
     QTreeView* tree() const { return tree_; }
     DiskOwnFilesModel* model() const { return model_; }
@@ -95,6 +99,8 @@ public:
     static QString quickLookTitle(std::size_t count);
 
 private:
+    // Measures the widest texts of the rows shown, then fits.
+    void measureColumns();
     void tableSelectionChanged();
 
     Binding<std::set<std::string>> selection_;
@@ -103,6 +109,7 @@ private:
     Actions actions_;
     DiskOwnFilesModel* model_;
     QTreeView* tree_;
+    std::vector<TableColumnRoom::Column> columns_;
     bool syncing_ = false;
 };
 

@@ -46,7 +46,7 @@ protected:
             SymbolImage::paint(painter, box, symbol_, qcolor(tokens::inkMuted, KitEnvironment::of(this)));
             return;
         }
-        icon_.paint(&painter, rect());
+        SymbolImage::paintIcon(painter, QRectF(rect()), icon_, qcolor(tokens::inkBody, KitEnvironment::of(this)));
     }
 
 private:

@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QStyleOptionViewItem>
 
+#include <cmath>
+
 namespace vantry {
 
 namespace {
@@ -46,22 +48,29 @@ QIcon DiskRowCells::artwork(const DiskFileRow::Artwork& artwork) {
     return FileTypeIcon::image({}, true);
 }
 
-QColor DiskRowCells::ink(const Color& base, bool secondary, const QStyleOptionViewItem& option,
+void DiskRowCells::paintArtwork(QPainter& painter, const QRect& box, const DiskFileRow::Artwork& artwork,
+                                const QStyleOptionViewItem& option, const ViewEnvironment& environment) {
+    SymbolImage::paintIcon(painter, box, DiskRowCells::artwork(artwork), ink(tokens::inkBody, option, environment));
+}
+
+QColor DiskRowCells::ink(const Color& base, const QStyleOptionViewItem& option,
                          const ViewEnvironment& environment) {
-    const bool emphasised = option.state.testFlag(QStyle::State_Selected) && option.state.testFlag(QStyle::State_Active);
-    if (!emphasised) return qcolor(base, environment);
-    QColor highlighted = option.palette.color(QPalette::Active, QPalette::HighlightedText);
-    if (secondary) highlighted.setAlphaF(0.7f);
-    return highlighted;
+    if (!option.state.testFlag(QStyle::State_Selected)) return qcolor(base, environment);
+    // The ground was filled from this group (the selection of a list that
+    // is not focused is drawn too), so its text colour is the one that reads.
+    const QPalette::ColorGroup group = !option.state.testFlag(QStyle::State_Enabled) ? QPalette::Disabled
+                                       : option.state.testFlag(QStyle::State_Active) ? QPalette::Active
+                                                                                      : QPalette::Inactive;
+    return option.palette.color(group, QPalette::HighlightedText);
 }
 
 void DiskRowCells::paintNameLines(QPainter& painter, const QRect& box, const std::string& name,
                                  const std::optional<std::string>& subtitle, const QFont& nameFont,
-                                 const QStyleOptionViewItem& option, const ViewEnvironment& environment) {
+                                 const QStyleOptionViewItem& option, const ViewEnvironment& environment, int spare) {
     painter.setFont(nameFont);
-    painter.setPen(ink(tokens::inkLabel, false, option, environment));
+    painter.setPen(ink(tokens::inkLabel, option, environment));
     const QString shownName =
-        TextFit::line(QString::fromStdString(name), nameFont, box.width(), TextCut::middle, option.widget);
+        TextFit::line(QString::fromStdString(name), nameFont, box.width(), TextCut::middle, option.widget, spare);
     if (!subtitle) {
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shownName);
         return;
@@ -72,7 +81,7 @@ void DiskRowCells::paintNameLines(QPainter& painter, const QRect& box, const std
     const int top = box.center().y() - (nameHeight + 1 + subHeight) / 2;
     painter.drawText(QRect(box.left(), top, box.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter, shownName);
     painter.setFont(subFont);
-    painter.setPen(ink(tokens::inkBody, true, option, environment));
+    painter.setPen(ink(tokens::inkBody, option, environment));
     painter.drawText(QRect(box.left(), top + nameHeight + 1, box.width(), subHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      TextFit::line(QString::fromStdString(*subtitle), subFont, box.width(), TextCut::head, option.widget));
 }
@@ -80,21 +89,26 @@ void DiskRowCells::paintNameLines(QPainter& painter, const QRect& box, const std
 Color DiskRowCells::reasonColor(bool needsYou) { return needsYou ? Color(tokens::amberText2) : Color(tokens::inkMuted); }
 
 QRect DiskRowCells::paintReason(QPainter& painter, const QRect& box, const std::string& reason, bool hasExplanation,
-                                const QColor& ink, const ViewEnvironment& environment) {
+                                const QColor& ink, const QWidget* where, int spare) {
     const QFont font = kitFont(FontSpec{12});
     painter.setFont(font);
     painter.setPen(ink);
     const int reserve = hasExplanation ? kWhySize + 5 : 0;
     const QFontMetrics metrics(font);
-    const QString text =
-        TextFit::line(QString::fromStdString(reason), QFontMetricsF(metrics), std::max(0, box.width() - reserve), TextCut::tail, nullptr);
+    const QString text = TextFit::line(QString::fromStdString(reason), QFontMetricsF(metrics),
+                                       std::max(0, box.width() - reserve), TextCut::tail, where, spare);
     painter.drawText(box.adjusted(0, 0, -reserve, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     if (!hasExplanation) return {};
     const int x = box.left() + metrics.horizontalAdvance(text) + 5;
     const QRect why(x, box.center().y() - kWhySize / 2, kWhySize, kWhySize);
     SymbolImage::paint(painter, why, "questionmark.circle", ink);
-    (void)environment;
     return why;
+}
+
+int DiskRowCells::reasonWidth(std::string_view reason, bool hasExplanation) {
+    const QFontMetricsF metrics(kitFont(FontSpec{12}));
+    const qreal text = metrics.horizontalAdvance(QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())));
+    return static_cast<int>(std::ceil(text)) + (hasExplanation ? kWhySize + 5 : 0);
 }
 
 DiskReasonPopover::DiskReasonPopover(const std::string& reason, const std::string& explanation, QWidget* parent)

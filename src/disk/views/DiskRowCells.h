@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 class QMenu;
 class QPainter;
@@ -25,10 +26,17 @@ struct DiskRowCells {
     // The row's icon: the type icon by name, the owning app's (the folder
     // icon when no app has that id), or the folder icon.
     static QIcon artwork(const DiskFileRow::Artwork& artwork);
+    // Paints the row's icon in `box`: a one-colour drawing (the folder, most
+    // type icons) takes the row's ink, so it reads on either scheme's ground
+    // and on the selection; a full-colour one is drawn as it is.
+    static void paintArtwork(QPainter& painter, const QRect& box, const DiskFileRow::Artwork& artwork,
+                             const QStyleOptionViewItem& option, const ViewEnvironment& environment);
 
-    // A row text's ink: its own colour at rest; on a selected row of a
-    // focused list the highlight's text colour, at 70 % for the quieter texts.
-    static QColor ink(const Color& base, bool secondary, const QStyleOptionViewItem& option,
+    // A row text's ink: its own colour at rest; on a selected row the
+    // selection's text colour of the colour group its ground was drawn in,
+    // the quieter texts too (the selection's ground leaves no room for a
+    // fainter ink to read).
+    static QColor ink(const Color& base, const QStyleOptionViewItem& option,
                       const ViewEnvironment& environment);
 
     // The reason of a row: amber when it needs the user, else muted.
@@ -36,15 +44,20 @@ struct DiskRowCells {
 
     // Paints the reason (ended with "…" when cut) and, with an explanation,
     // the "why" mark after it; answers the mark's rectangle (empty without).
+    // `spare` is the room the table's other columns leave empty (a cut
+    // beside it is a fault of the table's layout, recorded as one).
     static QRect paintReason(QPainter& painter, const QRect& box, const std::string& reason, bool hasExplanation,
-                             const QColor& ink, const ViewEnvironment& environment);
+                             const QColor& ink, const QWidget* where, int spare = 0);
+    // The width the reason's cell needs to show it whole, the mark included.
+    static int reasonWidth(std::string_view reason, bool hasExplanation);
 
     // Paints a row's name (cut in the middle) and, under it when given, its
     // folder in the small monospaced font (cut at the head, so the end of
-    // the path stays), both centred in `box`.
+    // the path stays), both centred in `box`; `spare` as for the reason.
     static void paintNameLines(QPainter& painter, const QRect& box, const std::string& name,
                                const std::optional<std::string>& subtitle, const QFont& nameFont,
-                               const QStyleOptionViewItem& option, const ViewEnvironment& environment);
+                               const QStyleOptionViewItem& option, const ViewEnvironment& environment,
+                               int spare = 0);
 
     static constexpr int kWhySize = 13;
 };

@@ -27,7 +27,10 @@ DiskSearchTokens::DiskSearchTokens(const QString& prompt, std::function<void(QSt
     field_->setObjectName("search");
     field_->setPlaceholderText(prompt);
     showClearButton(field_);
-    field_->setMinimumWidth(160);
+    // The field holds one width whatever is ticked: a token takes its room
+    // from the text, so the toolbar's controls beside it stay where they are.
+    setFixedWidth(kWidth);
+    field_->setMinimumWidth(kLeastTextWidth);
     field_->installEventFilter(this);
     row->addWidget(field_, 1);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {

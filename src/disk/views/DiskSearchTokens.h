@@ -35,6 +35,9 @@ public:
     // "Search for <name>, remove with Backspace".
     static QString tokenAccessibleName(const std::string& name);
 
+    static constexpr int kWidth = 280;
+    static constexpr int kLeastTextWidth = 80;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

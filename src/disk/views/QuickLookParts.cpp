@@ -143,7 +143,8 @@ void DiskQuickLookHeader::paintEvent(QPaintEvent*) {
     if (!file_) return;
     QPainter painter(this);
     const QIcon icon = FileTypeIcon::image(file_->name, file_->isDirectory);
-    icon.paint(&painter, QRect(0, (height() - 34) / 2, 34, 34));
+    SymbolImage::paintIcon(painter, QRectF(0, (height() - 34) / 2, 34, 34), icon,
+                           qcolor(tokens::inkBody, KitEnvironment::of(this)));
 }
 
 // MARK: Progress bar

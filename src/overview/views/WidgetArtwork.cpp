@@ -50,6 +50,12 @@ void WidgetArtwork::paintEvent(QPaintEvent*) {
     WidgetCard::paintCut(this, painter, [this](QPainter& into) { draw(into); });
 }
 
+void WidgetArtwork::setEdge(double edge) {
+    if (edge == edge_) return;
+    edge_ = edge;
+    update();
+}
+
 void WidgetArtwork::draw(QPainter& painter) const {
     const QRectF square = box();
     if (ref_.kind == WidgetArtworkRef::Kind::symbol) {

@@ -29,6 +29,8 @@ public:
 
     // An opacity of its own under the card's (a bleeding picture is drawn at 0.97).
     void setOpacity(double opacity);
+    // A new side for the square (a picture shrinking out of a text's way).
+    void setEdge(double edge);
 
     QSizeF sizeFor(qreal width) const override;
 

@@ -51,7 +51,8 @@ QuickToolOptionRowView::QuickToolOptionRowView(QuickToolOptionRow row, std::func
       tint_(new MotionScope(tokens::hoverEase, 0, this)) {
     AccessibleControl::installFactory();
     setAttribute(Qt::WA_Hover);
-    setFixedHeight(kHeight);
+    // A title and a note too long to share one line take two.
+    setFixedHeight(rowHeight());
     if (!row_.unavailable) setCursor(Qt::PointingHandCursor);
     if (row_.holds && !row_.unavailable) setAccessibleDescription(tr("Press and hold to confirm"));
     connect(hold_, &HoldToCommit::progressChanged, this, [this] { update(); });
@@ -69,7 +70,9 @@ QString QuickToolOptionRowView::spokenLabel() const {
     return parts.join(QStringLiteral(", "));
 }
 
-QSize QuickToolOptionRowView::sizeHint() const { return {QuickToolOptionsPanel::kWidth, kHeight}; }
+QSize QuickToolOptionRowView::sizeHint() const {
+    return {QuickToolOptionsPanel::kWidth, rowHeight()};
+}
 
 QStringList QuickToolOptionRowView::accessibleActionNames() const {
     if (row_.unavailable) return {};
@@ -137,23 +140,64 @@ void QuickToolOptionRowView::paintEvent(QPaintEvent*) {
         SymbolImage::paint(painter, QRectF(right - 10, mid - 5, 10, 10), "hand.tap", toQColor(environment.color(tokens::inkMuted)));
         right -= 10 + 8;
     }
-    const QString trailing = row_.unavailable ? viewText(*row_.unavailable) : row_.detail ? viewText(*row_.detail) : QString();
-    if (!trailing.isEmpty()) {
-        const QFont font = kitFont(FontSpec{10.5, FontWeight::regular, FontDesign::monospaced});
-        painter.setFont(font);
-        painter.setPen(toQColor(environment.color(tokens::inkMuted)));
-        const double width = std::min<double>(QFontMetricsF(font).horizontalAdvance(trailing) + 1, (right - x) / 2);
-        painter.drawText(QRectF(right - width, 0, width, height()), Qt::AlignRight | Qt::AlignVCenter,
-                         TextFit::line(trailing, font, width, TextCut::tail, this));
-        right -= width + 6;
-    }
+    const QString trailing = trailingText();
     const QFont titleFont = kitFont(FontSpec{12.5, row_.role == QuickToolOptionRow::Role::plainPress
                                                        ? FontWeight::semibold
                                                        : FontWeight::regular});
+    const QFont trailingFont = kitFont(FontSpec{10.5, FontWeight::regular, FontDesign::monospaced});
+    const QString title = viewText(row_.title);
+    if (twoLines()) {
+        // The title, then under it what the row says beside it, wrapped in the whole width.
+        painter.setFont(titleFont);
+        painter.setPen(toQColor(environment.color(tokens::inkLabel)));
+        painter.drawText(QRectF(x, 2, right - x, kHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
+                         TextFit::line(title, titleFont, right - x, TextCut::tail, this));
+        painter.setFont(trailingFont);
+        painter.setPen(toQColor(environment.color(tokens::inkMuted)));
+        TextFit::drawWrapped(painter, QRectF(x, kHeight - 6, right - x, height() - kHeight + 4),
+                             Qt::AlignLeft | Qt::AlignTop, trailing, this);
+        return;
+    }
+    if (!trailing.isEmpty()) {
+        painter.setFont(trailingFont);
+        painter.setPen(toQColor(environment.color(tokens::inkMuted)));
+        const double width = QFontMetricsF(trailingFont).horizontalAdvance(trailing) + 1;
+        painter.drawText(QRectF(right - width, 0, width, height()), Qt::AlignRight | Qt::AlignVCenter,
+                         TextFit::line(trailing, trailingFont, width, TextCut::tail, this));
+        right -= width + 6;
+    }
     painter.setFont(titleFont);
     painter.setPen(toQColor(environment.color(tokens::inkLabel)));
     painter.drawText(QRectF(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     TextFit::line(viewText(row_.title), titleFont, right - x, TextCut::tail, this));
+                     TextFit::line(title, titleFont, right - x, TextCut::tail, this));
+}
+
+QString QuickToolOptionRowView::trailingText() const {
+    return row_.unavailable ? viewText(*row_.unavailable) : row_.detail ? viewText(*row_.detail) : QString();
+}
+
+bool QuickToolOptionRowView::twoLines() const { return underLines() > 0; }
+
+int QuickToolOptionRowView::underLines() const {
+    const QString trailing = trailingText();
+    if (trailing.isEmpty()) return 0;
+    // The mark column and its gap, the hold mark, and the gap between the two texts.
+    const double room = QuickToolOptionsPanel::kWidth - 2 * kInset - (13 + 8) - (row_.holds ? 10 + 8 : 0);
+    const QFont titleFont = kitFont(FontSpec{12.5, row_.role == QuickToolOptionRow::Role::plainPress
+                                                       ? FontWeight::semibold
+                                                       : FontWeight::regular});
+    const QFont trailingFont = kitFont(FontSpec{10.5, FontWeight::regular, FontDesign::monospaced});
+    const bool oneLine = QFontMetricsF(titleFont).horizontalAdvance(viewText(row_.title)) +
+                             QFontMetricsF(trailingFont).horizontalAdvance(trailing) + 2 + 6 <=
+                         room;
+    if (oneLine) return 0;
+    return TextFit::wrappedLineCount(trailing, trailingFont, room);
+}
+
+int QuickToolOptionRowView::rowHeight() const {
+    return kHeight + underLines() * static_cast<int>(std::ceil(QFontMetricsF(kitFont(FontSpec{10.5, FontWeight::regular,
+                                                                                           FontDesign::monospaced}))
+                                                                    .height()));
 }
 
 QuickToolOptionsPanel::QuickToolOptionsPanel(QuickToolOptions options,

@@ -31,6 +31,14 @@ public:
     HoldToCommit& hold() const { return *hold_; }
     // "Title, detail or reason, chosen".
     QString spokenLabel() const;
+    // The detail, or the reason it cannot be chosen; empty without.
+    QString trailingText() const;
+    // The title and that text do not fit one line of the panel together:
+    // the text goes under the title, wrapped.
+    bool twoLines() const;
+    // Its lines under the title (0 when it shares the title's line).
+    int underLines() const;
+    int rowHeight() const;
 
     static constexpr int kHeight = 26;
 

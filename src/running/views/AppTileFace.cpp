@@ -75,8 +75,7 @@ void AppTileFace::buildFull() {
     headerColumn->setContentsMargins(headerInset(layout_), 0, 0, 0);
     headerColumn->setSpacing(1);
     name_ = new KitText(viewText(tile_.app.name), nameFont(layout_), tokens::inkLabel);
-    // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
-    name_->setCut(TextCut::middle);
+    name_->setCut(TextCut::tail);
     if (isDouble && !layout_.banner) name_->setTracking(-0.112);
     headerColumn->addWidget(name_);
 
@@ -170,8 +169,7 @@ void AppTileFace::buildCompact() {
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     name_ = new KitText(viewText(tile_.app.name), FontSpec{13}, tokens::inkLabel);
-    // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
-    name_->setCut(TextCut::middle);
+    name_->setCut(TextCut::tail);
     texts->addWidget(name_);
     auto* value = new KitText(viewText(tile_.value), FontSpec{11.5}.monospacedDigits(), tokens::inkLabel.at(0.5));
     // Under a name on a small tile: a figure shrinks, words end in an ellipsis.

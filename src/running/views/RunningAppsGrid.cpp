@@ -5,6 +5,7 @@
 #include "ui/views/MotionScope.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -61,8 +62,55 @@ QRect RunningAppsGrid::restingFrame(const std::string& id) const {
 
 bool RunningAppsGrid::isGliding() const { return glide_->isAnimating(); }
 
+bool RunningAppsGrid::placesHeld() const {
+    if (cards_.empty() || !isVisible()) return false;
+    if (actions_.holding && actions_.holding()) return true;
+    // Both: the flag alone outlives a leave a window manager never sent.
+    return underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void RunningAppsGrid::keepPlaces(const Pass& pass) {
+    std::map<std::string, const AppTile*> byId;
+    for (const auto& tile : pass.tiles) byId.try_emplace(tile.id(), &tile);
+    for (auto& [id, card] : cards_) {
+        const auto found = byId.find(id);
+        if (found == byId.end()) {
+            // The app went: its place stays empty until the grid re-packs.
+            card->hide();
+            continue;
+        }
+        AppTile tile = *found->second;
+        // A new size would need a new block.
+        tile.size = card->tile().size;
+        card->setTile(std::move(tile));
+        card->setTurned(pass.turned == id);
+        card->setSelected(pass.selected.contains(id));
+        card->show();
+    }
+    update();
+}
+
+void RunningAppsGrid::releasePlaces() {
+    if (!deferred_ || placesHeld()) return;
+    Pass pass = std::move(*deferred_);
+    deferred_.reset();
+    show(pass.tiles, pass.turned, pass.selected, pass.lane);
+}
+
+void RunningAppsGrid::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    releasePlaces();
+}
+
 void RunningAppsGrid::show(const std::vector<AppTile>& tiles, const std::optional<std::string>& turned,
                            const std::set<std::string>& selected, double lane) {
+    // A new lane re-packs at once: the window itself changed.
+    if (placesHeld() && AppBentoLattice::fitting(clampedLane(lane)).columns == lattice_.columns) {
+        deferred_ = Pass{tiles, turned, selected, lane};
+        keepPlaces(*deferred_);
+        return;
+    }
+    deferred_.reset();
     lattice_ = AppBentoLattice::fitting(clampedLane(lane));
     std::vector<std::pair<std::string, BentoSpan>> items;
     std::map<std::string, const AppTile*> byId;
@@ -106,6 +154,7 @@ void RunningAppsGrid::show(const std::vector<AppTile>& tiles, const std::optiona
             existing->setTile(tile);
             existing->setTurned(turned == slot.id);
             existing->setSelected(selected.contains(slot.id));
+            existing->show();
         }
     }
     const auto ordered = cardsInOrder();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@ namespace vantry {
 // Motion). The grid paints the lift shadows of hovered and turned cards
 // from cached blurs, lays the cards in reading order for the keyboard
 // (Return or Space turns the focused card) and reports each card's frame.
-// Every action is the page's.
+// While the pointer is over the grid or a hold runs, no card moves: a pass
+// that would re-pack updates the cards in their places, hides those of
+// apps that went and waits; it is laid out once the pointer leaves and no
+// hold runs. Every action is the page's.
 class RunningAppsGrid : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +43,8 @@ public:
         std::function<void(const std::string& id, const QRectF& frame)> frame;
         // A card was made (the page watches its pointer).
         std::function<void(AppTileCard*)> created;
+        // A control inside a card holds a press (a hold to confirm runs).
+        std::function<bool()> holding;
     };
 
     explicit RunningAppsGrid(Actions actions, QWidget* parent = nullptr);
@@ -47,6 +53,10 @@ public:
     // lane (clamped to 0...884).
     void show(const std::vector<AppTile>& tiles, const std::optional<std::string>& turned,
               const std::set<std::string>& selected, double lane);
+
+    // Lays out the pass that waited for the pointer, once nothing holds the places.
+    void releasePlaces();
+    bool isHoldingPlaces() const { return deferred_.has_value(); }
 
     const AppBentoLattice& lattice() const { return lattice_; }
     const NamedBentoLayout& layout() const { return layout_; }
@@ -67,9 +77,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    struct Pass {
+        std::vector<AppTile> tiles;
+        std::optional<std::string> turned;
+        std::set<std::string> selected;
+        double lane = 0;
+    };
+
     void place(bool animate);
+    // The pointer rests over the grid, or a control in it holds a press.
+    bool placesHeld() const;
+    // The cards take the pass's readings where they stand.
+    void keepPlaces(const Pass& pass);
 
     Actions actions_;
     AppBentoLattice lattice_;
@@ -80,6 +102,7 @@ private:
     std::map<std::string, QRect> targets_;
     std::map<std::string, QRect> starts_;
     std::vector<std::string> order_;
+    std::optional<Pass> deferred_;
     MotionScope* glide_;
 };
 

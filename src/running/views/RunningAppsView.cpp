@@ -197,7 +197,9 @@ void RunningAppsView::build() {
     gridActions.contextMenu = [this](const std::string& id) { return commandsFor(id); };
     gridActions.frame = [this](const std::string& id, const QRectF& frame) { strip_->setFrame(id, frame); };
     gridActions.created = [this](AppTileCard* card) { card->installEventFilter(this); };
+    gridActions.holding = [this] { return pressCapture_->holders() > 0; };
     grid_ = new RunningAppsGrid(std::move(gridActions));
+    connect(pressCapture_, &PressCaptureCounter::holdersChanged, grid_, [this] { grid_->releasePlaces(); });
     grid_->installEventFilter(this);
     marquee_ = new StripMarqueeOverlay(*strip_, grid_);
     marquee_->setAttribute(Qt::WA_TransparentForMouseEvents);

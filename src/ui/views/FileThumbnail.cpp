@@ -1,9 +1,11 @@
 #include "ui/views/FileThumbnail.h"
 
+#include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/SymbolImage.h"
 
 #include <QPainter>
 
@@ -85,8 +87,8 @@ void FileThumbnail::paintEvent(QPaintEvent*) {
     const QRectF box = icon ? tile.adjusted(kIconMargin, kIconMargin, -kIconMargin, -kIconMargin) : tile;
     if (box.isEmpty()) return;
     if (icon) {
-        // Icons draw fitted whatever the mode: they are square.
-        typeIcon_.paint(&painter, box.toRect(), Qt::AlignCenter);
+        // Icons draw square whatever the mode, and in the ink of the scheme when one-colour.
+        SymbolImage::paintIcon(painter, box, typeIcon_, qcolor(tokens::inkBody, KitEnvironment::of(this)));
         return;
     }
     const QSizeF size = QSizeF(thumbnail_->image.size())

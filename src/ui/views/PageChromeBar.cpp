@@ -22,24 +22,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
 
 constexpr int kSpacing = 8;
 constexpr int kSearchWidth = 180;
-// The title and subtitle column's width at the default text size: the same
-// whatever the page's title says, so the controls after it stay put. In a
-// bar too narrow for everything it is the column that gives way, down to
-// its least width.
+// The title and subtitle column's width at the default text size: a share
+// of the bar's width, never what the page's title says, so the controls
+// after it stay put while a wide window still shows a long summary whole.
+// In a bar too narrow for everything it is the column that gives way, down
+// to its least width.
 constexpr int kTitlesWidth = 220;
+constexpr int kTitlesWidest = 440;
+constexpr double kTitlesShare = 0.32;
 constexpr int kTitlesLeastWidth = 40;
+// Where the bar's free room lies in its row: after the history, the titles and the leading group.
+constexpr int kFreeRoomIndex = 3;
 
 // The column's wanted width is its own, never its texts'.
 class TitlesColumn : public QWidget {
 public:
     using QWidget::QWidget;
     void setWidths(int wanted, int least) {
+        if (wanted == wanted_ && least == least_) return;
         wanted_ = wanted;
         least_ = least;
         updateGeometry();
@@ -104,6 +112,7 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     row->addWidget(history_);
     row->addWidget(titles_);
     row->addWidget(leadingGroup_);
+    Q_ASSERT(row->count() == kFreeRoomIndex);
     row->addStretch(1);
     row->addWidget(actionsGroup_);
     row->addWidget(trailingGroup_);
@@ -163,6 +172,7 @@ bool PageChromeBar::eventFilter(QObject* watched, QEvent* event) {
 
 void PageChromeBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitTitles();
     fitControls();
 }
 
@@ -250,7 +260,8 @@ bool PageChromeBar::event(QEvent* event) {
 
 void PageChromeBar::fitTitles() {
     const double scale = KitEnvironment::of(this).textScale;
-    static_cast<TitlesColumn*>(titles_)->setWidths(qRound(kTitlesWidth * scale), qRound(kTitlesLeastWidth * scale));
+    const int wanted = std::clamp(qRound(width() * kTitlesShare), qRound(kTitlesWidth * scale), qRound(kTitlesWidest * scale));
+    static_cast<TitlesColumn*>(titles_)->setWidths(wanted, qRound(kTitlesLeastWidth * scale));
 }
 
 void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {
@@ -289,6 +300,11 @@ void PageChromeBar::refresh() {
     }
     place(rowOf(leadingGroup_), chrome.subtabs);
     place(rowOf(leadingGroup_), chrome.leading);
+    // With nothing after it that could move, the title column takes the bar's free room.
+    const bool nothingAfterTitles = !chrome.subtabs && !chrome.leading;
+    auto* bar = static_cast<QHBoxLayout*>(layout());
+    bar->setStretchFactor(titles_, nothingAfterTitles ? 1 : 0);
+    bar->setStretch(kFreeRoomIndex, nothingAfterTitles ? 0 : 1);
     place(rowOf(actionsGroup_), chrome.actions);
     place(rowOf(trailingGroup_), chrome.trailing);
     trailingGroup_->setVisible(showsTrailing);

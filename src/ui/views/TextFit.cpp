@@ -46,7 +46,8 @@ void remember(TextMisfit misfit) {
     const QMutexLocker lock(&r.mutex);
     // A view repaints often: the same text in the same place counts once.
     const bool known = std::any_of(r.kept.begin(), r.kept.end(), [&](const TextMisfit& m) {
-        return m.kind == misfit.kind && m.text == misfit.text && m.where == misfit.where && m.cut == misfit.cut;
+        return m.kind == misfit.kind && m.text == misfit.text && m.where == misfit.where && m.cut == misfit.cut &&
+               m.roomToSpare == misfit.roomToSpare;
     });
     if (known) return;
     if (misfit.isFault()) ++r.faults;
@@ -118,14 +119,18 @@ QString withWholeFigures(const QString& text, const QString& shown) {
 }  // namespace
 
 QString TextFit::line(const QString& text, const QFontMetricsF& metrics, qreal width, TextCut cut,
-                      const QWidget* where) {
+                      const QWidget* where, qreal spare) {
     // Half a pixel of rounding is not a cut.
-    if (metrics.horizontalAdvance(text) <= width + 0.5) return text;
+    const qreal whole = metrics.horizontalAdvance(text);
+    if (whole <= width + 0.5) return text;
     const qreal room = std::max<qreal>(width, 0);
     const QString shown = cut == TextCut::middle ? elidedInTheMiddle(text, metrics, room)
                           : cut == TextCut::head ? metrics.elidedText(text, Qt::ElideLeft, room)
                                                  : withWholeFigures(text, metrics.elidedText(text, Qt::ElideRight, room));
-    if (shown != text) remember({TextMisfit::Kind::elided, text, shown, cut, placeOf(where)});
+    if (shown != text) {
+        const bool roomToSpare = spare > 0 && whole <= room + spare + 0.5;
+        remember({TextMisfit::Kind::elided, text, shown, cut, placeOf(where), roomToSpare});
+    }
     return shown;
 }
 
@@ -151,7 +156,7 @@ void TextFit::drawWrapped(QPainter& painter, const QRectF& box, int flags, const
     const QFontMetricsF metrics(font);
     const Laid laid = laidOut(text, metrics, box.width(), font);
     if (laid.height > box.height() + 0.5)
-        remember({TextMisfit::Kind::tallerThanBox, text, text, TextCut::none, placeOf(where)});
+        remember({TextMisfit::Kind::tallerThanBox, text, text, TextCut::none, placeOf(where), false});
     qreal top = box.top();
     if (flags & Qt::AlignVCenter) top += std::max<qreal>(0, (box.height() - laid.height) / 2);
     if (flags & Qt::AlignBottom) top += std::max<qreal>(0, box.height() - laid.height);
@@ -171,6 +176,20 @@ QStringList TextFit::wrappedLines(const QString& text, const QFont& font, qreal 
     // The rest of the text goes on the last line, cut there.
     lines << line(laid.rest(maxLines - 1), metrics, width, cut, where);
     return lines;
+}
+
+qreal TextFit::widest(const std::vector<std::string_view>& texts, const QFont& font) {
+    // Letters are not all one width: the sixteen longest stand for the rest.
+    constexpr std::size_t kMeasured = 16;
+    std::vector<std::string_view> longest = texts;
+    const auto cut = longest.begin() + static_cast<std::ptrdiff_t>(std::min(kMeasured, longest.size()));
+    std::partial_sort(longest.begin(), cut, longest.end(),
+                      [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (auto it = longest.begin(); it != cut; ++it)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(it->data(), static_cast<qsizetype>(it->size()))));
+    return widest;
 }
 
 std::vector<TextMisfit> TextFit::misfits() {

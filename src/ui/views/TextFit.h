@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -34,9 +35,13 @@ struct TextMisfit {
     TextCut cut = TextCut::none;
     // The class (and object name, when set) of the widget that drew it.
     QString where;
+    // The line would have fit in the room its container left empty beside
+    // it (a table column cut beside an empty one).
+    bool roomToSpare = false;
 
-    // A cut nobody declared, or a paragraph cut at its foot.
-    bool isFault() const { return kind == Kind::tallerThanBox || cut == TextCut::none; }
+    // A cut nobody declared, a declared cut with room to spare, or a
+    // paragraph cut at its foot.
+    bool isFault() const { return kind == Kind::tallerThanBox || cut == TextCut::none || roomToSpare; }
 };
 
 // The one place painted text is laid out: every kit text, button, pill, row
@@ -47,10 +52,13 @@ public:
     // The line as drawn in `width`: whole when it fits, else cut as `cut`
     // says. A line that does not fit and may not be cut is cut at its tail
     // (so it never runs under its neighbour) and recorded as a fault.
+    // `spare` is the room the container leaves empty beside the line: a cut
+    // the line would not need within `width` + `spare` is a fault too.
     static QString line(const QString& text, const QFontMetricsF& metrics, qreal width, TextCut cut,
-                        const QWidget* where);
-    static QString line(const QString& text, const QFont& font, qreal width, TextCut cut, const QWidget* where) {
-        return line(text, QFontMetricsF(font), width, cut, where);
+                        const QWidget* where, qreal spare = 0);
+    static QString line(const QString& text, const QFont& font, qreal width, TextCut cut, const QWidget* where,
+                        qreal spare = 0) {
+        return line(text, QFontMetricsF(font), width, cut, where, spare);
     }
 
     // Draws one line in `box` with `flags` (alignment), laid out by line().
@@ -72,6 +80,11 @@ public:
     // cut as `cut` says when text remains (a fault when `cut` is none).
     static QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines, TextCut cut,
                                     const QWidget* where);
+
+    // About the widest of many one-line texts in `font`, for a column that
+    // sizes itself to its cells: the longest few by letters are measured,
+    // so thousands of rows cost one pass over their lengths.
+    static qreal widest(const std::vector<std::string_view>& texts, const QFont& font);
 
     // The misfits recorded since the last clear, oldest first; the same text
     // in the same place is kept once. At most kKept are kept, and the count

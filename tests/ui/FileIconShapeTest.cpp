@@ -1,0 +1,71 @@
+// A file's type icon keeps its shape in any box: drawn as large as the
+// box's shorter side and centred, never stretched to the box (a theme's
+// scalable icon once filled a tall preview pane and read as a tall smear).
+#include "support/TestEnvironment.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/FileThumbnail.h"
+#include "ui/views/FileTypeIcon.h"
+#include "ui/views/SymbolImage.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace fileIconShapeTest {
+namespace {
+
+// The bounds of what differs from the ground colour.
+QRect drawnBounds(const QImage& image, QRgb ground) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+TEST(FileIconShape, ATypeIconIsDrawnSquareInAnyBox) {
+    test::ensureApp();
+    const QIcon icon = FileTypeIcon::image("report.pdf", false);
+    ASSERT_FALSE(icon.isNull());
+    const struct {
+        const char* name;
+        QSize box;
+    } cases[] = {{"a tall pane", {90, 360}}, {"a wide strip", {360, 90}}, {"a square", {120, 120}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(c.box, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            SymbolImage::paintIcon(painter, QRectF(QPointF(0, 0), QSizeF(c.box)), icon, Qt::black);
+        }
+        const QRect drawn = drawnBounds(image, qRgb(255, 255, 255));
+        ASSERT_FALSE(drawn.isEmpty()) << "nothing was drawn";
+        const int side = std::min(c.box.width(), c.box.height());
+        EXPECT_LE(drawn.width(), side);
+        EXPECT_LE(drawn.height(), side);
+        // Centred in the box.
+        EXPECT_NEAR(drawn.center().x(), c.box.width() / 2, side / 4);
+        EXPECT_NEAR(drawn.center().y(), c.box.height() / 2, side / 4);
+    }
+}
+
+// The preview pane's picture while it shows the type icon: a tall pane
+// draws the icon within its width.
+TEST(FileIconShape, AThumbnailShowingTheTypeIconKeepsItsShape) {
+    test::ensureApp();
+    FileThumbnail thumbnail("/nowhere/report.pdf", 256, FileThumbnail::ContentMode::fit, tokens::surfaceWell);
+    thumbnail.resize(120, 420);
+    ASSERT_TRUE(thumbnail.shown() && thumbnail.shown()->isIcon);
+    const QImage image = thumbnail.grab().toImage();
+    const QRect drawn = drawnBounds(image, image.pixel(1, 1));
+    ASSERT_FALSE(drawn.isEmpty()) << "nothing was drawn";
+    // The 8 px margin each side leaves 104 of the width.
+    EXPECT_LE(drawn.height(), 104 + 1) << "the icon was stretched to the pane's height";
+}
+
+}  // namespace
+}  // namespace fileIconShapeTest
+}  // namespace vantry
