@@ -21,22 +21,46 @@ namespace {
 using IcuText::localeOf;
 using IcuText::utf8;
 
-// The pattern with every "#" made the argument "digits", so the count's
-// digits come in the number format while the plural rules are the
-// sentence's. A pattern with an offset keeps its "#" (it is not the count).
+// Whether the argument starting at part `start` is the count as a plain
+// number: "{count, number}" or "{count, number, integer}".
+bool isCountNumber(const icu::MessagePattern& parsed, int32_t start) {
+    const icu::MessagePattern::Part& part = parsed.getPart(start);
+    if (part.getType() != UMSGPAT_PART_TYPE_ARG_START || part.getArgType() != UMSGPAT_ARG_TYPE_SIMPLE) return false;
+    if (!parsed.partSubstringMatches(parsed.getPart(start + 1), icu::UnicodeString(u"count"))) return false;
+    if (!parsed.partSubstringMatches(parsed.getPart(start + 2), icu::UnicodeString(u"number"))) return false;
+    const icu::MessagePattern::Part& style = parsed.getPart(start + 3);
+    return style.getType() == UMSGPAT_PART_TYPE_ARG_LIMIT ||
+           (style.getType() == UMSGPAT_PART_TYPE_ARG_STYLE &&
+            parsed.getPatternString().tempSubString(style.getIndex(), style.getLength()).trim() ==
+                icu::UnicodeString(u"integer"));
+}
+
+// The pattern with every "#" and every plain "{count, number}" made the
+// argument "digits", so the count's digits come in one number format while
+// the plural rules are the sentence's. A pattern with an offset keeps its
+// "#" (it is not the count).
 icu::UnicodeString withDigitsArgument(const icu::UnicodeString& pattern) {
-    if (pattern.indexOf(u"offset:") >= 0) return pattern;
     UErrorCode status = U_ZERO_ERROR;
     const icu::MessagePattern parsed(pattern, nullptr, status);
     if (U_FAILURE(status)) return pattern;
+    const bool offset = pattern.indexOf(u"offset:") >= 0;
     icu::UnicodeString out;
     int32_t from = 0;
     for (int32_t i = 0; i < parsed.countParts(); ++i) {
         const icu::MessagePattern::Part& part = parsed.getPart(i);
-        if (part.getType() != UMSGPAT_PART_TYPE_REPLACE_NUMBER) continue;
+        int32_t limit = 0;
+        if (part.getType() == UMSGPAT_PART_TYPE_REPLACE_NUMBER && !offset) {
+            limit = part.getLimit();
+        } else if (isCountNumber(parsed, i)) {
+            const int32_t end = parsed.getLimitPartIndex(i);
+            limit = parsed.getPart(end).getLimit();
+            i = end;
+        } else {
+            continue;
+        }
         out.append(pattern, from, part.getIndex() - from);
         out.append(icu::UnicodeString(u"{digits}"));
-        from = part.getLimit();
+        from = limit;
     }
     out.append(pattern, from, pattern.length() - from);
     return out;

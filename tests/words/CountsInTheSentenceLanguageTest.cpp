@@ -93,6 +93,8 @@ const std::vector<Sentence>& sentences() {
              return DocketReadings::backupTask(BackupStatus{BackupStates::Idle{latest}}, now, true)->claim;
          }},
         {"memory rank", [](std::int64_t n) { return ordinalText(static_cast<int>(n)); }},
+        // A count set as a plain number takes the digits "#" takes.
+        {"plain number", [](std::int64_t n) { return formatCountMessage("{count, number, integer} of {count, plural, one {# item} other {# items}}", n); }},
     };
     return all;
 }
@@ -123,6 +125,7 @@ const std::map<std::string, std::pair<std::string, std::string>>& expected() {
         {"unused apps row", {"Four apps unopened in a year", "{digits} apps unopened in a year"}},
         {"backup claim", {"The last backup was four weeks ago", "The last backup was {digits} weeks ago"}},
         {"memory rank", {"4th", "1,234th"}},
+        {"plain number", {"4 of 4 items", "{digits} of {digits} items"}},
     };
     return all;
 }
@@ -161,7 +164,8 @@ std::map<std::pair<std::string, std::int64_t>, std::string> sentencesUnder(const
 
 std::string withDigits(std::string text, const std::string& digits) {
     const std::string mark = "{digits}";
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), digits);
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + digits.size()))
+        text.replace(at, mark.size(), digits);
     return text;
 }
 
