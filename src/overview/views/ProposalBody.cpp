@@ -9,17 +9,10 @@
 #include "overview/views/WidgetProposalAction.h"
 #include "overview/views/WidgetStateLine.h"
 #include "overview/views/WidgetText.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/WidgetArtworkIcon.h"
 
 namespace vantry {
-
-namespace {
-
-std::optional<QString> text(const std::optional<std::string>& value) {
-    return value ? std::optional(QString::fromStdString(*value)) : std::nullopt;
-}
-
-}  // namespace
 
 ProposalBody::ProposalBody(ProposalContent content, std::function<void()> action, QWidget* parent)
     : WidgetBody(true, parent), content_(std::move(content)), action_(std::move(action)) {
@@ -44,8 +37,9 @@ void ProposalBody::rebuild() {
     }
     stateLine_ = add(new WidgetStateLine(c.subject.symbol, QString::fromStdString(c.subject.label), c.subject.mark));
     headline_ = c.headline ? add(new WidgetHeadline(QString::fromStdString(*c.headline))) : nullptr;
-    figure_ = c.hero ? add(new WidgetBigNumber(*text(c.hero), text(c.heroUnit), std::nullopt, std::nullopt)) : nullptr;
-    caption_ = c.caption ? add(new WidgetText(*text(c.caption), WidgetFont::note(), WidgetInk::ink(0.7),
+    figure_ = c.hero ? add(new WidgetBigNumber(viewText(*c.hero), viewTextIfAny(c.heroUnit), std::nullopt, std::nullopt))
+                     : nullptr;
+    caption_ = c.caption ? add(new WidgetText(viewText(*c.caption), WidgetFont::note(), WidgetInk::ink(0.7),
                                               WidgetText::Lines::wrapped, true))
                          : nullptr;
     evidence_ = nullptr;

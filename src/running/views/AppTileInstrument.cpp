@@ -31,9 +31,9 @@ constexpr Bars kAwake{24, 4, 2.3, 1.6};
 double barsWidth(const Bars& bars) { return bars.count * bars.width + (bars.count - 1) * bars.gap; }
 
 // The drawing of one instrument at its own fixed size.
-class TileChart : public QWidget {
+class InstrumentChart : public QWidget {
 public:
-    explicit TileChart(AppInstrument instrument, QWidget* parent = nullptr)
+    explicit InstrumentChart(AppInstrument instrument, QWidget* parent = nullptr)
         : QWidget(parent), instrument_(std::move(instrument)) {
         setFixedSize(sizeHint());
     }
@@ -145,7 +145,7 @@ AppTileInstrument::AppTileInstrument(AppInstrument instrument, std::optional<QSt
     column->setSpacing(3);
     using Kind = AppInstrument::Kind;
     if (instrument_.kind != Kind::none) {
-        chart_ = new TileChart(instrument_);
+        chart_ = new InstrumentChart(instrument_);
         if (instrument_.kind == Kind::since || instrument_.kind == Kind::awake) {
             auto* axis = new QHBoxLayout;
             axis->setContentsMargins(0, 0, 0, 0);
