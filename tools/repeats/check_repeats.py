@@ -2,19 +2,24 @@
 """Fails on any block of six or more lines repeated to the letter under src/.
 
 A line counts with its white space folded; blank lines, comments, include
-lines and what else only names a file's dependencies (the other preprocessor
-lines, forward declarations such as `class QMenu;`) do not count, nor lines
-that only open or close (lone braces and brackets, `namespace vantry {`,
-access labels), so a block repeats even when its comments differ, and a
-four-line helper between namespace lines is no block. A block
-repeats when it stands twice in one file (without overlapping itself) or in
-two files. Each repeat is named once, as the longest run the two places
-share: `a.cpp:10-24 ~ b.cpp:40-54`. Two lists beside this script name pairs
-of files (`a.cpp ~ b.cpp`) whose repeats are passed over: kept-repeats.txt,
-the pairs that differ in meaning, each with its reason, and
-waiting-repeats.txt, the pairs found before this check that are still to be
-folded; that list only shrinks, so a listed pair that no longer repeats fails
-too. Exits 1 on a repeat or a stale line, 0 otherwise.
+lines and lines of lone punctuation (braces, brackets, `};`) do not count, so
+a block repeats even when its comments or includes differ. Every other line
+counts: access labels, namespace lines, forward declarations and the other
+preprocessor lines too, since a header that repeats its neighbour's
+declarations under the same labels repeats it. A block repeats when it
+stands twice in one file (without overlapping itself) or in two files. Each
+repeat is named once, as the longest run the two places share:
+`a.cpp:10-24 ~ b.cpp:40-54`.
+
+Two lists beside this script name pairs of files (`a.cpp ~ b.cpp`) whose
+repeats are passed over. kept-repeats.txt holds the pairs that differ in
+meaning, each with its reason after a '#'; a line `include block: a.h ~ b.h`
+passes only the pair's include blocks (runs of preprocessor lines, forward
+declarations and namespace lines, a header's list of what it needs), so code
+the two repeat later still fails. waiting-repeats.txt holds the pairs found
+before this check that are still to be folded; that list only shrinks. A
+listed pair that no longer repeats (in the kind listed) fails too, as does a
+kept line without its reason. Exits 1 on any of these, 0 otherwise.
 """
 import argparse
 import os
@@ -22,10 +27,14 @@ import re
 import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
-# Preprocessor lines (includes, guards) and forward declarations.
-DEPENDENCY = re.compile(r"^(#|(class|struct) [A-Za-z_][A-Za-z_0-9:]*;$)")
-# Lines that only open or close: lone punctuation, namespaces, access labels.
-FRAME = re.compile(r"^([{}()\[\];,]+|namespace( [A-Za-z_][A-Za-z_0-9:]*)? \{|(public|protected|private|public slots|signals):)$")
+INCLUDE = re.compile(r"^# ?include\b")
+# Lines of lone punctuation: they only open or close.
+PUNCTUATION = re.compile(r"^[{}()\[\];,]+$")
+# What an include block is made of besides its includes: the other
+# preprocessor lines (guards, `#pragma once`), forward declarations and
+# namespace lines.
+DEPENDENCY = re.compile(r"^(#|(class|struct) [A-Za-z_][A-Za-z_0-9:]*;$|namespace( [A-Za-z_][A-Za-z_0-9:]*)? \{$)")
+INCLUDE_BLOCK = "include block:"
 SPACES = re.compile(r"\s+")
 RAW_OPEN = re.compile(r'R"([^()\\\s]{0,16})\(')
 
@@ -75,7 +84,7 @@ def counted_lines(text):
     lines = []
     for number, line in enumerate(without_comments(text).split("\n"), 1):
         folded = SPACES.sub(" ", line).strip()
-        if not folded or DEPENDENCY.match(folded) or FRAME.match(folded):
+        if not folded or INCLUDE.match(folded) or PUNCTUATION.match(folded):
             continue
         lines.append((number, folded))
     return lines
@@ -95,24 +104,37 @@ def read_tree(root):
     return files
 
 
-def read_kept(path):
-    """The pairs of files whose repeats stay, each as a frozenset of two paths."""
-    kept = set()
+def read_listing(path, needs_reason):
+    """The listed pairs as (frozenset of one or two paths, whether only include
+    blocks are passed) with each listed line's number, and the problems of the
+    lines: a kept line owes its reason."""
+    listed = {}
+    problems = []
     if not os.path.exists(path):
-        return kept
+        return listed, problems
     with open(path, encoding="utf-8") as listing:
-        for line in listing:
-            line = line.split("#", 1)[0].strip()
-            if not line:
+        for number, line in enumerate(listing, 1):
+            entry, hashed, reason = line.partition("#")
+            entry = entry.strip()
+            if not entry:
                 continue
-            first, _, second = line.partition("~")
-            kept.add(frozenset((first.strip(), second.strip())))
-    return kept
+            include_only = entry.startswith(INCLUDE_BLOCK)
+            if include_only:
+                entry = entry[len(INCLUDE_BLOCK):].strip()
+            first, tilde, second = entry.partition("~")
+            where = f"{os.path.basename(path)}:{number}"
+            if not tilde or not first.strip() or not second.strip():
+                problems.append(f"{where}: not a pair `a ~ b`")
+                continue
+            if needs_reason and not (hashed and reason.strip()):
+                problems.append(f"{where}: {entry} is kept without its reason; say it after a '#'")
+            listed[(frozenset((first.strip(), second.strip())), include_only)] = where
+    return listed, problems
 
 
 def find_repeats(files, least=6):
-    """Each repeat once as (file a, first, last, file b, first, last), in
-    line numbers, longest first."""
+    """Each repeat once as (file a, first, last, file b, first, last, whether
+    it is an include block), in line numbers, longest first."""
     windows = {}
     for name, lines in files.items():
         texts = [text for _, text in lines]
@@ -143,9 +165,11 @@ def find_repeats(files, least=6):
                     continue
                 seen.add(key)
                 la, lb = files[a], files[b]
-                found.append((a, la[i][0], la[i + run - 1][0], b, lb[j][0], lb[j + run - 1][0], run))
-    found.sort(key=lambda r: (-r[6], r[0], r[1], r[3], r[4]))
-    return [r[:6] for r in found]
+                include_block = all(DEPENDENCY.match(text) for _, text in la[i:i + run])
+                found.append((a, la[i][0], la[i + run - 1][0], b, lb[j][0], lb[j + run - 1][0], include_block,
+                              run))
+    found.sort(key=lambda r: (-r[7], r[0], r[1], r[3], r[4]))
+    return [r[:7] for r in found]
 
 
 def main(argv=None):
@@ -159,23 +183,37 @@ def main(argv=None):
                         help="pairs of files found repeating before the check, still to be folded")
     parser.add_argument("--least", type=int, default=6, help="how many lines make a repeat")
     options = parser.parse_args(argv)
-    listed = read_kept(options.kept) | read_kept(options.waiting)
+    kept, problems = read_listing(options.kept, needs_reason=True)
+    waiting, waiting_problems = read_listing(options.waiting, needs_reason=False)
+    listed = {**waiting, **kept}
+    problems += waiting_problems
     found = find_repeats(read_tree(options.root), options.least)
-    repeats = [r for r in found if frozenset((r[0], r[3])) not in listed]
-    stale = listed - {frozenset((r[0], r[3])) for r in found}
-    for pair in sorted(sorted(p) for p in stale):
-        print(f"{' ~ '.join(pair) if len(pair) == 2 else pair[0] + ' ~ ' + pair[0]}: listed, but no longer "
-              "repeats; drop its line")
-    for a, a_first, a_last, b, b_first, b_last in repeats:
-        print(f"{a}:{a_first}-{a_last} ~ {b}:{b_first}-{b_last}: the same lines to the letter; "
-              "fold them into one place")
-    if stale:
+
+    def passed(repeat):
+        pair = frozenset((repeat[0], repeat[3]))
+        return (pair, False) in listed or (repeat[6] and (pair, True) in listed)
+
+    repeats = [r for r in found if not passed(r)]
+    seen = {(frozenset((r[0], r[3])), False) for r in found}
+    seen |= {(frozenset((r[0], r[3])), True) for r in found if r[6]}
+    for problem in problems:
+        print(problem)
+    for (pair, include_only), where in sorted(listed.items(), key=lambda item: item[1]):
+        if (pair, include_only) in seen:
+            continue
+        names = sorted(pair) * (3 - len(pair))
+        kind = "include block " if include_only else ""
+        print(f"{where}: {kind}{names[0]} ~ {names[1]} is listed, but no longer repeats; drop its line")
+        problems.append(where)
+    for a, a_first, a_last, b, b_first, b_last, include_block in repeats:
+        what = "the same include block" if include_block else "the same lines to the letter"
+        print(f"{a}:{a_first}-{a_last} ~ {b}:{b_first}-{b_last}: {what}; fold them into one place")
+    if problems:
         return 1
     if repeats:
         print(f"{len(repeats)} repeated blocks of {options.least} or more lines", file=sys.stderr)
         return 1
     return 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -14,6 +14,13 @@ import check_repeats  # noqa: E402
 
 SIX = "\n".join(f"int value{n} = read({n});" for n in range(6)) + "\n"
 FIVE = "\n".join(f"int value{n} = read({n});" for n in range(5)) + "\n"
+# Four overrides and their labels: six lines that count.
+OVERRIDES = ("public:\n    QSize sizeHint() const override;\n    int heightForWidth(int width) const override;\n"
+             "protected:\n    void paintEvent(QPaintEvent* event) override;\n"
+             "    void resizeEvent(QResizeEvent* event) override;\n")
+# What a header needs, said twice: six lines that count (the includes do not).
+PREAMBLE = ('#pragma once\n#include <QWidget>\n#ifndef Q_MOC_RUN\n#include "a/Record.h"\n#endif\n'
+            "class QMenu;\nnamespace vantry {\nclass AppsState;\n")
 
 
 def run(tree, kept="", waiting=""):
@@ -53,9 +60,6 @@ class RepeatsTest(unittest.TestCase):
             ("includes do not count",
              {"a/A.cpp": SIX, "b/B.cpp": SIX.replace("\n", '\n#include "x.h"\n', 1)}, 1,
              ["b/B.cpp:1-7"]),
-            ("preprocessor lines and forward declarations do not count",
-             {"a/A.h": "#pragma once\n#ifndef Q_MOC_RUN\n#endif\nclass QMenu;\nstruct Row;\nclass A;\nnamespace x {\n",
-              "b/B.h": "#pragma once\n#ifndef Q_MOC_RUN\n#endif\nclass QMenu;\nstruct Row;\nclass A;\nnamespace x {\n"}, 0, []),
             ("white space is folded", {"a/A.cpp": SIX, "b/B.cpp": SIX.replace(" = ", "   =  ")}, 1,
              ["a/A.cpp:1-6"]),
             ("one letter apart is no repeat", {"a/A.cpp": SIX, "b/B.cpp": SIX.replace("value3", "valve3")},
@@ -64,11 +68,23 @@ class RepeatsTest(unittest.TestCase):
              {"a/A.cpp": SIX.replace("read(2)", 'read("//2")'), "b/B.cpp": SIX.replace("read(2)", 'read("//3")')},
              0, []),
             ("a run overlapping itself is no repeat", {"a/A.cpp": "x++;\n" * 9}, 0, []),
-            ("lines that only open or close do not count",
-             {"a/A.cpp": "namespace vantry {\nnamespace {\n" + FIVE + "}\n};\n",
-              "b/B.cpp": "namespace vantry {\nnamespace {\n" + FIVE + "}\n};\n"}, 0, []),
-            ("nor do they break a block",
-             {"a/A.cpp": SIX, "b/B.cpp": SIX.replace("\n", "\n}\npublic:\n", 2)}, 1, ["b/B.cpp:1-10"]),
+            ("lone punctuation does not count",
+             {"a/A.cpp": FIVE + "}\n};\n", "b/B.cpp": FIVE + "}\n};\n"}, 0, []),
+            ("nor does it break a block",
+             {"a/A.cpp": SIX, "b/B.cpp": SIX.replace("\n", "\n}\n);\n", 2)}, 1, ["b/B.cpp:1-10"]),
+            # The kinds of line that used to be passed over and hid real repeats.
+            ("access labels count: declarations under the same labels repeat",
+             {"a/A.h": OVERRIDES, "b/B.h": "class B : public QWidget {\n" + OVERRIDES}, 1,
+              ["a/A.h:1-6", "b/B.h:2-7"]),
+            ("and a label set apart breaks a block",
+             {"a/A.cpp": SIX, "b/B.cpp": SIX.replace("\n", "\npublic:\n", 3)}, 0, []),
+            ("namespace lines count",
+             {"a/A.cpp": "namespace vantry {\nnamespace {\n" + FIVE[:FIVE.rindex("int")],
+              "b/B.cpp": "namespace vantry {\nnamespace {\n" + FIVE[:FIVE.rindex("int")]}, 1,
+             ["a/A.cpp:1-6", "b/B.cpp:1-6"]),
+            ("a header's forward declarations and guards are an include block",
+             {"a/A.h": PREAMBLE, "b/B.h": PREAMBLE.replace("\n", '\n#include "b/Other.h"\n', 1)}, 1,
+             ["a/A.h:1-8", "b/B.h:1-9", "the same include block"]),
             ("the longest shared run is named once",
              {"a/A.cpp": SIX + "int more = 1;\n", "b/B.cpp": SIX + "int more = 1;\n"}, 1,
              ["a/A.cpp:1-7", "b/B.cpp:1-7"]),
@@ -95,6 +111,44 @@ class RepeatsTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertTrue(all("c/C.cpp" in line for line in lines), lines)
         self.assertEqual(len(lines), 2, lines)
+
+    def test_a_kept_pair_owes_its_reason(self):
+        tree = {"a/A.cpp": SIX, "b/B.cpp": SIX}
+        for what, kept, code in [
+            ("with a reason", "a/A.cpp ~ b/B.cpp  # they differ\n", 0),
+            ("without one", "a/A.cpp ~ b/B.cpp\n", 1),
+            ("with an empty one", "a/A.cpp ~ b/B.cpp  #  \n", 1),
+            ("not a pair", "a/A.cpp  # alone\n", 1),
+        ]:
+            with self.subTest(what):
+                found_code, lines = run(tree, kept=kept)
+                self.assertEqual(found_code, code, lines)
+                if code:
+                    self.assertIn("kept.txt:1", lines[0])
+
+    def test_an_include_block_passes_only_when_listed(self):
+        headers = {"a/A.h": PREAMBLE, "b/B.h": PREAMBLE}
+        listed = "include block: a/A.h ~ b/B.h  # both pages need the same classes\n"
+        code, lines = run(headers)
+        self.assertEqual(code, 1, lines)
+        self.assertEqual(run(headers, kept=listed)[0], 0)
+        self.assertEqual(run(headers, kept="a/A.h ~ b/B.h  # kept whole\n")[0], 0)
+        # Listed as an include block, the pair's code still may not repeat.
+        code, lines = run({"a/A.h": PREAMBLE + "void f();\n" + SIX, "b/B.h": PREAMBLE + "void g();\n" + SIX},
+                          kept=listed)
+        self.assertEqual(code, 1, lines)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("the same lines to the letter", lines[0])
+        self.assertIn("a/A.h:10-15", lines[0])
+        # A run from the includes on into code is no include block.
+        code, lines = run({"a/A.h": PREAMBLE + "int shared = 1;\n", "b/B.h": PREAMBLE + "int shared = 1;\n"},
+                          kept=listed)
+        self.assertEqual(code, 1, lines)
+        # An include block listed that no longer repeats, though the pair's code does, is stale.
+        code, lines = run({"a/A.h": SIX, "b/B.h": SIX}, kept=listed + "a/A.h ~ b/B.h  # kept whole\n")
+        self.assertEqual(code, 1, lines)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("include block a/A.h ~ b/B.h is listed, but no longer repeats", lines[0])
 
 
 if __name__ == "__main__":

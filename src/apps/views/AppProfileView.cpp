@@ -30,6 +30,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/MiniChip.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/RoundedPanel.h"
 #include "ui/views/Spinner.h"
 #include "ui/views/StatStrip.h"
 #include "ui/views/SymbolGlyph.h"
@@ -50,31 +51,6 @@ namespace vantry {
 using namespace AppsPageParts;
 
 namespace {
-
-// A rounded panel of a fill (and an optional rim).
-class Panel : public QWidget {
-public:
-    Panel(Color fill, std::optional<Color> rim, double radius) : fill_(fill), rim_(std::move(rim)), radius_(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ViewEnvironment environment = KitEnvironment::of(this);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPainterPath shape = ContinuousShape::roundedRect(box, radius_);
-        painter.fillPath(shape, qcolor(fill_, environment));
-        if (rim_) {
-            painter.setPen(QPen(qcolor(*rim_, environment), 1));
-            painter.drawPath(shape);
-        }
-    }
-
-private:
-    Color fill_;
-    std::optional<Color> rim_;
-    double radius_;
-};
 
 std::unique_ptr<icu::Calendar> currentCalendar() {
     UErrorCode status = U_ZERO_ERROR;
@@ -306,7 +282,7 @@ QWidget* AppProfileView::header(const InstalledApp& app) {
 }
 
 QWidget* AppProfileView::updateBannerFor(const AppUpdate& update) {
-    auto* banner = new Panel(tokens::brand2.at(0.12), Color(tokens::brand2.at(0.2)), 18);
+    auto* banner = new RoundedPanel(tokens::brand2.at(0.12), Color(tokens::brand2.at(0.2)), 18);
     auto* line = row(banner, 12, {14, 14, 14, 14});
     line->addWidget(new SymbolGlyph("arrow.up.circle.fill", 13, tokens::brand2));
     auto* texts = new QWidget;
@@ -343,7 +319,7 @@ QWidget* AppProfileView::fileSection(const InstalledApp& app) {
     topRow->addStretch();
     const AppFootprint* found = footprint();
     if (found) {
-        auto* field = new Panel(tokens::surfaceFill, std::nullopt, 14);
+        auto* field = new RoundedPanel(tokens::surfaceFill, std::nullopt, 14);
         auto* fieldRow = row(field, 4, {12, 4, 12, 4});
         fieldRow->addWidget(new SymbolGlyph("magnifyingglass", 11, tokens::inkMuted));
         search_ = new QLineEdit;
@@ -388,7 +364,7 @@ QWidget* AppProfileView::fileSection(const InstalledApp& app) {
         if (!unreachable.empty()) {
             std::int64_t bytes = 0;
             for (const auto& each : unreachable) bytes += each.sizeBytes;
-            auto* panel = new Panel(tokens::surfaceFill, std::nullopt, 18);
+            auto* panel = new RoundedPanel(tokens::surfaceFill, std::nullopt, 18);
             auto* panelRow = row(panel, 12, {16, 16, 16, 16});
             panelRow->addWidget(new SymbolGlyph("lock.fill", 12, tokens::inkMuted), 0, Qt::AlignTop);
             auto* texts = new QWidget;

@@ -9,7 +9,6 @@
 #include "platform/SettingsPane.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AppIcons.h"
-#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
@@ -23,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -39,10 +37,7 @@ std::optional<std::string> pathOf(const BTMItem& item) { return item.appPath ? i
 }  // namespace
 
 StartupListView::StartupListView(AppsState& apps, PowerState& power, PromptFactory unreadablePrompt, QWidget* parent)
-    : QWidget(parent), apps_(apps), power_(power), prompt_(std::move(unreadablePrompt)) {
-    stack_ = new QStackedLayout(this);
-    browser_ = new CollectionBrowser;
-    stack_->addWidget(browser_);
+    : CollectionPage(parent), apps_(apps), power_(power), prompt_(std::move(unreadablePrompt)) {
     connect(&apps_, &AppsState::startupItemsChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::startupReadingChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::installedChanged, this, &StartupListView::rebuild);
@@ -63,8 +58,6 @@ void StartupListView::setScope(StartupScope scope) {
     scope_ = scope;
     rebuild();
 }
-
-QWidget* StartupListView::emptyContent() const { return stack_->currentWidget() == browser_ ? nullptr : empty_.data(); }
 
 void StartupListView::applyChrome() {
     PageChromeSlots toolbar;
@@ -149,7 +142,7 @@ void StartupListView::rebuild() {
     if (scopeMenu_) applyChrome();
     const auto& all = apps_.startupItems();
     if (!all.empty()) {
-        stack_->setCurrentWidget(browser_);
+        showBrowser();
         std::vector<CollectionSection<BTMItem>> sections;
         for (const StartupSection& section : startupSections(all, scope_)) {
             sections.push_back({QString::fromStdString(section.id), tr(section.title.c_str()),
@@ -167,17 +160,16 @@ void StartupListView::rebuild() {
         };
         views.cell = [](const BTMItem&) -> QWidget* { return new QWidget; };
         views.rowMenu = [this](const BTMItem& item, QMenu& menu) { fillMenu(item, menu); };
-        browser_->setContent(std::move(sections), CollectionLayout::list, false, Binding<std::set<QString>>{},
+        browser()->setContent(std::move(sections), CollectionLayout::list, false, Binding<std::set<QString>>{},
                              std::move(views));
         return;
     }
+    // Each read state has its own page, made again only when the state changes.
     const StartupReadState state = readState();
-    if (empty_ && emptyState_ == state) {
-        stack_->setCurrentWidget(empty_);
-        return;
-    }
-    ChildSwap::retire(empty_);
-    emptyState_ = state;
+    showMessage(QString::number(static_cast<int>(state)), [this, state] { return emptyPage(state); });
+}
+
+QWidget* StartupListView::emptyPage(StartupReadState state) {
     emptyNote_.clear();
     auto* scroll = new ClearScrollArea;
     auto* content = new QWidget;
@@ -198,9 +190,7 @@ void StartupListView::rebuild() {
     }
     layout->addStretch();
     scroll->setWidget(content);
-    empty_ = scroll;
-    stack_->addWidget(empty_);
-    stack_->setCurrentWidget(empty_);
+    return scroll;
 }
 
 }  // namespace vantry

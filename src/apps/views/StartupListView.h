@@ -5,20 +5,18 @@
 #include "model/InstalledApp.h"
 #endif
 
+#include "ui/views/CollectionPage.h"
 #include "ui/views/RescanButton.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
 class QMenu;
-class QStackedLayout;
 
 namespace vantry {
 
 class AppsState;
-class CollectionBrowser;
 class CollectionScopeMenu;
 class PowerState;
 class RescanButton;
@@ -35,7 +33,7 @@ class RescanButton;
 // unreadable list (approving the helper, or a helper that did not answer).
 // Reads the apps and power states; acts on the apps and disk services of
 // the environment.
-class StartupListView : public QWidget {
+class StartupListView : public CollectionPage {
     Q_OBJECT
 public:
     using PromptFactory = std::function<QWidget*(StartupReadState state)>;
@@ -48,9 +46,8 @@ public:
     StartupScope scope() const { return scope_; }
     void setScope(StartupScope scope);
 
-    CollectionBrowser* browser() const { return browser_; }
     // The content shown for an empty list (a note or a prompt); none while items are listed.
-    QWidget* emptyContent() const;
+    QWidget* emptyContent() const { return message(); }
     QString emptyNote() const { return emptyNote_; }
     RescanButton* rescanButton() const { return rescan_; }
 
@@ -66,17 +63,14 @@ public:
 private:
     void applyChrome();
     void rebuild();
+    QWidget* emptyPage(StartupReadState state);
     void setItemEnabled(const BTMItem& item, bool enabled);
 
     AppsState& apps_;
     PowerState& power_;
     PromptFactory prompt_;
     StartupScope scope_ = StartupScope::all;
-    QStackedLayout* stack_;
-    CollectionBrowser* browser_;
-    QPointer<QWidget> empty_;
     QString emptyNote_;
-    std::optional<StartupReadState> emptyState_;
     QPointer<RescanButton> rescan_;
     QPointer<CollectionScopeMenu> scopeMenu_;
 };

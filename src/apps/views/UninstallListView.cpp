@@ -11,7 +11,6 @@
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
 #include "platform/PreferenceDomain.h"
-#include "ui/views/ChildSwap.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
 #include "ui/views/CollectionTile.h"
@@ -20,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QStackedLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -50,16 +48,13 @@ CollectionLayout UninstallListView::storedLayout(const std::string& key) {
 
 UninstallListView::UninstallListView(AppsState& apps, DiskState& disk, Bindings bindings, std::string layoutKey,
                                      QWidget* chromeHost, QWidget* parent)
-    : QWidget(parent),
+    : CollectionPage(parent),
       apps_(apps),
       disk_(disk),
       bindings_(std::move(bindings)),
       layoutKey_(std::move(layoutKey)),
       chromeHost_(chromeHost ? chromeHost : this),
       layout_(storedLayout(layoutKey_)) {
-    stack_ = new QStackedLayout(this);
-    browser_ = new CollectionBrowser;
-    stack_->addWidget(browser_);
     wasScanning_ = apps_.scanning();
     installedCount_ = apps_.installed().size();
     // A page that comes on screen during a scan holds its order at once.
@@ -213,17 +208,10 @@ void UninstallListView::rebuild() {
     if (installed.empty()) text = apps_.scanning() ? tr("Scanning installed apps\u2026") : tr("No apps found.");
     else if (shown_.empty()) text = QString::fromStdString(noMatchMessage(scope_, query_.toStdString()));
     if (!text.isEmpty()) {
-        if (text != messageText_ || !message_) {
-            ChildSwap::retire(message_);
-            message_ = messageView(text);
-            messageText_ = text;
-            stack_->addWidget(message_);
-        }
-        stack_->setCurrentWidget(message_);
+        showMessage(text, [&text] { return messageView(text); });
         return;
     }
-    messageText_.clear();
-    stack_->setCurrentWidget(browser_);
+    showBrowser();
     const bool selecting = bindings_.isSelecting.value();
     const std::set<QString> selection = bindings_.selection.value();
     const auto busy = apps_.busy();
@@ -247,7 +235,7 @@ void UninstallListView::rebuild() {
     };
     views.rowMenu = [this](const InstalledApp& app, QMenu& menu) { fillMenu(app, menu); };
     std::vector<CollectionSection<InstalledApp>> sections{{QStringLiteral("all"), std::nullopt, std::nullopt, shown_}};
-    browser_->setContent(std::move(sections), layout_, selecting,
+    browser()->setContent(std::move(sections), layout_, selecting,
                          Binding<std::set<QString>>{[this] { return bindings_.selection.value(); },
                                                     [this](std::set<QString> ids) {
                                                         // The host draws the marks afresh.

@@ -5,10 +5,10 @@
 #endif
 #include "ui/Binding.h"
 #include "ui/CollectionLayout.h"
+#include "ui/views/CollectionPage.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <set>
@@ -16,12 +16,10 @@
 #include <vector>
 
 class QMenu;
-class QStackedLayout;
 
 namespace vantry {
 
 class AppsState;
-class CollectionBrowser;
 class CollectionScopeMenu;
 class CollectionSelectButton;
 class DiskState;
@@ -38,7 +36,7 @@ class RescanButton;
 // through `requestRemoval`, as does Delete with the selection: never this
 // app itself. The layout is kept under `layoutKey`. Reads the apps and disk
 // states; acts on the apps and disk services from the environment.
-class UninstallListView : public QWidget {
+class UninstallListView : public CollectionPage {
     Q_OBJECT
 public:
     struct Bindings {
@@ -52,9 +50,7 @@ public:
 
     // The list as shown now.
     const std::vector<InstalledApp>& shownApps() const { return shown_; }
-    CollectionBrowser* browser() const { return browser_; }
-    QWidget* message() const { return message_; }
-    QString messageText() const { return messageText_; }
+    QString messageText() const { return messageKey(); }
     std::string subtitle() const;
 
     AppScope scope() const { return scope_; }
@@ -107,10 +103,6 @@ private:
     std::size_t installedCount_ = 0;
 
     std::vector<InstalledApp> shown_;
-    QStackedLayout* stack_ = nullptr;
-    CollectionBrowser* browser_ = nullptr;
-    QWidget* message_ = nullptr;
-    QString messageText_;
     QPointer<CollectionScopeMenu> scopeMenu_;
     QPointer<CollectionSelectButton> selectButton_;
     QPointer<RescanButton> rescan_;

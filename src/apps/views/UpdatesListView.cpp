@@ -11,7 +11,6 @@
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/AppIcons.h"
-#include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
@@ -28,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,10 +52,7 @@ QLabel* iconLabel(const QIcon& icon, int side) {
 }  // namespace
 
 UpdatesListView::UpdatesListView(AppsState& apps, QWidget* parent)
-    : QWidget(parent), apps_(apps), layout_(UninstallListView::storedLayout(kLayoutKey)) {
-    stack_ = new QStackedLayout(this);
-    browser_ = new CollectionBrowser;
-    stack_->addWidget(browser_);
+    : CollectionPage(parent), apps_(apps), layout_(UninstallListView::storedLayout(kLayoutKey)) {
     connect(&apps_, &AppsState::updatesChanged, this, [this] {
         applyChrome();
         rebuild();
@@ -257,8 +252,7 @@ void UpdatesListView::rebuild() {
     if (apps_.updatesChecking() && apps_.updates().empty()) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
     else if (sections_.empty()) text = QString::fromStdString(updatesEmptyText(query_.toStdString()));
     if (text.isEmpty()) {
-        messageText_.clear();
-        stack_->setCurrentWidget(browser_);
+        showBrowser();
         std::vector<CollectionSection<UpdateEntry>> sections;
         for (const UpdateSection& section : sections_) {
             std::optional<QString> subtitle;
@@ -272,15 +266,13 @@ void UpdatesListView::rebuild() {
         views.row = [this](const UpdateEntry& entry) { return makeRow(entry); };
         views.cell = [this](const UpdateEntry& entry) { return makeTile(entry); };
         views.rowMenu = [this](const UpdateEntry& entry, QMenu& menu) { fillMenu(entry, menu); };
-        browser_->setContent(std::move(sections), layout_, false, Binding<std::set<QString>>{}, std::move(views));
+        browser()->setContent(std::move(sections), layout_, false, Binding<std::set<QString>>{}, std::move(views));
         return;
     }
-    if (text == messageText_ && message_) {
-        stack_->setCurrentWidget(message_);
-        return;
-    }
-    ChildSwap::retire(message_);
-    messageText_ = text;
+    showMessage(text, [this, &text] { return messagePage(text); });
+}
+
+QWidget* UpdatesListView::messagePage(const QString& text) {
     auto* scroll = new ClearScrollArea;
     auto* content = new QWidget;
     auto* layout = column(content, 4, {24, 8, 24, 8});
@@ -292,9 +284,7 @@ void UpdatesListView::rebuild() {
     layout->addWidget(line);
     layout->addStretch();
     scroll->setWidget(content);
-    message_ = scroll;
-    stack_->addWidget(message_);
-    stack_->setCurrentWidget(message_);
+    return scroll;
 }
 
 }  // namespace vantry

@@ -4,20 +4,18 @@
 #include "apps/UpdateEntries.h"
 #endif
 #include "ui/CollectionLayout.h"
+#include "ui/views/CollectionPage.h"
 
 #include "ui/views/RescanButton.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class QMenu;
-class QStackedLayout;
 
 namespace vantry {
 
 class AppsState;
-class CollectionBrowser;
 class RescanButton;
 
 // The updates of the installed apps: "Update in place", "Open the app's own
@@ -29,7 +27,7 @@ class RescanButton;
 // menu updates, ignores, shows the installed app in Files and copies its
 // name. Never checks by itself; reads the apps state and acts on the apps
 // and disk services of the environment.
-class UpdatesListView : public QWidget {
+class UpdatesListView : public CollectionPage {
     Q_OBJECT
 public:
     explicit UpdatesListView(AppsState& apps, QWidget* parent = nullptr);
@@ -37,8 +35,7 @@ public:
     static constexpr const char* kLayoutKey = "updatesBrowserLayout";
 
     const std::vector<UpdateSection>& sections() const { return sections_; }
-    CollectionBrowser* browser() const { return browser_; }
-    QString messageText() const { return messageText_; }
+    QString messageText() const { return messageKey(); }
     QString query() const { return query_; }
     void setQuery(const QString& query);
     CollectionLayout layout() const { return layout_; }
@@ -58,6 +55,7 @@ public:
 private:
     void applyChrome();
     void rebuild();
+    QWidget* messagePage(const QString& text);
     QWidget* makeRow(const UpdateEntry& entry);
     QWidget* makeTile(const UpdateEntry& entry);
     QWidget* updateAction(const AppUpdate& update, bool compact);
@@ -66,10 +64,6 @@ private:
     QString query_;
     CollectionLayout layout_;
     std::vector<UpdateSection> sections_;
-    QStackedLayout* stack_;
-    CollectionBrowser* browser_;
-    QPointer<QWidget> message_;
-    QString messageText_;
     QPointer<RescanButton> check_;
     QPointer<QWidget> updateAll_;
     bool hadInPlace_ = false;

@@ -15,7 +15,7 @@ namespace vantry {
 
 CheckupCard::CheckupCard(const CheckResult& result, const CheckupActions& actions, const CheckupOpened& opened,
                          QWidget* parent)
-    : QWidget(parent), result_(result) {
+    : CheckupFindingView(parent), result_(result) {
     const QString title = checkupTitle(result);
     const QString detail = qtext(result.reading.detail);
     const ChipTier tier = result.chipTier();

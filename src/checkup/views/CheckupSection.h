@@ -19,25 +19,18 @@ class StatusChip;
 // verb has a label, and a chip of the reading's value in the result's tier.
 // Pressed anywhere but on the button, it opens the result's sheet. Read as
 // the title, valued "<value>, <tier word>", with the detail as its hint.
-class CheckupCard : public QWidget {
+class CheckupCard : public CheckupFindingView {
     Q_OBJECT
 public:
     CheckupCard(const CheckResult& result, const CheckupActions& actions, const CheckupOpened& opened,
                 QWidget* parent = nullptr);
 
     const CheckResult& result() const { return result_; }
-    DetailSheetOpener* opener() const { return opener_; }
     StatusChip* chip() const { return chip_; }
-    // The verb's button, when there is one.
-    QWidget* actionButton() const { return button_; }
-    CheckupAccessibleGroup* content() const { return content_; }
 
 private:
     CheckResult result_;
-    DetailSheetOpener* opener_;
-    CheckupAccessibleGroup* content_;
     StatusChip* chip_;
-    QWidget* button_ = nullptr;
 };
 
 // One category of the report: its title as a group label, then a card per

@@ -60,7 +60,7 @@ private:
 
 UrgentBanner::UrgentBanner(const CheckResult& result, const CheckupActions& actions, const CheckupOpened& opened,
                            QWidget* parent)
-    : QWidget(parent) {
+    : CheckupFindingView(parent) {
     const QString phrase = qtext(CheckupPageWording::triagePhrase(result));
     const QString detail = qtext(result.reading.detail);
     content_ = new CheckupAccessibleGroup(QAccessible::Grouping, true);
@@ -105,7 +105,7 @@ UrgentBanner::UrgentBanner(const CheckResult& result, const CheckupActions& acti
 
 TriageRow::TriageRow(const CheckResult& result, const CheckupActions& actions, const CheckupOpened& opened,
                      QWidget* parent)
-    : QWidget(parent), result_(result) {
+    : CheckupFindingView(parent), result_(result) {
     const QString title = checkupTitle(result);
     const QString detail = qtext(result.reading.detail);
     content_ = new CheckupAccessibleGroup(QAccessible::Grouping, true);

@@ -19,40 +19,26 @@ class KitText;
 // it has a label, padded 14 by 16 on an "amber-panel" card of radius 18.
 // Pressed, it opens the finding's sheet. Read as "<phrase>, urgent" with the
 // detail as its hint, its button kept reachable.
-class UrgentBanner : public QWidget {
+class UrgentBanner : public CheckupFindingView {
     Q_OBJECT
 public:
     UrgentBanner(const CheckResult& result, const CheckupActions& actions, const CheckupOpened& opened,
                  QWidget* parent = nullptr);
-    DetailSheetOpener* opener() const { return opener_; }
-    QWidget* actionButton() const { return button_; }
-    CheckupAccessibleGroup* content() const { return content_; }
-
-private:
-    DetailSheetOpener* opener_;
-    CheckupAccessibleGroup* content_;
-    QWidget* button_ = nullptr;
 };
 
 // One finding in the triage card: its icon (22), the detail (13, the label
 // colour) and the verb's button ("brand-2", row size) when it has a label,
 // padded 8 by 14, washing on hover. Pressed, it opens the finding's sheet.
 // Read as the title, valued with the detail.
-class TriageRow : public QWidget {
+class TriageRow : public CheckupFindingView {
     Q_OBJECT
 public:
     TriageRow(const CheckResult& result, const CheckupActions& actions, const CheckupOpened& opened,
               QWidget* parent = nullptr);
     const CheckResult& result() const { return result_; }
-    DetailSheetOpener* opener() const { return opener_; }
-    QWidget* actionButton() const { return button_; }
-    CheckupAccessibleGroup* content() const { return content_; }
 
 private:
     CheckResult result_;
-    DetailSheetOpener* opener_;
-    CheckupAccessibleGroup* content_;
-    QWidget* button_ = nullptr;
 };
 
 // "Needs you": the findings most urgent first, a critical one lifted into

@@ -47,6 +47,24 @@ private:
     QString value_;
 };
 
+// A finding shown to press: its content, read as one group, the opener of
+// its sheet around it, and the verb's button when the verb has a label. The
+// banner, the card and the triage row lay these out each their own way.
+class CheckupFindingView : public QWidget {
+public:
+    DetailSheetOpener* opener() const { return opener_; }
+    // The verb's button, when there is one.
+    QWidget* actionButton() const { return button_; }
+    CheckupAccessibleGroup* content() const { return content_; }
+
+protected:
+    explicit CheckupFindingView(QWidget* parent) : QWidget(parent) {}
+
+    DetailSheetOpener* opener_ = nullptr;
+    CheckupAccessibleGroup* content_ = nullptr;
+    QWidget* button_ = nullptr;
+};
+
 // Makes `content` open the sheet of `result`: open while the page's record
 // holds a result of the same id; pressed, it records this result. The
 // opener carries the id as its "checkupResultID" property, so the page can

@@ -45,14 +45,11 @@ LookStage::Look lookOf(const CleanLookStage::State& state, const std::function<v
 
 CleanLookStage::CleanLookStage(State state, std::function<void()> start, std::function<void()> stop,
                                std::function<QWidget*()> banner, QWidget* parent)
-    : LookStage(orbitingFiles(state.isLooking), lookOf(state, stop), std::move(start), std::move(banner), parent),
-      state_(std::move(state)),
-      stop_(std::move(stop)) {}
+    : LookStageOf(orbitingFiles(state.isLooking), &lookOf, std::move(state), std::move(start), std::move(stop),
+                  std::move(banner), parent) {}
 
-void CleanLookStage::setState(State state) {
-    state_ = std::move(state);
-    if (auto* orbit = qobject_cast<OrbitingFilesArtwork*>(stage()->artwork())) orbit->setActive(state_.isLooking);
-    showLook(lookOf(state_, stop_));
+void CleanLookStage::artworkLooking(bool looking) {
+    if (auto* orbit = qobject_cast<OrbitingFilesArtwork*>(stage()->artwork())) orbit->setActive(looking);
 }
 
 CleanProgressCard::CleanProgressCard(const QString& title, const QString& detail, double fraction,

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class QProgressBar;
 class QPushButton;
@@ -21,25 +20,15 @@ class KitText;
 // Working: what has been found so far, where the look reads, files read,
 // time left and Stop. It only calls `start` and `stop`; the page moves it
 // on when the clean service reports.
-class CleanLookStage : public LookStage {
+class CleanLookStage : public LookStageOf<CleanScanProgress> {
     Q_OBJECT
 public:
-    struct State {
-        bool isLooking = false;
-        std::optional<CleanScanProgress> progress;
-        bool fullDiskAccessMissing = false;
-    };
-
     // `banner` makes the access banner (the page's; none offers none).
     CleanLookStage(State state, std::function<void()> start, std::function<void()> stop,
                    std::function<QWidget*()> banner = {}, QWidget* parent = nullptr);
 
-    void setState(State state);
-    const State& state() const { return state_; }
-
 private:
-    State state_;
-    std::function<void()> stop_;
+    void artworkLooking(bool looking) override;
 };
 
 // A small card while a clean runs: the title (17 semibold), a progress bar

@@ -55,8 +55,6 @@ namespace vantry {
 
 namespace {
 
-std::string trimmedText(const QString& text) { return std::string(trimmedHorizontally(text.toStdString())); }
-
 AppServices* globalsServices(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 // A round dot in the manager's colour, as the picker's option icon.
@@ -230,7 +228,7 @@ QWidget* DesktopToolsView::installBar() {
 }
 
 void DesktopToolsView::refreshInstallButton() {
-    if (install_ && globalName_) install_->setEnabled(!trimmedText(globalName_->text()).empty());
+    if (install_ && globalName_) install_->setEnabled(!typedText(globalName_->text()).empty());
 }
 
 void DesktopToolsView::setGlobalManager(std::string manager) {
@@ -240,7 +238,7 @@ void DesktopToolsView::setGlobalManager(std::string manager) {
 
 void DesktopToolsView::installGlobal() {
     if (!globalName_) return;
-    const std::string name = trimmedText(globalName_->text());
+    const std::string name = typedText(globalName_->text());
     if (name.empty()) return;
     if (AppServices* services = globalsServices(this); services && services->tools)
         services->tools->installGlobal(globalManager_, name);

@@ -37,8 +37,6 @@ namespace vantry {
 
 namespace {
 
-std::string trimmedText(const QString& text) { return std::string(trimmedHorizontally(text.toStdString())); }
-
 AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
 
 KitText* note(const QString& text, double size = 12) {
@@ -209,7 +207,7 @@ void ToolchainDetailView::refreshInstallRow() {
     const auto mark = tools_.busy().find("ver:" + toolId_);
     const bool busy = mark != tools_.busy().end();
     installButton_->setVisible(!busy);
-    installButton_->setEnabled(!trimmedText(installField_->text()).empty());
+    installButton_->setEnabled(!typedText(installField_->text()).empty());
     ChildSwap::retire(installBusy_);
     if (busy) {
         installBusy_ = busyRowLabel(mark->second);
@@ -220,7 +218,7 @@ void ToolchainDetailView::refreshInstallRow() {
 
 void ToolchainDetailView::install() {
     if (!installField_) return;
-    const std::string version = trimmedText(installField_->text());
+    const std::string version = typedText(installField_->text());
     if (version.empty()) return;
     // Return while this tool's install runs starts nothing and keeps the text.
     if (tools_.busy().contains("ver:" + toolId_)) return;

@@ -11,6 +11,7 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskOwnFilesTable.h"
 #include "disk/views/DiskSelectionInspector.h"
+#include "disk/views/SurveyWhileShown.h"
 #include "files/FileKindLookup.h"
 #include "model/BTMItem.h"
 #include "platform/Log.h"
@@ -29,7 +30,6 @@
 #include "ui/views/WorkingScreen.h"
 
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -58,6 +58,14 @@ DiskOwnFilesView::DiskOwnFilesView(DiskScanState& scan, std::function<DiskServic
       onOpenFamily_(std::move(onOpenFamily)),
       facts_(SelectionFacts::empty()),
       faces_(new QStackedLayout(this)) {
+    new SurveyWhileShown(
+        this,
+        [this] {
+            if (DiskServicing* disk = service_ ? service_() : nullptr) disk->surveyDocuments(false);
+        },
+        [this] {
+            if (DiskServicing* disk = service_ ? service_() : nullptr) disk->stopDocumentSurvey();
+        });
     working_ = new WorkingScreen(nullptr, WorkingScreenContent{});
     auto* look = new PrimaryPillButton(tr("Look Through %1").arg(documentsWord()), PrimaryPillStyle::Size::bar,
                                        Color(tokens::brand2), Color(tokens::white), std::nullopt, false,
@@ -424,18 +432,6 @@ void DiskOwnFilesView::stop() {
 
 void DiskOwnFilesView::compareChosen() {
     if (chosenFamily_ && onOpenFamily_) onOpenFamily_(*chosenFamily_);
-}
-
-void DiskOwnFilesView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->surveyDocuments(false);
-}
-
-void DiskOwnFilesView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    // A minimised window keeps looking; a page taken off screen stops.
-    if (event->spontaneous()) return;
-    if (DiskServicing* disk = service_ ? service_() : nullptr) disk->stopDocumentSurvey();
 }
 
 }  // namespace vantry

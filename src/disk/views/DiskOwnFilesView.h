@@ -91,10 +91,6 @@ public:
 signals:
     void chromeChanged();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void refreshFace();
     void rebuild();

@@ -6,6 +6,7 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskBrowseControls.h"
 #include "disk/views/DiskFileBrowser.h"
+#include "disk/views/SurveyWhileShown.h"
 #include "platform/SystemRoot.h"
 #include "ui/AnimationSpec.h"
 #include "ui/DesignTokens.h"
@@ -21,7 +22,6 @@
 #include "ui/views/WorkingScreen.h"
 
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -39,6 +39,14 @@ QString countText(int count) { return QString::fromStdString(formatNumber(count,
 
 DiskScreenshotsView::DiskScreenshotsView(DiskScanState& scan, std::function<DiskServicing*()> service, QWidget* parent)
     : QWidget(parent), scan_(scan), service_(std::move(service)), faces_(new QStackedLayout(this)) {
+    new SurveyWhileShown(
+        this,
+        [this] {
+            if (DiskServicing* service = disk()) service->surveyScreenshots(false);
+        },
+        [this] {
+            if (DiskServicing* service = disk()) service->cancelScreenshotSurvey();
+        });
     working_ = new WorkingScreen(nullptr, WorkingScreenContent{});
     auto* again = new PrimaryPillButton(tr("Look Again"), PrimaryPillStyle::Size::bar, Color(tokens::brand2),
                                         Color(tokens::white), std::nullopt, false, [this] { lookAgain(); });
@@ -250,17 +258,6 @@ void DiskScreenshotsView::review() {
 
 void DiskScreenshotsView::lookAgain() {
     if (DiskServicing* service = disk()) service->surveyScreenshots(true);
-}
-
-void DiskScreenshotsView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (DiskServicing* service = disk()) service->surveyScreenshots(false);
-}
-
-void DiskScreenshotsView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (event->spontaneous()) return;
-    if (DiskServicing* service = disk()) service->cancelScreenshotSurvey();
 }
 
 }  // namespace vantry

@@ -61,10 +61,6 @@ public:
 signals:
     void chromeChanged();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void refresh();
     void compose();

@@ -3,7 +3,6 @@
 #include "docket/views/DocketFont.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/HoldToCommit.h"
-#include "ui/views/CapturesPress.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/HoldGesture.h"
 #include "ui/views/KitColor.h"
@@ -42,13 +41,13 @@ QColor verbAlpha(QColor color, double alpha) {
 DocketVerb::DocketVerb(QString label, std::optional<QString> holdingLabel, bool holds, DocketVerbTone tone,
                        std::optional<std::string> glyph, std::function<void()> action, QWidget* parent)
     : QWidget(parent),
+      HoldingControl(this, [this] { run(); }),
       label_(std::move(label)),
       holdingLabel_(std::move(holdingLabel)),
       holds_(holds),
       tone_(tone),
       glyph_(std::move(glyph)),
       action_(std::move(action)),
-      gesture_(new HoldGesture(this, [this] { run(); })),
       hover_(new MotionScope(tokens::hoverEase, 0, this)) {
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -58,22 +57,14 @@ DocketVerb::DocketVerb(QString label, std::optional<QString> holdingLabel, bool 
     setAccessibleName(label_);
     if (tone_ != DocketVerbTone::reporting) setCursor(Qt::PointingHandCursor);
     if (this->holds()) {
-        capture_ = new CapturesPress(this);
+        capturePresses();
         setAccessibleDescription(HoldGesture::description());
     }
     connect(gesture_, &HoldGesture::holdingChanged, this, &DocketVerb::holdingChanged);
     connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-DocketVerb::~DocketVerb() {
-    // The gesture goes first: what the widget hears while it is torn down
-    // must not reach a verb already gone.
-    delete gesture_;
-}
-
-HoldToCommit& DocketVerb::hold() const {
-    return gesture_->hold();
-}
+DocketVerb::~DocketVerb() = default;
 
 void DocketVerb::setAccent(WidgetTone tone, WidgetGround ground) {
     accentTone_ = tone;
@@ -83,10 +74,6 @@ void DocketVerb::setAccent(WidgetTone tone, WidgetGround ground) {
 
 QString DocketVerb::shownLabel() const {
     return hold().holding() && holdingLabel_ ? *holdingLabel_ : label_;
-}
-
-double DocketVerb::drawnProgress() const {
-    return gesture_->drawnProgress();
 }
 
 QFont DocketVerb::labelFont() const {

@@ -4,6 +4,7 @@
 #include "overview/WidgetTone.h"
 #include "ui/services/KitTimers.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/HoldingControl.h"
 
 #include <QWidget>
 
@@ -13,9 +14,6 @@
 
 namespace vantry {
 
-class CapturesPress;
-class HoldGesture;
-class HoldToCommit;
 class MotionScope;
 
 enum class DocketVerbTone { offer, live, reporting };
@@ -33,7 +31,7 @@ enum class DocketVerbTone { offer, live, reporting };
 //   acting. No key press can confirm it: the one way round the hold is
 //   assistive technology's press action, which acts at once.
 // The accent is the card's tone on its ground.
-class DocketVerb : public QWidget, public AccessibleControl {
+class DocketVerb : public QWidget, public AccessibleControl, public HoldingControl {
     Q_OBJECT
 public:
     DocketVerb(QString label, std::optional<QString> holdingLabel, bool holds, DocketVerbTone tone,
@@ -53,8 +51,6 @@ public:
     const QString& label() const { return label_; }
     // The text shown now: the holding label while held, when there is one.
     QString shownLabel() const;
-    HoldToCommit& hold() const;
-    double drawnProgress() const;
     bool hovering() const { return hovering_; }
 
     // The colours drawn now, for the tone, ground and pointer.
@@ -92,9 +88,7 @@ private:
     WidgetTone accentTone_ = WidgetTone::standard;
     WidgetGround ground_ = WidgetGround::paper;
     bool hovering_ = false;
-    HoldGesture* gesture_;
     MotionScope* hover_;
-    CapturesPress* capture_ = nullptr;
 };
 
 }  // namespace vantry

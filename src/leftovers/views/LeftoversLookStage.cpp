@@ -41,14 +41,11 @@ LookStage::Look lookOf(const LeftoversLookStage::State& state, const std::functi
 
 LeftoversLookStage::LeftoversLookStage(State state, std::function<void()> start, std::function<void()> stop,
                                        std::function<QWidget*()> banner, QWidget* parent)
-    : LookStage(framedFolders(state.isLooking), lookOf(state, stop), std::move(start), std::move(banner), parent),
-      state_(std::move(state)),
-      stop_(std::move(stop)) {}
+    : LookStageOf(framedFolders(state.isLooking), &lookOf, std::move(state), std::move(start), std::move(stop),
+                  std::move(banner), parent) {}
 
-void LeftoversLookStage::setState(State state) {
-    state_ = std::move(state);
-    if (auto* frame = qobject_cast<ScanFrameArtwork*>(stage()->artwork())) frame->setFramed(state_.isLooking);
-    showLook(lookOf(state_, stop_));
+void LeftoversLookStage::artworkLooking(bool looking) {
+    if (auto* frame = qobject_cast<ScanFrameArtwork*>(stage()->artwork())) frame->setFramed(looking);
 }
 
 }  // namespace vantry

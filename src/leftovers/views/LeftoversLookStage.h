@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 namespace vantry {
 
@@ -15,24 +14,14 @@ namespace vantry {
 // are, "Look for leftovers", its reassurance and, while the wide scope is
 // missing, the access banner. Working: things found, places looked at,
 // the folder being read, and Stop. Calls only `start` and `stop`.
-class LeftoversLookStage : public LookStage {
+class LeftoversLookStage : public LookStageOf<LeftoverScanProgress> {
     Q_OBJECT
 public:
-    struct State {
-        bool isLooking = false;
-        std::optional<LeftoverScanProgress> progress;
-        bool fullDiskAccessMissing = false;
-    };
-
     LeftoversLookStage(State state, std::function<void()> start, std::function<void()> stop,
                        std::function<QWidget*()> banner = {}, QWidget* parent = nullptr);
 
-    void setState(State state);
-    const State& state() const { return state_; }
-
 private:
-    State state_;
-    std::function<void()> stop_;
+    void artworkLooking(bool looking) override;
 };
 
 }  // namespace vantry

@@ -14,8 +14,8 @@ namespace vantry {
 
 NotchExpansion::NotchExpansion(std::vector<LeftoversSubject> subjects, bool quotesSize, WidgetGround ground,
                                QWidget* parent)
-    : QWidget(parent), hairline_(new Hairline(NotchInk::hairline(ground), this)) {
-    hairline_->setAccessibleName({});
+    : NotchHairlineBlock(ground, parent) {
+    hairline()->setAccessibleName({});
     for (std::size_t index = 0; index < subjects.size() && index < kShown; ++index) {
         const auto& subject = subjects[index];
         std::optional<QString> value;
@@ -31,7 +31,7 @@ NotchExpansion::NotchExpansion(std::vector<LeftoversSubject> subjects, bool quot
 
 double NotchExpansion::layOut(double width, bool apply) const {
     double y = 0;
-    if (apply) hairline_->setGeometry(0, 0, static_cast<int>(width), 1);
+    if (apply) hairline()->setGeometry(0, 0, static_cast<int>(width), 1);
     y += 1 + 2;
     for (WidgetListRow* row : rows_) {
         y += kSpacing;

@@ -109,13 +109,12 @@ void NotchTickLine::resizeEvent(QResizeEvent* event) {
 NotchLeftoversList::NotchLeftoversList(UninstallReviewPlan plan, UninstallSelection selection,
                                        std::function<void(const UninstallSelection&)> write, WidgetTone tone,
                                        WidgetGround ground, QWidget* parent)
-    : QWidget(parent),
+    : NotchHairlineBlock(ground, parent),
       plan_(std::move(plan)),
       selection_(std::move(selection)),
       write_(std::move(write)),
       tone_(tone),
       ground_(ground),
-      hairline_(new Hairline(NotchInk::hairline(ground), this)),
       scroll_(new ClearScrollArea(this)),
       content_(new LinesColumn) {
     setAccessibleName(tr("What Vantry would move"));
@@ -182,7 +181,7 @@ int NotchLeftoversList::heightForWidth(int) const {
 
 void NotchLeftoversList::resizeEvent(QResizeEvent* event) {
     if (event) QWidget::resizeEvent(event);
-    hairline_->setGeometry(0, 0, width(), 1);
+    hairline()->setGeometry(0, 0, width(), 1);
     scroll_->setGeometry(0, 7, width(), scrollHeight());
     content_->setMinimumHeight(std::max(1, static_cast<int>(lines_.size())) * NotchTickLine::kHeight);
     int y = 0;

@@ -4,6 +4,7 @@
 #include "apps/UninstallSelection.h"
 #include "model/WidgetGround.h"
 #include "notch/NotchLeftoversRows.h"
+#include "notch/views/NotchHairlineBlock.h"
 #include "overview/WidgetTone.h"
 #include "ui/views/AccessibleControl.h"
 
@@ -19,7 +20,6 @@ namespace vantry {
 
 class Checkbox;
 class DocketTextButton;
-class Hairline;
 class WidgetListRow;
 
 // One line of the panel's list, 28 high: a tick box and the row (an app's
@@ -63,7 +63,7 @@ private:
 // at most five lines in view (one at least), the rest reached by
 // scrolling. A click writes the selection through `write`; the host then
 // hands the new selection back with `setSelection`. Keeps no state.
-class NotchLeftoversList : public QWidget {
+class NotchLeftoversList : public NotchHairlineBlock {
     Q_OBJECT
 public:
     NotchLeftoversList(UninstallReviewPlan plan, UninstallSelection selection,
@@ -76,11 +76,8 @@ public:
     int lineCount() const;
     int scrollHeight() const;
     QScrollArea* scrollArea() const { return scroll_; }
-    Hairline* hairline() const { return hairline_; }
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -93,7 +90,6 @@ private:
     std::function<void(const UninstallSelection&)> write_;
     WidgetTone tone_;
     WidgetGround ground_;
-    Hairline* hairline_;
     QScrollArea* scroll_;
     QWidget* content_;
     std::vector<NotchTickLine*> lines_;

@@ -10,6 +10,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
+#include "ui/views/RoundedPanel.h"
 #include "ui/views/StatCard.h"
 #include "ui/views/SuccessOrb.h"
 #include "ui/views/SymbolImage.h"
@@ -47,30 +48,6 @@ protected:
         painter.setFont(kitFont(styleFont(TextStyle::body, FontWeight::bold)));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
-};
-
-// A row on a rounded plate of radius 30, padded 16 by 12.
-class RowPlate final : public QWidget {
-public:
-    RowPlate(Color fill, std::optional<Color> stroke, QWidget* parent)
-        : QWidget(parent), fill_(fill), stroke_(stroke) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ViewEnvironment environment = KitEnvironment::of(this);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.fillPath(ContinuousShape::roundedRect(box, 30), qcolor(fill_, environment));
-        if (stroke_) {
-            painter.setPen(QPen(qcolor(*stroke_, environment), 1));
-            painter.drawPath(ContinuousShape::roundedRect(box, 30));
-        }
-    }
-
-private:
-    Color fill_;
-    std::optional<Color> stroke_;
 };
 
 class SymbolLabel final : public QWidget {
@@ -202,9 +179,10 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
     const bool relaunchRow = inputs.kind == FreeKind::proc;
     if (!relaunchRow || relaunchLine) {
         column->addSpacing(16);
-        auto* plate = relaunchRow ? new RowPlate(Color(tokens::greenAccent).opacity(0.12),
-                                                 Color(tokens::greenAccent).opacity(0.2), this)
-                                  : new RowPlate(tokens::surfacePanel, std::nullopt, this);
+        // The row stands on a plate of radius 30, padded 16 by 12.
+        auto* plate = relaunchRow ? new RoundedPanel(Color(tokens::greenAccent).opacity(0.12),
+                                                     Color(tokens::greenAccent).opacity(0.2), 30, this)
+                                  : new RoundedPanel(tokens::surfacePanel, std::nullopt, 30, this);
         plate->setObjectName(QStringLiteral("freedRow"));
         auto* row = new QHBoxLayout(plate);
         row->setContentsMargins(16, 12, 16, 12);

@@ -9,6 +9,7 @@
 #include "overview/views/WidgetText.h"
 #include "overview/views/WidgetTextLayout.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QPainter>
@@ -18,14 +19,6 @@
 namespace vantry {
 
 namespace {
-
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
-
-std::optional<QString> text(const std::optional<std::string>& value) {
-    return value ? std::optional(QString::fromStdString(*value)) : std::nullopt;
-}
 
 // The ledger's foot: a symbol in the accent (then label and value in the
 // accent too), else a dot in a tone, a label on one line and a value pushed
@@ -81,10 +74,10 @@ protected:
 
 private:
     static WidgetTextLayout labelLayout(const LedgerContent::Foot& foot) {
-        return {text(foot.label), WidgetFont::caption(), WidgetTextLayout::Lines::one};
+        return {viewText(foot.label), WidgetFont::caption(), WidgetTextLayout::Lines::one};
     }
     static WidgetTextLayout valueLayout(const LedgerContent::Foot& foot) {
-        return {text(foot.value.value_or(std::string())), WidgetFont::monoCaption(), WidgetTextLayout::Lines::natural};
+        return {viewText(foot.value.value_or(std::string())), WidgetFont::monoCaption(), WidgetTextLayout::Lines::natural};
     }
 
     struct Placed {
@@ -166,9 +159,9 @@ bool LedgerBody::refill(const LedgerContent& content) {
                                content.numeric != was.numeric || content.whole != was.whole;
     content_ = content;
     fillInstruments(partsChanged, figureChanged);
-    if (learning_) learning_->setText(text(*content_.learning));
+    if (learning_) learning_->setText(viewText(*content_.learning));
     if (foot_) static_cast<FootLine*>(foot_)->setFoot(*content_.foot);
-    setSpoken(text(content_.title), text(content_.value) + QLatin1Char(' ') + text(content_.unit));
+    setSpoken(viewText(content_.title), viewText(content_.value) + QLatin1Char(' ') + viewText(content_.unit));
     layOut();
     return true;
 }
@@ -188,8 +181,8 @@ void LedgerBody::rebuild(bool partsChanged) {
     dropMade();
     const LedgerContent& c = content_;
     artwork_ = add(new WidgetArtwork(c.artwork, 58));
-    title_ = add(new WidgetText(text(c.title), WidgetFont::title(), WidgetInk::ink(), WidgetText::Lines::wrapped, false));
-    subtitle_ = c.subtitle ? add(new WidgetText(text(*c.subtitle), WidgetFont::custom({13}), WidgetInk::ink(0.7),
+    title_ = add(new WidgetText(viewText(c.title), WidgetFont::title(), WidgetInk::ink(), WidgetText::Lines::wrapped, false));
+    subtitle_ = c.subtitle ? add(new WidgetText(viewText(*c.subtitle), WidgetFont::custom({13}), WidgetInk::ink(0.7),
                                                 WidgetText::Lines::one, false))
                            : nullptr;
     mark_ = add(new WidgetCornerMark);
@@ -198,22 +191,22 @@ void LedgerBody::rebuild(bool partsChanged) {
     foot_ = nullptr;
     learning_ = nullptr;
     if (c.learning) {
-        learning_ = add(new WidgetText(text(*c.learning), WidgetFont::caption(), WidgetInk::quiet(),
+        learning_ = add(new WidgetText(viewText(*c.learning), WidgetFont::caption(), WidgetInk::quiet(),
                                        WidgetText::Lines::wrapped, true));
     } else if (c.foot) {
         foot_ = add(new FootLine(*c.foot, [this] { return hovered_.has_value(); }));
     }
-    setSpoken(text(c.title), text(c.value) + QLatin1Char(' ') + text(c.unit));
+    setSpoken(viewText(c.title), viewText(c.value) + QLatin1Char(' ') + viewText(c.unit));
     layOut();
 }
 
 void LedgerBody::fillInstruments(bool partsChanged, bool figureChanged) {
     const LedgerContent& c = content_;
     if (!figure_) {
-        figure_ = new WidgetBigNumber(text(c.value), text(c.unit), c.numeric, text(c.whole), this);
+        figure_ = new WidgetBigNumber(viewText(c.value), viewText(c.unit), c.numeric, viewTextIfAny(c.whole), this);
         figure_->show();
     } else if (figureChanged) {
-        figure_->setFigure(text(c.value), text(c.unit), c.numeric, text(c.whole));
+        figure_->setFigure(viewText(c.value), viewText(c.unit), c.numeric, viewTextIfAny(c.whole));
     }
 
     if (c.parts.empty()) {
@@ -228,7 +221,7 @@ void LedgerBody::fillInstruments(bool partsChanged, bool figureChanged) {
         if (partsChanged) {
             ChildSwap::retire(segments_);
             std::vector<WidgetSegments::Part> parts;
-            for (const auto& part : c.parts) parts.push_back({part.id, text(part.label), text(part.value), part.share, part.tone});
+            for (const auto& part : c.parts) parts.push_back({part.id, viewText(part.label), viewText(part.value), part.share, part.tone});
             segments_ = new WidgetSegments(std::move(parts), c.remainder, this);
             segments_->setHovered(hovered_);
             segments_->show();

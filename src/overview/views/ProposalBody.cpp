@@ -9,6 +9,7 @@
 #include "overview/views/WidgetProposalAction.h"
 #include "overview/views/WidgetStateLine.h"
 #include "overview/views/WidgetText.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/WidgetArtworkIcon.h"
 
 #include <algorithm>
@@ -21,10 +22,6 @@ namespace {
 constexpr double kBleedSide = 126;
 constexpr double kBleedGap = 8;
 constexpr double kLeastBleedSide = 56;
-
-std::optional<QString> text(const std::optional<std::string>& value) {
-    return value ? std::optional(QString::fromStdString(*value)) : std::nullopt;
-}
 
 }  // namespace
 
@@ -51,8 +48,9 @@ void ProposalBody::rebuild() {
     }
     stateLine_ = add(new WidgetStateLine(c.subject.symbol, QString::fromStdString(c.subject.label), c.subject.mark));
     headline_ = c.headline ? add(new WidgetHeadline(QString::fromStdString(*c.headline))) : nullptr;
-    figure_ = c.hero ? add(new WidgetBigNumber(*text(c.hero), text(c.heroUnit), std::nullopt, std::nullopt)) : nullptr;
-    caption_ = c.caption ? add(new WidgetText(*text(c.caption), WidgetFont::note(), WidgetInk::ink(0.7),
+    figure_ = c.hero ? add(new WidgetBigNumber(viewText(*c.hero), viewTextIfAny(c.heroUnit), std::nullopt, std::nullopt))
+                     : nullptr;
+    caption_ = c.caption ? add(new WidgetText(viewText(*c.caption), WidgetFont::note(), WidgetInk::ink(0.7),
                                               WidgetText::Lines::wrapped, true))
                          : nullptr;
     evidence_ = nullptr;

@@ -10,6 +10,7 @@
 #include "overview/views/WidgetStatRow.h"
 #include "overview/views/WidgetText.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/ViewText.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/MotionEffect.h"
 #include "ui/views/WidgetArtworkIcon.h"
@@ -17,14 +18,6 @@
 namespace vantry {
 
 namespace {
-
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
-
-std::optional<QString> text(const std::optional<std::string>& value) {
-    return value ? std::optional(QString::fromStdString(*value)) : std::nullopt;
-}
 
 const std::vector<FanMode> kFanModes{FanMode::automatic, FanMode::cool, FanMode::max};
 
@@ -57,16 +50,16 @@ bool StatBlockBody::refill(const StatBlockContent& content) {
     const bool figureChanged = content.hero != was.hero || content.heroUnit != was.heroUnit;
     content_ = content;
     const StatBlockContent& c = content_;
-    if (figureChanged) figure_->setFigure(text(c.hero), text(c.heroUnit), std::nullopt, std::nullopt);
+    if (figureChanged) figure_->setFigure(viewText(c.hero), viewTextIfAny(c.heroUnit), std::nullopt, std::nullopt);
     if (arc_ && c.arc) arc_->setFraction(*c.arc);
-    if (note_ && c.note) note_->setText(text(*c.note));
-    if (foot_) foot_->setTexts(text(c.stats[0].label), text(c.stats[0].value));
+    if (note_ && c.note) note_->setText(viewText(*c.note));
+    if (foot_) foot_->setTexts(viewText(c.stats[0].label), viewText(c.stats[0].value));
     if (strip_ && c.fan) {
         strip_->setSelected(ModeStrip::indexOf(kFanModes, c.fan->selection));
         strip_->setBusy(c.fan->kind != WidgetFanControl::Kind::live);
     }
-    const QString unit = c.heroUnit ? text(*c.heroUnit) : QString();
-    setSpoken(text(c.title), text(c.hero) + QLatin1Char(' ') + unit);
+    const QString unit = c.heroUnit ? viewText(*c.heroUnit) : QString();
+    setSpoken(viewText(c.title), viewText(c.hero) + QLatin1Char(' ') + unit);
     layOut();
     return true;
 }
@@ -83,7 +76,7 @@ void StatBlockBody::rebuild() {
     const StatBlockContent& c = content_;
 
     if (c.artwork.empty()) {
-        stateLine_ = add(new WidgetStateLine(c.symbol.value_or("circle"), text(c.title), false));
+        stateLine_ = add(new WidgetStateLine(c.symbol.value_or("circle"), viewText(c.title), false));
     } else {
         // Only the references with a picture of their own are stacked.
         std::vector<QIcon> icons;
@@ -91,7 +84,7 @@ void StatBlockBody::rebuild() {
             if (auto icon = widgetArtworkIcon(ref)) icons.push_back(*icon);
         }
         artwork_ = add(new WidgetArtworkStack(std::move(icons), 0, 44, -14));
-        title_ = add(new WidgetText(text(c.title), WidgetFont::title(), WidgetInk::ink(), WidgetText::Lines::one, false));
+        title_ = add(new WidgetText(viewText(c.title), WidgetFont::title(), WidgetInk::ink(), WidgetText::Lines::one, false));
     }
     if (c.arc) {
         if (!arc_) {
@@ -103,14 +96,14 @@ void StatBlockBody::rebuild() {
         ChildSwap::retire(arc_);
         if (c.showsMark) mark_ = add(new WidgetCornerMark);
     }
-    figure_ = add(new WidgetBigNumber(text(c.hero), text(c.heroUnit), std::nullopt, std::nullopt));
-    if (c.note) note_ = add(new WidgetText(text(*c.note), WidgetFont::note(), WidgetInk::ink(0.7),
+    figure_ = add(new WidgetBigNumber(viewText(c.hero), viewTextIfAny(c.heroUnit), std::nullopt, std::nullopt));
+    if (c.note) note_ = add(new WidgetText(viewText(*c.note), WidgetFont::note(), WidgetInk::ink(0.7),
                                             WidgetText::Lines::wrapped, true));
     if (c.stats.size() == 1) {
-        foot_ = add(new WidgetFoot(text(c.stats[0].label), text(c.stats[0].value)));
+        foot_ = add(new WidgetFoot(viewText(c.stats[0].label), viewText(c.stats[0].value)));
     } else if (c.stats.size() >= 2) {
         std::vector<WidgetStatRow::Stat> stats;
-        for (const auto& stat : c.stats) stats.push_back({stat.id, text(stat.label), text(stat.value)});
+        for (const auto& stat : c.stats) stats.push_back({stat.id, viewText(stat.label), viewText(stat.value)});
         stats_ = add(new WidgetStatRow(std::move(stats)));
     }
 
@@ -130,8 +123,8 @@ void StatBlockBody::rebuild() {
         ChildSwap::retire(strip_);
     }
 
-    const QString unit = c.heroUnit ? text(*c.heroUnit) : QString();
-    setSpoken(text(c.title), text(c.hero) + QLatin1Char(' ') + unit);
+    const QString unit = c.heroUnit ? viewText(*c.heroUnit) : QString();
+    setSpoken(viewText(c.title), viewText(c.hero) + QLatin1Char(' ') + unit);
     layOut();
 }
 

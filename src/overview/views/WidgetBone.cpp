@@ -9,7 +9,7 @@
 namespace vantry {
 
 WidgetBone::WidgetBone(std::optional<double> width, double height, double cornerRadius, QWidget* parent)
-    : WidgetPart(true, parent), width_(width), height_(height), cornerRadius_(cornerRadius) {}
+    : WidgetPart(true, parent), measure_{width, height, cornerRadius} {}
 
 double WidgetBone::fillOpacity() const {
     return environment().reduceTransparency ? 0.16 : look().veilOpacity();
@@ -23,7 +23,7 @@ void WidgetBone::paint(QPainter& painter, const QRectF& rect, double cornerRadiu
 void WidgetBone::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     begin(painter);
-    paint(painter, QRectF(rect()), cornerRadius_, color(WidgetInk::ink(fillOpacity())));
+    paint(painter, QRectF(rect()), measure_.cornerRadius, color(WidgetInk::ink(fillOpacity())));
 }
 
 }  // namespace vantry

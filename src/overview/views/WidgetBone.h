@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overview/views/WidgetPart.h"
+#include "ui/views/Bone.h"
 
 #include <optional>
 
@@ -21,15 +22,13 @@ public:
     // Draws a bone into `rect` as a part inside `part` would.
     static void paint(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& fill);
 
-    QSizeF sizeFor(qreal width) const override { return {width_.value_or(width), height_}; }
+    QSizeF sizeFor(qreal width) const override { return {measure_.widthIn(width), measure_.height}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<double> width_;
-    double height_;
-    double cornerRadius_;
+    BoneMeasure measure_;
 };
 
 }  // namespace vantry

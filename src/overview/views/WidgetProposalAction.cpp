@@ -5,7 +5,6 @@
 #include "overview/views/WidgetTextLayout.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/HoldToCommit.h"
-#include "ui/views/CapturesPress.h"
 #include "ui/views/HoldGesture.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -23,6 +22,7 @@ WidgetProposalAction::WidgetProposalAction(Labels labels, bool irreversible, std
                                            std::optional<WidgetInk> fill, std::optional<WidgetInk> progressFill,
                                            double height, std::function<void()> action, QWidget* parent)
     : WidgetPart(false, parent, true),
+      HoldingControl(this, [this] { commit(); }),
       labels_(std::move(labels)),
       irreversible_(irreversible),
       holds_(holds),
@@ -31,9 +31,8 @@ WidgetProposalAction::WidgetProposalAction(Labels labels, bool irreversible, std
       progressFill_(progressFill),
       height_(height),
       action_(std::move(action)),
-      gesture_(new HoldGesture(this, [this] { commit(); })),
-      swap_(new MotionScope(std::nullopt, 1, this)),
-      capture_(new CapturesPress(this)) {
+      swap_(new MotionScope(std::nullopt, 1, this)) {
+    capturePresses();
     AccessibleControl::installFactory();
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -42,15 +41,7 @@ WidgetProposalAction::WidgetProposalAction(Labels labels, bool irreversible, std
     refresh();
 }
 
-WidgetProposalAction::~WidgetProposalAction() {
-    // The gesture goes first: what the widget hears while it is torn down
-    // must not reach a band already gone.
-    delete gesture_;
-}
-
-HoldToCommit& WidgetProposalAction::hold() const {
-    return gesture_->hold();
-}
+WidgetProposalAction::~WidgetProposalAction() = default;
 
 MotionScope& WidgetProposalAction::sweepScope() const {
     return gesture_->fill();
@@ -77,10 +68,6 @@ QString WidgetProposalAction::shownLabel() const {
     if (inProgress_) return labels_.progressLabel.value_or(labels_.label);
     if (hold().holding()) return labels_.holdingLabel.value_or(labels_.label);
     return labels_.label;
-}
-
-double WidgetProposalAction::drawnProgress() const {
-    return gesture_->drawnProgress();
 }
 
 QColor WidgetProposalAction::labelColor() const {

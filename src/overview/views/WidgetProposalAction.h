@@ -2,15 +2,13 @@
 
 #include "overview/views/WidgetPart.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/HoldingControl.h"
 
 #include <functional>
 #include <optional>
 
 namespace vantry {
 
-class CapturesPress;
-class HoldGesture;
-class HoldToCommit;
 class MotionScope;
 class ShimmerText;
 
@@ -25,7 +23,7 @@ class ShimmerText;
 // the band takes no input. No key commits; assistive technology's press runs
 // the action at once, the one way to confirm without a hold. Cut to the
 // card's shape where it reaches the card's edges.
-class WidgetProposalAction : public WidgetPart, public AccessibleControl {
+class WidgetProposalAction : public WidgetPart, public AccessibleControl, public HoldingControl {
     Q_OBJECT
 public:
     enum class Form { hold, click, inProgress };
@@ -47,9 +45,7 @@ public:
     bool mustHold() const;
     Form form() const;
     QString shownLabel() const;
-    HoldToCommit& hold() const;
-    // The fill as drawn now, and the motion that moves it.
-    double drawnProgress() const;
+    // The motion that moves the fill.
     MotionScope& sweepScope() const;
 
     QSizeF sizeFor(qreal width) const override { return {width, height_}; }
@@ -84,10 +80,8 @@ private:
     std::optional<WidgetInk> progressFill_;
     double height_;
     std::function<void()> action_;
-    HoldGesture* gesture_;
     MotionScope* swap_;
     QString swapFrom_;
-    CapturesPress* capture_;
     ShimmerText* shimmer_ = nullptr;
     ColorName shimmerGround_ = "widget-paper";
 };

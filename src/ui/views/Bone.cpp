@@ -13,9 +13,9 @@
 namespace vantry {
 
 Bone::Bone(std::optional<double> width, double height, double cornerRadius, QWidget* parent)
-    : QWidget(parent), width_(width), height_(height), cornerRadius_(cornerRadius) {
+    : QWidget(parent), measure_{width, height, cornerRadius} {
     hideFromAccessibility(this);
-    fixWidthOrTakeOffered(this, width_, height_);
+    fixWidthOrTakeOffered(this, measure_.width, measure_.height);
 }
 
 ColorToken Bone::fill(bool reduceTransparency) {
@@ -23,14 +23,15 @@ ColorToken Bone::fill(bool reduceTransparency) {
 }
 
 QSize Bone::sizeHint() const {
-    return {static_cast<int>(std::ceil(width_.value_or(0))), static_cast<int>(std::ceil(height_))};
+    return {static_cast<int>(std::ceil(measure_.widthIn(0))), static_cast<int>(std::ceil(measure_.height))};
 }
 
 void Bone::paintEvent(QPaintEvent*) {
     const ViewEnvironment environment = KitEnvironment::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(ContinuousShape::roundedRect(QRectF(0, 0, width_.value_or(width()), height_), cornerRadius_),
+    painter.fillPath(ContinuousShape::roundedRect(QRectF(0, 0, measure_.widthIn(width()), measure_.height),
+                                                  measure_.cornerRadius),
                      toQColor(environment.color(fill(environment.reduceTransparency))));
 }
 

@@ -3,7 +3,6 @@
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/services/HoldToCommit.h"
-#include "ui/views/CapturesPress.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/HoldGesture.h"
 #include "ui/views/KitColor.h"
@@ -28,15 +27,15 @@ HoldToConfirmButton::HoldToConfirmButton(const QString& label, std::optional<std
                                          const Color& textTint, PrimaryPillStyle::Size size,
                                          std::function<void()> action, QWidget* parent)
     : QWidget(parent),
+      HoldingControl(this, [this] { commit(); }),
       label_(label),
       icon_(std::move(icon)),
       tint_(tint),
       textTint_(textTint),
       size_(size),
       action_(std::move(action)),
-      gesture_(new HoldGesture(this, [this] { commit(); })),
-      scale_(new MotionScope(tokens::quickSpring, 1, this)),
-      capture_(new CapturesPress(this)) {
+      scale_(new MotionScope(tokens::quickSpring, 1, this)) {
+    capturePresses();
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
@@ -49,13 +48,6 @@ HoldToConfirmButton::HoldToConfirmButton(const QString& label, std::optional<std
 
 HoldToConfirmButton::~HoldToConfirmButton() {
     cancelHintReset();
-    // The gesture goes first: what the widget hears while it is torn down
-    // must not reach a button already gone.
-    delete gesture_;
-}
-
-HoldToCommit& HoldToConfirmButton::hold() const {
-    return gesture_->hold();
 }
 
 void HoldToConfirmButton::setNamesGesture(bool namesGesture) {
@@ -75,10 +67,6 @@ void HoldToConfirmButton::setLabel(const QString& label) {
 QString HoldToConfirmButton::displayedLabel() const {
     const bool named = namesGesture_ || taught_ || (hold().holding() && KitEnvironment::of(this).reduceMotion);
     return named ? tr("Hold to %1").arg(label_) : label_;
-}
-
-double HoldToConfirmButton::drawnProgress() const {
-    return gesture_->drawnProgress();
 }
 
 double HoldToConfirmButton::drawnScale() const {

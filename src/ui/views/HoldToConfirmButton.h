@@ -3,6 +3,7 @@
 #include "ui/Color.h"
 #include "ui/services/KitTimers.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/HoldingControl.h"
 #include "ui/views/PrimaryPillStyle.h"
 
 #include <QWidget>
@@ -13,9 +14,6 @@
 
 namespace vantry {
 
-class CapturesPress;
-class HoldGesture;
-class HoldToCommit;
 class MotionScope;
 
 // The pill that confirms a destructive action by a press held for 1.4 s:
@@ -30,7 +28,7 @@ class MotionScope;
 // The hold is `HoldGesture`'s: no key press confirms, and every release the
 // button may never see cancels it; here also the button disabled, the
 // session locked or the machine going to sleep (through `HoldInterruptions`).
-class HoldToConfirmButton : public QWidget, public AccessibleControl {
+class HoldToConfirmButton : public QWidget, public AccessibleControl, public HoldingControl {
     Q_OBJECT
 public:
     HoldToConfirmButton(const QString& label, std::optional<std::string> icon, const Color& tint, const Color& textTint,
@@ -44,8 +42,6 @@ public:
     QString displayedLabel() const;
     bool isTaught() const { return taught_; }
     bool hasPendingHintReset() const { return hintReset_ != 0; }
-    HoldToCommit& hold() const;
-    double drawnProgress() const;
     double drawnScale() const;
     // The capsule: the whole widget (the pill's glow stays inside it).
     QRectF pillRect() const;
@@ -90,9 +86,7 @@ private:
     bool namesGesture_ = false;
     bool taught_ = false;
     KitTimers::Handle hintReset_ = 0;
-    HoldGesture* gesture_;
     MotionScope* scale_;
-    CapturesPress* capture_;
 };
 
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PaintedOverlay.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/PlainToolTip.h"
 #include "ui/views/SymbolImage.h"
@@ -17,30 +18,6 @@
 #include <cmath>
 
 namespace vantry {
-
-namespace {
-
-// Lies over the icon and draws the overlay.
-class OverlayLayer final : public QWidget {
-public:
-    explicit OverlayLayer(IconOverlayButton* button) : QWidget(button), button_(button) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double size = button_->iconSize();
-        button_->paintOverlay(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size));
-    }
-
-private:
-    IconOverlayButton* button_;
-};
-
-}  // namespace
 
 IconOverlayButton::IconOverlayButton(QWidget* icon, double size, std::string symbol, IconOverlayCommit commit,
                                      bool isActive, bool revealed, const QString& help, const QString& voiceOverLabel,
@@ -60,7 +37,11 @@ IconOverlayButton::IconOverlayButton(QWidget* icon, double size, std::string sym
       hold_(new HoldToCommit([] { return KitEnvironment::systemReduceMotion(); }, this)),
       presence_(new MotionScope(std::nullopt, 0, this)),
       ring_(new MotionScope(std::nullopt, 0, this)),
-      overlay_(new OverlayLayer(this)) {
+      // Lies over the icon and draws the overlay.
+      overlay_(new PaintedOverlay(this, [this](QPainter& painter, const QRect& box) {
+          const double side = iconSize();
+          paintOverlay(painter, QRectF((box.width() - side) / 2, (box.height() - side) / 2, side, side));
+      })) {
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     icon_->setParent(this);

@@ -115,39 +115,29 @@ private:
 // selection no item has shows no thumb. Read as one container labelled with
 // `label` whose value is the selected item's title.
 template <class Value>
-class IconSegmentBar : public IconSegmentStrip {
+struct IconSegmentBarItem {
+    std::string symbol;
+    QString title;
+    Value value;
+};
+
+// `refresh` slides the thumb to the selection as the binding reads now.
+template <class Value>
+class IconSegmentBar : public BoundSegmentStrip<IconSegmentStrip, IconSegmentBarItem<Value>, Value> {
 public:
-    struct Item {
-        std::string symbol;
-        QString title;
-        Value value;
-    };
+    using Item = IconSegmentBarItem<Value>;
 
     IconSegmentBar(const QString& label, std::vector<Item> items, Binding<Value> selection, const Color& tint,
                    QWidget* parent = nullptr)
-        : IconSegmentStrip(
-              label, segmentsOf(items), Selection::indexOf(items, selection.value()), tint,
-              [this](int index) {
-                  selection_.pick(index);
-                  refresh();
-              },
-              parent),
-          selection_(std::move(items), std::move(selection)) {}
-
-    // Moves the thumb to the selection as the binding reads now.
-    void refresh() { setSelected(selection_.selectedIndex()); }
-
-    const std::vector<Item>& items() const { return selection_.items(); }
+        : BoundSegmentStrip<IconSegmentStrip, Item, Value>(label, &segmentsOf, std::move(items), std::move(selection),
+                                                           tint, parent) {}
 
 private:
-    static std::vector<Segment> segmentsOf(const std::vector<Item>& items) {
-        std::vector<Segment> segments;
+    static std::vector<IconSegmentStrip::Segment> segmentsOf(const std::vector<Item>& items) {
+        std::vector<IconSegmentStrip::Segment> segments;
         for (const Item& item : items) segments.push_back({item.symbol, item.title});
         return segments;
     }
-
-    using Selection = SegmentSelection<Item, Value>;
-    Selection selection_;
 };
 
 }  // namespace vantry

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace vantry {
 
@@ -47,6 +49,44 @@ private:
     std::function<QWidget*()> makeBanner_;
     QWidget* banner_ = nullptr;
     ScanStage* stage_;
+};
+
+// A look stage over the progress record of one page's look: the state it
+// shows, kept to move on from, and the stop its readouts offer. The page
+// gives its artwork, what each state looks like, and how the artwork shows
+// a look running.
+template <class Progress>
+class LookStageOf : public LookStage {
+public:
+    struct State {
+        bool isLooking = false;
+        std::optional<Progress> progress;
+        bool fullDiskAccessMissing = false;
+    };
+    using LookOf = Look (*)(const State& state, const std::function<void()>& stop);
+
+    void setState(State state) {
+        state_ = std::move(state);
+        artworkLooking(state_.isLooking);
+        showLook(lookOf_(state_, stop_));
+    }
+    const State& state() const { return state_; }
+
+protected:
+    LookStageOf(ScanStage::Subject subject, LookOf lookOf, State state, std::function<void()> start,
+                std::function<void()> stop, std::function<QWidget*()> banner, QWidget* parent)
+        : LookStage(std::move(subject), lookOf(state, stop), std::move(start), std::move(banner), parent),
+          lookOf_(lookOf),
+          state_(std::move(state)),
+          stop_(std::move(stop)) {}
+
+    // The artwork (`stage()->artwork()`) shows whether a look runs.
+    virtual void artworkLooking(bool looking) = 0;
+
+private:
+    LookOf lookOf_;
+    State state_;
+    std::function<void()> stop_;
 };
 
 }  // namespace vantry

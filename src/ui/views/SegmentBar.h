@@ -12,33 +12,25 @@ namespace vantry {
 // The kit's text segmented control bound two-way to a caller's value: one
 // segment per item showing its label verbatim, the segment whose value is
 // the selection marked. Picking a segment writes its value; the mark follows
-// the binding (`refresh` after a change from outside). The label names the
+// the binding (`refresh` marks the selection after a change from outside). The label names the
 // control for assistive technology and is not shown. Drawn by the kit's
 // segmented picker (`ModeStrip`), so it shares its rules: fewer than two
 // items leave nothing to pick and show nothing, and the marked segment
 // writes nothing again.
 template <class Value>
-class SegmentBar : public ModeStrip {
+struct SegmentBarItem {
+    QString label;
+    Value value;
+};
+
+template <class Value>
+class SegmentBar : public BoundSegmentStrip<ModeStrip, SegmentBarItem<Value>, Value> {
 public:
-    struct Item {
-        QString label;
-        Value value;
-    };
+    using Item = SegmentBarItem<Value>;
 
     SegmentBar(const QString& label, std::vector<Item> items, Binding<Value> selection, QWidget* parent = nullptr)
-        : ModeStrip(
-              label, labelsOf(items), Selection::indexOf(items, selection.value()), false,
-              [this](int index) {
-                  selection_.pick(index);
-                  refresh();
-              },
-              parent),
-          selection_(std::move(items), std::move(selection)) {}
-
-    // Marks the segment of the selection as the binding reads now.
-    void refresh() { setSelected(selection_.selectedIndex()); }
-
-    const std::vector<Item>& items() const { return selection_.items(); }
+        : BoundSegmentStrip<ModeStrip, Item, Value>(label, &labelsOf, std::move(items), std::move(selection), false,
+                                                    parent) {}
 
 private:
     static QStringList labelsOf(const std::vector<Item>& items) {
@@ -46,9 +38,6 @@ private:
         for (const Item& item : items) labels << item.label;
         return labels;
     }
-
-    using Selection = SegmentSelection<Item, Value>;
-    Selection selection_;
 };
 
 }  // namespace vantry

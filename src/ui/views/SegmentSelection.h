@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+class QString;
+class QWidget;
+
 namespace vantry {
 
 // The items of a segment bar and the caller's selection behind them: which
@@ -32,6 +35,35 @@ public:
 private:
     std::vector<Item> items_;
     Binding<Value> selection_;
+};
+
+// A strip of segments (`Strip`: label, faces, selected index, its look, pick,
+// parent) bound two-way to the caller's value: a pick writes the segment's
+// value, and the strip shows the selection as the binding reads it.
+template <class Strip, class Item, class Value>
+class BoundSegmentStrip : public Strip {
+public:
+    // Shows the selection as the binding reads now.
+    void refresh() { this->setSelected(selection_.selectedIndex()); }
+
+    const std::vector<Item>& items() const { return selection_.items(); }
+
+protected:
+    template <class Faces, class Look>
+    BoundSegmentStrip(const QString& label, Faces (*facesOf)(const std::vector<Item>&), std::vector<Item> items,
+                      Binding<Value> selection, const Look& look, QWidget* parent)
+        : Strip(
+              label, facesOf(items), Selection::indexOf(items, selection.value()), look,
+              [this](int index) {
+                  selection_.pick(index);
+                  refresh();
+              },
+              parent),
+          selection_(std::move(items), std::move(selection)) {}
+
+private:
+    using Selection = SegmentSelection<Item, Value>;
+    Selection selection_;
 };
 
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PaintedOverlay.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/MotionEffect.h"
 #include "ui/views/MotionScope.h"
@@ -25,25 +26,6 @@ void paintWash(QPainter& painter, const QRectF& rect, const VantryButtonStyle& s
     painter.fillPath(ContinuousShape::roundedRect(wash, style.radius),
                      toQColor(environment.color(tokens::inkPrimary.at(opacity))));
 }
-
-// Lies over a content label and paints the wash on top of it.
-class WashOverlay : public QWidget {
-public:
-    explicit WashOverlay(VantryButton* button) : QWidget(button), button_(button) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintWash(painter, rect(), button_->buttonStyle(), button_->washOpacity(), KitEnvironment::of(button_));
-    }
-
-private:
-    VantryButton* button_;
-};
 
 constexpr int kTextPaddingX = 8;
 constexpr int kTextPaddingY = 4;
@@ -75,7 +57,12 @@ void VantryButton::setContent(QWidget* content) {
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content_);
     content_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!overlay_) overlay_ = new WashOverlay(this);
+    if (!overlay_) {
+        // Lies over the content and paints the wash on top of it.
+        overlay_ = new PaintedOverlay(this, [this](QPainter& painter, const QRect& box) {
+            paintWash(painter, box, style_, washOpacity(), KitEnvironment::of(this));
+        });
+    }
     overlay_->raise();
     updateGeometry();
 }
