@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace vantry {
 namespace readingBaseTest {
@@ -179,10 +180,11 @@ TEST(ReadingBaseTest, AnUnfitBaseIsReadWhereTheUserPutItButNothingInItIsOfferedA
                 EXPECT_EQ(thumbnail->width(), setting.followed ? 90 : 30);
             }
 
-            // The Trash is read where the desktop keeps it.
+            // The Trash is read where the desktop keeps it, and the default's
+            // still holds what was thrown away before.
             const std::string thrown = moved + "/Trash/files/thrown.txt";
-            const bool trashMoved = base == &kData && setting.followed;
-            const std::string trashItem = trashMoved ? thrown : fixture.trashItem;
+            std::vector<std::string> trashItems{fixture.trashItem};
+            if (base == &kData && setting.followed) trashItems.push_back(thrown);
             auto treeOf = [&] {
                 auto files = moved.empty() ? std::map<std::string, std::string>{} : test::filesBelow(moved);
                 std::erase_if(files, [&](const auto& file) { return lies(file.first, moved + "/Trash"); });
@@ -190,15 +192,17 @@ TEST(ReadingBaseTest, AnUnfitBaseIsReadWhereTheUserPutItButNothingInItIsOfferedA
             };
             const auto before = treeOf();
             const auto snapshot = test::scanStandardFleet(home, places);
-            bool trashOffered = false;
+            std::set<std::string> offered;
             for (const auto& finding : snapshot.findings) {
-                trashOffered = trashOffered || finding.path == trashItem;
+                offered.insert(finding.path);
                 if (moved.empty() || lies(finding.path, thrown)) continue;
                 EXPECT_FALSE(lies(fs::weakly_canonical(finding.path).string(), moved)) << finding.path;
             }
-            EXPECT_TRUE(trashOffered) << "the look is real: the Trash item " << trashItem;
             test::cleanEverything(snapshot, *places);
-            EXPECT_FALSE(test::exists(trashItem));
+            for (const auto& item : trashItems) {
+                EXPECT_TRUE(offered.contains(item)) << "the look is real: the Trash item " << item;
+                EXPECT_FALSE(test::exists(item)) << item;
+            }
             EXPECT_EQ(treeOf(), before);
             EXPECT_EQ(fixture.keptChanges(), "");
 

@@ -154,7 +154,8 @@ TEST_F(PlacesTest, AnXdgBaseFolderThatCannotStandForItsPlaceFallsBackToTheDefaul
         if (value != real + "/Papers") given.xdgConfigHome = value;  // user-dirs.dirs lives in the default one
         Log::clearRecent();
         Places places(given);
-        const std::string read = value.starts_with('/') ? std::filesystem::weakly_canonical(value).string() : "";
+        std::string read = value.starts_with('/') ? std::filesystem::weakly_canonical(value).string() : "";
+        if (read.size() > 1 && read.ends_with('/')) read.pop_back();
         for (const auto& [which, fallback] : std::vector<std::pair<BaseFolder, std::string>>{
                  {BaseFolder::cache, "/.cache"}, {BaseFolder::data, "/.local/share"},
                  {BaseFolder::state, "/.local/state"}, {BaseFolder::config, "/.config"}}) {

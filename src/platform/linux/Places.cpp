@@ -264,8 +264,10 @@ Places::Places(const Sources& sources)
     fixed[Place::userLaunchAgents] = fit(BaseFolder::config, "/autostart");
     for (auto& folder : fit(BaseFolder::config, "/systemd/user")) fixed[Place::userLaunchAgents].push_back(folder);
     // The Trash is where the freedesktop rules and the desktop put it, the
-    // base fit or not: what the user moved there is there.
-    fixed[Place::userTrash] = {resolved(readingBase(BaseFolder::data) + "/Trash")};
+    // base fit or not: what the user moved there is there. The default's
+    // Trash stays one too: it holds what was thrown away before the variable.
+    fixed[Place::userTrash] = {resolved(readingBase(BaseFolder::data) + "/Trash"),
+                               resolved(home_ + "/.local/share/Trash")};
     for (const auto& [place, key] : kUserDirKeys) {
         auto found = userDirs.find(key);
         // A user folder turned off points at the home folder; one at or above
