@@ -31,9 +31,10 @@ namespace vantry {
 // place table logs one line for each base set aside and keeps what was set
 // aside (`Places::setAsideBases`). Reading is apart: settings, browsers and
 // the Trash are read where the variable leads whenever it is usable at all
-// (`Places::readingBase`), fit or not; but no base-derived place
-// (`Places::counterparts`) and no `removableBase` answers an unfit one, and
-// every rule that protects takes all of a base's folders (`protectedBases`).
+// (`Places::readingBase`), fit or not; but no base-derived place but the
+// Trash (`Places::counterparts`) and no `removableBase` answers an unfit
+// one, and every rule that protects takes all of a base's folders
+// (`protectedBases`).
 
 // Why a base folder was set aside.
 enum class BaseUnfitness {
