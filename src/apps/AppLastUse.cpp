@@ -4,7 +4,7 @@
 #include "files/FileUse.h"
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"
-#include "platform/OwnFolders.h"
+#include "platform/PlaceFitness.h"
 
 #include <expat.h>
 #include <sqlite3.h>
@@ -82,7 +82,7 @@ std::string percentEncoded(const std::string& path) {
 }  // namespace
 
 AppLastUse::Sources AppLastUse::Sources::current() {
-    const std::string data = xdgDataHome();
+    const std::string data = readingBaseNow(BaseFolder::data);
     return Sources{data + "/gnome-shell/application_state", data + "/kactivitymanagerd/resources/database", "",
                    std::chrono::system_clock::now()};
 }

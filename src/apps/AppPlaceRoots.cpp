@@ -1,5 +1,6 @@
 #include "apps/AppPlaceRoots.h"
 
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 
 #include <algorithm>
@@ -40,8 +41,10 @@ AppPlaceRoots AppPlaceRoots::from(const Places& places) {
         }
         for (const auto& path : places.paths(place)) roots.structural.push_back(path);
     }
-    roots.structural.push_back(places.xdgDataHome() + "/applications");
-    roots.structural.push_back(places.xdgDataHome() + "/flatpak");
+    for (const auto& data : protectedBases(places, BaseFolder::data)) {
+        roots.structural.push_back(data + "/applications");
+        roots.structural.push_back(data + "/flatpak");
+    }
     return roots;
 }
 

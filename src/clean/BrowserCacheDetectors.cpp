@@ -53,7 +53,7 @@ CleanDetection BrowserCacheDetector::browserCacheFindings(CleanTarget cacheTarge
         for (const auto& root : row.profileRoots) profileRoots.push_back(context.homeDirectory + "/" + root);
         if (auto linux = places.places().browser(row.bundleID)) {
             appendAll(cacheRoots, linux->cacheRoots);
-            appendAll(profileRoots, linux->profileRoots);
+            appendAll(profileRoots, linux->removableProfileRoots);
         }
 
         for (const auto& root : cacheRoots) list.add(root, row.name + ": caches");

@@ -2,6 +2,7 @@
 
 #include "clean/CleanBrowserSignatures.h"
 #include "clean/CleanQuietFindSignatures.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 
 namespace vantry {
@@ -74,8 +75,11 @@ const std::set<std::string>& CleanAppleSignatures::claimedCacheFolders() {
             }
         }
         const Places& places = Places::current();
-        for (const auto& browser : places.browsers()) {
-            for (const auto& root : browser.cacheRoots) claimFirstFolder(names, root, places.xdgCacheHome());
+        // Browsers keep caches only below a cache base fit for removal.
+        if (const auto caches = removableBase(places, BaseFolder::cache)) {
+            for (const auto& browser : places.browsers()) {
+                for (const auto& root : browser.cacheRoots) claimFirstFolder(names, root, *caches);
+            }
         }
         for (const auto* table : {&CleanQuietFindSignatures::all(), &CleanQuietFindSignatures::linuxOnly()}) {
             for (const auto& row : *table) {

@@ -183,7 +183,8 @@ std::vector<DotfileEntry> DotfileScanner::scan(const std::string& home, const st
 
 std::vector<std::string> DotfileScanner::configFolders(const Places& places) {
     std::vector<std::string> folders{joined(places.home(), ".config")};
-    if (places.xdgConfigHome() != folders.front()) folders.push_back(places.xdgConfigHome());
+    const std::string& config = places.readingBase(BaseFolder::config);
+    if (config != folders.front()) folders.push_back(config);
     return folders;
 }
 

@@ -55,8 +55,12 @@ void addPlace(std::vector<CategoryRoot>& table, const Places& places, Place plac
 // Where Linux keeps the applications its desktop lists whole: AppImages in
 // ~/Applications, flatpak apps (the user's and the system's), snap images.
 std::vector<std::string> linuxApplicationFolders(const Places& places) {
-    return {joinPath(places.home(), "Applications"), joinPath(places.xdgDataHome(), "flatpak/app"),
-            SystemRoot::resolve("/var/lib/flatpak/app"), SystemRoot::resolve("/var/lib/snapd/snaps")};
+    std::vector<std::string> folders{joinPath(places.home(), "Applications")};
+    // The user's flatpak store only where removals may look below the data base.
+    if (auto data = removableBase(places, BaseFolder::data)) folders.push_back(joinPath(*data, "flatpak/app"));
+    folders.push_back(SystemRoot::resolve("/var/lib/flatpak/app"));
+    folders.push_back(SystemRoot::resolve("/var/lib/snapd/snaps"));
+    return folders;
 }
 
 // The installer name keys of the desktop's applications: their names and

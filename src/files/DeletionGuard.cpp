@@ -176,8 +176,12 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
     // and browser profiles, as the place table names them.
     for (const auto& folder : protectedHomeFolders(places)) appendOnce(always, folder.path);
     for (const auto& store : homePackageStores(places)) appendOnce(always, store);
-    // The desktop's own folders of the bases stay where they are.
+    // The desktop's own folders of the bases stay where they are, and so do
+    // the bases themselves, a variable set aside for removal included.
     for (const auto& folder : standardHomeFolders(places)) appendOnce(expected, folder);
+    for (BaseFolder which : {BaseFolder::config, BaseFolder::data, BaseFolder::cache, BaseFolder::state}) {
+        for (const auto& base : protectedBases(places, which)) appendOnce(expected, base);
+    }
 
     auto& personal = lists.personalFolders;
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {

@@ -27,11 +27,14 @@ namespace vantry {
 // variable (relative, a link that leads nowhere or in a loop, no folder)
 // counts as unset, so the default applies and is judged the same way. A
 // folder not made yet is judged by its path: only the rules that need no
-// folder (the default, a hidden folder of the home) can make it fit. The place table logs one line for each
-// base set aside and keeps what was set aside (`Places::setAsideBases`); it
-// still reads settings and browsers from the base (`Places::xdgConfigHome`
-// ...), but no base-derived place (`Places::counterparts`) answers an unfit one.
-enum class BaseFolder { config, data, cache, state };
+// folder (the default, a hidden folder of the home) can make it fit. The
+// place table logs one line for each base set aside and keeps what was set
+// aside (`Places::setAsideBases`). Reading is apart: settings, browsers and
+// the Trash are read where the variable leads whenever it is usable at all
+// (`Places::readingBase`), fit or not; but no base-derived place but the
+// Trash (`Places::counterparts`) and no `removableBase` answers an unfit
+// one, and every rule that protects takes all of a base's folders
+// (`protectedBases`).
 
 // Why a base folder was set aside.
 enum class BaseUnfitness {
@@ -74,6 +77,15 @@ struct SetAsideBase {
 // The base folder when removals may look below it, else nothing. Every
 // detector that removes below a base without going through a place asks this.
 std::optional<std::string> removableBase(const Places& places, BaseFolder which);
+
+// Every folder a base may stand for, resolved, each once: its default, the
+// folder read and the folder removed from. What protects takes them all, so a
+// set-aside variable never weakens protection on either side.
+std::vector<std::string> protectedBases(const Places& places, BaseFolder which);
+
+// `Places::readingBase` from this process's environment and home as they are
+// at the call, for readers that take the environment afresh each time.
+std::string readingBaseNow(BaseFolder which);
 
 // Why a folder is never offered as a cache, a log or a leftover, wherever it
 // was found and whatever base holds it.

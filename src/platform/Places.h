@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@
 namespace vantry {
 
 struct SetAsideBase;
+
+// The XDG base folders (PlaceFitness.h judges them).
+enum class BaseFolder { config, data, cache, state };
 
 // The home and system places that features walk, protect or remove below,
 // each named by what it holds. A place answers the path the macOS-shaped
@@ -79,11 +83,12 @@ public:
         std::string systemRoot;      // "" is "/" (see SystemRoot)
         std::string mountTableRoot;  // "" reads the live /proc
         // The XDG base folders as the environment gives them; "" means the
-        // default below home. A value that is relative, that cannot be
-        // reached or that the allow-list of PlaceFitness.h finds unfit counts
-        // as unset: a misconfigured variable never hands a folder of the
-        // user's own to a walk that removes. Each such value is logged once
-        // per table and kept in `setAsideBases`.
+        // default below home. For removal, a value that is relative, that
+        // cannot be reached or that the allow-list of PlaceFitness.h finds
+        // unfit counts as unset: a misconfigured variable never hands a
+        // folder of the user's own to a walk that removes. Each such value is
+        // logged once per table and kept in `setAsideBases`. Reading still
+        // follows a value that is usable at all (`readingBase`).
         std::string xdgDataHome;
         std::string xdgConfigHome;
         std::string xdgCacheHome;
@@ -108,10 +113,12 @@ public:
     const std::string& mountTableRoot() const { return mountTableRoot_; }
     uid_t uid() const { return uid_; }
 
-    const std::string& xdgDataHome() const { return xdgDataHome_; }
-    const std::string& xdgConfigHome() const { return xdgConfigHome_; }
-    const std::string& xdgCacheHome() const { return xdgCacheHome_; }
-    const std::string& xdgStateHome() const { return xdgStateHome_; }
+    // The folder a base is read from (settings, browsers' profiles, the
+    // desktop's records, the Trash), as the desktop reads it: the variable
+    // resolved when it is usable at all (a full path to a folder, or to one
+    // not made yet), else the default, fit for removal or not. Never a root
+    // to offer or remove from: that is `removableBase` (PlaceFitness.h).
+    const std::string& readingBase(BaseFolder which) const { return readingBases_[static_cast<int>(which)]; }
 
     // The bases whose variable or default was set aside, in BaseFolder
     // order (see PlaceFitness.h).
@@ -172,7 +179,12 @@ public:
     struct BrowserFolders {
         std::string bundleID;
         std::string name;  // the folder name Linux uses ("google-chrome")
+        // Where the profiles are read: below the configuration base as the
+        // user set it, usable at all, fit for removal or not.
         std::vector<std::string> profileRoots;
+        // The profile roots in-profile caches may be offered from: below a
+        // configuration base fit for removal only.
+        std::vector<std::string> removableProfileRoots;
         std::vector<std::string> cacheRoots;
 
         friend bool operator==(const BrowserFolders&, const BrowserFolders&) = default;
@@ -181,6 +193,7 @@ public:
     std::optional<BrowserFolders> browser(std::string_view bundleID) const;
 
 private:
+    friend std::optional<std::string> removableBase(const Places& places, BaseFolder which);
     struct MountCache;
 
     std::string home_;
@@ -189,10 +202,10 @@ private:
     std::string systemRoot_;
     std::string mountTableRoot_;
     uid_t uid_ = 0;
-    std::string xdgDataHome_;
-    std::string xdgConfigHome_;
-    std::string xdgCacheHome_;
-    std::string xdgStateHome_;
+    // In BaseFolder order: what is read, and what the allow-list judged
+    // (the variable when fit, else the default).
+    std::array<std::string, 4> readingBases_;
+    std::array<std::string, 4> judgedBases_;
     std::shared_ptr<const std::vector<SetAsideBase>> setAside_;
     std::vector<std::string> userFolders_;
     std::vector<std::string> temporaryFolders_;

@@ -5,7 +5,7 @@
 #include "base/TextCase.h"
 #include "platform/CommandRunner.h"
 #include "platform/FileStatus.h"
-#include "platform/OwnFolders.h"
+#include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
 
 #include <expat.h>
@@ -104,7 +104,7 @@ DesktopAppSources DesktopAppSources::current() {
     DesktopAppSources sources;
     sources.home = homeFolder();
     sources.searchPath = childSearchPath(std::getenv("PATH"), sources.home);
-    sources.dataHome = xdgDataHome();
+    sources.dataHome = readingBaseNow(BaseFolder::data);
     sources.debian = DebianOwners::shared();
     return sources;
 }

@@ -68,7 +68,8 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
     // The home Trash in every spelling: its folder, files/ and info/ stay
     // while the items inside go.
     std::vector<std::string> trashes{places.literal(Place::userTrash), places.home() + "/.Trash",
-                                     places.xdgDataHome() + "/Trash", places.home() + "/.local/share/Trash"};
+                                     places.home() + "/.local/share/Trash"};
+    for (const auto& data : protectedBases(places, BaseFolder::data)) trashes.push_back(data + "/Trash");
     for (auto& trash : places.counterparts(Place::userTrash)) trashes.push_back(std::move(trash));
     // As the guard's lists hold them: links resolved when the lists were made
     // (~/.Trash may lead to the freedesktop Trash or its files/).

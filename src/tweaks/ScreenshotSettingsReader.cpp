@@ -3,7 +3,7 @@
 #include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/KeyFile.h"
-#include "platform/OwnFolders.h"
+#include "platform/PlaceFitness.h"
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/ScreenshotPipeline.h"
 
@@ -46,7 +46,7 @@ void fillMissing(ScreenshotConfiguration& into, const ScreenshotConfiguration& f
 
 ScreenshotSettingsReader::Sources ScreenshotSettingsReader::Sources::current() {
     Sources sources;
-    sources.configHome = xdgConfigHome();
+    sources.configHome = readingBaseNow(BaseFolder::config);
     if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP")) {
         sources.plasmaFirst = lowercased(desktops).find("kde") != std::string::npos;
         sources.gnomeShell = desktopFamily(desktops) == DesktopFamily::gnome;

@@ -60,7 +60,7 @@ TEST(AIFootprintFlow, AHuggingFaceCacheGoesToTheTrashFromFootprint) {
     ASSERT_TRUE(finished.count() > 0 || finished.wait(10'000));
 
     EXPECT_FALSE(fs::exists(cache));
-    const fs::path trash = fs::path(Places::current().xdgDataHome()) / "Trash";
+    const fs::path trash = fs::path(Places::current().readingBase(BaseFolder::data)) / "Trash";
     EXPECT_TRUE(fs::exists(trash / "files/huggingface/hub/models--tiny/weights.bin"));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_TRUE(toasts[0].starts_with("Reclaimed ")) << toasts[0];

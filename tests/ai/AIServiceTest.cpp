@@ -351,7 +351,7 @@ TEST(AIServiceOnThisHome, ReclaimsAModelCacheToTheTrash) {
     // The work may be done before the call returns.
     ASSERT_TRUE(done.count() > 0 || done.wait(10000));
     EXPECT_FALSE(std::filesystem::exists(cache));
-    EXPECT_TRUE(std::filesystem::exists(places.xdgDataHome() + "/Trash/files/huggingface"));
+    EXPECT_TRUE(std::filesystem::exists(places.readingBase(BaseFolder::data) + "/Trash/files/huggingface"));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].style, ToastStyle::success);
     EXPECT_TRUE(toasts[0].text.starts_with("Reclaimed ")) << toasts[0].text;
@@ -361,7 +361,7 @@ TEST(AIServiceOnThisHome, ReclaimsAModelCacheToTheTrash) {
     const auto record = auditRecordFromJson(nlohmann::json::parse(line));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->label, "Hugging Face cache");
-    std::filesystem::remove_all(places.xdgDataHome() + "/Trash");
+    std::filesystem::remove_all(places.readingBase(BaseFolder::data) + "/Trash");
 }
 
 }  // namespace

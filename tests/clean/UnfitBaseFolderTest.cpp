@@ -261,7 +261,7 @@ TEST(UnfitBaseFolderTest, AnUnfitOrUnusableVariableCountsAsUnsetAndTheDefaultIsJ
     Places places(fixture.sources(home + "/.config"));
     EXPECT_FALSE(removableBase(places, BaseFolder::cache));
     EXPECT_EQ(removableBase(places, BaseFolder::config), home + "/.config");
-    EXPECT_EQ(places.xdgCacheHome(), home + "/.config");  // reading still uses the base
+    EXPECT_EQ(places.readingBase(BaseFolder::cache), home + "/.config");  // reading still uses the base
     EXPECT_TRUE(places.counterparts(Place::userCaches).empty());
     ASSERT_EQ(places.setAsideBases().size(), 1u);
     EXPECT_TRUE(places.setAsideBases()[0].givenUnfit && places.setAsideBases()[0].fallbackUnfit);

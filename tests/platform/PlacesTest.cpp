@@ -1,5 +1,6 @@
 #include "platform/Places.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vantry {
 namespace placesTest {
@@ -55,8 +57,8 @@ TEST_F(PlacesTest, TheHomeIsResolvedOnceAndEveryAnswerLiesWhereItReallyIs) {
     EXPECT_EQ(places.homeParent(), folder / "var/home");
     EXPECT_EQ(places.literal(Place::home), real);
     EXPECT_EQ(places.literal(Place::userCaches), real + "/Library/Caches");
-    EXPECT_EQ(places.xdgCacheHome(), real + "/.cache");
-    EXPECT_EQ(places.xdgStateHome(), real + "/.local/state");
+    EXPECT_EQ(places.readingBase(BaseFolder::cache), real + "/.cache");
+    EXPECT_EQ(places.readingBase(BaseFolder::state), real + "/.local/state");
 
     struct Case {
         Place place;
@@ -102,7 +104,7 @@ TEST_F(PlacesTest, TheXdgFoldersComeFromTheEnvironmentAndUserDirs) {
                                           "XDG_DOCUMENTS_DIR=relative\n"
                                           "  XDG_PUBLICSHARE_DIR=\"$HOME/Shared\\\"Public\"  \n");
     Places places(given);
-    EXPECT_EQ(places.xdgDataHome(), real + "/.local/share");
+    EXPECT_EQ(places.readingBase(BaseFolder::data), real + "/.local/share");
     EXPECT_EQ(places.paths(Place::userCaches),
               (std::vector<std::string>{real + "/Library/Caches", real + "/.xdg/caches"}));
     EXPECT_EQ(places.counterparts(Place::userLogs), std::vector<std::string>{real + "/.xdg/state"});
@@ -119,8 +121,9 @@ TEST_F(PlacesTest, TheXdgFoldersComeFromTheEnvironmentAndUserDirs) {
 }
 
 // A base folder that would make the home, a folder above it, a folder of
-// the system or a protected folder of the home its place is treated as unset:
-// the default below the home applies, and the table says so once.
+// the system or a protected folder of the home its place is treated as unset
+// for removal: the default below the home applies, and the table says so
+// once. Reading still follows a full path.
 TEST_F(PlacesTest, AnXdgBaseFolderThatCannotStandForItsPlaceFallsBackToTheDefault) {
     folder.mkdir("var/home/ada/.ssh");
     folder.mkdir("var/home/ada/Papers");
@@ -151,10 +154,15 @@ TEST_F(PlacesTest, AnXdgBaseFolderThatCannotStandForItsPlaceFallsBackToTheDefaul
         if (value != real + "/Papers") given.xdgConfigHome = value;  // user-dirs.dirs lives in the default one
         Log::clearRecent();
         Places places(given);
-        EXPECT_EQ(places.xdgCacheHome(), real + "/.cache") << value;
-        EXPECT_EQ(places.xdgDataHome(), real + "/.local/share") << value;
-        EXPECT_EQ(places.xdgStateHome(), real + "/.local/state") << value;
-        EXPECT_EQ(places.xdgConfigHome(), real + "/.config") << value;
+        std::string read = value.starts_with('/') ? std::filesystem::weakly_canonical(value).string() : "";
+        if (read.size() > 1 && read.ends_with('/')) read.pop_back();
+        for (const auto& [which, fallback] : std::vector<std::pair<BaseFolder, std::string>>{
+                 {BaseFolder::cache, "/.cache"}, {BaseFolder::data, "/.local/share"},
+                 {BaseFolder::state, "/.local/state"}, {BaseFolder::config, "/.config"}}) {
+            EXPECT_EQ(removableBase(places, which), real + fallback) << value;
+            const bool variableSet = which != BaseFolder::config || value != real + "/Papers";
+            EXPECT_EQ(places.readingBase(which), variableSet && !read.empty() ? read : real + fallback) << value;
+        }
         EXPECT_EQ(places.counterparts(Place::userCaches), std::vector<std::string>{real + "/.cache"}) << value;
         std::size_t said = 0;
         for (const auto& line : Log::recent()) said += line.category == "places" ? 1 : 0;
@@ -168,11 +176,12 @@ TEST_F(PlacesTest, AnXdgBaseFolderThatCannotStandForItsPlaceFallsBackToTheDefaul
     given.xdgCacheHome = real + "/.local/cache";
     given.xdgStateHome = temporary;
     Places places(given);
-    EXPECT_EQ(places.xdgCacheHome(), real + "/.local/cache");
-    EXPECT_EQ(places.xdgStateHome(), temporary);
+    EXPECT_EQ(removableBase(places, BaseFolder::cache), real + "/.local/cache");
+    EXPECT_EQ(removableBase(places, BaseFolder::state), temporary);
     // Out of the home, a folder neither shared nor marked as a cache does not.
     given.xdgStateHome = folder.mkdir("state");
-    EXPECT_EQ(Places(given).xdgStateHome(), real + "/.local/state");
+    EXPECT_EQ(removableBase(Places(given), BaseFolder::state), real + "/.local/state");
+    EXPECT_EQ(Places(given).readingBase(BaseFolder::state), folder / "state");
 }
 
 // A path spelled through the home as $HOME gave it is the same place as the
@@ -269,7 +278,7 @@ TEST(PlacesProcessTest, TheProcessTableIsTheSandboxHome) {
     const Places& places = Places::current();
     EXPECT_EQ(&places, &Places::current());
     EXPECT_EQ(places.home(), test::TestEnvironment::sandbox() + "/home");
-    EXPECT_EQ(places.xdgCacheHome(), test::TestEnvironment::sandbox() + "/home/.cache");
+    EXPECT_EQ(places.readingBase(BaseFolder::cache), test::TestEnvironment::sandbox() + "/home/.cache");
     EXPECT_EQ(places.uid(), ::getuid());
 }
 

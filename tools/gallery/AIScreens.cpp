@@ -159,7 +159,7 @@ AISectionView* herePage(bool footprint) {
     AIResidueScan residue(places, desktop, ScanScope::current());
     fixture.ai->setResidue(residue.scan());
     AgentUsageReport::Sources sources;
-    sources.projectRoots = codingAgentProjectRoots(places.home(), places.xdgConfigHome());
+    sources.projectRoots = codingAgentProjectRoots(places.home(), places.readingBase(BaseFolder::config));
     fixture.ai->setAgentUsage(AgentUsageReport::scan(std::chrono::system_clock::now(), sources));
     AIPageContext context;
     context.fleet.ai = fixture.ai;
@@ -219,7 +219,7 @@ QWidget* transcripts(bool here) {
     TranscriptsContext context;
     if (here) {
         const Places& places = Places::current();
-        context.projectRoots = codingAgentProjectRoots(places.home(), places.xdgConfigHome());
+        context.projectRoots = codingAgentProjectRoots(places.home(), places.readingBase(BaseFolder::config));
     } else {
         context.projectRoots = {fixtureProjects()};
     }

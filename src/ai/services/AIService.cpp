@@ -41,7 +41,7 @@ void fillDefaults(AIServiceParts& parts) {
         parts.scanUsage = [](Date now) {
             const Places& places = Places::current();
             AgentUsageReport::Sources sources;
-            sources.projectRoots = codingAgentProjectRoots(places.home(), places.xdgConfigHome());
+            sources.projectRoots = codingAgentProjectRoots(places.home(), places.readingBase(BaseFolder::config));
             return AgentUsageReport::scan(now, sources);
         };
     if (!parts.scanInstalledAgents)

@@ -3,7 +3,6 @@
 #include "checkup/LinuxCheckupReadings.h"
 #include "checkup/services/CheckupBusReaders.h"
 #include "platform/HostKernel.h"
-#include "platform/OwnFolders.h"
 #include "platform/ProcessTable.h"
 #include "platform/RootStorage.h"
 #include "platform/SystemRoot.h"
@@ -105,7 +104,8 @@ Readers linuxReaders(LinuxSources sources) {
         return state || state.error().kind != ProbeError::Kind::toolMissing;
     };
     r.startupEntries = [root]() -> std::expected<CheckupProbes::LaunchPlists, ProbeError> {
-        return Linux::startupEntries(DesktopApplications::Folders::current(), xdgConfigHome() + "/systemd/user",
+        const auto folders = DesktopApplications::Folders::current();
+        return Linux::startupEntries(folders, folders.configHome + "/systemd/user",
                                      SystemRoot::resolve("/etc/systemd/system"));
     };
     r.startupTarget = [](const std::string& path) { return Linux::startupTarget(path); };

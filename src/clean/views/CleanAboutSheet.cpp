@@ -47,7 +47,7 @@ std::string itemsAndSize(int count, std::int64_t bytes) {
 }  // namespace
 
 std::optional<std::string> CleanAboutSheet::trashFolder() {
-    const std::string folder = Places::current().xdgDataHome() + "/Trash/files";
+    const std::string folder = Places::current().readingBase(BaseFolder::data) + "/Trash/files";
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
     return folder;

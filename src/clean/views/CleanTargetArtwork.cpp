@@ -88,7 +88,7 @@ SystemArtwork::Source source(CleanTarget target) {
             return first({paths(home("Library/Saved Application State")), type(kFolderType)});
         case CleanTarget::thumbnailCaches:
             return first({paths({rooted("/System/Library/Frameworks/QuickLook.framework")}),
-                          paths({Places::current().xdgCacheHome() + "/thumbnails"}), type("image/png")});
+                          paths({Places::current().readingBase(BaseFolder::cache) + "/thumbnails"}), type("image/png")});
         case CleanTarget::halfFinishedDownloads: return first({paths(placed(Place::downloads)), type(kFolderType)});
         case CleanTarget::safariCache:
         case CleanTarget::staleBrowserUpdaters:

@@ -33,11 +33,13 @@ LeftoverSurvey::Fence leftoverFence(const Places& places) {
         fence.neverCandidates.insert(list->begin(), list->end());
     }
     for (auto& store : homePackageStores(places)) fence.neverCandidates.insert(std::move(store));
-    // This app's own folders (decision 5), whose Linux names the own-data test does not know.
-    for (const auto& folder : {places.xdgConfigHome() + "/vantry", places.xdgDataHome() + "/Vantry",
-                               places.xdgCacheHome() + "/Vantry", places.xdgCacheHome() + "/vantry",
-                               places.xdgStateHome() + "/vantry"}) {
-        fence.neverCandidates.insert(folder);
+    // This app's own folders (decision 5), whose Linux names the own-data
+    // test does not know, below every folder each base may stand for.
+    const std::pair<BaseFolder, const char*> own[] = {{BaseFolder::config, "vantry"}, {BaseFolder::data, "Vantry"},
+                                                      {BaseFolder::cache, "Vantry"},  {BaseFolder::cache, "vantry"},
+                                                      {BaseFolder::state, "vantry"}};
+    for (const auto& [which, name] : own) {
+        for (const auto& base : protectedBases(places, which)) fence.neverCandidates.insert(base + "/" + name);
     }
     // The package systems' per-app data roots are roots, never leftovers themselves.
     fence.neverCandidates.insert(places.home() + "/.var/app");

@@ -2,7 +2,7 @@
 #include "base/Text.h"
 #include "platform/KeyFile.h"
 
-#include "platform/OwnFolders.h"
+#include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
 
 #include <algorithm>
@@ -63,9 +63,9 @@ std::string localisedName(const std::map<std::string, std::string>& values, cons
 
 DesktopApplications::Folders DesktopApplications::Folders::current() {
     Folders folders;
-    folders.configHome = xdgConfigHome();
+    folders.configHome = readingBaseNow(BaseFolder::config);
     folders.configDirs = pathList("XDG_CONFIG_DIRS", {"/etc/xdg"});
-    folders.dataHome = xdgDataHome();
+    folders.dataHome = readingBaseNow(BaseFolder::data);
     folders.dataDirs = pathList("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
     if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP")) {
         for (auto name : splitList(desktops, ':')) {

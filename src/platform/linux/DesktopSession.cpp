@@ -1,6 +1,7 @@
 #include "platform/DesktopSession.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/PlaceFitness.h"
 #include "platform/ProcessControl.h"
 #include "platform/SocketOwners.h"
 #include "platform/WindowServer.h"
@@ -196,10 +197,9 @@ bool isUnitManagedControlGroup(std::string_view group, const std::function<bool(
 
 bool hasDesktopEntry(const std::string& id) {
     if (id.empty() || id.find('/') != std::string::npos) return false;
-    std::vector<std::string> folders;
-    if (auto home = variable("XDG_DATA_HOME")) folders.push_back(*home);
-    else if (auto user = variable("HOME")) folders.push_back(*user + "/.local/share");
-    std::string_view dirs = variable("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share");
+    std::vector<std::string> folders{readingBaseNow(BaseFolder::data)};
+    const std::string dataDirs = variable("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share");
+    std::string_view dirs = dataDirs;
     while (!dirs.empty()) {
         const auto colon = dirs.find(':');
         if (auto dir = dirs.substr(0, colon); !dir.empty()) folders.emplace_back(dir);

@@ -1,7 +1,7 @@
 #include "platform/MountedVolumes.h"
 
 #include "platform/MountTable.h"
-#include "platform/OwnFolders.h"
+#include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
 
 #include <algorithm>
@@ -170,7 +170,9 @@ bool isVirtualBlockName(std::string_view name) {
 
 }  // namespace
 
-MountedVolumes::Sources MountedVolumes::Sources::current() { return Sources{"", "", "", homeFolder(), xdgDataHome()}; }
+MountedVolumes::Sources MountedVolumes::Sources::current() {
+    return Sources{"", "", "", homeFolder(), readingBaseNow(BaseFolder::data)};
+}
 
 bool MountedVolumes::isNetworkMount(const MountEntry& entry) {
     if (contains(kNetworkTypes, entry.fileSystemType) || contains(kNetworkFuseTypes, entry.fileSystemType)) {

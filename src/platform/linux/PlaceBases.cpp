@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
 #include "platform/QuietFile.h"
+#include "platform/SystemRoot.h"
 #include "platform/WorkTrees.h"
 #include "platform/linux/PlacePaths.h"
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <span>
 
 namespace vantry {
@@ -88,6 +91,17 @@ std::optional<Identity> identityOf(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
     return Identity{info.st_dev, info.st_ino};
+}
+
+// Whether a base folder cannot be reached as one: a file, a link that leads
+// nowhere or round in a loop, a path that cannot be looked into. A folder
+// not made yet can be.
+bool unreachableFolder(const std::string& folder) {
+    struct stat facts {};
+    if (::stat(folder.c_str(), &facts) == 0) return !S_ISDIR(facts.st_mode);
+    if (errno != ENOENT) return true;
+    struct stat own {};
+    return ::lstat(folder.c_str(), &own) == 0;
 }
 
 // The Cache Directory Tagging signature that opens a valid CACHEDIR.TAG.
@@ -177,18 +191,32 @@ bool ProtectedHomeFolder::isProfileCache(std::string_view below) const {
 
 std::optional<std::string> removableBase(const Places& places, BaseFolder which) {
     // Only a fit base stands for its place.
-    auto standsFor = [&](const std::string& base, Place place) -> std::optional<std::string> {
+    const std::string& base = places.judgedBases_[static_cast<int>(which)];
+    auto standsFor = [&](Place place) -> std::optional<std::string> {
         auto list = places.counterparts(place);
         if (base.empty() || std::find(list.begin(), list.end(), base) == list.end()) return std::nullopt;
         return base;
     };
     switch (which) {
-        case BaseFolder::config: return standsFor(places.xdgConfigHome(), Place::userPreferences);
-        case BaseFolder::data: return standsFor(places.xdgDataHome(), Place::userApplicationSupport);
-        case BaseFolder::cache: return standsFor(places.xdgCacheHome(), Place::userCaches);
-        case BaseFolder::state: return standsFor(places.xdgStateHome(), Place::userLogs);
+        case BaseFolder::config: return standsFor(Place::userPreferences);
+        case BaseFolder::data: return standsFor(Place::userApplicationSupport);
+        case BaseFolder::cache: return standsFor(Place::userCaches);
+        case BaseFolder::state: return standsFor(Place::userLogs);
     }
     return std::nullopt;
+}
+
+std::vector<std::string> protectedBases(const Places& places, BaseFolder which) {
+    std::vector<std::string> bases;
+    appendOnceIfSet(bases, resolved(places.home() + kBaseSources[static_cast<int>(which)].fallback));
+    appendOnceIfSet(bases, places.readingBase(which));
+    if (auto removable = removableBase(places, which)) appendOnceIfSet(bases, *removable);
+    return bases;
+}
+
+std::string readingBaseNow(BaseFolder which) {
+    const char* value = std::getenv(kBaseSources[static_cast<int>(which)].variable);
+    return placePaths::readingBaseFolder(which, value ? value : "", resolved(homeFolder()));
 }
 
 std::string_view neverACachePhrase(NeverACache why) {
@@ -229,8 +257,9 @@ namespace {
 
 // `origins`, when given, gets for each folder the base whose default or
 // value placed it (BaseFolder order), or -1 for the home.
-std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, const std::string& data,
-                                                     const std::string& config, std::vector<int>* origins = nullptr) {
+std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, const std::vector<std::string>& data,
+                                                     const std::vector<std::string>& config,
+                                                     std::vector<int>* origins = nullptr) {
     constexpr int kHome = -1;
     constexpr int kConfig = static_cast<int>(BaseFolder::config);
     constexpr int kData = static_cast<int>(BaseFolder::data);
@@ -248,11 +277,11 @@ std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, co
     for (const char* name : {"/.ssh", "/.gnupg", "/.password-store", "/.local/bin", "/.thunderbird"}) {
         add(resolved(home + name), kHome);
     }
-    for (const std::string& base : {home + "/.local/share", data}) {
+    for (const std::string& base : data) {
         for (const char* name : {"/keyrings", "/kwalletd", "/evolution"}) add(resolved(base + name), kData);
     }
-    for (const std::string& base : {home + "/.config", config}) add(resolved(base + "/evolution"), kConfig);
-    for (const std::string& base : {home + "/.config", config}) {
+    for (const std::string& base : config) add(resolved(base + "/evolution"), kConfig);
+    for (const std::string& base : config) {
         const std::string real = resolved(base);
         for (const auto& browser : placePaths::browserRoots(home, base, std::nullopt)) {
             for (const auto& root : browser.profileRoots) {
@@ -268,7 +297,8 @@ std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, co
 }  // namespace
 
 std::vector<ProtectedHomeFolder> protectedHomeFolders(const Places& places) {
-    return protectedFoldersFor(places.home(), places.xdgDataHome(), places.xdgConfigHome());
+    return protectedFoldersFor(places.home(), protectedBases(places, BaseFolder::data),
+                               protectedBases(places, BaseFolder::config));
 }
 
 std::vector<std::string> standardHomeFolders(const Places& places) {
@@ -280,21 +310,20 @@ std::vector<std::string> standardHomeFolders(const Places& places) {
         "autostart", "systemd", "dconf", "fontconfig", "gtk-3.0", "gtk-4.0", "menus", "environment.d", "pulse",
         "gnome-session", "ibus", "plasma-workspace", "kdedefaults", "xsettingsd"};
     static constexpr const char* kState[] = {"gnome-shell", "xorg", "systemd"};
-    const std::string& home = places.home();
     std::vector<std::string> folders;
-    auto add = [&](const std::vector<std::string>& bases, std::span<const char* const> names) {
-        for (const auto& base : bases)
+    auto add = [&](BaseFolder which, std::span<const char* const> names) {
+        for (const auto& base : protectedBases(places, which))
             for (const char* name : names) appendOnceIfSet(folders, resolved(base + "/" + name));
     };
-    add({home + "/.local/share", places.xdgDataHome()}, kData);
-    add({home + "/.config", places.xdgConfigHome()}, kConfig);
-    add({home + "/.local/state", places.xdgStateHome()}, kState);
+    add(BaseFolder::data, kData);
+    add(BaseFolder::config, kConfig);
+    add(BaseFolder::state, kState);
     return folders;
 }
 
 std::vector<std::string> homePackageStores(const Places& places) {
     std::vector<std::string> stores;
-    for (const auto& base : {places.home() + "/.local/share", places.xdgDataHome()}) {
+    for (const auto& base : protectedBases(places, BaseFolder::data)) {
         appendOnceIfSet(stores, resolved(base + "/flatpak"));
     }
     return stores;
@@ -322,7 +351,7 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
     };
     std::vector<Guarded> guarded;
     std::vector<int> origins;
-    const auto protectedFolders = protectedFoldersFor(home_, defaults[1], defaults[0], &origins);
+    const auto protectedFolders = protectedFoldersFor(home_, {defaults[1]}, {defaults[0]}, &origins);
     for (std::size_t index = 0; index < protectedFolders.size(); ++index) {
         guarded.push_back({protectedFolders[index].path, origins[index]});
     }
@@ -371,16 +400,12 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
     auto judge = [&](const std::string& folder, int index) -> std::optional<BaseUnfitness> {
         using U = BaseUnfitness;
         const bool ownDefault = folder == defaults[index];
+        // A folder not made yet holds nothing and is judged by its path (its
+        // owner and its tag need it there); one that cannot be reached
+        // cannot be judged at all.
+        if (unreachableFolder(folder)) return U::unreachable;
         struct stat facts {};
         const bool present = ::stat(folder.c_str(), &facts) == 0;
-        if (present && !S_ISDIR(facts.st_mode)) return U::unreachable;
-        if (!present) {
-            // A folder not made yet holds nothing and is judged by its path
-            // (its owner and its tag need it there); a link that leads
-            // nowhere or round in a loop cannot be judged at all.
-            struct stat own {};
-            if (::lstat(folder.c_str(), &own) == 0) return U::unreachable;
-        }
         const std::optional<Identity> id =
             present ? std::optional<Identity>(Identity{facts.st_dev, facts.st_ino}) : std::nullopt;
         if (isAtOrBelow(home_, folder) || isOneOf(id, homeAndAbove)) return U::homeOrAbove;
@@ -431,6 +456,7 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
         candidate.aside.which = source.which;
         candidate.aside.fallback = spelled[index];
         candidate.aside.fallbackResolved = defaults[index];
+        bases.reading[index] = readingBaseFolder(source.which, given[index], home_);
         // An empty variable is an unset one.
         const std::string& value = given[index];
         if (value.empty()) continue;
@@ -506,6 +532,14 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
               [](const SetAsideBase& a, const SetAsideBase& b) { return a.which < b.which; });
     bases.userFolders = std::move(userFolders);
     return bases;
+}
+
+std::string readingBaseFolder(BaseFolder which, const std::string& given, const std::string& home) {
+    if (given.starts_with('/')) {
+        std::string folder = resolved(given);
+        if (!unreachableFolder(folder)) return folder;
+    }
+    return resolved(home + kBaseSources[static_cast<int>(which)].fallback);
 }
 
 }  // namespace placePaths

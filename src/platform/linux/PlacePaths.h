@@ -21,7 +21,8 @@ bool isAtOrBelow(const std::string& path, const std::string& folder);
 // The user folders of user-dirs.dirs, by key, resolved.
 std::map<std::string, std::string> readUserDirs(const std::string& file, const std::string& home);
 
-// A browser's Linux folders for a home, a configuration base and, when fit,
+// A browser's Linux folders for a home, a configuration base (none: only
+// the profile roots of the home's own, its snap and flatpak) and, when fit,
 // a cache base.
 struct BrowserRoots {
     std::string bundleID;
@@ -30,20 +31,28 @@ struct BrowserRoots {
     std::vector<std::string> profileRoots;
     std::vector<std::string> cacheRoots;
 };
-std::vector<BrowserRoots> browserRoots(const std::string& home, const std::string& config,
+std::vector<BrowserRoots> browserRoots(const std::string& home, const std::optional<std::string>& config,
                                        const std::optional<std::string>& cache);
 
 // The four bases in BaseFolder order, settled from the variables `given`
-// (the home resolved): the path standing for each (what is read), whether
-// removals may look below it, what was set aside and the user folders.
-// Logs one line per base whose variable or default is unfit.
+// (the home resolved): the path the allow-list judged for each (the
+// variable when fit, else the default), whether removals may look below it,
+// the path read (the variable whenever it is usable at all), what was set
+// aside and the user folders. Logs one line per base whose variable or
+// default is unfit.
 struct SettledBases {
     std::array<std::string, 4> paths;
+    std::array<std::string, 4> reading;
     std::array<bool, 4> fit{};
     std::vector<SetAsideBase> setAside;
     std::vector<std::string> userFolders;
 };
 SettledBases settleBaseFolders(const std::string& home, const std::string& systemRoot,
                                const std::array<std::string, 4>& given, const std::string& runtimeDir, uid_t uid);
+
+// The folder a base is read from: `given` resolved when it is a full path
+// that reaches a folder or one not made yet, else the default below `home`
+// (resolved).
+std::string readingBaseFolder(BaseFolder which, const std::string& given, const std::string& home);
 
 }  // namespace vantry::placePaths

@@ -236,11 +236,10 @@ Places::Places(const Sources& sources)
         sources.xdgRuntimeDir, uid_);
     setAside_ = std::make_shared<const std::vector<SetAsideBase>>(std::move(bases.setAside));
     userFolders_ = std::move(bases.userFolders);
-    xdgConfigHome_ = bases.paths[static_cast<int>(BaseFolder::config)];
-    xdgDataHome_ = bases.paths[static_cast<int>(BaseFolder::data)];
-    xdgCacheHome_ = bases.paths[static_cast<int>(BaseFolder::cache)];
-    xdgStateHome_ = bases.paths[static_cast<int>(BaseFolder::state)];
-    auto userDirs = readUserDirs(xdgConfigHome_ + "/user-dirs.dirs", home_);
+    readingBases_ = bases.reading;
+    judgedBases_ = bases.paths;
+    // The user folders are the user's settings: read where the variable leads.
+    auto userDirs = readUserDirs(readingBase(BaseFolder::config) + "/user-dirs.dirs", home_);
 
     for (const char* folder : {"/tmp", "/var/tmp"}) appendOnce(temporaryFolders_, resolved(systemRoot_ + folder));
     for (const auto& entry : kHomeLiterals) literals_[entry.place] = resolved(home_ + entry.suffix);
@@ -264,8 +263,11 @@ Places::Places(const Sources& sources)
     }
     fixed[Place::userLaunchAgents] = fit(BaseFolder::config, "/autostart");
     for (auto& folder : fit(BaseFolder::config, "/systemd/user")) fixed[Place::userLaunchAgents].push_back(folder);
-    // The Trash is where the freedesktop rules put it, the base fit or not.
-    fixed[Place::userTrash] = {resolved(xdgDataHome_ + "/Trash")};
+    // The Trash is where the freedesktop rules and the desktop put it, the
+    // base fit or not: what the user moved there is there. The default's
+    // Trash stays one too: it holds what was thrown away before the variable.
+    fixed[Place::userTrash] = {resolved(readingBase(BaseFolder::data) + "/Trash"),
+                               resolved(home_ + "/.local/share/Trash")};
     for (const auto& [place, key] : kUserDirKeys) {
         auto found = userDirs.find(key);
         // A user folder turned off points at the home folder; one at or above
@@ -391,7 +393,7 @@ std::string Places::spelledFromHome(std::string_view path) const {
 }
 
 bool Places::isTrashItemsFolder(std::string_view folder) const {
-    if (folder == xdgDataHome_ + "/Trash/files") return true;
+    if (folder == readingBase(BaseFolder::data) + "/Trash/files") return true;
     for (const auto& trash : counterparts(Place::userTrash)) {
         if (folder == trash + "/files") return true;
     }
@@ -403,7 +405,7 @@ bool Places::isTrashItemsFolder(std::string_view folder) const {
 
 namespace placePaths {
 
-std::vector<BrowserRoots> browserRoots(const std::string& home, const std::string& config,
+std::vector<BrowserRoots> browserRoots(const std::string& home, const std::optional<std::string>& config,
                                        const std::optional<std::string>& cache) {
     std::vector<BrowserRoots> result;
     for (const auto& browser : kLinuxBrowsers) {
@@ -414,15 +416,16 @@ std::vector<BrowserRoots> browserRoots(const std::string& home, const std::strin
             folders.firefox = true;
             // As a distribution package (its old home folder, then the XDG one newer
             // releases make profiles in), then as Ubuntu's snap and as the flatpak.
-            folders.profileRoots = {resolved(home + "/.mozilla/firefox"), resolved(config + "/mozilla/firefox"),
-                                    resolved(home + "/snap/firefox/common/.mozilla/firefox"),
-                                    resolved(home + "/.var/app/org.mozilla.firefox/.mozilla/firefox")};
+            folders.profileRoots = {resolved(home + "/.mozilla/firefox")};
+            if (config) folders.profileRoots.push_back(resolved(*config + "/mozilla/firefox"));
+            folders.profileRoots.push_back(resolved(home + "/snap/firefox/common/.mozilla/firefox"));
+            folders.profileRoots.push_back(resolved(home + "/.var/app/org.mozilla.firefox/.mozilla/firefox"));
             if (cache) folders.cacheRoots.push_back(resolved(*cache + "/mozilla/firefox"));
             folders.cacheRoots.push_back(resolved(home + "/snap/firefox/common/.cache/mozilla/firefox"));
             folders.cacheRoots.push_back(resolved(home + "/.var/app/org.mozilla.firefox/cache"));
         } else {
             // As a distribution package, then as its flatpak and its snap.
-            folders.profileRoots = {resolved(config + "/" + browser.name)};
+            if (config) folders.profileRoots = {resolved(*config + "/" + browser.name)};
             if (browser.flatpakID) {
                 folders.profileRoots.push_back(
                     resolved(home + "/.var/app/" + browser.flatpakID + "/config/" + browser.name));
@@ -439,10 +442,15 @@ std::vector<BrowserRoots> browserRoots(const std::string& home, const std::strin
 
 std::vector<Places::BrowserFolders> Places::browsers() const {
     std::vector<BrowserFolders> result;
-    // Caches only below a cache base fit for removal.
-    for (auto& roots : placePaths::browserRoots(home_, xdgConfigHome_, removableBase(*this, BaseFolder::cache))) {
+    // Profiles are read where the configuration base leads; caches, and the
+    // profile roots caches are offered from, only below bases fit for removal.
+    auto read =
+        placePaths::browserRoots(home_, readingBase(BaseFolder::config), removableBase(*this, BaseFolder::cache));
+    auto removable = placePaths::browserRoots(home_, removableBase(*this, BaseFolder::config), std::nullopt);
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        auto& roots = read[index];
         result.push_back({std::move(roots.bundleID), std::move(roots.name), std::move(roots.profileRoots),
-                          std::move(roots.cacheRoots)});
+                          std::move(removable[index].profileRoots), std::move(roots.cacheRoots)});
     }
     return result;
 }

@@ -90,7 +90,7 @@ std::optional<OpenTrash> openTrash(int top, const std::string& topPath, const st
 
 // The home Trash, made when missing (its parents too, as the data folder may not exist yet).
 std::optional<OpenTrash> openHomeTrash(const Places& places) {
-    const std::string& data = places.xdgDataHome();
+    const std::string& data = places.readingBase(BaseFolder::data);
     // Folders on the way the user may pass but not list are held by their path.
     Descriptor folder(openFolderOnTheWay(AT_FDCWD, "/"));
     std::string walked;

@@ -12,7 +12,7 @@ namespace vantry {
 QWidget* makeTranscriptsSheet(VantryModel& model, std::function<void()> dismiss) {
     const Places& places = Places::current();
     TranscriptsContext context;
-    context.projectRoots = codingAgentProjectRoots(places.home(), places.xdgConfigHome());
+    context.projectRoots = codingAgentProjectRoots(places.home(), places.readingBase(BaseFolder::config));
     context.showError = [owner = QPointer(&model)](const std::string& text) {
         if (owner) owner->showToast(text, ToastStyle::error);
     };

@@ -1,5 +1,6 @@
 #include "tweaks/services/FavoriteAppsTileStore.h"
 
+#include "platform/PlaceFitness.h"
 #include "tweaks/DesktopSettingsStore.h"
 #include "tweaks/services/SystemTweakService.h"
 
@@ -76,11 +77,7 @@ std::string FavoriteAppsTileStore::stringArrayText(const std::vector<std::string
 
 std::optional<std::string> FavoriteAppsTileStore::standardEntryPath(const std::string& id) {
     if (id.empty() || id.find('/') != std::string::npos) return std::nullopt;
-    std::vector<std::filesystem::path> folders;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (dataHome && *dataHome) folders.emplace_back(dataHome);
-    else if (home && *home) folders.emplace_back(std::filesystem::path(home) / ".local/share");
+    std::vector<std::filesystem::path> folders{readingBaseNow(BaseFolder::data)};
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     std::string_view dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
     while (!dirs.empty()) {

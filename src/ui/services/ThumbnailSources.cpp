@@ -2,8 +2,8 @@
 
 #include "platform/DisplayFile.h"
 #include "platform/FormatsModule.h"
-#include "platform/OwnFolders.h"
 #include "platform/PdfPages.h"
+#include "platform/PlaceFitness.h"
 #include "platform/QuietFile.h"
 
 #include <QCryptographicHash>
@@ -101,9 +101,10 @@ std::optional<QImage> fromDesktopCache(const std::string& path, const struct sta
     const QByteArray name = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
     const QByteArray mtime = QByteArray::number(static_cast<qlonglong>(info.st_mtim.tv_sec));
     const QByteArray size = QByteArray::number(static_cast<qlonglong>(info.st_size));
+    const std::string thumbnails = readingBaseNow(BaseFolder::cache) + "/thumbnails";
     for (const auto& [folder, edge] : kCacheFolders) {
         if (edge < pixels) continue;
-        auto thumbnail = DisplayFile::open(xdgCacheHome() + "/thumbnails", std::string(folder) + "/" + name.toStdString());
+        auto thumbnail = DisplayFile::open(thumbnails, std::string(folder) + "/" + name.toStdString());
         if (!thumbnail) continue;
         QFile device;
         if (!device.open(thumbnail->file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) continue;
