@@ -138,9 +138,12 @@ bool PackageStateMemo::changed() {
 
 ShellResult PackageStateMemo::run(CommandRunner& runner, const std::string& program,
                                   const std::vector<std::string>& arguments, double timeoutSeconds) {
+    const Question question{program, arguments};
     std::optional<PackageStateStamp> before;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        // The same question in flight elsewhere: its answer is this one's.
+        settled_.wait(lock, [&] { return std::ranges::find(asking_, question) == asking_.end(); });
         load();
         before = stamp_ ? stamp_() : std::nullopt;
         if (before && keptFor_ && *before == *keptFor_) {
@@ -148,11 +151,14 @@ ShellResult PackageStateMemo::run(CommandRunner& runner, const std::string& prog
                 if (answer.program == program && answer.arguments == arguments) return answer.result;
             }
         }
+        asking_.push_back(question);
     }
     ShellResult result = runner(program, arguments, timeoutSeconds);
+    std::lock_guard lock(mutex_);
+    std::erase(asking_, question);
+    settled_.notify_all();
     // A tool that failed, did not start or ran past its time is asked again.
     if (!before || !result.succeeded()) return result;
-    std::lock_guard lock(mutex_);
     if (!keptFor_ || *keptFor_ != *before) {
         keptFor_ = before;
         answers_.clear();

@@ -2,6 +2,7 @@
 
 #include "platform/CommandRunner.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,13 @@ private:
     const std::string file_;
     const StampReader stamp_;
     std::mutex mutex_;
+    std::condition_variable settled_;
+    struct Question {
+        std::string program;
+        std::vector<std::string> arguments;
+        friend bool operator==(const Question&, const Question&) = default;
+    };
+    std::vector<Question> asking_;
     bool loaded_ = false;
     std::optional<PackageStateStamp> keptFor_;
     std::vector<Answer> answers_;

@@ -262,8 +262,13 @@ namespace CleanPhrases {
 
 std::string partlyRead() { return "Only part of this could be read: some of its folders belong to another account or shut you out."; }
 std::string userReviewTitle() { return "Your files"; }
-std::string userReviewDetail() {
-    return "Things you downloaded, or your computer saved for you. None of it is ticked, so tick whatever you want gone.";
+std::string userReviewDetail(std::size_t ticked, std::size_t total) {
+    const std::string lead = "Things you downloaded, or your computer saved for you. ";
+    if (ticked == 0) return lead + "None of it is ticked, so tick whatever you want gone.";
+    if (ticked >= total) return lead + "All of it is ticked to go.";
+    return lead + formatCountMessage("{count, plural, one {# of them is ticked to go; the rest stay.} other {# of "
+                                     "them are ticked to go; the rest stay.}}",
+                                     static_cast<std::int64_t>(ticked));
 }
 
 }  // namespace CleanPhrases

@@ -5,6 +5,7 @@
 #include "clean/CleanFinding.h"
 #include "removal/CleanTarget.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@ namespace CleanPhrases {
 std::string partlyRead();
 // The review band of the user's own files.
 std::string userReviewTitle();
-std::string userReviewDetail();
+// The band of the user's own files, said as its ticks stand: "None of it is
+// ticked" only while none is.
+std::string userReviewDetail(std::size_t ticked = 0, std::size_t total = 0);
 }  // namespace CleanPhrases
 
 }  // namespace vantry

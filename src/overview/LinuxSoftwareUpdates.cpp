@@ -69,7 +69,9 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
                 reading.updates.push_back(PendingUpdate{upgrade.package,
                                                         upgrade.version.empty() ? std::nullopt
                                                                                 : std::optional(upgrade.version),
-                                                        "apt:" + upgrade.package, true, std::nullopt});
+                                                        "apt:" + upgrade.package, true, std::nullopt,
+                                                        upgrade.from.empty() ? std::nullopt
+                                                                             : std::optional(upgrade.from)});
             }
             reading.checkedAt = listsRefreshedAt();
         } else if (listed.exit != -1) {

@@ -20,15 +20,19 @@ class AppsState;
 class CollectionBrowser;
 class RescanButton;
 
-// The updates of the installed apps: "Update in place", "Open the app's own
-// updater" and "Up to date · <n>", searched by name ("Search updates"), as
-// a list or grid kept under "updatesBrowserLayout". The toolbar has "Update
-// All" (while an update applies in place), the layout picker and "Check
-// updates". A row shows the app's icon, name, source chip and versions,
-// "Ignore Updates" and the update button (a spinner while it runs); the
-// menu updates, ignores, shows the installed app in Files and copies its
-// name. Never checks by itself; reads the apps state and acts on the apps
-// and disk services of the environment.
+// The updates waiting: "Update in place", "Open the app's own updater",
+// the system's packages and firmware ("System packages · <n> · <size>",
+// what the Overview counts, installed by the desktop's updater) and "Up to
+// date · <n>", searched by name ("Search updates"), as a list or grid kept
+// under "updatesBrowserLayout". The toolbar has "Update All" (while an
+// update applies in place), "Open <updater>" (while the system has updates
+// and an updater is installed), the layout picker and "Check updates". A
+// row shows the app's icon, name, source chip and versions, "Ignore Updates"
+// and the update button (a spinner while it runs); a package's row its
+// versions and download size. The menu updates, ignores, shows the installed
+// app in Files and copies its name. Never checks by itself; reads the one
+// reading of the updates waiting and acts on the apps and disk services of
+// the environment.
 class UpdatesListView : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,7 @@ public:
     void setLayout(CollectionLayout layout);
     RescanButton* checkButton() const { return check_; }
     QWidget* updateAllButton() const { return updateAll_; }
+    QWidget* updaterButton() const { return updater_; }
 
     void fillMenu(const UpdateEntry& entry, QMenu& menu);
     void update(const AppUpdate& update);
@@ -61,6 +66,8 @@ private:
     QWidget* makeRow(const UpdateEntry& entry);
     QWidget* makeTile(const UpdateEntry& entry);
     QWidget* updateAction(const AppUpdate& update, bool compact);
+    QWidget* packageRow(const PendingUpdate& package);
+    std::optional<std::string> updaterName() const;
 
     AppsState& apps_;
     QString query_;
@@ -72,6 +79,7 @@ private:
     QString messageText_;
     QPointer<RescanButton> check_;
     QPointer<QWidget> updateAll_;
+    QPointer<QWidget> updater_;
     bool hadInPlace_ = false;
 };
 
