@@ -129,6 +129,12 @@ void PackageStateMemo::save() const {
     (void)writeFileAtomically(file_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+std::vector<std::string> aptRootOptions() {
+    const std::string root = SystemRoot::root();
+    if (root.empty()) return {};
+    return {"-o", "Dir=" + root + "/"};
+}
+
 bool PackageStateMemo::changed() {
     std::lock_guard lock(mutex_);
     load();

@@ -30,6 +30,11 @@ struct PackageStateStamp {
     static std::optional<PackageStateStamp> read();
 };
 
+// The options that point apt at the system root's package state ("-o
+// Dir=<root>/"), so a test's fixture lists and status are what apt reads;
+// none for the machine's own "/". Placed before apt's command word.
+std::vector<std::string> aptRootOptions();
+
 // apt's answers while the package state stands: a tool run through it runs
 // only when the package state changed since the same program with the same
 // arguments last succeeded; otherwise that run's answer is given again.

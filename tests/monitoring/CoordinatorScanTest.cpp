@@ -42,6 +42,27 @@ TEST_F(CoordinatorFixture, HiddenScansRunOnEveryThirdCallAndDroppedCallsStillCou
     EXPECT_EQ(scanner->enriched.load(), history->latest.get());
 }
 
+// The Overview, the popover and a page coming on screen together each ask
+// for a scan: the one just published answers them all, and the next tick
+// scans again.
+TEST_F(CoordinatorFixture, SurfacesShownTogetherShareOneScanATick) {
+    popover = true;
+    scanner->tables = {{proc(10, "a")}};
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    const auto ask = [&](QualityOfService qos) {
+        coordinator->scanProcesses(qos);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    ask(QualityOfService::userInitiated);  // the Overview
+    ask(QualityOfService::userInitiated);  // the popover
+    ask(QualityOfService::utility);        // the Updates page's window on screen
+    EXPECT_EQ(scanner->scans, 1);
+    clock += MonitoringCoordinator::kFreshScanSeconds;
+    ask(QualityOfService::utility);
+    EXPECT_EQ(scanner->scans, 2);
+}
+
 TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshotExists) {
     popover = true;
     scanner->tables = {{proc(10, "a")}, {proc(10, "a"), proc(11, "b")}};

@@ -149,6 +149,9 @@ void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
     DesktopSection section = parts_.desktopSection ? parts_.desktopSection() : DesktopSection::clean;
     if (!processScanDue(processScanTick_, saysYes(parts_.popoverVisible), saysYes(parts_.mainWindowVisible), section)) return;
     if (processScanRunning_ || !parts_.process->history() || !parts_.scanner) return;
+    // The surfaces that come on screen together (the Overview, the popover,
+    // a page) each ask for a scan: the one just published answers them all.
+    if (lastScanAt_ && now() - *lastScanAt_ < kFreshScanSeconds && parts_.process->snapshot()) return;
     processScanRunning_ = true;
     bool full = qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();
     std::uint64_t generation = ++scanGeneration_;
@@ -242,6 +245,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
         state.setRankings(std::move(second.rankings));
     }
     self->processScanRunning_ = false;
+    self->lastScanAt_ = self->now();
     emit self->scanPublished(true);
 }
 
