@@ -14,25 +14,10 @@ std::string headOfSentence(const std::string& phrase) { return capitalizingFirst
 }  // namespace
 
 std::string outcomeSentence(const Outcome& outcome, const OutcomeAct& act) {
-    switch (outcome.kind) {
-        case OutcomeKind::done: return {};
-        case OutcomeKind::nothingToDo: return "There was nothing to " + std::string(act.verb) + ".";
-        case OutcomeKind::refused:
-            switch (outcome.refusal) {
-                case Refusal::dismissed: return "The administrator prompt was dismissed" + soNothingWas(act);
-                case Refusal::noWayToAsk:
-                    return "This computer has no way to ask for an administrator's approval" + soNothingWas(act);
-                case Refusal::notPermitted: return "That isn't permitted here" + soNothingWas(act);
-            }
-            break;
-        case OutcomeKind::unavailable:
-            return headOfSentence(outcome.subject.empty() ? std::string("something it needs") : outcome.subject) +
-                   " is missing" + soNothingWas(act);
-        case OutcomeKind::couldNotRead:
-            return "Couldn't read " + (outcome.subject.empty() ? std::string("what it needed") : outcome.subject) +
-                   soNothingWas(act);
-    }
-    return {};
+    if (outcome.isDone()) return {};
+    if (outcome.isNothing()) return "There was nothing to " + std::string(act.verb) + ".";
+    // The cause heads the sentence: "Couldn't read the list, so nothing was removed."
+    return headOfSentence(outcomeCause(outcome)) + soNothingWas(act);
 }
 
 std::string outcomeSentence(const Outcome& outcome, const OutcomeWords& words) {

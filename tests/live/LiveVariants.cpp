@@ -5,6 +5,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveSteps.h"
 #include "live/LiveTrayHost.h"
+#include "live/VariantCacheWorkTree.h"
 #include "live/XDriver.h"
 
 #include <QDeadlineTimer>
@@ -55,6 +56,8 @@ const MappedWidget* namingKept(const ScreenMap& map) {
     for (const auto& widget : map.widgets) {
         const QString said = widget.text + QChar('\n') + widget.accessible;
         for (const char* kept : {"Projects", "thesis", ".mozilla", "gtk-3.0", "google-chrome", "org.example.Tool"})
+            if (said.contains(QLatin1String(kept))) return &widget;
+        for (const char* kept : cacheHoldsWorkTree::kKeptNames)
             if (said.contains(QLatin1String(kept))) return &widget;
     }
     return nullptr;
@@ -385,6 +388,12 @@ const std::vector<LiveVariant>& liveVariants() {
         // ~/.cache leads to another base, ~/.config: no setting is a cache.
         {"cache-is-config", [](LiveFixture& fixture) { cacheLinkedTo(fixture, ".config"); }, {},
          [](LiveRun& run) { cleanOffersNothingKept(run, "cache-is-config"); }},
+        // XDG_CACHE_HOME at a folder holding a work tree: set aside, nothing of it offered.
+        {"cache-holds-work-tree", cacheHoldsWorkTree::prepare, cacheHoldsWorkTree::environment,
+         [](LiveRun& run) {
+             cleanOffersNothingKept(run, "cache-holds-work-tree");
+             cacheHoldsWorkTree::exploreOffersNothingOfIt(run);
+         }},
         // A GNOME session, whose keyboard keys the tweaks read and write.
         {"gnome-keyboard", [](LiveFixture& fixture) { fixture.changes.push_back(gnomeKeyboardKeys); },
          [](QProcessEnvironment& environment) { environment.insert("XDG_CURRENT_DESKTOP", "GNOME"); }, gnomeKeyboardSteps},

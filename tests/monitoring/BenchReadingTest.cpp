@@ -80,7 +80,8 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
         MonitoringCoordinator coordinator(std::move(parts));
         QSignalSpy read(&coordinator, &MonitoringCoordinator::benchRead);
         coordinator.overviewSlowTick();
-        EXPECT_TRUE(coordinator.benchReading()) << c.name;
+        // A read that finished before the tick returned has already lowered the flag.
+        EXPECT_TRUE(coordinator.benchReading() || read.count() > 0) << c.name;
         ASSERT_TRUE(read.count() > 0 || read.wait(10'000)) << c.name;
         EXPECT_FALSE(coordinator.benchReading()) << c.name;
         EXPECT_TRUE(overview.benchReadAt()) << c.name;
