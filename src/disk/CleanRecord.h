@@ -33,15 +33,15 @@ struct CleanRecord {
     // still on the disk: `bytesTrashed`, freed only when the Trash is
     // emptied, which records it then).
     std::int64_t bytesRemoved = 0;
-    // What went, as its plan counted it: files, and folders each counted
-    // once (never the files inside them). Records from before folders were
-    // counted hold every item in `fileCount`.
+    // What went, as its plan counted it: files, and folders (`folderCount`)
+    // each counted once, never the files inside them. Records from before
+    // folders were counted hold every item in `fileCount`.
     int fileCount = 0;
-    int folderCount = 0;
     std::vector<DiskCategoryID> categories;
     std::vector<CleanTarget> cleanTargets;
     std::map<EvidenceKind, int> evidence;
     std::int64_t bytesTrashed = 0;
+    int folderCount = 0;
 
     friend bool operator==(const CleanRecord&, const CleanRecord&) = default;
 

@@ -6,6 +6,7 @@
 #include "disk/views/DiskDeleteModal.h"
 #include "disk/views/DiskRemovalViews.h"
 #include "files/FilesTestSupport.h"
+#include "support/EntryExists.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ConfirmModalFrame.h"
 #include "ui/views/KitText.h"
