@@ -33,6 +33,12 @@ std::string ConfirmGroup::id() const {
     return ground.vouched ? std::string(rawValue(*ground.vouched)) : std::string("~yourChoice");
 }
 
+std::string ConfirmGroup::entries(const std::string& locale) const {
+    const auto folders =
+        std::count_if(files.begin(), files.end(), [](const FileCandidate& file) { return file.isDirectory; });
+    return DiskWording::entries(static_cast<std::int64_t>(files.size()) - folders, folders, locale);
+}
+
 ConfirmGroup ConfirmGroup::make(ConfirmGround ground, std::vector<FileCandidate> files, const std::string& home) {
     ConfirmGroup group;
     group.ground = ground;
@@ -146,10 +152,7 @@ std::string confirmMeta(const ConfirmGroup& group, const std::string& locale) {
     std::string where;
     if (group.place.folder) where = *group.place.folder;
     else where = formatCountMessage("{count, plural, one {# folder} other {# folders}}", group.place.folders, locale);
-    const auto folders = std::count_if(group.files.begin(), group.files.end(),
-                                       [](const FileCandidate& file) { return file.isDirectory; });
-    const auto files = static_cast<std::int64_t>(group.files.size()) - folders;
-    return DiskWording::entries(files, folders, locale) + " \u00b7 " +
+    return group.entries(locale) + " \u00b7 " +
            diskByteFormatter().string(std::max<std::int64_t>(group.bytes, 0)) + " \u00b7 " + where;
 }
 

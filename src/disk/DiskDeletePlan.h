@@ -44,6 +44,9 @@ struct ConfirmGroup {
 
     // The evidence's raw value, or "~yourChoice".
     std::string id() const;
+    // Its entries as the plan counts them: "3 files", "1 file and 2
+    // folders"; a chosen folder is one entry, never the files inside it.
+    std::string entries(const std::string& locale) const;
 
     static ConfirmGroup make(ConfirmGround ground, std::vector<FileCandidate> files, const std::string& home);
 
@@ -80,8 +83,7 @@ struct DiskDeletePlan {
 };
 
 // A group's summary line: "<its entries> · <bytes> · <folder | 1 folder | n
-// folders>", the entries as the plan counts them ("3 files", "1 file and 2
-// folders"): a chosen folder is one entry, never the files inside it.
+// folders>" ("1 file and 2 folders · 46 MB · ~").
 std::string confirmMeta(const ConfirmGroup& group, const std::string& locale);
 
 }  // namespace vantry

@@ -73,6 +73,7 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     ASSERT_EQ(published.count(), 2);
     EXPECT_FALSE(published[0][0].toBool());
 
+    clock += MonitoringCoordinator::kFreshScanSeconds;  // a later tick
     published.clear();
     coordinator->scanProcesses(QualityOfService::utility);
     while (coordinator->processScanRunning()) published.wait(50);
@@ -80,6 +81,7 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     EXPECT_TRUE(published[0][0].toBool());
     EXPECT_EQ(process.snapshot()->processes().size(), 2u);
 
+    clock += MonitoringCoordinator::kFreshScanSeconds;
     published.clear();
     coordinator->scanProcesses(QualityOfService::userInitiated);
     while (coordinator->processScanRunning()) published.wait(50);
@@ -98,6 +100,7 @@ TEST_F(CoordinatorFixture, TheSignerPassPublishesAgainOnlyWhenItAddedASigner) {
     auto scanOnce = [&] {
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     };
     scanOnce();
     EXPECT_EQ(changed.count(), 1);
@@ -127,6 +130,7 @@ TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {
         frontPid = pid;
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     }
     EXPECT_EQ(fronts, std::vector<std::string>{"/opt/Foo.app"});
 }
@@ -144,6 +148,7 @@ TEST_F(CoordinatorFixture, EachScanIsJudgedAgainstThePreviousRound) {
     auto scanOnce = [&] {
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     };
     // Nothing to compare with: busy without a project is an anomaly, in both phases.
     scanOnce();
@@ -170,7 +175,8 @@ TEST_F(CoordinatorFixture, AnEmptyTableNeverPrunesThePauseRegistryOrTheOrphans) 
     EXPECT_EQ(process.orphans().size(), 1u);
     EXPECT_EQ(overlaySyncs, 0);
 
-    // A real table without pid 10 prunes it.
+    // A real table without pid 10, a tick later, prunes it.
+    clock += MonitoringCoordinator::kFreshScanSeconds;
     scanner->tables = {{proc(11, "b")}};
     coordinator->scanProcesses(QualityOfService::utility);
     while (coordinator->processScanRunning()) published.wait(50);
@@ -193,6 +199,7 @@ TEST_F(CoordinatorFixture, OrphansThatAppearAreAnnouncedInOneToast) {
     for (int i = 0; i < 2; ++i) {
         coordinator->scanProcesses(QualityOfService::utility);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     }
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], "Orphans appeared \u00b7 2 from Claude Code, 1 from Codex");

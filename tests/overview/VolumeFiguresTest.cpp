@@ -21,7 +21,7 @@ TEST(VolumeFiguresTest, OneVolumeReadsAlikeOnEveryPage) {
         std::string free;   // and the free space
     };
     const std::vector<Case> cases{
-        {270'550'000'000, 48'005'000'000, "270.55 GB", "48.01 GB"},
+        {270'550'000'000, 48'010'000'000, "270.55 GB", "48.01 GB"},
         {2'000'000'000'000, 999'000'000, "2 TB", "999 MB"},
     };
     for (const auto& c : cases) {

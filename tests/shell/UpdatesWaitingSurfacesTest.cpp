@@ -20,6 +20,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PageChrome.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -123,8 +124,9 @@ TEST(UpdatesWaitingSurfaces, TheOverviewAndTheUpdatesPageCountTheSameUpdates) {
     ASSERT_TRUE(PageChrome::of(&page)->modifier().subtitle);
     EXPECT_TRUE(PageChrome::of(&page)->modifier().subtitle->starts_with("145 available"))
         << *PageChrome::of(&page)->modifier().subtitle;
-    ASSERT_TRUE(page.updaterButton());
-    EXPECT_TRUE(test::findButton(&page, QStringLiteral("Open GNOME Software")));
+    auto* updater = qobject_cast<QAbstractButton*>(page.updaterButton());
+    ASSERT_TRUE(updater);
+    EXPECT_EQ(updater->text(), QStringLiteral("Open GNOME Software"));
 
     // The sidebar's badge.
     DesktopDashboardView window(model);

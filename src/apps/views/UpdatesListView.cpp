@@ -132,14 +132,24 @@ std::optional<std::string> UpdatesListView::updaterName() const {
     return services && services->apps ? services->apps->systemUpdaterName() : std::nullopt;
 }
 
+std::optional<std::string> UpdatesListView::wantedUpdater() const {
+    const WaitingUpdates& waiting = apps_.updatesWaiting().value();
+    return waiting.packages.empty() && waiting.firmware.empty() ? std::nullopt : updaterName();
+}
+
+void UpdatesListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (wantedUpdater() != shownUpdater_) applyChrome();
+}
+
 void UpdatesListView::applyChrome() {
     PageChromeSlots toolbar;
     const bool anyInPlace =
         std::ranges::any_of(apps_.updates(), [](const AppUpdate& update) { return update.inPlace; });
     hadInPlace_ = anyInPlace;
     const WaitingUpdates& waiting = apps_.updatesWaiting().value();
-    const std::optional<std::string> updater =
-        waiting.packages.empty() && waiting.firmware.empty() ? std::nullopt : updaterName();
+    const std::optional<std::string> updater = wantedUpdater();
+    shownUpdater_ = updater;
     toolbar.actions = [this, anyInPlace, updater]() -> QWidget* {
         auto* group = new QWidget;
         auto* line = row(group, 6);
@@ -329,6 +339,7 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
 }
 
 void UpdatesListView::rebuild() {
+    if (wantedUpdater() != shownUpdater_) applyChrome();
     const WaitingUpdates& waiting = apps_.updatesWaiting().value();
     sections_ = updateSections(apps_.updates(), apps_.installed(), query_.toStdString(), waiting, updaterName());
     const bool nothingListed = apps_.updates().empty() && waiting.all.empty();

@@ -60,9 +60,14 @@ public:
     // "<name>, update <current> to <latest>, via <source>" / "<name>, <version>, up to date".
     static QString tileLabel(const UpdateEntry& entry);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void applyChrome();
     void rebuild();
+    // The updater the toolbar should offer now: none without system updates.
+    std::optional<std::string> wantedUpdater() const;
     QWidget* makeRow(const UpdateEntry& entry);
     QWidget* makeTile(const UpdateEntry& entry);
     QWidget* updateAction(const AppUpdate& update, bool compact);
@@ -80,6 +85,9 @@ private:
     QPointer<RescanButton> check_;
     QPointer<QWidget> updateAll_;
     QPointer<QWidget> updater_;
+    // The updater the toolbar was built with; the services that name it may
+    // come only once the page is placed in its window.
+    std::optional<std::string> shownUpdater_;
     bool hadInPlace_ = false;
 };
 

@@ -212,7 +212,8 @@ DiskDeleteModal::DiskDeleteModal(const DiskDeletePlan& plan, Actions actions, QW
                 });
             band->setObjectName(QString::fromStdString(id));
             band->setAccessibleName(bandHeading(group.ground) + QStringLiteral(", ") +
-                                    QString::fromStdString(confirmMeta(group, currentLocale())));
+                                    QString::fromStdString(group.entries(currentLocale())) + QStringLiteral(", ") +
+                                    bytesText(group.bytes));
             body << band;
         }
     }

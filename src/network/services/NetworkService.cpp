@@ -139,13 +139,14 @@ QCoro::Task<> NetworkService::runUsage(QPointer<NetworkService> self, std::share
                                                     [](std::int32_t pid) {
                                                         return readLoneProcess(ProcessTable::system(), pid);
                                                     });
+    // The history keeps its own baseline: the first measured interval is recorded.
+    if (self->parts_.history) self->parts_.history->recordApps(usage, self->parts_.now());
     NetworkTabState& state = *self->parts_.network;
     if (!measured) {
         // The baseline alone measures no rate: the page keeps collecting.
         state.setUsageScanning(false);
         co_return;
     }
-    if (self->parts_.history) self->parts_.history->recordApps(usage, self->parts_.now());
     state.setUsage(usage);
     state.pushUsageHistory(usage, kUsageHistoryKeep);
     state.setUsageScanning(false);
