@@ -8,6 +8,7 @@
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenReading.h"
+#include "live/XDriver.h"
 #include "support/FixtureAptState.h"
 
 #include <QRegularExpression>
@@ -31,10 +32,10 @@ void prepare(LiveFixture& fixture) {
     fixture.changes.push_back([](const fs::path& home) {
         test::writeFixtureAptState(aptRoot(home).string(), kPackages, {"gimp", "inkscape"});
         std::ofstream(aptRoot(home) / "apt.conf") << "Dir \"" << aptRoot(home).string() << "/\";\n";
-        // A folder of the user's own to delete, holding a few files.
+        // A folder of the user's own pictures to delete, holding a few files.
         for (int index = 0; index < 12; ++index) {
-            fs::create_directories(home / "Downloads" / kFolder);
-            std::ofstream(home / "Downloads" / kFolder / ("part-" + std::to_string(index) + ".dat"), std::ios::binary)
+            fs::create_directories(home / "Pictures" / kFolder);
+            std::ofstream(home / "Pictures" / kFolder / ("part-" + std::to_string(index) + ".dat"), std::ios::binary)
                 << std::string(200'000, 'v');
         }
     });
@@ -95,17 +96,29 @@ void updates(LiveRun& run, const std::string& scheme) {
 void deleteFolder(LiveRun& run, const std::string& scheme) {
     if (!steps::openAllFiles(run)) return;
     run.settle(1200);
-    if (!run.need(pressStartingWith(run, QString::fromLatin1(kFolder)), std::string("the folder ") + kFolder + " in All Files"))
+    // A folder of Pictures is one entry of the whole volume's list, listed as itself.
+    bool pressed = false;
+    for (int waited = 0; !pressed && waited <= 6000; waited += 500) {
+        pressed = pressStartingWith(run, QString::fromLatin1(kFolder));
+        if (!pressed) run.settle(500);
+    }
+    if (!pressed) {
+        run.shoot(scheme + "/same-figures/all-files.png");
+        run.need(false, std::string("the folder ") + kFolder + " in All Files; on screen: " + run.pressableNow());
         return;
+    }
     run.settle(900);
-    if (!run.press(QStringLiteral("Review what you chose"))) return;
+    run.shoot(scheme + "/same-figures/chosen.png");
+    // The inspector's button reads "Review"; its spoken name says what it reviews.
+    if (!run.need(pressStartingWith(run, QStringLiteral("Review")), "the inspector's \"Review\" for the chosen folder"))
+        return;
     run.settle(1500);
     const auto title = waitForText(run, QRegularExpression(QStringLiteral("^Delete this folder\\?$")), 5000);
     run.need(title.has_value(), "the confirmation's title \"Delete this folder?\" for one folder");
     const auto meta = waitForText(run, QRegularExpression(QStringLiteral("^1 folder \\x{00B7} ([^\\x{00B7}]+) \\x{00B7}")), 3000);
     run.need(meta.has_value(), "the confirmation's summary counting the folder as one entry");
     run.shoot(scheme + "/same-figures/confirmation.png");
-    if (!run.press(QStringLiteral("Delete 1 Folders"))) return;
+    if (!run.press(QStringLiteral("Delete 1 Folder"))) return;
     const auto removed = waitForText(run, QRegularExpression(QStringLiteral("^1 folder removed\\.")), 20000);
     run.need(removed.has_value(), "the freed view saying \"1 folder removed.\"");
     const auto since = waitForText(run, QRegularExpression(QStringLiteral("\\x{00B7} (.+) deleted since ")), 3000);
@@ -113,7 +126,17 @@ void deleteFolder(LiveRun& run, const std::string& scheme) {
     const QString total = since->captured(1);
     run.shoot(scheme + "/same-figures/freed.png");
     if (!run.press(QStringLiteral("Done"))) return;
-    const auto home = waitForText(run, QRegularExpression(QStringLiteral("you've freed (.+)\\.$")), 10000);
+    run.settle(1200);
+    // The home's total stands at its foot: the wheel scrolls the page to it.
+    if (auto map = run.screen(); map && map->mainWindow()) {
+        const QRect window = map->mainWindow()->rect;
+        const QPoint page(window.left() + window.width() * 3 / 4, window.center().y());
+        run.x().move(page);
+        for (int notch = 0; notch < 15; ++notch) run.x().click(page, 20, 5);
+        run.settle(900);
+    }
+    const auto home = waitForText(run, QRegularExpression(QStringLiteral("you've freed (.+?)\\.(?: |$)")), 10000);
+    if (!home) run.shoot(scheme + "/same-figures/after-done.png");
     if (!run.need(home.has_value(), "the disk home's total since the first delete")) return;
     run.need(home->captured(1) == total, "the home's total (" + home->captured(1).toStdString() +
                                              ") saying the freed view's (" + total.toStdString() + ")");
