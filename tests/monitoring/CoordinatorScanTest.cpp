@@ -58,9 +58,11 @@ TEST_F(CoordinatorFixture, SurfacesShownTogetherShareOneScanATick) {
     ask(QualityOfService::userInitiated);  // the popover
     ask(QualityOfService::utility);        // the Updates page's window on screen
     EXPECT_EQ(scanner->scans, 1);
+    ask(QualityOfService::userInteractive);  // the person's own refresh reads anew
+    EXPECT_EQ(scanner->scans, 2);
     clock += MonitoringCoordinator::kFreshScanSeconds;
     ask(QualityOfService::utility);
-    EXPECT_EQ(scanner->scans, 2);
+    EXPECT_EQ(scanner->scans, 3);
 }
 
 TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshotExists) {

@@ -151,9 +151,11 @@ void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
     if (processScanRunning_ || !parts_.process->history() || !parts_.scanner) return;
     // The surfaces that come on screen together (the Overview, the popover,
     // a page) each ask for a scan: the one just published answers them all.
-    if (lastScanAt_ && now() - *lastScanAt_ < kFreshScanSeconds && parts_.process->snapshot()) return;
+    // A refresh the person asked for always reads anew.
+    const bool asked = qos == QualityOfService::userInteractive;
+    if (!asked && lastScanAt_ && now() - *lastScanAt_ < kFreshScanSeconds && parts_.process->snapshot()) return;
     processScanRunning_ = true;
-    bool full = qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();
+    bool full = asked || qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();
     std::uint64_t generation = ++scanGeneration_;
 
     // A scan stuck on a hung mount must not stop every later scan.

@@ -153,7 +153,8 @@ public:
     explicit MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent = nullptr);
 
     // A scan published this recently answers every request that follows it:
-    // one process scan a tick, however many surfaces ask.
+    // one process scan a tick, however many surfaces ask. A refresh the
+    // person asked for (userInteractive) always scans.
     static constexpr double kFreshScanSeconds = 2;
 
     void sensorsTick();
