@@ -29,7 +29,7 @@ void BM_PopoverBoardPacking(benchmark::State& state) {
     const std::vector<BentoWidget> excluded{BentoWidget::space};
     bool expanded = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(packing.plan(widgets, excluded, expanded));
+        benchmark::DoNotOptimize(packing.plan(widgets, excluded, expanded, false));
         expanded = !expanded;
     }
 }

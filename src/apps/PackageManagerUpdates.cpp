@@ -226,7 +226,8 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
         tools.pkexec = locateSystemCommand(runner, "pkexec");
         tools.aptGet = locateSystemCommand(runner, "apt-get");
         if (tools.pkexec.starts_with('/') && tools.aptGet.starts_with('/')) {
-            const std::vector<std::string> listing{"list", "--upgradable"};
+            std::vector<std::string> listing = aptRootOptions();
+            listing.insert(listing.end(), {"list", "--upgradable"});
             auto upgradable = parseAptUpgradable(packageState ? packageState->run(runner, apt, listing, kListingSeconds).out
                                                               : runner(apt, listing, kListingSeconds).out);
             append(debianUpdates(upgradable, apps, tools));

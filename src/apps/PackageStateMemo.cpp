@@ -129,6 +129,12 @@ void PackageStateMemo::save() const {
     (void)writeFileAtomically(file_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+std::vector<std::string> aptRootOptions() {
+    const std::string root = SystemRoot::root();
+    if (root.empty()) return {};
+    return {"-o", "Dir=" + root + "/"};
+}
+
 bool PackageStateMemo::changed() {
     std::lock_guard lock(mutex_);
     load();
@@ -138,9 +144,12 @@ bool PackageStateMemo::changed() {
 
 ShellResult PackageStateMemo::run(CommandRunner& runner, const std::string& program,
                                   const std::vector<std::string>& arguments, double timeoutSeconds) {
+    const Question question{program, arguments};
     std::optional<PackageStateStamp> before;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        // The same question in flight elsewhere: its answer is this one's.
+        settled_.wait(lock, [&] { return std::ranges::find(asking_, question) == asking_.end(); });
         load();
         before = stamp_ ? stamp_() : std::nullopt;
         if (before && keptFor_ && *before == *keptFor_) {
@@ -148,11 +157,14 @@ ShellResult PackageStateMemo::run(CommandRunner& runner, const std::string& prog
                 if (answer.program == program && answer.arguments == arguments) return answer.result;
             }
         }
+        asking_.push_back(question);
     }
     ShellResult result = runner(program, arguments, timeoutSeconds);
+    std::lock_guard lock(mutex_);
+    std::erase(asking_, question);
+    settled_.notify_all();
     // A tool that failed, did not start or ran past its time is asked again.
     if (!before || !result.succeeded()) return result;
-    std::lock_guard lock(mutex_);
     if (!keptFor_ || *keptFor_ != *before) {
         keptFor_ = before;
         answers_.clear();

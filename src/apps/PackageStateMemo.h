@@ -2,6 +2,7 @@
 
 #include "platform/CommandRunner.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,11 @@ struct PackageStateStamp {
     // Nothing when neither the lists nor the status can be read (no apt here).
     static std::optional<PackageStateStamp> read();
 };
+
+// The options that point apt at the system root's package state ("-o
+// Dir=<root>/"), so a test's fixture lists and status are what apt reads;
+// none for the machine's own "/". Placed before apt's command word.
+std::vector<std::string> aptRootOptions();
 
 // apt's answers while the package state stands: a tool run through it runs
 // only when the package state changed since the same program with the same
@@ -65,6 +71,13 @@ private:
     const std::string file_;
     const StampReader stamp_;
     std::mutex mutex_;
+    std::condition_variable settled_;
+    struct Question {
+        std::string program;
+        std::vector<std::string> arguments;
+        friend bool operator==(const Question&, const Question&) = default;
+    };
+    std::vector<Question> asking_;
     bool loaded_ = false;
     std::optional<PackageStateStamp> keptFor_;
     std::vector<Answer> answers_;

@@ -3,6 +3,7 @@
 #include "apps/AppBrowse.h"
 #include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
+#include "ui/ValueFormatting.h"
 
 #include <algorithm>
 
@@ -27,8 +28,14 @@ std::string appNameKey(std::string_view name) {
     return key;
 }
 
+std::string systemUpdatesNote(const std::optional<std::string>& updater) {
+    if (!updater) return "No updater is installed on this computer to install these.";
+    return *updater + " installs these, and asks for an administrator's password to do it.";
+}
+
 std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
-                                          const std::vector<InstalledApp>& installed, std::string_view query) {
+                                          const std::vector<InstalledApp>& installed, std::string_view query,
+                                          const WaitingUpdates& waiting, const std::optional<std::string>& updater) {
     const std::string needle = searchNeedle(query);
     UpdateSection inPlace{"inplace", "Update in place", std::nullopt, {}};
     UpdateSection openers{"openers", "Open the app's own updater", std::nullopt, {}};
@@ -36,11 +43,26 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     for (const AppUpdate& update : updates) {
         updateKeys.push_back(appNameKey(update.name));
         if (!nameMatches(update.name, needle)) continue;
-        UpdateEntry entry{update.id, update.name, update, std::nullopt};
+        UpdateEntry entry{update.id, update.name, update, std::nullopt, std::nullopt};
         auto same = std::ranges::find_if(installed, [&](const InstalledApp& app) { return app.name == update.name; });
         if (same != installed.end()) entry.app = *same;
         (update.inPlace ? inPlace : openers).entries.push_back(std::move(entry));
     }
+    UpdateSection packages{"system", "", systemUpdatesNote(updater), {}};
+    std::int64_t packageBytes = 0;
+    for (const PendingUpdate& package : waiting.packages) {
+        if (!nameMatches(package.name, needle)) continue;
+        if (package.sizeBytes && *package.sizeBytes > 0) packageBytes += *package.sizeBytes;
+        packages.entries.push_back({package.identifier, package.name, std::nullopt, std::nullopt, package});
+    }
+    packages.title = "System packages \u00B7 " + std::to_string(packages.entries.size());
+    if (packageBytes > 0) packages.title += " \u00B7 " + formatByteCount(packageBytes);
+    UpdateSection firmware{"firmware", "", systemUpdatesNote(updater), {}};
+    for (const PendingUpdate& upgrade : waiting.firmware) {
+        if (nameMatches(upgrade.name, needle))
+            firmware.entries.push_back({upgrade.identifier, upgrade.name, std::nullopt, std::nullopt, upgrade});
+    }
+    firmware.title = "Firmware \u00B7 " + std::to_string(firmware.entries.size());
     std::vector<InstalledApp> current;
     for (const InstalledApp& app : installed) {
         const std::string key = appNameKey(app.name);
@@ -54,11 +76,11 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
                                                       "feed stays here rather than be guessed at."),
                            {}};
     for (const InstalledApp& app : current) {
-        if (nameMatches(app.name, needle)) upToDate.entries.push_back({app.id, app.name, std::nullopt, app});
+        if (nameMatches(app.name, needle)) upToDate.entries.push_back({app.id, app.name, std::nullopt, app, std::nullopt});
     }
     upToDate.title = "Up to date \u00B7 " + std::to_string(upToDate.entries.size());
     std::vector<UpdateSection> sections;
-    for (UpdateSection* section : {&inPlace, &openers, &upToDate})
+    for (UpdateSection* section : {&inPlace, &openers, &packages, &firmware, &upToDate})
         if (!section->entries.empty()) sections.push_back(std::move(*section));
     return sections;
 }

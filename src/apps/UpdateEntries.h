@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/WaitingUpdates.h"
 #include "platform/UpdateSources.h"
 #include "model/AppUpdate.h"
 #include "model/InstalledApp.h"
@@ -11,17 +12,23 @@
 
 namespace vantry {
 
-// One item of the updates page: an update (with the installed app of
-// exactly its name, if any) or an installed app that is up to date.
+// One item of the updates page: an app's update (with the installed app of
+// exactly its name, if any), one of the system's updates (a package or a
+// firmware upgrade, installed by the desktop's updater), or an installed app
+// that is up to date.
 struct UpdateEntry {
     std::string id;
     std::string name;
     std::optional<AppUpdate> update;
     std::optional<InstalledApp> app;
+    std::optional<PendingUpdate> package;
 };
 
-// "inplace" (Update in place), "openers" (Open the app's own updater) and
-// "current" (Up to date · <n>), each only with entries, in that order.
+// "inplace" (Update in place), "openers" (Open the app's own updater),
+// "system" (System packages · <n> · <size>), "firmware" (Firmware · <n>)
+// and "current" (Up to date · <n>), each only with entries, in that order.
+// The system's groups list what the Overview counts: every package and
+// firmware upgrade of the one reading, the Debian apps among them included.
 struct UpdateSection {
     std::string id;
     std::string title;
@@ -39,10 +46,16 @@ std::string appNameKey(std::string_view name);
 // update's key contain one another; an empty key matches nothing, so an
 // update with no letters or digits in its name hides no app.
 std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
-                                          const std::vector<InstalledApp>& installed, std::string_view query);
+                                          const std::vector<InstalledApp>& installed, std::string_view query,
+                                          const WaitingUpdates& waiting = {},
+                                          const std::optional<std::string>& updater = std::nullopt);
+
+// The system's groups' subtitle: the updater that installs them, or that
+// none is installed here.
+std::string systemUpdatesNote(const std::optional<std::string>& updater);
 
 // "<n> available · APT · Flatpak", naming the package systems this computer
-// has (presentUpdateSources), in their order.
+// has (presentUpdateSources), in their order; n counts every update waiting.
 std::string updatesSubtitle(std::size_t count, const std::vector<UpdateSource>& sources);
 // The checking line over the same sources ("Checking APT & Flatpak…"), and
 // the empty page's note for the search text.

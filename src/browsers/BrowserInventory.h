@@ -45,6 +45,9 @@ struct BrowserProfile {
     bool isActive = false;
     std::optional<Date> lastActiveAt;
     std::optional<int> extensionCount;  // none: not every record could be read
+    // The extensions read and listed for it, whether or not every record
+    // could be read: never "unknown" beside extensions that are listed.
+    int extensionsListed = 0;
 
     const std::string& id() const { return directoryName; }
 

@@ -67,7 +67,12 @@ std::optional<std::string> stateChipText(const InstalledExtension& extension) {
 }
 
 std::string extensionCountText(const BrowserProfile& profile) {
-    if (!profile.extensionCount) return "Extensions unknown";
+    if (!profile.extensionCount) {
+        // Some records unread: what was read is still counted, never unknown.
+        if (profile.extensionsListed < 1) return "Extensions unknown";
+        return counted("{count, plural, one {# extension, some unread} other {# extensions, some unread}}",
+                       profile.extensionsListed);
+    }
     if (*profile.extensionCount == 0) return "No extensions";
     return counted("{count, plural, one {# extension} other {# extensions}}", *profile.extensionCount);
 }

@@ -32,7 +32,9 @@ namespace BrowserWording {
 std::string enabledStatusText(std::optional<bool> isEnabled);
 // Nothing for a switched-on extension; "Disabled"; "Status unknown".
 std::optional<std::string> stateChipText(const InstalledExtension& extension);
-// "Extensions unknown", "No extensions", "1 extension", "12 extensions".
+// "No extensions", "1 extension", "12 extensions"; with records unread, the
+// ones listed and "some unread" ("5 extensions, some unread"), "Extensions
+// unknown" only when none could be listed.
 std::string extensionCountText(const BrowserProfile& profile);
 // The note under a profile's rows, from whether any row is listed and
 // whether the profile's count is known.

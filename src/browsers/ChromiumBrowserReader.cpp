@@ -173,6 +173,7 @@ BrowserOutcome readBrowser(const BrowserDescriptor& descriptor, const std::strin
         }
         profile.isActive = localState.lastUsed && *localState.lastUsed == name;
         profile.lastActiveAt = BrowserFolders::folderModificationDate(profileFolder);
+        profile.extensionsListed = added;
         if (read.complete) profile.extensionCount = added;
         browser.profiles.push_back(std::move(profile));
     }

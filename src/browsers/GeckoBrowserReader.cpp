@@ -34,6 +34,7 @@ void readProfile(const std::string& folder, const std::string& directoryName, co
     if (auto bytes = BrowserFolders::readJsonBytes(folder + "/extensions.json")) {
         auto extensions = decodeAddons(*bytes, directoryName);
         profile.extensionCount = static_cast<int>(extensions.size());
+        profile.extensionsListed = *profile.extensionCount;
         for (auto& extension : extensions) {
             extension.browserID = descriptor.id;
             browser.extensions.push_back(std::move(extension));

@@ -10,6 +10,14 @@ std::vector<CleanTarget> CleanTally::sortedTargets() const {
     return sorted;
 }
 
+void CleanTally::noteRemoved(const CleanDisposalOrder& order) {
+    if (!removedIDs.insert(order.findingID).second) return;
+    const auto& identity = order.request.expectedIdentity;
+    if (identity && identity->isDirectory) ++removedFolders;
+}
+
+int CleanTally::removedFiles() const { return static_cast<int>(removedIDs.size()) - removedFolders; }
+
 void CleanTally::addFreed(std::int64_t bytes, DisposalFunnel::ByteBasis basis, CleanDisposal lane) {
     CleanFreedBytes& amount = lane == CleanDisposal::trash ? trashed : freed;
     switch (basis) {
@@ -25,14 +33,14 @@ void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunn
         [&](const auto& outcome) {
             using Outcome = std::decay_t<decltype(outcome)>;
             if constexpr (std::is_same_v<Outcome, DisposalFunnel::Removed>) {
-                removedIDs.insert(order.findingID);
+                noteRemoved(order);
                 targets.insert(order.target);
                 // Counted where the item was read back, not where it was sent.
                 addFreed(disposal.bytes, disposal.basis,
                          outcome.departure == DisposalFunnel::Departure::inTrash ? CleanDisposal::trash
                                                                                  : CleanDisposal::permanent);
             } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::AlreadyGone>) {
-                removedIDs.insert(order.findingID);
+                noteRemoved(order);
             } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
                 failures.push_back({order.findingID, order.target, order.displayName, reason(outcome.refusal)});
             } else {
@@ -44,7 +52,7 @@ void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunn
 
 void CleanTally::recordRemovedAtEstimate(const CleanDisposalOrder& order) {
     ++attemptedCount;
-    removedIDs.insert(order.findingID);
+    noteRemoved(order);
     targets.insert(order.target);
     const std::int64_t bytes = order.request.estimatedBytes.value_or(0);
     (order.request.lane == CleanDisposal::trash ? trashed : freed).addEstimated(bytes);

@@ -22,6 +22,10 @@ struct CleanTally {
     std::vector<CleanFailure> failures;
     std::set<CleanTarget> targets;  // targets with at least one item removed
     int attemptedCount = 0;         // orders whose fate is recorded
+    // Of the removed findings, those that were folders (as the scan read
+    // them): a record counts files and folders, never findings as files.
+    int removedFolders = 0;
+    int removedFiles() const;
 
     // Freed and trashed, measured and estimated.
     std::int64_t total() const { return freed.total() + trashed.total(); }
@@ -41,6 +45,8 @@ struct CleanTally {
     void recordFailure(const CleanDisposalOrder& order, CleanFailureReason reason);
 
     static CleanFailureReason reason(DisposalFunnel::Refusal refusal);
+    // Records a finding as removed once.
+    void noteRemoved(const CleanDisposalOrder& order);
     // No write permission: notPermitted; any other error: inUse.
     static CleanFailureReason reason(const FileWriteError& error);
 };

@@ -286,8 +286,13 @@ std::string setAsideSentence(const SetAsideBase& base) {
     if (given.empty()) return leads + ", so Vantry cleaned nothing there.";
     return given + ", and " + leads + ", so Vantry cleaned neither.";
 }
-std::string userReviewDetail() {
-    return "Things you downloaded, or your computer saved for you. None of it is ticked, so tick whatever you want gone.";
+std::string userReviewDetail(std::size_t ticked, std::size_t total) {
+    const std::string lead = "Things you downloaded, or your computer saved for you. ";
+    if (ticked == 0) return lead + "None of it is ticked, so tick whatever you want gone.";
+    if (ticked >= total) return lead + "All of it is ticked to go.";
+    return lead + formatCountMessage("{count, plural, one {# of them is ticked to go; the rest stay.} other {# of "
+                                     "them are ticked to go; the rest stay.}}",
+                                     static_cast<std::int64_t>(ticked));
 }
 
 }  // namespace CleanPhrases

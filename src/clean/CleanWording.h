@@ -6,6 +6,7 @@
 #include "platform/PlaceFitness.h"
 #include "removal/CleanTarget.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ std::string userReviewTitle();
 // "XDG_CACHE_HOME points at ~/Projects, a folder of your own, so Vantry
 // cleaned ~/.cache instead." Paths below the home begin with "~".
 std::string setAsideSentence(const SetAsideBase& base);
-std::string userReviewDetail();
+// The band of the user's own files, said as its ticks stand: "None of it is
+// ticked" only while none is.
+std::string userReviewDetail(std::size_t ticked = 0, std::size_t total = 0);
 }  // namespace CleanPhrases
 
 }  // namespace vantry

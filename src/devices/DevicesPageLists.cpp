@@ -1,5 +1,7 @@
 #include "devices/DevicesPageLists.h"
 
+#include "files/DiskFormat.h"
+
 #include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 #include "model/BTMItem.h"
@@ -97,8 +99,7 @@ std::vector<MountedVolume> visibleVolumes(const std::vector<MountedVolume>& volu
 std::string volumeDetails(const MountedVolume& volume, const std::string& home) {
     const std::string path = abbreviatingHome(volume.path, home);
     if (volume.totalBytes < 1) return path;
-    constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
-    return path + " · " + formatSizeGB(volume.freeBytes / kGiB) + " free of " + formatSizeGB(volume.totalBytes / kGiB);
+    return path + " · " + volumeBytesText(volume.freeBytes) + " free of " + volumeBytesText(volume.totalBytes);
 }
 
 std::string devicesCountLine(DevicesSubTab tab, std::size_t devices, std::size_t volumes, bool bluetoothRunning) {

@@ -14,6 +14,13 @@ std::optional<Date> CleanHistory::firstCleanedAt() const {
     return first;
 }
 
+DeletedSince CleanHistory::deletedSince() const {
+    DeletedSince total;
+    for (const auto& record : records) total.bytes += record.bytesRemoved;
+    total.since = firstCleanedAt();
+    return total;
+}
+
 nlohmann::json CleanHistory::toJSON() const {
     nlohmann::json array = nlohmann::json::array();
     for (const auto& record : records) array.push_back(record.toJSON());

@@ -10,6 +10,14 @@
 
 namespace vantry {
 
+// What the deletes recorded add up to: the bytes that left the disk for
+// good, and the earliest delete's date (none before any).
+struct DeletedSince {
+    std::int64_t bytes = 0;
+    std::optional<Date> since;
+    friend bool operator==(const DeletedSince&, const DeletedSince&) = default;
+};
+
 // The clean history: one record per finished clean, oldest first as loaded.
 struct CleanHistory {
     std::vector<CleanRecord> records;
@@ -18,6 +26,8 @@ struct CleanHistory {
 
     // The earliest finish of all records, wherever it stands in the list.
     std::optional<Date> firstCleanedAt() const;
+    // Every record's bytes, since the first.
+    DeletedSince deletedSince() const;
 
     // The stored form: a bare JSON array of records, in list order.
     nlohmann::json toJSON() const;

@@ -107,6 +107,7 @@ nlohmann::json CleanRecord::toJSON() const {
         {"evidence", std::move(evidenceList)},
     };
     if (bytesTrashed != 0) json["bytesTrashed"] = bytesTrashed;
+    if (folderCount != 0) json["folderCount"] = folderCount;
     return json;
 }
 
@@ -138,6 +139,11 @@ std::expected<CleanRecord, CleanRecordError> CleanRecord::fromJSON(const nlohman
     if (!files) return Failure(files.error());
     record.bytesRemoved = *bytes;
     record.fileCount = *files;
+    if (auto folders = json.find("folderCount"); folders != json.end() && !folders->is_null()) {
+        auto decoded = decodeInteger<int>(*folders);
+        if (!decoded) return Failure(decoded.error());
+        record.folderCount = *decoded;
+    }
     if (auto trashed = json.find("bytesTrashed"); trashed != json.end() && !trashed->is_null()) {
         auto decoded = decodeInteger<std::int64_t>(*trashed);
         if (!decoded) return Failure(decoded.error());

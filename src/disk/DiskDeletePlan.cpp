@@ -2,6 +2,7 @@
 
 #include "base/CountWording.h"
 #include "base/RawEnum.h"
+#include "disk/DiskWording.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 #include "ui/ValueFormatting.h"
@@ -32,6 +33,12 @@ std::string ConfirmGroup::id() const {
     return ground.vouched ? std::string(rawValue(*ground.vouched)) : std::string("~yourChoice");
 }
 
+std::string ConfirmGroup::entries(const std::string& locale) const {
+    const auto folders =
+        std::count_if(files.begin(), files.end(), [](const FileCandidate& file) { return file.isDirectory; });
+    return DiskWording::entries(static_cast<std::int64_t>(files.size()) - folders, folders, locale);
+}
+
 ConfirmGroup ConfirmGroup::make(ConfirmGround ground, std::vector<FileCandidate> files, const std::string& home) {
     ConfirmGroup group;
     group.ground = ground;
@@ -49,11 +56,48 @@ DiskDeletePlan DiskDeletePlan::make(const DiskReviewPlan& review, const std::set
                                     const std::map<std::string, std::int64_t>& byteOverrides,
                                     const std::string& home) {
     DiskDeletePlan plan;
-    std::map<EvidenceKind, std::vector<FileCandidate>> byKind;
     for (const EvidencedFile& file : review.canBeDeleted) {
-        byKind[file.evidence].push_back(file.candidate);
         const auto override = byteOverrides.find(file.candidate.path);
         plan.comesBackBytes += override != byteOverrides.end() ? override->second : file.candidate.bytes;
+    }
+    plan.goingFiles = DiskReviewPlan::goingFiles(review, approved);
+    for (const FileCandidate& file : plan.goingFiles) {
+        plan.goingBytes += file.bytes;
+        if (file.isDirectory) ++plan.folderCount;
+    }
+    // The groups hold the plan's entries, so every count beside the title
+    // counts what the title counts: a Trash entry that goes whole is one
+    // entry of the ground of the first file it held, never the files inside.
+    struct Listed {
+        std::string path;
+        std::optional<ConfirmGround> ground;  // none: a needs-you file, shown apart
+    };
+    std::vector<Listed> listed;
+    std::map<std::string, std::optional<ConfirmGround>> groundOf;  // ordered: an entry's files follow its path
+    for (const EvidencedFile& file : review.canBeDeleted) {
+        listed.push_back({file.candidate.path, ConfirmGround::evidence(file.evidence)});
+    }
+    for (const FileCandidate& file : review.chosenByYou) listed.push_back({file.path, ConfirmGround::yourChoice()});
+    for (const ReviewFile& file : review.needsYou) listed.push_back({file.candidate.path, std::nullopt});
+    for (const Listed& entry : listed) groundOf.try_emplace(entry.path, entry.ground);
+    const auto groundFor = [&](const std::string& path) -> std::optional<ConfirmGround> {
+        if (auto found = groundOf.find(path); found != groundOf.end()) return found->second;
+        const std::string inside = path + "/";
+        if (auto below = groundOf.lower_bound(inside); below != groundOf.end() && below->first.starts_with(inside))
+            return below->second;
+        return std::nullopt;
+    };
+    std::map<EvidenceKind, std::vector<FileCandidate>> byKind;
+    std::vector<FileCandidate> picked;
+    for (const FileCandidate& file : plan.goingFiles) {
+        const auto ground = groundFor(file.path);
+        if (!ground) continue;
+        if (ground->vouched) {
+            byKind[*ground->vouched].push_back(file);
+            ++plan.vouchedCount;
+        } else {
+            picked.push_back(file);
+        }
     }
     for (auto& [kind, files] : byKind)
         plan.groups.push_back(ConfirmGroup::make(ConfirmGround::evidence(kind), std::move(files), home));
@@ -61,14 +105,7 @@ DiskDeletePlan DiskDeletePlan::make(const DiskReviewPlan& review, const std::set
         if (a.bytes != b.bytes) return a.bytes > b.bytes;
         return a.id() < b.id();
     });
-    if (!review.chosenByYou.empty())
-        plan.groups.push_back(ConfirmGroup::make(ConfirmGround::yourChoice(), review.chosenByYou, home));
-    plan.goingFiles = DiskReviewPlan::goingFiles(review, approved);
-    for (const FileCandidate& file : plan.goingFiles) {
-        plan.goingBytes += file.bytes;
-        if (file.isDirectory) ++plan.folderCount;
-    }
-    plan.vouchedCount = static_cast<int>(review.canBeDeleted.size());
+    if (!picked.empty()) plan.groups.push_back(ConfirmGroup::make(ConfirmGround::yourChoice(), std::move(picked), home));
     plan.needsYou = review.needsYou;
     plan.approved = approved;
     return plan;
@@ -86,9 +123,7 @@ std::string DiskDeletePlan::title(const std::string& locale) const {
         return formatCountMessage("{count, plural, =1 {Delete this folder?} other {Delete these # folders?}}", k,
                                   locale);
     }
-    const std::string files = formatCountMessage("{count, plural, one {# file} other {# files}}", f, locale);
-    const std::string folders = formatCountMessage("{count, plural, one {# folder} other {# folders}}", k, locale);
-    return "Delete " + files + " and " + folders + "?";
+    return "Delete " + DiskWording::entries(f, k, locale) + "?";
 }
 
 std::string DiskDeletePlan::deleteLabel() const {
@@ -113,13 +148,12 @@ std::vector<std::string> DiskDeletePlan::goingPaths() const {
     return paths;
 }
 
-std::string confirmMeta(int fileCount, std::int64_t bytes, const ConfirmPlace& place, const std::string& locale) {
+std::string confirmMeta(const ConfirmGroup& group, const std::string& locale) {
     std::string where;
-    if (place.folder) where = *place.folder;
-    else where = formatCountMessage("{count, plural, one {# folder} other {# folders}}", place.folders, locale);
-    const std::string files =
-        formatCountMessage("{count, plural, one {# file} other {# files}}", fileCount, locale);
-    return files + " \u00b7 " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0)) + " \u00b7 " + where;
+    if (group.place.folder) where = *group.place.folder;
+    else where = formatCountMessage("{count, plural, one {# folder} other {# folders}}", group.place.folders, locale);
+    return group.entries(locale) + " \u00b7 " +
+           diskByteFormatter().string(std::max<std::int64_t>(group.bytes, 0)) + " \u00b7 " + where;
 }
 
 }  // namespace vantry

@@ -44,6 +44,9 @@ struct ConfirmGroup {
 
     // The evidence's raw value, or "~yourChoice".
     std::string id() const;
+    // Its entries as the plan counts them: "3 files", "1 file and 2
+    // folders"; a chosen folder is one entry, never the files inside it.
+    std::string entries(const std::string& locale) const;
 
     static ConfirmGroup make(ConfirmGround ground, std::vector<FileCandidate> files, const std::string& home);
 
@@ -53,6 +56,8 @@ struct ConfirmGroup {
 // What a disk deletion would do: its groups (vouched ones biggest first, the
 // user's picks last), the files only the user can decide about with the
 // user's choice, every file that goes, and the sums the confirmation shows.
+// Every count is of the plan's entries (`goingFiles`): the groups hold the
+// going entries, `vouchedCount` counts the vouched ones among them.
 struct DiskDeletePlan {
     std::vector<ConfirmGroup> groups;
     std::vector<ReviewFile> needsYou;
@@ -77,7 +82,8 @@ struct DiskDeletePlan {
     friend bool operator==(const DiskDeletePlan&, const DiskDeletePlan&) = default;
 };
 
-// "<n> files · <bytes> · <folder | 1 folder | n folders>".
-std::string confirmMeta(int fileCount, std::int64_t bytes, const ConfirmPlace& place, const std::string& locale);
+// A group's summary line: "<its entries> · <bytes> · <folder | 1 folder | n
+// folders>" ("1 file and 2 folders · 46 MB · ~").
+std::string confirmMeta(const ConfirmGroup& group, const std::string& locale);
 
 }  // namespace vantry

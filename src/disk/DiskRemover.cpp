@@ -160,6 +160,10 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
     needsAdministrator_.clear();
     RemovalProgress record;
     record.total = static_cast<int>(items.size());
+    for (const auto& item : items) {
+        if (item.isDirectory) record.folders.push_back(item.path);
+    }
+    std::sort(record.folders.begin(), record.folders.end());
     std::int64_t folderTotal = 0;
 
     using Clock = std::chrono::steady_clock;

@@ -1,5 +1,7 @@
 #include "disk/DiskWording.h"
 
+#include "base/CountWording.h"
+
 namespace vantry {
 
 #define VANTRY_WORDING(name, text)            \
@@ -30,5 +32,14 @@ VANTRY_WORDING(neverOpenedExplanation,
 VANTRY_WORDING(noOpeningRecorded, "No opening recorded")
 
 #undef VANTRY_WORDING
+
+std::string DiskWording::entries(std::int64_t files, std::int64_t folders, const std::string& locale) {
+    const std::string fileWords = formatCountMessage("{count, plural, one {# file} other {# files}}", files, locale);
+    if (folders < 1) return fileWords;
+    const std::string folderWords =
+        formatCountMessage("{count, plural, one {# folder} other {# folders}}", folders, locale);
+    if (files < 1) return folderWords;
+    return fileWords + " and " + folderWords;
+}
 
 }  // namespace vantry

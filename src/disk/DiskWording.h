@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vantry {
@@ -18,6 +19,12 @@ struct DiskWording {
     static const std::string& neverOpenedReason();
     static const std::string& neverOpenedExplanation();
     static const std::string& noOpeningRecorded();
+
+    // What a delete's entries are, as its plan counts them: "1 file", "3
+    // files", "2 folders", "1 file and 2 folders" ("0 files" for none). A
+    // chosen folder is one folder, never the files inside it. Counts carry
+    // the locale's grouping.
+    static std::string entries(std::int64_t files, std::int64_t folders, const std::string& locale = {});
 };
 
 }  // namespace vantry

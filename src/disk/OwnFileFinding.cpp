@@ -54,10 +54,12 @@ OwnFileFinding openedFinding(const FileCandidate& file, Date opened, const std::
 }  // namespace
 
 OwnFileFinding OwnFileFinding::make(const FileCandidate& file, const std::optional<FolderFacts>& folder,
-                                    const std::optional<std::string>& twin, Date now) {
+                                    const std::optional<FileTwin>& twin, Date now) {
     if (twin) {
-        return {"The same file as " + *twin + ", byte for byte",
-                "Vantry read both of these all the way through and every byte matched. Keeping one of them loses "
+        const std::string which =
+            twin->copies <= 1 ? "both of these" : "all " + formatNumber(static_cast<double>(twin->copies + 1), 0) + " of these";
+        return {"The same file as " + twin->label + ", byte for byte",
+                "Vantry read " + which + " all the way through and every byte matched. Keeping one of them loses "
                 "nothing."};
     }
     if (file.bytes == 0) {
@@ -89,7 +91,7 @@ std::string notComparedNote(std::size_t count, const Outcome& why) {
 
 std::map<std::string, OwnFileFinding> OwnFileFinding::all(const std::vector<FileCandidate>& files,
                                                          const std::map<std::string, FolderFacts>& folders,
-                                                         const std::map<std::string, std::string>& twins, Date now,
+                                                         const std::map<std::string, FileTwin>& twins, Date now,
                                                          const UncomparedFiles& uncompared) {
     std::map<std::string, OwnFileFinding> findings;
     for (const auto& file : files) {
@@ -101,7 +103,7 @@ std::map<std::string, OwnFileFinding> OwnFileFinding::all(const std::vector<File
         if (auto found = folders.find(deletingLastPathComponent(file.path)); found != folders.end()) {
             folder = found->second;
         }
-        std::optional<std::string> twin;
+        std::optional<FileTwin> twin;
         if (auto found = twins.find(file.path); found != twins.end()) twin = found->second;
         findings.insert_or_assign(file.path, make(file, folder, twin, now));
     }

@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/HashCombine.h"
 #include "base/Outcome.h"
+#include "disk/FileCopies.h"
 #include "disk/FolderFacts.h"
 #include "files/FileCandidate.h"
 
@@ -29,9 +30,10 @@ struct OwnFileFinding {
     friend bool operator==(const OwnFileFinding&, const OwnFileFinding&) = default;
 
     // The first rule that applies: a byte-for-byte twin (the wording names
-    // it), empty, never opened, opened (by its use count and date), no record.
+    // it, and says "both" only of two), empty, never opened, opened (by its
+    // use count and date), no record.
     static OwnFileFinding make(const FileCandidate& file, const std::optional<FolderFacts>& folder,
-                               const std::optional<std::string>& twin, Date now);
+                               const std::optional<FileTwin>& twin, Date now);
 
     // The finding of a file the survey could not compare with the others
     // of its size, said with the cause in place of any verdict: it may be a
@@ -42,7 +44,7 @@ struct OwnFileFinding {
     // wins); a file in `uncompared` gets notCompared whatever else is known.
     static std::map<std::string, OwnFileFinding> all(const std::vector<FileCandidate>& files,
                                                      const std::map<std::string, FolderFacts>& folders,
-                                                     const std::map<std::string, std::string>& twins, Date now,
+                                                     const std::map<std::string, FileTwin>& twins, Date now,
                                                      const UncomparedFiles& uncompared = {});
 };
 

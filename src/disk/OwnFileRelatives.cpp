@@ -9,6 +9,15 @@
 
 namespace vantry {
 
+namespace {
+
+std::string copiesSentence(std::size_t count) {
+    return formatCountMessage("{count, plural, one {# other copy, the same file} other {# other copies, the same file}}",
+                              static_cast<std::int64_t>(count));
+}
+
+}  // namespace
+
 std::optional<OwnFileRelatives> OwnFileRelatives::make(const FileCandidate& file,
                                                        const std::optional<OwnFileGroup>& group) {
     if (!group || group->kind == OwnFileGroup::Kind::everythingElse) return std::nullopt;
@@ -30,10 +39,17 @@ std::optional<OwnFileRelatives> OwnFileRelatives::make(const FileCandidate& file
         relatives.sentence = allOlder ? count("{count, plural, one {# older version} other {# older versions}}")
                                       : count("{count, plural, one {# other version} other {# other versions}}");
     } else {
-        relatives.sentence =
-            count("{count, plural, one {# other copy, the same file} other {# other copies, the same file}}");
+        relatives.sentence = copiesSentence(others.size());
     }
     for (const auto* other : others) relatives.paths.push_back(other->path);
+    return relatives;
+}
+
+std::optional<OwnFileRelatives> OwnFileRelatives::ofCopies(const std::vector<FileCandidate>& copies) {
+    if (copies.empty()) return std::nullopt;
+    OwnFileRelatives relatives;
+    relatives.sentence = copiesSentence(copies.size());
+    for (const auto& copy : copies) relatives.paths.push_back(copy.path);
     return relatives;
 }
 

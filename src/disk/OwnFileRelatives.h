@@ -18,6 +18,9 @@ struct OwnFileRelatives {
 
     // Nothing without a family group or without another member.
     static std::optional<OwnFileRelatives> make(const FileCandidate& file, const std::optional<OwnFileGroup>& group);
+    // A file's copies, byte for byte (FileCopies::copiesOf): "2 other copies,
+    // the same file"; nothing without one.
+    static std::optional<OwnFileRelatives> ofCopies(const std::vector<FileCandidate>& copies);
 };
 
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ struct RemovalProgress {
     // Items another process removed before their turn: gone, 0 bytes, and
     // no failure, so the lists forget them.
     std::vector<std::string> alreadyGone;
+    // The run's items that are folders, sorted: a folder is one item, so what
+    // the run removed is said as files and folders, the way its plan said it.
+    std::vector<std::string> folders;
+
+    int totalFolders() const { return static_cast<int>(folders.size()); }
+    int removedFolders() const {
+        return static_cast<int>(std::count_if(removedPaths.begin(), removedPaths.end(), [&](const std::string& path) {
+            return std::binary_search(folders.begin(), folders.end(), path);
+        }));
+    }
 
     friend bool operator==(const RemovalProgress&, const RemovalProgress&) = default;
 };

@@ -1,5 +1,7 @@
 #include "disk/VersionComparison.h"
 
+#include "disk/FileCopies.h"
+
 #include "base/CountWording.h"
 
 #include "files/DocumentName.h"
@@ -116,17 +118,7 @@ std::optional<FileCandidate> versionCounterpart(const std::string& path, const s
 std::map<std::string, std::string> twinLabels(const std::vector<FileCandidate>& files,
                                               const DocumentDigests& digests) {
     std::map<std::string, std::string> labels;
-    for (const auto& [digest, members] : identicalGroups(files, digests)) {
-        for (const auto& file : members) {
-            if (members.size() > 2) {
-                labels[file.path] = integerText(members.size() - 1) + " others";
-                continue;
-            }
-            const FileCandidate& twin = members[0].path == file.path ? members[1] : members[0];
-            const auto number = DocumentName::versionNumber(twin.name);
-            labels[file.path] = number ? "v" + std::to_string(*number) : twin.name;
-        }
-    }
+    for (auto& [path, twin] : FileCopies::of(files, digests).twins()) labels.emplace(path, std::move(twin.label));
     return labels;
 }
 

@@ -123,7 +123,10 @@ std::optional<DocketTask> runningSlowTask(const DiagnosisFinding& finding,
         task.verdict = task.claim;
         task.ledeEmphasis = {name};
         task.note = "Save your work first";
-        task.hero.figure = culpritFigure({quit->pid}, footprintGB);
+        // The figure the finding is about: a processor share for a process
+        // burning the processor, never its memory.
+        task.hero.figure = finding.figure ? std::optional(DocketFigure::of(finding.figure->value, finding.figure->unit))
+                                          : culpritFigure({quit->pid}, footprintGB);
         task.settled = DocketSettled{name + " quit", "It is no longer taking a share of this computer"};
         task.cost = "Quitting it cannot be undone. Save your work first";
         task.glyph = "bolt.horizontal";

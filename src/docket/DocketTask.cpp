@@ -42,6 +42,21 @@ std::int64_t bytesOf(double gigabytes) {
 
 DocketFigure DocketFigure::gigabytes(double gigabytes) { return figureOfBytes(bytesOf(gigabytes)); }
 
+DocketFigure DocketFigure::of(double value, ReadingUnit unit) {
+    switch (unit) {
+        case ReadingUnit::bytes: return gigabytes(value / 1e9);
+        case ReadingUnit::percent: return DocketFigure{formatNumber(std::max(value, 0.0), 0), std::string("%")};
+        case ReadingUnit::bytesPerSecond: {
+            DocketFigure figure = gigabytes(value / 1e9);
+            if (figure.unit) *figure.unit += "/s";
+            return figure;
+        }
+        case ReadingUnit::count:
+        case ReadingUnit::none: break;
+    }
+    return DocketFigure{formatNumber(value, 0), std::nullopt};
+}
+
 DocketFigure DocketFigure::wholeGigabytes(double gigabytes) {
     const double whole = std::round(std::max(gigabytes, 0.0));
     return figureOfBytes(bytesOf(whole));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ReadingState.h"
+
 #include "base/RawEnum.h"
 #include "ui/WidgetArtworkRef.h"
 
@@ -52,6 +54,10 @@ struct DocketFigure {
     static DocketFigure gigabytes(double gigabytes);
     // The same after rounding to a whole GB (halves away from zero).
     static DocketFigure wholeGigabytes(double gigabytes);
+    // A value in its own unit, so a card's figure is of the kind it is
+    // about: bytes split by the byte formatters, a share as whole percent
+    // ("45", "%"), a count as digits.
+    static DocketFigure of(double value, ReadingUnit unit);
 
     friend bool operator==(const DocketFigure&, const DocketFigure&) = default;
 };

@@ -1,5 +1,8 @@
 #include "files/DiskFormat.h"
 
+#include <cmath>
+#include <climits>
+
 #include "base/TextCase.h"
 
 #include "base/PathText.h"
@@ -30,6 +33,16 @@ std::pair<std::string, std::string> splitByteCount(std::int64_t bytes) {
     }
     if (words.size() == 2) return {words[0], words[1]};
     return {text, std::string()};
+}
+
+std::string volumeBytesText(std::int64_t bytes) { return diskByteFormatter().string(bytes < 0 ? 0 : bytes); }
+
+std::pair<std::string, std::string> splitVolumeBytes(std::int64_t bytes) { return splitByteCount(bytes); }
+
+std::int64_t bytesOfGigabytes(double gigabytes) {
+    if (!std::isfinite(gigabytes) || gigabytes <= 0) return 0;
+    const double bytes = std::round(gigabytes * 1e9);
+    return bytes >= 9.2e18 ? INT64_MAX : static_cast<std::int64_t>(bytes);
 }
 
 struct MonthYearStyle::Impl {

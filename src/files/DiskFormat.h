@@ -21,6 +21,15 @@ const ByteCountFormatter& diskByteFormatter();
 // the number with an empty unit.
 std::pair<std::string, std::string> splitByteCount(std::int64_t bytes);
 
+// A volume's size or free space, the one way every page writes it (Devices,
+// the disk's own pages, the Overview's Space card): the disk formatter's
+// decimal text, "270.55 GB". The bytes of one reading give one text.
+std::string volumeBytesText(std::int64_t bytes);
+// The same as a readout's number and unit ("48.05", "GB").
+std::pair<std::string, std::string> splitVolumeBytes(std::int64_t bytes);
+// Gigabytes of 10^9 bytes back to the bytes they were read as.
+std::int64_t bytesOfGigabytes(double gigabytes);
+
 // Abbreviated month and year in the user's locale ("Mar 2024" in English),
 // made on first use. Safe to call from any thread.
 class MonthYearStyle {

@@ -76,7 +76,9 @@ std::optional<DiagnosisFinding> memoryStrain(const Snapshot& memory, const Proce
     return DiagnosisFinding{"memory-strain", "Memory is running low.", detail,
                             memory.pressureLevel == MemoryPressureLevel::critical ? DiagnosisSeverity::error
                                                                                   : DiagnosisSeverity::warn,
-                            diagnosisAction(focus)};
+                            diagnosisAction(focus),
+                            focus ? std::optional(DiagnosisFigure{focus->footprintGB * 1e9, ReadingUnit::bytes})
+                                  : std::nullopt};
 }
 
 // A quit only for a process the user may end (isUserPausable); anything else
@@ -104,7 +106,8 @@ std::optional<DiagnosisFinding> cpuRunaway(const ProcessSnapshot& snapshot, cons
                             name + " is burning a lot more CPU than 15 min ago.",
                             "Up " + whole(bestRise) + " pp to " + whole(best->cpuPct) +
                                 "% \u2014 usually a runaway script or a stuck render.",
-                            DiagnosisSeverity::warn, quitOrCoach(*best)};
+                            DiagnosisSeverity::warn, quitOrCoach(*best),
+                            DiagnosisFigure{best->cpuPct, ReadingUnit::percent}};
 }
 
 std::optional<DiagnosisFinding> memoryGrowth(const ProcessSnapshot& snapshot, const HistoricalSnapshot& base,
@@ -126,7 +129,8 @@ std::optional<DiagnosisFinding> memoryGrowth(const ProcessSnapshot& snapshot, co
                             name + " grew " + t.gb(bestGrowth) + " in the last 15 min.",
                             "Now at " + t.gb(best->footprintGB) +
                                 ". Could be a long build, a leak, or just a heavy session.",
-                            DiagnosisSeverity::warn, quitOrCoach(*best)};
+                            DiagnosisSeverity::warn, quitOrCoach(*best),
+                            DiagnosisFigure{best->footprintGB * 1e9, ReadingUnit::bytes}};
 }
 
 std::optional<DiagnosisFinding> windowServerStorm(const ProcessSnapshot& snapshot) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "base/ReadingState.h"
 #include "model/OrphanedProcess.h"
 #include "model/Snapshot.h"
 #include "processes/ProcessHistory.h"
@@ -47,12 +48,21 @@ struct FreeMemory {
 using DiagnosisAction = std::variant<DiagnosisActions::CloseProject, DiagnosisActions::QuitPid,
                                      DiagnosisActions::Coach, DiagnosisActions::FreeMemory>;
 
+// The figure a finding is about, in its own unit: a processor share for a
+// process burning the processor, bytes for one growing in memory.
+struct DiagnosisFigure {
+    double value = 0;
+    ReadingUnit unit = ReadingUnit::none;
+    friend bool operator==(const DiagnosisFigure&, const DiagnosisFigure&) = default;
+};
+
 struct DiagnosisFinding {
     std::string id;  // stable for the same cause
     std::string title;
     std::string detail;
     DiagnosisSeverity severity = DiagnosisSeverity::info;
     std::optional<DiagnosisAction> action;
+    std::optional<DiagnosisFigure> figure;
     friend bool operator==(const DiagnosisFinding&, const DiagnosisFinding&) = default;
 };
 

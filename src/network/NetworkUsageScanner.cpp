@@ -69,6 +69,11 @@ NetworkUsageScanner::Identity NetworkUsageScanner::appIdentity(const TrackedProc
     return {path, name, std::nullopt};
 }
 
+bool NetworkUsageScanner::hasReading() const {
+    std::lock_guard lock(mutex_);
+    return prevTime_.has_value();
+}
+
 std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, const ProcessSnapshot* snapshot,
                                                     Date now, const ProcessAppLookup& desktopApp,
                                                     const LoneProcessRead& readMissing) {
@@ -91,11 +96,15 @@ std::vector<AppBandwidth> NetworkUsageScanner::fold(const CounterMap& counters, 
     for (const auto& [pid, current] : counters) {
         double down = 0;
         double up = 0;
-        if (dt > 0 && !prev_.empty()) {
+        if (dt > 0) {
             if (const auto before = prev_.find(pid); before != prev_.end()) {
                 // A counter that went backwards measures nothing this time.
                 if (current.inB >= before->second.inB) down = static_cast<double>(current.inB - before->second.inB) / dt;
                 if (current.outB >= before->second.outB) up = static_cast<double>(current.outB - before->second.outB) / dt;
+            } else {
+                // First seen since the last reading: all of it flowed since.
+                down = static_cast<double>(current.inB) / dt;
+                up = static_cast<double>(current.outB) / dt;
             }
         }
         const TrackedProcess* process = snapshot ? snapshot->process(pid) : nullptr;

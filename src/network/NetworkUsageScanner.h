@@ -55,7 +55,9 @@ public:
     using LoneProcessRead = std::function<std::optional<TrackedProcess>(std::int32_t pid)>;
 
     // One scan over counters gathered at `now`: updates the previous
-    // counters and time. A pid the snapshot lacks (a process born since the
+    // counters and time. A process the previous reading lacked moved all its
+    // bytes since then (its sockets were not open at that reading), so its
+    // rate is its total over the time between the two. A pid the snapshot lacks (a process born since the
     // last process scan) is read on the spot through `readMissing`, so its
     // bytes are its app's from the first tick; only one that cannot be read
     // goes to "unidentified".
@@ -66,6 +68,10 @@ public:
                                    const LoneProcessRead& readMissing = {}) {
         return fold(currentCounters(), snapshot, now, desktopApp, readMissing);
     }
+
+    // Whether a reading was folded already: the next fold measures rates. A
+    // first fold is the baseline alone; its rates say nothing.
+    bool hasReading() const;
 
     // The name shown for "unidentified" (the app sets its translation).
     void setEverythingElseName(std::string name);

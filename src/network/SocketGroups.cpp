@@ -40,9 +40,10 @@ SocketGroups SocketGroups::of(const std::vector<NetworkSocket>& sockets) {
     return groups;
 }
 
-std::string networkSubtitle(const std::vector<AppBandwidth>& usage, const SocketGroups& groups) {
-    std::string text = formatCountMessage("{count, plural, one {# active app} other {# active apps}}",
-                                          static_cast<std::int64_t>(usage.size())) +
+std::string networkSubtitle(const std::vector<AppBandwidth>& usage, const SocketGroups& groups, bool collecting) {
+    std::string text = (collecting ? std::string("Collecting traffic")
+                                   : formatCountMessage("{count, plural, one {# active app} other {# active apps}}",
+                                                        static_cast<std::int64_t>(usage.size()))) +
                        " · " +
                        std::to_string(groups.devListening.size() + groups.systemListening.size()) + " listening";
     if (!groups.active.empty())

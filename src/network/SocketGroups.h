@@ -21,7 +21,10 @@ struct SocketGroups {
 };
 
 // "4 active apps · 2 listening · 3 connections · live" (the connections part
-// only with some). English; the words do not change with the count.
-std::string networkSubtitle(const std::vector<AppBandwidth>& usage, const SocketGroups& groups);
+// only with some); while the traffic is still collecting, "Collecting
+// traffic" stands for the apps, which no reading has counted yet. English;
+// the words do not change with the count.
+std::string networkSubtitle(const std::vector<AppBandwidth>& usage, const SocketGroups& groups,
+                            bool collecting = false);
 
 }  // namespace vantry

@@ -38,4 +38,13 @@ std::size_t trafficColorIndex(std::string_view appID) {
     return static_cast<std::size_t>(magnitude % 6);
 }
 
+std::string trafficPhaseText(TrafficPhase phase) {
+    switch (phase) {
+        case TrafficPhase::collecting: return "Collecting per-app traffic\u2026";
+        case TrafficPhase::atRest: return "No network activity";
+        case TrafficPhase::active: break;
+    }
+    return {};
+}
+
 }  // namespace vantry

@@ -31,6 +31,12 @@ double upRate(const NetBucket& bucket);
 // English text, the key of its translation.
 std::string chartSpokenValue(const std::vector<NetBucket>& series, NetRange range);
 
+// The page's traffic in the words every part of it uses, one state at a
+// time: "Collecting per-app traffic…" until rates are measured, then "No
+// network activity" at rest; "" while apps are active (they are listed).
+enum class TrafficPhase { collecting, atRest, active };
+std::string trafficPhaseText(TrafficPhase phase);
+
 // The djb2 hash of the id's UTF-8 bytes (64-bit, wrapping), its magnitude
 // modulo 6: the index into the six traffic colours.
 std::size_t trafficColorIndex(std::string_view appID);

@@ -4,6 +4,7 @@
 #include "overview/MetricSheetBuilders.h"
 
 #include "base/CountWording.h"
+#include "files/DiskFormat.h"
 #include "model/AppBundlePaths.h"
 #include "overview/OverviewRowReadings.h"
 #include "ui/ValueFormatting.h"
@@ -471,7 +472,7 @@ Result backupCard(const BackupStatus& status, Date now) {
 }
 
 std::string diskWholeText(int detailLevel, double totalGB) {
-    return std::to_string(rounded(totalGB)) + (detailLevel >= 2 ? " GB disk" : " GB");
+    return volumeBytesText(bytesOfGigabytes(totalGB)) + (detailLevel >= 2 ? " disk" : "");
 }
 
 Result spaceCard(const SpaceInputs& in) {
@@ -499,8 +500,10 @@ Result spaceCard(const SpaceInputs& in) {
     content.artwork = WidgetArtworkRef::volume(in.volumeName);
     content.title = "Space";
     if (!in.volumeName.empty()) content.subtitle = in.volumeName;
-    content.value = std::to_string(rounded(in.freeGB));
-    content.unit = "GB available";
+    // The volume's figures as every page writes them (volumeBytesText).
+    const auto [freeNumber, freeUnit] = splitVolumeBytes(bytesOfGigabytes(in.freeGB));
+    content.value = freeNumber;
+    content.unit = freeUnit + " available";
     content.whole = diskWholeText(in.detailLevel, in.totalGB);
     content.parts = in.parts;
     content.remainder = std::clamp(share, 0.0, 1.0);

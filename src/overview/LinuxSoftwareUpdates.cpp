@@ -22,7 +22,9 @@ std::optional<Date> listsRefreshedAt() {
 
 LinuxSoftwareUpdates::LinuxSoftwareUpdates(Parts parts) : parts_(std::move(parts)) {}
 
-ShellResult LinuxSoftwareUpdates::askApt(const char* program, const std::vector<std::string>& arguments) {
+ShellResult LinuxSoftwareUpdates::askApt(const char* program, const std::vector<std::string>& words) {
+    std::vector<std::string> arguments = aptRootOptions();
+    arguments.insert(arguments.end(), words.begin(), words.end());
     if (parts_.packageState) return parts_.packageState->run(*parts_.runner, program, arguments, parts_.toolTimeout);
     return (*parts_.runner)(program, arguments, parts_.toolTimeout);
 }
@@ -69,7 +71,9 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
                 reading.updates.push_back(PendingUpdate{upgrade.package,
                                                         upgrade.version.empty() ? std::nullopt
                                                                                 : std::optional(upgrade.version),
-                                                        "apt:" + upgrade.package, true, std::nullopt});
+                                                        "apt:" + upgrade.package, true, std::nullopt,
+                                                        upgrade.from.empty() ? std::nullopt
+                                                                             : std::optional(upgrade.from)});
             }
             reading.checkedAt = listsRefreshedAt();
         } else if (listed.exit != -1) {
@@ -101,7 +105,7 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::withSizes(const Softw
         const std::string package = update.identifier.substr(4);
         if (AppUpdateFeeds::isDebianPackageName(package)) arguments.push_back(package);
     }
-    if (arguments.size() == 2 || !parts_.runner) return reading;
+    if (arguments.size() == 2 || !parts_.runner) return reading;  // "show --no-all-versions" and no package
     auto shown = askApt(kAptCache, arguments);
     if (shown.exit == -2) {
         updatesLog().error("no download sizes: apt-cache ran past {}s", static_cast<long>(parts_.toolTimeout));

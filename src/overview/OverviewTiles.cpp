@@ -1,4 +1,6 @@
 #include "overview/OverviewTiles.h"
+
+#include "files/DiskFormat.h"
 #include "base/CountWording.h"
 
 #include "overview/MetricSheetBuilders.h"
@@ -230,7 +232,7 @@ std::optional<MetricTile> storageTile(const std::vector<StorageSegment>& segment
     if (!largest.empty()) {
         tile.subject = subject(largest.front()->label, formatCapacityGB(largest.front()->sizeGB), weight);
     } else {
-        tile.subject = subject("Free space", formatCapacityGB(free), weight);
+        tile.subject = subject("Free space", volumeBytesText(bytesOfGigabytes(free)), weight);
     }
     return tile;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "model/PendingUpdate.h"
 #include "platform/CommandRunner.h"
 #include "platform/PropertyList.h"
 
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace vantry {
-
-// One update waiting to be installed.
-struct PendingUpdate {
-    std::string name;                 // trimmed, never empty
-    std::optional<std::string> version;
-    std::string identifier;           // trimmed, never empty; the update's identity
-    bool isSystemUpdate = false;      // an update of the system itself
-    std::optional<std::int64_t> sizeBytes;  // the download, once known
-    friend bool operator==(const PendingUpdate&, const PendingUpdate&) = default;
-};
 
 // Which updates wait, as the system's update service last recorded them.
 // The system's preferences file ("RecommendedUpdates" and the last-check

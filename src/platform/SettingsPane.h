@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/RawEnum.h"
+#include "platform/DesktopApplications.h"
 
 #include <array>
 #include <functional>
@@ -87,6 +88,9 @@ public:
             run;
         // Starts the panel's program on its own; false when it could not start.
         std::function<bool(const SettingsPanel&)> launch;
+        // Where the desktop's updater is looked for (DesktopUpdater): the
+        // software update pane is that updater, whatever the desktop.
+        DesktopApplications::Folders updaterFolders;
 
         // This session's desktop, programs run for real (the listing given 5 s).
         static Environment live();

@@ -41,13 +41,14 @@ bool PopoverBoardPacking::fitsOneColumn(BentoWidget widget) const {
 }
 
 PopoverBoardPlan PopoverBoardPacking::plan(const std::vector<BentoWidget>& widgets,
-                                           const std::vector<BentoWidget>& excluded, bool expanded) const {
+                                           const std::vector<BentoWidget>& excluded, bool expanded,
+                                           bool nothingNeedsYou) const {
     const std::set<BentoWidget> left(excluded.begin(), excluded.end());
     std::vector<BentoWidget> kept;
     for (BentoWidget widget : widgets)
         if (!left.contains(widget)) kept.push_back(widget);
     if (expanded) return expandedPlan(kept);
-    return compactPlan(kept, excluded.empty());
+    return compactPlan(kept, nothingNeedsYou);
 }
 
 int PopoverBoardPacking::rowsUsed(const std::vector<PopoverCell>& cells, int limit) {

@@ -89,9 +89,11 @@ public:
     // Without `titles`, each widget's own title.
     explicit PopoverBoardPacking(Titles titles = {});
 
-    // Drops the excluded widgets; all is clear when nothing is excluded.
+    // Drops the excluded widgets (those a task of the digest covers). All is
+    // clear only when nothing needs the user, the digest read and empty: a
+    // task no card covers still needs the user.
     PopoverBoardPlan plan(const std::vector<BentoWidget>& widgets, const std::vector<BentoWidget>& excluded,
-                          bool expanded) const;
+                          bool expanded, bool nothingNeedsYou) const;
     PopoverBoardPlan compactPlan(const std::vector<BentoWidget>& widgets, bool allClear) const;
     PopoverBoardPlan expandedPlan(const std::vector<BentoWidget>& widgets) const;
     // Keeps `reserve` slots free for the door.

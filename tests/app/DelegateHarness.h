@@ -54,8 +54,9 @@ public:
     void saveMemoryTrend() override { log.push_back("memory.saveTrend"); }
     void stageRescueTargets() override { log.push_back("memory.stageRescueTargets"); }
     void scanProcesses(QualityOfService qos) override {
-        log.push_back(qos == QualityOfService::utility ? "monitoring.scanProcesses(utility)"
-                                                       : "monitoring.scanProcesses(userInitiated)");
+        log.push_back(qos == QualityOfService::utility           ? "monitoring.scanProcesses(utility)"
+                      : qos == QualityOfService::userInteractive ? "monitoring.scanProcesses(userInteractive)"
+                                                                 : "monitoring.scanProcesses(userInitiated)");
     }
     void sensorsTick() override { log.push_back("monitoring.sensorsTick"); }
     void vitalsTick() override { log.push_back("monitoring.vitalsTick"); }

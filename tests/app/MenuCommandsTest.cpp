@@ -87,7 +87,7 @@ TEST_F(MenuCommandsTest, EachCommandActsThroughTheDelegate) {
     auto& model = harness.model();
     commands.perform(MenuCommand::refresh);
     EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh", "monitoring.vitalsTick",
-                                                         "monitoring.scanProcesses(userInitiated)"}));
+                                                         "monitoring.scanProcesses(userInteractive)"}));
     harness.callLog.clear();
     commands.perform(MenuCommand::checkForUpdates);
     EXPECT_EQ(harness.callLog, std::vector<std::string>{"updates.checkForUpdates"});

@@ -21,6 +21,9 @@ public:
     void updateApp(const AppUpdate& update) override { calls.push_back("update " + update.id); }
     void updateAll() override { calls.push_back("updateAll"); }
     void ignoreUpdate(const AppUpdate& update) override { calls.push_back("ignore " + update.id); }
+    std::optional<std::string> systemUpdaterName() const override { return updaterName; }
+    void openSystemUpdater() override { calls.push_back("openUpdater"); }
+    std::optional<std::string> updaterName;
     void readStartupItems() override {}
     void refreshStartupItems() override { calls.push_back("refreshStartup"); }
     void setBackgroundItem(const BTMItem& item, bool enabled) override {

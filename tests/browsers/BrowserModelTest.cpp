@@ -54,13 +54,22 @@ TEST(BrowserWording, StatesCountsAndNotes) {
     e.isEnabled.reset();
     EXPECT_EQ(BrowserWording::stateChipText(e), "Status unknown");
 
+    // A profile's extensions as read: the count when every record was read,
+    // else the ones listed, never "unknown" beside listed extensions.
     struct Count {
         std::optional<int> count;
+        int listed;
         const char* text;
-    } counts[] = {{std::nullopt, "Extensions unknown"}, {0, "No extensions"}, {1, "1 extension"}, {12, "12 extensions"}};
+    } counts[] = {{std::nullopt, 0, "Extensions unknown"},
+                  {std::nullopt, 5, "5 extensions, some unread"},
+                  {std::nullopt, 1, "1 extension, some unread"},
+                  {0, 0, "No extensions"},
+                  {1, 1, "1 extension"},
+                  {12, 12, "12 extensions"}};
     for (const auto& c : counts) {
         BrowserProfile profile;
         profile.extensionCount = c.count;
+        profile.extensionsListed = c.listed;
         EXPECT_EQ(BrowserWording::extensionCountText(profile), c.text);
     }
     EXPECT_FALSE(BrowserWording::profileExtensionsNote(true, true));

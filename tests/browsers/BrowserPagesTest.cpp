@@ -188,6 +188,27 @@ TEST_F(BrowserPagesTest, SectionsChipsAndNotes) {
     EXPECT_EQ(page->subtitle(), "3 extensions \u00b7 4 profiles \u00b7 1 account \u00b7 1 browser couldn't be read");
 }
 
+// A profile with five extensions listed, some of its records unread: the
+// Profiles page and the extensions list both count the five, and neither
+// calls them unknown.
+TEST_F(BrowserPagesTest, AProfilesListedExtensionsAreNeverUnknown) {
+    DetectedBrowser chrome{"google-chrome", "Google Chrome", "com.google.Chrome", BrowserEngine::chromium, {}, {}};
+    chrome.profiles = {profileOf("Default", "Ana", "ana@example.com")};
+    chrome.profiles[0].extensionCount.reset();
+    chrome.profiles[0].extensionsListed = 5;
+    for (char letter : {'a', 'b', 'c', 'd', 'e'})
+        chrome.extensions.push_back(extensionOf("google-chrome", "Default", letter, std::string("Tool ") + letter));
+    publish(state, {chrome});
+    auto profiles = show<DesktopBrowserProfilesView>();
+    ASSERT_EQ(profiles->rows().size(), 1u);
+    EXPECT_EQ(profiles->rows()[0]->countText(), "5 extensions, some unread");
+    auto extensions = show<DesktopBrowsersView>();
+    const QStringList texts = shownTexts(extensions.get());
+    EXPECT_TRUE(texts.contains("5 extensions, some unread")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("Extensions unknown"));
+    EXPECT_FALSE(shownTexts(profiles.get()).contains("Extensions unknown"));
+}
+
 TEST_F(BrowserPagesTest, SelectionDrivesTheInspector) {
     publish(state, twoBrowsers());
     auto page = show<DesktopBrowsersView>();

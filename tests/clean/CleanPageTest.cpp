@@ -11,6 +11,8 @@
 #include "clean/views/CleanReceiptCard.h"
 #include "clean/views/CleanRevealHeader.h"
 #include "clean/views/CleanReviewView.h"
+#include "ui/views/PageSectionHeader.h"
+#include "ui/views/KitText.h"
 #include "clean/views/CleanRowActions.h"
 #include "clean/views/CleanSectionCard.h"
 #include "clean/views/CleanSectionView.h"
@@ -240,6 +242,41 @@ TEST_F(CleanPageTest, ClickingARowTicksItAndTheCardFollowsWithItsTriState) {
     EXPECT_EQ(caches.header()->checkbox()->state(), CheckState::off);
     EXPECT_EQ(view.footer()->headline()->text(), "0 selected");
     EXPECT_FALSE(view.footer()->commitButton()->isEnabled());
+}
+
+// The band of the user's own files says what its ticks say, after every tick.
+TEST_F(CleanPageTest, TheUserFilesBandsWordsFollowItsTicks) {
+    const CleanFinding first = finding(largeOldFiles, "/h/a.mov", 2'000);
+    const CleanFinding second = finding(largeOldFiles, "/h/b.mov", 3'000);
+    fake.setSnapshot(snapshotOf({first, second}));
+    CleanReviewView* review = page().review();
+    ASSERT_NE(review, nullptr);
+    const auto detail = [&] {
+        for (CleanSectionBand* band : review->bands()) {
+            if (band->bandID() == CleanReviewBand::kUserReviewID && band->heading()->detailLabel())
+                return band->heading()->detailLabel()->text().toStdString();
+        }
+        return std::string();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string says;
+    };
+    const std::vector<Step> steps{
+        {"nothing ticked", [] {}, "None of it is ticked, so tick whatever you want gone."},
+        {"one ticked", [&] { fake.review().toggle(first); }, "1 of them is ticked to go; the rest stay."},
+        {"both ticked", [&] { fake.review().toggle(second); }, "All of it is ticked to go."},
+        {"one unticked again", [&] { fake.review().toggle(first); }, "1 of them is ticked to go; the rest stay."},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        settle();
+        const std::string said = detail();
+        EXPECT_NE(said.find(step.says), std::string::npos) << step.what << ": " << said;
+        if (std::string(step.what) != "nothing ticked")
+            EXPECT_EQ(said.find("None of it is ticked"), std::string::npos) << step.what;
+    }
 }
 
 TEST_F(CleanPageTest, SpaceTogglesTheFocusedRowAndReturnPreviewsIt) {

@@ -146,6 +146,32 @@ TEST(CleanRemovalRunTest, TallyingLocalResults) {
     EXPECT_EQ(tally.total(), 1'004'096);
 }
 
+// A clean's record counts files and folders as they were found, never the
+// findings as files: a cache folder is one folder.
+TEST(CleanRemovalRunTest, TheTallyCountsFilesAndFoldersNotFindings) {
+    const auto folderOrder = [](CleanTarget target, const std::string& path) {
+        CleanDisposalOrder made = order(target, path);
+        FileIdentity identity;
+        identity.isDirectory = true;
+        identity.inode = 7;
+        made.request.expectedIdentity = identity;
+        return made;
+    };
+    const std::vector<CleanDisposalOrder> batch{order(appCaches, "/c/file"), folderOrder(appCaches, "/c/cache"),
+                                                folderOrder(appCaches, "/c/other"), order(appCaches, "/c/stays")};
+    const std::vector<Funnel::Disposal> results{removed(10, Funnel::ByteBasis::measured),
+                                                removed(20, Funnel::ByteBasis::measured), gone(),
+                                                failedWith(EACCES)};
+    CleanTally tally;
+    (void)CleanRemovalRun::tallyBatch(batch, results, tally);
+    EXPECT_EQ(tally.removedIDs.size(), 3u);
+    EXPECT_EQ(tally.removedFiles(), 1);
+    EXPECT_EQ(tally.removedFolders, 2);
+    // A finding counted once, however often it is tallied.
+    tally.recordRemovedAtEstimate(batch[1]);
+    EXPECT_EQ(tally.removedFolders, 2);
+}
+
 TEST(CleanRemovalRunTest, EveryRefusalHasItsReason) {
     using R = Funnel::Refusal;
     using F = CleanFailureReason;

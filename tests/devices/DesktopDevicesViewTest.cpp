@@ -114,7 +114,7 @@ TEST(DevicesPageListsTest, SearchSortAndOrder) {
 
     MountedVolume home{.id = "h", .name = "Stick", .path = "/home/ada/mnt/stick", .totalBytes = 8LL << 30,
                        .freeBytes = 512LL << 20};
-    EXPECT_EQ(volumeDetails(home, "/home/ada"), "~/mnt/stick · 512 MB free of 8.0 GB");
+    EXPECT_EQ(volumeDetails(home, "/home/ada"), "~/mnt/stick · 536.9 MB free of 8.59 GB");
     MountedVolume root{.id = "/", .name = "/", .path = "/"};
     EXPECT_EQ(volumeDetails(root, "/home/ada"), "/");
     EXPECT_EQ(visibleVolumes({home, root}, "STICK").size(), 1u);

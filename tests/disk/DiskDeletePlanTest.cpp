@@ -122,12 +122,61 @@ TEST(DiskDeletePlan, TitleAndLabelCountFilesAndFolders) {
     EXPECT_EQ(plan.title("en_US"), "Nothing is going yet");
 }
 
-TEST(DiskDeletePlan, TheSummaryLineNamesTheOneFolderOrCountsThem) {
-    EXPECT_EQ(confirmMeta(1200, 3'000'000, ConfirmPlace{"~", 1}, "en_US"), "1,200 files \u00b7 3 MB \u00b7 ~");
-    EXPECT_EQ(confirmMeta(2, -5, ConfirmPlace{std::nullopt, 1}, "en_US"), "2 files \u00b7 Zero KB \u00b7 1 folder");
-    EXPECT_EQ(confirmMeta(1, 2'300'000'000, ConfirmPlace{"~/Downloads", 1}, "en_US"), "1 file \u00b7 2.3 GB \u00b7 ~/Downloads");
-    EXPECT_EQ(confirmMeta(2, 0, ConfirmPlace{std::nullopt, 2000}, "en_US"), "2 files \u00b7 Zero KB \u00b7 2,000 folders");
+// A group's summary counts the plan's entries, a chosen folder as one
+// folder, never the files inside it; then its size and where it lies.
+TEST(DiskDeletePlan, TheSummaryLineCountsEntriesAndNamesTheOneFolderOrCountsThem) {
+    const auto group = [](int files, int folders, std::int64_t bytes, ConfirmPlace place) {
+        ConfirmGroup made;
+        for (int i = 0; i < files; ++i) made.files.push_back(file("/f/" + std::to_string(i), 0));
+        for (int i = 0; i < folders; ++i) made.files.push_back(file("/d/" + std::to_string(i), 0, true));
+        made.bytes = bytes;
+        made.place = std::move(place);
+        return made;
+    };
+    struct Case {
+        ConfirmGroup group;
+        std::string meta;
+    };
+    const std::vector<Case> cases{
+        {group(1200, 0, 3'000'000, ConfirmPlace{"~", 1}), "1,200 files \u00b7 3 MB \u00b7 ~"},
+        {group(2, 0, -5, ConfirmPlace{std::nullopt, 1}), "2 files \u00b7 Zero KB \u00b7 1 folder"},
+        {group(1, 0, 2'300'000'000, ConfirmPlace{"~/Downloads", 1}), "1 file \u00b7 2.3 GB \u00b7 ~/Downloads"},
+        {group(2, 0, 0, ConfirmPlace{std::nullopt, 2000}), "2 files \u00b7 Zero KB \u00b7 2,000 folders"},
+        {group(0, 1, 46'000'000, ConfirmPlace{"~/Downloads", 1}), "1 folder \u00b7 46 MB \u00b7 ~/Downloads"},
+        {group(1, 2, 46'000'000, ConfirmPlace{"~", 1}), "1 file and 2 folders \u00b7 46 MB \u00b7 ~"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(confirmMeta(c.group, "en_US"), c.meta);
     EXPECT_EQ(ConfirmPlace::of({"/home/ann/notes.txt"}, kHome), (ConfirmPlace{"~", 1}));
+}
+
+// A Trash entry chosen whole goes as one folder: the confirmation's group,
+// its title and its cost sentence count that entry, never the files inside.
+TEST(DiskDeletePlan, ATrashEntryChosenWholeIsOneEntryOfItsGroup) {
+    test::TempFolder folder;
+    const std::string trash = folder.mkdir("home/.local/share/Trash");
+    folder.mkdir("home/.local/share/Trash/info");
+    const std::string entry = trash + "/files/Old Photos";
+    DiskReviewPlan review;
+    for (int index = 0; index < 3; ++index) {
+        const std::string path = folder.write("home/.local/share/Trash/files/Old Photos/" + std::to_string(index) + ".jpg", "x");
+        review.canBeDeleted.push_back({file(path, 100), EvidenceKind::inTrash});
+    }
+    folder.write("home/.local/share/Trash/info/Old Photos.trashinfo", "[Trash Info]\nPath=/home/ann/Old Photos\n");
+    review.chosenByYou = {file(folder.write("home/notes.txt", "n"), 5)};
+    const DiskDeletePlan plan = DiskDeletePlan::make(review, {}, {}, folder.path() + "/home");
+    ASSERT_EQ(plan.goingFiles.size(), 2u);
+    EXPECT_EQ(plan.title("en_US"), "Delete 1 file and 1 folder?");
+    EXPECT_EQ(plan.vouchedCount, 1);
+    ASSERT_EQ(plan.groups.size(), 2u);
+    EXPECT_EQ(plan.groups[0].id(), "inTrash");
+    ASSERT_EQ(plan.groups[0].files.size(), 1u);
+    EXPECT_EQ(plan.groups[0].files[0].path, entry);
+    const std::string meta = confirmMeta(plan.groups[0], "en_US");
+    EXPECT_TRUE(meta.starts_with("1 folder \u00b7 ")) << meta;
+    EXPECT_EQ(meta.find("3 files"), std::string::npos) << meta;
+    EXPECT_EQ(plan.groups[1].id(), "~yourChoice");
+    EXPECT_TRUE(confirmMeta(plan.groups[1], "en_US").starts_with("1 file \u00b7 "));
+    EXPECT_EQ(DiskDeleteModal::cost(plan).toStdString().find("3 of these"), std::string::npos);
 }
 
 // MARK: The confirmation

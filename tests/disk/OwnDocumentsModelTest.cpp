@@ -85,13 +85,15 @@ TEST(OwnDocumentsModelTest, EveryDocumentGetsThePlainSentenceOfTheFirstRuleThatA
         const char* label;
         FileCandidate file;
         std::optional<FolderFacts> folder;
-        std::optional<std::string> twin;
+        std::optional<FileTwin> twin;
         std::string sentence;
         bool explained;
     };
     const std::vector<Case> cases{
-        {"twin", document("/d/a", LastOpened::never(), 0, std::nullopt, 0), std::nullopt, "old.pdf",
-         "The same file as old.pdf, byte for byte", true},
+        {"twin", document("/d/a", LastOpened::never(), 0, std::nullopt, 0), std::nullopt,
+         FileTwin{"old.pdf", 1}, "The same file as old.pdf, byte for byte", true},
+        {"two twins", document("/d/a", LastOpened::never()), std::nullopt, FileTwin{"2 others", 2},
+         "The same file as 2 others, byte for byte", true},
         {"empty", document("/d/a", LastOpened::never(), 0, std::nullopt, 0), std::nullopt, std::nullopt,
          "Empty — nothing in it", true},
         {"never, folder never opened", document("/d/a", LastOpened::never()), neverFolder, std::nullopt,
@@ -126,7 +128,7 @@ TEST(OwnDocumentsModelTest, EveryDocumentGetsThePlainSentenceOfTheFirstRuleThatA
     // All at once: each file with its folder's facts and its twin.
     const std::vector<FileCandidate> files{document("/n/a", LastOpened::never()), document("/n/b", LastOpened::never()),
                                            document("/m/c", LastOpened::never())};
-    auto findings = OwnFileFinding::all(files, FolderFacts::byFolder(files, kNow), {{"/m/c", "b"}}, kNow);
+    auto findings = OwnFileFinding::all(files, FolderFacts::byFolder(files, kNow), {{"/m/c", FileTwin{"b", 1}}}, kNow);
     EXPECT_EQ(findings.at("/n/a").sentence, "Inside a folder you never open");
     EXPECT_EQ(findings.at("/m/c").sentence, "The same file as b, byte for byte");
 }

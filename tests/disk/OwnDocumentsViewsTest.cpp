@@ -7,6 +7,7 @@
 #include "disk/views/DiskOwnFilesTable.h"
 #include "disk/views/DiskOwnFilesView.h"
 #include "disk/views/DiskSectionView.h"
+#include "disk/views/DiskSelectionInspector.h"
 #include "model/services/AppServices.h"
 #include "disk/views/DiskVersionParts.h"
 #include "disk/views/DiskVersionsView.h"
@@ -568,6 +569,69 @@ TEST_F(OwnDocumentsViewsTest, TheSectionRoutesDocumentsToTheOwnFilesPageAndFamil
     section.pop();
     section.push(DiskRoute::category(DiskCategoryID::downloads));
     EXPECT_EQ(qobject_cast<DiskOwnFilesView*>(section.topScreen()), nullptr);
+}
+
+
+// A file with two copies and one with none: the finding, the other copies,
+// their tooltip and the verdict of the inspector all read one copy set, and
+// no two of its lines disagree.
+TEST_F(OwnDocumentsViewsTest, TheInspectorsLinesComeFromOneCopySet) {
+    DocumentSurvey made;
+    made.files = {candidate(kDocs + "/report.pdf", 70), candidate(kDocs + "/report (1).pdf", 70),
+                  candidate(kDocs + "/Old/report.pdf", 70), candidate(kDocs + "/letter.txt", 30)};
+    for (int index = 0; index < 3; ++index) made.digests[made.files[static_cast<std::size_t>(index)].path] = "70-r";
+    made.duplicates = DocumentDuplicateSet::find(made.files, made.digests);
+    scan.setDocuments(made);
+    auto view = ownFiles();
+    const auto inspector = [&] { return qobject_cast<DiskSelectionInspector*>(view->inspectorView()); };
+
+    struct Case {
+        std::string chosen;
+        std::string finding;        // the sentence under "What Vantry found"
+        std::string explanationHas; // part of its explanation
+        std::string copies;         // the "Other copies" sentence, "" for none
+        bool accounted;             // the verdict vouches for it
+    };
+    const std::vector<Case> cases{
+        {kDocs + "/report.pdf", "The same file as 2 others, byte for byte", "all 3 of these",
+         "2 other copies, the same file", true},
+        {kDocs + "/letter.txt", "", "", "", false},
+    };
+    for (const auto& c : cases) {
+        scan.setSelection({});
+        view->writeTableSelection({c.chosen});
+        ASSERT_TRUE(view->info()) << c.chosen;
+        ASSERT_TRUE(inspector()) << c.chosen;
+        ASSERT_TRUE(inspector()->findingSentence()) << c.chosen;
+        const std::string finding = inspector()->findingSentence()->text().toStdString();
+        const std::string verdict = inspector()->verdict()->text().toStdString();
+        if (!c.finding.empty()) {
+            EXPECT_EQ(finding, c.finding);
+            ASSERT_TRUE(inspector()->findingExplanation());
+            const std::string explanation = inspector()->findingExplanation()->text().toStdString();
+            EXPECT_NE(explanation.find(c.explanationHas), std::string::npos) << explanation;
+            EXPECT_EQ(explanation.find("both"), std::string::npos) << "three copies are not both";
+        } else {
+            EXPECT_EQ(finding.find("The same file as"), std::string::npos) << finding;
+        }
+        auto* copies = inspector()->relativesButton();
+        if (c.copies.empty()) {
+            EXPECT_FALSE(copies) << c.chosen;
+        } else {
+            ASSERT_TRUE(copies) << c.chosen;
+            EXPECT_EQ(qobject_cast<QAbstractButton*>(copies)->text().toStdString(), c.copies);
+            EXPECT_EQ(copies->toolTip(), QStringLiteral("Choose them, so the review shows what removing them would cost"));
+        }
+        const bool saysOnlyOne = verdict.find("has not found a copy") != std::string::npos;
+        EXPECT_EQ(saysOnlyOne, !c.accounted) << verdict;
+    }
+
+    // All three copies chosen: one of them is the only one left, and the verdict says so.
+    scan.setSelection({});
+    view->writeTableSelection({kDocs + "/report.pdf", kDocs + "/report (1).pdf", kDocs + "/Old/report.pdf"});
+    ASSERT_TRUE(inspector());
+    const std::string verdict = inspector()->verdict()->text().toStdString();
+    EXPECT_TRUE(verdict.starts_with("One of these has no copy Vantry knows about")) << verdict;
 }
 
 }  // namespace

@@ -132,6 +132,31 @@ TEST(DocketBuildersTest, RunningSlowMakesOneTaskPerActionableFindingBySeverity) 
     EXPECT_FALSE(culpritFigure({10}, {{10, 0.0}}));
 }
 
+// A card's figure is of the kind its finding is about: a process burning the
+// processor shows its processor share, one growing in memory its bytes,
+// whatever its memory footprint is.
+TEST(DocketBuildersTest, ACulpritsFigureIsOfItsFindingsOwnKind) {
+    DefaultLocale locale;
+    const std::map<std::int32_t, double> footprints{{20, 0.000267}};
+    struct Case {
+        const char* what;
+        std::optional<DiagnosisFigure> figure;
+        DocketFigure shown;
+    };
+    const std::vector<Case> cases{
+        {"burning the processor", DiagnosisFigure{87.4, ReadingUnit::percent}, DocketFigure{"87", std::string("%")}},
+        {"growing in memory", DiagnosisFigure{3.2e9, ReadingUnit::bytes}, DocketFigure::gigabytes(3.2)},
+        {"no figure of its own: its footprint", std::nullopt, DocketFigure::gigabytes(0.000267)},
+    };
+    for (const auto& c : cases) {
+        DiagnosisFinding made = finding("cpu", DiagnosisSeverity::warn, DiagnosisActions::QuitPid{20, "Renderer", 777});
+        made.figure = c.figure;
+        const auto task = runningSlowTask(made, footprints, 0);
+        ASSERT_TRUE(task) << c.what;
+        EXPECT_EQ(task->hero.figure, c.shown) << c.what;
+    }
+}
+
 // MARK: - Backup, updates, temporary files
 
 TEST(DocketBuildersTest, BackupAfterAWeekOrNeverSetUp) {

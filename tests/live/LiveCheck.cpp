@@ -146,7 +146,9 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
         std::optional<vantry::test::PackageSystemTurn> packages;
         if (each->readsInstalledApps) packages.emplace(vantry::test::PackageSystemTurn::Kind::watches);
         timed("visit " + each->name, [&] {
-            if (run.begin("visit " + each->name, visitedFixture())) {
+            QProcessEnvironment extra;
+            if (each->environment) each->environment(extra, run.session().home());
+            if (run.begin("visit " + each->name, visitedFixture(), extra)) {
                 run.settle(1500);
                 visit(run, *each, "light");
                 if (each->bothSchemes) {

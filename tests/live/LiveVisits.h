@@ -2,6 +2,9 @@
 
 #include "live/LiveFixture.h"
 
+#include <QProcessEnvironment>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +37,9 @@ struct LiveVisit {
     // A visit that shows the check itself fails: run only when named
     // (`--only visit:<name>`), never among the visits.
     bool onlyByName = false;
+    // What the visit's own start adds to the app's environment, given the
+    // home it starts in (a package state of its own through APT_CONFIG).
+    std::function<void(QProcessEnvironment&, const std::filesystem::path& home)> environment;
 };
 
 std::vector<LiveVisit>& liveVisits();

@@ -177,6 +177,7 @@ struct CoordinatorFixture : ::testing::Test {
         for (int i = 0; i < 2; ++i) {
             c.scanProcesses(QualityOfService::userInitiated);
             while (c.processScanRunning()) published.wait(50);
+            clock += MonitoringCoordinator::kFreshScanSeconds;  // the next scan is a tick later
         }
         ASSERT_EQ(process.orphans().size(), children.size());
     }

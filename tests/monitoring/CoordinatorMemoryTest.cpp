@@ -79,13 +79,14 @@ TEST_F(CoordinatorFixture, SettingTheWallClockNeitherEndsAnOrphanEarlyNorHoldsIt
         scanner->wallShift = wallShift;
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each scan a tick of its own
     };
     auto codex = proc(9, "codex", SpawnerKind::agent, "Codex");
     auto claude = proc(19, "claude", SpawnerKind::agent, "Claude Code");
     auto node = proc(400, "node", SpawnerKind::user, "", {9});
     auto vite = proc(401, "vite", SpawnerKind::user, "", {19});
 
-    // Both are found at the same moment of the monotonic clock. node's date
+    // Both are found two seconds apart on the monotonic clock. node's date
     // reads an hour old (the wall clock was set forward since), vite's an
     // hour ahead (set back since).
     scanOnce({codex, claude, node, vite}, {});

@@ -42,6 +42,29 @@ TEST_F(CoordinatorFixture, HiddenScansRunOnEveryThirdCallAndDroppedCallsStillCou
     EXPECT_EQ(scanner->enriched.load(), history->latest.get());
 }
 
+// The Overview, the popover and a page coming on screen together each ask
+// for a scan: the one just published answers them all, and the next tick
+// scans again.
+TEST_F(CoordinatorFixture, SurfacesShownTogetherShareOneScanATick) {
+    popover = true;
+    scanner->tables = {{proc(10, "a")}};
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    const auto ask = [&](QualityOfService qos) {
+        coordinator->scanProcesses(qos);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    ask(QualityOfService::userInitiated);  // the Overview
+    ask(QualityOfService::userInitiated);  // the popover
+    ask(QualityOfService::utility);        // the Updates page's window on screen
+    EXPECT_EQ(scanner->scans, 1);
+    ask(QualityOfService::userInteractive);  // the person's own refresh reads anew
+    EXPECT_EQ(scanner->scans, 2);
+    clock += MonitoringCoordinator::kFreshScanSeconds;
+    ask(QualityOfService::utility);
+    EXPECT_EQ(scanner->scans, 3);
+}
+
 TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshotExists) {
     popover = true;
     scanner->tables = {{proc(10, "a")}, {proc(10, "a"), proc(11, "b")}};
@@ -52,6 +75,7 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     ASSERT_EQ(published.count(), 2);
     EXPECT_FALSE(published[0][0].toBool());
 
+    clock += MonitoringCoordinator::kFreshScanSeconds;  // a later tick
     published.clear();
     coordinator->scanProcesses(QualityOfService::utility);
     while (coordinator->processScanRunning()) published.wait(50);
@@ -59,6 +83,7 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     EXPECT_TRUE(published[0][0].toBool());
     EXPECT_EQ(process.snapshot()->processes().size(), 2u);
 
+    clock += MonitoringCoordinator::kFreshScanSeconds;
     published.clear();
     coordinator->scanProcesses(QualityOfService::userInitiated);
     while (coordinator->processScanRunning()) published.wait(50);
@@ -77,6 +102,7 @@ TEST_F(CoordinatorFixture, TheSignerPassPublishesAgainOnlyWhenItAddedASigner) {
     auto scanOnce = [&] {
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     };
     scanOnce();
     EXPECT_EQ(changed.count(), 1);
@@ -106,6 +132,7 @@ TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {
         frontPid = pid;
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     }
     EXPECT_EQ(fronts, std::vector<std::string>{"/opt/Foo.app"});
 }
@@ -123,6 +150,7 @@ TEST_F(CoordinatorFixture, EachScanIsJudgedAgainstThePreviousRound) {
     auto scanOnce = [&] {
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     };
     // Nothing to compare with: busy without a project is an anomaly, in both phases.
     scanOnce();
@@ -149,7 +177,8 @@ TEST_F(CoordinatorFixture, AnEmptyTableNeverPrunesThePauseRegistryOrTheOrphans) 
     EXPECT_EQ(process.orphans().size(), 1u);
     EXPECT_EQ(overlaySyncs, 0);
 
-    // A real table without pid 10 prunes it.
+    // A real table without pid 10, a tick later, prunes it.
+    clock += MonitoringCoordinator::kFreshScanSeconds;
     scanner->tables = {{proc(11, "b")}};
     coordinator->scanProcesses(QualityOfService::utility);
     while (coordinator->processScanRunning()) published.wait(50);
@@ -172,6 +201,7 @@ TEST_F(CoordinatorFixture, OrphansThatAppearAreAnnouncedInOneToast) {
     for (int i = 0; i < 2; ++i) {
         coordinator->scanProcesses(QualityOfService::utility);
         while (coordinator->processScanRunning()) published.wait(50);
+        clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     }
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], "Orphans appeared \u00b7 2 from Claude Code, 1 from Codex");

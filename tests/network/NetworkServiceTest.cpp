@@ -203,22 +203,33 @@ TEST(NetworkServiceTest, AUsageRefreshPublishesRecordsAndKeepsARateSeriesPerApp)
     b.pid = 20;
     b.executablePath = "/usr/bin/b";
     harness.process.setSnapshot(ProcessSnapshot(harness.now, {a, b}));
+    // The first reading is the baseline alone: no rate yet, the page collecting.
     harness.counters("a.10,1000,0,\nb.20,500,0,\n");
+    harness.service->refreshUsage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.network.usageScanning(); }, 10'000));
+    EXPECT_EQ(harness.usages, 0);
+    EXPECT_TRUE(harness.network.usage().empty());
+    EXPECT_TRUE(harness.network.traffic().isCollecting());
+
+    harness.now += 2s;
+    harness.counters("a.10,3000,1000,\nb.20,500,0,\n");
     ASSERT_TRUE(harness.refreshUsage());
     ASSERT_EQ(harness.network.usage().size(), 2u);
-    EXPECT_EQ(harness.network.usageHistory().at("/usr/bin/a"), std::vector<double>{0});
+    EXPECT_TRUE(harness.network.traffic().state().isRead());
+    EXPECT_EQ(harness.network.usageHistory().at("/usr/bin/a"), std::vector<double>{1500});
+    EXPECT_EQ(harness.network.usageHistory().at("/usr/bin/b"), std::vector<double>{0});
     EXPECT_FALSE(harness.network.usageScanning());
 
     harness.now += 2s;
-    harness.counters("a.10,3000,1000,\n");
+    harness.counters("a.10,5000,1000,\n");
     ASSERT_TRUE(harness.refreshUsage());
     ASSERT_EQ(harness.network.usage().size(), 1u);
     EXPECT_EQ(harness.network.usage()[0].downBps, 1000);
     EXPECT_EQ(harness.network.usageHistory(),
-              (std::map<std::string, std::vector<double>>{{"/usr/bin/a", {0, 1500}}}))
+              (std::map<std::string, std::vector<double>>{{"/usr/bin/a", {1500, 1000}}}))
         << "b left the list and lost its series";
     const auto today = harness.history->appDays().at("9480");
-    EXPECT_EQ(today.at("/usr/bin/a").down, 2000) << "recorded over the 2 s since the previous usage sample";
+    EXPECT_EQ(today.at("/usr/bin/a").down, 4000) << "recorded over the 2 s since each previous usage sample";
 }
 
 TEST(NetworkServiceTest, UsageSeriesKeepTheNewestSixtyValues) {

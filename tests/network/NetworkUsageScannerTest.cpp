@@ -43,13 +43,31 @@ TEST(NetworkUsageScannerTest, RatesAreMeasuredAgainstThePreviousScan) {
     EXPECT_EQ(second[0].id, "/usr/bin/fetcher");
     EXPECT_DOUBLE_EQ(second[0].downBps, 500'000);
     EXPECT_EQ(second[0].upBps, 0);
+    // First seen since the last reading: everything it counts flowed since then.
     EXPECT_EQ(second[1].id, "/usr/bin/late");
-    EXPECT_EQ(second[1].downBps + second[1].upBps, 0);
+    EXPECT_DOUBLE_EQ(second[1].downBps, 150);
+    EXPECT_DOUBLE_EQ(second[1].upBps, 150);
     EXPECT_EQ(second[1].totalUpBytes, 300u);
 
     // The next scan measures from the lowered value.
     auto third = scanner.fold({{10, {6'000'000, 220}}}, &snapshot, kStart + 4s);
     EXPECT_DOUBLE_EQ(third[0].upBps, 100);
+}
+
+// A page at rest, then a flow first seen after 29.7 MB went through it: its
+// rate is the rate of the bytes seen, never 0 B/s; the first reading of all
+// is a baseline and measures nothing.
+TEST(NetworkUsageScannerTest, AFirstSeenFlowReadsTheRateOfTheBytesItMoved) {
+    NetworkUsageScanner scanner(nullptr, nullptr);
+    const ProcessSnapshot snapshot(kStart, {scannedProcess(10, "/usr/bin/fetcher")});
+    EXPECT_FALSE(scanner.hasReading());
+    EXPECT_TRUE(scanner.fold({}, &snapshot, kStart).empty()) << "at rest";
+    EXPECT_TRUE(scanner.hasReading());
+    const auto flowing = scanner.fold({{10, {29'700'000, 0}}}, &snapshot, kStart + 2s);
+    ASSERT_EQ(flowing.size(), 1u);
+    EXPECT_DOUBLE_EQ(flowing[0].downBps, 14'850'000);
+    const auto after = scanner.fold({{10, {29'700'000, 0}}}, &snapshot, kStart + 4s);
+    EXPECT_EQ(after[0].downBps, 0) << "nothing moved since";
 }
 
 TEST(NetworkUsageScannerTest, ProcessesFoldIntoTheirApps) {

@@ -19,9 +19,54 @@ TEST(TrafficMonitorViewTest, StartsStackedOnFiveMinutesWithTheBusiestAppsCharted
     EXPECT_EQ(monitor.view->statsStrip()->appsCount(), "3");
     EXPECT_EQ(monitor.view->statsStrip()->connectionsCount(), "3");
 
+    // A reading with no traffic is at rest, never still collecting.
     monitor.model.network().setUsage({});
     ASSERT_TRUE(monitor.view->chartPlaceholder());
-    EXPECT_EQ(monitor.view->chartPlaceholder()->text(), "Collecting per-app traffic…");
+    EXPECT_EQ(monitor.view->chartPlaceholder()->text(), "No network activity");
+}
+
+// One state at a time: the chart, the list and the page's header say
+// collecting before any rates were measured, at rest after a reading with no
+// traffic, and the apps once a flow is seen.
+TEST(TrafficMonitorViewTest, TheChartTheListAndTheHeaderSayOneStateAtATime) {
+    test::ensureApp();
+    VantryModel model;
+    TrafficMonitorView view(model.network(), model.process(), model.vitals());
+    KitEnvironment::setOverrides(&view, {.reduceMotion = true});
+    view.resize(1000, 640);
+    view.show();
+    DesktopNetworkView page(model.network(), model.process(), model.vitals());
+    QApplication::processEvents();
+    struct State {
+        const char* what;
+        std::function<void()> reach;
+        QString chart;  // the placeholder's words; "" for a drawn chart
+        QString list;   // the list's words with no rows; "" with rows
+        std::string header;
+    };
+    const std::vector<State> states{
+        {"collecting", [] {}, QStringLiteral("Collecting per-app traffic…"), QStringLiteral("Collecting per-app traffic…"),
+         "Collecting traffic · 0 listening · live"},
+        {"at rest", [&] { model.network().setUsage({}); }, QStringLiteral("No network activity"),
+         QStringLiteral("No network activity"), "0 active apps · 0 listening · live"},
+        {"a first-seen flow",
+         [&] { model.network().setUsage({app("/usr/bin/fetch", "fetch", {20}, 14'850'000, 0)}); }, QString(), QString(),
+         "1 active app · 0 listening · live"},
+    };
+    for (const auto& state : states) {
+        state.reach();
+        QApplication::processEvents();
+        if (state.chart.isEmpty()) {
+            EXPECT_FALSE(view.chartPlaceholder() && view.chartPlaceholder()->isVisible()) << state.what;
+            EXPECT_EQ(view.tree().size(), 1u) << state.what;
+        } else {
+            ASSERT_TRUE(view.chartPlaceholder()) << state.what;
+            EXPECT_EQ(view.chartPlaceholder()->text(), state.chart) << state.what;
+            EXPECT_TRUE(view.tree().empty()) << state.what;
+            EXPECT_EQ(view.flowList()->emptyText(), state.list) << state.what;
+        }
+        EXPECT_EQ(page.subtitle(), state.header) << state.what;
+    }
 }
 
 TEST(TrafficMonitorViewTest, TypingSearchesAppsAndHostsAtEachKeystroke) {

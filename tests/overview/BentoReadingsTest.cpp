@@ -96,10 +96,10 @@ TEST(BentoSpaceCard, FootLines) {
     const auto card = R::spaceCard(in);
     const auto& ledger = content<LedgerContent>(card);
     EXPECT_EQ(ledger.whole, "500 GB");
-    EXPECT_EQ(ledger.value, "123");
+    EXPECT_EQ(ledger.value, "123.4");
     EXPECT_EQ(ledger.subtitle, std::nullopt);
     EXPECT_TRUE(card->reading.learning);
-    EXPECT_EQ(R::diskWholeText(2, 499.6), "500 GB disk");
+    EXPECT_EQ(R::diskWholeText(2, 499.6), "499.6 GB disk");
     in.totalGB = 0;
     EXPECT_FALSE(R::spaceCard(in));
 }

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace vantry {
 namespace softwareUpdateReadingTest {
@@ -191,7 +194,7 @@ TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
     auto reading = source.read();
     ASSERT_TRUE(reading);
     ASSERT_EQ(reading->updates.size(), 4u);
-    EXPECT_EQ(reading->updates[0], (PendingUpdate{"apt", "2.6.2", "apt:apt", true, std::nullopt}));
+    EXPECT_EQ(reading->updates[0], (PendingUpdate{"apt", "2.6.2", "apt:apt", true, std::nullopt, "2.6.1"}));
     EXPECT_EQ(reading->updates[3], (PendingUpdate{"System Firmware", "1.2.3", "fwupd:6a1f", false, 31'000'000}));
     EXPECT_EQ(runner->calls().back().timeoutSeconds, 45.0);
 
@@ -235,8 +238,15 @@ TEST(LinuxSoftwareUpdatesTest, AptIsAskedOnlyWhenThePackageStateChanged) {
     stamped("root/var/lib/apt/lists/deb_bookworm_main_Packages", "Package: apt\n", 1'700'000'000);
     stamped("root/var/lib/dpkg/status", "Package: apt\n", 1'700'000'000);
     auto runner = std::make_shared<test::FakeCommandRunner>();
-    runner->answer(LinuxSoftwareUpdates::kApt, {"list", "--upgradable"}, {kAptList, "", 0});
-    runner->answer(LinuxSoftwareUpdates::kAptCache, {"show", "--no-all-versions", "apt", "base-files", "libgtk-4-1"},
+    // apt reads the system root's package state.
+    const auto rooted = [](std::vector<std::string> words) {
+        std::vector<std::string> arguments = aptRootOptions();
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return arguments;
+    };
+    ASSERT_EQ(aptRootOptions(), (std::vector<std::string>{"-o", "Dir=" + temp.path() + "/root/"}));
+    runner->answer(LinuxSoftwareUpdates::kApt, rooted({"list", "--upgradable"}), {kAptList, "", 0});
+    runner->answer(LinuxSoftwareUpdates::kAptCache, rooted({"show", "--no-all-versions", "apt", "base-files", "libgtk-4-1"}),
                    {kAptCache, "", 0});
     const std::string kept = temp / "own/package-state.json";
     LinuxSoftwareUpdates::Parts parts;
@@ -288,7 +298,7 @@ TEST(LinuxSoftwareUpdatesTest, AptIsAskedOnlyWhenThePackageStateChanged) {
     }
 
     // A failed answer is never kept.
-    runner->answer(LinuxSoftwareUpdates::kApt, {"list", "--upgradable"}, {"", "E: Could not open lock file", 100});
+    runner->answer(LinuxSoftwareUpdates::kApt, rooted({"list", "--upgradable"}), {"", "E: Could not open lock file", 100});
     stamped("root/var/lib/dpkg/status", "Package: apt\n", 1'700'000'400);
     const std::size_t before = runner->calls().size();
     EXPECT_EQ(readAll(), std::nullopt);
@@ -303,6 +313,39 @@ TEST(LinuxSoftwareUpdatesTest, AptCacheStanzas) {
     EXPECT_EQ(sizes, (std::map<std::string, LinuxSoftwareUpdates::PackageSize>{
                          {"a", {"1", 10}}, {"d", {"2", 20}}, {"e", {"", 5}}}));
     EXPECT_TRUE(LinuxSoftwareUpdates::parseAptCacheSizes("").empty());
+}
+
+
+// The package query the Overview's reading and the app check both make at
+// start runs once: the second asker waits for the first run's answer.
+class SlowApt final : public CommandRunner {
+public:
+    std::atomic<int> runs{0};
+    ShellResult run(const std::string&, const std::vector<std::string>&, std::optional<double>) override {
+        ++runs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return {kAptList, "", 0};
+    }
+};
+
+TEST(LinuxSoftwareUpdatesTest, ReadersAskingAtOnceRunThePackageQueryOnce) {
+    auto apt = std::make_shared<SlowApt>();
+    const PackageStateStamp stamp{1, 2, 3, 4, 5};
+    auto memo = std::make_shared<PackageStateMemo>("", [stamp] { return std::optional(stamp); });
+    LinuxSoftwareUpdates::Parts parts;
+    parts.runner = apt;
+    parts.packageState = memo;
+    std::optional<SoftwareUpdateReading> overview, appCheck;
+    std::thread first([&] { overview = LinuxSoftwareUpdates(parts).read(); });
+    std::thread second([&] { appCheck = LinuxSoftwareUpdates(parts).read(); });
+    first.join();
+    second.join();
+    EXPECT_EQ(apt->runs.load(), 1);
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(overview, appCheck);
+    // Another question is its own run.
+    EXPECT_TRUE(memo->run(*apt, "/usr/bin/apt", {"list", "--installed"}, 5).succeeded());
+    EXPECT_EQ(apt->runs.load(), 2);
 }
 
 }  // namespace

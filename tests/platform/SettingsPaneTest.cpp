@@ -154,8 +154,8 @@ TEST(SettingsPaneTest, APaneOpensOnlyAtAPanelTheDesktopLists) {
     EXPECT_EQ(kdeDesktop.listedWith, (std::vector<std::string>{kcmshell, "--list"}));
 }
 
-// Updates open the desktop's software centre and backups the backup tool,
-// when installed in a system folder; the settings program need not be there.
+// Updates open the desktop's updater and backups the backup tool, when
+// installed; the settings program need not be there.
 TEST(SettingsPaneTest, UpdatesAndBackupsOpenTheDesktopsOwnProgramsWhenInstalled) {
     TempFolder root;
     ScopedSystemRoot systemRoot(root.path());
@@ -174,7 +174,12 @@ TEST(SettingsPaneTest, UpdatesAndBackupsOpenTheDesktopsOwnProgramsWhenInstalled)
     };
     for (const auto& c : cases) {
         FakeDesktop desktop{c.desktop, std::nullopt};
-        SettingsPaneOpener opener(desktop.environment());
+        SettingsPaneOpener::Environment environment = desktop.environment();
+        // The updater is looked for on the search path, the desktop's own first.
+        environment.updaterFolders.searchPath = root.path() + "/usr/bin";
+        if (c.desktop != "XFCE") environment.updaterFolders.desktopNames = {c.desktop == "KDE" ? "kde" : "gnome"};
+        else environment.updaterFolders.searchPath.clear();
+        SettingsPaneOpener opener(environment);
         SCOPED_TRACE(c.desktop + " " + std::string(rawValue(c.pane)));
         EXPECT_EQ(opener.panel(c.pane), c.expected);
         EXPECT_EQ(opener.open(c.pane), c.expected.has_value());

@@ -169,7 +169,8 @@ TEST(DesktopDashboardView, TheNetworkPageRefreshesSocketsAndUsageAsItComesOnScre
     auto* page = qobject_cast<DesktopNetworkView*>(dashboard.view->page());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->section(), NetworkSection::traffic);
-    EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "0 active apps · 0 listening · live");
+    // No usage scan has measured a rate yet: the header says it is collecting.
+    EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "Collecting traffic · 0 listening · live");
 }
 
 TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) {

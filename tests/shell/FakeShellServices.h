@@ -152,6 +152,9 @@ public:
     void updateApp(const AppUpdate&) override {}
     void updateAll() override {}
     void ignoreUpdate(const AppUpdate&) override {}
+    std::optional<std::string> systemUpdaterName() const override { return updaterName; }
+    void openSystemUpdater() override { calls.push_back("apps.openSystemUpdater"); }
+    std::optional<std::string> updaterName;
     void readStartupItems() override { calls.push_back("apps.readStartupItems"); }
     void refreshStartupItems() override {}
     void setBackgroundItem(const BTMItem&, bool) override {}

@@ -126,7 +126,7 @@ TEST(PopoverBoardPacking, ExcludedWidgetsAreNeverPlacedNorCounted) {
     const std::vector<W> all{W::battery, W::apps, W::space, W::awake, W::speed, W::wifi, W::bin};
     const std::vector<W> excluded{W::space, W::speed};
     for (bool expanded : {false, true}) {
-        const auto plan = pack.plan(all, excluded, expanded);
+        const auto plan = pack.plan(all, excluded, expanded, false);
         int readings = 0;
         for (const auto& cell : plan.cells) {
             if (const auto* reading = std::get_if<PopoverCell::Reading>(&cell.face)) {
@@ -140,11 +140,14 @@ TEST(PopoverBoardPacking, ExcludedWidgetsAreNeverPlacedNorCounted) {
         }
         EXPECT_EQ(readings + plan.hidden, 5) << expanded;
     }
-    // Nothing excluded: the collapsed board opens with the all-clear band.
-    const auto clear = pack.plan(all, {}, false);
+    // Nothing needs the user: the collapsed board opens with the all-clear band.
+    const auto clear = pack.plan(all, {}, false, true);
     ASSERT_FALSE(clear.cells.empty());
     EXPECT_EQ(clear.cells.front().id(), "all-clear");
-    EXPECT_EQ(pack.plan(all, excluded, false), pack.plan(all, excluded, false));
+    // A task no card covers excludes nothing and still needs the user.
+    for (const auto& cell : pack.plan(all, {}, false, false).cells)
+        EXPECT_FALSE(std::holds_alternative<PopoverCell::AllClear>(cell.face)) << "a task is waiting";
+    EXPECT_EQ(pack.plan(all, excluded, false, false), pack.plan(all, excluded, false, false));
 }
 
 TEST(PopoverBoardPacking, StretchWidensOnlyTheCellThatMeetsTheRun) {

@@ -10,6 +10,10 @@
 #include "overview/views/FreedView.h"
 #include "overview/views/FreeingView.h"
 #include "shell/views/PopoverContentView.h"
+#include "docket/services/DocketState.h"
+#include "docket/views/DocketSheets.h"
+#include "overview/OverviewVerdict.h"
+#include "shell/views/OverviewBoardSources.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionScope.h"
@@ -133,7 +137,7 @@ TEST(PopoverContent, TheBoardViewGrowsAndShrinksWithItsSpringOrAtOnceUnderReduce
     }
 }
 
-TEST(PopoverContent, TheBandDecidesWhetherTheBoardOpensAllClear) {
+TEST(PopoverContent, OnlyAnEmptyDigestOpensTheBoardAllClear) {
     struct Case {
         const char* what;
         Docket docket;
@@ -143,10 +147,12 @@ TEST(PopoverContent, TheBandDecidesWhetherTheBoardOpensAllClear) {
     };
     Docket notLooked;
     const std::vector<Case> cases{
-        {"not looked yet: the band holds its place", notLooked, true, true, true},
+        // Still collecting: nothing has said that nothing needs the user.
+        {"not looked yet: the band holds its place", notLooked, true, false, true},
         {"looked, nothing: no band", looked({}), false, true, true},
-        {"tasks no card covers: the band, and all clear below",
-         looked({task(DocketTaskKind::microphoneMuted, "mic"), task(DocketTaskKind::loginItems, "login")}), true, true,
+        // The band offers two tasks: "Nothing needs you" would say otherwise.
+        {"tasks no card covers: the band, and no all-clear below",
+         looked({task(DocketTaskKind::microphoneMuted, "mic"), task(DocketTaskKind::loginItems, "login")}), true, false,
          true},
         {"a task about space leaves the space card out",
          looked({task(DocketTaskKind::almostOutOfSpace, "space")}), true, false, false},
@@ -158,6 +164,39 @@ TEST(PopoverContent, TheBandDecidesWhetherTheBoardOpensAllClear) {
         EXPECT_EQ(popover.view->board()->cardFor("all-clear") != nullptr, c.allClear) << c.what;
         EXPECT_EQ(popover.view->board()->cardFor("space") != nullptr, c.spaceOnBoard) << c.what;
     }
+}
+
+// A digest of two tasks with the popover shown: the verdict, the open review
+// sheet and the popover say one count, and the sheet follows the digest.
+TEST(PopoverContent, TheVerdictTheSheetAndThePopoverSayTheDigestsOneCount) {
+    ContentPopover popover({W::battery, W::awake});
+    popover.setDocket(looked({task(DocketTaskKind::microphoneMuted, "mic"), task(DocketTaskKind::loginItems, "login")}));
+    const FactReading<int>& needsYou = popover.model.docket().needsYou();
+    ASSERT_TRUE(needsYou.state().isRead());
+    EXPECT_EQ(needsYou.value(), 2);
+    EXPECT_EQ(popover.view->board()->cardFor("all-clear"), nullptr);
+    EXPECT_TRUE(popover.view->band()->isVisible());
+
+    const auto verdictOf = [&] {
+        return OverviewVerdict::make({}, verdictTasks(popover.model.docket().docket().tasks)).sentence;
+    };
+    DocketReviewSheet sheet(popover.model.docket().docket(), popover.model.docket(), {},
+                            [](int count) { return OverviewVerdict::countPhrase(count); });
+    EXPECT_EQ(sheet.headline(), QStringLiteral("Two things are worth doing"));
+    EXPECT_EQ(verdictOf(), "Running well, and two things are worth doing");
+    EXPECT_EQ(sheet.rows().size(), 2u);
+
+    // One settles while the sheet is open: both say one.
+    popover.setDocket(looked({task(DocketTaskKind::loginItems, "login")}));
+    EXPECT_EQ(needsYou.value(), 1);
+    EXPECT_EQ(sheet.headline(), QStringLiteral("One thing is worth doing"));
+    EXPECT_EQ(verdictOf(), "Running well, and one thing is worth doing");
+    EXPECT_EQ(sheet.rows().size(), 1u);
+    EXPECT_EQ(popover.view->board()->cardFor("all-clear"), nullptr);
+
+    popover.setDocket(looked({}));
+    EXPECT_TRUE(needsYou.state().isEmpty());
+    EXPECT_NE(popover.view->board()->cardFor("all-clear"), nullptr);
 }
 
 TEST(PopoverContent, ACardOpensItsPageAndTheMainWindow) {

@@ -58,7 +58,8 @@ void VantryMenuCommands::perform(MenuCommand command) {
         case MenuCommand::refresh:
             delegate.calls().refreshMemory(false);
             delegate.calls().vitalsTick();
-            delegate.calls().scanProcesses(QualityOfService::userInitiated);
+            // Asked for now: never answered by a scan from a moment ago.
+            delegate.calls().scanProcesses(QualityOfService::userInteractive);
             break;
         case MenuCommand::scanDisk:
             delegate.openWindow(VantryWindow::dashboard);

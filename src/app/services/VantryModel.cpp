@@ -60,7 +60,10 @@ VantryModel::VantryModel(QObject* parent)
       feedback_(new FeedbackState(this)),
       overview_(new OverviewState(this)),
       overviewCards_(new OverviewCardsState(this)),
-      docket_(new DocketState(this)) {}
+      docket_(new DocketState(this)) {
+    // One reading of the updates waiting for the Overview and the apps pages.
+    overview_->shareUpdates(apps_->updatesWaiting());
+}
 
 VantryModel::~VantryModel() = default;
 

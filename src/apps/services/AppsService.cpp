@@ -12,6 +12,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/PowerState.h"
 #include "platform/AutostartEntries.h"
+#include "platform/DetachedLaunch.h"
 #include "platform/ProcessTable.h"
 #include "platform/SettingsPane.h"
 #include "platform/SystemRoot.h"
@@ -40,6 +41,19 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     if (!parts_.desktopFolders) parts_.desktopFolders = DesktopApplications::Folders::current();
     if (parts_.uid == 0) parts_.uid = ::getuid();
     if (!parts_.openURL) parts_.openURL = &openWorkspaceURL;
+    if (!parts_.desktopUpdater) {
+        // Looked for once: installing one takes the desktop's own session anyway.
+        parts_.desktopUpdater = [folders = *parts_.desktopFolders,
+                                 found = std::make_shared<std::optional<std::optional<DesktopUpdater>>>()] {
+            if (!*found) *found = DesktopUpdater::find(folders);
+            return **found;
+        };
+    }
+    if (!parts_.launchUpdater) {
+        parts_.launchUpdater = [](const DesktopUpdater& updater) {
+            return launchDetached(updater.program, updater.arguments, std::nullopt).has_value();
+        };
+    }
 
     auto& sources = parts_.updateSources;
     if (!sources.packageManagers) {

@@ -26,6 +26,7 @@
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
+#include "platform/DesktopUpdater.h"
 #include "platform/PreferenceDomain.h"
 #endif
 #include "apps/services/AppsServicing.h"
@@ -80,6 +81,11 @@ struct AppsServiceParts {
     std::function<bool(const QUrl&)> openURL;
     // The update check's sources; the machine's when empty.
     AppUpdateFeeds::CheckSources updateSources;
+    // The desktop's updater that installs the system's updates, and how it
+    // is started; DesktopUpdater::find over `desktopFolders` and a detached
+    // start when empty.
+    std::function<std::optional<DesktopUpdater>()> desktopUpdater;
+    std::function<bool(const DesktopUpdater&)> launchUpdater;
     // apt's answers kept while the package state stands, for the machine's
     // update check; none asks apt each time.
     std::shared_ptr<PackageStateMemo> packageState;
@@ -187,6 +193,8 @@ public:
     void updateApp(const AppUpdate& update) override;
     void updateAll() override;
     void ignoreUpdate(const AppUpdate& update) override;
+    std::optional<std::string> systemUpdaterName() const override;
+    void openSystemUpdater() override;
     // Runs an update's program with its arguments (120 s; behind the
     // administrator prompt, to its end); exit 0 is success.
     static ShellResult runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds = 120);

@@ -128,6 +128,18 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
     }
 }
 
+std::optional<std::string> AppsService::systemUpdaterName() const {
+    if (auto updater = parts_.desktopUpdater()) return updater->name;
+    return std::nullopt;
+}
+
+void AppsService::openSystemUpdater() {
+    auto updater = parts_.desktopUpdater();
+    if (!updater) return;
+    if (parts_.launchUpdater(*updater)) return;
+    toast(localizedText("Couldn't open %@", {updater->name}), ToastStyle::error);
+}
+
 void AppsService::ignoreUpdate(const AppUpdate& update) {
     const std::string id = update.id;  // the update may be an entry of the list it leaves
     AppsState* apps = parts_.apps;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     virtual void updateApp(const AppUpdate& update) = 0;
     virtual void updateAll() = 0;
     virtual void ignoreUpdate(const AppUpdate& update) = 0;
+    // The desktop's updater that installs the system's updates ("GNOME
+    // Software"); none where none is installed. Opening it is the only way
+    // the app installs them.
+    virtual std::optional<std::string> systemUpdaterName() const = 0;
+    virtual void openSystemUpdater() = 0;
 
     virtual void readStartupItems() = 0;
     virtual void refreshStartupItems() = 0;

@@ -4,15 +4,17 @@
 
 namespace vantry {
 
-AppsState::AppsState(QObject* parent) : QObject(parent) {}
+AppsState::AppsState(QObject* parent) : QObject(parent), updatesWaiting_(new UpdatesWaiting(this)) {}
 
 void AppsState::setUpdates(std::vector<AppUpdate> updates) {
     updates_ = std::move(updates);
+    updatesWaiting_->setApps(updates_);
     emit updatesChanged();
 }
 
 void AppsState::removeUpdates(std::string id) {
     std::erase_if(updates_, [&](const AppUpdate& update) { return update.id == id; });
+    updatesWaiting_->setApps(updates_);
     emit updatesChanged();
 }
 

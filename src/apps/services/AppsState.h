@@ -15,6 +15,8 @@
 #include "platform/StartupItem.h"
 #endif
 
+#include "apps/services/UpdatesWaiting.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -35,8 +37,11 @@ class AppsState : public QObject {
 public:
     explicit AppsState(QObject* parent = nullptr);
 
-    // Available app updates.
+    // Available app updates: the apps among the updates waiting.
     const std::vector<AppUpdate>& updates() const { return updates_; }
+    // Every update waiting, the system's included: the one reading each
+    // surface that counts updates shows.
+    UpdatesWaiting& updatesWaiting() const { return *updatesWaiting_; }
     void setUpdates(std::vector<AppUpdate> updates);
     // Drops every entry with this id, the others keeping their order.
     void removeUpdates(std::string id);
@@ -180,6 +185,7 @@ signals:
 
 private:
     std::vector<AppUpdate> updates_;
+    UpdatesWaiting* updatesWaiting_;
     bool updatesChecking_ = false;
     bool updatesChecked_ = false;
     std::map<std::string, std::string> busy_;

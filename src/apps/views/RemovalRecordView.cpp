@@ -51,8 +51,7 @@ QString summary(const CleanRecord& record) {
     } else {
         for (CleanTarget target : record.cleanTargets) titles << qs(plainTitle(target));
     }
-    const QString files = QString::fromStdString(formatCountMessage(
-        QObject::tr("{count, plural, one {# file} other {# files}}").toStdString(), record.fileCount));
+    const QString files = QString::fromStdString(DiskWording::entries(record.fileCount, record.folderCount));
     if (titles.isEmpty()) return files;
     const QString shown = titles.mid(0, 3).join(QStringLiteral(", "));
     if (titles.size() <= 3) return QObject::tr("%1 from %2").arg(files, shown);

@@ -37,7 +37,14 @@ using namespace AppsPageParts;
 
 namespace {
 
+// A package's or a firmware upgrade's symbol tile.
+QIcon packageIcon(const PendingUpdate& package) {
+    const auto source = SystemArtwork::Source::symbol(package.isSystemUpdate ? "shippingbox" : "cpu", TileTint::grey);
+    return SystemArtwork::image(source).value_or(QIcon());
+}
+
 QIcon entryIcon(const UpdateEntry& entry, const std::vector<InstalledApp>& installed) {
+    if (entry.package) return packageIcon(*entry.package);
     if (!entry.update && entry.app) return SystemArtwork::iconForFile(entry.app->bundlePath);
     return AppIcons::resolveAppIcon(entry.name, std::nullopt, installed);
 }
@@ -62,6 +69,10 @@ UpdatesListView::UpdatesListView(AppsState& apps, QWidget* parent)
         rebuild();
     });
     connect(&apps_, &AppsState::installedChanged, this, &UpdatesListView::rebuild);
+    connect(&apps_.updatesWaiting().reading(), &FactReadingSignals::changed, this, [this] {
+        applyChrome();
+        rebuild();
+    });
     connect(&apps_, &AppsState::busyChanged, this, &UpdatesListView::rebuild);
     applyChrome();
     rebuild();
@@ -73,6 +84,12 @@ QString UpdatesListView::updateHelp(const AppUpdate& update) {
 }
 
 QString UpdatesListView::tileLabel(const UpdateEntry& entry) {
+    if (entry.package) {
+        return tr("%1, update %2 to %3")
+            .arg(QString::fromStdString(entry.name),
+                 QString::fromStdString(entry.package->installedVersion.value_or("\u2014")),
+                 QString::fromStdString(entry.package->version.value_or("\u2014")));
+    }
     if (entry.update) {
         return tr("%1, update %2 to %3, via %4")
             .arg(QString::fromStdString(entry.name), QString::fromStdString(entry.update->current),
@@ -105,14 +122,43 @@ void UpdatesListView::ignore(const AppUpdate& update) {
         services->apps->ignoreUpdate(update);
 }
 
+std::optional<std::string> UpdatesListView::updaterName() const {
+    AppServices* services = AppsPageParts::services(this);
+    return services && services->apps ? services->apps->systemUpdaterName() : std::nullopt;
+}
+
+std::optional<std::string> UpdatesListView::wantedUpdater() const {
+    const WaitingUpdates& waiting = apps_.updatesWaiting().value();
+    return waiting.packages.empty() && waiting.firmware.empty() ? std::nullopt : updaterName();
+}
+
+void UpdatesListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (wantedUpdater() != shownUpdater_) applyChrome();
+}
+
 void UpdatesListView::applyChrome() {
     PageChromeSlots toolbar;
     const bool anyInPlace =
         std::ranges::any_of(apps_.updates(), [](const AppUpdate& update) { return update.inPlace; });
     hadInPlace_ = anyInPlace;
-    toolbar.actions = [this, anyInPlace]() -> QWidget* {
+    const WaitingUpdates& waiting = apps_.updatesWaiting().value();
+    const std::optional<std::string> updater = wantedUpdater();
+    shownUpdater_ = updater;
+    toolbar.actions = [this, anyInPlace, updater]() -> QWidget* {
         auto* group = new QWidget;
         auto* line = row(group, 6);
+        if (updater) {
+            updater_ = new CapsuleTextButton(
+                tr("Open %1").arg(QString::fromStdString(*updater)),
+                styleFont(TextStyle::subheadline, FontWeight::semibold), {12, 4}, Color(tokens::brand2), tokens::white,
+                [this] {
+                    if (AppServices* services = AppsPageParts::services(this); services && services->apps)
+                        services->apps->openSystemUpdater();
+                });
+            updater_->setObjectName(QStringLiteral("openSystemUpdater"));
+            line->addWidget(updater_);
+        }
         if (anyInPlace) {
             updateAll_ = new CapsuleTextButton(
                 tr("Update All"), styleFont(TextStyle::subheadline, FontWeight::semibold), {12, 4},
@@ -132,7 +178,7 @@ void UpdatesListView::applyChrome() {
         line->addWidget(check_);
         return group;
     };
-    pageChrome(this, updatesSubtitle(apps_.updates().size(), presentUpdateSources()),
+    pageChrome(this, updatesSubtitle(waiting.all.size(), presentUpdateSources()),
                Binding<QString>{[this] { return query_; }, [this](QString query) { setQuery(query); }},
                "Search updates", toolbar);
 }
@@ -160,7 +206,27 @@ QWidget* UpdatesListView::updateAction(const AppUpdate& update, bool compact) {
     return button;
 }
 
+QWidget* UpdatesListView::packageRow(const PendingUpdate& package) {
+    auto* line = new QWidget;
+    auto* layout = row(line, 12, {0, 6, 0, 6});
+    layout->addWidget(iconLabel(packageIcon(package), 26));
+    auto* texts = new QWidget;
+    auto* stack = column(texts, 1);
+    stack->addWidget(new KitText(QString::fromStdString(package.name),
+                                 FontSpec{13, FontWeight::semibold, FontDesign::monospaced}, tokens::inkLabel));
+    stack->addWidget(new VersionBump(QString::fromStdString(package.installedVersion.value_or("\u2014")),
+                                     QString::fromStdString(package.version.value_or("\u2014"))));
+    layout->addWidget(texts, 1);
+    layout->addSpacing(8);
+    if (package.sizeBytes && *package.sizeBytes > 0) {
+        layout->addWidget(new KitText(QString::fromStdString(formatByteCount(*package.sizeBytes)),
+                                      FontSpec{11, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted));
+    }
+    return line;
+}
+
 QWidget* UpdatesListView::makeRow(const UpdateEntry& entry) {
+    if (entry.package) return packageRow(*entry.package);
     auto* line = new QWidget;
     const QIcon icon = entryIcon(entry, apps_.installed());
     if (entry.update) {
@@ -206,7 +272,20 @@ QWidget* UpdatesListView::makeTile(const UpdateEntry& entry) {
     auto* footer = new QWidget;
     auto* stack = column(footer, 4);
     QString help;
-    if (entry.update) {
+    if (entry.package) {
+        const PendingUpdate& package = *entry.package;
+        const std::string from = package.installedVersion.value_or("\u2014");
+        const std::string to = package.version.value_or("\u2014");
+        stack->addWidget(new VersionBump(QString::fromStdString(from), QString::fromStdString(to)), 0, Qt::AlignHCenter);
+        help = QString::fromStdString(package.name + " \u00B7 " + from + " \u2192 " + to);
+        if (package.sizeBytes && *package.sizeBytes > 0) {
+            const std::string size = formatByteCount(*package.sizeBytes);
+            stack->addWidget(new KitText(QString::fromStdString(size), styleFont(TextStyle::caption).monospacedDigits(),
+                                         tokens::inkMuted),
+                             0, Qt::AlignHCenter);
+            help += QString::fromStdString(" \u00B7 " + size);
+        }
+    } else if (entry.update) {
         const AppUpdate& update = *entry.update;
         stack->addWidget(new VersionBump(QString::fromStdString(update.current), QString::fromStdString(update.latest)),
                          0, Qt::AlignHCenter);
@@ -227,6 +306,14 @@ QWidget* UpdatesListView::makeTile(const UpdateEntry& entry) {
 }
 
 void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
+    if (entry.package) {
+        const std::string name = entry.package->name;
+        menu.addAction(tr("Copy Name"), this, [this, name] {
+            if (AppServices* services = AppsPageParts::services(this); services && services->disk)
+                services->disk->copyToPasteboard(name);
+        });
+        return;
+    }
     if (entry.update) {
         const AppUpdate update = *entry.update;
         menu.addAction(tr("Update"), this, [this, update] { this->update(update); });
@@ -247,9 +334,12 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
 }
 
 void UpdatesListView::rebuild() {
-    sections_ = updateSections(apps_.updates(), apps_.installed(), query_.toStdString());
+    if (wantedUpdater() != shownUpdater_) applyChrome();
+    const WaitingUpdates& waiting = apps_.updatesWaiting().value();
+    sections_ = updateSections(apps_.updates(), apps_.installed(), query_.toStdString(), waiting, updaterName());
+    const bool nothingListed = apps_.updates().empty() && waiting.all.empty();
     QString text;
-    if (apps_.updatesChecking() && apps_.updates().empty()) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
+    if (apps_.updatesChecking() && nothingListed) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
     else if (sections_.empty()) text = QString::fromStdString(updatesEmptyText(query_.toStdString()));
     if (text.isEmpty()) {
         showBrowser();
@@ -278,7 +368,7 @@ QWidget* UpdatesListView::messagePage(const QString& text) {
     auto* layout = column(content, 4, {24, 8, 24, 8});
     auto* line = new QWidget;
     auto* lineLayout = row(line, 8, {0, 8, 0, 8});
-    if (apps_.updatesChecking() && apps_.updates().empty()) lineLayout->addWidget(new Spinner(Spinner::Size::small));
+    if (apps_.updatesChecking() && nothingListed) lineLayout->addWidget(new Spinner(Spinner::Size::small));
     for (KitText* part : SecondaryNoteText::make(text)) lineLayout->addWidget(part);
     lineLayout->addStretch();
     layout->addWidget(line);

@@ -18,15 +18,19 @@ namespace vantry {
 class AppsState;
 class RescanButton;
 
-// The updates of the installed apps: "Update in place", "Open the app's own
-// updater" and "Up to date · <n>", searched by name ("Search updates"), as
-// a list or grid kept under "updatesBrowserLayout". The toolbar has "Update
-// All" (while an update applies in place), the layout picker and "Check
-// updates". A row shows the app's icon, name, source chip and versions,
-// "Ignore Updates" and the update button (a spinner while it runs); the
-// menu updates, ignores, shows the installed app in Files and copies its
-// name. Never checks by itself; reads the apps state and acts on the apps
-// and disk services of the environment.
+// The updates waiting: "Update in place", "Open the app's own updater",
+// the system's packages and firmware ("System packages · <n> · <size>",
+// what the Overview counts, installed by the desktop's updater) and "Up to
+// date · <n>", searched by name ("Search updates"), as a list or grid kept
+// under "updatesBrowserLayout". The toolbar has "Update All" (while an
+// update applies in place), "Open <updater>" (while the system has updates
+// and an updater is installed), the layout picker and "Check updates". A
+// row shows the app's icon, name, source chip and versions, "Ignore Updates"
+// and the update button (a spinner while it runs); a package's row its
+// versions and download size. The menu updates, ignores, shows the installed
+// app in Files and copies its name. Never checks by itself; reads the one
+// reading of the updates waiting and acts on the apps and disk services of
+// the environment.
 class UpdatesListView : public CollectionPage {
     Q_OBJECT
 public:
@@ -42,6 +46,7 @@ public:
     void setLayout(CollectionLayout layout);
     RescanButton* checkButton() const { return check_; }
     QWidget* updateAllButton() const { return updateAll_; }
+    QWidget* updaterButton() const { return updater_; }
 
     void fillMenu(const UpdateEntry& entry, QMenu& menu);
     void update(const AppUpdate& update);
@@ -52,13 +57,20 @@ public:
     // "<name>, update <current> to <latest>, via <source>" / "<name>, <version>, up to date".
     static QString tileLabel(const UpdateEntry& entry);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void applyChrome();
     void rebuild();
     QWidget* messagePage(const QString& text);
+    // The updater the toolbar should offer now: none without system updates.
+    std::optional<std::string> wantedUpdater() const;
     QWidget* makeRow(const UpdateEntry& entry);
     QWidget* makeTile(const UpdateEntry& entry);
     QWidget* updateAction(const AppUpdate& update, bool compact);
+    QWidget* packageRow(const PendingUpdate& package);
+    std::optional<std::string> updaterName() const;
 
     AppsState& apps_;
     QString query_;
@@ -66,6 +78,10 @@ private:
     std::vector<UpdateSection> sections_;
     QPointer<RescanButton> check_;
     QPointer<QWidget> updateAll_;
+    QPointer<QWidget> updater_;
+    // The updater the toolbar was built with; the services that name it may
+    // come only once the page is placed in its window.
+    std::optional<std::string> shownUpdater_;
     bool hadInPlace_ = false;
 };
 

@@ -130,7 +130,8 @@ QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vecto
     // recorded apart, and counted when the Trash is emptied.
     record.bytesRemoved = tally.freed.total();
     record.bytesTrashed = tally.trashed.total();
-    record.fileCount = static_cast<int>(tally.removedIDs.size());
+    record.fileCount = tally.removedFiles();
+    record.folderCount = tally.removedFolders;
     record.cleanTargets = tally.sortedTargets();
     self->appendHistory(record);
     self->setCleaning(false);

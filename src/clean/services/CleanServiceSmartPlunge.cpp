@@ -99,7 +99,8 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
     record.finishedAt = finishedAt;
     record.bytesRemoved = freed;
     record.bytesTrashed = tally.trashed.total();
-    record.fileCount = static_cast<int>(tally.removedIDs.size());
+    record.fileCount = tally.removedFiles();
+    record.folderCount = tally.removedFolders;
     record.cleanTargets = tally.sortedTargets();
     self->appendHistory(record);
 

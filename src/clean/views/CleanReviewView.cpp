@@ -152,6 +152,7 @@ void CleanReviewView::layoutBands() {
         if (!placed) card->hide();
     }
     refreshNotes();
+    refreshUserBandDetail();
 }
 
 void CleanReviewView::refreshNotes() {
@@ -174,12 +175,34 @@ void CleanReviewView::rowChanged(const QString& findingID) {
 
 void CleanReviewView::cardChanged(const QString& sectionID) {
     if (CleanSectionCard* card = this->card(sectionID.toStdString())) card->refreshSummary();
+    // A tick changes its card's summary: the band's words follow it.
+    refreshUserBandDetail();
 }
 
 void CleanReviewView::refreshTicks() {
     for (auto& [id, card] : cardsByID_) {
         if (card->rows()) card->rows()->refreshTicks();
     }
+    refreshUserBandDetail();
+}
+
+void CleanReviewView::refreshUserBandDetail() {
+    // The user's band says what its ticks say, as they stand now.
+    auto found = bandsByID_.find(CleanReviewBand::kUserReviewID);
+    if (found == bandsByID_.end() || !found->second) return;
+    std::size_t ticked = 0;
+    std::size_t total = 0;
+    for (const CleanReviewBand& band : review_.allBands()) {
+        if (band.id != CleanReviewBand::kUserReviewID) continue;
+        for (const CleanReviewSection& section : band.sections) {
+            for (const CleanFinding& finding : section.findings) {
+                ++total;
+                if (review_.selection.isTicked(finding)) ++ticked;
+            }
+        }
+    }
+    if (KitText* detail = found->second->heading()->detailLabel())
+        detail->setText(qs(CleanPhrases::userReviewDetail(ticked, total)));
 }
 
 void CleanReviewView::reloaded() {
@@ -187,6 +210,7 @@ void CleanReviewView::reloaded() {
         card->refreshSummary();
         if (card->rows()) card->rows()->refreshTicks();
     }
+    refreshUserBandDetail();
 }
 
 std::vector<CleanSectionBand*> CleanReviewView::bands() const { return shownBands_; }

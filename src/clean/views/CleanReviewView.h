@@ -72,6 +72,7 @@ private:
     void cardChanged(const QString& sectionID);
     void reloaded();
     void refreshTicks();
+    void refreshUserBandDetail();
 
     CleanServicing& service_;
     CleanSelectionStore& review_;

@@ -235,7 +235,10 @@ void DiskScanState::setLastRemoval(std::optional<RemovalProgress> removal) {
 }
 
 void DiskScanState::setHistory(CleanHistory history) {
-    if (assignIfChanged(history_, std::move(history))) emit historyChanged();
+    if (!assignIfChanged(history_, std::move(history))) return;
+    const DeletedSince total = history_.deletedSince();
+    deleted_.publish(total, total.bytes >= 1 ? Outcome::succeeded() : Outcome::nothing());
+    emit historyChanged();
 }
 
 void DiskScanState::setScans(ScanBook book) {

@@ -20,6 +20,8 @@
 #include "files/FileCandidate.h"
 #include "model/DiskCategoryID.h"
 
+#include "base/services/FactReading.h"
+
 #include <QObject>
 
 #include <map>
@@ -152,6 +154,10 @@ public:
     // -- history, saved scans and settings
     const CleanHistory& history() const { return history_; }
     void setHistory(CleanHistory history);
+    // What the deletes freed since the first, read from the history as each
+    // delete adds to it: the freed view, the home and the receipts read this
+    // one total, so the total after a delete holds that delete.
+    const FactReading<DeletedSince>& deleted() const { return deleted_; }
     const ScanBook& scans() const { return scans_; }
     void setScans(ScanBook book);
     DiskBrowseView browseView() const { return browseView_; }
@@ -212,6 +218,7 @@ private:
     int reviewKeptCount_ = 0;
     std::optional<Date> lastScanned_;
     CleanHistory history_;
+    FactReading<DeletedSince> deleted_{ReadingUnit::bytes};
     int cacheQuietDays_ = 90;
     std::set<DiskCategoryID> lockedCategories_;
     SystemDataBreakdown systemData_;

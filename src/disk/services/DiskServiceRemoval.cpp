@@ -48,6 +48,10 @@ void DiskService::deleteReviewed(const std::vector<std::string>& shownPaths) {
     activeRemover_ = remover;
     RemovalProgress fresh;
     fresh.total = static_cast<int>(items.size());
+    for (const auto& item : items) {
+        if (item.isDirectory) fresh.folders.push_back(item.path);
+    }
+    std::sort(fresh.folders.begin(), fresh.folders.end());
     scan.setRemoval(fresh);
     const auto kept = std::count_if(plan.needsYou.begin(), plan.needsYou.end(),
                                     [&](const ReviewFile& file) { return !approved.contains(file.candidate.path); });
@@ -140,6 +144,18 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
                                const AdminRemovalOutcome& admin) {
     auto& scan = diskScan_;
     activeRemover_.reset();
+    // The history first: the freed view that the final record brings up
+    // reads the total since a date with this delete in it.
+    if (run.bytesRemoved >= 1) {
+        auto record = historyRecord(run, index, std::chrono::system_clock::now());
+        CleanHistory history = scan.history();
+        if (parts_.appendHistory) {
+            history.records = parts_.appendHistory(record);
+        } else {
+            history.records.push_back(record);
+        }
+        scan.setHistory(std::move(history));
+    }
     scan.setRemoval(run);
     scan.setLastRemoval(run);
     if (parts_.refreshDiskSpace) parts_.refreshDiskSpace();
@@ -160,16 +176,6 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
     } else {
         restoreSelectionBeforeReview(gone);
     }
-    if (run.bytesRemoved >= 1) {
-        auto record = historyRecord(run, index, std::chrono::system_clock::now());
-        CleanHistory history = scan.history();
-        if (parts_.appendHistory) {
-            history.records = parts_.appendHistory(record);
-        } else {
-            history.records.push_back(record);
-        }
-        scan.setHistory(std::move(history));
-    }
     log_.info("removal applied: {} bytes", run.bytesRemoved);
     if (auto notice = AdminRemoval::notice(admin)) toast(*notice, ToastStyle::error);
 }
@@ -179,7 +185,8 @@ CleanRecord DiskService::historyRecord(const RemovalProgress& run, const Evidenc
     record.id = UUID::random();
     record.finishedAt = now;
     record.bytesRemoved = run.bytesRemoved;
-    record.fileCount = run.removed;
+    record.folderCount = run.removedFolders();
+    record.fileCount = run.removed - record.folderCount;
     std::set<DiskCategoryID> categories;
     for (const auto& path : run.removedPaths) {
         auto found = index.find(path);

@@ -206,14 +206,13 @@ DiskDeleteModal::DiskDeleteModal(const DiskDeletePlan& plan, Actions actions, QW
             auto onReveal = actions_.onReveal;
             auto* band = new ConfirmBand(
                 bandHeading(group.ground), bandReason(group.ground),
-                QString::fromStdString(
-                    confirmMeta(static_cast<int>(group.files.size()), group.bytes, group.place, currentLocale())),
+                QString::fromStdString(confirmMeta(group, currentLocale())),
                 group.files, actions_.isRevealed && actions_.isRevealed(id), [onReveal, id](bool open) {
                     if (onReveal) onReveal(id, open);
                 });
             band->setObjectName(QString::fromStdString(id));
             band->setAccessibleName(bandHeading(group.ground) + QStringLiteral(", ") +
-                                    filePhrase(static_cast<int>(group.files.size())) + QStringLiteral(", ") +
+                                    QString::fromStdString(group.entries(currentLocale())) + QStringLiteral(", ") +
                                     bytesText(group.bytes));
             body << band;
         }

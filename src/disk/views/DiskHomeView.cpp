@@ -403,9 +403,9 @@ QWidget* DiskHomeView::canSeeSection(const DiskHomeReadout& readout) {
 }
 
 QWidget* DiskHomeView::deletedDoor() {
-    std::int64_t freed = 0;
-    for (const auto& record : scan_.history().records) freed += record.bytesRemoved;
-    const auto first = scan_.history().firstCleanedAt();
+    const DeletedSince& deleted = scan_.deleted().value();
+    const std::int64_t freed = deleted.bytes;
+    const auto& first = deleted.since;
     if (freed < 1 || !first || !canOpen(DiskRoute::deletedItems())) return nullptr;
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);

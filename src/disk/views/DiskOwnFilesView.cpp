@@ -188,8 +188,9 @@ void DiskOwnFilesView::rebuild() {
     pool_.reserve(survey->files.size());
     for (const auto& file : survey->files) pool_.push_back(CategoryFile{file, std::nullopt, std::nullopt});
     folders_ = FolderTotal::rollUp(survey->files, documentsRoot());
+    copies_ = FileCopies::of(survey->files, survey->digests);
     findings_ = OwnFileFinding::all(
-        survey->files, FolderFacts::byFolder(survey->files, now), twinLabels(survey->files, survey->digests), now,
+        survey->files, FolderFacts::byFolder(survey->files, now), copies_.twins(), now,
         {std::set<std::string>(survey->uncompared.begin(), survey->uncompared.end()), survey->comparison});
     groups_ = OwnFileGroup::groups(survey->files, survey->digests, documentsWord().toStdString());
     families_.clear();
@@ -255,12 +256,25 @@ void DiskOwnFilesView::refreshEmptyFace() {
 void DiskOwnFilesView::refreshFacts() {
     const DiskSelection selection = scan_.selection();
     std::vector<FileCandidate> chosen;
+    std::set<std::string> chosenPaths;
     for (const auto& file : pool_) {
-        if (selection.paths.contains(file.id()) || selection.approvedConcerns.contains(file.id()))
+        if (selection.paths.contains(file.id()) || selection.approvedConcerns.contains(file.id())) {
             chosen.push_back(file.candidate);
+            chosenPaths.insert(file.id());
+        }
     }
     const auto kinds = fileKindsByPath(chosen, QtFileTypes::shared());
-    SelectionFacts facts = SelectionFacts::make(pool_, selection.paths, selection.approvedConcerns, kinds, {});
+    // A chosen file whose bytes stay in a copy that is not going is vouched
+    // for by that copy: the verdict reads the same copy set as the finding.
+    const std::set<std::string> kept = copies_.keptElsewhere(chosenPaths);
+    std::vector<CategoryFile> chosenFiles;
+    chosenFiles.reserve(chosen.size());
+    for (const auto& file : chosen) {
+        chosenFiles.push_back(CategoryFile{file, kept.contains(file.path) ? std::optional(EvidenceKind::copyElsewhere)
+                                                                          : std::nullopt,
+                                           std::nullopt});
+    }
+    SelectionFacts facts = SelectionFacts::make(chosenFiles, selection.paths, selection.approvedConcerns, kinds, {});
     selectedRowIDs_ = OwnFilesGroupRows::selectedFileIDs(selection.paths, rows_);
     table_->showSelection();
     std::optional<DocumentDuplicateSet> family;
@@ -285,9 +299,10 @@ void DiskOwnFilesView::refreshFacts() {
                 scan_.setQuickLook(DiskQuickLook{FileReviewWalk(walk, selected.front()), DiskCategoryID::documents});
             };
         }
-        auto* inspector = new DiskSelectionInspector(facts_, [this] { deselect(); }, [this] { review(); }, onQuickLook);
         info_ = facts_.single ? std::optional<OwnFileInfo>(infoFor(facts_.single->candidate)) : std::nullopt;
-        inspectorView_ = info_ ? notesAround(inspector, *info_) : inspector;
+        inspectorView_ = new DiskSelectionInspector(
+            facts_, [this] { deselect(); }, [this] { review(); }, onQuickLook, info_,
+            [this](const std::vector<std::string>& paths) { selectRelatives(paths); });
         inspector_->setPanel(inspectorView_);
         inspector_->setShown(true);
     }
@@ -307,11 +322,17 @@ OwnFileInfo DiskOwnFilesView::infoFor(const FileCandidate& file) const {
     const std::string folder = deletingLastPathComponent(file.path);
     info.place = abbreviatingHome(folder, homeFolder());
     if (auto total = folders_.find(folder); total != folders_.end()) info.folder = total->second.label();
-    for (const auto& group : groups_) {
-        const auto paths = group.paths();
-        if (std::find(paths.begin(), paths.end(), file.path) == paths.end()) continue;
-        info.relatives = OwnFileRelatives::make(file, group);
-        break;
+    // A file's copies are the copy set its finding names; versions that are
+    // not the same bytes come from its group.
+    if (auto copies = copies_.copiesOf(file.path); !copies.empty()) {
+        info.relatives = OwnFileRelatives::ofCopies(copies);
+    } else {
+        for (const auto& group : groups_) {
+            const auto paths = group.paths();
+            if (std::find(paths.begin(), paths.end(), file.path) == paths.end()) continue;
+            info.relatives = OwnFileRelatives::make(file, group);
+            break;
+        }
     }
     if (auto finding = findings_.find(file.path); finding != findings_.end()) {
         info.finding = finding->second;
@@ -319,46 +340,6 @@ OwnFileInfo DiskOwnFilesView::infoFor(const FileCandidate& file) const {
         info.finding = OwnFileFinding::make(file, std::nullopt, std::nullopt, std::chrono::system_clock::now());
     }
     return info;
-}
-
-QWidget* DiskOwnFilesView::notesAround(QWidget* inspector, const OwnFileInfo& info) {
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* notes = new QWidget;
-    notes->setObjectName("ownFileNotes");
-    auto* lines = new QVBoxLayout(notes);
-    lines->setContentsMargins(16, 12, 16, 0);
-    lines->setSpacing(4);
-    auto* finding = new KitText(QString::fromStdString(info.finding.sentence), FontSpec{12, FontWeight::semibold},
-                                tokens::inkLabel);
-    finding->setWraps(true);
-    lines->addWidget(finding);
-    if (info.finding.explanation) {
-        auto* explanation = new KitText(QString::fromStdString(*info.finding.explanation), FontSpec{11}, tokens::inkBody);
-        explanation->setWraps(true);
-        lines->addWidget(explanation);
-    }
-    if (info.folder) {
-        lines->addWidget(new KitText(tr("Its folder holds %1").arg(QString::fromStdString(*info.folder)), FontSpec{11},
-                                     tokens::inkMuted));
-    }
-    if (info.relatives) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(new KitText(QString::fromStdString(info.relatives->sentence), FontSpec{11}, tokens::inkBody));
-        auto* select = new LinkButton(tr("Select Them"), 11, FontWeight::regular);
-        select->setObjectName("selectRelatives");
-        connect(select, &QAbstractButton::clicked, this,
-                [this, paths = info.relatives->paths] { selectRelatives(paths); });
-        row->addWidget(select);
-        row->addStretch(1);
-        lines->addLayout(row);
-    }
-    layout->addWidget(notes);
-    layout->addWidget(inspector, 1);
-    return column;
 }
 
 void DiskOwnFilesView::applyChrome(QWidget* host) {

@@ -2,6 +2,7 @@
 
 #include "disk/CategoryFile.h"
 #include "disk/DiskFileListPreparation.h"
+#include "disk/FileCopies.h"
 #include "disk/FolderTotal.h"
 #include "disk/OwnFileInfo.h"
 #include "disk/OwnFilesGroupRows.h"
@@ -99,7 +100,6 @@ private:
     void refreshEmptyFace();
     void setPaths(const std::set<std::string>& paths);
     OwnFileInfo infoFor(const FileCandidate& file) const;
-    QWidget* notesAround(QWidget* inspector, const OwnFileInfo& info);
 
     DiskScanState& scan_;
     std::function<DiskServicing*()> service_;
@@ -110,6 +110,7 @@ private:
     std::vector<OwnFilesGroupRows> rows_;
     std::vector<CategoryFile> pool_;
     std::map<std::string, OwnFileFinding> findings_;
+    FileCopies copies_;
     std::map<std::string, FolderTotal> folders_;
     std::map<std::string, DocumentDuplicateSet> families_;
     std::set<std::string> expanded_;

@@ -1,6 +1,7 @@
 #include "disk/views/DiskRemovalViews.h"
 
 #include "base/CountWording.h"
+#include "disk/DiskWording.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskBytesText.h"
 #include "disk/views/DrivePicture.h"
@@ -86,8 +87,10 @@ QString helperHint(const std::vector<std::string>& failures, bool helperApproved
 
 QString removalDetail(const RemovalProgress& result, int keptCount, bool helperApproved) {
     QStringList sentences;
-    sentences << counted(QObject::tr("{count, plural, one {# file removed.} other {# files removed.}}"),
-                         result.removed);
+    // What went, as the plan said it would: files, and each folder once.
+    const int folders = result.removedFolders();
+    sentences << QString::fromStdString(DiskWording::entries(result.removed - folders, folders)) +
+                     QObject::tr(" removed.");
     // Files another program removed first freed nothing here.
     if (!result.alreadyGone.empty()) {
         const auto gone = static_cast<std::int64_t>(result.alreadyGone.size());
@@ -109,9 +112,9 @@ QString removalDetail(const RemovalProgress& result, int keptCount, bool helperA
 
 QString removalFooter(const DiskScanState& scan) {
     const std::int64_t available = scan.ledger() ? scan.ledger()->freeSpace.importantUsageBytes : 0;
-    std::int64_t sum = 0;
-    for (const auto& record : scan.history().records) sum += record.bytesRemoved;
-    const auto first = scan.history().firstCleanedAt();
+    const DeletedSince& deleted = scan.deleted().value();
+    const std::int64_t sum = deleted.bytes;
+    const auto& first = deleted.since;
     QString line = bytesText(available) + QObject::tr(" available");
     if (sum > 0 && first) {
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(
@@ -180,18 +183,18 @@ QString DiskRemovingView::pathLine(const std::string& currentPath) {
 
 void DiskRemovingView::setProgress(const RemovalProgress& progress) {
     progress_ = progress;
-    title_->setText(counted(tr("{count, plural, one {Deleting # file} other {Deleting # files}}"), progress.total));
+    const QString going =
+        QString::fromStdString(DiskWording::entries(progress.total - progress.totalFolders(), progress.totalFolders()));
+    title_->setText(tr("Deleting ") + going);
     const auto [number, unit] = splitByteCount(progress.bytesRemoved);
     hero_->setValue(QString::fromStdString(number), std::nullopt);
     hero_->setUnit(QString::fromStdString(unit), std::nullopt);
     count_->setText(tr("deleted \u00b7 ") + count(progress.removed) + tr(" of ") + count(progress.total));
     const double fraction = progress.total >= 1 ? static_cast<double>(progress.removed) / progress.total : 0;
     static_cast<WorkingProgressBar*>(bar_)->setShares(fraction, 0);
-    bar_->setAccessibleDescription(count(progress.removed) + tr(" of ") +
-                                   counted(tr("{count, plural, one {# file} other {# files}}"), progress.total));
+    bar_->setAccessibleDescription(count(progress.removed) + tr(" of ") + going);
     path_->setText(pathLine(progress.currentPath));
-    setAccessibleName(tr("Deleting, ") + count(progress.removed) + tr(" of ") + count(progress.total) +
-                      tr(" files removed"));
+    setAccessibleName(tr("Deleting, ") + count(progress.removed) + tr(" of ") + going + tr(" removed"));
 }
 
 // ---- freed
@@ -237,6 +240,10 @@ DiskFreedView::DiskFreedView(const DiskScanState& scan, RemovalProgress result, 
     column->addWidget(done_, 0, Qt::AlignHCenter);
     footer_ = centred(new KitText(removalFooter(scan), FontSpec{12}, tokens::inkMuted));
     column->addWidget(footer_, 0, Qt::AlignHCenter);
+    // The total since a date is read after the act: it follows the history.
+    const DiskScanState* source = &scan;
+    connect(&scan.deleted(), &FactReadingSignals::changed, this,
+            [this, source] { footer_->setText(removalFooter(*source)); });
     // Qt 6.4 has no announcement event: an alert from a label that is never
     // drawn carries the sentence.
     announcer_ = new KitText(announcement(), FontSpec{1}, tokens::clear, this);

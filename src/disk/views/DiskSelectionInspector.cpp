@@ -11,7 +11,9 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
+#include "ui/views/KeyCapButton.h"
 #include "ui/views/KitText.h"
+#include "ui/views/LinkButton.h"
 #include "ui/views/OutlineButton.h"
 #include "ui/views/PrimaryPillStyle.h"
 
@@ -59,8 +61,59 @@ QWidget* DiskSelectionInspector::factRow(const QString& label, const QString& va
     return row;
 }
 
+QWidget* DiskSelectionInspector::ownDocumentBlock(
+    const OwnFileInfo& info, const std::function<void()>& onQuickLook,
+    std::function<void(const std::vector<std::string>&)> onSelectRelatives) {
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("ownDocument"));
+    auto* rows = new QVBoxLayout(block);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(12);
+    if (info.folder) rows->addWidget(factRow(tr("That folder"), QString::fromStdString(*info.folder)));
+    if (info.relatives && onSelectRelatives) {
+        auto* copies = new QWidget;
+        auto* column = new QVBoxLayout(copies);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        column->addWidget(new KitText(tr("Other copies"), FontSpec{11, FontWeight::semibold}, tokens::inkBody));
+        auto* link = new LinkButton(QString::fromStdString(info.relatives->sentence), 13, FontWeight::regular);
+        link->setObjectName(QStringLiteral("selectRelatives"));
+        link->setToolTip(tr("Choose them, so the review shows what removing them would cost"));
+        connect(link, &QAbstractButton::clicked, this,
+                [select = std::move(onSelectRelatives), paths = info.relatives->paths] { select(paths); });
+        column->addWidget(link, 0, Qt::AlignLeft);
+        relatives_ = link;
+        rows->addWidget(copies);
+    }
+    auto* found = new QWidget;
+    auto* column = new QVBoxLayout(found);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(new KitText(tr("What Vantry found"), FontSpec{11, FontWeight::semibold}, tokens::inkBody));
+    finding_ = wrapping(QString::fromStdString(info.finding.sentence), FontSpec{13}, tokens::inkLabel);
+    column->addWidget(finding_);
+    QString spoken = tr("What Vantry found") + QStringLiteral(", ") + finding_->text();
+    if (info.finding.explanation) {
+        explanation_ = wrapping(QString::fromStdString(*info.finding.explanation), FontSpec{11}, tokens::inkMuted);
+        column->addWidget(explanation_);
+        spoken += QStringLiteral(", ") + explanation_->text();
+    }
+    found->setAccessibleName(spoken);
+    rows->addWidget(found);
+    if (onQuickLook) {
+        auto* quickLook = new KeyCapButton(tr("Quick Look"), QStringLiteral("space"), std::nullopt, false);
+        quickLook->setObjectName(QStringLiteral("quickLook"));
+        connect(quickLook, &QAbstractButton::clicked, this, [onQuickLook] { onQuickLook(); });
+        rows->addSpacing(4);
+        rows->addWidget(quickLook, 0, Qt::AlignLeft);
+    }
+    return block;
+}
+
 DiskSelectionInspector::DiskSelectionInspector(SelectionFacts facts, std::function<void()> onDeselect,
                                                std::function<void()> onReview, std::function<void()> onQuickLook,
+                                               std::optional<OwnFileInfo> info,
+                                               std::function<void(const std::vector<std::string>&)> onSelectRelatives,
                                                QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(tr("Selection"));
@@ -96,11 +149,14 @@ DiskSelectionInspector::DiskSelectionInspector(SelectionFacts facts, std::functi
         auto* stack = new QVBoxLayout(content);
         stack->setContentsMargins(0, 0, 0, 8);
         stack->setSpacing(16);
-        const std::optional<std::string> kind =
+        std::optional<std::string> kind =
             facts.kinds.empty() ? std::nullopt : std::optional<std::string>(facts.kinds.front().title);
+        if (info && info->kind) kind = info->kind;
         infoPanel_ = new DiskFileInfoPanel(candidate.path, candidate.name, kind, candidate.lastOpened, onQuickLook);
         stack->addWidget(infoPanel_);
-        if (!facts.elsewhere.empty() || facts.needsYou >= 1) {
+        if (info) {
+            stack->addWidget(ownDocumentBlock(*info, onQuickLook, std::move(onSelectRelatives)));
+        } else if (!facts.elsewhere.empty() || facts.needsYou >= 1) {
             auto* rows = new QVBoxLayout;
             rows->setSpacing(12);
             if (!facts.elsewhere.empty()) rows->addWidget(elsewhereRow());

@@ -96,7 +96,11 @@ void DocketState::dropEnding(const std::string& id) {
 }
 
 void DocketState::setDocket(Docket docket) {
-    if (assignIfChanged(docket_, std::move(docket))) emit docketChanged();
+    if (!assignIfChanged(docket_, std::move(docket))) return;
+    const int count = static_cast<int>(docket_.tasks.size());
+    if (!docket_.looked && count == 0) needsYou_.restart();
+    else needsYou_.publish(count, count == 0 ? Outcome::nothing() : Outcome::succeeded());
+    emit docketChanged();
 }
 
 void DocketState::saveMutes() {

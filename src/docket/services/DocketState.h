@@ -6,6 +6,8 @@
 #include "platform/PreferenceDomain.h"
 #include "platform/ProcessControl.h"
 
+#include "base/services/FactReading.h"
+
 #include <QObject>
 
 #include <map>
@@ -78,6 +80,11 @@ public:
     // The digest as last assembled (`docketChanged`).
     const Docket& docket() const { return docket_; }
     void setDocket(Docket docket);
+    // How many things need the user now, the digest's tasks: collecting until
+    // the digest has looked, then nothing (every surface may say "Nothing
+    // needs you") or their count. The verdict, its sheet, the popover's band
+    // and its all-clear card read this one count.
+    const FactReading<int>& needsYou() const { return needsYou_; }
 
 signals:
     void frozenChanged();
@@ -103,6 +110,7 @@ private:
     DocketDwell dwell_;
     std::map<std::string, Ending> endings_;
     Docket docket_;
+    FactReading<int> needsYou_{ReadingUnit::count};
 };
 
 }  // namespace vantry

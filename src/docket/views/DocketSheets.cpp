@@ -66,26 +66,45 @@ protected:
 DocketReviewSheet::DocketReviewSheet(Docket docket, DocketState& state,
                                      std::function<void(const DocketTask&)> explain,
                                      std::function<std::string(int)> waitingPhrase, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), state_(state), explain_(std::move(explain)), waitingPhrase_(std::move(waitingPhrase)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new DetailSheetEyebrow(tr("What is waiting")));
-    layout->addSpacing(10);
+    fill(docket);
+    // An open sheet says what the digest says now, never what it said when it opened.
+    connect(&state_, &DocketState::docketChanged, this, [this] { fill(state_.docket()); });
+}
+
+void DocketReviewSheet::fill(const Docket& docket) {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    if (content_) {
+        layout->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    rows_.clear();
+    bringBack_ = nullptr;
+    content_ = new QWidget;
+    layout->addWidget(content_);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new DetailSheetEyebrow(tr("What is waiting")));
+    column->addSpacing(10);
+    // The count of the rows below, the count the verdict says.
     const int count = static_cast<int>(docket.tasks.size());
-    headline_ = QString::fromStdString(
-        capitalizingFirstLetter(waitingPhrase ? waitingPhrase(count) : std::string()));
+    headline_ = QString::fromStdString(capitalizingFirstLetter(waitingPhrase_ ? waitingPhrase_(count) : std::string()));
     detail_ = hasUrgentTask(docket.tasks) ? tr("One of them is costing you something now.")
                                           : tr("None of them is urgent.");
-    layout->addWidget(new DetailSheetHero(headline_, detail_));
+    column->addWidget(new DetailSheetHero(headline_, detail_));
 
     auto* list = new ReviewRows;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    DocketState* target = &state;
+    DocketState* target = &state_;
     for (const DocketTask& task : docket.tasks) {
-        auto open = [explain, task] {
+        auto open = [explain = explain_, task] {
             if (explain) explain(task);
         };
         auto* card = new DocketCard(DocketCardContent{DocketCardContent::Job{task, false}}, DocketCardArrangement::row,
@@ -100,8 +119,8 @@ DocketReviewSheet::DocketReviewSheet(Docket docket, DocketState& state,
         rows->addWidget(card);
         rows_.push_back(card);
     }
-    layout->addWidget(new DetailSheetSection(tr("Each with its own fix"), list));
-    layout->addWidget(new DetailSheetNote(tr("About this list"),
+    column->addWidget(new DetailSheetSection(tr("Each with its own fix"), list));
+    column->addWidget(new DetailSheetNote(tr("About this list"),
                                           tr("Vantry only lists what it has been able to read. Anything it could not "
                                              "look at is left out rather than reported as nothing to do.")));
     if (auto label = bringBackLabel(docket.putAside, docket.silenced)) {
@@ -109,9 +128,9 @@ DocketReviewSheet::DocketReviewSheet(Docket docket, DocketState& state,
             target->unmuteAll();
             target->unskipAll();
         });
-        layout->addWidget(bringBack_);
+        column->addWidget(bringBack_);
     }
-    layout->addStretch(1);
+    column->addStretch(1);
 }
 
 }  // namespace vantry

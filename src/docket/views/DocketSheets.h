@@ -38,6 +38,12 @@ public:
     QWidget* bringBack() const { return bringBack_; }
 
 private:
+    void fill(const Docket& docket);
+
+    DocketState& state_;
+    std::function<void(const DocketTask&)> explain_;
+    std::function<std::string(int)> waitingPhrase_;
+    QWidget* content_ = nullptr;
     std::vector<QWidget*> rows_;
     QString headline_;
     QString detail_;

@@ -149,8 +149,13 @@ void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
     DesktopSection section = parts_.desktopSection ? parts_.desktopSection() : DesktopSection::clean;
     if (!processScanDue(processScanTick_, saysYes(parts_.popoverVisible), saysYes(parts_.mainWindowVisible), section)) return;
     if (processScanRunning_ || !parts_.process->history() || !parts_.scanner) return;
+    // The surfaces that come on screen together (the Overview, the popover,
+    // a page) each ask for a scan: the one just published answers them all.
+    // A refresh the person asked for always reads anew.
+    const bool asked = qos == QualityOfService::userInteractive;
+    if (!asked && lastScanAt_ && now() - *lastScanAt_ < kFreshScanSeconds && parts_.process->snapshot()) return;
     processScanRunning_ = true;
-    bool full = qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();
+    bool full = asked || qos == QualityOfService::userInitiated || !parts_.process->snapshot().has_value();
     std::uint64_t generation = ++scanGeneration_;
 
     // A scan stuck on a hung mount must not stop every later scan.
@@ -242,6 +247,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
         state.setRankings(std::move(second.rankings));
     }
     self->processScanRunning_ = false;
+    self->lastScanAt_ = self->now();
     emit self->scanPublished(true);
 }
 

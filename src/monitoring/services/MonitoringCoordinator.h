@@ -152,6 +152,11 @@ class MonitoringCoordinator : public QObject {
 public:
     explicit MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent = nullptr);
 
+    // A scan published this recently answers every request that follows it:
+    // one process scan a tick, however many surfaces ask. A refresh the
+    // person asked for (userInteractive) always scans.
+    static constexpr double kFreshScanSeconds = 2;
+
     void sensorsTick();
     void scanProcesses(QualityOfService qos);
     void vitalsTick();
@@ -249,6 +254,8 @@ private:
     long vitalsTickCount_ = 0;
     bool processScanRunning_ = false;
     long processScanTick_ = 0;
+    // When the last scan was published, on now()'s clock; none before one.
+    std::optional<double> lastScanAt_;
     std::uint64_t scanGeneration_ = 0;
     bool autopilotRunning_ = false;
     double lastAutopilotAt_ = -1e18;

@@ -134,12 +134,19 @@ QCoro::Task<> NetworkService::runUsage(QPointer<NetworkService> self, std::share
     auto pending = runOffMain(QualityOfService::utility, [scanner] { return scanner->currentCounters(); });
     const NetworkUsageScanner::CounterMap counters = co_await pending;
     if (!self) co_return;
+    const bool measured = scanner->hasReading();
     std::vector<AppBandwidth> usage = scanner->fold(counters, snapshot.get(), at, self->parts_.desktopApp,
                                                     [](std::int32_t pid) {
                                                         return readLoneProcess(ProcessTable::system(), pid);
                                                     });
+    // The history keeps its own baseline: the first measured interval is recorded.
     if (self->parts_.history) self->parts_.history->recordApps(usage, self->parts_.now());
     NetworkTabState& state = *self->parts_.network;
+    if (!measured) {
+        // The baseline alone measures no rate: the page keeps collecting.
+        state.setUsageScanning(false);
+        co_return;
+    }
     state.setUsage(usage);
     state.pushUsageHistory(usage, kUsageHistoryKeep);
     state.setUsageScanning(false);

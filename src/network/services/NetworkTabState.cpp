@@ -32,7 +32,10 @@ void NetworkTabState::setUnixSockets(std::vector<UnixSocket> sockets) {
 }
 
 void NetworkTabState::setUsage(std::vector<AppBandwidth> usage) {
-    if (assignIfChanged(usage_, std::move(usage))) emit usageChanged();
+    const int apps = static_cast<int>(usage.size());
+    const bool changed = assignIfChanged(usage_, std::move(usage));
+    traffic_.publish(apps, apps == 0 ? Outcome::nothing() : Outcome::succeeded());
+    if (changed) emit usageChanged();
 }
 
 void NetworkTabState::setHistory(std::shared_ptr<NetworkHistoryStore> history) {

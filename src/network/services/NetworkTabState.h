@@ -4,6 +4,8 @@
 #include "network/AppBandwidth.h"
 #include "network/NetworkSocket.h"
 
+#include "base/services/FactReading.h"
+
 #include <QObject>
 
 #include <cstddef>
@@ -43,6 +45,11 @@ public:
     // The per-app traffic of the last usage scan, busiest first.
     const std::vector<AppBandwidth>& usage() const { return usage_; }
     void setUsage(std::vector<AppBandwidth> usage);
+    // How the page's traffic stands, one state for the chart, the list and
+    // the header alike: collecting until a usage scan measured rates (the
+    // first reading is only the baseline the second is measured from), then
+    // at rest (nothing: no app moved bytes) or active (the apps listed).
+    const FactReading<int>& traffic() const { return traffic_; }
     // The traffic history, set once at launch.
     const std::shared_ptr<NetworkHistoryStore>& history() const { return history_; }
     void setHistory(std::shared_ptr<NetworkHistoryStore> history);
@@ -72,6 +79,7 @@ private:
     std::map<std::string, std::string> dnsNames_;
     std::vector<UnixSocket> unixSockets_;
     std::vector<AppBandwidth> usage_;
+    FactReading<int> traffic_{ReadingUnit::count};
     std::shared_ptr<NetworkHistoryStore> history_;
     std::map<std::string, std::vector<double>> usageHistory_;
     bool usageScanning_ = false;

@@ -113,6 +113,8 @@ DesktopNetworkView::DesktopNetworkView(NetworkTabState& network, ProcessState& p
     connect(&network, &NetworkTabState::socketsChanged, this, &DesktopNetworkView::socketsChanged);
     connect(&network, &NetworkTabState::usageChanged, this,
             [this] { PageChrome::of(this)->setSubtitle(subtitle()); });
+    connect(&network.traffic(), &FactReadingSignals::changed, this,
+            [this] { PageChrome::of(this)->setSubtitle(subtitle()); });
     connect(&network, &NetworkTabState::scanChanged, this, [this] {
         if (rescan_) rescan_->setScanning(network_.scanning());
     });
@@ -121,7 +123,9 @@ DesktopNetworkView::DesktopNetworkView(NetworkTabState& network, ProcessState& p
     showSection();
 }
 
-std::string DesktopNetworkView::subtitle() const { return networkSubtitle(network_.usage(), groups_); }
+std::string DesktopNetworkView::subtitle() const {
+    return networkSubtitle(network_.usage(), groups_, network_.traffic().isCollecting());
+}
 
 void DesktopNetworkView::socketsChanged() {
     SocketGroups groups = SocketGroups::of(network_.sockets());

@@ -1,5 +1,7 @@
 #include "network/views/TrafficFlowList.h"
 
+#include "network/TrafficTexts.h"
+
 #include "model/services/AppServices.h"
 #include "disk/services/DiskServicing.h"
 #include "network/QuitTargets.h"
@@ -43,6 +45,7 @@ TrafficFlowList::TrafficFlowList(NetworkTabState& network, Binding<std::optional
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     connect(&network_, &NetworkTabState::usageHistoryChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&network_.traffic(), &FactReadingSignals::changed, viewport(), qOverload<>(&QWidget::update));
 }
 
 void TrafficFlowList::setTree(std::vector<FlowNode> tree) {
@@ -117,6 +120,11 @@ void TrafficFlowList::resizeEvent(QResizeEvent* event) {
     layoutRows();
 }
 
+QString TrafficFlowList::emptyText() const {
+    const bool collecting = network_.traffic().isCollecting();
+    return tr(trafficPhaseText(collecting ? TrafficPhase::collecting : TrafficPhase::atRest).c_str());
+}
+
 void TrafficFlowList::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const ViewEnvironment environment = KitEnvironment::of(this);
@@ -132,7 +140,7 @@ void TrafficFlowList::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(muted);
         painter.drawText(QRectF(area.left(), top + symbol + 8, area.width(), QFontMetricsF(font).height()),
-                         Qt::AlignHCenter, tr("No network activity"));
+                         Qt::AlignHCenter, emptyText());
         return;
     }
     const std::optional<std::string> selected = selection_.value();

@@ -48,6 +48,9 @@ public:
     // Selects the row (what a click does).
     void select(const std::string& id);
 
+    // What the list says with no rows: the page's traffic state.
+    QString emptyText() const;
+
     QAccessible::Role accessibleRole() const override { return QAccessible::List; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;

@@ -116,6 +116,7 @@ TrafficMonitorView::TrafficMonitorView(NetworkTabState& network, ProcessState& p
                         &NetworkTabState::socketsChanged, &NetworkTabState::dnsNamesChanged}) {
         connect(&network, signal, this, &TrafficMonitorView::evaluate);
     }
+    connect(&network.traffic(), &FactReadingSignals::changed, this, &TrafficMonitorView::evaluate);
     connect(&process_, &ProcessState::snapshotChanged, this, &TrafficMonitorView::evaluate);
     // The history grows with every vitals sample: the line and the totals follow.
     connect(&vitals_, &VitalsState::nowChanged, this, &TrafficMonitorView::evaluate);
@@ -194,14 +195,22 @@ void TrafficMonitorView::evaluate() {
 void TrafficMonitorView::showChart() {
     QWidget* shown = nullptr;
     const double window = windowSeconds(range_);
+    // The page's one traffic state: collecting, at rest, or the apps moving bytes.
+    const auto& traffic = network_.traffic();
+    const TrafficPhase phase = traffic.isCollecting()      ? TrafficPhase::collecting
+                               : traffic.state().isRead() ? TrafficPhase::active
+                                                          : TrafficPhase::atRest;
+    const auto placeholder = [&](const QString& text) {
+        if (!placeholder_ || placeholder_->text() != text) {
+            ChildSwap::retire(placeholder_);
+            placeholder_ = new TrafficGraphPlaceholder(text);
+            chartStack_->addWidget(placeholder_);
+        }
+        return placeholder_;
+    };
     if (mode_ == Mode::stacked) {
-        if (topApps_.empty()) {
-            if (!placeholder_ || placeholder_->text() != tr("Collecting per-app traffic…")) {
-                ChildSwap::retire(placeholder_);
-                placeholder_ = new TrafficGraphPlaceholder(tr("Collecting per-app traffic…"));
-                chartStack_->addWidget(placeholder_);
-            }
-            shown = placeholder_;
+        if (phase != TrafficPhase::active || topApps_.empty()) {
+            shown = placeholder(tr(trafficPhaseText(phase == TrafficPhase::active ? TrafficPhase::atRest : phase).c_str()));
         } else {
             if (!stacked_) {
                 stacked_ = new TrafficStackedAreas(network_, topApps_, window);
@@ -213,12 +222,9 @@ void TrafficMonitorView::showChart() {
         }
     } else {
         if (series_.size() < 2) {
-            if (!placeholder_ || placeholder_->text() != tr("Collecting traffic…")) {
-                ChildSwap::retire(placeholder_);
-                placeholder_ = new TrafficGraphPlaceholder(tr("Collecting traffic…"));
-                chartStack_->addWidget(placeholder_);
-            }
-            shown = placeholder_;
+            // Too few buckets to draw a line: said as the page's state, at rest included.
+            shown = placeholder(phase == TrafficPhase::atRest ? tr(trafficPhaseText(TrafficPhase::atRest).c_str())
+                                                              : tr("Collecting traffic…"));
         } else {
             std::vector<double> down;
             std::vector<double> up;

@@ -66,6 +66,7 @@ TrafficStatsStrip::TrafficStatsStrip(NetworkTabState& network, QWidget* parent)
     stat(upTotal_, tr("total ↑"));
 
     connect(&network_, &NetworkTabState::usageChanged, this, &TrafficStatsStrip::refresh);
+    connect(&network_.traffic(), &FactReadingSignals::changed, this, &TrafficStatsStrip::refresh);
     connect(&network_, &NetworkTabState::socketsChanged, this, &TrafficStatsStrip::refresh);
     refresh();
 }
@@ -90,7 +91,8 @@ void TrafficStatsStrip::refresh() {
     downUnit_->setText(QString::fromStdString(down.unit));
     upNumber_->setText(QString::fromStdString(up.number));
     upUnit_->setText(QString::fromStdString(up.unit));
-    apps_->setText(QString::number(network.usage().size()));
+    // No app is counted before a reading measured any.
+    apps_->setText(network.traffic().isCollecting() ? QStringLiteral("\u2014") : QString::number(network.usage().size()));
     const auto open = std::count_if(network.sockets().begin(), network.sockets().end(),
                                     [](const NetworkSocket& socket) { return socket.state == NetworkState::established; });
     connections_->setText(QString::number(open));

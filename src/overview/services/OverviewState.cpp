@@ -7,7 +7,10 @@
 
 namespace vantry {
 
-OverviewState::OverviewState(QObject* parent) : QObject(parent) {}
+OverviewState::OverviewState(QObject* parent) : QObject(parent), updatesWaiting_(new UpdatesWaiting(this)) {
+    updatesConnection_ =
+        connect(&updatesWaiting_->reading(), &FactReadingSignals::changed, this, &OverviewState::updatesChanged);
+}
 
 void OverviewState::setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> holders) {
     if (assignIfChanged(sleepHolders_, std::move(holders))) emit overviewChanged();
@@ -53,22 +56,34 @@ void OverviewState::setMacOSUpdateTitle(std::optional<std::string> title) {
     if (assignIfChanged(macOSUpdateTitle_, std::move(title))) emit updatesChanged();
 }
 
+const std::vector<PendingUpdate>& OverviewState::pendingUpdates() const { return updatesWaiting_->value().all; }
+
+const std::optional<Date>& OverviewState::updatesReadAt() const { return updatesWaiting_->value().readAt; }
+
 void OverviewState::setPendingUpdates(std::vector<PendingUpdate> updates) {
-    if (assignIfChanged(pendingUpdates_, std::move(updates))) emit updatesChanged();
+    updatesWaiting_->setSystemUpdates(std::move(updates));
 }
 
-void OverviewState::setUpdatesReadAt(std::optional<Date> at) {
-    if (assignIfChanged(updatesReadAt_, at)) emit updatesChanged();
+void OverviewState::setUpdatesReadAt(std::optional<Date> at) { updatesWaiting_->setReadAt(at); }
+
+void OverviewState::shareUpdates(UpdatesWaiting& updates) {
+    if (&updates == updatesWaiting_) return;
+    disconnect(updatesConnection_);
+    if (updatesWaiting_->parent() == this) updatesWaiting_->deleteLater();
+    updatesWaiting_ = &updates;
+    updatesConnection_ =
+        connect(&updatesWaiting_->reading(), &FactReadingSignals::changed, this, &OverviewState::updatesChanged);
+    emit updatesChanged();
 }
 
 void OverviewState::publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) {
     if (reading) {
-        setPendingUpdates(reading->updates);
         const bool system = std::any_of(reading->updates.begin(), reading->updates.end(),
                                         [](const PendingUpdate& update) { return update.isSystemUpdate; });
         setMacOSUpdateTitle(system ? std::optional<std::string>("Update the system") : std::nullopt);
     }
-    setUpdatesReadAt(at);
+    updatesWaiting_->setSystem(reading ? std::optional(reading->updates) : std::nullopt,
+                               reading ? reading->checkedAt : std::nullopt, at);
 }
 
 void OverviewState::setPhotos(std::optional<BenchFolder> photos) {

@@ -18,6 +18,7 @@
 namespace vantry {
 
 class AppsState;
+class UpdatesWaiting;
 
 // The overview's slow readings: what the monitoring coordinator's overview
 // pass (every minute) and hourly pass, and the disk service's Trash
@@ -67,10 +68,14 @@ public:
     void setMacModel(MacModelName model) override;
     const std::optional<std::string>& macOSUpdateTitle() const { return macOSUpdateTitle_; }
     void setMacOSUpdateTitle(std::optional<std::string> title);
-    const std::vector<PendingUpdate>& pendingUpdates() const { return pendingUpdates_; }
+    // Every update waiting, from the one reading the apps pages read too
+    // (its own until `shareUpdates` hands it the model's).
+    const std::vector<PendingUpdate>& pendingUpdates() const;
     void setPendingUpdates(std::vector<PendingUpdate> updates);
-    const std::optional<Date>& updatesReadAt() const { return updatesReadAt_; }
+    const std::optional<Date>& updatesReadAt() const;
     void setUpdatesReadAt(std::optional<Date> at);
+    UpdatesWaiting& updatesWaiting() const { return *updatesWaiting_; }
+    void shareUpdates(UpdatesWaiting& updates);
     // The updates, then "Update the system" when one of them is a system
     // update (else none), then the stamp; a missing reading stamps alone.
     void publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) override;
@@ -131,8 +136,8 @@ private:
     std::vector<StorageSample> storageHistory_;
     MacModelName macModel_ = MacModelName::fromProductName(std::nullopt);
     std::optional<std::string> macOSUpdateTitle_;
-    std::vector<PendingUpdate> pendingUpdates_;
-    std::optional<Date> updatesReadAt_;
+    UpdatesWaiting* updatesWaiting_;
+    QMetaObject::Connection updatesConnection_;
     std::optional<BenchFolder> photos_;
     std::optional<BenchFolder> downloads_;
     std::optional<Date> benchReadAt_;

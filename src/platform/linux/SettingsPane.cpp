@@ -1,6 +1,7 @@
 #include "platform/SettingsPane.h"
 
 #include "platform/AreaLogs.h"
+#include "platform/DesktopUpdater.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/Log.h"
 #include "platform/Subprocess.h"
@@ -62,8 +63,8 @@ constexpr std::array<PanelRow, 7> kPanels{{
     {SettingsPane::bluetooth, "bluetooth", "kcm_bluetooth"},
 }};
 
-// Panes no settings panel covers but a program of the desktop's does: its
-// software centre for updates, the backup tool for backups.
+// Panes no settings panel covers but a program of the desktop's does: the
+// backup tool for backups. Updates are the desktop's updater (DesktopUpdater).
 struct ProgramRow {
     SettingsPane pane;
     std::string_view gnome;  // program name, then its arguments; "" for none
@@ -74,7 +75,6 @@ struct ProgramRow {
 
 const std::vector<ProgramRow>& programRows() {
     static const std::vector<ProgramRow> rows{
-        {SettingsPane::softwareUpdate, "gnome-software", {"--mode=updates"}, "plasma-discover", {"--mode", "update"}},
         {SettingsPane::timeMachine, "deja-dup", {}, "deja-dup", {}},
     };
     return rows;
@@ -126,6 +126,7 @@ SettingsPaneOpener::Environment SettingsPaneOpener::Environment::live() {
     environment.launch = [](const SettingsPanel& panel) {
         return launchDetached(panel.program, panel.arguments, std::nullopt).has_value();
     };
+    environment.updaterFolders = DesktopApplications::Folders::current();
     return environment;
 }
 
@@ -187,6 +188,11 @@ std::set<std::string> SettingsPaneOpener::parseListing(std::string_view output) 
 
 std::optional<SettingsPanel> SettingsPaneOpener::panel(SettingsPane pane, std::optional<PrivacyAnchor> anchor) const {
     if (anchor) return std::nullopt;
+    if (pane == SettingsPane::softwareUpdate) {
+        auto updater = DesktopUpdater::find(environment_.updaterFolders);
+        if (!updater) return std::nullopt;
+        return SettingsPanel{updater->program, updater->arguments};
+    }
     const Listed& listed = listed_.get();
     if (listed.desktop == Desktop::none) return std::nullopt;
     for (const auto& row : programRows()) {

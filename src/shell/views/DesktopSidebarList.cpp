@@ -93,6 +93,8 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QW
     connect(&model, &VantryModel::navigationChanged, this, &DesktopSidebarList::refreshSelection);
     connect(&model.diskScan(), &DiskScanState::phaseChanged, this, &DesktopSidebarList::refreshBadges);
     connect(&model.apps(), &AppsState::updatesChanged, this, &DesktopSidebarList::refreshBadges);
+    connect(&model.apps().updatesWaiting().reading(), &FactReadingSignals::changed, this,
+            &DesktopSidebarList::refreshBadges);
     connect(&model.apps(), &AppsState::updatesCheckingChanged, this, &DesktopSidebarList::refreshBadges);
     connect(&model.disk(), &DiskState::leftoversChanged, this, &DesktopSidebarList::refreshBadges);
     connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &DesktopSidebarList::refreshBadges);
@@ -171,8 +173,10 @@ SidebarBadgeInputs DesktopSidebarList::badgeInputs() const {
     SidebarBadgeInputs inputs;
     inputs.diskScanning = model_.diskScan().phase().kind == DiskScanState::Phase::Kind::scanning;
     inputs.updatesChecking = model_.apps().updatesChecking();
-    inputs.updatesChecked = model_.apps().updatesChecked();
-    inputs.updateCount = model_.apps().updates().size();
+    // The count the Overview and the Updates page show, from their one reading.
+    const auto& waiting = model_.apps().updatesWaiting().reading();
+    inputs.updatesChecked = model_.apps().updatesChecked() || !waiting.isCollecting();
+    inputs.updateCount = waiting.value().all.size();
     inputs.leftoverScanning = model_.disk().leftoverScanning();
     inputs.leftoverScanned = model_.disk().leftoverScanned();
     // The attributed leftovers join with the leftovers survey.

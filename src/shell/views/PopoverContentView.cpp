@@ -226,8 +226,9 @@ void PopoverContentView::rebuildBoard() {
             cards.emplace(card.widget, card);
         }
     }
-    const PopoverBoardPlan plan =
-        PopoverBoardPacking().plan(widgets, PopoverRoutes::coveredWidgets(docket.tasks), expanded_);
+    // "Nothing needs you" only when the digest's one count says so.
+    const PopoverBoardPlan plan = PopoverBoardPacking().plan(widgets, PopoverRoutes::coveredWidgets(docket.tasks),
+                                                             expanded_, model.docket().needsYou().state().isEmpty());
     band_->setVisible(!docket.tasks.empty() || !docket.looked);
     band_->setDocket(docket);
     PopoverBoardView::Actions actions;

@@ -1,0 +1,55 @@
+#include "apps/services/UpdatesWaiting.h"
+
+namespace vantry {
+
+UpdatesWaiting::UpdatesWaiting(QObject* parent) : QObject(parent) {}
+
+void UpdatesWaiting::setSystem(std::optional<std::vector<PendingUpdate>> updates, std::optional<Date> checkedAt,
+                               Date at) {
+    systemAsked_ = true;
+    if (updates) {
+        system_ = std::move(updates);
+        checkedAt_ = checkedAt;
+    }
+    readAt_ = at;
+    republish();
+}
+
+void UpdatesWaiting::setSystemUpdates(std::vector<PendingUpdate> updates) {
+    systemAsked_ = true;
+    system_ = std::move(updates);
+    republish();
+}
+
+void UpdatesWaiting::setReadAt(std::optional<Date> at) {
+    readAt_ = at;
+    if (at) systemAsked_ = true;
+    republish();
+}
+
+void UpdatesWaiting::setApps(std::vector<AppUpdate> apps) {
+    apps_ = std::move(apps);
+    republish();
+}
+
+void UpdatesWaiting::republish() {
+    if (!systemAsked_) {
+        // App updates may come first; the count waits for the system's reading.
+        if (apps_.empty()) {
+            reading_.restart();
+        } else {
+            reading_.publish(WaitingUpdates::make({}, apps_, std::nullopt, std::nullopt));
+        }
+        return;
+    }
+    WaitingUpdates waiting =
+        WaitingUpdates::make(system_.value_or(std::vector<PendingUpdate>{}), apps_, checkedAt_, readAt_);
+    if (!system_ && waiting.all.empty()) {
+        reading_.publish(std::move(waiting), Outcome::unread("the package system's updates"));
+        return;
+    }
+    const bool none = waiting.all.empty();
+    reading_.publish(std::move(waiting), none ? Outcome::nothing() : Outcome::succeeded());
+}
+
+}  // namespace vantry

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vantry {
+
+// One update waiting to be installed.
+struct PendingUpdate {
+    std::string name;                 // trimmed, never empty
+    std::optional<std::string> version;
+    std::string identifier;           // trimmed, never empty; the update's identity
+    bool isSystemUpdate = false;      // an update of the system itself
+    std::optional<std::int64_t> sizeBytes;  // the download, once known
+    // The version installed now, when the source says (apt's "upgradable from").
+    std::optional<std::string> installedVersion;
+    friend bool operator==(const PendingUpdate&, const PendingUpdate&) = default;
+};
+
+}  // namespace vantry

@@ -1,0 +1,77 @@
+#include "platform/DesktopUpdater.h"
+
+#include "platform/CommandRunner.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+namespace vantry {
+
+namespace {
+
+struct UpdaterRow {
+    std::string_view name;
+    std::string_view program;
+    std::string_view desktopId;
+    std::string_view desktop;  // the desktop it belongs to, lower-cased
+    std::vector<std::string_view> arguments;
+};
+
+const std::vector<UpdaterRow>& updaterRows() {
+    static const std::vector<UpdaterRow> rows{
+        {"GNOME Software", "gnome-software", "org.gnome.Software.desktop", "gnome", {"--mode=updates"}},
+        {"Discover", "plasma-discover", "org.kde.discover.desktop", "kde", {"--mode", "update"}},
+        {"Software Updater", "update-manager", "update-manager.desktop", "", {}},
+    };
+    return rows;
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The row's program: on the search path, else the one its entry starts.
+std::string programOf(const UpdaterRow& row, const DesktopApplications::Folders& folders) {
+    if (std::string found = findOnSearchPath(row.program, folders.searchPath); !found.empty()) return found;
+    std::vector<std::string> homes{folders.dataHome};
+    homes.insert(homes.end(), folders.dataDirs.begin(), folders.dataDirs.end());
+    for (const std::string& home : homes) {
+        if (home.empty()) continue;
+        const std::string path = home + "/applications/" + std::string(row.desktopId);
+        auto entry = DesktopApplications::readEntry(path, std::string(row.desktopId), folders.language);
+        if (!entry || entry->value("Hidden") == "true") continue;
+        const std::string program = DesktopApplications::execProgram(entry->exec);
+        if (program.starts_with('/')) {
+            if (isExecutableFile(program)) return program;
+        } else if (!program.empty() && program.find('/') == std::string::npos) {
+            if (std::string found = findOnSearchPath(program, folders.searchPath); !found.empty()) return found;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<DesktopUpdater> DesktopUpdater::find(const DesktopApplications::Folders& folders) {
+    std::vector<const UpdaterRow*> order;
+    for (const UpdaterRow& row : updaterRows()) {
+        const bool own = !row.desktop.empty() &&
+                         std::ranges::find(folders.desktopNames, std::string(row.desktop)) != folders.desktopNames.end();
+        if (own) order.insert(order.begin(), &row);
+        else order.push_back(&row);
+    }
+    for (const UpdaterRow* row : order) {
+        std::string program = programOf(*row, folders);
+        if (program.empty()) continue;
+        DesktopUpdater updater{std::string(row->name), std::move(program), {std::string(row->program)}};
+        for (std::string_view argument : row->arguments) updater.arguments.emplace_back(argument);
+        return updater;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantry
