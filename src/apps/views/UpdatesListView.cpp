@@ -359,16 +359,17 @@ void UpdatesListView::rebuild() {
         browser()->setContent(std::move(sections), layout_, false, Binding<std::set<QString>>{}, std::move(views));
         return;
     }
-    showMessage(text, [this, &text] { return messagePage(text); });
+    const bool checking = apps_.updatesChecking() && nothingListed;
+    showMessage(text, [this, &text, checking] { return messagePage(text, checking); });
 }
 
-QWidget* UpdatesListView::messagePage(const QString& text) {
+QWidget* UpdatesListView::messagePage(const QString& text, bool checking) {
     auto* scroll = new ClearScrollArea;
     auto* content = new QWidget;
     auto* layout = column(content, 4, {24, 8, 24, 8});
     auto* line = new QWidget;
     auto* lineLayout = row(line, 8, {0, 8, 0, 8});
-    if (apps_.updatesChecking() && nothingListed) lineLayout->addWidget(new Spinner(Spinner::Size::small));
+    if (checking) lineLayout->addWidget(new Spinner(Spinner::Size::small));
     for (KitText* part : SecondaryNoteText::make(text)) lineLayout->addWidget(part);
     lineLayout->addStretch();
     layout->addWidget(line);

@@ -63,7 +63,7 @@ protected:
 private:
     void applyChrome();
     void rebuild();
-    QWidget* messagePage(const QString& text);
+    QWidget* messagePage(const QString& text, bool checking);
     // The updater the toolbar should offer now: none without system updates.
     std::optional<std::string> wantedUpdater() const;
     QWidget* makeRow(const UpdateEntry& entry);
