@@ -121,10 +121,6 @@ public:
         const auto& departed = harness.apps.departed();
         return std::ranges::any_of(departed, [&](const AppLedgerRecord& r) { return r.bundlePath == key; });
     }
-    bool listsInstalled(const std::string& key) {
-        const auto& installed = harness.apps.installed();
-        return std::ranges::any_of(installed, [&](const InstalledApp& app) { return app.bundlePath == key; });
-    }
     // The watch's clock moves on and the watch weighs again.
     void advance(Clock::duration by) {
         {

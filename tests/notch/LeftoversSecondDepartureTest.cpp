@@ -105,26 +105,6 @@ TEST_F(LeftoversSecondDepartureTest, TwoAppImagesGoingApartAreOnePanelAndOneAnsw
     EXPECT_EQ(check.failures(), "");
 }
 
-// Deleted, then put back: the Installed list follows both as they happen,
-// from the watch's own reading, with no restart and no rescan asked for.
-TEST_F(LeftoversSecondDepartureTest, TheInstalledListFollowsAnAppThatLeavesAndComesBack) {
-    const std::string alpha = appImage("Alpha");
-    service().refresh();
-    ASSERT_TRUE(harness.waitFor([&] { return !harness.apps.scanning(); }));
-    ASSERT_TRUE(listsInstalled(alpha));
-    service().startWatching();
-    ASSERT_TRUE(settled());
-
-    removeAppImage(alpha, "Alpha");
-    ASSERT_TRUE(goneForGood(alpha));
-    EXPECT_FALSE(listsInstalled(alpha));
-    panelDown();
-
-    appImage("Alpha");
-    EXPECT_TRUE(harness.waitFor([&] { return listsInstalled(alpha); })) << "back on the list without a restart";
-    EXPECT_TRUE(harness.waitFor([&] { return !isDeparted(alpha); })) << "and no longer departed";
-}
-
 TEST(LeftoversSecondDepartureSandboxTest, APackageRemovedWhileThePanelIsUpJoinsItsOffer) {
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
@@ -153,8 +133,6 @@ TEST(LeftoversSecondDepartureSandboxTest, APackageRemovedWhileThePanelIsUpJoinsI
         const std::string alpha = journey.appImage("Alpha");
         const std::string entry = share + "/applications/" + package + ".desktop";
         test::LeftoversJourney::writeFile(journey.home + "/.config/" + package + "/state", std::string(12'288, 'g'));
-        journey.service().refresh();
-        check(journey.harness.waitFor([&] { return !journey.harness.apps.scanning(); }), "the installed apps are listed");
         journey.service().startWatching();
         check(journey.settled(), "the first look settles");
 
@@ -168,12 +146,6 @@ TEST(LeftoversSecondDepartureSandboxTest, APackageRemovedWhileThePanelIsUpJoinsI
         check(!fs::exists(entry), "the package's entry went with it");
         check(journey.goneForGood(entry), "the package is gone for good");
         checkOnePanelThenOneAnswer(journey, {alpha, entry}, {"Alpha", "Gamma"}, check);
-
-        // Installed again: the Installed list shows it from the watch's own reading, with no restart.
-        check(!journey.listsInstalled(entry), "the removed package left the Installed list");
-        check(runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0).succeeded(), "dpkg installs it again");
-        check(journey.harness.waitFor([&] { return journey.listsInstalled(entry); }),
-              "the package installed again is on the Installed list");
         return check.failures();
     });
 }

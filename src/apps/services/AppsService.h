@@ -323,9 +323,6 @@ public:
     static bool isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence);
     // Newly departed apps leave the installed list and their updates at once.
     void dropFromLists(const std::set<std::string>& keys);
-    // Apps the departure watch's reading lists that the installed list does
-    // not show yet (installed or back): added at once, then scanned.
-    void addArrivals(const std::vector<InstalledApp>& listed);
 
     // Offers what departed apps left, asks for Full Disk Access first, or
     // logs why it says nothing: the docket's mutes and the unreadable

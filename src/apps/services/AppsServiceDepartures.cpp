@@ -358,24 +358,6 @@ void AppsService::departuresChanged(const std::set<std::string>& paths) {
     runDepartureSurvey(QPointer(this), watchGeneration_);
 }
 
-void AppsService::addArrivals(const std::vector<InstalledApp>& listed) {
-    AppsState* apps = parts_.apps;
-    // Only over a list a scan made: before the first one, it lists them all.
-    if (apps->scanning() || !lastScanCompleted_) return;
-    std::set<std::string> shown;
-    for (const auto& app : apps->installed()) shown.insert(app.id);
-    std::vector<InstalledApp> arrived;
-    for (const auto& app : listed)
-        if (!shown.contains(app.id) && !pending_.contains(app.bundlePath)) arrived.push_back(app);
-    if (arrived.empty()) return;
-    // Listed from the same reading that saw it arrive; the scan that follows measures it.
-    std::vector<InstalledApp> next = apps->installed();
-    next.insert(next.end(), arrived.begin(), arrived.end());
-    apps->setInstalled(decorated(std::move(next)));
-    watchLog().notice("{} app(s) joined the installed list as they arrived", static_cast<long>(arrived.size()));
-    refresh();
-}
-
 void AppsService::recheckPendingDepartures() {
     if (!pending_.empty()) departuresChanged({});
 }
@@ -389,16 +371,14 @@ QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int ge
             QualityOfService::utility,
             [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger, running = self->parts_.runningApps,
              names, trash = self->trashFiles()] {
-                std::vector<InstalledApp> listed = list();
-                auto survey = launchLedgerPass(*ledger, listed, std::chrono::system_clock::now());
-                return std::tuple(std::move(survey), running(), trashedBundleIDs(names, trash), std::move(listed));
+                auto survey = launchLedgerPass(*ledger, list(), std::chrono::system_clock::now());
+                return std::tuple(std::move(survey), running(), trashedBundleIDs(names, trash));
             });
-        auto [survey, running, trashedIDs, listed] = co_await surveying;
+        auto [survey, running, trashedIDs] = co_await surveying;
         // A survey begun before the watch stopped (or restarted) is stale.
         if (!self || self->watchGeneration_ != generation) co_return;
         if (self->parts_.apps->uninstallRun().isRunning) break;
         self->weighDepartures(survey, running, names, trashedIDs);
-        self->addArrivals(listed);
         if (!self->surveyAgain_) break;
     }
     if (self && self->watchGeneration_ == generation) {
