@@ -196,12 +196,21 @@ void departOnThePanel(LiveRun& run, const std::string& scheme) {
         }
         if (i == 0) run.settle(400);
     }
+    // The panel is found by its card: the view around it is all covered by it.
     std::optional<ScreenMap> map;
     const MappedWidget* panel = nullptr;
-    for (int waited = 0; waited <= 12000 && !(panel && cardSaying(*map, "Two apps left ")); waited += 500) {
+    for (int waited = 0; waited <= 12000 && !panel; waited += 500) {
         run.settle(500);
         map = run.screen();
-        panel = map ? firstOf(*map, "vantry::NotchAnnouncementView") : nullptr;
+        panel = map ? firstOf(*map, "vantry::NotchCard") : nullptr;
+    }
+    // The second app joins the panel already up.
+    for (int waited = 0; panel && waited <= 6000 && !cardSaying(*map, "Two apps left "); waited += 500) {
+        run.settle(500);
+        auto next = run.screen();
+        if (!next || !firstOf(*next, "vantry::NotchCard")) break;
+        map = std::move(next);
+        panel = firstOf(*map, "vantry::NotchCard");
     }
     if (!panel) {
         fail(run, std::string("no panel came up after ") + pair[0].name + " and " + pair[1].name + " went to the Trash");
@@ -209,12 +218,13 @@ void departOnThePanel(LiveRun& run, const std::string& scheme) {
     }
     run.settle(900);  // the panel's entrance runs to its end
     map = run.screen();
-    panel = map ? firstOf(*map, "vantry::NotchAnnouncementView") : nullptr;
+    panel = map ? firstOf(*map, "vantry::NotchCard") : nullptr;
     if (!panel) return;
-    const MappedWidget* card = firstOf(*map, "vantry::NotchCard");
     if (!cardSaying(*map, "Two apps left ")) {
-        fail(run, std::string("the panel's headline does not count both apps: \"") +
-                      (card ? card->label().toStdString() : std::string("no headline")) + "\"");
+        std::string shown;
+        for (const auto& widget : map->widgets)
+            if (widget.window == panel->window) shown += " [" + widget.className.toStdString() + ": " + widget.label().toStdString() + "]";
+        fail(run, "the panel's headline does not count both apps; the panel shows" + shown);
     }
     run.shoot("visits/leftovers/" + scheme + "--panel.png");
     // The hold says what goes, from the same value as the headline drawn above it.
@@ -247,7 +257,7 @@ void departOnThePanel(LiveRun& run, const std::string& scheme) {
     run.click(*wave);
     run.settle(1200);
     auto after = run.screen();
-    if (after && firstOf(*after, "vantry::NotchAnnouncementView"))
+    if (after && firstOf(*after, "vantry::NotchCard"))
         fail(run, "the panel stayed up after it was waved away");
 }
 
