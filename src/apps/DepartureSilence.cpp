@@ -40,6 +40,8 @@ std::optional<std::string> DepartureSilence::sentence() const {
                    formatCountMessage("{count, plural, =1 {once} other {# times}}", count);
         case Kind::accessAskStanding:
             return "saying nothing more about " + who + " — the ask for folder access about them is already standing";
+        case Kind::offerStanding:
+            return "saying nothing more about " + who + " — the offer about them is up and waits for an answer";
         case Kind::unheard:
             return "nothing about " + who +
                    " reached the reader — no notification and no panel took it, so nothing was spent";
@@ -97,6 +99,10 @@ LeftoversDecision decideLeftoversOffer(const LeftoversDecisionInput& input) {
         return decision;
     }
     for (const auto& record : unspoken) decision.unspokenKeys.insert(record.bundlePath);
+    if (!input.standing.empty() && std::ranges::includes(input.standing, decision.unspokenKeys)) {
+        decision.action = DepartureSilence{Kind::offerStanding, namesOf(unspoken)};
+        return decision;
+    }
 
     const auto audible = unmutedDepartures(unspoken, input.muted);
     if (!audible.empty() && !input.unreadablePlaces.empty()) {

@@ -23,6 +23,7 @@ struct DepartureSilence {
         accessWavedAway,
         accessAskedBefore,
         accessAskStanding,
+        offerStanding,
         unheard,
         nobodyLeft,
     };
@@ -47,7 +48,10 @@ DepartureSilence silenceFor(const std::vector<AppLedgerRecord>& unspoken, const 
 // or say nothing. Pure; the apps service carries the answer out.
 struct LeftoversDecisionInput {
     std::vector<AppLedgerRecord> departed;  // in the apps state's order
-    std::set<std::string> spoken;           // keys already spoken about
+    std::set<std::string> spoken;           // keys with a final answer
+    // The keys the offer that is up (or on its way) names: a new offer is
+    // made only when an unanswered app is missing from it.
+    std::set<std::string> standing;
     // The firm bytes each surveyed app left, by key; an app missing here
     // has not been surveyed yet.
     std::map<std::string, std::int64_t> firmBytes;

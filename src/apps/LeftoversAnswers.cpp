@@ -55,6 +55,13 @@ std::set<std::string> LeftoversAnswerLedger::keys() const {
     return out;
 }
 
+std::set<std::string> LeftoversAnswerLedger::settled() const {
+    std::set<std::string> out;
+    for (const auto& [key, answer] : answers_)
+        if (answer.isFinal()) out.insert(key);
+    return out;
+}
+
 bool LeftoversAnswerLedger::record(const LeftoversAnswer& answer) {
     auto [found, inserted] = answers_.try_emplace(answer.key, answer);
     if (inserted) return true;

@@ -13,7 +13,8 @@
 namespace vantry {
 
 // How the reader answered a leftovers offer about one departed app.
-// `offered`: it reached the reader, who has not chosen yet; `answered`: an
+// `offered`: it reached the reader, who has not chosen yet, so it settles
+// nothing and the app is carried into the next offer; `answered`: an
 // answer whose kind is not known (the old list of announced apps, an
 // unreadable ledger, or an app found gone while Vantry was not looking).
 enum class LeftoversAnswerKind { offered, actedOn, kept, wavedAway, answered };
@@ -44,6 +45,8 @@ public:
     const LeftoversAnswer* find(const std::string& key) const;
     const std::map<std::string, LeftoversAnswer>& all() const { return answers_; }
     std::set<std::string> keys() const;
+    // The keys whose answer is final: the apps no offer names again.
+    std::set<std::string> settled() const;
     bool empty() const { return answers_.empty(); }
 
     // Records an answer; true when the ledger changed.

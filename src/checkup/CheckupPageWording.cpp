@@ -260,7 +260,9 @@ DesktopSection section(CheckupDestination destination) {
 
 std::optional<std::string> verbLabel(const ActionVerb& verb, const CheckupVerbContext& context) {
     switch (verb.kind()) {
-        case ActionVerb::Kind::act: return verb.label();
+        case ActionVerb::Kind::act:
+            if (!context.canRestart) return std::nullopt;
+            return verb.label();
         case ActionVerb::Kind::navigate:
             if (verb.destination() == CheckupDestination::network && !context.networkEnabled) return std::nullopt;
             return verb.label();

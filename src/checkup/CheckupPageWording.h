@@ -38,6 +38,8 @@ struct CheckupStat {
 struct CheckupVerbContext {
     bool networkEnabled = false;
     std::function<bool(SettingsPane)> canOpenPane;
+    // This app can restart the computer here.
+    bool canRestart = false;
 };
 
 // The words of the Checkup page, worked out from a report (and the time or

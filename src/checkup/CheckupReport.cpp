@@ -1,5 +1,7 @@
 #include "checkup/CheckupReport.h"
 
+#include "checkup/CheckupPageWording.h"
+
 #include "checkup/KeyedCase.h"
 #include "model/Hashing.h"
 #include "model/InternetDateTime.h"
@@ -84,7 +86,7 @@ std::string_view severityMarker(Severity severity) {
 
 }  // namespace
 
-std::vector<std::string> CheckResult::exportLines() const {
+std::vector<std::string> CheckResult::exportLines(const CheckupVerbContext& context) const {
     std::vector<std::string> lines;
     lines.push_back("  " + std::string(severityMarker(verdict.severity)) + " " + reading.titleKey + " — " +
                     reading.value);
@@ -92,9 +94,8 @@ std::vector<std::string> CheckResult::exportLines() const {
     // A finding that names its subjects lists them; a `reveal` verb is offered
     // nowhere, so its label is never printed as if it were.
     for (const auto& subject : reading.subjects) lines.push_back("      · " + subject);
-    if (verdict.action.kind() == ActionVerb::Kind::reveal) return lines;
-    // Every other verb but `none` carries a text: the label (after the pane for `settings`).
-    if (auto label = verdict.action.label()) lines.push_back("      → " + *label);
+    // The one list of what the sheet offers: a verb offered nowhere here prints nothing.
+    if (auto label = CheckupPageWording::verbLabel(verdict.action, context)) lines.push_back("      → " + *label);
     return lines;
 }
 

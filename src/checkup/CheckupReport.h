@@ -22,6 +22,8 @@
 
 namespace vantry {
 
+struct CheckupVerbContext;
+
 // What a check measured, in words ready to show. `titleKey` is the check's
 // title (JSON member "title").
 struct Reading {
@@ -58,8 +60,9 @@ struct CheckResult {
 
     // The colour class of the result's chip.
     ChipTier chipTier() const;
-    // The lines of the result in the exported text.
-    std::vector<std::string> exportLines() const;
+    // The lines of the result in the exported text: the action line only
+    // for an action the sheet offers on this computer (`context`).
+    std::vector<std::string> exportLines(const CheckupVerbContext& context) const;
 };
 
 void to_json(nlohmann::json& json, const CheckResult& result);

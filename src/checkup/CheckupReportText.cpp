@@ -72,7 +72,8 @@ std::vector<std::string> readOnlyLines(const CheckupReport& report) {
     return {"Read-only scan · " + durationText(report.duration), "Nothing was changed on this computer"};
 }
 
-std::string exportText(const CheckupReport& report, std::string_view computerName, std::string_view dateText) {
+std::string exportText(const CheckupReport& report, std::string_view computerName, std::string_view dateText,
+                       const CheckupVerbContext& actions) {
     std::vector<std::string> lines;
     auto append = [&lines](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
 
@@ -90,12 +91,12 @@ std::string exportText(const CheckupReport& report, std::string_view computerNam
         std::stable_sort(findings.begin(), findings.end(), urgencyOrder);
         lines.emplace_back();
         lines.push_back("NEEDS YOU");
-        for (const auto& finding : findings) append(finding.exportLines());
+        for (const auto& finding : findings) append(finding.exportLines(actions));
     }
     for (CheckCategory category : report.categoriesWithResults()) {
         lines.emplace_back();
         lines.push_back(upperForLocale(checkCategoryTitle(category)));
-        for (const auto& result : report.resultsIn(category)) append(result.exportLines());
+        for (const auto& result : report.resultsIn(category)) append(result.exportLines(actions));
     }
     if (!report.omitted.empty()) {
         auto omitted = report.omitted;

@@ -25,8 +25,10 @@ std::vector<std::string> readOnlyLines(const CheckupReport& report);
 
 // The exported text: title, run facts, headline and counts, the findings
 // under "NEEDS YOU" in urgency order, every result under its category, the
-// omissions under "LEFT OUT" by id; lines end with a line feed.
-std::string exportText(const CheckupReport& report, std::string_view computerName, std::string_view dateText);
+// omissions under "LEFT OUT" by id; lines end with a line feed. An action
+// line only for what the sheet offers here (`actions`).
+std::string exportText(const CheckupReport& report, std::string_view computerName, std::string_view dateText,
+                       const CheckupVerbContext& actions);
 
 // "Vantry Checkup — <name> <date>.txt", with "/" and ":" as "-".
 std::string exportFileName(std::string_view computerName, std::string_view dateText);

@@ -58,7 +58,13 @@ LeftoverVerdict finalVetoes(LeftoverVerdict result, const LeftoverCandidate& can
         const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(now - *candidate.newestContentWrite).count();
         // Truncated toward zero; a write dated in the future keeps the entry.
         const auto days = static_cast<long long>(seconds / 86400.0);
-        if (days < kGracePeriodDays || seconds < 0) return kept(LeftoverVeto::gracePeriod);
+        if (days < kGracePeriodDays || seconds < 0) {
+            // What an app the ledger saw leave left is shown kept until the period ends, never hidden.
+            const LeftoverOwner& owner = result.attributed()->owner;
+            if (!owner.ledgerKey || seconds < 0) return kept(LeftoverVeto::gracePeriod);
+            return {LeftoverVerdict::Kept{LeftoverVeto::gracePeriod, {}, owner,
+                                          *candidate.newestContentWrite + std::chrono::days(kGracePeriodDays)}};
+        }
     }
     return result;
 }
@@ -180,8 +186,13 @@ LeftoverVerdict verdict(const LeftoverCandidate& candidate, const LeftoverIdenti
     const auto decide = [&]() -> LeftoverVerdict {
         const std::string lowerBase = lowercased(base);
         for (const auto& departure : sets.departed) {
-            if (lowercased(departure.name) == lowerBase || squashesMatch(base, departure.name))
-                return attributed(departureOwner(departure), {LeftoverProof::Ledger{}});
+            const bool byID = departure.bundleID && lowercased(*departure.bundleID) == lowerBase;
+            if (!byID && lowercased(departure.name) != lowerBase && !squashesMatch(base, departure.name)) continue;
+            // Named as the ledger names it; the package system, where it kept a
+            // receipt, says what it kept.
+            if (sets.orphanedReceiptIdentifiers.contains(lowerBase))
+                return attributed(departureOwner(departure), {LeftoverProof::Receipt{lowerBase}});
+            return attributed(departureOwner(departure), {LeftoverProof::Ledger{}});
         }
         for (const auto& app : sets.installedAppNames) {
             if (!nameBeginsWith(base, app)) continue;

@@ -16,13 +16,17 @@ const LeftoverScan* LeftoverPageState::scan() const {
 }
 
 LeftoverPageState LeftoverPageState::derive(bool scanning, bool scanned, const std::optional<LeftoverScan>& scan,
-                                            const std::vector<std::string>& departedNames) {
+                                            const std::vector<std::string>& departedNames,
+                                            const std::vector<std::string>& heldNames) {
     if (scanning && !scan) return {Looking{}};
     if (!scanned || !scan) return {NeverLooked{}};
     // A look that read no root at all is no answer, whatever it refused.
     if (scan->readRoots.empty() || !scan->identitySetsUsable) return {Unavailable{departedNames}};
     const bool refused = !scan->unreadableRoots.empty();
-    if (scan->items.empty()) return refused ? LeftoverPageState{Incomplete{*scan}} : LeftoverPageState{NothingFound{}};
+    if (scan->items.empty()) {
+        if (refused) return {Incomplete{*scan}};
+        return heldNames.empty() ? LeftoverPageState{NothingFound{}} : LeftoverPageState{Held{heldNames}};
+    }
     return refused ? LeftoverPageState{Incomplete{*scan}} : LeftoverPageState{Complete{*scan}};
 }
 
@@ -159,7 +163,7 @@ LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const Lefto
     std::vector<LeftoverItem> items;
     for (const auto& family : families(candidates)) {
         LeftoverVerdict verdict = LeftoverJudge::verdict(family.primary, sets, vetoes, corpus, now);
-        if (verdict.veto()) continue;
+        if (verdict.veto() && !verdict.keptForNow()) continue;
         // What would be shown, and perhaps offered, but the guard keeps.
         if (guard && vetoes.contains(LeftoverVeto::keptByGuard)) {
             if (auto reason = guardedReason(family, guard))
@@ -184,9 +188,30 @@ LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const Lefto
     return scan;
 }
 
+void readReceiptStates(LeftoverScan& scan,
+                       const std::function<std::optional<DebianPackageState>(const std::string& package)>& read) {
+    if (!read) return;
+    std::map<std::string, std::optional<DebianPackageState>> asked;
+    for (auto& item : scan.items) {
+        auto* attributed = std::get_if<LeftoverVerdict::Attributed>(&item.verdict.value);
+        if (!attributed || item.isSandboxData()) continue;
+        auto* receipt = std::get_if<LeftoverProof::Receipt>(&attributed->proof.value);
+        if (!receipt) continue;
+        auto found = asked.find(receipt->identifier);
+        if (found == asked.end()) found = asked.emplace(receipt->identifier, read(receipt->identifier)).first;
+        receipt->package = found->second;
+    }
+}
+
 }  // namespace LeftoverSurvey
 
 namespace LeftoverSelectors {
+
+std::vector<LeftoverItem> keptForNow(const std::vector<LeftoverItem>& items) {
+    std::vector<LeftoverItem> result;
+    std::ranges::copy_if(items, std::back_inserter(result), [](const LeftoverItem& i) { return i.verdict.keptForNow(); });
+    return result;
+}
 
 std::vector<LeftoverItem> attributedLeftovers(const std::vector<LeftoverItem>& items) {
     std::vector<LeftoverItem> result;

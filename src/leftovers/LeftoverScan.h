@@ -5,6 +5,8 @@
 #include "leftovers/ReferenceCorpus.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,7 +55,13 @@ struct LeftoverPageState {
     struct NothingFound {
         friend bool operator==(const NothingFound&, const NothingFound&) = default;
     };
-    std::variant<Unavailable, Incomplete, Complete, NeverLooked, Looking, NothingFound> value;
+    // The look found nothing to list, but what these departed apps left is
+    // still held: kept by the reader, or its offer not answered yet.
+    struct Held {
+        std::vector<std::string> named;
+        friend bool operator==(const Held&, const Held&) = default;
+    };
+    std::variant<Unavailable, Incomplete, Complete, NeverLooked, Looking, NothingFound, Held> value;
 
     // The scan of incomplete and complete; none otherwise.
     const LeftoverScan* scan() const;
@@ -61,9 +69,11 @@ struct LeftoverPageState {
 
     // Rules of the page: a running look without a held scan is looking; a
     // held scan that read no root, or whose identity sets were unusable, is
-    // unavailable; no items and nothing refused is nothing found.
+    // unavailable; no items and nothing refused is nothing found, unless
+    // `heldNames` names departed apps whose leftovers are still held.
     static LeftoverPageState derive(bool scanning, bool scanned, const std::optional<LeftoverScan>& scan,
-                                    const std::vector<std::string>& departedNames);
+                                    const std::vector<std::string>& departedNames,
+                                    const std::vector<std::string>& heldNames = {});
 };
 
 namespace LeftoverSurvey {
@@ -76,6 +86,11 @@ LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const Lefto
                    const std::vector<LeftoverRoot>& readRoots, const std::vector<LeftoverRoot>& refusedRoots,
                    const std::set<LeftoverVeto>& vetoes, const LeftoverCorpusLooking& corpus,
                    const GuardReasons& guard = {});
+
+// Asks the package system, once per package, what it says now of each
+// receipt a Debian package left (not a flatpak's or a snap's data).
+void readReceiptStates(LeftoverScan& scan,
+                       const std::function<std::optional<DebianPackageState>(const std::string& package)>& read);
 
 // A database and its -wal/-shm files, an app's folder and its cookie file:
 // one family per root and key, the shortest plain name the primary.
@@ -91,6 +106,8 @@ LeftoverItem mergeGroup(std::vector<LeftoverItem> members);
 // The selectors the page, the card, the rows and the disk service use.
 namespace LeftoverSelectors {
 std::vector<LeftoverItem> attributedLeftovers(const std::vector<LeftoverItem>& items);
+// What the grace period keeps of apps the ledger saw leave, in scan order.
+std::vector<LeftoverItem> keptForNow(const std::vector<LeftoverItem>& items);
 std::set<std::string> firmlyAttributedLeftoverIDs(const std::vector<LeftoverItem>& items);
 // The items of one proof class, largest first (stable).
 std::vector<LeftoverItem> leftoversOfClass(int proofClass, const std::vector<LeftoverItem>& items);

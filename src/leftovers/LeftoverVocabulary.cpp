@@ -39,8 +39,13 @@ bool LeftoverItem::isSharedUmbrella() const {
     return attributed && attributed->proof.isSharedUmbrella();
 }
 
+bool LeftoverItem::isSandboxData() const {
+    return isInContainers() || id.find("/.var/app/") != std::string::npos;
+}
+
 const std::string& LeftoverItem::title() const {
     if (const auto* attributed = verdict.attributed()) return attributed->owner.name;
+    if (const auto* kept = verdict.keptForNow()) return kept->owner->name;
     return name;
 }
 

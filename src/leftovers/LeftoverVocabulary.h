@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apps/DebianPackageState.h"
+
 #include "base/Dates.h"
 #include "base/RawEnum.h"
 
@@ -130,6 +132,9 @@ struct RawNames<LeftoverSystemEvidence> {
 struct LeftoverProof {
     struct Receipt {
         std::string identifier;
+        // What dpkg says of the package at the look; none for a flatpak's or
+        // a snap's data, and where dpkg could not be asked.
+        std::optional<DebianPackageState> package;
         friend bool operator==(const Receipt&, const Receipt&) = default;
     };
     struct BundleIDAbsent {
@@ -186,6 +191,10 @@ struct LeftoverVerdict {
     struct Kept {
         LeftoverVeto veto;
         std::string reason;  // the guard's sentence for keptByGuard; empty otherwise
+        // What an app the ledger saw leave left inside the grace period: whose
+        // it is, and when the period ends. Shown as kept for now, never offered.
+        std::optional<LeftoverOwner> owner;
+        std::optional<Date> until;
         friend bool operator==(const Kept&, const Kept&) = default;
     };
     struct Unknown {
@@ -197,6 +206,11 @@ struct LeftoverVerdict {
     std::optional<LeftoverVeto> veto() const {
         if (const auto* kept = std::get_if<Kept>(&value)) return kept->veto;
         return std::nullopt;
+    }
+    // Kept for now by the grace period, with its owner and end; else nothing.
+    const Kept* keptForNow() const {
+        const auto* kept = std::get_if<Kept>(&value);
+        return kept && kept->owner && kept->until ? kept : nullptr;
     }
     friend bool operator==(const LeftoverVerdict&, const LeftoverVerdict&) = default;
 };
@@ -227,7 +241,10 @@ struct LeftoverItem {
     bool isInContainers() const {
         return root == LeftoverRoot::containers || root == LeftoverRoot::groupContainers;
     }
-    // The owner's name when attributed, else the entry's own.
+    // A sandboxed app's data (a container, ~/.var/app): its receipt
+    // is the folder itself, never a package of dpkg's.
+    bool isSandboxData() const;
+    // The owner's name when attributed or kept for now, else the entry's own.
     const std::string& title() const;
 
     friend bool operator==(const LeftoverItem&, const LeftoverItem&) = default;

@@ -66,6 +66,15 @@ std::optional<std::pair<std::string, std::string>> emptyHeading(const LeftoverPa
         return std::pair{std::string(LeftoversWording::notLookedYet), std::string(LeftoversWording::lookingExplained)};
     if (std::holds_alternative<S::Looking>(state.value))
         return std::pair{std::string(LeftoversWording::looking), std::string(LeftoversWording::lookingExplained)};
+    if (const auto* held = std::get_if<S::Held>(&state.value)) {
+        std::string names;
+        for (std::size_t i = 0; i < held->named.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == held->named.size() ? " and " : ", ") +
+                     LeftoversWording::displayableName(held->named[i]);
+        return std::pair{std::string("Nothing new to remove."),
+                         "What " + names + " left is held: you kept it, or Vantry still waits for your answer to its "
+                         "offer. This look leaves it alone."};
+    }
     if (std::holds_alternative<S::NothingFound>(state.value)) {
         return std::pair{std::string(LeftoversWording::nothingLeft),
                          std::string("Vantry read every folder it needed to and found nothing an app you removed left "

@@ -89,10 +89,18 @@ std::optional<std::string> proofLine(const LeftoverItem& item) {
             if constexpr (std::is_same_v<Proof, LeftoverProof::Ledger>) {
                 return "Vantry saw this app leave";
             } else if constexpr (std::is_same_v<Proof, LeftoverProof::Receipt>) {
-                // A flatpak's data folder outlives the app; a Debian package's settings outlive its removal.
-                if (item.isInContainers() || item.id.find("/.var/app/") != std::string::npos)
-                    return "Flatpak no longer lists " + displayableName(proof.identifier);
-                return "The package system still keeps " + owner + "'s settings after its removal";
+                // A flatpak's data folder outlives the app; a Debian package says itself what it kept.
+                if (item.isSandboxData()) return "Flatpak no longer lists " + displayableName(proof.identifier);
+                if (!proof.package) return "The package system's records say " + owner + " was removed";
+                switch (*proof.package) {
+                    case DebianPackageState::configFiles:
+                        return "The package system still keeps " + owner + "'s settings after its removal";
+                    case DebianPackageState::notInstalled:
+                        return "The package system removed " + owner + " and keeps none of its settings";
+                    case DebianPackageState::installed:
+                        return "The package system lists " + owner + " as installed again";
+                }
+                return std::nullopt;
             } else if constexpr (std::is_same_v<Proof, LeftoverProof::BundleIDAbsent>) {
                 return "No app installed here is known as " + displayableName(proof.identifier);
             } else if constexpr (std::is_same_v<Proof, LeftoverProof::DepartedAppName>) {
@@ -104,6 +112,10 @@ std::optional<std::string> proofLine(const LeftoverItem& item) {
             }
         },
         attributed->proof.value);
+}
+
+std::string keptForNowLine(Date until, const icu::Calendar& calendar) {
+    return "Left alone for now, until " + formattedDate(until, u"dMMMMy", calendar);
 }
 
 std::string emptyFoldersAction(DisposalPreference disposal, std::int64_t count) {

@@ -33,6 +33,9 @@ inline constexpr const char* nothingLeft = "Nothing was left behind.";
 inline constexpr const char* incomplete = "Vantry could not read every folder, so this is not the whole picture.";
 inline constexpr const char* looking = "Looking…";
 inline constexpr const char* empty = "Empty";
+inline constexpr const char* keptForNowHeading = "Left alone for now";
+inline constexpr const char* keptForNowNote =
+    "Apps you removed a short while ago. Vantry waits before it offers what they left, in case you put them back.";
 
 // What an app leaves in a root: "settings and saved data", "temporary files"…
 std::string whatWasLeft(LeftoverRoot root);
@@ -46,6 +49,9 @@ std::optional<std::string> proofLine(const LeftoverItem& item);
 std::string departureWording(Date departed, Date now, const icu::Calendar& calendar);
 // "Nothing has opened this since December 2025", "… in over 3 years".
 std::string lastWrittenWording(Date written, Date now, const icu::Calendar& calendar);
+
+// "Left alone for now, until 28 January 2027".
+std::string keptForNowLine(Date until, const icu::Calendar& calendar);
 
 std::string emptyFoldersAction(DisposalPreference disposal, std::int64_t count);
 std::string removalAction(DisposalPreference disposal, const std::string& size);

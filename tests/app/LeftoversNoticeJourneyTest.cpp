@@ -22,7 +22,7 @@ namespace {
 
 using test::DelegateHarness;
 
-TEST(LeftoversNoticeJourney, SkipAndClosingUnreadAreAnswersAndOpeningTheReviewIsNot) {
+TEST(LeftoversNoticeJourney, SkipClosingUnreadAndOpeningTheReviewAreAnswersAndAnExpiredNoticeIsNot) {
     test::ensureApp();
     test::PrivateBus privateBus;
     if (privateBus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
@@ -61,23 +61,25 @@ TEST(LeftoversNoticeJourney, SkipAndClosingUnreadAreAnswersAndOpeningTheReviewIs
         struct Step {
             const char* what;
             std::string app;
+            QString title;  // what the notice's title names
             QString press;  // empty: nothing pressed
             std::optional<uint> closeReason;
             std::optional<LeftoversAnswerKind> answered;
             std::vector<std::string> calls;
         };
         const std::vector<Step> steps{
-            {"Skip", "Tool", "vantry.leftovers.skip", std::nullopt, LeftoversAnswerKind::wavedAway, {}},
-            {"closed unread", "Other", {}, 2, LeftoversAnswerKind::wavedAway, {}},
-            {"expired unread", "Stale", {}, 1, LeftoversAnswerKind::offered, {}},
-            {"See what stayed, then closed", "Third", "vantry.leftovers.move", 2, LeftoversAnswerKind::offered,
-             {"apps.openLeftoversReview(/Applications/Third.app)"}},
+            {"Skip", "Tool", "Tool", "vantry.leftovers.skip", std::nullopt, LeftoversAnswerKind::wavedAway, {}},
+            {"closed unread", "Other", "Other", {}, 2, LeftoversAnswerKind::wavedAway, {}},
+            {"expired unread", "Stale", "Stale", {}, 1, LeftoversAnswerKind::offered, {}},
+            // Stale was never answered: the next notice carries it with Third.
+            {"See what stayed, then closed", "Third", "Two apps", "vantry.leftovers.move", 2, LeftoversAnswerKind::actedOn,
+             {"apps.openLeftoversReview(/Applications/Stale.app,/Applications/Third.app)"}},
         };
         for (const auto& step : steps) {
             const std::size_t before = server.notified.size();
             const std::string key = depart(step.app);
             ASSERT_TRUE(QTest::qWaitFor([&] { return server.notified.size() == before + 1; }, 10'000)) << step.what;
-            EXPECT_TRUE(server.notified.back().title.contains(QString::fromStdString(step.app))) << step.what;
+            EXPECT_TRUE(server.notified.back().title.contains(step.title)) << step.what;
             EXPECT_TRUE(server.notified.back().actions.contains("vantry.leftovers.skip")) << step.what;
             const uint id = server.ids.back();
             harness.callLog.clear();
@@ -87,7 +89,8 @@ TEST(LeftoversNoticeJourney, SkipAndClosingUnreadAreAnswersAndOpeningTheReviewIs
             EXPECT_EQ(answer(key), step.answered) << step.what;
             EXPECT_EQ(harness.callLog, step.calls) << step.what;
         }
-        // Every app has been spoken of: looking again posts nothing.
+        EXPECT_EQ(answer("/Applications/Stale.app"), LeftoversAnswerKind::actedOn) << "answered with Third";
+        // Every app has been answered: looking again posts nothing.
         const std::size_t posted = server.notified.size();
         harness.delegate->apps().offerLeftovers({}, {});
         QTest::qWait(300);

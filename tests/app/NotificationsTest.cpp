@@ -366,7 +366,9 @@ TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBefor
     EXPECT_EQ(panel.offers.size(), 2u);
     ASSERT_EQ(posted().size(), 1u);
     EXPECT_EQ(posted()[0].identifier.toStdString(), "vantry.leftovers");
-    EXPECT_TRUE(delegate.apps().spokenLedger().contains("/Applications/Other.app"));
+    // The notification offered it; an answer has yet to settle it.
+    ASSERT_NE(delegate.apps().leftoversAnswers().find("/Applications/Other.app"), nullptr);
+    EXPECT_EQ(delegate.apps().leftoversAnswers().find("/Applications/Other.app")->kind, LeftoversAnswerKind::offered);
 
     // Other is back: each announcer takes back what it said about it.
     const auto stillGone = harness.model().apps().departed().front();
@@ -469,11 +471,12 @@ TEST_F(NotificationsTest, TheLeftoversButtonsAndClicksActOnTheAppsTheyNamed) {
     }
     EXPECT_TRUE(harness.delegate->leftoversSubjects().empty());
     EXPECT_EQ(harness.delegate->leftoversAccessSubjects(), std::vector<std::string>{"/Applications/C.app"});
-    // Skip was the reader's answer about both apps the notice named.
+    // See what stayed was the reader's answer about both apps the notice
+    // named: taken up; the Skip of the same notice posted again undoes nothing.
     for (const char* key : {"/Applications/A.app", "/Applications/B.app"}) {
         const auto* answer = harness.delegate->apps().leftoversAnswers().find(key);
         ASSERT_NE(answer, nullptr) << key;
-        EXPECT_EQ(answer->kind, LeftoversAnswerKind::wavedAway) << key;
+        EXPECT_EQ(answer->kind, LeftoversAnswerKind::actedOn) << key;
     }
 }
 

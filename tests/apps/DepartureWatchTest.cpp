@@ -334,7 +334,10 @@ TEST_F(DepartureWatchTest, AnAppGoneOutsideTheTrashIsOfferedOnceAfterItsWindow) 
     EXPECT_EQ(offer.subjects[0].id, path);
     EXPECT_GE(offer.bytes, 5000);
     EXPECT_EQ(offer.title.rfind("Toolmaker left ", 0), 0u) << offer.title;
-    EXPECT_TRUE(service().spokenLedger().contains(path));
+    // Offered, not answered: only an answer settles it.
+    EXPECT_FALSE(service().spokenLedger().contains(path));
+    ASSERT_NE(service().leftoversAnswers().find(path), nullptr);
+    EXPECT_EQ(service().leftoversAnswers().find(path)->kind, LeftoversAnswerKind::offered);
 
     // Weighed again, it is already departed and already spoken about.
     deliver({});

@@ -102,7 +102,7 @@ protected:
     HeldAnnouncer announcer;
 };
 
-TEST_F(LeftoversFollowUpTest, AnOfferCountsAsSaidOnlyWhenAnAnnouncerShowedItAndIsNeverMadeTwiceAtOnce) {
+TEST_F(LeftoversFollowUpTest, AnOfferIsNeverMadeTwiceAtOnceAndOnlyTheReadersAnswerSettlesIt) {
     const auto tool = departedApp("Tool", 4096);
     EXPECT_FALSE(service().offerLeftovers({}, {}));
     ASSERT_EQ(announcer.offers.size(), 1u);
@@ -110,17 +110,21 @@ TEST_F(LeftoversFollowUpTest, AnOfferCountsAsSaidOnlyWhenAnAnnouncerShowedItAndI
     // While the answer is out, the same departure is not offered again.
     auto again = service().offerLeftovers({}, {});
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->kind, DepartureSilence::Kind::alreadySpoken);
+    EXPECT_EQ(again->kind, DepartureSilence::Kind::offerStanding);
     EXPECT_EQ(announcer.offers.size(), 1u);
 
-    announcer.answer(false);  // nobody showed it: not spoken, may be offered again
+    announcer.answer(false);  // nobody showed it: may be offered again
     EXPECT_FALSE(service().spokenLedger().contains(tool.bundlePath));
     EXPECT_FALSE(service().offerLeftovers({}, {}));
     ASSERT_EQ(announcer.offers.size(), 2u);
     announcer.answer(true);
+    // Shown is not answered: it is written down as offered, and the offer up is not made again.
+    EXPECT_FALSE(service().spokenLedger().contains(tool.bundlePath));
+    ASSERT_TRUE(harness.defaults->object(AppsService::kLeftoversAnswersKey));
+    EXPECT_EQ(service().leftoversAnswers().find(tool.bundlePath)->kind, LeftoversAnswerKind::offered);
+    EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::offerStanding);
+    service().answerLeftovers({tool.bundlePath}, LeftoversAnswerKind::wavedAway);
     EXPECT_TRUE(service().spokenLedger().contains(tool.bundlePath));
-    auto stored = harness.defaults->object(AppsService::kLeftoversAnswersKey);
-    ASSERT_TRUE(stored);
     EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::alreadySpoken);
 }
 
@@ -134,8 +138,10 @@ TEST_F(LeftoversFollowUpTest, TheDocketsMutesAreReadFromTheDefaults) {
     ASSERT_EQ(announcer.offers[0].subjects.size(), 1u);
     EXPECT_EQ(announcer.offers[0].subjects[0].name, "Tool");
     announcer.answer(true);
-    // Both were considered, so both are spoken about.
-    EXPECT_EQ(service().spokenLedger().size(), 2u);
+    // Both were considered, so both are written down as offered; neither is answered yet.
+    for (const auto& [key, answer] : service().leftoversAnswers().all()) EXPECT_EQ(answer.kind, LeftoversAnswerKind::offered) << key;
+    EXPECT_EQ(service().leftoversAnswers().all().size(), 2u);
+    EXPECT_TRUE(service().spokenLedger().empty());
 }
 
 TEST_F(LeftoversFollowUpTest, AnAskForAccessIsCountedWhenShownAndStopsBlockingAfterItsWait) {
@@ -361,6 +367,33 @@ TEST_F(LeftoversAnswersServiceTest, TwoDeparturesInOneSecondAreOneOfferAndBothAn
     EXPECT_EQ(answerOf(tool)->kind, LeftoversAnswerKind::wavedAway);
     EXPECT_EQ(answerOf(other)->kind, LeftoversAnswerKind::wavedAway);
     EXPECT_EQ(answerOf(other)->bytesOffered, 8192);
+}
+
+// An older build wrote "offered" as if it were an answer: the app the reader
+// never answered joins the next offer, which is made once and then waits for
+// the answer that settles both.
+TEST_F(LeftoversAnswersServiceTest, AnAppOfferedButNeverAnsweredJoinsTheNextOfferUntilOneAnswerSettlesIt) {
+    const auto tool = departedApp("Tool", 4096);
+    harness.defaults->set(AppsService::kLeftoversAnswersKey,
+                          PropertyValue("[{\"key\":\"" + tool.bundlePath +
+                                        "\",\"bytesOffered\":4096,\"answer\":\"offered\",\"bytesMoved\":0,"
+                                        "\"when\":1000000000.0}]"));
+    harness.release();
+    const auto other = departedApp("Other", 8192);
+    EXPECT_FALSE(service().offerLeftovers({}, {}));
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    ASSERT_EQ(announcer.offers[0].subjects.size(), 2u) << "the unanswered app comes with the new one";
+    EXPECT_EQ(announcer.offers[0].bytes, 4096 + 8192);
+    announcer.answer(true);
+    EXPECT_FALSE(service().spokenLedger().contains(tool.bundlePath)) << "shown, not answered";
+
+    // Asked again while that offer is up: nothing new to say.
+    EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::offerStanding);
+    EXPECT_EQ(announcer.offers.size(), 1u);
+
+    service().answerLeftovers({tool.bundlePath, other.bundlePath}, LeftoversAnswerKind::wavedAway);
+    EXPECT_EQ(service().offerLeftovers({}, {})->kind, DepartureSilence::Kind::alreadySpoken);
+    EXPECT_EQ(service().spokenLedger(), (std::set<std::string>{tool.bundlePath, other.bundlePath}));
 }
 
 TEST_F(LeftoversAnswersServiceTest, TheInstalledAndUpdatesListsDropAnAppWhenItsDepartureIsPublished) {

@@ -54,6 +54,28 @@ TEST(LeftoversOfferDecisionTest, OfferAskOrSilence) {
     rows.push_back({"both priced", base(), "offer 5700: Foo Bar <b>&amp;</b>"});
     {
         auto in = base();
+        in.standing = {foo.bundlePath, bar.bundlePath};
+        rows.push_back({"the offer up names both", in,
+                        "saying nothing more about Foo, Bar <b>&amp;</b> — the offer about them is up and waits for an "
+                        "answer"});
+    }
+    {
+        // Foo's offer is up and Bar leaves: one offer over both, not Bar alone.
+        auto in = base();
+        in.standing = {foo.bundlePath};
+        rows.push_back({"a second departure under an offer", in, "offer 5700: Foo Bar <b>&amp;</b>"});
+    }
+    {
+        // An offer up over an app answered since: the one left unanswered is not offered again as it was.
+        auto in = base();
+        in.spoken = {foo.bundlePath};
+        in.standing = {foo.bundlePath, bar.bundlePath};
+        rows.push_back({"one of the offer answered", in,
+                        "saying nothing more about Bar <b>&amp;</b> — the offer about them is up and waits for an "
+                        "answer"});
+    }
+    {
+        auto in = base();
         in.surveying = {bar.bundlePath};
         rows.push_back({"one still surveying", in, "not yet — still looking at what Bar <b>&amp;</b> left"});
     }

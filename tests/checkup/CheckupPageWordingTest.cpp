@@ -184,14 +184,16 @@ TEST(CheckupPageWordingTest, TheFooterNamesEachCheckLeftOutWithItsReason) {
 
 TEST(CheckupPageWordingTest, VerbsOfferOnlyWhatThisComputerCanDo) {
     CheckupVerbContext none;
-    CheckupVerbContext all{true, [](SettingsPane) { return true; }};
+    CheckupVerbContext all{true, [](SettingsPane) { return true; }, true};
     const auto restart = ActionVerb::act("Restart now", CheckupAct::restartMac);
     const auto toNetwork = ActionVerb::navigate("See traffic", CheckupDestination::network);
     const auto toDisk = ActionVerb::navigate("Open Disk", CheckupDestination::disk);
     const auto pane = ActionVerb::settings(SettingsPane::privacyAndSecurity, "Open settings");
 
-    EXPECT_EQ(CheckupPageWording::verbLabel(restart, none), "Restart now");
-    EXPECT_EQ(CheckupPageWording::verbOutcome(restart, none),
+    // A restart only where this app can make one.
+    EXPECT_FALSE(CheckupPageWording::verbLabel(restart, none));
+    EXPECT_EQ(CheckupPageWording::verbLabel(restart, all), "Restart now");
+    EXPECT_EQ(CheckupPageWording::verbOutcome(restart, all),
               "Restarts this computer. Everything you have open closes, so save your work first.");
     EXPECT_FALSE(CheckupPageWording::verbLabel(toNetwork, none));
     EXPECT_FALSE(CheckupPageWording::verbOutcome(toNetwork, none));

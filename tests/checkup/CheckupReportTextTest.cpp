@@ -1,5 +1,6 @@
 #include "CheckupFixtures.h"
 
+#include "checkup/CheckupPageWording.h"
 #include "checkup/CheckupReportText.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@ namespace {
 
 using test::omissionOf;
 using test::resultOf;
+
+// Every action offered: the sheet's and the export's.
+const CheckupVerbContext everything{true, [](SettingsPane) { return true; }, true};
 
 CheckupReport fixedReport() {
     CheckupReport report;
@@ -86,18 +90,58 @@ TEST(CheckupReportTextTest, TheExportOfOneFixedReport) {
         "  Battery cycles — could not be read: /sys/class/power_supply/BAT0/cycle_count could not be read\n"
         "  Battery health — does not apply to this computer\n"
         "  Restarts — needs access to every folder\n";
-    EXPECT_EQ(CheckupReportText::exportText(fixedReport(), "Studio", "Apr 7, 2025 at 9:30"), expected);
+    EXPECT_EQ(CheckupReportText::exportText(fixedReport(), "Studio", "Apr 7, 2025 at 9:30", everything), expected);
+}
+
+// The export prints an action only where the sheet offers it on this
+// computer: a pane the desktop has no panel for, a tune-up run from
+// elsewhere, a restart this app cannot make, the Network page switched off.
+TEST(CheckupReportTextTest, AnActionTheSheetDoesNotOfferHereIsNotPrinted) {
+    const CheckupVerbContext nothing{};
+    const CheckupVerbContext panesOnly{false, [](SettingsPane pane) { return pane == SettingsPane::loginItems; }, false};
+    struct Case {
+        const char* note;
+        ActionVerb verb;
+        const CheckupVerbContext& context;
+        std::optional<std::string> line;
+    };
+    const std::vector<Case> cases = {
+        {"a pane with a panel", ActionVerb::settings(SettingsPane::loginItems, "Open startup settings"), panesOnly,
+         "      \u2192 Open startup settings"},
+        {"a pane without one", ActionVerb::settings(SettingsPane::privacyAndSecurity, "Turn on disk encryption"), panesOnly,
+         std::nullopt},
+        {"a tune-up", ActionVerb::tuneUp("Check for updates", MaintenanceTaskID::dns), everything, std::nullopt},
+        {"a restart offered", ActionVerb::act("Restart now", CheckupAct::restartMac), everything, "      \u2192 Restart now"},
+        {"a restart this app cannot make", ActionVerb::act("Restart now", CheckupAct::restartMac), nothing, std::nullopt},
+        {"the Network page off", ActionVerb::navigate("See traffic", CheckupDestination::network), panesOnly, std::nullopt},
+        {"another page", ActionVerb::navigate("Open Disk", CheckupDestination::disk), nothing, "      \u2192 Open Disk"},
+        {"nothing to do", ActionVerb::none(), everything, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto result = resultOf("security.example", CheckCategory::security, Severity::warning, c.verb);
+        result.reading = Reading{"Example", "Off", "Detail.", Reading::ValueKind::state, {}};
+        const auto lines = result.exportLines(c.context);
+        const std::optional<std::string> arrow =
+            lines.size() > 2 ? std::optional(lines.back()) : std::nullopt;
+        EXPECT_EQ(arrow, c.line) << c.note;
+        // The sheet's own answer and the export's agree.
+        EXPECT_EQ(arrow.has_value(), CheckupPageWording::verbLabel(c.verb, c.context).has_value()) << c.note;
+        CheckupReport report;
+        report.results = {result};
+        const std::string text = CheckupReportText::exportText(report, "Box", "today", c.context);
+        EXPECT_EQ(text.find("\u2192"), c.line ? text.find(*c.line) + 6 : std::string::npos) << c.note << "\n" << text;
+    }
 }
 
 TEST(CheckupReportTextTest, AnEmptyRunHasOnlyItsHeaderAndWhatWasLeftOut) {
     CheckupReport cancelled;
-    EXPECT_EQ(CheckupReportText::exportText(cancelled, "Box", "today"),
+    EXPECT_EQ(CheckupReportText::exportText(cancelled, "Box", "today", everything),
               "Vantry Checkup — Box\ntoday · Read-only scan · under a second · Nothing was changed on this computer\n\n"
               "Everything checks out\n0 need you · 0 came back healthy\n");
     cancelled.omitted = {omissionOf("battery.sleep", CheckCategory::battery,
                                     OmissionReason::tierNotGranted(AccessTier::privilegedHelper))};
     cancelled.omitted[0].titleKey = "Sleep";
-    auto text = CheckupReportText::exportText(cancelled, "Box", "today");
+    auto text = CheckupReportText::exportText(cancelled, "Box", "today", everything);
     EXPECT_TRUE(text.ends_with("\nLEFT OUT\n  Sleep — needs the privileged helper\n")) << text;
     EXPECT_EQ(text.find("NEEDS YOU"), std::string::npos);
 }
@@ -105,7 +149,7 @@ TEST(CheckupReportTextTest, AnEmptyRunHasOnlyItsHeaderAndWhatWasLeftOut) {
 TEST(CheckupReportTextTest, FileNameHeadlineAndDurationWords) {
     EXPECT_EQ(CheckupReportText::exportFileName("Studio/Main: 2", "4/7/2025"),
               "Vantry Checkup — Studio-Main- 2 4-7-2025.txt");
-    EXPECT_TRUE(CheckupReportText::exportText(CheckupReport{}, "A/B: c", "d").starts_with("Vantry Checkup — A/B: c\n"));
+    EXPECT_TRUE(CheckupReportText::exportText(CheckupReport{}, "A/B: c", "d", everything).starts_with("Vantry Checkup — A/B: c\n"));
 
     struct Headline {
         std::vector<Severity> severities;

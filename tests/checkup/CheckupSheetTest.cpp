@@ -183,7 +183,16 @@ TEST_F(CheckupPageTest, ExportWritesTheReportWhereChosenAndSaysWhenItCannot) {
     test::click(toolbarButton("exportReport"));
     const auto written = readWholeFile(exportPath->toStdString());
     ASSERT_TRUE(written);
-    EXPECT_EQ(*written, CheckupReportText::exportText(report, "studio", CheckupPageWording::exportStamp(report.ranAt)));
+    const CheckupActions actions(context().actions);
+    EXPECT_EQ(*written, CheckupReportText::exportText(report, "studio", CheckupPageWording::exportStamp(report.ranAt),
+                                                      actions.verbContext()));
+    // One list of actions feeds both: the file names an action exactly where the sheet offers one.
+    for (const auto& result : report.results) {
+        const CheckupSheet sheet(result, actions);
+        const auto label = result.verdict.action.label();
+        if (!label) continue;
+        EXPECT_EQ(written->find("\u2192 " + *label) != std::string::npos, sheet.action() != nullptr) << result.id.rawValue;
+    }
     EXPECT_TRUE(errors.empty());
 
     // A folder that cannot take the file: one error naming it, nothing left behind.

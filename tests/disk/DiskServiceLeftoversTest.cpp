@@ -3,6 +3,10 @@
 #include "disk/services/DiskLeftovers.h"
 #include "files/DeletionGuard.h"
 #include "leftovers/LeftoversAnswerFigures.h"
+#include "leftovers/LeftoversWording.h"
+#include "leftovers/views/LeftoverRows.h"
+#include "leftovers/views/LeftoversPage.h"
+#include "support/ViewQueries.h"
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -24,6 +28,10 @@ protected:
         p.orphanedReceipts = [this]() -> std::expected<std::set<std::string>, std::string> {
             if (receiptsFail) return std::unexpected(std::string("dpkg-query did not answer"));
             return receipts;
+        };
+        p.packageState = [this](const std::string& package) -> std::optional<DebianPackageState> {
+            const auto found = packageStates.find(package);
+            return found == packageStates.end() ? std::nullopt : std::optional(found->second);
         };
         p.loadedJobs = [this]() -> std::expected<LeftoverLiveness::LoadedJobs, std::string> { return jobs; };
         p.probeOpenFiles = [this](const std::vector<std::string>& prefixes) {
@@ -77,6 +85,7 @@ protected:
     LeftoverAppsFacts facts;
     LeftoverRegisters registers;
     std::set<std::string> receipts;
+    std::map<std::string, DebianPackageState> packageStates;
     bool receiptsFail = false;
     LeftoverLiveness::LoadedJobs jobs;
     LeftoverLiveness::OpenFiles open;
@@ -117,6 +126,51 @@ TEST_F(DiskServiceLeftovers, AFinishedLookPublishesJudgedItemsAndProgress) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), (LeftoverScanProgress{0, 10, std::nullopt, 0}));
     EXPECT_TRUE(std::ranges::find(probedPrefixes, home + "/.config") != probedPrefixes.end());
+}
+
+// Looked for right after an app left: its fresh folder is listed as left
+// alone until the grace period ends, and once the reader kept it, the page
+// says it is held. Neither time does it say nothing was left behind.
+TEST_F(DiskServiceLeftovers, ALookInsideTheGracePeriodListsWhatIsKeptAndNeverSaysNothingWasLeft) {
+    ensureApp();
+    const std::string fresh = folder.write(home.substr(folder.path().size() + 1) + "/.config/Gone/state", "0123456789");
+    facts.departed.push_back({"/apps/Gone.app", "Gone", "com.gone.tool", system_clock::now() - minutes(2)});
+    lookAndWait();
+    const auto* kept = itemNamed("Gone");
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->verdict.keptForNow());
+    EXPECT_FALSE(kept->verdict.attributed()) << "left alone, so never offered";
+    EXPECT_GT(*kept->verdict.keptForNow()->until, system_clock::now() + days(29));
+
+    LeftoversPage page(LeftoversPageContext{&disk(), nullptr, {}, {}, {}, home});
+    page.resize(900, 700);
+    page.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.keptForNowList());
+    const QStringList texts = shownTexts(&page);
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(LeftoversWording::keptForNowHeading))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(std::ranges::any_of(texts, [](const QString& t) { return t.startsWith("Left alone for now, until "); }))
+        << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains(QString::fromUtf8(LeftoversWording::nothingLeft)));
+
+    // The reader keeps it: the look no longer lists it, and the page says it is held.
+    ledgers->keep({fresh.substr(0, fresh.rfind('/'))});
+    facts.held = {"Gone"};
+    lookAndWait();
+    EXPECT_TRUE(disk().leftoverScan()->items.empty());
+    const auto state = page.pageState();
+    ASSERT_TRUE(std::holds_alternative<LeftoverPageState::Held>(state.value));
+    QCoreApplication::processEvents();
+    const QStringList heldTexts = shownTexts(&page);
+    EXPECT_FALSE(heldTexts.contains(QString::fromUtf8(LeftoversWording::nothingLeft))) << heldTexts.join(" | ").toStdString();
+    EXPECT_TRUE(std::ranges::any_of(heldTexts, [](const QString& t) { return t.contains("What Gone left is held"); }))
+        << heldTexts.join(" | ").toStdString();
+
+    // Nothing held and nothing found: only then is nothing left behind said.
+    facts.held.clear();
+    lookAndWait();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownTexts(&page).contains(QString::fromUtf8(LeftoversWording::nothingLeft)));
 }
 
 TEST_F(DiskServiceLeftovers, FailedEvidenceIsNeverProofOfAbsence) {

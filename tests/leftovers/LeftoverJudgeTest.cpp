@@ -1,10 +1,12 @@
 #include "LeftoverFixtures.h"
 
 #include "leftovers/LeftoverJudge.h"
+#include "leftovers/LeftoverScan.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace vantry {
 namespace leftoverJudgeTest {
@@ -158,6 +160,61 @@ TEST(LeftoverJudge, DecisionsFollowTheOrderedStepsAndVetoes) {
         c.setUp(sets);
         const auto verdict = LeftoverJudge::verdict(c.input, sets, allLeftoverVetoesInForce(), corpus, kLeftoverNow);
         EXPECT_EQ(describe(verdict), c.expected) << c.note;
+    }
+}
+
+// Inside the grace period what an app the ledger saw leave left is kept for
+// now, with whose it is and until when; anything else the period keeps is
+// held back as before. Past it, the proof stands, named as the ledger names
+// the app, the package system's receipt where there is one.
+TEST(LeftoverJudge, TheGracePeriodKeepsWhatADepartedAppLeftForNowWithItsEnd) {
+    TableCorpus corpus;
+    const LeftoverDeparture sketch{"/usr/share/applications/sketchpad.desktop", "Sketch Pad", "sketchpad",
+                                   kLeftoverNow - days(2)};
+    const Date recent = kLeftoverNow - days(3);
+    struct Case {
+        const char* note;
+        std::function<void(Sets&)> setUp;
+        LeftoverCandidate input;
+        std::string expected;
+        std::optional<Date> until;
+    };
+    const std::vector<Case> cases = {
+        {"named as the departed app", [&](Sets& s) { s.departed = {sketch}; }, candidate("Sketch Pad", LeftoverRoot::caches, recent),
+         "kept:gracePeriod", recent + days(30)},
+        {"its desktop id", [&](Sets& s) { s.departed = {sketch}; }, candidate("sketchpad", LeftoverRoot::caches, recent),
+         "kept:gracePeriod", recent + days(30)},
+        {"an identifier the ledger knows",
+         [](Sets& s) { s.ledgerKeysByBundleID["com.gone.tool"] = "/usr/share/applications/com.gone.tool.desktop"; },
+         candidate("com.gone.tool", LeftoverRoot::caches, recent), "kept:gracePeriod", recent + days(30)},
+        {"an identifier the ledger never saw", [](Sets&) {}, candidate("com.gone.tool", LeftoverRoot::caches, recent),
+         "kept:gracePeriod", std::nullopt},
+        {"written in the future", [&](Sets& s) { s.departed = {sketch}; },
+         candidate("sketchpad", LeftoverRoot::caches, kLeftoverNow + hours(2)), "kept:gracePeriod", std::nullopt},
+        {"past the period", [&](Sets& s) { s.departed = {sketch}; }, candidate("sketchpad"), "attributed:ledger:Sketch Pad",
+         std::nullopt},
+        {"past it, with a package receipt",
+         [&](Sets& s) {
+             s.departed = {sketch};
+             s.orphanedReceiptIdentifiers = {"sketchpad"};
+         },
+         candidate("sketchpad"), "attributed:receipt:Sketch Pad", std::nullopt},
+        {"a receipt no departure names", [](Sets& s) { s.orphanedReceiptIdentifiers = {"oldtool"}; }, candidate("oldtool"),
+         "attributed:receipt:oldtool", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Sets sets = baseSets();
+        c.setUp(sets);
+        const auto verdict = LeftoverJudge::verdict(c.input, sets, allLeftoverVetoesInForce(), corpus, kLeftoverNow);
+        EXPECT_EQ(describe(verdict), c.expected) << c.note;
+        const auto* kept = verdict.keptForNow();
+        EXPECT_EQ(kept ? kept->until : std::nullopt, c.until) << c.note;
+        if (kept) EXPECT_FALSE(kept->owner->name.empty()) << c.note;
+        // The look lists what is kept for now, and drops what is only held back.
+        const auto scan = LeftoverSurvey::judge({c.input}, sets, kLeftoverNow, {c.input.root}, {},
+                                                allLeftoverVetoesInForce(), corpus);
+        const bool listed = !scan.items.empty();
+        EXPECT_EQ(listed, c.until.has_value() || verdict.attributed() != nullptr) << c.note;
     }
 }
 

@@ -459,8 +459,17 @@ TEST(LeftoversInspector, AReceiptItemShowsItsOwnerFoldersContentsAndProof) {
         std::optional<QString> proof;
     };
     const Row rows[] = {
-        {"a removed package's settings", owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool"}}), folder,
+        {"a removed package that kept its settings",
+         owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool", DebianPackageState::configFiles}}), folder,
          QString("The package system still keeps Hello Tool's settings after its removal")},
+        {"a package removed with nothing kept",
+         owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool", DebianPackageState::notInstalled}}), folder,
+         QString("The package system removed Hello Tool and keeps none of its settings")},
+        {"a package installed again since the look",
+         owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool", DebianPackageState::installed}}), folder,
+         QString("The package system lists Hello Tool as installed again")},
+        {"a package dpkg could not be asked about", owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool"}}), folder,
+         QString("The package system's records say Hello Tool was removed")},
         {"a flatpak's data", owned("Hello", {LeftoverProof::Receipt{"org.example.hello"}}),
          home + "/.var/app/org.example.hello", QString("Flatpak no longer lists org.example.hello")},
         {"seen leaving", owned("Hello", {LeftoverProof::Ledger{}}), folder, QString("Vantry saw this app leave")},

@@ -29,13 +29,17 @@ constexpr const char* kGoneName = "Sketchpad";
 constexpr const char* kKeptName = "evolution";
 constexpr const char* kKeptReason = "It's evolution, which Vantry never removes";
 
-// Installed at the start and put in the Trash during the visit, one in each
-// scheme: the departure watch sees it arrive there and the panel comes up.
+// Installed at the start and put in the Trash during the visit, two in each
+// scheme 0.4 s apart: the departure watch sees them arrive there and one
+// panel comes up over both.
 struct AppImage {
     const char* id;
     const char* name;
 };
-constexpr AppImage kDeparting[] = {{"org.example.Doodle", "Doodle"}, {"org.example.Scribble", "Scribble"}};
+constexpr AppImage kDeparting[] = {{"org.example.Doodle", "Doodle"},
+                                   {"org.example.Scribble", "Scribble"},
+                                   {"org.example.Crayon", "Crayon"},
+                                   {"org.example.Pastel", "Pastel"}};
 // Seconds from the Unix epoch to the ledger's reference date (2001-01-01).
 constexpr long long kReferenceEpoch = 978307200;
 
@@ -169,44 +173,78 @@ bool moveToTrash(const fs::path& home, const fs::path& path) {
     return !error;
 }
 
-// The person puts one of their AppImages in the Trash: the panel at the top
-// of the screen says what it left, in one voice (headline, list, hold), and
-// waving it away (×) is the answer.
+// The card of the panel whose headline names `words`, if one shows.
+const MappedWidget* cardSaying(const ScreenMap& map, const QString& words) {
+    for (const auto& widget : map.widgets)
+        if (widget.className == "vantry::NotchCard" && widget.label().contains(words)) return &widget;
+    return nullptr;
+}
+
+// The person puts two of their AppImages in the Trash, 0.4 s apart: one
+// panel at the top of the screen says what both left, in one voice
+// (headline, list, hold), and waving it away (×) is the answer for both.
 void departOnThePanel(LiveRun& run, const std::string& scheme) {
-    const AppImage& app = kDeparting[scheme == "light" ? 0 : 1];
+    const AppImage* pair = &kDeparting[scheme == "light" ? 0 : 2];
     const fs::path home = run.session().home();
-    const fs::path image = home / "Applications" / (std::string(app.name) + ".AppImage");
-    if (!moveToTrash(home, image) ||
-        !moveToTrash(home, home / ".local/share/applications" / (std::string(app.id) + ".desktop"))) {
-        fail(run, std::string("could not put ") + app.name + " in the Trash");
-        return;
+    for (int i = 0; i < 2; ++i) {
+        const AppImage& app = pair[i];
+        const fs::path image = home / "Applications" / (std::string(app.name) + ".AppImage");
+        if (!moveToTrash(home, image) ||
+            !moveToTrash(home, home / ".local/share/applications" / (std::string(app.id) + ".desktop"))) {
+            fail(run, std::string("could not put ") + app.name + " in the Trash");
+            return;
+        }
+        if (i == 0) run.settle(400);
     }
+    // The panel is found by its card: the view around it is all covered by it.
     std::optional<ScreenMap> map;
     const MappedWidget* panel = nullptr;
     for (int waited = 0; waited <= 12000 && !panel; waited += 500) {
         run.settle(500);
         map = run.screen();
-        panel = map ? firstOf(*map, "vantry::NotchAnnouncementView") : nullptr;
+        panel = map ? firstOf(*map, "vantry::NotchCard") : nullptr;
+    }
+    // The second app joins the panel already up.
+    for (int waited = 0; panel && waited <= 6000 && !cardSaying(*map, "Two apps left "); waited += 500) {
+        run.settle(500);
+        auto next = run.screen();
+        if (!next || !firstOf(*next, "vantry::NotchCard")) break;
+        map = std::move(next);
+        panel = firstOf(*map, "vantry::NotchCard");
     }
     if (!panel) {
-        fail(run, std::string("no panel came up after ") + app.name + " went to the Trash");
+        fail(run, std::string("no panel came up after ") + pair[0].name + " and " + pair[1].name + " went to the Trash");
         return;
     }
     run.settle(900);  // the panel's entrance runs to its end
     map = run.screen();
-    panel = map ? firstOf(*map, "vantry::NotchAnnouncementView") : nullptr;
+    panel = map ? firstOf(*map, "vantry::NotchCard") : nullptr;
     if (!panel) return;
+    if (!cardSaying(*map, "Two apps left ")) {
+        std::string shown;
+        for (const auto& widget : map->widgets)
+            if (widget.window == panel->window) shown += " [" + widget.className.toStdString() + ": " + widget.label().toStdString() + "]";
+        fail(run, "the panel's headline does not count both apps; the panel shows" + shown);
+    }
     run.shoot("visits/leftovers/" + scheme + "--panel.png");
     // The hold says what goes, from the same value as the headline drawn above it.
     const MappedWidget* hold = nullptr;
     for (const auto& widget : map->widgets)
         if (widget.window == panel->window && widget.className == "vantry::DocketVerb") hold = &widget;
     if (!hold || !hold->label().startsWith("Hold to move ") || !hold->label().endsWith(" to the Trash"))
-        fail(run, std::string("the panel about ") + app.name + " offers no hold that moves what it left to the Trash");
-    // The × shows while the pointer is over the panel.
+        fail(run, std::string("the panel about ") + pair[0].name + " and " + pair[1].name +
+                      " offers no hold that moves what they left to the Trash");
+    // The × shows while the pointer is over the panel, and the list opens.
     run.movePointer(panel->rect.center(), "over the panel");
     run.settle(700);
     map = run.screen();
+    for (int i = 0; map && i < 2; ++i) {
+        bool listed = false;
+        for (const auto& widget : map->widgets)
+            listed = listed || (widget.className == "vantry::NotchTickLine" &&
+                                widget.label().startsWith(QString::fromUtf8(pair[i].name) + ", "));
+        if (!listed) fail(run, std::string("the panel's list does not name ") + pair[i].name);
+    }
     const MappedWidget* wave = nullptr;
     if (map) {
         for (const auto& widget : map->widgets)
@@ -219,7 +257,7 @@ void departOnThePanel(LiveRun& run, const std::string& scheme) {
     run.click(*wave);
     run.settle(1200);
     auto after = run.screen();
-    if (after && firstOf(*after, "vantry::NotchAnnouncementView"))
+    if (after && firstOf(*after, "vantry::NotchCard"))
         fail(run, "the panel stayed up after it was waved away");
 }
 

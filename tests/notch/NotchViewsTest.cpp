@@ -406,6 +406,17 @@ TEST_F(NotchAnnouncementViewTest, ANewAnnouncementStartsOver) {
     h.view->setRoot(root);
     EXPECT_FALSE(h.view->engagement().latched);
     EXPECT_EQ(h.view->selection().appIDs, std::set<std::string>{kBar});
+
+    // An offer that grows in place to one more app keeps the card the reader opened.
+    ViewHarness g(offerOf({foo()}));
+    g.view->pointer(true);
+    g.view->pointer(false);
+    ASSERT_TRUE(g.view->engagement().latched);
+    auto grown = g.view->root();
+    grown.announcement = offerOf({foo(), bar()});
+    g.view->setRoot(grown);
+    EXPECT_TRUE(g.view->engagement().latched);
+    EXPECT_EQ(g.view->selection().appIDs, (std::set<std::string>{kFoo, kBar}));
 }
 
 // The panel's headline, its list and its hold label all read one value,

@@ -168,12 +168,22 @@ Sentences leftoversWords() {
     out.push_back(*LeftoversAnswerFigures::of({inferred, inferred}).provenanceSentence());
     for (const LeftoverPageState& state :
          {LeftoverPageState{LeftoverPageState::Unavailable{{"Foo"}}}, LeftoverPageState{LeftoverPageState::NeverLooked{}},
-          LeftoverPageState{LeftoverPageState::Looking{}}, LeftoverPageState{LeftoverPageState::NothingFound{}}}) {
+          LeftoverPageState{LeftoverPageState::Looking{}}, LeftoverPageState{LeftoverPageState::NothingFound{}},
+          LeftoverPageState{LeftoverPageState::Held{{"Foo", "Bar"}}}}) {
         const auto heading = LeftoversAnswerWording::emptyHeading(state);
         out.push_back(heading->first);
         out.push_back(heading->second);
     }
     out.push_back(*LeftoversAnswerWording::quietLine({"Foo"}));
+    out.push_back(LeftoversWording::keptForNowHeading);
+    out.push_back(LeftoversWording::keptForNowNote);
+    for (const auto package : {std::optional<DebianPackageState>{}, std::optional(DebianPackageState::configFiles),
+                               std::optional(DebianPackageState::notInstalled), std::optional(DebianPackageState::installed)}) {
+        LeftoverItem removed = item;
+        removed.verdict = {LeftoverVerdict::Attributed{{"Foo", std::nullopt, std::nullopt, std::nullopt},
+                                                       {LeftoverProof::Receipt{"foo", package}}}};
+        out.push_back(*LeftoversWording::proofLine(removed));
+    }
     out.push_back(*LeftoversAnswerWording::reportedLine(2));
     out.push_back(*LeftoversAnswerWording::headerSubtitle(2));
     for (const LeftoverVerdict& verdict : {LeftoverVerdict{LeftoverVerdict::System{LeftoverSystemEvidence::systemExecutable}},

@@ -235,7 +235,7 @@ Sentences checkupPageWords() {
     eachCase<Severity>(out, [](Severity s) { return whyItMatters(s); });
     eachCase<Severity>(out, [](Severity s) { return nothingToDo(s); });
     eachCase<EvidenceClass>(out, [](EvidenceClass e) { return howWeKnow(e); });
-    const CheckupVerbContext everything{true, [](SettingsPane) { return true; }};
+    const CheckupVerbContext everything{true, [](SettingsPane) { return true; }, true};
     std::vector<ActionVerb> verbs{ActionVerb::act("Restart", CheckupAct::restartMac)};
     for (CheckupDestination destination : allCases<CheckupDestination>())
         verbs.push_back(ActionVerb::navigate("Go", destination));

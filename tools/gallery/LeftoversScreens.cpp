@@ -43,7 +43,8 @@ LeftoverScan sampleScan(bool refused) {
     scan.readRoots = {LeftoverRoot::applicationSupport, LeftoverRoot::caches, LeftoverRoot::containers};
     if (refused) scan.unreadableRoots = {LeftoverRoot::logs};
     scan.items = {
-        sample("hello", LeftoverRoot::applicationSupport, 48'200'000, owned("hello", {LeftoverProof::Receipt{"hello"}})),
+        sample("hello", LeftoverRoot::applicationSupport, 48'200'000,
+               owned("hello", {LeftoverProof::Receipt{"hello", DebianPackageState::configFiles}})),
         sample("com.example.Sketchpad", LeftoverRoot::containers, 1'310'000'000,
                owned("Sketchpad", {LeftoverProof::Ledger{}}, system_clock::now() - days(40)),
                {".cache/com.example.Sketchpad"}),
@@ -53,6 +54,14 @@ LeftoverScan sampleScan(bool refused) {
         sample("JetBrains", LeftoverRoot::caches, 2'000'000, owned("JetBrains Toolbox", {LeftoverProof::Corpus{"jetbrains", true}})),
         sample("pulse", LeftoverRoot::applicationSupport, 12'000, {LeftoverVerdict::System{LeftoverSystemEvidence::loadedSystemJob}}),
         sample("mystery-tool", LeftoverRoot::caches, 3'400'000, {LeftoverVerdict::Unknown{}}),
+        // Doodle left a moment ago: what it left is listed, left alone until the grace period ends.
+        sample("org.example.Doodle", LeftoverRoot::applicationSupport, 28'000,
+               {LeftoverVerdict::Kept{LeftoverVeto::gracePeriod,
+                                      {},
+                                      LeftoverOwner{"Doodle", "org.example.Doodle",
+                                                    "/home/u/.local/share/applications/org.example.Doodle.desktop",
+                                                    system_clock::now()},
+                                      system_clock::now() + days(30)}}),
     };
     return scan;
 }
@@ -110,6 +119,15 @@ std::vector<Screen> leftoversScreens() {
         {"leftovers-nothing-found",
          [] {
              return page([](DiskState& disk) {
+                 disk.setLeftoverScan(LeftoverScan{{}, {LeftoverRoot::caches}, {}, true});
+                 disk.setLeftoverScanned(true);
+             });
+         },
+         kPageSize},
+        {"leftovers-held",
+         [] {
+             return page([](DiskState& disk) {
+                 disk.setHeldNames({"Doodle", "Scribble"});
                  disk.setLeftoverScan(LeftoverScan{{}, {LeftoverRoot::caches}, {}, true});
                  disk.setLeftoverScanned(true);
              });

@@ -305,6 +305,8 @@ public:
     // registered goes ahead of the notification, which stays last.
     void registerLeftoversAnnouncer(LeftoversAnnouncing* announcer);
     LeftoversAnnouncers& leftoversAnnouncers() { return leftoversAnnouncers_; }
+    // The reader took up a leftovers offer: answered, then the review opens.
+    void acceptLeftovers(const std::vector<std::string>& ids);
     void openLeftoversFromNotification();
     void handleLeftoversAction(const std::string& action);
     const std::vector<std::string>& leftoversSubjects() const { return leftoversSubjects_; }

@@ -136,7 +136,7 @@ NotchPanelController& VantryAppDelegate::notchPanel() {
         parts.settings = &model_->settings();
         parts.popoverVisible = [self] { return self && self->model_->popoverVisible; };
         parts.act = [self](const std::vector<std::string>& ids) {
-            if (self) self->calls().openLeftoversReview(ids);
+            if (self) self->acceptLeftovers(ids);
         };
         parts.openFullDiskAccess = [self] {
             if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);

@@ -299,9 +299,20 @@ void VantryAppDelegate::registerLeftoversAnnouncer(LeftoversAnnouncing* announce
     leftoversAnnouncers_.insert(members.empty() ? 0 : members.size() - 1, announcer);
 }
 
+void VantryAppDelegate::acceptLeftovers(const std::vector<std::string>& ids) {
+    // Opening the review is the reader's answer: the offer is settled.
+    apps().answerLeftovers(ids, LeftoversAnswerKind::actedOn);
+    calls().openLeftoversReview(ids);
+}
+
 void VantryAppDelegate::openLeftoversFromNotification() {
     std::vector<std::string> ids = std::exchange(leftoversSubjects_, {});
-    if (ids.empty()) ids = calls().departedAppIDs();
+    if (!ids.empty()) {
+        notificationsLog_.notice("the leftovers notification was tapped over {} app(s)", static_cast<long>(ids.size()));
+        acceptLeftovers(ids);
+        return;
+    }
+    ids = calls().departedAppIDs();
     if (ids.empty()) {
         openWindow(VantryWindow::dashboard);
         notificationsLog_.notice("opened Vantry from the leftovers notification \u2014 nothing is left to review");
@@ -333,7 +344,7 @@ void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
             appWatchLog_.notice("the leftovers action named no app \u2014 nothing to review, and nothing was touched");
             return;
         }
-        calls().openLeftoversReview(ids);
+        acceptLeftovers(ids);
         return;
     }
     if (action == NotificationCatalog::kLeftoversSkipAction) {

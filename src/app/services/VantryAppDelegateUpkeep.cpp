@@ -156,6 +156,15 @@ DiskService& VantryAppDelegate::disk() {
                 facts.departed.push_back(
                     {record.bundlePath, record.identity.displayName, record.identity.bundleID, record.lastSeen});
             }
+            // Held: kept by the reader, or offered and not answered, while something of it is still there.
+            const LeftoversAnswerLedger& answers = self->apps().leftoversAnswers();
+            for (const auto& record : apps.departed()) {
+                const LeftoversAnswer* answer = answers.find(record.bundlePath);
+                const bool open = !answer || !answer->isFinal() || answer->kind == LeftoversAnswerKind::kept;
+                const auto footprint = apps.footprints().find(record.bundlePath);
+                if (open && footprint != apps.footprints().end() && footprint->second.bytes(true) > 0)
+                    facts.held.push_back(record.identity.displayName);
+            }
             facts.ledgerKeysByBundleID = apps.ledgerKeysByBundleID();
             facts.ledgerKeysByName = apps.ledgerNamesToKeys();
             return facts;

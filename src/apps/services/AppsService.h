@@ -496,6 +496,7 @@ private:
     bool askOnTheWay_ = false;
     QTimer* askWait_ = nullptr;
     std::set<std::string> offering_;  // keys an offer is out for, not answered yet
+    std::set<std::string> standing_;  // the keys the offer that is up names
     std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
 };
 

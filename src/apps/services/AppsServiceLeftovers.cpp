@@ -164,6 +164,8 @@ void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& retu
         accessAsked_.erase(key);
         offering_.erase(key);
     }
+    // The panel naming them is taken down: what stays unanswered is offered afresh.
+    if (std::ranges::any_of(keys, [&](const std::string& key) { return standing_.contains(key); })) standing_.clear();
     if (answers_.forget(keys)) persistAnswers();
     ledgerLog().notice("back on this computer: {} \u2014 taking back anything Vantry said about what they left",
                        pub(joinedNames(returned)));
@@ -230,9 +232,10 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
     refreshUnansweredFootprints();
     LeftoversDecisionInput input;
     input.departed = apps->departed();
-    // An offer still on its way counts as said, so one departure is offered once.
-    input.spoken = answers_.keys();
-    input.spoken.insert(offering_.begin(), offering_.end());
+    // Only an answer settles an app; one merely offered is carried into the
+    // next offer, and the offer that is up is not made again as it is.
+    input.spoken = answers_.settled();
+    input.standing = standing_;
     for (const auto& [key, footprint] : apps->footprints()) {
         input.firmBytes[key] = LeftoversOffers::firmBytes(footprint, reachable);
     }
@@ -269,6 +272,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
         watchLog().notice("offering {} bytes from {} app(s)", static_cast<long long>(offer.bytes),
                           static_cast<long>(offer.subjects.size()));
         offering_.insert(keys.begin(), keys.end());
+        standing_ = keys;
         auto answer = [self, offer, keys](bool shown) {
             if (self) self->offerAnswered(shown, offer, keys);
         };
@@ -290,11 +294,12 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
 void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys) {
     for (const auto& key : keys) offering_.erase(key);
     if (!shown) {
+        if (standing_ == keys) standing_.clear();
         logUnheard(offer.subjects);
         return;
     }
-    // It reached the reader: none of these apps is offered again, whatever
-    // the reader does next.
+    // It reached the reader, who has not chosen yet: written down as
+    // offered, which settles nothing.
     const Date now = std::chrono::system_clock::now();
     bool changed = false;
     for (const auto& key : keys) {
@@ -328,17 +333,17 @@ void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offe
 // MARK: - The answers
 
 std::set<std::string> AppsService::spokenLedger() const {
-    return answers_.keys();
+    return answers_.settled();
 }
 
 void AppsService::setSpokenLedger(std::set<std::string> kept) {
     std::set<std::string> gone;
-    for (const auto& key : answers_.keys())
+    for (const auto& key : answers_.settled())
         if (!kept.contains(key)) gone.insert(key);
     bool changed = answers_.forget(gone);
     const Date now = std::chrono::system_clock::now();
     for (const auto& key : kept) {
-        if (answers_.answered(key)) continue;
+        if (const LeftoversAnswer* held = answers_.find(key); held && held->isFinal()) continue;
         changed = answers_.record({.key = key, .kind = LeftoversAnswerKind::answered, .when = now}) || changed;
     }
     if (changed) persistAnswers();
@@ -435,7 +440,9 @@ void AppsService::refreshUnansweredFootprints() {
     AppsState* apps = parts_.apps;
     for (const auto& record : apps->departed()) {
         const std::string& key = record.bundlePath;
-        if (answers_.answered(key) || offering_.contains(key) || apps->footprintScanning().contains(key)) continue;
+        const LeftoversAnswer* answer = answers_.find(key);
+        if ((answer && answer->isFinal()) || offering_.contains(key) || apps->footprintScanning().contains(key))
+            continue;
         auto found = apps->footprints().find(key);
         if (found == apps->footprints().end()) continue;
         AppFootprint footprint = found->second;

@@ -146,12 +146,10 @@ void AppsService::forgetIfNothingLeft(const std::string& key) {
 
 void AppsService::forgetDepartures(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    std::set<std::string> spoken = spokenLedger();
-    for (const auto& path : paths) {
-        spoken.erase(path);
-        accessAsked_.erase(path);
-    }
-    setSpokenLedger(std::move(spoken));
+    const std::set<std::string> keys(paths.begin(), paths.end());
+    for (const auto& path : paths) accessAsked_.erase(path);
+    // Whatever was said or answered about them goes with them.
+    if (answers_.forget(keys)) persistAnswers();
     forgetInLedger(QPointer(this), {paths.begin(), paths.end()});
 }
 

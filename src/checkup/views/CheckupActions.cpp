@@ -20,11 +20,10 @@ CheckupActions::CheckupActions(CheckupActionsContext context) : context_(std::mo
 }
 
 CheckupVerbContext CheckupActions::verbContext() const {
-    return {context_.networkEnabled && context_.networkEnabled(), context_.canOpenPane};
+    return {context_.networkEnabled && context_.networkEnabled(), context_.canOpenPane, bool(context_.restart)};
 }
 
 std::optional<QString> CheckupActions::label(const ActionVerb& verb) const {
-    if (verb.kind() == ActionVerb::Kind::act && !context_.restart) return std::nullopt;
     auto text = CheckupPageWording::verbLabel(verb, verbContext());
     if (!text) return std::nullopt;
     return qtext(localizedText(text->c_str()));

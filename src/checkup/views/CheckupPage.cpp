@@ -181,7 +181,7 @@ void CheckupPage::exportReport() {
         qtext(CheckupReportText::exportFileName(name, CheckupPageWording::exportFileDate(report.ranAt)));
     const std::optional<QString> chosen = context_.chooseExportPath(this, suggested);
     if (!chosen || chosen->isEmpty()) return;
-    const std::string text = CheckupReportText::exportText(report, name, stamp);
+    const std::string text = CheckupReportText::exportText(report, name, stamp, actions().verbContext());
     // Written whole or not at all: a failed write leaves no part of a file.
     const auto written = writeFileAtomically(chosen->toStdString(), text, 0644);
     if (written) {

@@ -1,6 +1,7 @@
 #include "disk/services/DiskLeftovers.h"
 
 #include "apps/BundleIndex.h"
+#include "apps/DebianPackageState.h"
 #include "apps/InstallReceipts.h"
 #include "apps/InstalledIdentityHarvest.h"
 #include "apps/UninstallReview.h"
@@ -17,6 +18,7 @@
 #include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 #include "platform/ProcessTable.h"
+#include "processes/CommandPresence.h"
 
 #include <unistd.h>
 
@@ -70,6 +72,15 @@ void fillLeftoverParts(DiskLeftoverParts& parts, const Places& places, std::shar
             auto found = orphanedPackageIdentifiers(*runner, InstallReceiptSources::current());
             if (!found) return std::unexpected(std::string(userMessage(found.error())));
             return *found;
+        };
+    }
+    if (!parts.packageState) {
+        parts.packageState = [runner](const std::string& package) -> std::optional<DebianPackageState> {
+            const std::string dpkgQuery = locateSystemCommand(*runner, "dpkg-query");
+            if (dpkgQuery.empty()) return std::nullopt;
+            const auto reading = readDebianPackage(*runner, dpkgQuery, package);
+            if (!reading) return std::nullopt;
+            return reading->state;
         };
     }
     if (!parts.loadedJobs) {
@@ -177,8 +188,11 @@ std::optional<LeftoverScan> runLeftoversPass(const LeftoversPassInput& input, co
     }
     // The funnel's own last line, as the uninstall review asks it.
     const auto context = DisposalFunnel::Context::forPlaces(places);
-    return LeftoverSurvey::judge(kept, sets, std::chrono::system_clock::now(), collected.read, collected.refused,
-                                 allLeftoverVetoesInForce(), corpus, guardReasonsOf(context));
+    LeftoverScan scan = LeftoverSurvey::judge(kept, sets, std::chrono::system_clock::now(), collected.read,
+                                              collected.refused, allLeftoverVetoesInForce(), corpus,
+                                              guardReasonsOf(context));
+    LeftoverSurvey::readReceiptStates(scan, parts.packageState);
+    return scan;
 }
 
 }  // namespace vantry

@@ -30,6 +30,9 @@ struct LeftoverAppsFacts {
     std::vector<LeftoverDeparture> departed;  // in the apps state's order
     std::map<std::string, std::string> ledgerKeysByBundleID;
     std::map<std::string, std::string> ledgerKeysByName;
+    // The departed apps whose leftovers are still held: kept by the reader,
+    // or offered and not answered yet.
+    std::vector<std::string> held;
 };
 
 // The identity registers: the walk of installed apps and packages, and the
@@ -49,6 +52,8 @@ struct DiskLeftoverParts {
     std::function<LeftoverAppsFacts()> appsFacts;  // none: nothing known of the apps state
     std::function<LeftoverRegisters()> readRegisters;
     std::function<std::expected<std::set<std::string>, std::string>()> orphanedReceipts;
+    // What dpkg says of a package now; none when it cannot be asked.
+    std::function<std::optional<DebianPackageState>(const std::string& package)> packageState;
     std::function<std::expected<LeftoverLiveness::LoadedJobs, std::string>()> loadedJobs;
     std::function<LeftoverLiveness::OpenFiles(const std::vector<std::string>& prefixes)> probeOpenFiles;
     std::function<std::string()> corpusPath;

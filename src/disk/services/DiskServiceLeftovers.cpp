@@ -20,6 +20,7 @@ void DiskService::scanLeftovers() {
     std::vector<std::string> departed;
     for (const auto& departure : input.facts.departed) departed.push_back(departure.name);
     disk_.setDepartedNames(std::move(departed));
+    disk_.setHeldNames(input.facts.held);
     input.keep = parts_.leftovers.ledgers->keepList();
     input.readsOtherAppData = parts_.leftovers.readsOtherAppData();
     input.places = parts_.places;

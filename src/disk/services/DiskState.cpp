@@ -127,6 +127,10 @@ void DiskState::setDepartedNames(std::vector<std::string> names) {
     if (assignIfChanged(departedNames_, std::move(names))) emit leftoversChanged();
 }
 
+void DiskState::setHeldNames(std::vector<std::string> names) {
+    if (assignIfChanged(heldNames_, std::move(names))) emit leftoversChanged();
+}
+
 void DiskState::setLeftoverProgress(std::optional<LeftoverScanProgress> progress) {
     if (assignIfChanged(leftoverProgress_, std::move(progress))) emit leftoversChanged();
 }

@@ -94,6 +94,9 @@ public:
     // The departed apps the running survey looks for.
     const std::vector<std::string>& departedNames() const { return departedNames_; }
     void setDepartedNames(std::vector<std::string> names);
+    // Departed apps whose leftovers are held (kept, or not answered), read when a look starts.
+    const std::vector<std::string>& heldNames() const { return heldNames_; }
+    void setHeldNames(std::vector<std::string> names);
     // The running look's progress; none when no look runs.
     const std::optional<LeftoverScanProgress>& leftoverProgress() const { return leftoverProgress_; }
     void setLeftoverProgress(std::optional<LeftoverScanProgress> progress);
@@ -167,6 +170,7 @@ private:
     bool leftoverScanning_ = false;
     bool leftoverScanned_ = false;
     std::vector<std::string> departedNames_;
+    std::vector<std::string> heldNames_;
     std::optional<LeftoverScanProgress> leftoverProgress_;
     std::optional<LeftoverScan> leftoverScan_;
     std::map<std::string, std::vector<LeftoverChild>> leftoverInside_;

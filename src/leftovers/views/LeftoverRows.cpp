@@ -31,6 +31,29 @@ namespace vantry {
 
 namespace {
 
+// One quiet row per item: its name, the line beside it, its size.
+RowsCard* quietRows(const std::vector<LeftoverItem>& items, const std::function<std::string(const LeftoverItem&)>& line) {
+    auto* card = new RowsCard(18, 4);
+    for (const auto& item : items) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 4, 12, 4);
+        layout->setSpacing(12);
+        auto* name = new KitText(viewText(LeftoversWording::displayableName(item.title())), FontSpec{13}, tokens::inkMuted);
+        name->setElideMode(Qt::ElideMiddle);
+        layout->addWidget(name, 1);
+        layout->addWidget(new KitText(viewText(line(item)), FontSpec{13}, tokens::inkMuted));
+        auto* size = new KitText(viewText(LeftoversWording::sizeText(item.sizeBytes)), FontSpec{12, FontWeight::medium}.monospacedDigits(),
+                                 tokens::inkMuted);
+        size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        size->setFixedWidth(72);
+        layout->addWidget(size);
+        row->setAccessibleName(name->text());
+        card->addRow(row);
+    }
+    return card;
+}
+
 std::string detailOf(const LeftoverItem& item, Date now) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
@@ -248,26 +271,23 @@ LeftoversReportedLine::LeftoversReportedLine(const std::vector<LeftoverItem>& it
     line->addWidget(link, 0, Qt::AlignTop);
     column->addLayout(line);
 
-    auto* card = new RowsCard(18, 4);
-    for (const auto& item : items) {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(12, 4, 12, 4);
-        layout->setSpacing(12);
-        auto* name = new KitText(viewText(LeftoversWording::displayableName(item.name)), FontSpec{13}, tokens::inkMuted);
-        name->setElideMode(Qt::ElideMiddle);
-        layout->addWidget(name, 1);
-        layout->addWidget(new KitText(viewText(LeftoversAnswerWording::reportedReason(item.verdict)), FontSpec{13}, tokens::inkMuted));
-        auto* size = new KitText(viewText(LeftoversWording::sizeText(item.sizeBytes)), FontSpec{12, FontWeight::medium}.monospacedDigits(),
-                                 tokens::inkMuted);
-        size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        size->setFixedWidth(72);
-        layout->addWidget(size);
-        row->setAccessibleName(name->text());
-        card->addRow(row);
-    }
-    card_ = card;
+    card_ = quietRows(items, [](const LeftoverItem& item) { return LeftoversAnswerWording::reportedReason(item.verdict); });
     card_->setVisible(showing_.value());
+    column->addWidget(card_);
+}
+
+LeftoversKeptForNow::LeftoversKeptForNow(const std::vector<LeftoverItem>& items, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(new PageSectionHeader(tr(LeftoversWording::keptForNowHeading), PageSectionRegister::page,
+                                            tr(LeftoversWording::keptForNowNote)));
+    UErrorCode status = U_ZERO_ERROR;
+    std::shared_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    card_ = quietRows(items, [calendar, ok = U_SUCCESS(status)](const LeftoverItem& item) {
+        const auto* kept = item.verdict.keptForNow();
+        return kept && ok ? LeftoversWording::keptForNowLine(*kept->until, *calendar) : std::string();
+    });
     column->addWidget(card_);
 }
 

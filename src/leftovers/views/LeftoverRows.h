@@ -103,6 +103,19 @@ private:
     std::vector<LeftoverFindingRow*> rows_;
 };
 
+// What the grace period keeps of apps Vantry saw leave, always shown: one
+// quiet row per item (whose it is, until when it is left alone, its size).
+// Offers nothing.
+class LeftoversKeptForNow : public QWidget {
+    Q_OBJECT
+public:
+    LeftoversKeptForNow(const std::vector<LeftoverItem>& items, QWidget* parent = nullptr);
+    QWidget* rowsCard() const { return card_; }
+
+private:
+    QWidget* card_;
+};
+
 // "Vantry left <n> more folders alone. …" with "Show them", which unfolds
 // one quiet row per item (its name, why it was left, its size). Offers nothing.
 class LeftoversReportedLine : public QWidget {

@@ -130,7 +130,7 @@ DisposalPreference LeftoversPage::disposal() const {
 LeftoverPageState LeftoversPage::pageState() const {
     const DiskState& disk = *context_.disk;
     return LeftoverPageState::derive(disk.leftoverScanning(), disk.leftoverScanned(), disk.leftoverScan(),
-                                     disk.departedNames());
+                                     disk.departedNames(), disk.heldNames());
 }
 
 void LeftoversPage::clear() {
@@ -141,6 +141,7 @@ void LeftoversPage::clear() {
     incomplete_ = nullptr;
     watched_ = inferred_ = nullptr;
     reported_ = nullptr;
+    keptForNow_ = nullptr;
     column_ = nullptr;
     inspector_ = nullptr;
     selectionCommit_ = nullptr;
@@ -258,7 +259,9 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
     if (card_) column->addWidget(card_);
     const auto watchedItems = LeftoverSelectors::leftoversOfClass(0, scan.items);
     const auto inferredItems = LeftoverSelectors::leftoversOfClass(1, scan.items);
-    const auto leftAlone = LeftoverSelectors::leftoversOfClass(2, scan.items);
+    const auto keptForNow = LeftoverSelectors::keptForNow(scan.items);
+    auto leftAlone = LeftoverSelectors::leftoversOfClass(2, scan.items);
+    std::erase_if(leftAlone, [](const LeftoverItem& item) { return item.verdict.keptForNow() != nullptr; });
     const auto connectGroup = [this](LeftoversGroup* group) {
         connect(group, &LeftoversGroup::changed, this, &LeftoversPage::selectionChanged);
     };
@@ -272,6 +275,10 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
                                        inferredItems, rows);
         connectGroup(inferred_);
         column->addWidget(inferred_);
+    }
+    if (!keptForNow.empty()) {
+        keptForNow_ = new LeftoversKeptForNow(keptForNow);
+        column->addWidget(keptForNow_);
     }
     if (!leftAlone.empty()) {
         reported_ = new LeftoversReportedLine(leftAlone, Binding<bool>::to(showingReported_));

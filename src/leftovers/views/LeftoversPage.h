@@ -22,6 +22,7 @@ class LeftoversAnswerCard;
 class LeftoversEmptyState;
 class LeftoversGroup;
 class LeftoversInspectorPanel;
+class LeftoversKeptForNow;
 class LeftoversLookStage;
 class LeftoversRemovalBar;
 class LeftoversReportedLine;
@@ -68,6 +69,7 @@ public:
     LeftoversGroup* watchedGroup() const { return watched_; }
     LeftoversGroup* inferredGroup() const { return inferred_; }
     LeftoversReportedLine* reportedLine() const { return reported_; }
+    LeftoversKeptForNow* keptForNowList() const { return keptForNow_; }
     LeftoversInspectorPanel* inspector() const { return inspector_; }
     HoldToConfirmButton* selectionCommit() const { return selectionCommit_; }
     LeftoversRemovalBar* removalBar() const { return removalBar_; }
@@ -97,6 +99,7 @@ private:
     LeftoversGroup* watched_ = nullptr;
     LeftoversGroup* inferred_ = nullptr;
     LeftoversReportedLine* reported_ = nullptr;
+    LeftoversKeptForNow* keptForNow_ = nullptr;
     InspectorColumn* column_ = nullptr;
     LeftoversInspectorPanel* inspector_ = nullptr;
     HoldToConfirmButton* selectionCommit_ = nullptr;

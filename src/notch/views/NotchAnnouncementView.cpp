@@ -95,10 +95,27 @@ void NotchAnnouncementView::setRoot(NotchPanelRoot root) {
     const bool changedAnnouncement = !(root.announcement == root_.announcement);
     const bool changedReport = root.report != root_.report;
     const bool startsLeaving = root.leaving && !root_.leaving;
+    const auto before = plan();
+    const UninstallSelection was = selection_;
+    const NotchEngagement engaged = engagement_;
+    const std::vector<std::string> shownIDs = root_.announcement.subjectIDs();
     root_ = std::move(root);
     if (changedAnnouncement) {
         seedRememberedIcons(root_.announcement);
         reset();
+        // An offer that grew in place to more apps keeps what the reader
+        // had open and unticked of the apps it showed.
+        const auto now = plan();
+        const bool grew = root_.announcement.concernsAny({shownIDs.begin(), shownIDs.end()});
+        if (before && now && grew && !root_.leaving) {
+            engagement_.pointerInside = engaged.pointerInside;
+            engagement_.latched = engaged.latched && engagement_.latches;
+            const auto ticked = was.selectedItems(before->items);
+            for (const auto& item : before->items) {
+                const bool kept = std::ranges::any_of(ticked, [&](const UninstallItem& t) { return t.path == item.path; });
+                if (!kept) selection_.setPath(item.path, false, now->items);
+            }
+        }
     }
     refreshCard();
     if (changedReport && root_.report) settle(*root_.report);
