@@ -56,20 +56,24 @@ def read_order(path):
     return layers
 
 
-def read_includes(root):
-    """Yields (file, line, included path) for every quoted include that names a file under root."""
+def source_files(root):
+    """Yields (path, path relative to root) of every source file under root, in a fixed order."""
     for folder, subfolders, files in os.walk(root):
         subfolders.sort()
         for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(folder, name)
-            relative = os.path.relpath(path, root)
-            with open(path, encoding="utf-8", errors="replace") as source:
-                for line_number, line in enumerate(source, 1):
-                    match = INCLUDE.match(line)
-                    if match:
-                        yield relative, line_number, match.group(1)
+            if name.endswith(SOURCE_SUFFIXES):
+                path = os.path.join(folder, name)
+                yield path, os.path.relpath(path, root)
+
+
+def read_includes(root):
+    """Yields (file, line, included path) for every quoted include that names a file under root."""
+    for path, relative in source_files(root):
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for line_number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if match:
+                    yield relative, line_number, match.group(1)
 
 
 # Engines (plain C++) sit below services (Qt Core), which sit below views (Qt
@@ -152,32 +156,25 @@ def check_standardising(root):
     """Refusals of standardizePath calls outside the doors, as 'file:line: message' lines."""
     refusals = []
     shown_root = os.path.basename(os.path.normpath(root))
-    for folder, subfolders, files in os.walk(root):
-        subfolders.sort()
-        for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(folder, name)
-            relative = os.path.relpath(path, root).replace(os.sep, "/")
-            if not in_standardising_place(relative):
-                continue
-            doors = STANDARDISING_DOORS.get(relative, ())
-            function = None
-            with open(path, encoding="utf-8", errors="replace") as source:
-                for line_number, line in enumerate(source, 1):
-                    code = line.split("//", 1)[0]
-                    definition = DEFINITION.match(code)
-                    if definition:
-                        function = definition.group(1)
-                    if not STANDARDISING_CALL.search(code):
-                        continue
-                    if function in doors:
-                        continue
-                    where = "file scope" if function is None else function
-                    named = ", ".join(doors) if doors else "none in this file"
-                    refusals.append(f"{shown_root}/{relative}:{line_number}: calls standardizePath in {where}; "
-                                    "below its door a removal's path is a RemovalTarget, standardised once "
-                                    f"(doors here: {named})")
+    for path, relative in source_files(root):
+        relative = relative.replace(os.sep, "/")
+        if not in_standardising_place(relative):
+            continue
+        doors = STANDARDISING_DOORS.get(relative, ())
+        function = None
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for line_number, line in enumerate(source, 1):
+                code = line.split("//", 1)[0]
+                definition = DEFINITION.match(code)
+                if definition:
+                    function = definition.group(1)
+                if not STANDARDISING_CALL.search(code) or function in doors:
+                    continue
+                where = "file scope" if function is None else function
+                named = ", ".join(doors) if doors else "none in this file"
+                refusals.append(f"{shown_root}/{relative}:{line_number}: calls standardizePath in {where}; "
+                                "below its door a removal's path is a RemovalTarget, standardised once "
+                                f"(doors here: {named})")
     return refusals
 
 
