@@ -62,7 +62,7 @@ struct RemovalTarget {
     Judgement policy;
     Judgement protection;
 
-    // The platform's part of the door: `spell`, then what the disk says.
+    // What the platform reads at the door: `spell`, then what the disk says.
     // Without a place table (the daemon) "~" is not expanded, the spelling
     // is the standard one, and no mount or Trash is looked up.
     static RemovalTarget resolve(std::string_view path, const Places* places);
