@@ -2,7 +2,7 @@
 
 #include "base/TextCase.h"
 #include "files/DirectorySizer.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "files/ScanBeacon.h"
 #include "files/ScanScope.h"
 #include "removal/CleanPathPolicy.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/CleanEvidence.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "removal/CleanTarget.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/PathText.h"
 #include "files/DirectorySizer.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "files/FolderReader.h"
 #include "files/PathResolution.h"
 #include "files/ScanBeacon.h"

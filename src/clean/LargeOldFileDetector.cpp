@@ -4,7 +4,7 @@
 #include "clean/CleanDetectorSupport.h"
 #include "clean/CleanHomePlaces.h"
 #include "files/DirectorySizer.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "files/FileUse.h"
 #include "files/ScanBeacon.h"
 #include "files/ScanScope.h"

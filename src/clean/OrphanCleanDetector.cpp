@@ -8,7 +8,7 @@
 #include "clean/CleanHomePlaces.h"
 #include "clean/CleanOwnerPolicy.h"
 #include "files/DirectorySizer.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "files/ScanScope.h"
 #include "removal/CleanFileAttributes.h"
 #include "removal/CleanPathPolicy.h"

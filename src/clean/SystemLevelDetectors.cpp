@@ -5,7 +5,7 @@
 #include "clean/CleanDetectorSupport.h"
 #include "clean/CleanRemovalBatching.h"
 #include "files/DirectorySizer.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "files/ScanScope.h"
 #include "platform/SystemRoot.h"
 #include "privileged/PrivilegedRemoval.h"

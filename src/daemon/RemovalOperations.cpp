@@ -3,6 +3,7 @@
 #include "platform/AreaLogs.h"
 #include "platform/FileWriteError.h"
 #include "platform/Log.h"
+#include "platform/RemovalTarget.h"
 #include "platform/SystemRoot.h"
 #include "privileged/FileSystemPlacement.h"
 #include "privileged/PrivilegedRemovalResult.h"
@@ -42,7 +43,7 @@ void removeTrashInfo(const std::string& path, uid_t uid) {
     auto info = PR::trashInfoPath(path, uid);
     auto start = info ? PR::removalStart(path, PR::Target::trashItem, uid) : std::nullopt;
     if (!start) return;
-    auto descent = SafeRemoval::descend(SystemRoot::resolve(*info), resolved(*start));
+    auto descent = SafeRemoval::descend(RemovalTarget::resolve(SystemRoot::resolve(*info), nullptr), resolved(*start));
     if (!descent) return;
     struct stat facts {};
     if (::fstatat(descent->directory(), descent->name().c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) return;
@@ -79,7 +80,8 @@ PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bo
         daemonLog().error("no accepted root [{}]", pub(targetName));
         return failed(path, kNoAcceptedRoot);
     }
-    auto outcome = SafeRemoval::remove(SystemRoot::resolve(path), resolved(*start));
+    // The daemon's own target, made from the wire string.
+    auto outcome = SafeRemoval::remove(RemovalTarget::resolve(SystemRoot::resolve(path), nullptr), resolved(*start));
     if (outcome) {
         daemonLog().notice("removed {} (deleted)", pub(targetName));
         return removedRecord(path);
@@ -89,6 +91,10 @@ PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bo
     if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
         daemonLog().error("refused a component that changed under us [{}]", pub(targetName));
         return failed(path, "\"" + escaped->component + "\"" + kChangedWhileWorking);
+    }
+    if (const auto* replaced = std::get_if<SafeRemoval::Replaced>(&failure)) {
+        daemonLog().error("refused an item replaced under us [{}]", pub(targetName));
+        return failed(path, "\"" + replaced->component + "\"" + kChangedWhileWorking);
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure);
         denied && FileWriteError::kindOf(denied->error) == FileWriteError::Kind::noWritePermission) {
@@ -180,7 +186,8 @@ nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid) {
             records.push_back(PR::Measurement{path, 0, 0, true});
             continue;
         }
-        auto folder = SafeRemoval::openDirectory(SystemRoot::resolve(path), resolved(*start));
+        const auto target = RemovalTarget::resolve(SystemRoot::resolve(path), nullptr);
+        auto folder = SafeRemoval::openDirectory(target, resolved(*start));
         if (!folder) {
             // Another file system on the way is not the helper's to total;
             // a folder that cannot be opened totals nothing.

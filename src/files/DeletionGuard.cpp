@@ -257,7 +257,7 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
     // is the Trash on it.
     std::set<std::string> mountPoints;
     for (const auto& point : places.mountPoints()) {
-        mountPoints.insert(normalised(standardizePath(point, {})));
+        mountPoints.insert(normalised(point));  // the kernel's spelling is standard
         const std::string top = point == "/" ? std::string() : point;
         const std::string uid = std::to_string(places.uid());
         for (std::string trash : {top + "/.Trash", top + "/.Trash-" + uid}) {

@@ -1,7 +1,7 @@
 #include "files/DirectorySizer.h"
 
 #include "base/PathText.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
 #include "files/PathResolution.h"
 #include "platform/ConcurrentPerform.h"

@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/HashCombine.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "model/DiskCategoryID.h"
 #include "model/EvidenceKind.h"
 #include "model/LastOpened.h"

@@ -2,7 +2,7 @@
 
 #include "files/ConcurrentReads.h"
 #include "files/FolderCursor.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "files/InventoryItems.h"
 #include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"

@@ -5,7 +5,7 @@
 #include "files/FilesWalk.h"
 #include "files/FolderReader.h"
 #include "files/TopLevelWalk.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

@@ -1,7 +1,7 @@
 #include "files/FileUse.h"
 
 #include "base/PathText.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"

@@ -1,6 +1,6 @@
 #include "files/FolderCursor.h"
 
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "platform/ConcurrentPerform.h"
 
 #include <fcntl.h>

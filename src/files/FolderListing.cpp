@@ -3,7 +3,7 @@
 #include "base/PathText.h"
 #include "files/FileInventory.h"
 #include "files/FileUse.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
 #include "files/FolderSizeCache.h"
 #include "files/ReportThrottle.h"

@@ -1,6 +1,6 @@
 #include "files/FolderReader.h"
 
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "platform/FileStatus.h"
 
 #include <unistd.h>

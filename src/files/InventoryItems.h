@@ -3,7 +3,7 @@
 #include "base/Dates.h"
 #include "files/FileCandidate.h"
 #include "files/FileFacts.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "model/DiskCategoryID.h"
 #include "model/LastOpened.h"
 

@@ -1,7 +1,7 @@
 #include "files/SizeWalk.h"
 
 #include "base/PathText.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
 #include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"

@@ -3,7 +3,7 @@
 #include "base/PathText.h"
 #include "files/FileUse.h"
 #include "files/FolderReader.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "platform/FileStatus.h"
 
 #include <mutex>

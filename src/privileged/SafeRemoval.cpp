@@ -190,6 +190,7 @@ std::string describe(const Failure& failure) {
     if (std::holds_alternative<EscapedRoot>(failure)) return "escapedRoot";
     if (const auto* denied = std::get_if<Denied>(&failure)) return "denied(" + std::to_string(denied->error) + ")";
     if (std::holds_alternative<OutsideRoot>(failure)) return "outsideRoot";
+    if (std::holds_alternative<Replaced>(failure)) return "replaced";
     return "notFound";
 }
 
@@ -222,7 +223,8 @@ std::optional<Failure> removeEntry(const std::string& name, int directory) {
     return Denied{error};
 }
 
-Descent::Descent(Descent&& other) noexcept : open_(std::move(other.open_)), name_(std::move(other.name_)) {
+Descent::Descent(Descent&& other) noexcept
+    : open_(std::move(other.open_)), below_(std::move(other.below_)), name_(std::move(other.name_)) {
     other.open_.clear();
 }
 
@@ -231,6 +233,7 @@ Descent& Descent::operator=(Descent&& other) noexcept {
         for (int fd : open_) ::close(fd);
         open_ = std::move(other.open_);
         other.open_.clear();
+        below_ = std::move(other.below_);
         name_ = std::move(other.name_);
     }
     return *this;
@@ -245,26 +248,34 @@ std::expected<void, Failure> Descent::removeItem() const {
     return {};
 }
 
-std::expected<Descent, Failure> descend(std::string_view path, const Start& start) {
-    auto parts = relativeComponents(start.topOrRoot(), path);
-    if (!parts) return std::unexpected(OutsideRoot{});
-    std::string leaf = parts->back();
-    parts->pop_back();
-    auto walked = walk(start, *parts);
+std::expected<Descent, Failure> descend(const RemovalTarget& target, const Start& start) {
+    auto below = relativeComponents(start.topOrRoot(), target.walked());
+    if (!below) return std::unexpected(OutsideRoot{});
+    const std::vector<std::string> folders(below->begin(), below->end() - 1);
+    auto walked = walk(start, folders);
     if (!walked) return std::unexpected(walked.error());
-    return Descent(std::move(*walked), std::move(leaf));
+    const std::string parent = folders.empty() ? lastName(start.topOrRoot()) : folders.back();
+    Descent descent(std::move(*walked), std::move(*below));
+    // The proof of sameness is made where the unlink will act, after every
+    // folder on the way is held.
+    struct stat now {};
+    if (::fstatat(descent.directory(), descent.name().c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !target.stillHolds(now)) {
+        return std::unexpected(Replaced{parent});
+    }
+    return descent;
 }
 
-std::expected<void, Failure> remove(std::string_view path, const Start& start) {
-    auto descent = descend(path, start);
+std::expected<void, Failure> remove(const RemovalTarget& target, const Start& start) {
+    auto descent = descend(target, start);
     if (!descent) return std::unexpected(descent.error());
     return descent->removeItem();
 }
 
-std::expected<int, Failure> openDirectory(std::string_view path, const Start& start) {
+std::expected<int, Failure> openDirectory(const RemovalTarget& target, const Start& start) {
     std::vector<std::string> parts;
-    if (path != start.topOrRoot()) {
-        auto below = relativeComponents(start.topOrRoot(), path);
+    if (target.walked() != start.topOrRoot()) {
+        auto below = relativeComponents(start.topOrRoot(), target.walked());
         if (!below) return std::unexpected(OutsideRoot{});
         parts = std::move(*below);
     }
@@ -273,6 +284,11 @@ std::expected<int, Failure> openDirectory(std::string_view path, const Start& st
     int fd = walked->back();
     walked->pop_back();
     for (int other : *walked) ::close(other);
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || !target.stillHolds(now)) {
+        ::close(fd);
+        return std::unexpected(Replaced{parts.empty() ? lastName(target.walked()) : parts.back()});
+    }
     return fd;
 }
 

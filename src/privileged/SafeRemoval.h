@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RemovalTarget.h"
+
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -20,10 +22,14 @@
 // Paths here are the real paths of this process (the daemon resolves its
 // system paths through the system root before it calls).
 //
+// The item is a removal target made at the door (the daemon makes its own
+// from the wire string); the walk follows its spelling and, at the parent,
+// proves the item is still the object the target was made of.
+//
 // To delete an item safely from anywhere (the app's removal funnel included):
-//     SafeRemoval::remove("/home/ann/.cache/x/y", {.root = "/home/ann"});
+//     SafeRemoval::remove(RemovalTarget::resolve("/home/ann/.cache/x/y", nullptr), {.root = "/home/ann"});
 // or, to look at the item before acting on it:
-//     auto descent = SafeRemoval::descend(path, start);   // the parent, opened
+//     auto descent = SafeRemoval::descend(target, start);   // the parent, opened
 //     fstatat(descent->directory(), descent->name().c_str(), ..., AT_SYMLINK_NOFOLLOW);
 //     descent->removeItem();
 namespace vantry::SafeRemoval {
@@ -42,9 +48,15 @@ struct OutsideRoot {
 struct NotFound {
     friend bool operator==(const NotFound&, const NotFound&) = default;
 };
-using Failure = std::variant<EscapedRoot, Denied, OutsideRoot, NotFound>;
+// What lies at the item's place is not the object the target was made of:
+// renamed or linked in since, or reached another way than at the door.
+struct Replaced {
+    std::string component;  // the folder whose entry changed (for a folder opened, its own name)
+    friend bool operator==(const Replaced&, const Replaced&) = default;
+};
+using Failure = std::variant<EscapedRoot, Denied, OutsideRoot, NotFound, Replaced>;
 
-// "escapedRoot", "denied(13)", "outsideRoot", "notFound".
+// "escapedRoot", "denied(13)", "outsideRoot", "notFound", "replaced".
 std::string describe(const Failure& failure);
 
 // How a walk treats mounted file systems below its top.
@@ -94,30 +106,37 @@ public:
     int directory() const { return open_.back(); }
     // Every folder the walk opened, from the root down to the parent.
     const std::vector<int>& folders() const { return open_; }
+    // The components from the start's top down to the item, its name last.
+    const std::vector<std::string>& below() const { return below_; }
     // The item's name in that folder.
     const std::string& name() const { return name_; }
     // Removes the item as `removeEntry` does.
     std::expected<void, Failure> removeItem() const;
 
 private:
-    friend std::expected<Descent, Failure> descend(std::string_view path, const Start& start);
-    Descent(std::vector<int> open, std::string name) : open_(std::move(open)), name_(std::move(name)) {}
+    friend std::expected<Descent, Failure> descend(const RemovalTarget& target, const Start& start);
+    Descent(std::vector<int> open, std::vector<std::string> below)
+        : open_(std::move(open)), below_(std::move(below)), name_(below_.back()) {}
     std::vector<int> open_;
+    std::vector<std::string> below_;
     std::string name_;
 };
 
 // Opens the parent of an item strictly below the start's top. `OutsideRoot`
-// (before anything is opened) when the path is not strictly below the top or
-// the top not at or below the root.
-std::expected<Descent, Failure> descend(std::string_view path, const Start& start);
+// (before anything is opened) when the target's spelling is not strictly
+// below the top or the top not at or below the root; `Replaced` when
+// something other than the target's object lies at its place (an item gone
+// meanwhile is left to `removeItem` to find gone).
+std::expected<Descent, Failure> descend(const RemovalTarget& target, const Start& start);
 
-// Removes the item at `path`: `descend`, then `removeItem`.
-std::expected<void, Failure> remove(std::string_view path, const Start& start);
+// Removes the target's item: `descend`, then `removeItem`.
+std::expected<void, Failure> remove(const RemovalTarget& target, const Start& start);
 
-// Opens the folder at `path` (the top itself or a folder below it) under the
-// same rules, for reading what lies below an allowed place. The caller closes
-// the descriptor.
-std::expected<int, Failure> openDirectory(std::string_view path, const Start& start);
+// Opens the target's folder (the top itself or a folder below it) under the
+// same rules, for reading what lies below an allowed place; `Replaced` when
+// the folder opened is not the target's object. The caller closes the
+// descriptor.
+std::expected<int, Failure> openDirectory(const RemovalTarget& target, const Start& start);
 
 // One entry of an open directory: unlinked, or deleted as a tree when the
 // system says it is a directory.

@@ -2,9 +2,7 @@
 
 #include "platform/OwnFileChanges.h"
 
-#include "base/PathText.h"
 #include "platform/Log.h"
-#include "platform/PathStandardization.h"
 #include "platform/Trash.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/SafeRemoval.h"
@@ -34,6 +32,18 @@ Funnel::Disposal refused(Funnel::Refusal refusal) { return {Funnel::Refused{refu
 Funnel::Disposal failed(FileWriteError error) { return {Funnel::Failed{std::move(error)}, 0, Funnel::ByteBasis::unknown}; }
 Funnel::Disposal alreadyGone() { return {Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown}; }
 
+using Verdict = RemovalTarget::Verdict;
+
+// What is always protected, of a spelt target: the protected folder the
+// place table's spelling is or lies in.
+RemovalTarget::Judgement protectionOf(const RemovalTarget& target, const Funnel::Context& context) {
+    if (!context.protectedPlaces || !target.given.starts_with('/')) return {};
+    auto held = context.protectedPlaces->match(target.spelled);
+    if (!held) return {};
+    std::string reason = (held->below ? "it lies inside " : "it is ") + held->name + ", which no removal takes";
+    return {Verdict::protectedStructure, std::move(reason), held->name, held->below};
+}
+
 void appendOnceIfSet(std::vector<std::string>& list, std::string path) {
     if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
@@ -45,23 +55,24 @@ struct Descent {
     std::string root;  // the deepest constant root strictly above it
 };
 
-std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, const Funnel::Context& context) {
-    auto canonical = Funnel::canonicalSpelling(path);
-    if (!canonical) {
+std::variant<Descent, Funnel::Disposal> planDescent(const RemovalTarget& target, const Funnel::Context& context) {
+    const std::string& path = target.given;
+    if (!target.canonical) {
         cleaning().error("refused {}: the spelling is not one the system would produce, so nothing can prove where it points",
                          priv(path));
         return refused(Funnel::Refusal::noConstantRoot);
     }
     // A home under a linked /home is descended as the place table spells it,
     // so the descent meets no link it did not have to.
-    const std::string spelled = context.places->spelledFromHome(*canonical);
-    if (isSystemOrAccountStructure(spelled, "/", *context.places)) {
-        cleaning().error("refused {}: the system or the account structure owns it", priv(path));
+    if (target.spelledStructure.refuses()) {
+        cleaning().error("refused {}: {}", priv(path), pub(target.spelledStructure.reason));
         return refused(Funnel::Refusal::protectedStructure);
     }
     auto roots = context.constantRoots;
-    for (auto& point : context.places->mountPoints()) appendOnceIfSet(roots, std::move(point));
-    auto candidates = Funnel::rootsContaining(spelled, roots);
+    if (target.mountPoints) {
+        for (const auto& point : *target.mountPoints) appendOnceIfSet(roots, point);
+    }
+    auto candidates = Funnel::rootsContaining(target.spelled, roots);
     if (candidates.empty()) {
         cleaning().error("refused {}: no constant directory contains it, so a descent has nowhere unswappable to start",
                          priv(path));
@@ -69,7 +80,7 @@ std::variant<Descent, Funnel::Disposal> planDescent(const std::string& path, con
     }
     std::string root = *std::max_element(candidates.begin(), candidates.end(),
                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    return Descent{spelled, std::move(root)};
+    return Descent{target.spelled, std::move(root)};
 }
 
 // Whether the component the descent stopped at is, as it stands now, a
@@ -112,19 +123,24 @@ Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Desce
         return failed(std::move(error));
     }
     if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return alreadyGone();
+    if (std::holds_alternative<SafeRemoval::Replaced>(failure)) {
+        cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(descent.path));
+        return refused(Funnel::Refusal::identityChanged);
+    }
     cleaning().error("refused {}: it is not inside {}", priv(descent.path), pub(descent.root));
     return refused(Funnel::Refusal::noConstantRoot);
 }
 
 // The last line by identity: a folder the descent opened, or the item
 // itself, that is a protected folder reached through a link or bind mount
-// the path does not show. Uses only the descriptors the descent holds.
-std::optional<Funnel::Disposal> protectedByIdentity(const Descent& descent, const SafeRemoval::Descent& opened,
+// the path does not show. Uses the descriptors the descent holds and the
+// identity it proved the item has.
+std::optional<Funnel::Disposal> protectedByIdentity(const RemovalTarget& target, const Descent& descent,
+                                                    const SafeRemoval::Descent& opened,
                                                     const Funnel::Context& context) {
     const auto* places = context.protectedPlaces.get();
     if (!places || !places->hasIdentities()) return std::nullopt;
-    auto below = SafeRemoval::relativeComponents(descent.root, descent.path);
-    if (!below) return std::nullopt;
+    const auto* below = &opened.below();
     const auto& folders = opened.folders();
     auto refuse = [&](const ProtectedPlaces::Match& held) {
         cleaning().error("refused {}: the way to it passes {}, which no removal takes", priv(descent.path),
@@ -139,9 +155,12 @@ std::optional<Funnel::Disposal> protectedByIdentity(const Descent& descent, cons
         for (std::size_t at = index; at < below->size(); ++at) rest += (rest.empty() ? "" : "/") + (*below)[at];
         if (auto held = places->matchFolderOnTheWay(info.st_dev, info.st_ino, rest)) return refuse(*held);
     }
-    struct stat item {};
-    if (::fstatat(opened.directory(), opened.name().c_str(), &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(item.st_mode)) {
-        if (auto held = places->matchItem(item.st_dev, item.st_ino)) return refuse(*held);
+    // The descent proved the item is the target's object: its identity is the item's.
+    if (target.isDirectory()) {
+        const auto& item = *target.identity;
+        if (auto held = places->matchItem(static_cast<dev_t>(item.device), static_cast<ino_t>(item.inode))) {
+            return refuse(*held);
+        }
     }
     return std::nullopt;
 }
@@ -151,20 +170,20 @@ std::optional<Funnel::Disposal> protectedByIdentity(const Descent& descent, cons
 // without leaving the root's file system. A plan that ends the request, or a
 // descent that fails, answers instead of `act`.
 std::optional<Funnel::Disposal> descend(
-    const std::string& path, const Funnel::Context& context,
+    const RemovalTarget& target, const Funnel::Context& context,
     const std::function<std::optional<Funnel::Disposal>(const Descent&, const SafeRemoval::Descent&)>& act) {
-    auto plan = planDescent(path, context);
+    auto plan = planDescent(target, context);
     if (auto* ended = std::get_if<Funnel::Disposal>(&plan)) return *ended;
     const auto& descent = std::get<Descent>(plan);
-    auto opened = SafeRemoval::descend(descent.path, SafeRemoval::Start{descent.root, {},
-                                                                        SafeRemoval::MountRule::stayOnTopFileSystem});
+    auto opened = SafeRemoval::descend(target, SafeRemoval::Start{descent.root, {},
+                                                                  SafeRemoval::MountRule::stayOnTopFileSystem});
     if (!opened) return descentFailure(opened.error(), descent);
-    if (auto held = protectedByIdentity(descent, *opened, context)) return *held;
+    if (auto held = protectedByIdentity(target, descent, *opened, context)) return *held;
     return act(descent, *opened);
 }
 
-std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const Funnel::Context& context) {
-    return descend(path, context, [](const Descent& descent, const SafeRemoval::Descent& opened)
+std::optional<Funnel::Disposal> descendAndDelete(const RemovalTarget& target, const Funnel::Context& context) {
+    return descend(target, context, [](const Descent& descent, const SafeRemoval::Descent& opened)
                                       -> std::optional<Funnel::Disposal> {
         // The app's own removal is no departure for the folder watch.
         OwnFileChanges::note(descent.path);
@@ -174,9 +193,9 @@ std::optional<Funnel::Disposal> descendAndDelete(const std::string& path, const 
     });
 }
 
-std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funnel::Context& context,
+std::optional<Funnel::Disposal> moveToTrash(const RemovalTarget& target, const Funnel::Context& context,
                                             std::optional<Trash::Placement>& placed) {
-    return descend(path, context, [&](const Descent& descent, const SafeRemoval::Descent& opened)
+    return descend(target, context, [&](const Descent& descent, const SafeRemoval::Descent& opened)
                                       -> std::optional<Funnel::Disposal> {
         OwnFileChanges::note(descent.path);
         auto moved = Trash::moveEntry(opened.directory(), opened.name(), descent.path, *context.places);
@@ -201,10 +220,9 @@ std::optional<Funnel::Disposal> moveToTrash(const std::string& path, const Funne
 // lists no item that is no longer there: only an item lying directly in a
 // Trash the place table answers (a folder of the user's named Trash is no
 // Trash), and only a regular file.
-void removeTrashInfo(const std::string& itemPath, const Funnel::Context& context) {
-    const std::string spelled = context.places->spelledFromHome(standardizePath(itemPath, {}));
-    if (!context.places->isTrashItemsFolder(deletingLastPathComponent(spelled))) return;
-    auto info = Trash::infoFileOf(spelled);
+void removeTrashInfo(const RemovalTarget& item, const Funnel::Context& context) {
+    if (!item.inTrashItems) return;
+    auto info = Trash::infoFileOf(item.spelled);
     if (!info) return;
     struct stat facts {};
     if (::lstat(info->c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return;
@@ -260,10 +278,7 @@ const DisposalFunnel::Context& DisposalFunnel::processContext() {
 }
 
 std::optional<std::string> DisposalFunnel::canonicalSpelling(std::string_view path) {
-    if (!path.starts_with('/') || path.find('\0') != std::string_view::npos) return std::nullopt;
-    std::string standard = standardizePath(path, {});
-    if (standard == path || "/private" + standard == path) return standard;
-    return std::nullopt;
+    return RemovalTarget::spell(path, nullptr).canonical;
 }
 
 std::vector<std::string> DisposalFunnel::rootsContaining(std::string_view path, const std::vector<std::string>& roots) {
@@ -276,85 +291,120 @@ std::vector<std::string> DisposalFunnel::rootsContaining(std::string_view path, 
     return result;
 }
 
-std::pair<std::int64_t, DisposalFunnel::ByteBasis> DisposalFunnel::measure(const Request& request) {
-    auto estimate = [&]() -> std::pair<std::int64_t, ByteBasis> {
-        if (request.estimatedBytes) return {*request.estimatedBytes, ByteBasis::estimated};
-        return {0, ByteBasis::unknown};
-    };
-    struct stat info {};
-    if (::lstat(request.path.c_str(), &info) != 0) return estimate();
-    if (S_ISDIR(info.st_mode)) return estimate();
-    return {static_cast<std::int64_t>(info.st_blocks) * 512, ByteBasis::measured};
+std::pair<std::int64_t, DisposalFunnel::ByteBasis> DisposalFunnel::measure(const Request& request,
+                                                                           const RemovalTarget& target) {
+    if (target.exists() && !target.isDirectory()) return {target.allocatedBytes, ByteBasis::measured};
+    if (request.estimatedBytes) return {*request.estimatedBytes, ByteBasis::estimated};
+    return {0, ByteBasis::unknown};
 }
 
 DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request) { return dispose(request, processContext()); }
 
-std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(std::string_view path, const Context& context) {
-    if (!context.protectedPlaces || !path.starts_with('/')) return std::nullopt;
-    return context.protectedPlaces->match(context.places->spelledFromHome(standardizePath(path, {})));
+RemovalTarget DisposalFunnel::target(std::string_view path, const Context& context) {
+    RemovalTarget made = RemovalTarget::resolve(path, context.places);
+    judge(made, context);
+    return made;
 }
 
-std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_view path, const Context& context) {
-    if (auto refusal = screen(std::string(path), context)) return refusal->refusal;
-    return std::nullopt;
-}
-
-std::optional<DisposalFunnel::Screened> DisposalFunnel::screen(const std::string& path, const Context& context) {
-    if (isSystemOrAccountStructure(path, "/", *context.places)) {
-        return Screened{Refusal::protectedStructure, "the system or the account structure owns it"};
-    }
-    if (auto verdict = CleanPathPolicy::evaluate(path, *context.places); !verdict.allowed) {
+void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
+    const Places& places = *context.places;
+    auto structureOf = [&](const std::string& spelling) -> RemovalTarget::Judgement {
+        if (!isStructureOfStandardPath(spelling, places)) return {};
+        return {Verdict::protectedStructure, "the system or the account structure owns it", {}, false};
+    };
+    target.structure = structureOf(target.standard);
+    target.spelledStructure =
+        target.canonical && target.spelled != target.standard ? structureOf(target.spelled) : target.structure;
+    target.policy = {};
+    if (auto verdict = CleanPathPolicy::evaluate(target.given, places); !verdict.allowed) {
         std::string why = "path policy — " + std::string(rawValue(verdict.refusal));
         switch (verdict.refusal) {
             case CleanPathRefusal::notAbsolute:
             case CleanPathRefusal::containsParentTraversal:
-            case CleanPathRefusal::containsControlCharacters: return Screened{Refusal::noConstantRoot, std::move(why)};
-            default: return Screened{Refusal::protectedStructure, std::move(why)};
+            case CleanPathRefusal::containsControlCharacters:
+                target.policy = {Verdict::untrustedSpelling, std::move(why), {}, false};
+                break;
+            default: target.policy = {Verdict::protectedStructure, std::move(why), {}, false};
         }
     }
-    if (auto held = alwaysProtected(path, context)) {
-        return Screened{Refusal::protectedStructure,
-                        (held->below ? "it lies inside " : "it is ") + held->name + ", which no removal takes"};
+    target.protection = protectionOf(target, context);
+}
+
+std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(std::string_view path, const Context& context) {
+    RemovalTarget spelt = RemovalTarget::spell(path, context.places);
+    spelt.protection = protectionOf(spelt, context);
+    return alwaysProtected(spelt, context);
+}
+
+std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(const RemovalTarget& target, const Context&) {
+    if (!target.protection.refuses()) return std::nullopt;
+    return ProtectedPlaces::Match{target.protection.name, target.protection.below};
+}
+
+std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_view path, const Context& context) {
+    RemovalTarget spelt = RemovalTarget::spell(path, context.places);
+    judge(spelt, context);
+    return refusalFor(spelt);
+}
+
+std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(const RemovalTarget& target) {
+    if (auto refusal = screen(target)) return refusal->refusal;
+    return std::nullopt;
+}
+
+std::optional<DisposalFunnel::Screened> DisposalFunnel::screen(const RemovalTarget& target) {
+    for (const auto* judgement : {&target.structure, &target.policy, &target.protection}) {
+        if (!judgement->refuses()) continue;
+        const Refusal refusal =
+            judgement->verdict == Verdict::untrustedSpelling ? Refusal::noConstantRoot : Refusal::protectedStructure;
+        return Screened{refusal, judgement->reason};
     }
     return std::nullopt;
 }
 
 DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const Context& context) {
-    auto disposal = disposeItem(request, context);
+    return dispose(request, target(request.path, context), context);
+}
+
+DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const RemovalTarget& target,
+                                                 const Context& context) {
+    auto disposal = disposeItem(request, target, context);
     if (disposal.removed() || std::holds_alternative<AlreadyGone>(disposal.outcome)) {
-        removeTrashInfo(request.path, context);
+        removeTrashInfo(target, context);
     }
     return disposal;
 }
 
-DisposalFunnel::Disposal DisposalFunnel::disposeItem(const Request& request, const Context& context) {
-    const std::string& path = request.path;
+DisposalFunnel::Disposal DisposalFunnel::disposeItem(const Request& request, const RemovalTarget& target,
+                                                     const Context& context) {
+    const std::string& path = target.given;
     if (request.lane == CleanDisposal::reportOnly) {
         cleaning().error("refused {}: lane {} never deletes", priv(path), pub(rawValue(request.lane)));
         return refused(Refusal::laneNeverDeletes);
     }
-    if (auto screened = screen(path, context)) {
+    if (auto screened = screen(target)) {
         cleaning().error("refused {}: {}", priv(path), pub(screened->reason));
         return refused(screened->refusal);
     }
-    auto current = FileIdentity::read(path);
-    if (!current) return alreadyGone();
-    if (request.expectedIdentity && !current->matches(*request.expectedIdentity)) {
+    if (!target.exists()) return alreadyGone();
+    if (request.expectedIdentity && !target.identity->matches(*request.expectedIdentity)) {
         cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(path));
         return refused(Refusal::identityChanged);
     }
-    auto [bytes, basis] = measure(request);
+    auto [bytes, basis] = measure(request, target);
     std::optional<Trash::Placement> placed;
-    auto ended = request.lane == CleanDisposal::permanent ? descendAndDelete(path, context)
-                                                          : moveToTrash(path, context, placed);
+    auto ended = request.lane == CleanDisposal::permanent ? descendAndDelete(target, context)
+                                                          : moveToTrash(target, context, placed);
     if (ended) return *ended;
-    return readBack(path, placed, bytes, basis);
+    return readBack(target, placed, bytes, basis);
 }
 
 // How the item left, as the disk shows it now: gone from its path, and a
 // trashed one at its place in the Trash with its info file.
-DisposalFunnel::Disposal DisposalFunnel::readBack(const std::string& path, const std::optional<Trash::Placement>& placed,
-                                                  std::int64_t bytes, ByteBasis basis) {
+DisposalFunnel::Disposal DisposalFunnel::readBack(const RemovalTarget& target,
+                                                  const std::optional<Trash::Placement>& placed, std::int64_t bytes,
+                                                  ByteBasis basis) {
+    const std::string& path = target.given;
     struct stat facts {};
     if (::lstat(path.c_str(), &facts) == 0)
         return failed(FileWriteError::described(path, "The item is still in place after its removal."));

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileWriteError.h"
 #include "platform/Places.h"
+#include "platform/RemovalTarget.h"
 #include "platform/Trash.h"
 #include "removal/CleanTarget.h"
 #include "removal/ProtectedPlaces.h"
@@ -119,16 +120,26 @@ public:
     // .trashinfo with it.
     static Disposal dispose(const Request& request);
     static Disposal dispose(const Request& request, const Context& context);
+    // The same for a target made of the request's path by `target`: what
+    // changed at that place since is refused as `identityChanged`.
+    static Disposal dispose(const Request& request, const RemovalTarget& target, const Context& context);
+
+    // The door: the request's path resolved once, with the verdicts of
+    // structure, path policy and protection. Every stop below reads them.
+    static RemovalTarget target(std::string_view path, const Context& context);
 
     // What the gate refuses of a path before it looks at the disk (the lane
     // aside): structure of the system or the account, a path the path policy
     // rejects, and what is always protected (ProtectedPlaces), whatever
     // found or chose the path. A path reaching the home through a linked
-    // folder above it is judged as the place table spells it.
+    // folder above it is judged as the place table spells it. The string
+    // form is a door of its own and reads nothing on the disk.
     static std::optional<Refusal> refusalFor(std::string_view path, const Context& context);
+    static std::optional<Refusal> refusalFor(const RemovalTarget& target);
     // Only what is always protected: the last line, which also screens what
     // is handed to the privileged helper. The protected folder, when one holds.
     static std::optional<ProtectedPlaces::Match> alwaysProtected(std::string_view path, const Context& context);
+    static std::optional<ProtectedPlaces::Match> alwaysProtected(const RemovalTarget& target, const Context& context);
 
     // The fixed roots: the allowed roots of every removal target of the
     // privileged helper, "/Users", "/Volumes", "/opt" and "/usr/local"
@@ -145,8 +156,8 @@ public:
     static std::vector<std::string> rootsContaining(std::string_view path, const std::vector<std::string>& roots);
 
     // Bytes to credit: a folder's estimate (never walked), else the item's
-    // allocated size, else the estimate.
-    static std::pair<std::int64_t, ByteBasis> measure(const Request& request);
+    // allocated size as the target read it, else the estimate.
+    static std::pair<std::int64_t, ByteBasis> measure(const Request& request, const RemovalTarget& target);
 
     static std::string_view name(Refusal refusal);
 
@@ -156,10 +167,12 @@ private:
         Refusal refusal = Refusal::protectedStructure;
         std::string reason;
     };
-    static std::optional<Screened> screen(const std::string& path, const Context& context);
-    static Disposal disposeItem(const Request& request, const Context& context);
-    static Disposal readBack(const std::string& path, const std::optional<Trash::Placement>& placed, std::int64_t bytes,
-                             ByteBasis basis);
+    static std::optional<Screened> screen(const RemovalTarget& target);
+    // Fills the verdicts a spelt target carries.
+    static void judge(RemovalTarget& target, const Context& context);
+    static Disposal disposeItem(const Request& request, const RemovalTarget& target, const Context& context);
+    static Disposal readBack(const RemovalTarget& target, const std::optional<Trash::Placement>& placed,
+                             std::int64_t bytes, ByteBasis basis);
 };
 
 }  // namespace vantry

@@ -3,7 +3,6 @@
 #include "base/Text.h"
 #include "base/TextCase.h"
 #include "files/PathResolution.h"
-#include "platform/PathStandardization.h"
 #include "platform/PlaceFitness.h"
 
 #include <sys/stat.h>
@@ -118,14 +117,12 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
         itself(entry);
         identify(entry, false);
     }
-    // Every folder above the home, as the place table and $HOME spell it.
-    for (const std::string& home : {places.home(), standardizePath(places.home(), {})}) {
-        for (std::string folder = home; !folder.empty();) {
-            itself(folder);
-            if (folder == "/") break;
-            auto slash = folder.rfind('/');
-            folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
-        }
+    // Every folder above the home (the place table keeps it standard).
+    for (std::string folder = places.home(); !folder.empty();) {
+        itself(folder);
+        if (folder == "/") break;
+        auto slash = folder.rfind('/');
+        folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
     }
     return made;
 }

@@ -16,10 +16,6 @@ bool isOneOf(std::string_view name, const auto& names) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-std::string normalised(std::string_view path, std::string_view home) {
-    return strippingFirmlink(standardizePath(path, home));
-}
-
 std::optional<std::vector<std::string>> componentsBelowNormalised(const std::string& path, const std::string& root) {
     std::size_t drop = 0;
     if (path != root) {
@@ -77,9 +73,10 @@ bool isDeepByText(std::string_view path) {
     return count >= (path.starts_with("/Volumes/") ? 6u : 4u);
 }
 
-bool partRule(std::string_view path, std::string_view root, std::string_view home) {
+// Both standardised already.
+bool partRule(std::string_view path, std::string_view root) {
     if (root == "/" && isDeepByText(path)) return false;
-    return judgeNormalisedPath(normalised(path, home), normalised(root, home));
+    return judgeNormalisedPath(strippingFirmlink(path), strippingFirmlink(root));
 }
 
 bool isAtOrBelow(const std::string& path, const std::string& folder) {
@@ -184,10 +181,17 @@ bool isSystemOrAccountStructure(std::string_view path, std::string_view root) {
 }
 
 bool isSystemOrAccountStructure(std::string_view path, std::string_view root, const Places& places) {
+    // The door for a detector's finding or a user's choice.
     const std::string& home = places.home();
-    if (partRule(path, root, home)) return true;
-    if (root != "/") return false;
-    std::string standard = normalised(path, home);
+    const std::string standardRoot = standardizePath(root, home);
+    const std::string standardPath = standardizePath(path, home);
+    if (standardRoot != "/") return partRule(standardPath, standardRoot);
+    return isStructureOfStandardPath(standardPath, places);
+}
+
+bool isStructureOfStandardPath(std::string_view standardPath, const Places& places) {
+    if (partRule(standardPath, "/")) return true;
+    std::string standard = strippingFirmlink(standardPath);
     if (standard.empty() || standard.front() != '/') return false;
     // Under a test system root the system's own names are judged as well.
     const std::string& systemRoot = places.systemRoot();

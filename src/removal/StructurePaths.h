@@ -46,5 +46,8 @@ std::optional<std::string> mountedVolumeTop(std::string_view path);
 // scratch, as those of /var/folders are).
 bool isSystemOrAccountStructure(std::string_view path, std::string_view root);
 bool isSystemOrAccountStructure(std::string_view path, std::string_view root, const Places& places);
+// The same with the root "/", for a path a door has standardised already
+// (a removal target's spelling).
+bool isStructureOfStandardPath(std::string_view standardPath, const Places& places);
 
 }  // namespace vantry

@@ -308,7 +308,10 @@ TEST_F(DisposalFunnelTest, FilesAreCreditedWhatTheyOccupyFoldersTheirEstimate) {
     cache("unsized/a", "a");
     EXPECT_EQ(dispose(request(home + "/Library/Caches/unsized")),
               (Funnel::Disposal{Funnel::Removed{0}, 0, Funnel::ByteBasis::unknown}));
-    EXPECT_EQ(Funnel::measure(request(home + "/missing")), std::make_pair(std::int64_t{0}, Funnel::ByteBasis::unknown));
+    Places places(sources(folder / "table"));
+    const auto missing = request(home + "/missing");
+    EXPECT_EQ(Funnel::measure(missing, Funnel::target(missing.path, Funnel::Context::forPlaces(places))),
+              std::make_pair(std::int64_t{0}, Funnel::ByteBasis::unknown));
 }
 
 TEST_F(DisposalFunnelTest, OnlyACanonicalSpellingIsDescended) {

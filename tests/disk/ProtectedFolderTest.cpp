@@ -1,6 +1,6 @@
 #include "disk/ProtectedFolder.h"
 #include "disk/services/ProtectedFolderSurvey.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "platform/Log.h"
 #include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"

@@ -5,10 +5,10 @@
 #include "files/DeepTree.h"
 #include "files/DirectorySizer.h"
 #include "files/FileDigest.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "files/FileInventory.h"
 #include "files/FilesTestSupport.h"
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 #include "files/FolderListing.h"
 #include "support/TestEnvironment.h"
 

@@ -24,6 +24,17 @@ namespace {
 namespace SR = SafeRemoval;
 namespace fs = std::filesystem;
 
+// The descent takes a target made at the door, here just before the act.
+auto removeTarget(const std::string& path, const SR::Start& start) {
+    return SR::remove(RemovalTarget::resolve(path, nullptr), start);
+}
+auto descendTarget(const std::string& path, const SR::Start& start) {
+    return SR::descend(RemovalTarget::resolve(path, nullptr), start);
+}
+auto openTarget(const std::string& path, const SR::Start& start) {
+    return SR::openDirectory(RemovalTarget::resolve(path, nullptr), start);
+}
+
 std::size_t openDescriptors() {
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
@@ -78,15 +89,15 @@ TEST(SafeRemovalComponentsTest, OnlyStrictlyBelowTheRootWithoutDots) {
 TEST_F(SafeRemovalTest, OutsideTheRootOpensNothing) {
     auto before = openDescriptors();
     for (const auto& path : {at("Library/Caches"), at("Library/Logs/x"), at("Library/Caches/../x")}) {
-        auto result = SR::remove(path, caches());
+        auto result = removeTarget(path, caches());
         ASSERT_FALSE(result) << path;
         EXPECT_EQ(result.error(), SR::Failure(SR::OutsideRoot{})) << path;
     }
     // A top that is not below its root, or an item beside the top.
     SR::Start beside{at("Library/Caches"), at("Library/Logs")};
-    EXPECT_EQ(failureOf(SR::remove(at("Library/Logs/x"), beside)), SR::Failure(SR::OutsideRoot{}));
+    EXPECT_EQ(failureOf(removeTarget(at("Library/Logs/x"), beside)), SR::Failure(SR::OutsideRoot{}));
     SR::Start deeper{at("Library"), at("Library/Caches")};
-    EXPECT_EQ(failureOf(SR::remove(at("Library/Logs/x"), deeper)), SR::Failure(SR::OutsideRoot{}));
+    EXPECT_EQ(failureOf(removeTarget(at("Library/Logs/x"), deeper)), SR::Failure(SR::OutsideRoot{}));
     EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -96,8 +107,8 @@ TEST_F(SafeRemovalTest, DeletesFilesAndTreesAndClosesEveryDescriptor) {
     root_.mkdir("Library/Caches/app/empty");
     root_.write("Library/Caches/file.txt", "3");
     auto before = openDescriptors();
-    EXPECT_TRUE(SR::remove(at("Library/Caches/app"), caches()));
-    EXPECT_TRUE(SR::remove(at("Library/Caches/file.txt"), caches()));
+    EXPECT_TRUE(removeTarget(at("Library/Caches/app"), caches()));
+    EXPECT_TRUE(removeTarget(at("Library/Caches/file.txt"), caches()));
     EXPECT_FALSE(exists("Library/Caches/app"));
     EXPECT_FALSE(exists("Library/Caches/file.txt"));
     EXPECT_TRUE(exists("Library/Caches"));
@@ -107,14 +118,14 @@ TEST_F(SafeRemovalTest, DeletesFilesAndTreesAndClosesEveryDescriptor) {
 TEST_F(SafeRemovalTest, ATopBelowTheRootIsReachedWithoutFollowingLinks) {
     root_.write("Users/ann/Library/Caches/x/file", "1");
     SR::Start home{at("Users"), at("Users/ann")};
-    EXPECT_TRUE(SR::remove(at("Users/ann/Library/Caches/x"), home));
+    EXPECT_TRUE(removeTarget(at("Users/ann/Library/Caches/x"), home));
     EXPECT_FALSE(exists("Users/ann/Library/Caches/x"));
 
     outside_.write("victim/Library/Caches/y/file", "keep");
     root_.symlink("Users/bob", outside_ / "victim");
     SR::Start linked{at("Users"), at("Users/bob")};
     auto before = openDescriptors();
-    EXPECT_EQ(failureOf(SR::remove(at("Users/bob/Library/Caches/y"), linked)), SR::Failure(SR::EscapedRoot{"bob"}));
+    EXPECT_EQ(failureOf(removeTarget(at("Users/bob/Library/Caches/y"), linked)), SR::Failure(SR::EscapedRoot{"bob"}));
     EXPECT_TRUE(fs::exists(outside_ / "victim/Library/Caches/y/file"));
     EXPECT_EQ(openDescriptors(), before);
 }
@@ -123,7 +134,7 @@ TEST_F(SafeRemovalTest, ADescentShowsTheItemBeforeItIsRemoved) {
     root_.write("Library/Caches/app/item", "1");
     auto before = openDescriptors();
     {
-        auto descent = SR::descend(at("Library/Caches/app/item"), caches());
+        auto descent = descendTarget(at("Library/Caches/app/item"), caches());
         ASSERT_TRUE(descent);
         EXPECT_EQ(descent->name(), "item");
         struct stat facts {};
@@ -137,12 +148,12 @@ TEST_F(SafeRemovalTest, ADescentShowsTheItemBeforeItIsRemoved) {
     EXPECT_FALSE(exists("Library/Caches/app/item"));
     EXPECT_EQ(openDescriptors(), before);
 
-    auto folder = SR::openDirectory(at("Library/Caches"), caches());
+    auto folder = openTarget(at("Library/Caches"), caches());
     ASSERT_TRUE(folder);
     ::close(*folder);
-    EXPECT_EQ(SR::openDirectory(at("Library"), caches()).error(), SR::Failure(SR::OutsideRoot{}));
+    EXPECT_EQ(openTarget(at("Library"), caches()).error(), SR::Failure(SR::OutsideRoot{}));
     root_.write("Library/Caches/flat", "x");
-    EXPECT_EQ(SR::openDirectory(at("Library/Caches/flat"), caches()).error(), SR::Failure(SR::EscapedRoot{"flat"}));
+    EXPECT_EQ(openTarget(at("Library/Caches/flat"), caches()).error(), SR::Failure(SR::EscapedRoot{"flat"}));
     EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -153,8 +164,8 @@ TEST_F(SafeRemovalTest, LinksAreDeletedAndTheirTargetsStay) {
     root_.symlink("Library/Caches/tree/inner/to-keep", outside_ / "keep");
     root_.symlink("Library/Caches/tree/to-file", outside_ / "keep/precious.txt");
 
-    EXPECT_TRUE(SR::remove(at("Library/Caches/leaf"), caches()));
-    EXPECT_TRUE(SR::remove(at("Library/Caches/tree"), caches()));
+    EXPECT_TRUE(removeTarget(at("Library/Caches/leaf"), caches()));
+    EXPECT_TRUE(removeTarget(at("Library/Caches/tree"), caches()));
     EXPECT_FALSE(exists("Library/Caches/leaf"));
     EXPECT_FALSE(exists("Library/Caches/tree"));
     EXPECT_TRUE(fs::exists(outside_ / "keep/precious.txt"));
@@ -164,29 +175,29 @@ TEST_F(SafeRemovalTest, AFolderOnTheWaySwappedForALinkStopsTheWalk) {
     outside_.write("victim/data/file.txt", "data");
     root_.symlink("Library/Caches/app", outside_ / "victim");
     auto before = openDescriptors();
-    auto result = SR::remove(at("Library/Caches/app/data"), caches());
+    auto result = removeTarget(at("Library/Caches/app/data"), caches());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::EscapedRoot{"app"}));
     EXPECT_TRUE(fs::exists(outside_ / "victim/data/file.txt"));
     EXPECT_EQ(openDescriptors(), before);
 
     root_.write("Library/Caches/flat", "now a file");
-    result = SR::remove(at("Library/Caches/flat/data"), caches());
+    result = removeTarget(at("Library/Caches/flat/data"), caches());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::EscapedRoot{"flat"}));
 }
 
 TEST_F(SafeRemovalTest, VanishedItemsAreNotFound) {
-    auto leaf = SR::remove(at("Library/Caches/never"), caches());
+    auto leaf = removeTarget(at("Library/Caches/never"), caches());
     ASSERT_FALSE(leaf);
     EXPECT_EQ(leaf.error(), SR::Failure(SR::NotFound{}));
-    auto middle = SR::remove(at("Library/Caches/gone/x"), caches());
+    auto middle = removeTarget(at("Library/Caches/gone/x"), caches());
     ASSERT_FALSE(middle);
     EXPECT_EQ(middle.error(), SR::Failure(SR::NotFound{}));
 }
 
 TEST_F(SafeRemovalTest, AMissingRootIsDenied) {
-    auto result = SR::remove(at("System/Library/Caches/x"), SR::Start{at("System/Library/Caches")});
+    auto result = removeTarget(at("System/Library/Caches/x"), SR::Start{at("System/Library/Caches")});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::Denied{ENOENT}));
 }
@@ -229,7 +240,7 @@ TEST(SafeRemovalPassThroughTest, AFolderThatMayOnlyBePassedThroughIsStillAWay) {
         const pid_t child = ::fork();
         if (child == 0) {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(other);
-            auto result = SR::remove(item, SR::Start{homes.string()});
+            auto result = removeTarget(item, SR::Start{homes.string()});
             if (result) ::_exit(removed);
             if (std::holds_alternative<SR::EscapedRoot>(result.error())) ::_exit(escaped);
             ::_exit(std::holds_alternative<SR::Denied>(result.error()) ? denied : other);
@@ -247,7 +258,7 @@ TEST_F(SafeRemovalTest, DeepTreesNeedNoCallStack) {
     std::string relative = "Library/Caches/deep";
     for (int level = 0; level < 400; ++level) relative += "/d";
     root_.write(relative + "/bottom.txt", "x");
-    EXPECT_TRUE(SR::remove(at("Library/Caches/deep"), caches()));
+    EXPECT_TRUE(removeTarget(at("Library/Caches/deep"), caches()));
     EXPECT_FALSE(exists("Library/Caches/deep"));
 }
 
@@ -256,7 +267,7 @@ TEST_F(SafeRemovalTest, AProtectedFileIsDeniedAndEverythingElseGoes) {
     root_.write("Library/Caches/app/sub/free.txt", "x");
     root_.write("Library/Caches/app/other/free.txt", "x");
     if (!setImmutable(locked, true)) GTEST_SKIP() << "the immutable flag is not available here";
-    auto result = SR::remove(at("Library/Caches/app"), caches());
+    auto result = removeTarget(at("Library/Caches/app"), caches());
     setImmutable(locked, false);
     ASSERT_FALSE(result);
     // A file the system refuses is not one that "changed while the helper was working".
@@ -267,7 +278,7 @@ TEST_F(SafeRemovalTest, AProtectedFileIsDeniedAndEverythingElseGoes) {
 
     std::string lone = root_.write("Library/Caches/lone.txt", "x");
     ASSERT_TRUE(setImmutable(lone, true));
-    auto single = SR::remove(at("Library/Caches/lone.txt"), caches());
+    auto single = removeTarget(at("Library/Caches/lone.txt"), caches());
     setImmutable(lone, false);
     ASSERT_FALSE(single);
     EXPECT_EQ(single.error(), SR::Failure(SR::Denied{EPERM}));
@@ -282,11 +293,11 @@ TEST_F(SafeRemovalTest, TheTreeWalkStopsAtAnotherFileSystem) {
         test::SandboxChecks check;
         if (!test::mountTmpfs(mounted)) return std::string("cannot mount a tmpfs");
         root_.write("Library/Caches/app/mounted/theirs.txt", "x");
-        check(failureOf(SR::remove(at("Library/Caches/app"), caches())) == SR::Failure(SR::Denied{EXDEV}),
+        check(failureOf(removeTarget(at("Library/Caches/app"), caches())) == SR::Failure(SR::Denied{EXDEV}),
               "the tree walk entered the mount");
         check(exists("Library/Caches/app/mounted/theirs.txt"), "the mounted file was removed");
         check(!exists("Library/Caches/app/local.txt"), "the rest of the tree stayed");
-        check(failureOf(SR::remove(at("Library/Caches/app/mounted"), caches())) == SR::Failure(SR::Denied{EXDEV}),
+        check(failureOf(removeTarget(at("Library/Caches/app/mounted"), caches())) == SR::Failure(SR::Denied{EXDEV}),
               "a mount point as the item was entered");
         check(exists("Library/Caches/app/mounted/theirs.txt"), "the mount point's contents were removed");
         return check.failures();
@@ -299,7 +310,7 @@ TEST_F(SafeRemovalTest, ABindMountOfTheSameDiskIsABoundaryToo) {
     VANTRY_IN_PRIVATE_MOUNTS([&] {
         test::SandboxChecks check;
         if (!test::bindMount(outside_ / "shared", target)) return std::string("cannot bind-mount");
-        check(failureOf(SR::remove(at("Library/Caches/app"), caches())) == SR::Failure(SR::Denied{EXDEV}),
+        check(failureOf(removeTarget(at("Library/Caches/app"), caches())) == SR::Failure(SR::Denied{EXDEV}),
               "the tree walk entered the bind mount");
         check(fs::exists(outside_ / "shared/theirs.txt"), "the bound file was removed");
         return check.failures();
@@ -314,13 +325,13 @@ TEST_F(SafeRemovalTest, AnItemReachedThroughAMountOnTheWayIsNotRemoved) {
         test::SandboxChecks check;
         if (!test::bindMount(outside_ / "Documents", target)) return std::string("cannot bind-mount");
         auto before = openDescriptors();
-        check(failureOf(SR::remove(at("Library/Caches/vol/bind/report.pdf"), caches())) ==
+        check(failureOf(removeTarget(at("Library/Caches/vol/bind/report.pdf"), caches())) ==
                   SR::Failure(SR::Denied{EXDEV}),
               "a file behind a bind mount was not denied");
-        check(failureOf(SR::remove(at("Library/Caches/vol/bind/folder/inner"), caches())) ==
+        check(failureOf(removeTarget(at("Library/Caches/vol/bind/folder/inner"), caches())) ==
                   SR::Failure(SR::Denied{EXDEV}),
               "a folder behind a bind mount was not denied");
-        check(SR::openDirectory(at("Library/Caches/vol/bind/folder"), caches()).error() ==
+        check(openTarget(at("Library/Caches/vol/bind/folder"), caches()).error() ==
                   SR::Failure(SR::Denied{EXDEV}),
               "a folder behind a bind mount was opened");
         check(openDescriptors() == before, "descriptors were left open");
@@ -340,16 +351,16 @@ TEST_F(SafeRemovalTest, ATopThatIsAMountOfItsOwnIsAccepted) {
         root_.write("home/ann/.cache/other/file", "x");
         root_.write("media/plain/.Trash-0/files/x", "x");
         // The home as the root, and as the top below a fixed root.
-        check(bool(SR::remove(at("home/ann/.cache/app"), SR::Start{home})), "a home on its own mount as the root");
-        check(bool(SR::remove(at("home/ann/.cache/other"), SR::Start{at("home"), home})),
+        check(bool(removeTarget(at("home/ann/.cache/app"), SR::Start{home})), "a home on its own mount as the root");
+        check(bool(removeTarget(at("home/ann/.cache/other"), SR::Start{at("home"), home})),
               "a home on its own mount as the top");
         check(!exists("home/ann/.cache/app") && !exists("home/ann/.cache/other"), "the items stayed");
         // A disk's top must be a mount point when the rule says so.
         SR::Start disk{at(""), home, SR::MountRule::topIsMountPoint};
         root_.write("home/ann/.Trash-0/files/y", "x");
-        check(bool(SR::remove(at("home/ann/.Trash-0/files/y"), disk)), "a mount point top was refused");
+        check(bool(removeTarget(at("home/ann/.Trash-0/files/y"), disk)), "a mount point top was refused");
         SR::Start notDisk{at(""), plain, SR::MountRule::topIsMountPoint};
-        check(failureOf(SR::remove(at("media/plain/.Trash-0/files/x"), notDisk)) ==
+        check(failureOf(removeTarget(at("media/plain/.Trash-0/files/x"), notDisk)) ==
                   SR::Failure(SR::EscapedRoot{"plain"}),
               "a top that is no mount point was accepted as a disk");
         check(exists("media/plain/.Trash-0/files/x"), "the item below a fake disk was removed");
@@ -405,7 +416,7 @@ TEST_F(SafeRemovalRaceTest, AFolderSomeoneKeepsFillingIsNeverReportedGone) {
         }
         return systemUnlinkat(directory, name, flags);
     };
-    auto result = SR::remove(at("Library/Caches/app"), caches());
+    auto result = removeTarget(at("Library/Caches/app"), caches());
     unlinkatStandIn = nullptr;
     ASSERT_TRUE(exists("Library/Caches/app/late"));
     ASSERT_FALSE(result);
@@ -417,7 +428,7 @@ TEST_F(SafeRemovalRaceTest, AFolderSomeoneKeepsFillingIsNeverReportedGone) {
         if (std::string_view(name) == "a" && flags == 0) systemUnlinkat(directory, name, 0);
         return systemUnlinkat(directory, name, flags);
     };
-    EXPECT_TRUE(SR::remove(at("Library/Caches/app2"), caches()));
+    EXPECT_TRUE(removeTarget(at("Library/Caches/app2"), caches()));
     EXPECT_FALSE(exists("Library/Caches/app2"));
 }
 
@@ -439,11 +450,11 @@ TEST_F(SafeRemovalRaceTest, AFolderThatVanishesOnTheWayIsNotFound) {
         return result;
     };
     removedBySomeoneElse = "app";
-    auto vanished = SR::remove(at("Library/Caches/app"), caches());
+    auto vanished = removeTarget(at("Library/Caches/app"), caches());
     ASSERT_FALSE(vanished);
     EXPECT_EQ(vanished.error(), SR::Failure(SR::NotFound{}));
     removedBySomeoneElse = "sub";
-    EXPECT_TRUE(SR::remove(at("Library/Caches/tree"), caches()));
+    EXPECT_TRUE(removeTarget(at("Library/Caches/tree"), caches()));
     unlinkatStandIn = nullptr;
     EXPECT_FALSE(exists("Library/Caches/tree"));
 }

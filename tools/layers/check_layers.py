@@ -6,8 +6,10 @@ line, lowest first; the folders on one line share a layer. A file belongs to
 the folder that holds it. An include is refused when it reaches a folder of a
 higher layer, when it closes a cycle between folders, when an engine folder
 reaches a services/ or views/ folder or a services/ folder reaches a views/
-folder, and when either folder is missing from the order. Exits 1 and names
-the file, the line and the rule for each refusal; exits 0 when there is none.
+folder, and when either folder is missing from the order. It also refuses a
+call of standardizePath in the removal's lower stops (removal/, privileged/
+and the deletion guard) outside the doors named below. Exits 1 and names the
+file, the line and the rule for each refusal; exits 0 when there is none.
 """
 import argparse
 import os
@@ -20,6 +22,20 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
 class OrderError(Exception):
     pass
+
+
+# Below its door a removal's path travels as a RemovalTarget, standardised
+# once where it came in (platform/RemovalTarget.cpp). In these places only
+# the doors may standardise a path: the functions that take a detector's
+# finding or a user's choice as text.
+STANDARDISING_PLACES = ("removal/", "privileged/", "files/DeletionGuard.cpp")
+STANDARDISING_DOORS = {
+    "removal/StructurePaths.cpp": ("isSystemOrAccountStructure", "componentsBelow"),
+}
+STANDARDISING_CALL = re.compile(r"\bstandardizePath\s*\(")
+# A definition at the start of a line: the name before its first "(".
+DEFINITION = re.compile(r"^(?!namespace\b|using\b|return\b|if\b|for\b|while\b|switch\b)[A-Za-z_][^;(]*?"
+                        r"([A-Za-z_]\w*)\s*\(")
 
 
 def read_order(path):
@@ -40,20 +56,24 @@ def read_order(path):
     return layers
 
 
-def read_includes(root):
-    """Yields (file, line, included path) for every quoted include that names a file under root."""
+def source_files(root):
+    """Yields (path, path relative to root) of every source file under root, in a fixed order."""
     for folder, subfolders, files in os.walk(root):
         subfolders.sort()
         for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(folder, name)
-            relative = os.path.relpath(path, root)
-            with open(path, encoding="utf-8", errors="replace") as source:
-                for line_number, line in enumerate(source, 1):
-                    match = INCLUDE.match(line)
-                    if match:
-                        yield relative, line_number, match.group(1)
+            if name.endswith(SOURCE_SUFFIXES):
+                path = os.path.join(folder, name)
+                yield path, os.path.relpath(path, root)
+
+
+def read_includes(root):
+    """Yields (file, line, included path) for every quoted include that names a file under root."""
+    for path, relative in source_files(root):
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for line_number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if match:
+                    yield relative, line_number, match.group(1)
 
 
 # Engines (plain C++) sit below services (Qt Core), which sit below views (Qt
@@ -127,6 +147,37 @@ def find_cycles(edges):
     return groups
 
 
+def in_standardising_place(relative):
+    return any(relative == place or (place.endswith("/") and relative.startswith(place))
+               for place in STANDARDISING_PLACES)
+
+
+def check_standardising(root):
+    """Refusals of standardizePath calls outside the doors, as 'file:line: message' lines."""
+    refusals = []
+    shown_root = os.path.basename(os.path.normpath(root))
+    for path, relative in source_files(root):
+        relative = relative.replace(os.sep, "/")
+        if not in_standardising_place(relative):
+            continue
+        doors = STANDARDISING_DOORS.get(relative, ())
+        function = None
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for line_number, line in enumerate(source, 1):
+                code = line.split("//", 1)[0]
+                definition = DEFINITION.match(code)
+                if definition:
+                    function = definition.group(1)
+                if not STANDARDISING_CALL.search(code) or function in doors:
+                    continue
+                where = "file scope" if function is None else function
+                named = ", ".join(doors) if doors else "none in this file"
+                refusals.append(f"{shown_root}/{relative}:{line_number}: calls standardizePath in {where}; "
+                                "below its door a removal's path is a RemovalTarget, standardised once "
+                                f"(doors here: {named})")
+    return refusals
+
+
 def check(root, layers, order_name="the folder order"):
     """Returns the refusals as 'file:line: message' lines, in file order."""
     refusals = []
@@ -172,6 +223,7 @@ def check(root, layers, order_name="the folder order"):
                                 f"{target_folder}/ closes a cycle between folders "
                                 f"({', '.join(f + '/' for f in group)}); "
                                 "two folders never include each other")
+    refusals.extend(check_standardising(root))
     return refusals
 
 
@@ -192,7 +244,7 @@ def main(argv=None):
     for refusal in refusals:
         print(refusal)
     if refusals:
-        print(f"layers: {len(refusals)} include(s) break the folder order", file=sys.stderr)
+        print(f"layers: {len(refusals)} refusal(s) of the folder order or of the standardising doors", file=sys.stderr)
         return 1
     return 0
 

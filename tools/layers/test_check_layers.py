@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of check_layers.py: small trees with includes that must pass and must
-fail, and bad includes planted in a copy of the real src/ under the real order."""
+fail, and bad includes and standardisations planted in a copy of the real src/
+under the real order."""
 import contextlib
 import io
 import os
@@ -211,6 +212,39 @@ class PlantedInTheRealTree(unittest.TestCase):
                 refusals = check_layers.check(self.root, self.layers)
                 os.remove(os.path.join(self.root, folder, "Planted.cpp"))
                 self.assertTrue(any(refusal.startswith(expected) for refusal in refusals), refusals)
+
+    def test_a_planted_standardisation_is_refused_outside_the_doors(self):
+        # (file, where the call goes, refused?)
+        cases = [
+            ("removal/DisposalFunnel.cpp", "a function of its own", True),
+            ("removal/StructurePaths.cpp", "a function of its own", True),
+            ("privileged/SafeRemoval.cpp", "a function of its own", True),
+            ("files/DeletionGuard.cpp", "a function of its own", True),
+            ("removal/StructurePaths.cpp", "the door isSystemOrAccountStructure", False),
+            ("files/ScanScope.cpp", "a function of its own", False),  # not a stop of the removal
+        ]
+        for relative, where, refused in cases:
+            with self.subTest(file=relative, where=where):
+                path = os.path.join(self.root, relative)
+                with open(path, encoding="utf-8") as source:
+                    original = source.read()
+                if where.startswith("the door"):
+                    door = where.rsplit(" ", 1)[1]
+                    head, found, tail = original.partition(f"bool {door}(std::string_view path, std::string_view root, "
+                                                           "const Places& places) {\n")
+                    self.assertTrue(found, f"the door {door} is gone: name another")
+                    planted = head + found + "    (void)standardizePath(path);\n" + tail
+                    line = head.count("\n") + 2
+                else:
+                    planted = original + "\nvoid plantedStop(std::string_view path) { (void)standardizePath(path); }\n"
+                    line = original.count("\n") + 2
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(planted)
+                refusals = check_layers.check(self.root, self.layers)
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(original)
+                named = [r for r in refusals if r.startswith(f"src/{relative}:{line}: calls standardizePath")]
+                self.assertEqual(bool(named), refused, refusals)
 
 
 if __name__ == "__main__":

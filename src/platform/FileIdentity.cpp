@@ -1,8 +1,9 @@
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace vantry {
 
@@ -25,6 +26,19 @@ std::optional<FileIdentity> FileIdentity::read(const std::string& path) {
     struct stat info {};
     if (::fstatat(place->folder(), place->name(), &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     return fromStat(info);
+}
+
+std::optional<struct stat> FileIdentity::readHeld(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    auto place = FolderDescent::to(path);
+    if (!place) return std::nullopt;
+    int held = ::openat(place->folder(), place->name(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (held < 0) return std::nullopt;
+    struct stat info {};
+    const bool read = ::fstat(held, &info) == 0;
+    ::close(held);
+    if (!read) return std::nullopt;
+    return info;
 }
 
 bool FileIdentity::matches(const FileIdentity& other) const {

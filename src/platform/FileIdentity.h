@@ -22,6 +22,10 @@ struct FileIdentity {
 
     // Reads the path exactly as given (of any length); nothing when lstat fails.
     static std::optional<FileIdentity> read(const std::string& path);
+    // The facts of what lies at the path, read through a descriptor opened
+    // on it without following a link (O_PATH | O_NOFOLLOW), so the identity
+    // and the size come from one object; nothing when it cannot be opened.
+    static std::optional<struct stat> readHeld(const std::string& path);
     static FileIdentity fromStat(const struct stat& info);
 
     bool matches(const FileIdentity& other) const;

@@ -1,4 +1,4 @@
-#include "files/FolderDescent.h"
+#include "platform/FolderDescent.h"
 
 #include <fcntl.h>
 #include <unistd.h>

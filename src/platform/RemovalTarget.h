@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/FileIdentity.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+class Places;
+
+// One item a removal was asked to act on, resolved once at the door: how it
+// was given, its standard spelling, where it lies and which object it was.
+// The stops below the door read these facts and never spell the path again;
+// what changed on the disk since the target was made shows as an identity
+// that no longer matches. The rules of the layers above fill in their
+// verdicts once, at the same door.
+struct RemovalTarget {
+    // What a rule said of the target, with the words its log line gives.
+    enum class Verdict { passes, protectedStructure, untrustedSpelling };
+    struct Judgement {
+        Verdict verdict = Verdict::passes;
+        std::string reason;  // empty when it passes
+        // For a protection verdict: the protected folder's name, and whether
+        // the target lies inside it rather than being it.
+        std::string name;
+        bool below = false;
+
+        bool refuses() const { return verdict != Verdict::passes; }
+        friend bool operator==(const Judgement&, const Judgement&) = default;
+    };
+
+    std::string given;     // as the caller passed it
+    bool absolute = false;  // begins with "/" and holds no NUL
+    std::string standard;  // standardised, a leading "~" taken as the home
+    // The given spelling when standardising leaves it as it is ("/private"
+    // followed by the standard form also counts); none otherwise.
+    std::optional<std::string> canonical;
+    // The standard form as the place table spells it from the home.
+    std::string spelled;
+
+    // Read once, through a descriptor opened on the item without following
+    // a link (O_PATH | O_NOFOLLOW); none when nothing was there.
+    std::optional<FileIdentity> identity;
+    mode_t type = 0;                  // the S_IFMT bits
+    std::int64_t allocatedBytes = 0;  // st_blocks * 512
+
+    // The mount points other than "/" when the target was made.
+    std::shared_ptr<const std::vector<std::string>> mountPoints;
+    // The item lies directly in a Trash's files/ folder.
+    bool inTrashItems = false;
+
+    // Filled by the layer that owns each rule (the removal funnel), once.
+    Judgement structure;         // of the standard spelling
+    Judgement spelledStructure;  // of the spelling a descent walks
+    Judgement policy;
+    Judgement protection;
+
+    // What the platform reads at the door: `spell`, then what the disk says.
+    // Without a place table (the daemon) "~" is not expanded, the spelling
+    // is the standard one, and no mount or Trash is looked up.
+    static RemovalTarget resolve(std::string_view path, const Places* places);
+    // The spellings alone (given, standard, canonical, spelled), for a
+    // screen that reads nothing of the item.
+    static RemovalTarget spell(std::string_view path, const Places* places);
+
+    // What a descent walks: the place table's spelling of a canonical
+    // path; any other path as given, whose "." and ".." components the
+    // descent refuses rather than applying them.
+    const std::string& walked() const { return canonical ? spelled : given; }
+
+    bool exists() const { return identity.has_value(); }
+    bool isDirectory() const { return S_ISDIR(type); }
+    // Whether what lies at the item's place now (as fstatat says, links not
+    // followed) is the object the target was made of: same device, inode
+    // and type. False when the target was made of nothing: whatever lies
+    // there now came later.
+    bool stillHolds(const struct stat& now) const;
+};
+
+}  // namespace vantry
