@@ -3,7 +3,7 @@
 // What the `files` walk holds of a listed folder until it commits it; only
 // files/FilesWalk.cpp uses these.
 #include "base/Dates.h"
-#include "files/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "model/LastOpened.h"
 
 #include <cstdint>
