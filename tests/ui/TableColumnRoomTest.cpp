@@ -16,13 +16,16 @@ std::vector<Column> ownDocuments(bool findings, bool choices) {
     return {{180, 300}, {140, 200, !findings}, {84, 96}, {70, 84}, {110, 168, !choices}};
 }
 
+// Columns shared out over `available` pixels, and the widths they must get.
+struct WidthCase {
+    const char* name;
+    std::vector<Column> columns;
+    int available;
+    std::vector<int> widths;
+};
+
 TEST(TableColumnRoom, TheNamesTakeTheRoomAndAnEmptyColumnGivesWay) {
-    const struct {
-        const char* name;
-        std::vector<Column> columns;
-        int available;
-        std::vector<int> widths;
-    } cases[] = {
+    const WidthCase cases[] = {
         {"wide: every other column at its ideal, the names take the rest", ownDocuments(true, true), 1000,
          {452, 200, 96, 84, 168}},
         {"wide, no group offers a choice: that column gives way", ownDocuments(true, false), 1000,
@@ -83,12 +86,7 @@ TEST(TableColumnRoom, TheRoomBesideACutIsWhatTheOthersLeaveEmpty) {
 // A column whose widest text is cut takes, before it is cut, what the
 // others have above their least and their own widest text.
 TEST(TableColumnRoom, ACutColumnTakesTheRoomItsNeighboursLeaveEmpty) {
-    const struct {
-        const char* name;
-        std::vector<Column> columns;
-        int available;
-        std::vector<int> widths;
-    } cases[] = {
+    const WidthCase cases[] = {
         // The 1440 px window's own documents: a finding of 260 beside names needing 120.
         {"the finding takes what the names leave", {{180, 300, false, 120}, {140, 200, false, 260}, {84, 96}}, 700,
          {344, 260, 96}},
