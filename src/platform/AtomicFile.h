@@ -43,6 +43,11 @@ std::expected<std::string, std::error_code> readWholeFile(const std::string& pat
 // changed before this process started. Returns how many were removed.
 std::size_t removeStaleTemporaryFiles(const std::string& path);
 
+// The same, the first time this process asks for `path` only: what a writer
+// calls where it loads its file, and what writeFileAtomically calls before it
+// writes. Returns how many were removed.
+std::size_t removeStaleTemporaryFilesOnce(const std::string& path);
+
 }  // namespace vantry
 
 template <>

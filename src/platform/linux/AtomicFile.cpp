@@ -3,22 +3,48 @@
 #include "platform/QuietFile.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace vantry {
 
 namespace {
 
-// Taken before main runs: every temporary file this process writes is
-// younger. The margin covers the coarse clock that stamps file times.
-const auto processStarted = std::chrono::system_clock::now();
+std::int64_t nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+// The paths whose leftovers this process has removed already: once a path
+// is enough, since its own writes clean up after themselves. Never freed:
+// writers may run while statics go, and a forked child starts a set of its
+// own (the parent's lock may be held by a thread the child does not have).
+struct SweptPaths {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+std::atomic<SweptPaths*> sweptPaths = new SweptPaths();
+
+// When this process started: every temporary file it writes is younger.
+// Taken before main runs, and again in a forked child, which is a process of
+// its own whose parent may have been killed mid-write. The margin covers
+// file systems whose file times are stamped to the second.
+std::atomic<std::int64_t> processStarted = [] {
+    ::pthread_atfork(nullptr, nullptr, [] {
+        processStarted = nowNanoseconds();
+        sweptPaths = new SweptPaths();
+    });
+    return nowNanoseconds();
+}();
 constexpr auto kStaleMargin = std::chrono::seconds(1);
 
 constexpr std::string_view kTemporarySuffix = "XXXXXX";
@@ -91,6 +117,9 @@ std::error_code make_error_code(FileError error) { return {static_cast<int>(erro
 std::expected<void, std::error_code> writeFileAtomically(const std::string& path,
                                                           std::string_view contents,
                                                           unsigned mode) {
+    // Every writer, whether or not it loads through a store, removes what a
+    // killed write of an earlier run left for this path before it adds its own.
+    removeStaleTemporaryFilesOnce(path);
     std::string folder = folderOf(path);
     std::string pattern = folder + "/." + nameOf(path) + "." + std::string(kTemporarySuffix);
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -164,8 +193,7 @@ std::size_t removeStaleTemporaryFiles(const std::string& path) {
         ::close(folder);
         return 0;
     }
-    const auto started =
-        std::chrono::duration_cast<std::chrono::nanoseconds>((processStarted - kStaleMargin).time_since_epoch());
+    const auto started = std::chrono::nanoseconds(processStarted.load()) - kStaleMargin;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(listing)) {
         if (!isTemporaryNameOf(entry->d_name, name)) continue;
@@ -182,6 +210,15 @@ std::size_t removeStaleTemporaryFiles(const std::string& path) {
     }
     ::closedir(listing);
     return removed;
+}
+
+std::size_t removeStaleTemporaryFilesOnce(const std::string& path) {
+    {
+        auto& swept = *sweptPaths.load();
+        std::lock_guard lock(swept.mutex);
+        if (!swept.paths.insert(path).second) return 0;
+    }
+    return removeStaleTemporaryFiles(path);
 }
 
 }  // namespace vantry
