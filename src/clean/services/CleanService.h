@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "base/Dates.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanLedgerStore.h"
@@ -215,6 +217,8 @@ private:
 
     std::optional<std::stop_source> scanStop_;
     std::uint64_t scanGeneration_ = 0;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -28,7 +28,7 @@ void DiskService::scanConfig() {
 
 QCoro::Task<> DiskService::runConfig(QPointer<DiskService> self) {
     auto scan = self->parts_.scanDotfiles;
-    auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [scan] { return scan(); });
     auto dotfiles = co_await pending;
     if (!self) co_return;
     auto& disk = self->disk_;
@@ -55,7 +55,7 @@ QCoro::Task<> DiskService::runEnvironment(QPointer<DiskService> self) {
     auto cron = self->parts_.readCronJobs;
     auto origins = self->parts_.findEnvOrigins;
     auto home = self->parts_.places->home();
-    auto pending = runOffMain(QualityOfService::utility, [=] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Environment read;
         read.variables = shell();
         read.jobs = cron();
@@ -84,7 +84,7 @@ QCoro::Task<> DiskService::runDeveloperTools(QPointer<DiskService> self, std::ve
     auto survey = self->parts_.surveyDeveloperTools;
     auto space = self->parts_.homeVolumeSpace;
     using Found = std::pair<DiskServiceParts::DeveloperSurvey, VolumeUsageGB>;
-    auto pending = runOffMain(QualityOfService::utility, [survey, space, watched, categories]() -> Found {
+    auto pending = self->offMain_.run(QualityOfService::utility, [survey, space, watched, categories]() -> Found {
         const VolumeUsageGB usage = space();
         return {survey(watched, categories, usage), usage};
     });
@@ -127,7 +127,7 @@ void DiskService::clearDotfileCache(const DotfileEntry& entry, const std::vector
 QCoro::Task<> DiskService::runClearDotfileCache(QPointer<DiskService> self, std::string name,
                                                 std::vector<std::string> paths, bool permanent, std::string scope) {
     auto reclaim = self->parts_.reclaim;
-    auto pending = runOffMain(QualityOfService::userInitiated, [reclaim, paths, name, permanent, scope] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [reclaim, paths, name, permanent, scope] {
         return reclaim(paths, name + " cache", permanent, {scope});
     });
     ReclaimOutcome outcome = co_await pending;

@@ -26,7 +26,7 @@ QCoro::Task<> MonitoringCoordinator::runBench(QPointer<MonitoringCoordinator> se
     const Date now = std::chrono::system_clock::now();
     // The budget runs from the request, so waiting for the lane counts too.
     const auto deadline = std::chrono::steady_clock::now() + kBenchBudget;
-    auto pending = runOffMain(QualityOfService::utility, [folders, readsOtherAppData, now, deadline] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [folders, readsOtherAppData, now, deadline] {
         for (const auto& folder : folders) {
             std::error_code error;
             if (!std::filesystem::is_directory(folder, error)) continue;

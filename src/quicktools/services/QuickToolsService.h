@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "base/Dates.h"
 #include "model/QuickToolID.h"
 #include "model/ToastMessage.h"
@@ -159,6 +161,8 @@ private:
     // What Do Not Disturb was before presentation mode turned it on.
     std::optional<bool> doNotDisturbBefore_;
     Log log_{"network"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

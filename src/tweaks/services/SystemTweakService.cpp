@@ -37,7 +37,7 @@ QCoro::Task<> SystemTweakService::hydrate() {
     if (ledger_->isLoaded()) co_return;
     auto ledger = ledger_;
     const Log log = log_;  // the service may be gone when the load comes back
-    auto pending = runOffMain(QualityOfService::userInitiated, [ledger] { return ledger->store().load(); });
+    auto pending = offMain_.run(QualityOfService::userInitiated, [ledger] { return ledger->store().load(); });
     auto loaded = co_await pending;
     const auto count = static_cast<long>(loaded.size());
     // An operation that loaded the ledger meanwhile keeps its own.
