@@ -1,14 +1,13 @@
 #include "base/services/OwnedWork.h"
 #include "support/TestEnvironment.h"
 
-#include <QCoreApplication>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,16 +18,6 @@ namespace ownedWorkTest {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool pumpUntil(const std::function<bool()>& condition) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // What a service holds and its off-main work reads: the work is the last
 // member, as in the services.
@@ -71,7 +60,7 @@ TEST_F(OwnedWorkTest, WhileItsOwnerLivesTheResultComesBack) {
     Owner owner;
     std::optional<std::string> answer;
     await(owner.read(QualityOfService::userInitiated, lane), answer);
-    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
     EXPECT_EQ(*answer, "read");
     EXPECT_EQ(owner.work.running(), 0);
 }
@@ -83,7 +72,7 @@ TEST_F(OwnedWorkTest, AnOwnerEndedWhileItsWorkRunsWaitsForItFirst) {
         const auto ended = owner->ended;
         std::optional<std::string> answer;
         await(owner->read(qos, lane), answer);
-        ASSERT_TRUE(pumpUntil([&] { return owner->started.load(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner->started.load(); }, 10'000));
         EXPECT_EQ(owner->work.running(), 1);
         EXPECT_EQ(ended->load(), 0);
         // The read still runs: the owner's end waits for it (the sanitizer
@@ -91,7 +80,7 @@ TEST_F(OwnedWorkTest, AnOwnerEndedWhileItsWorkRunsWaitsForItFirst) {
         owner.reset();
         EXPECT_EQ(ended->load(), 1);
         // What the read returned still reaches its coroutine.
-        ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
         EXPECT_EQ(*answer, "read");
     }
 }
@@ -110,7 +99,7 @@ TEST_F(OwnedWorkTest, WorkNotStartedWhenItsOwnerEndsIsDroppedWithAnEmptyResult) 
         Owner other;
         std::optional<std::string> otherAnswer;
         await(other.read(c.qos, lane), otherAnswer);
-        ASSERT_TRUE(pumpUntil([&] { return other.started.load(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.started.load(); }, 10'000));
 
         auto owner = std::make_unique<Owner>();
         const auto ended = owner->ended;
@@ -119,7 +108,7 @@ TEST_F(OwnedWorkTest, WorkNotStartedWhenItsOwnerEndsIsDroppedWithAnEmptyResult) 
         EXPECT_FALSE(owner->started);
         owner.reset();
 
-        ASSERT_TRUE(pumpUntil([&] { return otherAnswer.has_value() && answer.has_value(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otherAnswer.has_value() && answer.has_value(); }, 10'000));
         EXPECT_EQ(*otherAnswer, "read");
         EXPECT_EQ(*answer, "");
         EXPECT_EQ(ended->load(), 0);
