@@ -12,9 +12,9 @@ set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS vantry RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS com.vantry.bellows RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantry)
-# The formats and digest modules, in the modules' folder where
+# The formats, digest and archive modules, in the modules' folder where
 # platform/linux/LoadableModule.cpp looks for them from the app's folder.
-install(TARGETS vantry_formats vantry_digest LIBRARY DESTINATION lib/vantry
+install(TARGETS vantry_formats vantry_digest vantry_archives LIBRARY DESTINATION lib/vantry
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(RELATIVE_PATH _modules_from_program /prefix/${CMAKE_INSTALL_BINDIR} /prefix/lib/vantry)
 target_compile_definitions(vantry_platform PRIVATE VANTRY_MODULES_FOLDER_FROM_PROGRAM="${_modules_from_program}")
@@ -90,6 +90,7 @@ endforeach()
 add_custom_target(vantry_package_docs ALL DEPENDS ${_docs}/changelog.gz ${_docs}/vantry.1.gz)
 install(FILES ${_docs}/copyright ${_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantry)
 install(FILES ${_docs}/vantry.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_packaging}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vantry)
 
 # --- the Debian package (scripts/package)
 set(CPACK_GENERATOR DEB)

@@ -50,9 +50,10 @@ target_link_libraries(vantry_platform PUBLIC vantry_base
   spdlog::spdlog nlohmann_json::nlohmann_json PkgConfig::PLIST
   ICU::uc ICU::i18n Threads::Threads PkgConfig::XCB ${CMAKE_DL_LIBS})
 
-# --- the PDF library and the digest library, each in a module loaded on first
-# use (platform/FormatsModule.h, platform/DigestModule.h): hashing maps
-# libcrypto alone, not poppler. Built before anything that links the platform.
+# --- the PDF library, the digest library and the archive library, each in a
+# module loaded on first use (platform/FormatsModule.h, platform/DigestModule.h,
+# platform/ArchiveModule.h): hashing maps libcrypto alone, not poppler. Built
+# before anything that links the platform.
 add_library(vantry_formats MODULE ${VANTRY_SRC}/platform/module/FormatsModuleLibrary.cpp)
 target_include_directories(vantry_formats PRIVATE ${VANTRY_SRC})
 target_link_libraries(vantry_formats PRIVATE PkgConfig::POPPLER)
@@ -67,6 +68,13 @@ target_link_libraries(vantry_digest PRIVATE OpenSSL::Crypto)
 target_link_options(vantry_digest PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 set_target_properties(vantry_digest PROPERTIES CXX_VISIBILITY_PRESET hidden)
 add_dependencies(vantry_platform vantry_digest)
+# Archive listings read zip and tar in this process through libarchive, in a
+# module of its own: listing an archive maps neither poppler nor libcrypto.
+add_library(vantry_archives MODULE ${VANTRY_SRC}/platform/module/ArchiveModuleLibrary.cpp)
+target_include_directories(vantry_archives PRIVATE ${VANTRY_SRC})
+target_link_libraries(vantry_archives PRIVATE PkgConfig::LIBARCHIVE)
+set_target_properties(vantry_archives PROPERTIES CXX_VISIBILITY_PRESET hidden)
+add_dependencies(vantry_platform vantry_archives)
 
 # --- privileged rule types and wire protocol (Qt-free; app and daemon)
 vantry_glob(_privileged_sources ${VANTRY_SRC}/privileged/*.cpp ${VANTRY_SRC}/privileged/*.h)
@@ -237,6 +245,22 @@ if(VANTRY_BUILD_TESTS)
                                        --slowness ${_live_slowness} --lane ${_lane}/${_live_lanes})
     set_tests_properties(live.lane.${_lane} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 9000)
   endforeach()
+  # The app on Wayland: weston's headless compositor, every page opened
+  # through the probe; and the lane failing on a warning planted in the app.
+  add_test(NAME live.wayland
+           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/wayland
+                                     --slowness ${_live_slowness} --display wayland --starts 10)
+  add_test(NAME live.wayland.planted-warning
+           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/wayland-planted
+                                     --slowness ${_live_slowness} --display wayland --starts 1 --only starts
+                                     --plant-warning yes --expect-failure "warning:QObject::connect: No such")
+  # The check failing where a visit cannot do its step: a button not there.
+  add_test(NAME live.check.absent-button
+           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/absent-button
+                                     --slowness ${_live_slowness} --only visit:absent-button
+                                     --expect-failure "step:\"No Such Button\"")
+  set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button
+                       PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
 
   # A second process for the single-instance and quit-signal tests of test_app.
   add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)
@@ -272,6 +296,9 @@ if(VANTRY_BUILD_BENCH)
     # One process-table scan alone, for the comparison with ps.
     add_executable(vantry_process_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProcessProbe.cpp)
     target_link_libraries(vantry_process_probe PRIVATE vantry_core)
+    # ps loads two libraries; the scan needs few more of the engines' many,
+    # and each one named is loaded and bound before main().
+    target_link_options(vantry_process_probe PRIVATE "LINKER:--as-needed")
     add_dependencies(vantry_bench vantry_process_probe)
     # One clean look alone, for the clean bench's time and memory per file.
     add_executable(vantry_clean_probe ${PROJECT_SOURCE_DIR}/bench/probe/CleanProbe.cpp)

@@ -4,6 +4,7 @@
 #include "base/TextCase.h"
 #include "files/DirectorySizer.h"
 #include "model/SignerIdentity.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 
 #include <sys/stat.h>
@@ -168,15 +169,20 @@ AIResidueReport AIResidueScan::scan() {
         SharedCache{"Hugging Face", ".cache/huggingface", "huggingface", "downloaded model cache"},
     };
     for (const SharedCache& cache : kSharedCaches) {
-        if (cache.underHome) addSharedCache(joined(home, cache.underHome), cache.tool, cache.detail);
-        // ~/Library/Caches is named only where the table names it; the
-        // ".cache" rows add the cache home when it lies elsewhere.
+        // A ".cache" row is the cache home's, below, and only where that is fit.
+        const std::string_view underHome = cache.underHome ? cache.underHome : "";
+        if (!underHome.empty() && !underHome.starts_with(".cache/")) {
+            addSharedCache(joined(home, underHome), cache.tool, cache.detail);
+        }
+        // ~/Library/Caches is named only where the table names it.
         if (cache.underCaches)
             for (const std::string& caches : cache.underHome ? places_.counterparts(Place::userCaches)
                                                              : places_.paths(Place::userCaches))
                 addSharedCache(joined(caches, cache.underCaches), cache.tool, cache.detail);
     }
 
+    // A work tree or a user folder is never residue, whatever tool's folder holds it.
+    std::erase_if(items_, [&](const AIResidueItem& item) { return neverACache(places_, item.path).has_value(); });
     std::ranges::stable_sort(items_, std::greater<>{}, &AIResidueItem::sizeBytes);
     AIResidueReport report{std::move(items_), std::chrono::system_clock::now()};
     items_.clear();

@@ -1,5 +1,6 @@
 #include "apps/AppRemoval.h"
 
+#include "apps/DebianPackageState.h"
 #include "apps/FootprintHunt.h"
 #include "apps/MeasurePathSizes.h"
 #include "base/CountWording.h"
@@ -138,11 +139,17 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
         switch (outcome.kind) {
             case OwnerRemoval::Outcome::Kind::removed:
                 attempt.kind = BundleAttempt::Kind::gone;
-                attempt.bytes = app.appBytes;
                 attempt.leftThroughOwner = true;
-                attempt.departed.addGone(app.appBytes);
+                attempt.settingsKept = outcome.settingsKept;
+                // Only what left the disk, as read after; nothing for an app
+                // that was no longer installed.
+                attempt.bytes = outcome.freedBytes;
+                if (!outcome.said.isNothing()) attempt.departed.addGone(outcome.freedBytes);
                 break;
-            case OwnerRemoval::Outcome::Kind::stopped: attempt.kind = BundleAttempt::Kind::stopped; break;
+            case OwnerRemoval::Outcome::Kind::stopped:
+                attempt.kind = BundleAttempt::Kind::stopped;
+                attempt.said = outcome.said;
+                break;
             default:
                 attempt.kind = BundleAttempt::Kind::blocked;
                 attempt.reason = outcome.reason;
@@ -207,6 +214,14 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
     return attempt;
 }
 
+std::expected<std::vector<std::string>, Outcome> keptByOwner(const InstalledApp& app, const AppRemovalTools& tools) {
+    if (app.owner != AppOwner::dpkg || !app.package || !isDesktopEntry(app)) return std::vector<std::string>{};
+    if (!tools.runner) return std::unexpected(Outcome::missing("the package tool dpkg-query"));
+    const auto reading = readDebianPackage(*tools.runner, ownerTools(tools).dpkgQuery, *app.package);
+    if (!reading) return std::unexpected(reading.error());
+    return reading->conffiles;
+}
+
 FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTools& tools) {
     FilePass pass;
     auto screening = DeletionGuard::screen(paths, tools.reach());
@@ -254,10 +269,13 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
         if (outcome.kind == OwnerRemoval::Outcome::Kind::removed) {
             step.removed = true;
             step.leftThroughOwner = true;
+            step.ownerFreedBytes = outcome.freedBytes;
+            step.settingsKept = outcome.settingsKept;
+            step.alreadyGone = outcome.said.isNothing();
             return step;
         }
-        if (outcome.kind == OwnerRemoval::Outcome::Kind::stopped) return problem(OwnerRemoval::kStoppedSentence);
-        return problem(outcome.reason);
+        if (outcome.kind == OwnerRemoval::Outcome::Kind::stopped) step.stoppedBy = outcome.said;
+        return problem(outcome.sentence());
     }
     if (isDesktopEntry(app) && app.owner == AppOwner::none && !isBelow(app.bundlePath, tools.home)) {
         return problem(kSystemEntry);
@@ -353,25 +371,32 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
     if (!isDesktopEntry(app)) measured.push_back(app.bundlePath);
     const auto sizes = tools.measure ? tools.measure(measured) : std::map<std::string, std::int64_t>{};
     const auto bundleSize = sizes.find(app.bundlePath);
-    const std::int64_t bundleBytes =
-        isDesktopEntry(app) || bundleSize == sizes.end() ? app.appBytes : bundleSize->second;
-
     const BundleStep step = removeBundle(app, permanent, tools);
     if (!step.removed) {
         outcome.problem = step.problem;
+        outcome.stoppedBy = step.stoppedBy;
         outcome.needsAppManagement = step.needsAppManagement;
         return outcome;
     }
+    // A package system's app counts what left the disk as read after it
+    // went; a bundle what it measured just before.
+    const bool packaged = step.leftThroughOwner && OwnerRemoval::isPackaged(app);
+    const std::int64_t bundleBytes = packaged                                          ? step.ownerFreedBytes
+                                     : isDesktopEntry(app) || bundleSize == sizes.end() ? app.appBytes
+                                                                                        : bundleSize->second;
     const LoopResult loop = removalLoop(kept, sizes, permanent, tools);
     outcome.removedBundle = true;
     outcome.removedFiles = loop.count;
     outcome.bundleBytes = bundleBytes;
     outcome.freedBytes = bundleBytes + loop.bytes;
     outcome.leftThroughOwner = step.leftThroughOwner;
+    outcome.settingsKept = step.settingsKept;
     // The bundle's bytes go where it went: for good through its owner,
     // else as the funnel read the bundle itself back.
     outcome.departed = step.entries;
-    if (step.leftThroughOwner || step.bundleLeft == DisposalFunnel::Departure::goneForGood) {
+    if (step.alreadyGone) {
+        // Nothing of it was there to go.
+    } else if (step.leftThroughOwner || step.bundleLeft == DisposalFunnel::Departure::goneForGood) {
         outcome.departed.addGone(bundleBytes);
     } else if (step.bundleLeft == DisposalFunnel::Departure::inTrash) {
         outcome.departed.addTrashed(bundleBytes);
@@ -454,7 +479,9 @@ std::string doneText(const InstalledApp& app, const AppDisposalOutcome& outcome,
         head = "Deleted";
         headWent = Where::gone;
     }
-    return count == 0 ? head : head + " \u00b7 " + filesText(headWent);
+    std::string text = count == 0 ? head : head + " \u00b7 " + filesText(headWent);
+    if (outcome.settingsKept) text += std::string(" \u00b7 ") + OwnerRemoval::kSettingsKept;
+    return text;
 }
 
 }  // namespace AppRemoval

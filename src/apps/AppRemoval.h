@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/OwnerRemoval.h"
+#include "base/Outcome.h"
 #include "files/DeletionGuard.h"
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
@@ -9,6 +10,7 @@
 #include "removal/DisposalFunnel.h"
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +38,12 @@ struct AppDisposalOutcome {
     // confirms it gone), or its bundle lies in the Trash.
     bool leftThroughOwner = false;
     bool bundleInTrash = false;
+    // How a removal that did not happen ended, where the outcome's words say
+    // it (the administrator prompt's answer, a missing tool, an unread
+    // answer); nothing when `problem` alone says why.
+    std::optional<Outcome> stoppedBy;
+    // The package system that removed the app keeps its settings ("rc").
+    bool settingsKept = false;
 
     friend bool operator==(const AppDisposalOutcome&, const AppDisposalOutcome&) = default;
 
@@ -86,8 +94,15 @@ struct BundleAttempt {
     std::vector<DeletionGuard::Refusal> refused;
     DepartureSums departed;         // gone: how it left
     bool leftThroughOwner = false;  // gone: its package system removed it
+    bool settingsKept = false;      // gone: its package system keeps its settings
+    Outcome said;                   // stopped: how, in the outcome's words
 };
 BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tools);
+
+// What the package system that owns the app keeps when it removes it: a
+// Debian package's configuration files as dpkg lists them; nothing for an
+// app no package system owns, or whose owner keeps nothing. Blocks.
+std::expected<std::vector<std::string>, Outcome> keptByOwner(const InstalledApp& app, const AppRemovalTools& tools);
 
 // One pass over chosen files to the Trash through the funnel.
 struct FilePass {
@@ -110,7 +125,14 @@ struct BundleStep {
     // and how its entries did; nothing for a bundle that was already gone.
     std::optional<DisposalFunnel::Departure> bundleLeft;
     DepartureSums entries;
+    // Through a package system: the bytes of its files that left the disk,
+    // and whether it keeps the app's settings.
+    std::int64_t ownerFreedBytes = 0;
+    bool settingsKept = false;
+    // Its package system no longer had it installed: nothing went.
+    bool alreadyGone = false;
     std::optional<std::string> problem;
+    std::optional<Outcome> stoppedBy;  // as AppDisposalOutcome's
     bool needsAppManagement = false;
 };
 BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemovalTools& tools);

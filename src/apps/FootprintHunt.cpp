@@ -9,6 +9,7 @@
 #include "files/ScanScope.h"
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
+#include "platform/PlaceFitness.h"
 #include "platform/PropertyList.h"
 #include "processes/SpeedDiagnosis.h"
 
@@ -192,7 +193,14 @@ AppFootprint huntFootprint(const InstalledApp& app, const std::set<std::string>&
     for (const auto& folder : places.counterparts(Place::userContainers)) {
         inputs.ownerNamedContainers.insert(standardizePath(folder));
     }
-    return huntFootprint(inputs);
+    AppFootprint footprint = huntFootprint(inputs);
+    // A work tree or a user folder is never an app's leftover, whatever its name.
+    std::erase_if(footprint.paths, [&](const AttributedPath& item) {
+        auto kept = neverACache(places, item.path);
+        if (kept) huntLog().info("{} is no leftover: it {}", priv(item.path), pub(std::string(neverACachePhrase(*kept))));
+        return kept.has_value();
+    });
+    return footprint;
 }
 
 AppFootprint measureFootprint(AppFootprint footprint) {

@@ -198,7 +198,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
     const auto usage = sources.usageDates ? sources.usageDates() : std::map<std::string, Date>{};
 
     std::vector<DesktopApp> desktopApps;
-    if (sources.desktop) desktopApps = DesktopAppInventory::read(*sources.desktop, *runner, sources.desktopSources);
+    if (sources.desktop) desktopApps = DesktopAppInventory::read(*sources.desktop, sources.desktopSources);
 
     const AppLastUse lastUse(sources.lastUse);
     const auto activations = sources.activations ? sources.activations() : std::map<std::string, Date>{};
@@ -234,6 +234,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         app.owner = desktop.owner;
         app.package = desktop.package;
         app.contentPath = desktop.contentPath;
+        app.sizeCountedWith = desktop.sizeCountedWith;
         app.iconName = desktop.entry.icon;
         app.executableName = ownProgramName(desktop);
         apps.push_back(std::move(app));

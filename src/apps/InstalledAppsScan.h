@@ -44,7 +44,7 @@ struct Raw {
 
 // What the scan reads besides the application folders.
 struct InstalledAppsSources {
-    CommandRunner* runner = nullptr;               // mdls, dpkg-query
+    CommandRunner* runner = nullptr;               // mdls
     const DesktopApplications* desktop = nullptr;  // the desktop applications, listed too
     const ProcessTable* processes = nullptr;       // the running apps
     std::optional<uid_t> user;                     // whose running apps count (ours when unset)

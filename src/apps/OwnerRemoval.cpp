@@ -1,8 +1,11 @@
 #include "apps/OwnerRemoval.h"
 
+#include "apps/DebianPackageState.h"
+#include "apps/DepartingFiles.h"
 #include "apps/PackageManagerUpdates.h"
 #include "base/Text.h"
 #include "platform/Log.h"
+#include "platform/SystemRoot.h"
 #include "processes/CommandPresence.h"
 
 #include <sys/stat.h>
@@ -21,19 +24,28 @@ constexpr double kRemovalSeconds = 600;
 
 Outcome refused(std::string reason) { return {Outcome::Kind::refused, std::move(reason)}; }
 Outcome failed(std::string reason) { return {Outcome::Kind::failed, std::move(reason)}; }
-Outcome removed() { return {Outcome::Kind::removed, {}}; }
+Outcome removed(std::int64_t freedBytes = 0) {
+    Outcome outcome{Outcome::Kind::removed, {}};
+    outcome.freedBytes = freedBytes;
+    return outcome;
+}
+Outcome stopped(vantry::Outcome said) {
+    Outcome outcome{Outcome::Kind::stopped, {}};
+    outcome.said = std::move(said);
+    return outcome;
+}
+// It was not installed when Vantry looked: there was nothing to remove.
+Outcome alreadyGone(bool settingsKept) {
+    Outcome outcome = removed();
+    outcome.said = vantry::Outcome::nothing();
+    outcome.settingsKept = settingsKept;
+    return outcome;
+}
+Outcome missingTool(const std::string& tool) { return stopped(vantry::Outcome::missing("the package tool " + tool)); }
 
 bool exists(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
-}
-
-// The dpkg state letter of a package: 'n' when dpkg knows nothing of it.
-char debianState(CommandRunner& runner, const Tools& tools, const std::string& package) {
-    ShellResult result = runner(tools.dpkgQuery, {"-W", "-f", "${db:Status-Abbrev}", package}, kQuerySeconds);
-    if (result.exit != 0) return 'n';
-    const std::string_view flags = trimmedView(result.out, " \t\r\n");
-    return flags.size() >= 2 ? flags[1] : 'n';
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -53,6 +65,24 @@ Tools Tools::locate(CommandRunner& runner) {
     tools.snap = findCommand("snap");
     tools.brew = findCommand("brew");
     return tools;
+}
+
+std::string Outcome::sentence() const {
+    switch (kind) {
+        case Kind::removed: return {};
+        case Kind::stopped: return outcomeSentence(said, kRemoveAct);
+        case Kind::refused:
+        case Kind::failed: return reason;
+    }
+    return reason;
+}
+
+std::optional<vantry::Outcome> promptRefusal(const ShellResult& result) {
+    if (result.exit == 126) return vantry::Outcome::refusedBy(Refusal::dismissed, lastErrorLine(result));
+    if (result.exit != 127) return std::nullopt;
+    const bool cannotAsk = result.err.find("Error getting authority") != std::string::npos ||
+                           result.err.find("No authentication agent") != std::string::npos;
+    return vantry::Outcome::refusedBy(cannotAsk ? Refusal::noWayToAsk : Refusal::notPermitted, lastErrorLine(result));
 }
 
 std::optional<std::vector<std::string>> simulatedRemovals(std::string_view output) {
@@ -107,11 +137,14 @@ std::string lastErrorLine(const ShellResult& result) {
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
                             const std::string& appName) {
     if (!AppUpdateFeeds::isDebianPackageName(package)) return refused(appName + " has no package name Vantry can pass on.");
-    if (tools.dpkgQuery.empty() || tools.aptGet.empty() || tools.pkexec.empty()) {
-        return refused("apt-get or the administrator prompt is missing, so " + appName + " can't be removed here.");
+    if (tools.dpkgQuery.empty()) return missingTool("dpkg-query");
+    if (tools.aptGet.empty()) return missingTool("apt-get");
+    if (tools.pkexec.empty()) return stopped(vantry::Outcome::missing("the administrator prompt (pkexec)"));
+    const auto before = readDebianPackage(runner, tools.dpkgQuery, package);
+    if (!before) return stopped(before.error());
+    if (before->state != DebianPackageState::installed) {
+        return alreadyGone(before->state == DebianPackageState::configFiles);
     }
-    const char before = debianState(runner, tools, package);
-    if (before == 'n' || before == 'c') return removed();
 
     ShellResult essential = runner(tools.dpkgQuery, {"-W", "-f", "${Essential}", package}, kQuerySeconds);
     if (essential.exit == 0 && trimmed(essential.out) == "yes") {
@@ -126,7 +159,7 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
     auto going = simulatedRemovals(simulation.out);
     if (!going) {
         uninstallLog().error("the simulated removal of {} could not be read; nothing was removed", package);
-        return refused("Vantry couldn't read what removing " + appName + " would do, so nothing was removed.");
+        return stopped(vantry::Outcome::unread("what removing " + appName + " would do"));
     }
     std::vector<std::string> others;
     for (const auto& name : *going) {
@@ -134,20 +167,37 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
     }
     if (!others.empty()) return refused("Removing " + appName + " would also remove: " + joined(others) + ".");
 
+    // What its files take now, to count afterwards only what left the disk.
+    const auto files = debianPackageFiles(runner, tools.dpkgQuery, package);
+    if (!files) uninstallLog().error("the files of {} could not be listed; what it frees is not counted", package);
+    std::vector<std::string> onDisk;
+    for (const auto& path : files.value_or(std::vector<std::string>{})) onDisk.push_back(SystemRoot::resolve(path));
+    const DepartingFiles departing = DepartingFiles::ofPaths(onDisk);
+
     ShellResult removal = runner(tools.pkexec, {tools.aptGet, "remove", "-y", package}, runLimit(tools.pkexec, kRemovalSeconds));
-    if (removal.exit == 126 || removal.exit == 127) return {Outcome::Kind::stopped, {}};
+    if (auto refusal = promptRefusal(removal)) {
+        uninstallLog().notice("removing {} stopped at the administrator prompt ({}): {}", package,
+                              outcomeKindName(*refusal), lastErrorLine(removal));
+        return stopped(std::move(*refusal));
+    }
     if (removal.exit != 0) {
         const std::string line = lastErrorLine(removal);
         return failed(line.empty() ? "apt-get did not remove " + appName + "." : line);
     }
-    const char after = debianState(runner, tools, package);
-    if (after == 'n' || after == 'c') return removed();
-    return failed(appName + " is still installed.");
+    const auto after = readDebianPackage(runner, tools.dpkgQuery, package);
+    if (!after) {
+        return failed("apt-get finished, but the package database couldn't be read to confirm that " + appName +
+                      " is gone.");
+    }
+    if (after->state == DebianPackageState::installed) return failed(appName + " is still installed.");
+    Outcome outcome = removed(departing.bytesGone());
+    outcome.settingsKept = after->state == DebianPackageState::configFiles;
+    return outcome;
 }
 
 Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation) {
     if (!AppUpdateFeeds::isFlatpakID(id)) return refused(id + " is no flatpak application id.");
-    if (tools.flatpak.empty()) return refused("flatpak is missing, so " + id + " can't be removed here.");
+    if (tools.flatpak.empty()) return missingTool("flatpak");
     const std::string installation = userInstallation ? "--user" : "--system";
     ShellResult removal = runner(tools.flatpak, {"uninstall", installation, "--noninteractive", id}, kRemovalSeconds);
     if (removal.exit != 0) {
@@ -161,7 +211,7 @@ Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::stri
 
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name) {
     if (!isSnapName(name)) return refused(name + " is no snap name.");
-    if (tools.snap.empty()) return refused("snap is missing, so " + name + " can't be removed here.");
+    if (tools.snap.empty()) return missingTool("snap");
     ShellResult removal = runner(tools.snap, {"remove", name}, kRemovalSeconds);
     if (removal.exit != 0) {
         const std::string line = lastErrorLine(removal);
@@ -192,13 +242,19 @@ bool leavesThroughOwner(const InstalledApp& app) {
 
 Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app) {
     const std::string package = app.package.value_or("");
+    if (app.owner == AppOwner::dpkg) return removeDebianPackage(runner, tools, package, app.name);
+    // A flatpak's deploy folder, a snap's file: measured before, read after.
+    const DepartingFiles departing =
+        app.contentPath ? DepartingFiles::ofTrees({*app.contentPath}) : DepartingFiles::ofPaths({});
+    Outcome outcome;
     switch (app.owner) {
-        case AppOwner::dpkg: return removeDebianPackage(runner, tools, package, app.name);
-        case AppOwner::flatpakUser: return removeFlatpak(runner, tools, package, true);
-        case AppOwner::flatpakSystem: return removeFlatpak(runner, tools, package, false);
-        case AppOwner::snap: return removeSnap(runner, tools, package);
+        case AppOwner::flatpakUser: outcome = removeFlatpak(runner, tools, package, true); break;
+        case AppOwner::flatpakSystem: outcome = removeFlatpak(runner, tools, package, false); break;
+        case AppOwner::snap: outcome = removeSnap(runner, tools, package); break;
         default: return refused("This item isn't safe to remove");
     }
+    if (outcome.kind == Outcome::Kind::removed) outcome.freedBytes = departing.bytesGone();
+    return outcome;
 }
 
 }  // namespace vantry::OwnerRemoval

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,18 +33,44 @@ struct Tools {
     static Tools locate(CommandRunner& runner);
 };
 
+// How removing an app through its owner ended.
 struct Outcome {
     enum class Kind {
-        removed,  // the owner says it is gone
-        stopped,  // the administrator prompt was dismissed
-        refused,  // nothing was asked: the reason says why
-        failed,   // the owner was asked and it stayed (or the tool failed)
+        removed,  // the owner says it is gone, or it was not installed (`said` is nothing to do then)
+        stopped,  // nothing was removed, for a cause `said` words: the administrator prompt's
+                  // answer, a missing tool, an answer that could not be read
+        refused,  // Vantry would not ask: the reason says why
+        failed,   // the owner was asked and it stayed (or the tool failed): the reason says why
     };
     Kind kind = Kind::failed;
     std::string reason;  // a sentence for refused and failed; "" otherwise
+    vantry::Outcome said = vantry::Outcome::succeeded();
+    // Removed: the bytes of its files that left the disk, measured before
+    // and read again after; never the size the package states.
+    std::int64_t freedBytes = 0;
+    // Removed: the package system keeps its settings (dpkg's "rc").
+    bool settingsKept = false;
+
+    // The sentence of a removal that did not happen: `said`'s for stopped,
+    // the reason otherwise; "" for removed.
+    std::string sentence() const;
 
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
+
+// The words removal lends the outcome sentences ("… so nothing was removed.").
+inline constexpr OutcomeAct kRemoveAct{"remove", "removed"};
+
+// Said of an app whose package system keeps its settings after removing it
+// (dpkg's "rc"), wherever that is said.
+inline constexpr const char* kSettingsKept = "settings kept by the package system";
+
+// How the administrator prompt answered a run that did not succeed: 126 is
+// the user dismissing it; 127 with "Error getting authority" or "No
+// authentication agent" on its error output is a computer that has no way
+// to ask; any other 127 is not permitted. Nothing for any other exit, which
+// is the program's own.
+std::optional<vantry::Outcome> promptRefusal(const ShellResult& result);
 
 // "Remv <package> [...]" lines of `apt-get -s remove`; nothing when the
 // output holds no "Remv" line at all (not a simulation that can be read).
@@ -73,8 +101,6 @@ bool isPackaged(const InstalledApp& app);
 // for a cask) rather than moving its files: an "Uninstall", never a move to
 // the Trash.
 bool leavesThroughOwner(const InstalledApp& app);
-
-inline constexpr const char* kStoppedSentence = "The administrator prompt was dismissed, so nothing was removed.";
 
 }  // namespace OwnerRemoval
 

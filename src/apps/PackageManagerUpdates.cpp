@@ -198,7 +198,8 @@ std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrade
 }
 
 PackageManagerScan packageManagerUpdates(CommandRunner& runner,
-                                         const std::function<std::vector<DesktopApp>()>& desktopApps) {
+                                         const std::function<std::vector<DesktopApp>()>& desktopApps,
+                                         PackageStateMemo* packageState) {
     PackageManagerScan scan;
     auto append = [&](std::vector<AppUpdate> updates) {
         scan.updates.insert(scan.updates.end(), std::make_move_iterator(updates.begin()),
@@ -225,7 +226,9 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
         tools.pkexec = locateSystemCommand(runner, "pkexec");
         tools.aptGet = locateSystemCommand(runner, "apt-get");
         if (tools.pkexec.starts_with('/') && tools.aptGet.starts_with('/')) {
-            auto upgradable = parseAptUpgradable(runner(apt, {"list", "--upgradable"}, kListingSeconds).out);
+            const std::vector<std::string> listing{"list", "--upgradable"};
+            auto upgradable = parseAptUpgradable(packageState ? packageState->run(runner, apt, listing, kListingSeconds).out
+                                                              : runner(apt, listing, kListingSeconds).out);
             append(debianUpdates(upgradable, apps, tools));
         } else {
             updatesLog().notice("Debian package updates are not listed: pkexec or apt-get is missing to apply them.");

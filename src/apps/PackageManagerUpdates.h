@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/PackageStateMemo.h"
 #include "model/AppUpdate.h"
 #include "platform/CommandRunner.h"
 #include "processes/DesktopAppInventory.h"
@@ -88,9 +89,12 @@ std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrade
 
 // Asks every installed tool, one after the other (each presence check 5 s,
 // each listing 120 s). `desktopApps` is read only when apt or flatpak is
-// there. A tool that is missing or fails gives no updates.
+// there. A tool that is missing or fails gives no updates. With
+// `packageState`, apt is asked only when the package state changed since it
+// last answered.
 PackageManagerScan packageManagerUpdates(CommandRunner& runner,
-                                         const std::function<std::vector<DesktopApp>()>& desktopApps);
+                                         const std::function<std::vector<DesktopApp>()>& desktopApps,
+                                         PackageStateMemo* packageState = nullptr);
 
 }  // namespace AppUpdateFeeds
 

@@ -1,5 +1,7 @@
 #include "apps/PackageRegistry.h"
 
+#include "apps/DebianPackageState.h"
+
 #include "base/Text.h"
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"
@@ -85,7 +87,7 @@ std::vector<PackageRegistry::DebianState> PackageRegistry::parseDebianStates(std
         if (line.size() < 5 || line[3] != ' ') continue;
         const std::string_view flags = line.substr(0, 3);
         if (std::string_view("uihrp").find(flags[0]) == std::string_view::npos) continue;
-        if (std::string_view("ncHUFWti").find(flags[1]) == std::string_view::npos) continue;
+        if (!debianStateOfLetter(flags[1])) continue;
         const std::string_view name = trimmedView(line.substr(4));
         if (!isPlainName(name)) continue;
         states.push_back({std::string(name), flags[1]});
@@ -130,10 +132,10 @@ PackageRegistry PackageRegistry::read(CommandRunner& runner, const Tools& tools)
     const Answer debianAnswer = debian.get();
     if (take(tools.dpkgQuery, debianAnswer)) {
         for (auto& state : parseDebianStates(debianAnswer.out)) {
-            if (state.state == 'c') {
-                registry.debianConfigOnly.push_back(std::move(state.package));
-            } else if (state.state != 'n') {
-                registry.debianInstalled.push_back(std::move(state.package));
+            switch (debianStateOfLetter(state.state).value_or(DebianPackageState::notInstalled)) {
+                case DebianPackageState::configFiles: registry.debianConfigOnly.push_back(std::move(state.package)); break;
+                case DebianPackageState::installed: registry.debianInstalled.push_back(std::move(state.package)); break;
+                case DebianPackageState::notInstalled: break;
             }
         }
     }

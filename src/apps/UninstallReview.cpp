@@ -110,6 +110,11 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
         entry.isRunning = entry.isDeparted ? false : app.isRunning;
         entry.isCask = app.caskToken.has_value();
         entry.isPinnedToDock = !pinnedDockTargets({app}, tiles).empty();
+        if (auto found = footprints.find(app.id); found != footprints.end() && !entry.isDeparted) {
+            entry.ownerKeeps = found->second.keptByOwnerUnread ? OwnerKeeps::unread
+                               : found->second.keptByOwner.empty() ? OwnerKeeps::nothing
+                                                                   : OwnerKeeps::settings;
+        }
         plan.apps.push_back(std::move(entry));
     }
     const GuardReasons keeps = guard ? guard : guardReasonsOf(DisposalFunnel::processContext());

@@ -28,6 +28,11 @@ enum class ReviewReason { sharedWithKept, weakMatch, needsHelper, outOfReach, ke
 std::string title(ReviewReason reason);
 std::string explanation(ReviewReason reason, int count);
 
+// What the package system that removes an app keeps of it: nothing, its
+// settings (a Debian package's configuration files, which leave it "rc"),
+// or that could not be read.
+enum class OwnerKeeps { nothing, settings, unread };
+
 // One app of the review.
 struct UninstallApp {
     std::string id;
@@ -37,6 +42,7 @@ struct UninstallApp {
     bool isRunning = false;
     bool isPinnedToDock = false;
     bool isDeparted = false;
+    OwnerKeeps ownerKeeps = OwnerKeeps::nothing;
 
     friend bool operator==(const UninstallApp&, const UninstallApp&) = default;
 };

@@ -6,6 +6,7 @@
 #include "apps/FootprintSurfaceCategory.h"
 #include "apps/OwnerRemoval.h"
 #include "base/CountWording.h"
+#include "base/Outcome.h"
 #include "ui/ByteCountFormatter.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
@@ -236,7 +237,7 @@ std::string resultSubtitle(const UninstallRun& run) {
     if (!run.departed.empty()) {
         head = DepartureWording::sentence(run.departed);
     } else if (run.freedBytes >= 1) {
-        head = formatByteCount(run.freedBytes) + (permanent ? " freed" : " moved to the Trash");
+        head = capitalizingFirstLetter(outcomeCause(unreadDepartures()), "en");
     } else {
         head = permanent ? "No space freed" : "Nothing moved to the Trash";
     }
@@ -252,20 +253,28 @@ std::string resultCaption(const UninstallRun& run) {
         return run.departed.trashedBytes >= 1 ? said + " That space is freed when you empty the Trash." : said;
     }
     if (failed == 0) {
-        if (run.freedBytes >= 1 && run.disposal == DisposalPreference::permanent) {
-            return formatByteCount(run.freedBytes) + " freed.";
-        }
-        if (run.freedBytes >= 1) {
-            return formatByteCount(run.freedBytes) + " moved to the Trash. That space is freed when you empty the Trash.";
-        }
+        if (run.freedBytes >= 1) return readingSentence(unreadDepartures());
         return "These apps are no longer installed.";
     }
-    const auto names = run.failedNames();
-    std::string joined;
-    for (std::size_t i = 0; i < names.size() && i < 2; ++i) joined += (i == 0 ? "" : " and ") + names[i];
-    if (joined.empty()) return "Some apps are still installed.";
-    if (failed <= 2) return joined + " could not be removed.";
-    return joined + " and " + num(failed - 2) + " more could not be removed.";
+    // Each cause said as itself, with the apps it kept.
+    std::string caption;
+    for (const auto& group : run.failureGroups()) {
+        std::string joined;
+        for (std::size_t i = 0; i < group.names.size() && i < 2; ++i) joined += (i == 0 ? "" : " and ") + group.names[i];
+        if (group.names.size() > 2) joined += " and " + num(static_cast<std::int64_t>(group.names.size()) - 2) + " more";
+        const std::string sentence =
+            group.cause ? joined + " stayed: " + outcomeCause(*group.cause) + "." : joined + " could not be removed.";
+        caption += (caption.empty() ? "" : " ") + sentence;
+    }
+    return caption.empty() ? "Some apps are still installed." : caption;
+}
+
+Outcome unreadDepartures() { return Outcome::unread("where the removed files went"); }
+
+std::string failureTally(const UninstallRun::FailureGroup& group) {
+    const auto n = static_cast<std::int64_t>(group.names.size());
+    if (!group.cause) return count("{count, plural, one {# app couldn't be removed} other {# apps couldn't be removed}}", n);
+    return count("{count, plural, one {# app stayed} other {# apps stayed}}", n) + ": " + outcomeCause(*group.cause);
 }
 
 std::string heroSentence(bool allDeparted, int apps, int files, DisposalPreference disposal) {
@@ -324,10 +333,18 @@ std::string appRowDetail(int removing, int found, const std::string& detail) {
     return detail.empty() ? head : head + kDot + detail;
 }
 
-std::string leftBehindText(int held, std::int64_t bytes, bool departed) {
-    if (held == 0) return departed ? "Nothing kept back" : "Nothing left behind";
-    return count("{count, plural, one {Keeping # file} other {Keeping # files}}", held) + " (" + formatByteCount(bytes) +
-           ")";
+std::string leftBehindText(int held, std::int64_t bytes, bool departed, OwnerKeeps keeps) {
+    if (held == 0) {
+        if (keeps == OwnerKeeps::settings) return capitalizingFirstLetter(OwnerRemoval::kSettingsKept, "en");
+        if (keeps == OwnerKeeps::unread) {
+            return capitalizingFirstLetter(outcomeCause(Outcome::unread("what the package system keeps")), "en");
+        }
+        return departed ? "Nothing kept back" : "Nothing left behind";
+    }
+    const std::string keeping = count("{count, plural, one {Keeping # file} other {Keeping # files}}", held) + " (" +
+                                formatByteCount(bytes) + ")";
+    // Short beside the name; the row's Review button is about the files.
+    return keeps == OwnerKeeps::settings ? keeping + " and its settings" : keeping;
 }
 
 std::string leftBehindReviewLabel(int held) {
@@ -355,8 +372,9 @@ std::optional<std::string> runTitleSubtitle(const UninstallRun& run) {
             return run.departed.trashedBytes >= 1 ? formatByteCount(run.departed.trashedBytes) + " is in the Trash"
                                                   : "up from " + formatByteCount(run.startedFreeBytes);
         }
-        return permanent ? "up from " + formatByteCount(run.startedFreeBytes)
-                         : formatByteCount(run.freedBytes) + " is in the Trash";
+        // Without a reading of where things went, only the drive speaks.
+        if (permanent) return "up from " + formatByteCount(run.startedFreeBytes);
+        return std::nullopt;
     }
     if (permanent) {
         const auto gauge = run.drivePicture();
@@ -382,6 +400,7 @@ std::string runDriveText(const UninstallRun& run) {
     const std::int64_t reclaim = std::min(gauge.capacity - gauge.free, gauge.segment);
     if (reclaim < 1) return text;
     const bool finished = runFinished(run);
+    if (finished && run.departed.empty()) return text;
     const char* ending = run.disposal == DisposalPreference::trash ? (finished ? " moved to the Trash" : " moving to the Trash")
                                                                    : (finished ? " just freed" : " still to free");
     return text + ", " + formatByteCount(reclaim) + ending;
@@ -416,17 +435,13 @@ std::vector<UninstallNote> runNotes(const UninstallRun& run) {
         part(run.appsToTrash, "{count, plural, one {# app moved to Trash} other {# apps moved to Trash}}");
         part(run.appsDeleted, "{count, plural, one {# app deleted permanently} other {# apps deleted permanently}}");
         notes.push_back({"ledger", "tray.and.arrow.down", text, "Recorded in the ledger"});
-    } else if (failed == 0) {
-        const int gone = run.finishedCount() - failed;
-        const std::string text =
-            run.disposal == DisposalPreference::trash
-                ? count("{count, plural, one {# app moved to Trash} other {# apps moved to Trash}}", gone)
-                : count("{count, plural, one {# app deleted permanently} other {# apps deleted permanently}}", gone);
-        notes.push_back({"ledger", "tray.and.arrow.down", text, "Recorded in the ledger"});
-    } else {
-        notes.push_back({"failures", "exclamationmark.circle",
-                         count("{count, plural, one {# app couldn't be removed} other {# apps couldn't be removed}}", failed),
-                         count("{count, plural, one {It's still installed} other {They're still installed}}", failed)});
+    } else if (failed > 0) {
+        // One line per cause, each said as itself.
+        for (const auto& group : run.failureGroups()) {
+            notes.push_back({"failures", "exclamationmark.circle", failureTally(group),
+                             count("{count, plural, one {It's still installed} other {They're still installed}}",
+                                   static_cast<std::int64_t>(group.names.size()))});
+        }
     }
     return notes;
 }

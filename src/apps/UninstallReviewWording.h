@@ -72,7 +72,7 @@ struct UninstallNote {
 // selection and the run alone.
 namespace UninstallWording {
 
-inline constexpr const char* kDriveLabel = "Startup Disk";
+inline constexpr const char* kDriveLabel = "This computer's disk";
 
 // The modal's header.
 std::string modalTitle(const UninstallReviewPlan& plan, const UninstallModalFigures& figures, const UninstallRun& run);
@@ -94,9 +94,17 @@ std::string commitSymbol(const UninstallCommit& commit, DisposalPreference dispo
 // After a run: a review item that was not chosen stayed on disk.
 bool filesStayed(const UninstallReviewPlan& plan, const UninstallSelection& selection);
 
-// What a finished run freed or moved, and what is still installed.
+// What a finished run freed or moved, and what is still installed: each
+// cause of a failure said as itself ("B stayed: the administrator prompt
+// was dismissed."). Where nothing was read of where the removed files
+// went, that it could not be read.
 std::string resultSubtitle(const UninstallRun& run);
 std::string resultCaption(const UninstallRun& run);
+// The outcome of a run that counted bytes but read nothing of where they went.
+Outcome unreadDepartures();
+// One cause's line of the run's total: "1 app stayed: the administrator
+// prompt was dismissed", "2 apps couldn't be removed".
+std::string failureTally(const UninstallRun::FailureGroup& group);
 
 // The hero: the sentence on what goes, the warning on what is held back
 // for review (none without such items), the free space now and after.
@@ -109,7 +117,9 @@ std::string formatGBTB(std::int64_t bytes);
 // An app row: the line under its name and the chip at its end.
 std::string leftoverSummary(std::vector<UninstallItem> items);
 std::string appRowDetail(int removing, int found, const std::string& detail);
-std::string leftBehindText(int count, std::int64_t bytes, bool departed);
+// Never "Nothing left behind" for an app whose package system keeps its
+// settings, or where what it keeps could not be read.
+std::string leftBehindText(int count, std::int64_t bytes, bool departed, OwnerKeeps keeps);
 std::string leftBehindReviewLabel(int count);
 
 // The review list's header.

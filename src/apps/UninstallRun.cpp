@@ -80,15 +80,40 @@ std::optional<std::string> UninstallRun::workingAppID() const {
     return std::nullopt;
 }
 
+namespace {
+
+std::string nameInRun(const UninstallRun& run, const std::string& id) {
+    auto record = std::find_if(run.processed.begin(), run.processed.end(),
+                               [&](const UninstallApp& app) { return app.id == id; });
+    return record == run.processed.end() ? id : record->name;
+}
+
+}  // namespace
+
 std::vector<std::string> UninstallRun::failedNames() const {
     std::vector<std::string> names;
     for (const auto& id : order) {
         auto found = stages.find(id);
         if (found == stages.end() || found->second.kind != UninstallStage::Kind::failed) continue;
-        auto record = std::find_if(processed.begin(), processed.end(), [&](const UninstallApp& app) { return app.id == id; });
-        names.push_back(record == processed.end() ? id : record->name);
+        names.push_back(nameInRun(*this, id));
     }
     return names;
+}
+
+std::vector<UninstallRun::FailureGroup> UninstallRun::failureGroups() const {
+    std::vector<FailureGroup> groups;
+    for (const auto& id : order) {
+        auto found = stages.find(id);
+        if (found == stages.end() || found->second.kind != UninstallStage::Kind::failed) continue;
+        const std::optional<Outcome>& cause = found->second.outcome;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const FailureGroup& each) {
+            if (!each.cause || !cause) return !each.cause && !cause;
+            return sameCause(*each.cause, *cause);
+        });
+        if (group == groups.end()) group = groups.insert(groups.end(), FailureGroup{cause, {}});
+        group->names.push_back(nameInRun(*this, id));
+    }
+    return groups;
 }
 
 UninstallRun::DrivePicture UninstallRun::drivePicture() const {

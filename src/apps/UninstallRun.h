@@ -1,6 +1,8 @@
 #pragma once
 
+#include "apps/OwnerRemoval.h"
 #include "apps/UninstallReview.h"
+#include "base/Outcome.h"
 #include "model/DockTiles.h"
 #include "model/InstalledApp.h"
 #include "removal/DepartureSums.h"
@@ -18,10 +20,19 @@ struct UninstallStage {
     enum class Kind { working, done, failed, waiting };
     Kind kind = Kind::waiting;
     std::string text;  // empty while waiting
+    // How the app's removal ended, said as itself: done, or the cause of a
+    // failure the outcome's words say (a dismissed prompt, no way to ask, a
+    // missing tool). Nothing while waiting or working, and for a failure
+    // said in its own words alone.
+    std::optional<Outcome> outcome;
 
-    static UninstallStage working(std::string text) { return {Kind::working, std::move(text)}; }
-    static UninstallStage done(std::string text) { return {Kind::done, std::move(text)}; }
-    static UninstallStage failed(std::string text) { return {Kind::failed, std::move(text)}; }
+    static UninstallStage working(std::string text) { return {Kind::working, std::move(text), std::nullopt}; }
+    static UninstallStage done(std::string text) { return {Kind::done, std::move(text), Outcome::succeeded()}; }
+    static UninstallStage failed(std::string text) { return {Kind::failed, std::move(text), std::nullopt}; }
+    // Worded by the outcome: "The administrator prompt was dismissed, so nothing was removed."
+    static UninstallStage failed(const Outcome& outcome) {
+        return {Kind::failed, outcomeSentence(outcome, OwnerRemoval::kRemoveAct), outcome};
+    }
     static UninstallStage waiting() { return {}; }
 
     friend bool operator==(const UninstallStage&, const UninstallStage&) = default;
@@ -79,6 +90,15 @@ struct UninstallRun {
     bool isComplete() const;
     std::optional<std::string> workingAppID() const;
     std::vector<std::string> failedNames() const;
+    // The failed apps' names grouped by how each failed, groups in the order
+    // of their first app: one group per cause the outcome words (a dismissed
+    // prompt, no way to ask, ...), one for failures said in their own words.
+    struct FailureGroup {
+        std::optional<Outcome> cause;
+        std::vector<std::string> names;
+        friend bool operator==(const FailureGroup&, const FailureGroup&) = default;
+    };
+    std::vector<FailureGroup> failureGroups() const;
 
     // The capacity bar: capacity, the free space to draw, and the segment
     // beside it (still to free while running, what was freed once complete).

@@ -79,11 +79,39 @@ struct OutcomeAct {
 //   could not read  "Couldn't read the serial number, so nothing was compared."
 std::string outcomeSentence(const Outcome& outcome, const OutcomeAct& act);
 
+// An act's own sentence for a way it can end, where the common one would not
+// say it as the act does; an entry left empty takes the common sentence. An
+// act writes its words once, here, and every surface that says how it ended
+// asks outcomeSentence with them.
+struct OutcomeWords {
+    OutcomeAct act;
+    std::string_view nothing;
+    std::string_view dismissed;
+    std::string_view noWayToAsk;
+    std::string_view notPermitted;
+    std::string_view unavailable;
+    std::string_view couldNotRead;
+};
+
+// The act's own sentence for the outcome, else the common one; "" for done.
+std::string outcomeSentence(const Outcome& outcome, const OutcomeWords& words);
+
 // The sentence for a reading's outcome, which has no act: could not read
 // ("Couldn't read the serial number."), unavailable ("The digest module is
 // missing."), refused ("Reading it isn't permitted here."); "" for done and
 // for nothing (an empty reading shows as empty).
 std::string readingSentence(const Outcome& outcome);
+
+// The cause an outcome names, as a clause for the middle of a sentence
+// ("B stayed: <cause>"): "the administrator prompt was dismissed", "this
+// computer has no way to ask for an administrator's approval", "that isn't
+// permitted here", "the digest module is missing", "couldn't read the serial
+// number"; "" for done and for nothing to do, which name no cause.
+std::string outcomeCause(const Outcome& outcome);
+
+// Two outcomes of one cause: the same kind, refusal and subject (the log's
+// detail aside), so a tally groups them.
+bool sameCause(const Outcome& a, const Outcome& b);
 
 // A short name of the kind for the log ("done", "nothing to do",
 // "refused: dismissed", "unavailable", "could not read").

@@ -47,4 +47,10 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return out;
 }
 
+std::string homeAbbreviated(std::string_view path, std::string_view home) {
+    if (home.empty() || home == "/" || !path.starts_with(home)) return std::string(path);
+    if (path.size() > home.size() && path[home.size()] != '/') return std::string(path);
+    return "~" + std::string(path.substr(home.size()));
+}
+
 }  // namespace vantry

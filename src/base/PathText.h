@@ -27,4 +27,8 @@ std::string_view pathExtensionView(std::string_view path);
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
 std::string joinPath(std::string_view folder, std::string_view name);
 
+// The path as a person types it: the home folder and what lies below it
+// begin with "~" ("/home/ada/.cache" -> "~/.cache"); any other path as given.
+std::string homeAbbreviated(std::string_view path, std::string_view home);
+
 }  // namespace vantry

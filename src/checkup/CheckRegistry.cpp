@@ -57,8 +57,9 @@ CheckList systemHealth(const Readers& r) {
                                    r.thermalSourceExists),
         make<PersistenceInventoryCheck>("startup.inventory", C::startup, "Background items", T::unprivileged,
                                         r.startupEntries),
-        make<OrphanedLoginItemCheck>("startup.orphaned", C::startup, "Open at Login", T::unprivileged, r.startupEntries,
-                                     r.startupTarget, r.failedUnits),
+        // Failed units sit here too, so the title names them.
+        make<OrphanedLoginItemCheck>("startup.orphaned", C::startup, "Login items and services", T::unprivileged,
+                                     r.startupEntries, r.startupTarget, r.failedUnits),
         // The crash records the firmware kept are readable by root only.
         make<PanicHistoryCheck>("stability.panics", C::stability, "Crashes", T::privilegedHelper, r.crashRecords),
         make<SelfWakeCheck>("stability.darkwakes", C::stability, "Woke on its own", T::unprivileged, r.darkWakes),

@@ -251,7 +251,8 @@ std::string nothingToDo(Severity severity) {
 }
 
 std::string provenance(const CheckResult& result) {
-    return result.id.rawValue + " \u00B7 " + std::string(rawValue(result.verdict.evidence)) + " \u00B7 read-only";
+    // The check by its title: its id names the other system's features.
+    return result.reading.titleKey + " \u00B7 " + std::string(rawValue(result.verdict.evidence)) + " \u00B7 read-only";
 }
 
 // MARK: Verbs

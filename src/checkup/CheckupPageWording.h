@@ -91,7 +91,7 @@ std::string startReassurance(std::optional<Date> lastRun, Date now, const std::s
 std::string whyItMatters(Severity severity);
 std::string howWeKnow(EvidenceClass evidence);
 std::string nothingToDo(Severity severity);
-// "<check id> · <evidence> · read-only".
+// "<check title> · <evidence> · read-only".
 std::string provenance(const CheckResult& result);
 
 // MARK: Verbs

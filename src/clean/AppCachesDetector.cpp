@@ -17,8 +17,9 @@ CleanDetection AppCachesDetector::detect(const CleanScanContext& context, std::s
         if (!names) return std::unexpected(names.error());
         for (const auto& name : *names) {
             if (stop.stop_requested()) return cancelled();
+            // The tag that marks a cache folder as one stays with it.
             if (claimed.contains(name) || name.starts_with(CleanAppleSignatures::iconServicesPrefix) ||
-                CleanOwnerPolicy::isProtected(name)) {
+                CleanOwnerPolicy::isProtected(name) || name == "CACHEDIR.TAG") {
                 continue;
             }
             const bool offered = CleanOwnerPolicy::looksLikeBundleID(name) ? running.confirmedNotRunning(name, {name})

@@ -25,7 +25,9 @@ constexpr Prefix kPrefixes[] = {
     {"Documents", Place::documents},
 };
 
-constexpr std::string_view kCacheFolder = ".cache";
+// The XDG defaults below the home: a subpath in one answers that base only
+// where it is fit, never the default's literal path.
+constexpr BaseFolder kBases[] = {BaseFolder::cache, BaseFolder::config, BaseFolder::data, BaseFolder::state};
 
 std::string realPath(const std::string& path) {
     char buffer[PATH_MAX];
@@ -73,20 +75,24 @@ void CleanHomePlaces::adopt(const Places* given) {
 }
 
 std::vector<std::string> CleanHomePlaces::paths(std::string_view subpath) const {
+    for (BaseFolder which : kBases) {
+        auto rest = restAfter(subpath, baseDefault(which));
+        if (!rest) continue;
+        auto base = removableBase(*places_, which);
+        if (!base) return {};
+        return {*base + std::string(*rest)};
+    }
     std::vector<std::string> result{home_ + "/" + std::string(subpath)};
     // The same place reached through the resolved home (a home behind a link)
     // is no counterpart: it would be offered twice.
     const std::string resolvedLiteral = places_->home() + "/" + std::string(subpath);
-    auto append = [&](std::string path) {
-        if (path != resolvedLiteral) appendOnce(result, std::move(path));
-    };
     for (const auto& prefix : kPrefixes) {
         auto rest = restAfter(subpath, prefix.subpath);
         if (!rest) continue;
-        for (const auto& counterpart : places_->counterparts(prefix.place)) append(counterpart + std::string(*rest));
-    }
-    if (auto rest = restAfter(subpath, kCacheFolder)) {
-        if (auto cache = removableBase(*places_, BaseFolder::cache)) append(*cache + std::string(*rest));
+        for (const auto& counterpart : places_->counterparts(prefix.place)) {
+            std::string path = counterpart + std::string(*rest);
+            if (path != resolvedLiteral) appendOnce(result, std::move(path));
+        }
     }
     return result;
 }

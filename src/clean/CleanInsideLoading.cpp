@@ -5,7 +5,6 @@
 #include "clean/CleanReviewWording.h"
 #include "clean/CleanWording.h"
 #include "model/BTMItem.h"
-#include "platform/CommandRunner.h"
 
 #include <sys/stat.h>
 
@@ -92,12 +91,11 @@ CleanInside load(const std::string& path, const Tools& tools) {
     if (directory == true) return fromFolder(tools.list ? tools.list(path) : FolderListing::list(path));
     const auto format = ArchivePeek::format(path);
     if (!format) return {CleanInside::SystemPreview{}};
-    CommandRunner& commands = tools.commands ? *tools.commands : *systemCommandRunner();
     switch (*format) {
         case ArchivePeek::Format::diskImage:
             return {CleanInside::Nothing{std::string(userMessage(ArchivePeek::Refusal::wouldHaveToMount))}};
-        case ArchivePeek::Format::zip: return fromArchive(ArchivePeek::listZip(path, commands));
-        case ArchivePeek::Format::tar: return fromArchive(ArchivePeek::listTar(path, commands));
+        case ArchivePeek::Format::zip: return fromArchive(ArchivePeek::listZip(path));
+        case ArchivePeek::Format::tar: return fromArchive(ArchivePeek::listTar(path));
     }
     return {CleanInside::SystemPreview{}};
 }

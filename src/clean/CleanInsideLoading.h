@@ -55,10 +55,10 @@ struct CleanInside {
 };
 
 // Finding out what lies inside a previewed item: a folder is listed one
-// level deep, a zip or tar archive is listed by its tool without unpacking,
-// a disk image is never mounted, anything else gets the file's own preview.
-// `load` blocks (a listing, a tool run of at most 10 s): call it off the main
-// thread. The rest is pure.
+// level deep, a zip or tar archive is listed without unpacking, a disk image
+// is never mounted, anything else gets the file's own preview. `load` blocks
+// (a listing, an archive read of at most 10 s): call it off the main thread.
+// The rest is pure.
 namespace CleanInsideLoading {
 
 struct Tools {
@@ -66,7 +66,6 @@ struct Tools {
     // package or bundle counts as one).
     std::function<std::optional<bool>(const std::string& path)> isDirectory;
     std::function<FolderListing::Listing(const std::string& folder)> list;
-    CommandRunner* commands = nullptr;  // the system's runner when null
 };
 Tools standardTools();
 

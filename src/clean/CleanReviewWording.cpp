@@ -40,7 +40,9 @@ FoundBytes FoundBytes::of(const std::vector<CleanFinding>& findings) {
     FoundBytes found;
     for (const auto& finding : findings) {
         switch (disposal(finding.target)) {
-            case CleanDisposal::permanent: found.permanent += finding.bytes; break;
+            case CleanDisposal::permanent:
+                (finding.target == CleanTarget::trash ? found.inTrash : found.permanent) += finding.bytes;
+                break;
             case CleanDisposal::trash: found.trash += finding.bytes; break;
             case CleanDisposal::reportOnly: break;
         }
@@ -58,22 +60,19 @@ PickedLine pickedLine(const CleanPlan& plan, std::int64_t foundBytes) {
 
 std::vector<CapacitySegment> diskSegments(const FoundBytes& found, std::int64_t diskCapacityBytes) {
     std::vector<CapacitySegment> segments;
-    if (found.permanent >= 1) {
-        segments.push_back({.id = "permanent",
-                            .label = "clutter your computer rebuilds by itself",
-                            .weight = static_cast<double>(found.permanent),
-                            .value = size(found.permanent),
-                            .fill = tokens::brand2,
+    // A lane that holds at least one byte, its size beside its words.
+    auto lane = [&](const char* id, const char* label, std::int64_t bytes, Color fill) {
+        if (bytes < 1) return;
+        segments.push_back({.id = id,
+                            .label = label,
+                            .weight = static_cast<double>(bytes),
+                            .value = size(bytes),
+                            .fill = fill,
                             .emphasised = true});
-    }
-    if (found.trash >= 1) {
-        segments.push_back({.id = "trash",
-                            .label = "your own files, moved to the Trash",
-                            .weight = static_cast<double>(found.trash),
-                            .value = size(found.trash),
-                            .fill = tokens::greenAccent,
-                            .emphasised = true});
-    }
+    };
+    lane("permanent", "clutter your computer rebuilds by itself", found.permanent, tokens::brand2);
+    lane("inTrash", "in the Trash", found.inTrash, tokens::teal);
+    lane("trash", "your own files, moved to the Trash", found.trash, tokens::greenAccent);
     const std::int64_t rest = std::max<std::int64_t>(diskCapacityBytes - found.total(), 0);
     segments.push_back({.id = "rest",
                         .label = "everything else on this computer",

@@ -37,12 +37,14 @@ std::optional<std::string> footerDetail(const CleanPlan& plan);
 std::string footerCommitLabel(const CleanPlan& plan);
 
 // MARK: Reveal header
-// What the look found that can go, split by lane. Report-only findings
-// (purgeable space) count nowhere.
+// What the look found that can go, split by lane. The Trash's own items go
+// for good but are the user's files, not clutter the computer rebuilds, so
+// they count apart. Report-only findings (purgeable space) count nowhere.
 struct FoundBytes {
     std::int64_t permanent = 0;
     std::int64_t trash = 0;
-    std::int64_t total() const { return permanent + trash; }
+    std::int64_t inTrash = 0;
+    std::int64_t total() const { return permanent + trash + inTrash; }
     static FoundBytes of(const std::vector<CleanFinding>& findings);
     friend bool operator==(const FoundBytes&, const FoundBytes&) = default;
 };
@@ -55,8 +57,9 @@ struct PickedLine {
 };
 PickedLine pickedLine(const CleanPlan& plan, std::int64_t foundBytes);
 
-// The disk bar's parts: what goes for good, what goes to the Trash (each
-// only when at least one byte), and the rest of the disk (never below 0).
+// The disk bar's parts: what goes for good, what is in the Trash already,
+// what goes to the Trash (each only when at least one byte), and the rest of
+// the disk (never below 0).
 std::vector<CapacitySegment> diskSegments(const FoundBytes& found, std::int64_t diskCapacityBytes);
 // The bar as read aloud: the segments that carry a value, "<label> <value>",
 // joined as an "and" list.

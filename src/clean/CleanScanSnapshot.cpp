@@ -50,7 +50,7 @@ std::set<CleanTarget> CleanScanSnapshot::targetsFound() const {
 }
 
 CleanScanSnapshot CleanScanSnapshot::filtered(const std::function<bool(const CleanFinding&)>& keep) const {
-    CleanScanSnapshot result{{}, lockedTargets, incompleteTargets, partialCoverage, startedAt, finishedAt};
+    CleanScanSnapshot result{{}, lockedTargets, incompleteTargets, partialCoverage, startedAt, finishedAt, setAsideBases};
     for (const auto& finding : findings) {
         if (keep(finding)) result.findings.push_back(finding);
     }

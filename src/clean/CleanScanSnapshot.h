@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "clean/CleanFinding.h"
 #include "clean/CleanPartialCoverage.h"
+#include "platform/PlaceFitness.h"
 #include "removal/CleanTarget.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct CleanScanSnapshot {
     std::vector<CleanPartialCoverage> partialCoverage;  // read only partly
     Date startedAt;
     Date finishedAt;
+    std::vector<SetAsideBase> setAsideBases;            // whose variable or default was set aside
 
     // Every finding's bytes except purgeable space, which the system manages.
     std::int64_t totalBytes() const;
@@ -41,7 +43,7 @@ struct CleanScanSnapshot {
     // Only the findings the predicate keeps; everything else as it is.
     CleanScanSnapshot filtered(const std::function<bool(const CleanFinding&)>& keep) const;
 
-    // Findings, the three target lists (in order) and both dates.
+    // Findings, the three target lists (in order), both dates and the set-aside bases.
     friend bool operator==(const CleanScanSnapshot&, const CleanScanSnapshot&) = default;
 };
 

@@ -10,6 +10,7 @@
 #include "files/ScanBeacon.h"
 #include "model/AppBundlePaths.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "platform/ProcessTable.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
@@ -62,7 +63,9 @@ private:
 
 // Nothing is offered that could not go: a finding the removal funnel would
 // refuse (or, for what the privileged helper removes, one its last line
-// refuses) is dropped here, once for every detector, and logged.
+// refuses) is dropped here, once for every detector, and logged. So is what
+// is never a cache, wherever a detector found it (a work tree, a user
+// folder); only the Trash's items are the user's own discards.
 void dropWhatCannotGo(std::vector<CleanFinding>& findings, CleanTarget target, const DisposalFunnel::Context& funnel) {
     if (disposal(target) == CleanDisposal::reportOnly) return;
     const bool byHelper = CleanRemovalBatching::helperTarget(target).has_value();
@@ -72,8 +75,15 @@ void dropWhatCannotGo(std::vector<CleanFinding>& findings, CleanTarget target, c
         if (refused) {
             cleanLog().notice("detector {} offered {}, which the removal funnel refuses; dropped", rawValue(target),
                              priv(finding.path));
+            return true;
         }
-        return refused;
+        if (target == CleanTarget::trash || !funnel.places) return false;
+        if (auto kept = neverACache(*funnel.places, finding.path)) {
+            cleanLog().notice("detector {} offered {}, which {}; dropped", rawValue(target), priv(finding.path),
+                              pub(std::string(neverACachePhrase(*kept))));
+            return true;
+        }
+        return false;
     });
 }
 
@@ -330,6 +340,7 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
     }
     snapshot.incompleteTargets = inFleetOrder(std::move(failed), indexByTarget);
     snapshot.findings = kept.takeResolvedFindings();
+    snapshot.setAsideBases = homePlaces.places().setAsideBases();
     for (const auto& [index, detector] : runnable) {
         const CleanTarget target = detector->target();
         bool succeeded = std::any_of(outcomes.begin(), outcomes.end(), [&](const DetectorOutcome& outcome) {

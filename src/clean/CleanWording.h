@@ -3,6 +3,7 @@
 #include "clean/CleanEvidence.h"
 #include "clean/CleanFileKind.h"
 #include "clean/CleanFinding.h"
+#include "platform/PlaceFitness.h"
 #include "removal/CleanTarget.h"
 
 #include <string>
@@ -41,6 +42,10 @@ namespace CleanPhrases {
 std::string partlyRead();
 // The review band of the user's own files.
 std::string userReviewTitle();
+// What the look set aside of one base folder, and what it cleaned instead:
+// "XDG_CACHE_HOME points at ~/Projects, a folder of your own, so Vantry
+// cleaned ~/.cache instead." Paths below the home begin with "~".
+std::string setAsideSentence(const SetAsideBase& base);
 std::string userReviewDetail();
 }  // namespace CleanPhrases
 

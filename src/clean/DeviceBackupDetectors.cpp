@@ -11,7 +11,9 @@
 #include "removal/CleanFileAttributes.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <string_view>
 
 namespace vantry {
 
@@ -53,6 +55,15 @@ CleanDetection walkRoots(CleanTarget target, const std::vector<Root>& roots, std
 
 std::int64_t clampedAge(const CleanScanContext& context, Date date) {
     return std::max<std::int64_t>(CleanDetectorSupport::wholeDaysSince(context, date), 0);
+}
+
+// Downloaded installers by their lower-cased extension: the disk images and
+// packages of the other system, and this one's packages, AppImages, flatpak
+// references, snaps and self-extracting .run scripts.
+bool isInstallerExtension(std::string_view extension) {
+    static constexpr std::array<std::string_view, 10> kExtensions{
+        "dmg", "pkg", "mpkg", "deb", "rpm", "appimage", "flatpakref", "flatpakrepo", "snap", "run"};
+    return std::ranges::find(kExtensions, extension) != kExtensions.end();
 }
 
 std::vector<Root> homeRoots(const CleanScanContext& context, std::initializer_list<Place> places) {
@@ -132,8 +143,7 @@ CleanDetection AppInstallerDetector::detect(const CleanScanContext& context, std
     return walkRoots(target_, roots, stop,
                      [&](const Root&, const std::string& name, const std::string& path) -> std::optional<Accepted> {
                          if (name.starts_with('.')) return std::nullopt;
-                         const std::string extension = lowercased(pathExtension(name));
-                         if (extension != "dmg" && extension != "pkg" && extension != "mpkg") return std::nullopt;
+                         if (!isInstallerExtension(lowercased(pathExtension(name)))) return std::nullopt;
                          if (!isRegularFile(path)) return std::nullopt;
                          auto modified = fileModificationDate(path);
                          if (!modified) return std::nullopt;

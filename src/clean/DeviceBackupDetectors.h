@@ -45,7 +45,8 @@ private:
     std::int64_t currentMajor_;
 };
 
-// Disk images and installer packages two weeks untouched in Downloads,
+// Disk images, installer packages, .deb, .rpm, AppImage, flatpak
+// references, snaps and .run installers two weeks untouched in Downloads,
 // Desktop and Documents.
 class AppInstallerDetector final : public CleanTargetDetector {
 public:

@@ -19,7 +19,7 @@ FanAnswer setLaunchdItem(const DaemonTools& tools, const std::string& label, con
     static const Log log("daemon");
     auto outcome = PrivilegedLaunchd::evaluate(plistPath, label, peerUid);
     if (const auto* refused = std::get_if<PrivilegedLaunchd::Refused>(&outcome)) {
-        log.error("launchd toggle refused ({}): {}", pub(rawValue(refused->refusal)), priv(label));
+        log.error("systemd toggle refused ({}): {}", pub(rawValue(refused->refusal)), priv(label));
         return {false, "That background item is not one Vantry's helper may change."};
     }
     const auto& domain = std::get<PrivilegedLaunchd::Allowed>(outcome).domain;
@@ -44,7 +44,7 @@ FanAnswer setLaunchdItem(const DaemonTools& tools, const std::string& label, con
             error = "launchctl disable failed";
         }
     }
-    log.notice("launchd {} in {} → {}", pub(enable ? "enable" : "disable"), pub(domainText),
+    log.notice("systemd {} in {} → {}", pub(enable ? "enable" : "disable"), pub(domainText),
                pub(error ? "failed" : "ok"));
     return {!error, error};
 }

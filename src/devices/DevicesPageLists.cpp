@@ -3,6 +3,7 @@
 #include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 #include "model/BTMItem.h"
+#include "ui/ConjunctionList.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
@@ -62,6 +63,26 @@ std::string deviceSubtitle(const BluetoothDevice& device) {
     }
     const std::string state = device.connected ? "Connected" : "Not connected";
     return joined.empty() ? state : state + " · " + joined;
+}
+
+std::string distinguishingName(const BluetoothDevice& device, const std::vector<BluetoothDevice>& listed) {
+    const std::string name = lowercased(device.name);
+    std::vector<const BluetoothDevice*> alike;
+    for (const auto& other : listed)
+        if (other.id != device.id && lowercased(other.name) == name) alike.push_back(&other);
+    if (alike.empty()) return device.name;
+    const bool ownKind = !device.kind.empty() && std::none_of(alike.begin(), alike.end(), [&](const BluetoothDevice* other) {
+        return other->kind == device.kind;
+    });
+    if (ownKind) return device.name + " (" + device.kind + ")";
+    return device.name + " (" + (device.address.empty() ? device.id : device.address) + ")";
+}
+
+std::string distinguishingNames(const std::vector<BluetoothDevice>& devices, const std::vector<BluetoothDevice>& listed) {
+    std::vector<std::string> names;
+    names.reserve(devices.size());
+    for (const auto& device : devices) names.push_back(distinguishingName(device, listed));
+    return formatConjunctionList(names);
 }
 
 std::vector<MountedVolume> visibleVolumes(const std::vector<MountedVolume>& volumes, std::string_view query) {

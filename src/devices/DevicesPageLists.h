@@ -25,6 +25,15 @@ std::vector<BluetoothDevice> selectedDevices(const std::vector<BluetoothDevice>&
 // "Connected · Keyboard · AA:BB…", or "Not connected" alone.
 std::string deviceSubtitle(const BluetoothDevice& device);
 
+// A device's name as a confirmation says it, told apart from every other
+// listed device of the same name (letter case aside): with its kind when
+// that is its own among them, else with its address ("Headphones
+// (AA:BB:CC:DD:EE:01)"); the name alone when no other is called so.
+std::string distinguishingName(const BluetoothDevice& device, const std::vector<BluetoothDevice>& listed);
+// The devices a confirmation acts on, each told apart so, as a list ("Mouse
+// and Headphones (AA:…)").
+std::string distinguishingNames(const std::vector<BluetoothDevice>& devices, const std::vector<BluetoothDevice>& listed);
+
 // The volumes matching the search by name or path, in the state's order.
 std::vector<MountedVolume> visibleVolumes(const std::vector<MountedVolume>& volumes, std::string_view query);
 // "~/mnt/stick · 1.2 GB free of 8.0 GB", or the path alone when the size is unknown.

@@ -16,6 +16,9 @@ constexpr int kListingReportStride = 256;
 
 }  // namespace
 
+DiskDocumentFinder::DiskDocumentFinder(std::function<bool()> digestsAvailable)
+    : digestsAvailable_(std::move(digestsAvailable)) {}
+
 bool DiskDocumentFinder::isCancelled() const {
     std::lock_guard lock(mutex_);
     return cancelFlag_;
@@ -47,11 +50,13 @@ DocumentSurvey DiskDocumentFinder::runSurvey(const std::string& root, const File
 
     const int total = static_cast<int>(survey.files.size());
     report(DocumentSurveyProgress::Stage::comparing, 0, total);
-    auto digests = FileDigest::confirmIdentical(
-        survey.files,
-        [&](int done, int count) { report(DocumentSurveyProgress::Stage::comparing, done, count); }, stopped);
+    FileDigest::Compared compared = FileDigest::compare(
+        survey.files, [&](int done, int count) { report(DocumentSurveyProgress::Stage::comparing, done, count); },
+        stopped, digestsAvailable_);
     if (isCancelled()) return {};
-    survey.digests.insert(digests.begin(), digests.end());
+    survey.digests.insert(compared.identical.begin(), compared.identical.end());
+    survey.uncompared = std::move(compared.uncompared);
+    survey.comparison = std::move(compared.comparison);
 
     survey.duplicates = DocumentDuplicateSet::find(survey.files, survey.digests);
     survey.unreadableLocations = listing.unreadableLocations;

@@ -19,6 +19,10 @@ class Places;
 // flag, which starts clear and, once set, stays set.
 class DiskDocumentFinder {
 public:
+    // `digestsAvailable` answers whether files can be digested (empty:
+    // whether the digest module loads).
+    explicit DiskDocumentFinder(std::function<bool()> digestsAvailable = {});
+
     // (stage, done, total); called on the survey's threads.
     using Progress = std::function<void(DocumentSurveyProgress::Stage stage, int done, int total)>;
 
@@ -28,7 +32,8 @@ public:
 
     // The blocking body of the survey. A survey stopped at any point (even
     // before it began) returns the empty survey. Never fails: unreadable
-    // places are counted, unreadable documents get no digest.
+    // places are counted, unreadable documents get no digest, and documents
+    // it could not compare are listed with the cause.
     DocumentSurvey runSurvey(const std::string& root, const FileTypes& types, const Progress& onProgress);
 
     // The folder a survey of the volume walks: the user's documents folder on
@@ -40,6 +45,7 @@ public:
     static std::string userDocuments(const Places& places);
 
 private:
+    std::function<bool()> digestsAvailable_;
     mutable std::mutex mutex_;
     bool cancelFlag_ = false;
 };

@@ -1,5 +1,7 @@
 #include "disk/DiskReviewPlan.h"
 
+#include "files/FolderReader.h"
+#include "platform/FileStatus.h"
 #include "platform/Trash.h"
 
 #include <sys/stat.h>
@@ -59,6 +61,42 @@ DiskReviewPlan::Built DiskReviewPlan::build(const std::set<std::string>& selecte
 
 namespace {
 
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Whether everything the Trash item at `item` holds is among `chosen`: the
+// item itself, or every file below it (a chosen folder covers what it holds;
+// folders hold nothing of their own). Read without following a link; a
+// folder that cannot be read to its end is doubt, and doubt keeps the entry.
+bool trashItemWhollyChosen(const std::string& item, const std::set<std::string>& chosen) {
+    if (chosen.contains(item)) return true;
+    auto status = FileStatus::read(item);
+    if (!status || !status->isDirectory()) return false;
+    struct Folder {
+        std::string path;
+        std::uint64_t device;
+        std::uint64_t inode;
+    };
+    std::vector<Folder> pending{{item, status->device, status->inode}};
+    while (!pending.empty()) {
+        const Folder folder = std::move(pending.back());
+        pending.pop_back();
+        FolderReader reader(folder.path, folder.device, folder.inode);
+        if (!reader.isOpen()) return false;
+        while (const dirent* entry = reader.next()) {
+            std::string path = folder.path + "/" + entry->d_name;
+            if (chosen.contains(path)) continue;
+            auto inner = FileStatus::readAt(reader.fd(), entry->d_name);
+            if (!inner || !inner->isDirectory()) return false;
+            pending.push_back({std::move(path), inner->device, inner->inode});
+        }
+        if (reader.failed()) return false;
+    }
+    return true;
+}
+
 // The entry's item as one candidate, read as it stands now.
 FileCandidate entryCandidate(const Trash::Entry& entry, const FileCandidate& first) {
     FileCandidate candidate;
@@ -86,36 +124,71 @@ std::vector<FileCandidate> DiskReviewPlan::goingFiles(const DiskReviewPlan& plan
     for (const auto& file : plan.needsYou) {
         if (approved.contains(file.candidate.path)) listed.push_back(file.candidate);
     }
+    std::set<std::string> chosen;
+    for (const auto& file : listed) chosen.insert(withoutTrailingSlash(file.path));
 
-    // Trash entries that keep a file the review lists but does not let go
-    // stay as their files.
-    std::map<std::string, Trash::Entry> entries;  // by path
-    std::set<std::string> partial;
-    auto entryOf = [&](const std::string& path) -> const Trash::Entry* {
-        auto found = entries.find(path);
-        if (found == entries.end()) {
-            auto entry = Trash::entryOf(path);
-            if (!entry) return nullptr;
-            found = entries.emplace(path, std::move(*entry)).first;
-        }
-        return &found->second;
+    struct EntryChoice {
+        Trash::Entry entry;
+        bool itemExists = false;
+        bool whole = false;
     };
-    for (const auto& file : plan.needsYou) {
-        if (approved.contains(file.candidate.path)) continue;
-        if (const auto* entry = entryOf(file.candidate.path)) partial.insert(entry->item);
+    // Each entry is judged once, however many of its files are listed.
+    std::map<std::string, std::optional<std::string>> itemOf;  // listed path -> its entry's item
+    std::map<std::string, EntryChoice> choices;                 // by item
+    auto choiceFor = [&](const std::string& path) -> const EntryChoice* {
+        auto found = itemOf.find(path);
+        if (found == itemOf.end()) {
+            std::optional<std::string> item;
+            if (auto entry = Trash::entryOf(path)) {
+                item = entry->item;
+                if (!choices.contains(*item)) {
+                    EntryChoice choice{std::move(*entry)};
+                    choice.itemExists = FileStatus::read(choice.entry.item).has_value();
+                    // An info file whose item is gone is all its entry holds.
+                    choice.whole = choice.itemExists ? trashItemWhollyChosen(choice.entry.item, chosen)
+                                                     : chosen.contains(choice.entry.infoFile);
+                    choices.emplace(*item, std::move(choice));
+                }
+            }
+            found = itemOf.emplace(path, std::move(item)).first;
+        }
+        return found->second ? &choices.at(*found->second) : nullptr;
+    };
+
+    // A listed item stands for its whole entry: its own size holds what lies inside.
+    std::map<std::string, const FileCandidate*> listedItems;
+    for (const auto& file : listed) {
+        const std::string path = withoutTrailingSlash(file.path);
+        if (const auto* choice = choiceFor(path); choice && choice->entry.item == path) listedItems.emplace(path, &file);
     }
 
     std::vector<FileCandidate> going;
     std::map<std::string, std::size_t> placed;  // entry item -> its position in `going`
-    for (auto& file : listed) {
-        const auto* entry = entryOf(file.path);
-        if (!entry || partial.contains(entry->item)) {
-            going.push_back(std::move(file));
+    for (const auto& file : listed) {
+        const auto* choice = choiceFor(withoutTrailingSlash(file.path));
+        if (!choice) {
+            going.push_back(file);
             continue;
         }
-        auto [at, added] = placed.try_emplace(entry->item, going.size());
-        if (added) going.push_back(entryCandidate(*entry, file));
-        going[at->second].bytes += file.bytes;
+        const bool isInfo = withoutTrailingSlash(file.path) == choice->entry.infoFile;
+        // An entry that stays keeps its info file, chosen or not; only the
+        // chosen files inside its item go.
+        if (!choice->whole) {
+            if (!isInfo) going.push_back(file);
+            continue;
+        }
+        if (!choice->itemExists) {
+            going.push_back(file);
+            continue;
+        }
+        // The entry goes whole, named and counted once where its first file stood.
+        const auto item = listedItems.find(choice->entry.item);
+        auto [at, added] = placed.try_emplace(choice->entry.item, going.size());
+        if (added) {
+            going.push_back(item != listedItems.end() ? *item->second : entryCandidate(choice->entry, file));
+            if (item == listedItems.end()) going.back().bytes = 0;
+        }
+        if (item == listedItems.end()) going[at->second].bytes += file.bytes;
     }
     return going;
 }

@@ -34,10 +34,12 @@ struct DiskReviewPlan {
 
     // What a committed review deletes: the files that can go, the chosen
     // ones, then the needs-you files the user approved, each list in order.
-    // Files that lie inside one Trash entry (Trash::entryOf) go as that
-    // entry, named and counted once where its first file stood, when every
-    // file the review lists in it goes: its files/ item with their bytes
-    // summed, which the removal funnel takes with its .trashinfo.
+    // A Trash entry (Trash::entryOf) goes whole only when everything its item
+    // holds is among them: then it goes as its files/ item, named and counted
+    // once where its first file stood (its listed files' bytes summed), and
+    // the removal funnel takes its .trashinfo along. Otherwise only the
+    // chosen files inside it go and the entry keeps its .trashinfo, chosen or
+    // not. An info file whose item is gone is an entry of its own.
     static std::vector<FileCandidate> goingFiles(const DiskReviewPlan& plan, const std::set<std::string>& approved);
 };
 

@@ -9,6 +9,7 @@
 #include "platform/AreaLogs.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 
 #include <algorithm>
@@ -164,6 +165,8 @@ FolderContents folderContents(const std::vector<std::string>& folders, const Pla
         }
         std::vector<std::string> entries;
         while (const auto* entry = reader.next()) entries.push_back(joinPath(folder, entry->d_name));
+        // A work tree or a user folder in a cache folder is no part of what the rule frees.
+        std::erase_if(entries, [&](const std::string& entry) { return neverACache(places, entry).has_value(); });
         if (reader.failed()) {
             result.couldNotLook.push_back(folder);
             diskLog().error("could not list {}: the listing broke off \u2014 its size is unknown, not zero",

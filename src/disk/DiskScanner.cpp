@@ -10,6 +10,7 @@
 #include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 #include "platform/SignpostInterval.h"
 #include "platform/SystemRoot.h"
@@ -185,11 +186,18 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
         if (exists(folder)) table.push_back(row(C::apps, std::move(folder), G::topLevelItems));
     }
 
+    // What is never a cache or a log (a work tree, a user folder) is no item
+    // of these rows, wherever it lies in them.
+    auto cachesAndLogs = [&places](CategoryRoot shape) {
+        shape.belongs = [&places](const std::string& path) { return !neverACache(places, path); };
+        return shape;
+    };
     addPlace(table, places, Place::userCaches,
-             row(C::systemData, {}, G::cacheGroups, SystemDataItem::quietCaches));
+             cachesAndLogs(row(C::systemData, {}, G::cacheGroups, SystemDataItem::quietCaches)));
     addPlace(table, places, Place::systemCaches,
-             row(C::systemData, {}, G::cacheGroups, SystemDataItem::quietCaches));
-    addPlace(table, places, Place::userLogs, row(C::systemData, {}, G::files, SystemDataItem::logs));
+             cachesAndLogs(row(C::systemData, {}, G::cacheGroups, SystemDataItem::quietCaches)));
+    addPlace(table, places, Place::userLogs,
+             cachesAndLogs(row(C::systemData, {}, G::files, SystemDataItem::logs)));
     const std::size_t systemLogs = table.size();
     addPlace(table, places, Place::systemLogFiles, row(C::systemData, {}, G::files, SystemDataItem::logs));
     // Past the literal row, the Linux log folder: what the system keeps

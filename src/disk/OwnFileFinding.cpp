@@ -1,9 +1,11 @@
 #include "disk/OwnFileFinding.h"
 
+#include "base/CountWording.h"
 #include "base/PathText.h"
 #include "files/DiskFormat.h"
 #include "ui/ValueFormatting.h"
 
+#include <cctype>
 #include <chrono>
 
 namespace vantry {
@@ -69,11 +71,32 @@ OwnFileFinding OwnFileFinding::make(const FileCandidate& file, const std::option
             "here because it is on your disk."};
 }
 
+OwnFileFinding OwnFileFinding::notCompared(const Outcome& why) {
+    return {"Couldn't compare it with the files of its size", outcomeSentence(why, kCompareAct) +
+                                                                 " Vantry can't tell whether it is a copy of another "
+                                                                 "file, so it says neither."};
+}
+
+std::string notComparedNote(std::size_t count, const Outcome& why) {
+    if (count == 0) return {};
+    std::string cause = readingSentence(why);
+    if (!cause.empty() && cause.back() == '.') cause.pop_back();
+    if (!cause.empty()) cause.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(cause.front())));
+    return formatCountMessage("{count, plural, one {# file not compared} other {# files not compared}}",
+                              static_cast<std::int64_t>(count)) +
+           (cause.empty() ? "" : ": " + cause);
+}
+
 std::map<std::string, OwnFileFinding> OwnFileFinding::all(const std::vector<FileCandidate>& files,
                                                          const std::map<std::string, FolderFacts>& folders,
-                                                         const std::map<std::string, std::string>& twins, Date now) {
+                                                         const std::map<std::string, std::string>& twins, Date now,
+                                                         const UncomparedFiles& uncompared) {
     std::map<std::string, OwnFileFinding> findings;
     for (const auto& file : files) {
+        if (uncompared.paths.contains(file.path)) {
+            findings.insert_or_assign(file.path, notCompared(uncompared.why));
+            continue;
+        }
         std::optional<FolderFacts> folder;
         if (auto found = folders.find(deletingLastPathComponent(file.path)); found != folders.end()) {
             folder = found->second;

@@ -53,6 +53,7 @@ TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const Trash
         report.text = local.readFailure ? local.readFailure->sentence("The Trash")
                                         : "The Trash can't be read, and the system did not say why.";
         report.style = ToastStyle::error;
+        report.outcome = Outcome::unread("the Trash");
         return report;
     }
     if (left == 0) {
@@ -60,6 +61,7 @@ TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const Trash
         if (report.freedBytes == 0) {
             report.text = "The Trash was already empty.";
             report.style = ToastStyle::info;
+            report.outcome = Outcome::nothing();
         } else {
             report.text = "Trash emptied \u2014 " + formatByteCount(report.freedBytes) + " reclaimed.";
             report.style = ToastStyle::success;
@@ -70,6 +72,8 @@ TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const Trash
     if (helper.helperNotApproved) report.needsGrant = PermissionID::privilegedHelper;
     report.text = partialWording(report.freedBytes, left, helper.refusedByMacOS, helper.helperNotApproved);
     report.style = ToastStyle::error;
+    // Some of it went: what stayed was not permitted to go, or not yet.
+    report.outcome = Outcome::refusedBy(Refusal::notPermitted);
     return report;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "model/PermissionID.h"
 #include "model/ToastMessage.h"
 #include "privileged/PrivilegedRemovalResult.h"
@@ -34,6 +35,10 @@ struct TrashEmptyReport {
     std::string text;
     ToastStyle style = ToastStyle::info;
     std::optional<std::string> icon;
+    // How the emptying ended: done (what went, read back), nothing to do
+    // (already empty), refused (what stayed was held back or needs the
+    // helper), or could not read (the Trash).
+    Outcome outcome = Outcome::succeeded();
 
     friend bool operator==(const TrashEmptyReport&, const TrashEmptyReport&) = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/HashCombine.h"
+#include "base/Outcome.h"
 #include "files/DocumentDuplicateSet.h"
 #include "files/FileCandidate.h"
 #include "model/FileKind.h"
@@ -14,14 +15,19 @@ namespace vantry {
 
 // The finished survey of the user's documents: every document listed, the
 // families of copies and versions found, each file's kind, the duplicate
-// ladder's answer (path -> "<length>-<digest>"), and the places that could
-// not be read.
+// ladder's answer (path -> "<length>-<digest>") with what it could not
+// compare, and the places that could not be read.
 struct DocumentSurvey {
     std::vector<FileCandidate> files;
     std::vector<DocumentDuplicateSet> duplicates;
     std::map<std::string, FileKind> kinds;
     std::map<std::string, std::string> digests;
     int unreadableLocations = 0;
+    // How comparing the files of one size went, and the files it could not
+    // compare (sorted): with the digest module missing these may be copies or
+    // not, and nothing may say either.
+    Outcome comparison = Outcome::nothing();
+    std::vector<std::string> uncompared;
 
     friend bool operator==(const DocumentSurvey&, const DocumentSurvey&) = default;
 

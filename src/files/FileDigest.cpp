@@ -278,9 +278,12 @@ void confirmGroup(std::span<const Rung> files, const PlaceOf& placeOf, const Fil
 // The ladder over any list of candidates: `placeOf(i)` tells where
 // candidate i lies, and `seenOf(i)` what a walk read of it, if anything (the
 // measuring rung then asks for no status of its own).
+bool digestsLoad() { return digestModule() != nullptr; }
+
 template <class PlaceOf, class SeenOf>
 FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, const SeenOf& seenOf,
-                                 const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled) {
+                                 const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled,
+                                 const FileDigest::HashingCheck& hashing) {
     FileDigest::DuplicateTable confirmed;
     std::size_t collisions = 0;
     auto finish = [&] {
@@ -340,6 +343,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     collisions = collided.size();
     if (collided.empty()) return finish();
     if (isCancelled && isCancelled()) return finish();
+    confirmed.comparison = Outcome::succeeded();
 
     // Prefix rung: a quick hash of each file's first page, read in the
     // candidates' order (which keeps a folder's files together). It only
@@ -386,6 +390,18 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     starts.push_back(static_cast<std::uint32_t>(grouped.size()));
     std::vector<Prefixed>().swap(prefixed);
     std::vector<Rung>().swap(files);  // "= {}" would keep the storage
+    if (groups == 0) return finish();
+    // Without digests the files that may be copies stay undecided, and are
+    // said to be: a missing module is never "no copies".
+    if (!(hashing ? hashing() : digestsLoad())) {
+        confirmed.comparison = Outcome::missing("the digest module");
+        confirmed.uncompared.reserve(grouped.size());
+        for (const Rung& file : grouped) confirmed.uncompared.push_back(file.candidate);
+        std::sort(confirmed.uncompared.begin(), confirmed.uncompared.end());
+        diskLog().error("duplicate ladder: {} files could not be compared: the digest module is missing",
+                        confirmed.uncompared.size());
+        return finish();
+    }
 
     // Whole rung, a group at a time; then the files of a group sharing a
     // digest are one set.
@@ -474,20 +490,30 @@ std::unordered_map<std::string, std::string> byPath(const FileDigest::DuplicateT
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(
     const std::vector<FileCandidate>& candidates, const Progress& progress, const CancelCheck& isCancelled) {
+    return compare(candidates, progress, isCancelled).identical;
+}
+
+FileDigest::Compared FileDigest::compare(const std::vector<FileCandidate>& candidates, const Progress& progress,
+                                         const CancelCheck& isCancelled, const HashingCheck& hashing) {
     auto placeOf = [&](std::size_t index) { return placeOfPath(candidates[index].path); };
     auto seenOf = [](std::size_t) { return std::optional<InventoryItems::SeenFile>(); };
-    return byPath(climb(candidates.size(), placeOf, seenOf, progress, isCancelled),
-                  [&](std::size_t index) { return candidates[index].path; });
+    DuplicateTable table = climb(candidates.size(), placeOf, seenOf, progress, isCancelled, hashing);
+    Compared compared;
+    compared.identical = byPath(table, [&](std::size_t index) { return candidates[index].path; });
+    compared.uncompared.reserve(table.uncompared.size());
+    for (std::uint32_t index : table.uncompared) compared.uncompared.push_back(candidates[index].path);
+    compared.comparison = std::move(table.comparison);
+    return compared;
 }
 
 FileDigest::DuplicateTable FileDigest::identicalFiles(const InventoryItems& items, const Progress& progress,
-                                                      const CancelCheck& isCancelled) {
+                                                      const CancelCheck& isCancelled, const HashingCheck& hashing) {
     auto placeOf = [&](std::size_t index) {
         auto [folder, name] = items.pathParts(index);
         return Place{folder, name};
     };
     return climb(items.size(), placeOf, [&](std::size_t index) { return items.seenFile(index); }, progress,
-                 isCancelled);
+                 isCancelled, hashing);
 }
 
 std::unordered_map<std::string, std::string> FileDigest::confirmIdentical(const InventoryItems& items,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "files/FileCandidate.h"
 
 #include <array>
@@ -31,6 +32,10 @@ struct FileDigest {
     // (done, total); may be called from several worker threads at once.
     using Progress = std::function<void(int done, int total)>;
     using CancelCheck = std::function<bool()>;
+    // Whether files can be digested now; empty: whether the digest module
+    // loads (platform/DigestModule.h). Asked only when two files reach the
+    // whole rung.
+    using HashingCheck = std::function<bool()>;
 
     static constexpr std::int64_t prefixLength = 65'536;
     static constexpr std::int64_t chunkLength = 1'048'576;
@@ -49,12 +54,29 @@ struct FileDigest {
         };
         std::vector<Entry> entries;  // a set's files one after another, each set in turn
         std::vector<Digest> digests;
+        // The files that share a length and a first page with another but
+        // could not be compared, by their place in the list given, and how
+        // the comparing went: done, nothing to compare, or unavailable (the
+        // digest module is missing) — never taken for "no copies".
+        std::vector<std::uint32_t> uncompared;
+        Outcome comparison = Outcome::nothing();
 
         // "<length>-<whole-content digest>", the text a set is known by.
         std::string key(std::uint32_t digest) const;
     };
     static DuplicateTable identicalFiles(const InventoryItems& items, const Progress& progress,
-                                         const CancelCheck& isCancelled);
+                                         const CancelCheck& isCancelled, const HashingCheck& hashing = {});
+
+    // The ladder's answer with what it could not decide: the copies by path
+    // (as confirmIdentical), the paths it could not compare, and how the
+    // comparing went.
+    struct Compared {
+        std::unordered_map<std::string, std::string> identical;
+        std::vector<std::string> uncompared;
+        Outcome comparison = Outcome::nothing();
+    };
+    static Compared compare(const std::vector<FileCandidate>& candidates, const Progress& progress,
+                            const CancelCheck& isCancelled, const HashingCheck& hashing = {});
 
     // Path -> "<length>-<whole-content digest>" for every file confirmed
     // identical to at least one other; empty when cancelled. Blocks.

@@ -1,6 +1,7 @@
 #include "files/ProjectPushed.h"
 
 #include "base/Text.h"
+#include "platform/WorkTrees.h"
 
 #include <cstdlib>
 #include <vector>
@@ -23,7 +24,8 @@ bool isProjectPushed(CommandRunner& runner, const std::string& git, const std::s
                      const std::string& removedFolder, double timeoutSeconds) {
     if (git.empty() || !project.starts_with('/')) return false;
     auto ask = [&](std::vector<std::string> arguments) {
-        std::vector<std::string> full{"-c", "core.fsmonitor=", "-C", project};
+        // No optional lock: looking never rewrites the repository's index.
+        std::vector<std::string> full{"--no-optional-locks", "-c", "core.fsmonitor=", "-C", project};
         full.insert(full.end(), arguments.begin(), arguments.end());
         return runner.run(git, full, timeoutSeconds);
     };
@@ -55,8 +57,14 @@ bool isProjectPushed(CommandRunner& runner, const std::string& git, const std::s
         }
     }
     if (below.empty()) return false;
-    const auto untracked = ask({"ls-files", "--others", "--exclude-standard", "--", ":(literal)" + below});
-    return untracked.succeeded() && trimmed(untracked.out).empty();
+    // A repository inside the folder, or between it and the project, keeps
+    // its own commits: git's answers about this one say nothing of them.
+    const std::string& walked = realFolder.empty() ? removedFolder : realFolder;
+    if (holdsWorkTree(walked) || liesInWorkTree(walked, real.empty() ? project : real)) return false;
+    // Nothing modified, staged, or untracked and unignored in the folder; a
+    // tracked file inside an ignored folder shows when it changed.
+    const auto status = ask({"status", "--porcelain", "--untracked-files=all", "--", ":(literal)" + below});
+    return status.succeeded() && trimmed(status.out).empty();
 }
 
 }  // namespace vantry

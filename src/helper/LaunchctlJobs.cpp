@@ -17,7 +17,7 @@ constexpr double kSeconds = 120;
 }  // namespace
 
 std::string LoadedJobError::userMessage() const {
-    if (kind == Kind::launchdReportedNothing) return "launchd reported no loaded jobs.";
+    if (kind == Kind::launchdReportedNothing) return "systemd reported no loaded jobs.";
     return "launchctl failed with exit status " + std::to_string(exit) + ".";
 }
 
@@ -132,7 +132,7 @@ std::expected<LoadedJobInventory, LoadedJobError> loadedJobInventory(LoadedJobRe
     for (const auto& path : *paths) {
         if (path.starts_with('/')) inventory.programPaths.insert(path);
     }
-    leftoversLog().info("launchd: {} loaded jobs, {} across every domain, {} program paths", pub(labels->size()),
+    leftoversLog().info("systemd: {} loaded jobs, {} across every domain, {} program paths", pub(labels->size()),
                         pub(everyDomain.size()), pub(inventory.programPaths.size()));
     inventory.labels.insert(labels->begin(), labels->end());
     inventory.labels.insert(everyDomain.begin(), everyDomain.end());

@@ -5,6 +5,7 @@
 #include "leftovers/LeftoverNames.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/Log.h"
+#include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 
 #include <dirent.h>
@@ -194,6 +195,12 @@ LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& f
                 if (S_ISLNK(info.st_mode)) continue;
                 if (haveDevice && info.st_dev != folderStat.st_dev) continue;  // a disk mounted here
             }
+            if (fence.places) {
+                if (auto kept = neverACache(*fence.places, path)) {
+                    surveyLog().info("{} is no leftover: it {}", priv(path), pub(std::string(neverACachePhrase(*kept))));
+                    continue;
+                }
+            }
             entries.emplace_back(std::move(name), std::move(path));
         }
     }
@@ -231,6 +238,8 @@ Collected surveyAll(const Places& places, bool readsOtherAppData, const Fence& f
                     const std::function<void(const LeftoverScanProgress&)>& progress, std::stop_token stop) {
     Collected collected;
     std::set<std::string> surveyed;
+    Fence fenced = fence;
+    if (!fenced.places) fenced.places = &places;
     const int total = static_cast<int>(kAllLeftoverRoots.size());
     for (int i = 0; i < total; ++i) {
         if (stop.stop_requested()) {
@@ -239,7 +248,7 @@ Collected surveyAll(const Places& places, bool readsOtherAppData, const Fence& f
         }
         const LeftoverRoot root = kAllLeftoverRoots[static_cast<std::size_t>(i)];
         if (progress) progress({i, total, root, static_cast<int>(collected.candidates.size())});
-        auto reading = collect(root, rootFolders(root, places), places.home(), readsOtherAppData, fence, surveyed, stop);
+        auto reading = collect(root, rootFolders(root, places), places.home(), readsOtherAppData, fenced, surveyed, stop);
         switch (reading.kind) {
             case LeftoverRootReading::Kind::read:
                 std::ranges::move(reading.candidates, std::back_inserter(collected.candidates));

@@ -41,9 +41,12 @@ struct Measurement {
 std::vector<std::string> rootFolders(LeftoverRoot root, const Places& places);
 
 // What the survey must not offer whatever it finds: folders the system or
-// the desktop expects, protected folders, and this app's own.
+// the desktop expects, protected folders, and this app's own; and, judged
+// against `places` when given (the survey's own table otherwise), what is
+// never a leftover wherever it lies (a work tree, a user folder).
 struct Fence {
     std::set<std::string> neverCandidates;
+    const Places* places = nullptr;
 };
 
 // Reads one root's folders in order. A folder already read under an earlier

@@ -29,6 +29,11 @@ struct AppFootprint {
     std::string bundlePath;
     FootprintIdentity identity;
     std::vector<AttributedPath> paths;
+    // What the package system that owns the app keeps when it removes it (a
+    // Debian package's configuration files, as dpkg lists them), and whether
+    // that could not be read.
+    std::vector<std::string> keptByOwner;
+    bool keptByOwnerUnread = false;
 
     // Paths tied by container metadata, the bundle identifier or an
     // app-private name that need no privilege, in path order.

@@ -50,6 +50,9 @@ public:
     AppOwner owner = AppOwner::none;
     std::optional<std::string> package;
     std::optional<std::string> contentPath;
+    // The app whose size holds this one's too (a package's other entry):
+    // its own figure then says nothing of it.
+    std::optional<std::string> sizeCountedWith;
     // A desktop application's Icon= (a theme icon name or a file); "" for a bundle.
     std::string iconName;
     // The base name of the program the app starts ("" when unknown, and for

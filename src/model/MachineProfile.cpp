@@ -38,7 +38,9 @@ bool MachineProfile::probeNVMeSMART(std::string_view root) { return hasNVMeContr
 MachineIdentity MachineIdentity::read(std::string_view root) {
     MachineIdentity identity;
     identity.productName = machineModelText(root);
-    identity.serialNumber = machineSerialNumber(root);
+    SerialNumberReading serial = readMachineSerialNumber(root);
+    identity.serialNumber = std::move(serial.text);
+    identity.serialNumberReading = std::move(serial.outcome);
     identity.modelIdentifier = machineModelText(root);
     return identity;
 }

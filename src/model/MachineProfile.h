@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "base/RawEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,6 +50,9 @@ struct MachineIdentity {
     std::optional<std::string> productName;
     std::optional<std::string> serialNumber;
     std::optional<std::string> modelIdentifier;
+    // How reading the serial number went: an unread one is said as unread,
+    // never shown as an empty box; one the firmware does not give is absent.
+    Outcome serialNumberReading = Outcome::nothing();
 
     static const MachineIdentity& shared();
     // What `shared` reads, under `root`.

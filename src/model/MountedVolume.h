@@ -13,6 +13,9 @@ struct VolumeBlocker {
     std::string command;
     // Read with the pid, so a quit reaches this process and no later one.
     std::uint64_t startTime = 0;
+    // Whether the rule of whose process lets the user end it here (never the
+    // session's own plumbing, a zombie or one the scan cannot prove).
+    bool endable = false;
 
     friend bool operator==(const VolumeBlocker&, const VolumeBlocker&) = default;
 };

@@ -3,6 +3,8 @@
 #include "monitoring/MemorySampler.h"
 #include "processes/DevServerNames.h"
 #include "processes/ProcessProbes.h"
+#include "processes/ProcessScanner.h"
+#include "processes/ProjectResolver.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
@@ -27,8 +29,28 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 
 }  // namespace
 
+double FreeOutcome::recordedGB() const {
+    double held = 0;
+    for (const EndedProcess& process : ended) held += std::max(process.memoryGB, 0.0);
+    return ended.empty() ? gb : held;
+}
+
+std::vector<EndedProcess> idleLeftoversNow() {
+    // A scanner of its own: the first scan needs no earlier one for what the
+    // rule reads (owner, parentage, memory, open files).
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
+    const ProcessScanResult scanned = scanner.scan(ScanCursor::empty(), false);
+    std::vector<EndedProcess> found;
+    for (const Leftover& leftover : findIdleLeftovers(scanned.snapshot.processes())) {
+        found.push_back({leftover.label, static_cast<std::int32_t>(leftover.pid), leftover.startTime,
+                         leftover.footprintGB});
+    }
+    return found;
+}
+
 FreeUpTools FreeUpTools::system() {
     FreeUpTools tools;
+    tools.findLeftovers = idleLeftoversNow;
     tools.readFreeGB = [] { return readMemorySnapshotCounters().freeGB; };
     tools.sleep = [](double seconds) {
         if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -69,8 +91,15 @@ FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, dou
         }
     }
     double after = readFree(tools);
-    double gain = std::max(after - freeBefore, 0.0);
     outcome.freeNow = formatGB(after, 1, locale(tools));
+    if (leftovers.empty()) {
+        // Memory that came back on its own was not this press's doing.
+        outcome.title = outcomeSentence(Outcome::nothing(), kFreeUpWords);
+        outcome.hold = "No idle leftovers are running, so nothing was ended.";
+        outcome.auditLabel = "nothing-safe-found";
+        return outcome;
+    }
+    double gain = std::max(after - freeBefore, 0.0);
     outcome.gb = gain;
     if (worthReporting(gain)) {
         outcome.title = freedTitle(gain, tools);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "model/AppEntry.h"
 #include "model/EndedProcess.h"
 #include "model/MemoryPlan.h"
@@ -20,6 +21,9 @@
 
 namespace vantry {
 
+// The words of Free Up Memory: a press that found nothing safe says so.
+inline constexpr OutcomeWords kFreeUpWords{{"free", "freed"}, "Nothing safe to free right now"};
+
 // What a free-up flow reports when it is done.
 struct FreeOutcome {
     std::string title;
@@ -31,6 +35,11 @@ struct FreeOutcome {
     // the record name them).
     std::vector<EndedProcess> ended;
     friend bool operator==(const FreeOutcome&, const FreeOutcome&) = default;
+
+    // What the record keeps as freed: the memory the ended processes held as
+    // read at the press (their end read back), else the gain measured; the
+    // free figure lags the end by a moment and would record 0 for what went.
+    double recordedGB() const;
 };
 
 // The blocking steps of the memory flows; each has the machine's default.
@@ -42,13 +51,21 @@ struct FreeUpTools {
     std::function<bool(const ProcessToken&)> isRunning = isProcessAlive;
     std::function<double()> monotonicSeconds;
     std::string locale;  // empty: the user's current one
+    // The reclaimable leftovers running now, each as the search at the
+    // press reads it (name, pid, start time, memory).
+    std::function<std::vector<EndedProcess>()> findLeftovers;
     static FreeUpTools system();
 };
+
+// The leftover search the press runs: a fresh scan of the process table and
+// the idle-leftover rule over it, each leftover named as the user reads it.
+std::vector<EndedProcess> idleLeftoversNow();
 
 // "Free Up Memory": ends the reclaimable leftovers (each as the scan saw it:
 // name, pid, start time, memory) that still run at the press and measures
 // what came back; the outcome names those that ended. A leftover gone before
-// the press is neither signalled nor named.
+// the press is neither signalled nor named. With no leftover at all the
+// outcome says that nothing safe was found, and claims nothing freed.
 FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, double freeBefore,
                                  const FreeUpTools& tools);
 

@@ -1,5 +1,6 @@
 #include "network/FlowNode.h"
 
+#include "base/PathText.h"
 #include "base/CountWording.h"
 #include "base/Text.h"
 
@@ -17,10 +18,6 @@ std::string asciiLowercased(std::string_view text) {
     return lower;
 }
 
-std::string lastComponent(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 }  // namespace
 
@@ -45,7 +42,7 @@ FlowNode::Label FlowNode::appLabel(const AppBandwidth& app, const ProcessSnapsho
     }
     const std::int32_t pid = app.pids.empty() ? 0 : app.pids.front();
     std::vector<std::string> candidates;
-    if (found && !found->executablePath.empty()) candidates.push_back(lastComponent(found->executablePath));
+    if (found && !found->executablePath.empty()) candidates.push_back(lastPathComponent(found->executablePath));
     if (found && !found->comm.empty()) candidates.push_back(found->comm);
     if (!app.name.empty()) candidates.push_back(app.name);
     Label label;

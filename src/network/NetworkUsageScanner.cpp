@@ -1,21 +1,12 @@
 #include "network/NetworkUsageScanner.h"
 
+#include "base/PathText.h"
 #include "base/Text.h"
 
 #include <algorithm>
 #include <set>
 
 namespace vantry {
-
-namespace {
-
-
-std::string lastComponent(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-}  // namespace
 
 NetworkUsageScanner::NetworkUsageScanner(std::shared_ptr<NstatNetworkSource> nstat,
                                          std::shared_ptr<CommandRunner> commands)
@@ -68,12 +59,12 @@ NetworkUsageScanner::Identity NetworkUsageScanner::appIdentity(const TrackedProc
     if (path.empty()) return unidentified;
     if (const auto at = path.find(".app/"); at != std::string::npos) {
         const std::string bundle = path.substr(0, at + 4);
-        std::string name = lastComponent(bundle);
+        std::string name = lastPathComponent(bundle);
         name.resize(name.size() - 4);
         if (name.empty()) return unidentified;
         return {bundle, name, bundle};
     }
-    std::string name = lastComponent(path);
+    std::string name = lastPathComponent(path);
     if (name.empty()) return unidentified;
     return {path, name, std::nullopt};
 }

@@ -1,7 +1,5 @@
 #include "network/NstatNetworkSource.h"
 
-#include "platform/SocketOwners.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -180,18 +178,31 @@ void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadl
     }
 }
 
+std::size_t NstatNetworkSource::foldersRead() const {
+    std::lock_guard lock(mutex_);
+    return ownerSearch_.foldersRead();
+}
+
 void NstatNetworkSource::findOwners(const std::vector<std::uint64_t>& unowned, std::size_t limit) {
     if (unowned.empty()) return;
     const std::size_t count = std::min(limit, unowned.size());
-    std::set<std::uint32_t> inodes;
-    for (std::size_t i = 0; i < count; ++i) inodes.insert(sources_.at(unowned[i]).inode);
-    const auto owners = findSocketOwners(inodes, options_.uid, options_.procRoot);
+    std::set<std::uint32_t> firstLooks, againLooks;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Source& source = sources_.at(unowned[i]);
+        (source.attempts == 0 && !source.holderEnded ? firstLooks : againLooks).insert(source.inode);
+    }
+    std::set<pid_t> likely;
+    for (const auto& [cookie, source] : sources_)
+        if (source.owner) likely.insert(source.owner->pid);
+    for (const auto& [token, bytes] : retired_) likely.insert(token.pid);
+    const auto owners = ownerSearch_.find(firstLooks, againLooks, likely, options_.uid, options_.procRoot);
     for (std::size_t i = 0; i < count; ++i) {
         Source& source = sources_.at(unowned[i]);
         ++source.attempts;
         const auto found = owners.find(source.inode);
         if (found != owners.end()) {
             source.owner = found->second;
+            source.holderEnded = false;
             if (!source.concluded) conclude(source, true);
         } else if (source.attempts >= options_.ownerAttempts && !source.concluded) {
             conclude(source, false);
@@ -233,6 +244,7 @@ void NstatNetworkSource::sweep() {
             // Its holder ended while the socket lives on (a child kept it).
             source.owner.reset();
             source.attempts = 0;
+            source.holderEnded = true;
         }
         ++it;
     }

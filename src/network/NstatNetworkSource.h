@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/ProcessControl.h"
 #include "platform/SocketDiag.h"
+#include "platform/SocketOwners.h"
 #include "platform/TcpCounters.h"
 
 #include <chrono>
@@ -62,7 +63,9 @@ struct NstatLayoutConfidence {
 // dump cut short updates the sockets it saw; one not seen for two snapshots
 // is dropped without retiring. A socket whose owner has ended is tied again.
 // Owners are looked for at most for 256 new sockets per snapshot (512 in
-// the first), three times each. When 16 sockets have concluded and none
+// the first), three times each: first among the processes new since the
+// last look and those holding or having held the user's sockets, then in
+// every process (SocketOwnerSearch). When 16 sockets have concluded and none
 // found an owner (hidden /proc, a kernel without byte counts) the source
 // retires: snapshots are empty from then on and the scanner falls back.
 //
@@ -100,6 +103,8 @@ public:
     std::map<std::int32_t, ByteCounts> snapshot();
 
     NstatLayoutConfidence confidence() const;
+    // Descriptor folders read looking for owners, all snapshots together.
+    std::size_t foldersRead() const;
 
 private:
     struct Source {
@@ -109,6 +114,9 @@ private:
         std::uint64_t seenGeneration = 0;
         std::optional<ProcessToken> owner;
         int attempts = 0;
+        // Its holder ended while it lives on: some other process, old or
+        // new, holds it now.
+        bool holderEnded = false;
         bool concluded = false;  // counted in `described`
         bool local = false;      // both ends on this computer
     };
@@ -145,6 +153,7 @@ private:
     bool live_ = true;
     bool primed_ = false;
     NstatLayoutConfidence confidence_;
+    SocketOwnerSearch ownerSearch_;
     TcpCountersReader counters_;
     // The counters read before the last complete dump; nothing when the last
     // reading was cut short or the counters cannot be read.

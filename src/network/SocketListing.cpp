@@ -233,35 +233,42 @@ std::vector<TcpTableRow> readTcpTables(const std::string& procRoot) {
     return rows;
 }
 
-std::set<std::uint32_t> SocketOwnerMemo::lacking(const std::set<std::uint32_t>& tcpInodes,
-                                                 const std::map<std::uint32_t, std::string>& pathOf,
-                                                 const std::string& procRoot) const {
+SocketOwnerMemo::Lacking SocketOwnerMemo::lacking(const std::set<std::uint32_t>& tcpInodes,
+                                                  const std::map<std::uint32_t, std::string>& pathOf,
+                                                  const std::string& procRoot) const {
     std::map<pid_t, bool> alive;
     auto runs = [&](const ProcessToken& token) {
         auto [entry, added] = alive.try_emplace(token.pid, false);
         if (added) entry->second = readProcessStartTime(token.pid, procRoot) == token.startTime;
         return entry->second;
     };
-    std::set<std::uint32_t> lacking;
+    Lacking lacking;
     for (std::uint32_t inode : tcpInodes) {
         if (!lookedFor_.contains(inode)) {
-            lacking.insert(inode);
+            lacking.first.insert(inode);
             continue;
         }
         const auto owner = owners_.find(inode);
-        if (owner != owners_.end() && !runs(owner->second)) lacking.insert(inode);
+        if (owner == owners_.end() ? lookedOnce_.contains(inode) : !runs(owner->second)) lacking.again.insert(inode);
     }
-    // By path: whether it is new, or held and now by nobody known who runs.
-    std::map<std::string_view, bool> walkPath;
+    // By path: whether it is new, or held and now by nobody known who runs,
+    // or looked for among the likely processes only.
+    enum class Walk { none, first, again };
+    std::map<std::string_view, Walk> walkPath;
     for (const auto& [inode, path] : pathOf) {
         const auto before = pathHeld_.find(path);
-        auto [entry, added] = walkPath.try_emplace(path, before == pathHeld_.end() || before->second);
+        auto [entry, added] =
+            walkPath.try_emplace(path, before == pathHeld_.end() ? Walk::first : before->second ? Walk::again : Walk::none);
         if (before == pathHeld_.end()) continue;
+        if (lookedOnce_.contains(inode) && !before->second) entry->second = Walk::again;
         const auto owner = owners_.find(inode);
-        if (owner != owners_.end() && runs(owner->second)) entry->second = false;
+        if (owner != owners_.end() && runs(owner->second)) entry->second = Walk::none;
     }
-    for (const auto& [inode, path] : pathOf)
-        if (walkPath.find(path)->second) lacking.insert(inode);
+    for (const auto& [inode, path] : pathOf) {
+        const Walk walk = walkPath.find(path)->second;
+        if (walk == Walk::first) lacking.first.insert(inode);
+        if (walk == Walk::again) lacking.again.insert(inode);
+    }
     return lacking;
 }
 
@@ -271,21 +278,37 @@ std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std
     std::set<std::uint32_t> wanted = tcpInodes;
     for (const auto& [inode, path] : pathOf) wanted.insert(inode);
     const bool whole = ++sinceWalk_ >= kRewalkEvery || walks_ == 0 || uid != uid_ || procRoot != procRoot_;
-    const std::set<std::uint32_t> missing = whole ? wanted : lacking(tcpInodes, pathOf, procRoot);
+    const Lacking missing = whole ? Lacking{{}, wanted} : lacking(tcpInodes, pathOf, procRoot);
     if (whole) {
         sinceWalk_ = 0;
         owners_.clear();
         pathHeld_.clear();
+        formerHolders_.clear();
     }
-    if (whole || !missing.empty()) {
+    std::set<std::uint32_t> lookedOnce;
+    if (whole || !missing.first.empty() || !missing.again.empty()) {
         ++walks_;
-        for (std::uint32_t inode : missing) owners_.erase(inode);
-        owners_.merge(findSocketOwners(missing, uid, procRoot, &foldersRead_));
+        for (const auto* inodes : {&missing.first, &missing.again})
+            for (std::uint32_t inode : *inodes) owners_.erase(inode);
+        std::set<pid_t> likely = formerHolders_;
+        for (const auto& [inode, owner] : owners_) likely.insert(owner.pid);
+        const int wholeBefore = search_.wholeWalks();
+        auto found = search_.find(missing.first, missing.again, likely, uid, procRoot);
+        if (search_.wholeWalks() == wholeBefore) {
+            for (std::uint32_t inode : missing.first)
+                if (!found.contains(inode)) lookedOnce.insert(inode);
+        }
+        owners_.merge(found);
     }
+    lookedOnce_ = std::move(lookedOnce);
     uid_ = uid;
     procRoot_ = procRoot;
     lookedFor_ = std::move(wanted);
-    std::erase_if(owners_, [&](const auto& entry) { return !lookedFor_.contains(entry.first); });
+    std::erase_if(owners_, [&](const auto& entry) {
+        if (lookedFor_.contains(entry.first)) return false;
+        formerHolders_.insert(entry.second.pid);
+        return true;
+    });
     std::map<std::string, bool, std::less<>> held;
     for (const auto& [inode, path] : pathOf) held[path] |= owners_.contains(inode);
     pathHeld_ = std::move(held);

@@ -4,6 +4,7 @@
 #include "network/NetworkSocket.h"
 #include "platform/ListeningSockets.h"
 #include "platform/ProcessControl.h"
+#include "platform/SocketOwners.h"
 #include "processes/ProcessSnapshot.h"
 
 #include <cstdint>
@@ -47,11 +48,16 @@ using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>
 // one whose owner has ended; the sockets at a Unix path it has not looked
 // for, or at a path it found held that has no listed socket left whose owner
 // still runs. Such a walk looks for those sockets alone, so it ends at their
-// last holder, and the owners it knows stay. A new socket at a path still
-// held needs no walk (each connection accepted at a path is a new socket
-// there). Every `kRewalkEvery` refreshes since the last whole walk it walks
-// for everything: a socket handed to another process, or a lower pid holding
-// a path, shows by then. One refresh at a time: not thread-safe.
+// last holder, and the owners it knows stay. A socket looked for the first
+// time is looked for among the processes new since the last walk and the
+// holders the memo knows or knew since its last whole walk
+// (SocketOwnerSearch); one that was not found there,
+// or whose holder ended, is looked for in every process at the next
+// refresh. A new socket at a path still held needs no walk (each connection
+// accepted at a path is a new socket there). Every `kRewalkEvery` refreshes
+// since the last whole walk it walks for everything: a socket handed to
+// another process, or a lower pid holding a path, shows by then. One refresh
+// at a time: not thread-safe.
 class SocketOwnerMemo {
 public:
     static constexpr int kRewalkEvery = 12;
@@ -64,22 +70,30 @@ public:
                                                  std::uint32_t uid, const std::string& procRoot);
     int walks() const { return walks_; }
     // Descriptor folders read by all its walks.
-    std::size_t foldersRead() const { return foldersRead_; }
+    std::size_t foldersRead() const { return search_.foldersRead(); }
 
 private:
-    // The sockets of this refresh that a walk must look for.
-    std::set<std::uint32_t> lacking(const std::set<std::uint32_t>& tcpInodes,
-                                    const std::map<std::uint32_t, std::string>& pathOf,
-                                    const std::string& procRoot) const;
+    // The sockets of this refresh that a walk must look for: for the first
+    // time, and again in every process.
+    struct Lacking {
+        std::set<std::uint32_t> first;
+        std::set<std::uint32_t> again;
+    };
+    Lacking lacking(const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
+                    const std::string& procRoot) const;
 
     std::set<std::uint32_t> lookedFor_;
+    // Looked for once among the likely processes only, and not found.
+    std::set<std::uint32_t> lookedOnce_;
     std::map<std::uint32_t, ProcessToken> owners_;
     std::map<std::string, bool, std::less<>> pathHeld_;  // each path looked for: whether a process held it
+    // Holders of sockets no longer listed, since the last whole walk.
+    std::set<pid_t> formerHolders_;
     std::uint32_t uid_ = 0;
     std::string procRoot_;
     int sinceWalk_ = 0;
     int walks_ = 0;
-    std::size_t foldersRead_ = 0;
+    SocketOwnerSearch search_;
 };
 
 // What the socket refresh lists.

@@ -45,7 +45,8 @@ std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::
         FolderReader reader(folder, true);
         // A folder that is not there holds nothing: a home without one is
         // not a failed reading.
-        if (!reader.isOpen() && reader.error() == ENOENT) return emptyMeasurement(untouchedSince);
+        if (!reader.isOpen() && (reader.error() == ENOENT || reader.error() == ENOTDIR))
+            return emptyMeasurement(untouchedSince);
         if (!reader.isOpen()) {
             diskLog().notice("bench: the system would not open {}", pub(name));
             return std::nullopt;
@@ -100,6 +101,16 @@ std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::
     std::stable_sort(pool.begin(), pool.end(), [](const Tally& a, const Tally& b) { return a.bytes > b.bytes; });
     for (std::size_t index = 0; index < pool.size() && index < 4; ++index) measured.sample.push_back(pool[index].path);
     return measured;
+}
+
+std::optional<BenchFolder> BenchFolder::measureFirst(const std::vector<std::string>& places,
+                                                     std::optional<Date> untouchedSince, bool readsOtherAppData,
+                                                     Deadline deadline) {
+    for (const auto& place : places) {
+        if (!FileStatus::read(place)) continue;
+        return measure(place, untouchedSince, readsOtherAppData, deadline);
+    }
+    return emptyMeasurement(untouchedSince);
 }
 
 }  // namespace vantry

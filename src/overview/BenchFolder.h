@@ -28,10 +28,17 @@ struct BenchFolder {
     // disks not entered). Nothing when the folder lies in another app's data
     // and the scope does not reach it, cannot be listed, or the deadline
     // passes before the last entry is sized: a partial total is never given.
-    // A folder that does not exist measures as empty.
+    // A folder that does not exist, or a file where it would be, measures
+    // as empty.
     // Blocking.
     static std::optional<BenchFolder> measure(const std::string& folder, std::optional<Date> untouchedSince,
                                               bool readsOtherAppData, Deadline deadline);
+    // The first of the places a folder may be that is there, measured; none
+    // there measures as empty, as one folder not there does: a home without
+    // the folder has nothing in it, which is no failed reading.
+    static std::optional<BenchFolder> measureFirst(const std::vector<std::string>& places,
+                                                   std::optional<Date> untouchedSince, bool readsOtherAppData,
+                                                   Deadline deadline);
 };
 
 }  // namespace vantry

@@ -389,16 +389,16 @@ Result updatesCard(const std::optional<SoftwareUpdateReading>& reading, bool can
 Result binCard(const std::optional<BenchFolder>& trash, bool emptying) {
     if (!trash) return std::nullopt;
     ProposalContent content;
-    content.subject = {"trash", "Bin", false};
+    content.subject = {"trash", "Trash", false};
     if (trash->itemCount < 1) {
-        content.headline = "The Bin is empty";
+        content.headline = "The Trash is empty";
         content.caption = "Nothing waiting to be removed";
         content.bleedArtwork = WidgetArtworkRef::trash(false);
     } else {
         content.hero = formatByteCount(trash->bytes);
         content.caption = formatCountMessage("{count, plural, one {# item} other {# items}}", trash->itemCount);
         content.bleedArtwork = WidgetArtworkRef::trash(true);
-        content.foot = WidgetActionFoot{"Empty the Bin", "Keep holding…", true, emptying, "Emptying the Bin…"};
+        content.foot = WidgetActionFoot{"Empty the Trash", "Keep holding…", true, emptying, "Emptying the Trash…"};
     }
     return Built{readingOf(BentoWidget::bin), WidgetContent(std::move(content))};
 }

@@ -237,7 +237,7 @@ std::string unavailableLine(BentoWidget widget) {
         case BentoWidget::iCloud: return "Couldn't reach your cloud storage just now";
         case BentoWidget::temperature: return "Couldn't read this computer's temperature just now";
         case BentoWidget::updates: return "Couldn't check for updates just now";
-        case BentoWidget::bin: return "Couldn't look in the Bin just now";
+        case BentoWidget::bin: return "Couldn't look in the Trash just now";
         case BentoWidget::permissions: return "Couldn't check what Vantry is allowed to see";
         case BentoWidget::thisMac: return "Couldn't read this computer's details just now";
         case BentoWidget::backup: return "Couldn't read your backups just now";

@@ -22,6 +22,11 @@ std::optional<Date> listsRefreshedAt() {
 
 LinuxSoftwareUpdates::LinuxSoftwareUpdates(Parts parts) : parts_(std::move(parts)) {}
 
+ShellResult LinuxSoftwareUpdates::askApt(const char* program, const std::vector<std::string>& arguments) {
+    if (parts_.packageState) return parts_.packageState->run(*parts_.runner, program, arguments, parts_.toolTimeout);
+    return (*parts_.runner)(program, arguments, parts_.toolTimeout);
+}
+
 std::map<std::string, LinuxSoftwareUpdates::PackageSize> LinuxSoftwareUpdates::parseAptCacheSizes(
     std::string_view text) {
     std::map<std::string, PackageSize> sizes;
@@ -57,7 +62,7 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
     SoftwareUpdateReading reading;
     bool answered = false;
     if (parts_.runner) {
-        auto listed = (*parts_.runner)(kApt, {"list", "--upgradable"}, parts_.toolTimeout);
+        auto listed = askApt(kApt, {"list", "--upgradable"});
         if (listed.succeeded()) {
             answered = true;
             for (const auto& upgrade : AppUpdateFeeds::parseAptUpgradable(listed.out)) {
@@ -97,7 +102,7 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::withSizes(const Softw
         if (AppUpdateFeeds::isDebianPackageName(package)) arguments.push_back(package);
     }
     if (arguments.size() == 2 || !parts_.runner) return reading;
-    auto shown = (*parts_.runner)(kAptCache, arguments, parts_.toolTimeout);
+    auto shown = askApt(kAptCache, arguments);
     if (shown.exit == -2) {
         updatesLog().error("no download sizes: apt-cache ran past {}s", static_cast<long>(parts_.toolTimeout));
         return reading;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/PackageStateMemo.h"
 #include "overview/SoftwareUpdateReading.h"
 #include "platform/FirmwareUpgrade.h"
 
@@ -18,7 +19,8 @@ namespace vantry {
 // then fwupd's firmware upgrades ("fwupd:<device id>", with fwupd's sizes).
 // The package download sizes come from `apt-cache show` ("Size:" of the
 // candidate). Nothing at all when neither apt nor fwupd answers; the date is
-// when the package lists were last refreshed.
+// when the package lists were last refreshed. With a package-state memo,
+// apt is asked only when the package state changed since it last answered.
 class LinuxSoftwareUpdates final : public SoftwareUpdateSource {
 public:
     static constexpr const char* kApt = "/usr/bin/apt";
@@ -32,6 +34,8 @@ public:
         // fwupd's upgrades; nothing when fwupd could not be asked.
         std::function<std::optional<std::vector<FirmwareUpgrade>>()> firmware;
         double toolTimeout = 45;
+        // apt's answers kept while the package state stands; none asks apt each time.
+        std::shared_ptr<PackageStateMemo> packageState;
     };
 
     explicit LinuxSoftwareUpdates(Parts parts);
@@ -48,6 +52,8 @@ public:
     static std::map<std::string, PackageSize> parseAptCacheSizes(std::string_view text);
 
 private:
+    ShellResult askApt(const char* program, const std::vector<std::string>& arguments);
+
     Parts parts_;
 };
 

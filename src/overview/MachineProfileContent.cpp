@@ -40,8 +40,17 @@ MachineProfileContent MachineProfileContent::of(const VitalsSnapshot& v, const M
     if (!v.macOS.empty()) c.inside.push_back({"os", "System", v.macOS, "The version of the system it is running", false});
 
     c.identityLabel = "If you need to identify it";
-    if (identity.serialNumber)
+    if (identity.serialNumber) {
         c.identity.push_back({"serial", "Serial number", *identity.serialNumber, "What support will ask for", false});
+    } else if (identity.serialNumberReading.isFailure()) {
+        // Said as unread, never left an empty place; a firmware that gives
+        // none has no row.
+        const Outcome& why = identity.serialNumberReading;
+        c.identity.push_back({"serial", "Serial number", "Couldn't be read",
+                              why.kind == OutcomeKind::couldNotRead ? std::string("What support will ask for")
+                                                                    : readingSentence(why),
+                              false});
+    }
     if (identity.modelIdentifier)
         c.identity.push_back(
             {"model", "Model", *identity.modelIdentifier, "How software recognises this computer", false});

@@ -1,6 +1,9 @@
 #include "overview/OverviewVerdict.h"
 
+#include "base/Text.h"
+
 #include "base/CountWording.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "system/CalendarMath.h"
 
@@ -18,14 +21,6 @@ namespace vantry {
 namespace {
 
 constexpr const char* kRunningWell = "Running well";
-
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\n\r\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Outcome.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,16 @@ std::optional<std::string> machineModelText(std::string_view root = {});
 // DMI's product_serial. The kernel lets only root read it, so an ordinary
 // user has none.
 std::optional<std::string> machineSerialNumber(std::string_view root = {});
+
+// The same with how the reading went: done with the text; nothing when the
+// firmware gives none (no such file, or only blanks); refused when reading
+// it is not permitted (the kernel lets only root); could not read when it is
+// there but would not read (not a file, a read error).
+struct SerialNumberReading {
+    std::optional<std::string> text;
+    Outcome outcome = Outcome::nothing();
+};
+SerialNumberReading readMachineSerialNumber(std::string_view root = {});
 
 // An NVMe controller is there (/sys/class/nvme/nvme*): NVMe drives always
 // keep a SMART health log.

@@ -10,20 +10,84 @@
 namespace vantry {
 
 // The XDG base folders, each judged by what it resolves to (links followed,
-// a bind mount known by its device and inode). A base is unfit for removal
-// when it is the home or above it, is, lies in or holds another base, is
-// ~/.local, lies in a user folder (user-dirs.dirs or the literal personal
-// folders), in a folder the guard protects as a whole (`protectedHomeFolders`,
-// the Trash) or in the system's own trees. An unfit variable counts as unset,
-// so the default applies and is judged the same way. The place table logs
-// one line for each base whose variable or default is unfit; it still reads
-// settings and browsers from the base (`Places::xdgConfigHome` ...), but no
-// base-derived place (`Places::counterparts`) answers an unfit one.
+// a bind mount known by its device and inode). Fitness is an allow-list: a
+// base may be removed from only when it resolves to its default, to a hidden
+// folder inside the home (its own name or a folder between it and the home
+// begins with "."), to a folder the user owns below /tmp, /var/tmp,
+// /var/cache or $XDG_RUNTIME_DIR, or to a visible folder carrying a
+// CACHEDIR.TAG; and in every case it is not the home or above it, not
+// ~/.local, not another base or a folder holding one, not in or holding a
+// user folder (user-dirs.dirs or the literal personal folders), not in or
+// holding a folder the guard protects as a whole (one the guard places in
+// this very default aside), not a folder of the system, and neither lies in
+// nor holds a version-control work tree (judged on the folder and its own
+// entries; the default where no link leads elsewhere on the folder alone,
+// since tools keep clones there as caches; deeper ones and those
+// `neverACache` keeps out item by item). An unfit or unusable
+// variable (relative, a link that leads nowhere or in a loop, no folder)
+// counts as unset, so the default applies and is judged the same way. A
+// folder not made yet is judged by its path: only the rules that need no
+// folder (the default, a hidden folder of the home) can make it fit. The place table logs one line for each
+// base set aside and keeps what was set aside (`Places::setAsideBases`); it
+// still reads settings and browsers from the base (`Places::xdgConfigHome`
+// ...), but no base-derived place (`Places::counterparts`) answers an unfit one.
 enum class BaseFolder { config, data, cache, state };
+
+// Why a base folder was set aside.
+enum class BaseUnfitness {
+    notAbsolute,     // the variable is not a full path
+    unreachable,     // a link that leads nowhere or in a loop, or no folder
+    homeOrAbove,     // the home or a folder above it
+    localFolder,     // ~/.local, which holds the other bases
+    anotherBase,     // is, lies in or holds another base
+    userFolder,      // is, lies in or holds a user folder
+    guarded,         // is, lies in or holds a folder the guard protects as a whole
+    systemFolder,    // a folder of the system (/tmp itself, /var, /usr ...)
+    workTree,        // lies in or holds a version-control work tree
+    ownFolder,       // a visible folder of the home without a CACHEDIR.TAG
+    notOwned,        // below a shared temporary folder, but another user's
+    unmarked,        // elsewhere, and without a CACHEDIR.TAG
+};
+
+// Why, as a phrase that follows the folder it names: "XDG_CACHE_HOME points
+// at ~/Projects, a folder of your own".
+std::string_view baseUnfitnessPhrase(BaseUnfitness why);
+
+// The base variable's name ("XDG_CACHE_HOME") and the default below the
+// home (".cache").
+std::string_view baseVariable(BaseFolder which);
+std::string_view baseDefault(BaseFolder which);
+
+// A base whose variable, or whose default, was set aside.
+struct SetAsideBase {
+    BaseFolder which = BaseFolder::cache;
+    std::string given;                         // the variable as set; "" when unset
+    std::string givenResolved;                 // what it resolves to (absolute values only)
+    std::optional<BaseUnfitness> givenUnfit;   // why the variable does not count
+    std::string fallback;                      // the default below the home
+    std::string fallbackResolved;              // what the default resolves to
+    std::optional<BaseUnfitness> fallbackUnfit;  // set when nothing is removed through the base
+
+    friend bool operator==(const SetAsideBase&, const SetAsideBase&) = default;
+};
 
 // The base folder when removals may look below it, else nothing. Every
 // detector that removes below a base without going through a place asks this.
 std::optional<std::string> removableBase(const Places& places, BaseFolder which);
+
+// Why a folder is never offered as a cache, a log or a leftover, wherever it
+// was found and whatever base holds it.
+enum class NeverACache {
+    workTree,    // it holds a version-control work tree at any depth, or lies in one below the home
+    userFolder,  // it is, or holds, a user folder (by path or by identity)
+};
+
+// "holds a version-control work tree", "is or holds a user folder".
+std::string_view neverACachePhrase(NeverACache why);
+
+// The one rule every detector and every offer of caches, logs and leftovers
+// asks before offering `path` (links resolved). Walks the folder; blocking.
+std::optional<NeverACache> neverACache(const Places& places, const std::string& path);
 
 // A folder of the home the deletion guard protects as a whole, resolved. A
 // browser's profile folder names the profile roots below it and the

@@ -11,6 +11,8 @@
 
 namespace vantry {
 
+struct SetAsideBase;
+
 // The home and system places that features walk, protect or remove below,
 // each named by what it holds. A place answers the path the macOS-shaped
 // rules name (reached through the system root or the home folder, so the
@@ -76,18 +78,19 @@ public:
         std::string home;            // $HOME as given (the password database when unset)
         std::string systemRoot;      // "" is "/" (see SystemRoot)
         std::string mountTableRoot;  // "" reads the live /proc
-        // The XDG base folders as the environment gives them; "" (or a
-        // relative value, which the XDG rules ignore) means the default below
-        // home. So does a value that would make the home, a folder above it, a
-        // folder of the system or one of the home's protected folders
-        // (~/.ssh, ~/.gnupg, the keyrings, the Trash, the personal folders)
-        // that place: a misconfigured variable never hands their contents to
-        // a walk that removes. Each such value is logged once per table.
+        // The XDG base folders as the environment gives them; "" means the
+        // default below home. A value that is relative, that cannot be
+        // reached or that the allow-list of PlaceFitness.h finds unfit counts
+        // as unset: a misconfigured variable never hands a folder of the
+        // user's own to a walk that removes. Each such value is logged once
+        // per table and kept in `setAsideBases`.
         std::string xdgDataHome;
         std::string xdgConfigHome;
         std::string xdgCacheHome;
         std::string xdgStateHome;
         uid_t uid = 0;
+        // $XDG_RUNTIME_DIR, below which a folder of the user's own may be a base.
+        std::string xdgRuntimeDir;
 
         static Sources current();
     };
@@ -109,6 +112,14 @@ public:
     const std::string& xdgConfigHome() const { return xdgConfigHome_; }
     const std::string& xdgCacheHome() const { return xdgCacheHome_; }
     const std::string& xdgStateHome() const { return xdgStateHome_; }
+
+    // The bases whose variable or default was set aside, in BaseFolder
+    // order (see PlaceFitness.h).
+    const std::vector<SetAsideBase>& setAsideBases() const;
+    // The user folders (every folder user-dirs.dirs names, of the default
+    // and of the configuration base, and the literal personal folders),
+    // resolved, without the home or a folder above it.
+    const std::vector<std::string>& userFolders() const { return userFolders_; }
 
     // An absolute, standardised path that reaches the home folder through a
     // link at or above it (a home under a linked /home), spelled from the
@@ -182,6 +193,8 @@ private:
     std::string xdgConfigHome_;
     std::string xdgCacheHome_;
     std::string xdgStateHome_;
+    std::shared_ptr<const std::vector<SetAsideBase>> setAside_;
+    std::vector<std::string> userFolders_;
     std::vector<std::string> temporaryFolders_;
     std::map<Place, std::string> literals_;
     std::map<Place, std::vector<std::string>> fixedCounterparts_;

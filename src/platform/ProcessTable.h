@@ -39,6 +39,9 @@ struct KProc {
     std::optional<std::chrono::system_clock::time_point> startedAt;
     std::uint64_t startTime = 0;  // clock ticks since boot (stat field 22)
     bool kernelThread = false;    // a thread of the kernel itself, with no program of its own
+    // Ended and not yet collected by its parent (a zombie, stat state Z or
+    // X): no signal can end it again.
+    bool ended = false;
     std::optional<ProcessTaskCounters> task;
     std::optional<ProcessUsageCounters> usage;
 };

@@ -29,6 +29,33 @@ std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint3
                                                        const std::string& procRoot = "/proc",
                                                        std::size_t* foldersRead = nullptr);
 
+// findSocketOwners that reads as few descriptor folders as it can. A socket
+// looked for a first time is looked for only in the processes that were not
+// there at the last search and in the likely holders the caller names (the
+// holders of its other sockets, of the ones that closed): a new socket is
+// most often a new process's, or one more of a process that holds sockets.
+// A socket looked for again, or whose holder is not known to be any of
+// those, is looked for in every process. So a socket of a process already
+// walked is found at the second search at the latest. One search at a time:
+// not thread-safe.
+class SocketOwnerSearch {
+public:
+    std::map<std::uint32_t, ProcessToken> find(const std::set<std::uint32_t>& firstLooks,
+                                               const std::set<std::uint32_t>& againLooks,
+                                               const std::set<pid_t>& likelyHolders, std::uint32_t uid,
+                                               const std::string& procRoot = "/proc");
+    // Descriptor folders read by all its searches.
+    std::size_t foldersRead() const { return foldersRead_; }
+    // Searches that went through every process.
+    int wholeWalks() const { return wholeWalks_; }
+
+private:
+    std::set<pid_t> listed_;  // the pids there at the last search
+    std::string procRoot_;
+    std::size_t foldersRead_ = 0;
+    int wholeWalks_ = 0;
+};
+
 // One row of the kernel's table of Unix sockets, <procRoot>/net/unix
 // ("Num RefCount Protocol Flags Type St Inode [Path]").
 struct UnixSocketRow {

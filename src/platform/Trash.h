@@ -53,6 +53,9 @@ public:
     // or "<uid>" inside ".Trash") and holds a real info/ folder. Nothing for
     // any other path, deeper items of the Trash included.
     static std::optional<std::string> infoFileOf(std::string_view itemPath);
+    // The info/ folder beside a Trash's files/ folder, named and shaped as
+    // `infoFileOf` asks; nothing for any other folder.
+    static std::optional<std::string> infoFolderOf(std::string_view itemsFolder);
 
     // A Trash entry as a whole: the item in files/ and its info file. Either
     // may be missing; the entry still goes whole.

@@ -3,10 +3,10 @@
 #include "base/PathText.h"
 #include "base/Text.h"
 #include "base/TextCase.h"
+#include "platform/CommandRunner.h"
 #include "platform/FileStatus.h"
 #include "platform/OwnFolders.h"
 #include "platform/SystemRoot.h"
-#include "processes/CommandPresence.h"
 
 #include <expat.h>
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -25,8 +26,6 @@ namespace {
 
 constexpr std::string_view kDesktopSuffix = ".desktop";
 constexpr std::string_view kExportedApplications = "/exports/share/applications/";
-// Fields of the `dpkg-query -W` lines the inventory reads.
-constexpr const char* kDpkgFormat = "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n";
 
 std::string realPath(const std::string& path) {
     std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
@@ -43,9 +42,6 @@ std::string readFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// A dpkg-query -S pattern holds these; such a path is never asked about.
-bool isPattern(const std::string& path) { return path.find_first_of("*?[\\") != std::string::npos; }
 
 void fillFlatpak(DesktopApp& app, const std::string& installation, const DesktopAppSources& sources) {
     app.owner = isBelow(installation, sources.home) || installation == sources.dataHome + "/flatpak"
@@ -109,6 +105,7 @@ DesktopAppSources DesktopAppSources::current() {
     sources.home = homeFolder();
     sources.searchPath = childSearchPath(std::getenv("PATH"), sources.home);
     sources.dataHome = xdgDataHome();
+    sources.debian = DebianOwners::shared();
     return sources;
 }
 
@@ -187,39 +184,7 @@ Metainfo readMetainfo(const std::string& path) {
     return state.facts;
 }
 
-std::map<std::string, std::string> parseDpkgOwners(const std::string& output) {
-    std::map<std::string, std::string> owners;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("diversion by ")) continue;
-        auto separator = line.find(": ");
-        if (separator == std::string::npos) continue;
-        std::string packages = line.substr(0, separator);
-        std::string path = line.substr(separator + 2);
-        std::string first = trimmed(packages.substr(0, packages.find(',')));
-        if (first.empty() || !path.starts_with('/')) continue;
-        owners.emplace(path, first);
-    }
-    return owners;
-}
-
-std::map<std::string, DebianPackage> parseDpkgPackages(const std::string& output) {
-    std::map<std::string, DebianPackage> packages;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto fields = splitFields(line, '\t');
-        if (fields.size() != 4 || fields[0].empty()) continue;
-        DebianPackage package;
-        package.version = fields[1];
-        if (const auto kib = wholeNumber<std::int64_t>(fields[2]); kib && *kib >= 0) package.installedKiB = *kib;
-        package.maintainer = trimmed(fields[3].substr(0, fields[3].find('<')));
-        packages.emplace(std::string(fields[0]), std::move(package));
-    }
-    return packages;
-}
-
-std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRunner& runner,
-                             const DesktopAppSources& sources) {
+std::vector<DesktopApp> read(const DesktopApplications& applications, const DesktopAppSources& sources) {
     const std::string snapEntries = SystemRoot::resolve("/var/lib/snapd/desktop/applications");
     std::vector<DesktopApp> apps;
     std::vector<std::size_t> unclaimed;
@@ -249,41 +214,35 @@ std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRun
         apps.push_back(std::move(app));
     }
 
-    // Debian packages: who owns each remaining entry file, then the packages.
+    // Debian packages: who owns each remaining entry file, as dpkg names it.
     std::vector<std::string> asked;
-    for (std::size_t index : unclaimed) {
-        if (!isPattern(apps[index].entry.path)) asked.push_back(apps[index].entry.path);
-    }
+    for (std::size_t index : unclaimed) asked.push_back(SystemRoot::systemPath(apps[index].entry.path));
     if (asked.empty()) return apps;
-    const std::string dpkgQuery = locateCommand(runner, "dpkg-query");
-    if (!dpkgQuery.starts_with('/')) return apps;
-    std::vector<std::string> arguments{"--search"};
-    arguments.insert(arguments.end(), asked.begin(), asked.end());
-    const auto owners = parseDpkgOwners(runner(dpkgQuery, arguments, 120.0).out);
-    if (owners.empty()) return apps;
-    std::vector<std::string> packageArguments{"--show", kDpkgFormat};
-    for (const auto& [path, package] : owners) {
-        if (std::find(packageArguments.begin() + 2, packageArguments.end(), package) == packageArguments.end()) {
-            packageArguments.push_back(package);
-        }
-    }
-    const auto packages = parseDpkgPackages(runner(dpkgQuery, packageArguments, 120.0).out);
-    // A package that ships several entries states its size on the first only.
-    std::set<std::string> sized;
-    for (std::size_t index : unclaimed) {
-        DesktopApp& app = apps[index];
-        auto owner = owners.find(app.entry.path);
+    const std::shared_ptr<DebianOwners> debian =
+        sources.debian ? sources.debian : std::make_shared<DebianOwners>(SystemRoot::resolve(DebianOwners::adminFolder()));
+    const auto owners = debian->owners(asked);
+    // A package that ships several entries states its size on the first
+    // only; the others say which entry that is.
+    std::map<std::string, std::string> sizedOn;
+    for (std::size_t position = 0; position < unclaimed.size(); ++position) {
+        DesktopApp& app = apps[unclaimed[position]];
+        auto owner = owners.find(asked[position]);
         if (owner == owners.end()) continue;
-        std::string name = owner->second.substr(0, owner->second.find(':'));
+        const DebianOwners::Package& package = owner->second;
         app.owner = AppOwner::dpkg;
-        app.package = name;
-        auto facts = packages.find(name);
-        if (facts == packages.end()) continue;
-        if (!facts->second.version.empty()) app.version = facts->second.version;
-        if (facts->second.installedKiB && sized.insert(name).second) {
-            app.statedBytes = *facts->second.installedKiB * 1024;
+        app.package = package.name;
+        if (!package.version.empty()) app.version = package.version;
+        if (package.installedKiB) {
+            std::string shownName = trimmed(app.entry.name);
+            if (shownName.empty()) shownName = app.bundleId;
+            const auto [first, isFirst] = sizedOn.try_emplace(package.name, std::move(shownName));
+            if (isFirst) {
+                app.statedBytes = *package.installedKiB * 1024;
+            } else {
+                app.sizeCountedWith = first->second;
+            }
         }
-        app.developer = facts->second.maintainer;
+        app.developer = package.maintainer;
     }
     return apps;
 }

@@ -2,8 +2,8 @@
 
 #include "base/Dates.h"
 #include "model/AppOwner.h"
-#include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
+#include "processes/DebianOwners.h"
 
 #include <cstdint>
 #include <map>
@@ -25,6 +25,8 @@ struct DesktopApp {
     std::optional<std::string> package;  // the Debian package, flatpak id or snap
     std::string version = "—";
     std::optional<std::int64_t> statedBytes;  // a Debian package's Installed-Size
+    // The name of the package's entry that states its size, when that is another one.
+    std::optional<std::string> sizeCountedWith;
     std::string developer;
     std::optional<std::string> contentPath;  // flatpak deploy folder, AppImage, snap file
     std::optional<Date> installed;           // the entry file's birth time
@@ -37,8 +39,11 @@ struct DesktopAppSources {
     std::string home;        // AppImages are the ones in <home>/Applications
     std::string searchPath;  // ":"-separated folders for programs named without a path
     std::string dataHome;    // the user's flatpak installation is <dataHome>/flatpak
+    // dpkg's database, kept between readings; none reads it afresh.
+    std::shared_ptr<DebianOwners> debian;
 
-    // The process's own: the command runner's search path.
+    // The process's own: the command runner's search path, the shared dpkg
+    // reading.
     static DesktopAppSources current();
 };
 
@@ -50,13 +55,11 @@ namespace DesktopAppInventory {
 // flatpak (user or system) for exported entries, read from the deploy
 // folder's metainfo; snap for snapd's entries, read from the snap's
 // snap.yaml; AppImage for an entry that starts an .AppImage in
-// ~/Applications; dpkg for an entry file a Debian package owns (one
-// `dpkg-query -S` over all of them, one `dpkg-query -W` over their
-// packages); none otherwise. A Debian package that ships several shown
-// entries states its size on the first of them only. Output of the tools is
-// only ever data.
-std::vector<DesktopApp> read(const DesktopApplications& applications, CommandRunner& runner,
-                             const DesktopAppSources& sources);
+// ~/Applications; dpkg for an entry file a Debian package owns (dpkg's
+// own file lists and status, DebianOwners); none otherwise. A Debian package
+// that ships several shown entries states its size on the first of them
+// only, and the others name that one. What the files say is only ever data.
+std::vector<DesktopApp> read(const DesktopApplications& applications, const DesktopAppSources& sources);
 
 // The program an entry starts, by its Exec= (absolute, or the first folder
 // of the search path that has it executable), links resolved; "".
@@ -69,18 +72,6 @@ struct Metainfo {
     std::optional<std::string> developer;
 };
 Metainfo readMetainfo(const std::string& path);
-
-// The package, version, size in KiB and maintainer name lines of
-// `dpkg-query -W` with the inventory's format, by package name.
-struct DebianPackage {
-    std::string version;
-    std::optional<std::int64_t> installedKiB;
-    std::string maintainer;
-};
-std::map<std::string, DebianPackage> parseDpkgPackages(const std::string& output);
-// The first owning package of each path in `dpkg-query -S` output
-// ("pkg[:arch][, other]: /path"), diversion lines skipped.
-std::map<std::string, std::string> parseDpkgOwners(const std::string& output);
 
 }  // namespace DesktopAppInventory
 

@@ -279,6 +279,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         process.startTime = record->startTime;
         const bool kernelThread = record->kernelThread;
         process.kernelThread = kernelThread;
+        process.zombie = record->ended;
 
         slot.cpuNs = record->task ? record->task->cpuTimeNs : 0;
         const std::uint64_t residentBytes = record->task ? record->task->residentBytes : 0;
@@ -459,6 +460,7 @@ std::optional<TrackedProcess> readLoneProcess(const ProcessTable& table, std::in
     process.comm = std::move(record->comm);
     process.startedAt = record->startedAt;
     process.startTime = record->startTime;
+    process.zombie = record->ended;
     if (record->task) process.residentGB = static_cast<double>(record->task->residentBytes) / kBytesPerGB;
     process.footprintGB = process.residentGB;
     if (record->kernelThread) {

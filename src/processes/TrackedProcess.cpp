@@ -36,6 +36,7 @@ bool isUserPausable(const TrackedProcess& process, std::uint32_t userID) {
     constexpr std::int32_t kKernelThreadParent = 2;  // kthreadd
     if (process.pid < 2 || process.pid == static_cast<std::int32_t>(::getpid())) return false;
     if (process.kernelThread || process.ppid == kKernelThreadParent) return false;
+    if (process.zombie || process.startTime == 0) return false;
     return process.uid == userID && process.spawner.kind != SpawnerKind::daemon &&
            process.spawner.kind != SpawnerKind::tool && !process.sessionPart && !process.unitManaged;
 }
@@ -72,6 +73,7 @@ std::size_t std::hash<vantry::TrackedProcess>::operator()(const vantry::TrackedP
     vantry::hashCombine(seed, p.residentGB);
     vantry::hashCombine(seed, p.cpuPct);
     vantry::hashCombine(seed, p.cpuSampled);
+    vantry::hashCombine(seed, p.zombie);
     vantry::hashCombine(seed, p.idleSeconds);
     vantry::hashCombine(seed, p.spawnerChain.size());
     for (const auto& item : p.spawnerChain) vantry::hashCombine(seed, item);

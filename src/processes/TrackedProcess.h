@@ -51,6 +51,9 @@ struct TrackedProcess {
     bool sessionPart = false;
     // A thread of the kernel (no program of its own, or a child of kthreadd).
     bool kernelThread = false;
+    // Ended and waiting for its parent to collect it (a zombie): nothing
+    // can pause, quit or end it, so nothing offers to.
+    bool zombie = false;
     // Run by a systemd service unit other than an app's own (its control
     // group says so): ended through the unit, never process by process.
     bool unitManaged = false;
@@ -70,7 +73,9 @@ struct TrackedProcess {
 // work: pid 2 or above and not this app, no kernel thread, run by `userID`,
 // started by neither a daemon nor a tool, no part of the desktop session
 // (its leader, bus, window manager, panel, compositor, display server, sound
-// server, portals, service manager) and run by no service unit but an app's.
+// server, portals, service manager) and run by no service unit but an app's;
+// and only what an act can end: no zombie, and none whose start time the
+// scan could not read (every act refuses a pid it cannot prove).
 // (Paused or not is the caller's question.)
 bool isUserPausable(const TrackedProcess& process, std::uint32_t userID);
 

@@ -2,8 +2,11 @@
 
 #include "base/PathText.h"
 #include "files/DirectorySizer.h"
+#include "files/FolderReader.h"
 #include "files/ScanBeacon.h"
+#include "platform/FileStatus.h"
 #include "platform/Log.h"
+#include "platform/Trash.h"
 #include "removal/CleanFileAttributes.h"
 #include "removal/DisposalFunnel.h"
 
@@ -35,6 +38,37 @@ std::string itemsFolderOf(const std::string& folder) {
         return folder + "/files";
     }
     return folder;
+}
+
+// What the items left behind in a freedesktop Trash's info/: an info file
+// whose item is gone (it went, or never arrived) and an info file that is a
+// link. Each goes as itself through the funnel, which unlinks a link and
+// never follows it; an info file whose item stayed stays with it.
+void removeLeftInfoFiles(const std::string& items, const DisposalFunnel::Context& funnel) {
+    const auto infoFolder = Trash::infoFolderOf(items);
+    if (!infoFolder) return;
+    const auto names = FolderReader::names(*infoFolder);
+    if (!names) {
+        cleaningLog().error("the Trash's info folder could not be listed; its left info files stay");
+        return;
+    }
+    constexpr std::string_view kSuffix = ".trashinfo";
+    for (const auto& name : *names) {
+        if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) continue;
+        const std::string item = joinPath(items, name.substr(0, name.size() - kSuffix.size()));
+        if (FileStatus::read(item).has_value()) continue;
+        const std::string path = joinPath(*infoFolder, name);
+        auto status = FileStatus::read(path);
+        if (!status || !(status->isRegular() || status->type == FileStatus::Type::symlink)) continue;
+        DisposalFunnel::Request request;
+        request.path = path;
+        request.lane = CleanDisposal::permanent;
+        request.provenance = DisposalFunnel::Provenance::handNavigated;
+        auto disposal = DisposalFunnel::dispose(request, funnel);
+        if (!disposal.removed() && !std::holds_alternative<DisposalFunnel::AlreadyGone>(disposal.outcome)) {
+            cleaningLog().error("an info file of the Trash stayed: {}", priv(path));
+        }
+    }
 }
 
 }  // namespace
@@ -95,6 +129,7 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
             },
             disposal.outcome);
     }
+    removeLeftInfoFiles(items, funnel);
     return result;
 }
 

@@ -39,8 +39,10 @@ struct TrashCan {
     // removal fails, are listed as failed; those that failed for want of
     // write permission need an administrator instead. In a freedesktop Trash
     // the place table answers (the folder holding files/ and info/, or its
-    // files/) each item's .trashinfo goes with it. A missing folder empties
-    // to nothing. Blocks for the whole run.
+    // files/) each item's .trashinfo goes with it, and then every .trashinfo
+    // of info/ whose item is gone, or that is a symbolic link (unlinked,
+    // never followed), so info/ keeps only the info of items that stayed.
+    // A missing folder empties to nothing. Blocks for the whole run.
     static Result empty(const std::string& folder, const ScanScope& scope);
     // The same through a funnel judging against the given places.
     static Result empty(const std::string& folder, const ScanScope& scope, const DisposalFunnel::Context& funnel);

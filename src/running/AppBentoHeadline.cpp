@@ -20,9 +20,11 @@ AppBentoHeadline AppBentoHeadline::compose(const std::vector<AppTile>& tiles, do
             "{count, plural, one {# of them is running without you.} other {# of them are running without you.}}",
             static_cast<std::int64_t>(without));
     }
-    if (installedGB > 0) {
-        headline.total = "Together they hold " + formatSizeGB(held) + " of your " + formatCapacityGB(installedGB) +
-                         " of memory.";
+    // One app holds its memory alone; no app holds nothing worth a sentence.
+    if (installedGB > 0 && !tiles.empty()) {
+        headline.total = formatCountMessage("{count, plural, one {It holds} other {Together they hold}}",
+                                            static_cast<std::int64_t>(tiles.size())) +
+                         " " + formatSizeGB(held) + " of your " + formatCapacityGB(installedGB) + " of memory.";
     }
     return headline;
 }

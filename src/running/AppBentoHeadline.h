@@ -10,8 +10,9 @@ namespace vantry {
 
 // The sentences above the board, always about every composed tile: how many
 // apps are open ("<n> apps are open.", "1 app is open."), how many of them run without the user (none when none
-// does), and the memory they hold together (none while the installed memory
-// is unknown, 0 or less).
+// does), and the memory they hold ("It holds …" for one app, "Together they
+// hold …" for more; none with no app, or while the installed memory is
+// unknown, 0 or less).
 struct AppBentoHeadline {
     std::string lead;
     std::optional<std::string> tail;

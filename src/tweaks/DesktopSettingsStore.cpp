@@ -168,6 +168,7 @@ std::optional<std::string> DesktopSettingsStore::keyType(const std::string& sche
     ShellResult result = run(kGsettings, {"range", schema, key});
     if (!result.succeeded()) {
         types_.erase({schema, key});
+        ranges_.erase({schema, key});
         if (!toolIsAbsent(kGsettings, result))
             log_.info("no key {} in {}: {}", pub(key), pub(schema), pub(std::string(trimmedReply(result.err))));
         return std::nullopt;
@@ -184,7 +185,50 @@ std::optional<std::string> DesktopSettingsStore::keyType(const std::string& sche
         type = form;  // "flags" and anything new: kept, but not recordable
     }
     types_[{schema, key}] = type;
+    ranges_[{schema, key}] = parseRange(result.out);
     return type;
+}
+
+std::optional<IntegerRange> DesktopSettingsStore::parseRange(const std::string& text) {
+    static const std::map<std::string, IntegerRange, std::less<>> bounds{
+        {"y", {0, 255}},
+        {"n", {-32'768, 32'767}},
+        {"q", {0, 65'535}},
+        {"i", {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}},
+        {"h", {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}},
+        {"u", {0, std::numeric_limits<std::uint32_t>::max()}},
+        {"x", {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}},
+        {"t", {0, std::numeric_limits<std::int64_t>::max()}},
+    };
+    std::istringstream words(text);
+    std::string form;
+    std::string type;
+    words >> form >> type;
+    const auto typeBounds = bounds.find(type);
+    if (typeBounds == bounds.end()) return std::nullopt;
+    if (form == "type") {
+        std::string extra;
+        if (words >> extra) return std::nullopt;
+        return typeBounds->second;
+    }
+    if (form != "range") return std::nullopt;
+    std::string low;
+    std::string high;
+    std::string extra;
+    if (!(words >> low >> high) || (words >> extra)) return std::nullopt;
+    const auto lowest = wholeNumber<std::int64_t>(low, 10, PlusSign::allowed);
+    const auto highest = wholeNumber<std::int64_t>(high, 10, PlusSign::allowed);
+    if (!lowest || !highest || *lowest > *highest) return std::nullopt;
+    return IntegerRange{*lowest, *highest};
+}
+
+std::optional<IntegerRange> DesktopSettingsStore::integerRange(const std::string& key, const std::string& domain) {
+    std::lock_guard lock(mutex_);
+    auto location = locate(domain);
+    if (!location || location->kind != Location::Kind::gsettings) return std::nullopt;
+    if (!keyType(location->schemaOrFile, key, false)) return std::nullopt;
+    auto found = ranges_.find({location->schemaOrFile, key});
+    return found == ranges_.end() ? std::nullopt : found->second;
 }
 
 std::string DesktopSettingsStore::dconfPath(const std::string& schema, const std::string& key) const {

@@ -41,6 +41,8 @@ public:
     std::expected<void, PreferenceStoreError> synchronize(const std::string& domain) override;
     // Asks the tool afresh, so a schema removed since the last look is seen.
     bool hasKey(const std::string& key, const std::string& domain) override;
+    // A gsettings key's declared range (`gsettings range`).
+    std::optional<IntegerRange> integerRange(const std::string& key, const std::string& domain) override;
 
     // GVariant text of a value of the given type ("b", "u", "d", "s", or
     // "enum"), as `gsettings set` takes it; nothing when the value does not
@@ -51,6 +53,10 @@ public:
     // type is outside the four cases (arrays, tuples...).
     static std::optional<PreferenceValue> parseVariant(const std::string& text, const std::string& type);
     static bool recordableType(const std::string& type);
+    // What `gsettings range` printed, as whole numbers: "range u 100 2000"
+    // gives its two ends, "type u" the type's bounds (an unsigned 64-bit
+    // type up to the largest signed one); nothing for any other kind.
+    static std::optional<IntegerRange> parseRange(const std::string& text);
 
 private:
     struct Location {
@@ -59,7 +65,7 @@ private:
         std::string group;
     };
     static std::optional<Location> locate(const std::string& domain);
-    // The key's GVariant type by `gsettings range`; kept once known.
+    // The key's GVariant type (and range) by `gsettings range`; kept once known.
     std::optional<std::string> keyType(const std::string& schema, const std::string& key, bool fresh);
     std::string dconfPath(const std::string& schema, const std::string& key) const;
     // The stored text: nothing when unset, `unreadable` when the reader failed.
@@ -73,6 +79,7 @@ private:
     Log log_;
     std::recursive_mutex mutex_;
     std::map<std::pair<std::string, std::string>, std::string> types_;
+    std::map<std::pair<std::string, std::string>, std::optional<IntegerRange>> ranges_;
     std::set<std::string> failed_;
 };
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 
 namespace vantry {
 
@@ -24,7 +23,7 @@ constexpr std::string_view kSpectacle = "kde:spectaclerc#Save";
 
 constexpr auto kSame = TweakConversion::same;
 constexpr auto kInverted = TweakConversion::inverted;
-constexpr auto kSteps = TweakConversion::fifteenMilliseconds;
+constexpr auto kMilliseconds = TweakConversion::milliseconds;
 constexpr auto kSeconds = TweakConversion::seconds;
 
 // GNOME keys as Debian 12's schemas hold them (Dash to Dock's and Files' as
@@ -33,54 +32,66 @@ constexpr auto kSeconds = TweakConversion::seconds;
 // own value, the one the change ledger keeps.
 constexpr std::array kRows{
     DesktopTweakKey{kGlobal, "ApplePressAndHoldEnabled", DesktopFamily::gnome, kGnomeKeyboard, "repeat",
-                    "/org/gnome/desktop/peripherals/keyboard/repeat", kInverted, 0, 0, "Repeat a held key", ""},
+                    "/org/gnome/desktop/peripherals/keyboard/repeat", kInverted, "Repeat a held key", ""},
     DesktopTweakKey{kGlobal, "InitialKeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "delay",
-                    "/org/gnome/desktop/peripherals/keyboard/delay", kSteps, 1, 120, "Delay until repeat", "ms"},
+                    "/org/gnome/desktop/peripherals/keyboard/delay", kMilliseconds, "Delay until repeat", "ms"},
     DesktopTweakKey{kGlobal, "KeyRepeat", DesktopFamily::gnome, kGnomeKeyboard, "repeat-interval",
-                    "/org/gnome/desktop/peripherals/keyboard/repeat-interval", kSteps, 1, 30, "Repeat rate", "ms"},
+                    "/org/gnome/desktop/peripherals/keyboard/repeat-interval", kMilliseconds, "Repeat rate",
+                    "ms"},
     // Dash to Dock's (and Ubuntu Dock's) keys; they count only while the extension is on.
     DesktopTweakKey{kDock, "autohide-delay", DesktopFamily::gnome, kGnomeDock, "show-delay",
-                    "/org/gnome/shell/extensions/dash-to-dock/show-delay", kSeconds, 0, 0, "Delay before the dock shows",
+                    "/org/gnome/shell/extensions/dash-to-dock/show-delay", kSeconds, "Delay before the dock shows",
                     "s"},
     DesktopTweakKey{kDock, "autohide-time-modifier", DesktopFamily::gnome, kGnomeDock, "animation-time",
-                    "/org/gnome/shell/extensions/dash-to-dock/animation-time", kSeconds, 0, 0,
+                    "/org/gnome/shell/extensions/dash-to-dock/animation-time", kSeconds,
                     "Time the dock takes to slide in", "s"},
     DesktopTweakKey{kDock, "static-only", DesktopFamily::gnome, kGnomeDock, "show-favorites",
-                    "/org/gnome/shell/extensions/dash-to-dock/show-favorites", kInverted, 0, 0,
+                    "/org/gnome/shell/extensions/dash-to-dock/show-favorites", kInverted,
                     "Show pinned apps in the dock", ""},
     // Files shows the whole path as text instead of the path bar.
     DesktopTweakKey{kFinder, "_FXShowPosixPathInTitle", DesktopFamily::gnome, "gsettings:org.gnome.nautilus.preferences",
-                    "always-use-location-entry", "/org/gnome/nautilus/preferences/always-use-location-entry", kSame, 0,
-                    0, "Show the full path in Files", ""},
+                    "always-use-location-entry", "/org/gnome/nautilus/preferences/always-use-location-entry", kSame,
+                    "Show the full path in Files", ""},
     // Wider than windows alone: every animation of the desktop.
     DesktopTweakKey{kGlobal, "NSAutomaticWindowAnimationsEnabled", DesktopFamily::gnome,
                     "gsettings:org.gnome.desktop.interface", "enable-animations",
-                    "/org/gnome/desktop/interface/enable-animations", kSame, 0, 0, "Animations", ""},
-    // Files (GTK 4) shows hidden files as its file chooser settings say.
+                    "/org/gnome/desktop/interface/enable-animations", kSame, "Animations", ""},
+    // Files and every GTK app show hidden files as their file chooser
+    // settings say: GTK 4's and GTK 3's keep one each, and a desktop may have
+    // either schema or both.
     DesktopTweakKey{kFinder, "AppleShowAllFiles", DesktopFamily::gnome, "gsettings:org.gtk.gtk4.Settings.FileChooser",
-                    "show-hidden", "/org/gtk/gtk4/settings/file-chooser/show-hidden", kSame, 0, 0, "Show hidden files",
+                    "show-hidden", "/org/gtk/gtk4/settings/file-chooser/show-hidden", kSame, "Show hidden files",
                     ""},
+    DesktopTweakKey{kFinder, "AppleShowAllFiles", DesktopFamily::gnome, "gsettings:org.gtk.Settings.FileChooser",
+                    "show-hidden", "/org/gtk/settings/file-chooser/show-hidden", kSame,
+                    "Show hidden files in GTK 3 apps", ""},
     // Do Not Disturb is the notification banners switched off.
     DesktopTweakKey{"com.apple.notificationcenterui", "doNotDisturb", DesktopFamily::gnome,
                     "gsettings:org.gnome.desktop.notifications", "show-banners",
-                    "/org/gnome/desktop/notifications/show-banners", kInverted, 0, 0, "Show notification banners", ""},
+                    "/org/gnome/desktop/notifications/show-banners", kInverted, "Show notification banners", ""},
     DesktopTweakKey{kCapture, "location", DesktopFamily::other, kGnomeScreenshot, "auto-save-directory",
-                    "/org/gnome/gnome-screenshot/auto-save-directory", kSame, 0, 0, "Screenshot folder", ""},
+                    "/org/gnome/gnome-screenshot/auto-save-directory", kSame, "Screenshot folder", ""},
     DesktopTweakKey{kCapture, "type", DesktopFamily::other, kGnomeScreenshot, "default-file-type",
-                    "/org/gnome/gnome-screenshot/default-file-type", kSame, 0, 0, "Screenshot format", ""},
-    DesktopTweakKey{kCapture, "location", DesktopFamily::kde, kSpectacle, "defaultSaveLocation", "", kSame, 0, 0,
+                    "/org/gnome/gnome-screenshot/default-file-type", kSame, "Screenshot format", ""},
+    DesktopTweakKey{kCapture, "location", DesktopFamily::kde, kSpectacle, "defaultSaveLocation", "", kSame,
                     "Screenshot folder", ""},
-    DesktopTweakKey{kCapture, "type", DesktopFamily::kde, kSpectacle, "defaultSaveImageFormat", "", kSame, 0, 0,
+    DesktopTweakKey{kCapture, "type", DesktopFamily::kde, kSpectacle, "defaultSaveImageFormat", "", kSame,
                     "Screenshot format", ""},
 };
-
-constexpr std::int64_t kStep = 15;
 
 // The same in both directions: the opposite Boolean.
 std::optional<PreferenceValue> inverted(const std::optional<PreferenceValue>& value) {
     auto flag = readPreferenceFlag(value);
     if (!flag) return std::nullopt;
     return PreferenceValue::boolean(!*flag);
+}
+
+// A whole number of milliseconds from a number or its text; nothing from
+// anything else.
+std::optional<PreferenceValue> milliseconds(const std::optional<PreferenceValue>& value) {
+    auto number = readPreferenceInteger(value);
+    if (!number) return std::nullopt;
+    return PreferenceValue::integer(*number);
 }
 
 // A number of seconds from a number or its text; nothing from anything else.
@@ -106,6 +117,14 @@ const DesktopTweakKey* DesktopTweakKeys::find(std::string_view domain, std::stri
     auto found = std::ranges::find_if(
         kRows, [&](const DesktopTweakKey& row) { return row.domain == domain && row.key == key && row.family == family; });
     return found == kRows.end() ? nullptr : &*found;
+}
+
+std::vector<const DesktopTweakKey*> DesktopTweakKeys::rowsOf(std::string_view domain, std::string_view key,
+                                                             DesktopFamily family) {
+    std::vector<const DesktopTweakKey*> rows;
+    for (const auto& row : kRows)
+        if (row.domain == domain && row.key == key && row.family == family) rows.push_back(&row);
+    return rows;
 }
 
 std::string_view DesktopTweakKeys::titleOf(std::string_view domain, std::string_view key) {
@@ -138,11 +157,7 @@ std::optional<PreferenceValue> DesktopTweakKeys::toDesktop(const DesktopTweakKey
     switch (row.conversion) {
         case TweakConversion::same: return value;
         case TweakConversion::inverted: return inverted(value);
-        case TweakConversion::fifteenMilliseconds: {
-            auto steps = readPreferenceInteger(value);
-            if (!steps) return std::nullopt;
-            return PreferenceValue::integer(std::clamp(*steps, row.lowest, row.highest) * kStep);
-        }
+        case TweakConversion::milliseconds: return milliseconds(value);
         case TweakConversion::seconds: return seconds(value);
     }
     return std::nullopt;
@@ -150,19 +165,9 @@ std::optional<PreferenceValue> DesktopTweakKeys::toDesktop(const DesktopTweakKey
 
 std::optional<PreferenceValue> DesktopTweakKeys::fromDesktop(const DesktopTweakKey& row,
                                                             const std::optional<PreferenceValue>& value) {
+    // Every conversion reads the same both ways.
     if (!value) return std::nullopt;
-    switch (row.conversion) {
-        case TweakConversion::same: return value;
-        case TweakConversion::inverted: return inverted(value);
-        case TweakConversion::fifteenMilliseconds: {
-            auto milliseconds = readPreferenceInteger(value);
-            if (!milliseconds) return std::nullopt;
-            const auto steps = static_cast<std::int64_t>(std::llround(static_cast<double>(*milliseconds) / kStep));
-            return PreferenceValue::integer(std::clamp(steps, row.lowest, row.highest));
-        }
-        case TweakConversion::seconds: return seconds(value);
-    }
-    return std::nullopt;
+    return toDesktop(row, *value);
 }
 
 }  // namespace vantry

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -17,9 +18,9 @@ DesktopFamily desktopFamily(std::string_view currentDesktop);
 // How a value in the pages' terms becomes the desktop's, and back.
 enum class TweakConversion {
     same,
-    inverted,             // a Boolean meaning the opposite
-    fifteenMilliseconds,  // a count of 15 ms steps on the page, milliseconds on the desktop
-    seconds,              // a real number of seconds on both sides
+    inverted,      // a Boolean meaning the opposite
+    milliseconds,  // a whole number of milliseconds on both sides
+    seconds,       // a real number of seconds on both sides
 };
 
 // One setting the pages show, in their own terms (domain, key, unit), and
@@ -34,9 +35,6 @@ struct DesktopTweakKey {
     // The user's own value, read by dconf (gsettings keys only).
     std::string_view dconfPath;
     TweakConversion conversion = TweakConversion::same;
-    // The page's range, which a value read back is clamped to.
-    std::int64_t lowest = 0;
-    std::int64_t highest = 0;
     // What a person calls the setting, and the unit of the desktop's value
     // ("ms", "s"; "" for a switch or a text): pages and the change ledger
     // name a setting by these, never by its key.
@@ -49,7 +47,12 @@ struct DesktopTweakKey {
 class DesktopTweakKeys {
 public:
     static std::span<const DesktopTweakKey> all();
+    // The first row of a page's key on a desktop.
     static const DesktopTweakKey* find(std::string_view domain, std::string_view key, DesktopFamily family);
+    // Every row of it, in table order: a setting the desktop keeps in more
+    // than one key (GTK 4's and GTK 3's) has one row per key.
+    static std::vector<const DesktopTweakKey*> rowsOf(std::string_view domain, std::string_view key,
+                                                      DesktopFamily family);
     // The title of a page's setting, whichever desktop holds it ("" for none).
     static std::string_view titleOf(std::string_view domain, std::string_view key);
     // The row of a desktop key, as the change ledger records it; nothing for

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tweaks/NativeExposure.h"
+#include "tweaks/PreferenceDomainWriting.h"
 
 #include <array>
 #include <cstdint>
@@ -24,12 +25,16 @@ struct KeyboardKey {
     static std::array<KeyboardKey, 3> all();
 };
 
-// What the keyboard keys hold, in the page's terms: absent when unset or
-// unreadable; never a substituted default. The delays count 15 ms steps.
+// What the keyboard keys hold, in the page's terms: absent when
+// unreadable; never a substituted default. The delay and the interval are
+// milliseconds, as the desktop keeps them, with the range the desktop
+// declares for each (absent when it does not say).
 struct KeyboardConfiguration {
     std::optional<bool> pressAndHold;
     std::optional<std::int64_t> initialKeyRepeat;
     std::optional<std::int64_t> keyRepeat;
+    std::optional<IntegerRange> initialKeyRepeatRange;
+    std::optional<IntegerRange> keyRepeatRange;
 
     friend bool operator==(const KeyboardConfiguration&, const KeyboardConfiguration&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include "tweaks/PreferenceValue.h"
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -16,6 +17,13 @@ struct PreferenceStoreError {
 
     std::string userMessage() const;
     friend bool operator==(const PreferenceStoreError&, const PreferenceStoreError&) = default;
+};
+
+// The whole numbers a key takes, both ends included.
+struct IntegerRange {
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    friend bool operator==(const IntegerRange&, const IntegerRange&) = default;
 };
 
 // The seam through which the tweak services read and write other programs'
@@ -47,6 +55,14 @@ public:
         (void)key;
         (void)domain;
         return true;
+    }
+    // The range of a whole-number key as the store declares it (its type's
+    // bounds when it names no narrower range); none for a key of another
+    // kind or a store that does not say.
+    virtual std::optional<IntegerRange> integerRange(const std::string& key, const std::string& domain) {
+        (void)key;
+        (void)domain;
+        return std::nullopt;
     }
 };
 

@@ -95,14 +95,12 @@ std::string entryValueText(const PreferenceLedgerEntry& entry, const std::option
 
 std::string pressAndHoldCaption() { return "Off means a held key types once"; }
 
-std::string stepperTitle(const std::string& title, std::int64_t value) { return title + ": " + std::to_string(value); }
+std::string stepperTitle(const std::string& title, std::int64_t milliseconds) {
+    return title + ": " + std::to_string(milliseconds) + " ms";
+}
 
-std::string stepperCaption(const std::string& title, std::int64_t value, bool pastSlider) {
-    std::int64_t milliseconds = 0;
-    const bool fits = !__builtin_mul_overflow(value, std::int64_t{15}, &milliseconds);
-    const std::string figure = fits ? std::to_string(milliseconds) : "more than " + std::to_string(INT64_MAX);
-    return title + " · about " + figure +
-           (pastSlider ? " ms — past the desktop's slider" : " ms — also reachable in the desktop's settings");
+std::string stepperCaption(bool pastSlider) {
+    return pastSlider ? "Past the desktop's slider" : "Also reachable in the desktop's settings";
 }
 
 std::string revealSpeedTitle(DockRevealSpeed speed) {
@@ -137,8 +135,8 @@ std::vector<std::string> catalogue() {
                                  revertFailed(delayUntilRepeat), restoreAllToast({3, 0})->text, restoreAllToast({2, 1})->text,
                                  valueText(std::nullopt, true), valueText(std::nullopt, false), keyboardSubtitle,
                                  searchPrompt, holdingSection, repeatSection, repeatHeldKey, delayUntilRepeat,
-                                 repeatRate, pressAndHoldCaption(), stepperTitle(delayUntilRepeat, 25),
-                                 stepperCaption(delayUntilRepeat, 25, false), stepperCaption(repeatRate, 1, true),
+                                 repeatRate, pressAndHoldCaption(), stepperTitle(delayUntilRepeat, 500),
+                                 stepperCaption(false), stepperCaption(true),
                                  holdingFooter, repeatFooter, dockSubtitle, revealSection, revealSpeed,
                                  revealFooter, behaviourSection, behaviourFooter, staticOnlyTitle, staticOnlyDetail,
                                  filesSubtitle, filesWindowsSection, fullPathTitle, fullPathDetail, filesFooter,

@@ -63,10 +63,10 @@ inline const std::string repeatHeldKey{DesktopTweakKeys::titleOf("NSGlobalDomain
 inline const std::string delayUntilRepeat{DesktopTweakKeys::titleOf("NSGlobalDomain", "InitialKeyRepeat")};
 inline const std::string repeatRate{DesktopTweakKeys::titleOf("NSGlobalDomain", "KeyRepeat")};
 std::string pressAndHoldCaption();
-// "Delay until repeat: 25"
-std::string stepperTitle(const std::string& title, std::int64_t value);
-// "Delay until repeat · about 375 ms — also reachable in the desktop's settings"
-std::string stepperCaption(const std::string& title, std::int64_t value, bool pastSlider);
+// "Delay until repeat: 500 ms", the value as the desktop keeps it.
+std::string stepperTitle(const std::string& title, std::int64_t milliseconds);
+// Whether the desktop's own slider reaches the value.
+std::string stepperCaption(bool pastSlider);
 inline const std::string holdingFooter = "The desktop applies this at once, to every app.";
 inline const std::string repeatFooter =
     "The desktop's typing settings have sliders for both, but they stop before the keys do. Values marked as past "

@@ -15,4 +15,16 @@ std::string tweakFailureMessage(TweakOutcome outcome, const std::string& key) {
     return {};
 }
 
+Outcome tweakOutcome(TweakOutcome outcome) {
+    switch (outcome) {
+        case TweakOutcome::applied: return Outcome::succeeded();
+        case TweakOutcome::refusedUnrecordable:
+            return Outcome::refusedBy(Refusal::notPermitted, "holds a value the ledger cannot put back");
+        case TweakOutcome::refusedUnreadable: return Outcome::unread("what it holds now");
+        case TweakOutcome::notWritten: return Outcome::refusedBy(Refusal::notPermitted, "the desktop did not take it");
+        case TweakOutcome::unavailable: return Outcome::missing("such a setting");
+    }
+    return Outcome::succeeded();
+}
+
 }  // namespace vantry

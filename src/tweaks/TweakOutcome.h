@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Outcome.h"
+
 #include <string>
 
 namespace vantry {
@@ -20,5 +22,11 @@ enum class TweakOutcome {
 
 // The error toast for an outcome other than `applied` ("" for `applied`).
 std::string tweakFailureMessage(TweakOutcome outcome, const std::string& key);
+
+// How the write ended, as every act says it: applied is done (read back);
+// a change the desktop did not take, or one Vantry could not put back
+// later, is refused; a setting this desktop lacks is unavailable; a value
+// that could not be read is could not read.
+Outcome tweakOutcome(TweakOutcome outcome);
 
 }  // namespace vantry

@@ -62,7 +62,7 @@ ByteCountFormatter::Split ByteCountFormatter::split(std::int64_t bytes, const st
 
     if (bytes == 0) {
         const Unit unit = smallest_ == Unit::bytes ? Unit::kilobytes : smallest_;
-        return {"Zero", kUnitWords[static_cast<int>(std::min(unit, largest_))]};
+        return {"Zero", unitWord(std::min(unit, largest_), 0, locale)};
     }
 
     int unit = static_cast<int>(smallest_);
@@ -78,13 +78,18 @@ ByteCountFormatter::Split ByteCountFormatter::split(std::int64_t bytes, const st
     Split out;
     if (unit == 0) {
         out.number = numberText(negative ? -magnitude : magnitude, 0, locale);
-        out.unit = formatCountMessage("{count, plural, one {byte} other {bytes}}", static_cast<std::int64_t>(magnitude),
-                                      locale);
+        out.unit = unitWord(Unit::bytes, magnitude, locale);
         return out;
     }
     out.number = numberText(negative ? -value : value, fractionDigitsFor(static_cast<Unit>(unit)), locale);
-    out.unit = kUnitWords[unit];
+    out.unit = unitWord(static_cast<Unit>(unit), value, locale);
     return out;
+}
+
+std::string ByteCountFormatter::unitWord(Unit unit, double figure, const std::string& locale) {
+    if (unit != Unit::bytes) return kUnitWords[static_cast<int>(unit)];
+    return formatCountMessage("{count, plural, one {byte} other {bytes}}",
+                              static_cast<std::int64_t>(std::llround(std::fabs(figure))), locale);
 }
 
 std::string ByteCountFormatter::string(std::int64_t bytes, const std::string& locale) const {

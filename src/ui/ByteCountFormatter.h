@@ -27,6 +27,11 @@ public:
     };
     Split split(std::int64_t bytes, const std::string& locale = {}) const;
 
+    // The word after a figure of `unit`, as every size the app shows spells
+    // it, whichever formatter made the figure: "byte" or "bytes" by the
+    // count, then "KB", "MB", "GB", "TB", "PB" (never "kB").
+    static std::string unitWord(Unit unit, double figure, const std::string& locale = {});
+
 private:
     Unit smallest_ = Unit::bytes;
     Unit largest_ = Unit::petabytes;

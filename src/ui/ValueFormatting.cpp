@@ -26,28 +26,40 @@ std::string toUtf8(const icu::UnicodeString& text) {
     return out;
 }
 
-// A value in a fixed storage unit: never converted to another unit for display.
-// Building an ICU formatter costs far more than using one, so each thread
-// keeps the ones it made, by locale, unit and fraction digits.
-std::string measurement(double value, const icu::MeasureUnit& unit, int fractionDigits, const std::string& locale) {
+enum class NumberStyle { fixed, upTo, percent };
+
+// The formatter of one style, kept per thread by locale and digits: a
+// formatter used once runs ICU's slow path, and the live readings format
+// numbers at every refresh.
+const icu::number::LocalizedNumberFormatter& numberFormatter(NumberStyle style, int fractionDigits,
+                                                             const std::string& locale) {
     using namespace icu::number;
-    thread_local std::map<std::tuple<std::string, std::string, int>, LocalizedNumberFormatter> formatters;
-    const std::string localeName = icuLocale(locale).getName();
-    auto key = std::make_tuple(localeName, std::string(unit.getIdentifier()), fractionDigits);
+    thread_local std::map<std::tuple<std::string, NumberStyle, int>, LocalizedNumberFormatter> formatters;
+    auto key = std::make_tuple(std::string(icuLocale(locale).getName()), style, fractionDigits);
     auto found = formatters.find(key);
-    if (found == formatters.end()) {
-        found = formatters
-                    .emplace(std::move(key), NumberFormatter::withLocale(icuLocale(locale))
-                                                 .unit(unit)
-                                                 .unitWidth(UNUM_UNIT_WIDTH_SHORT)
-                                                 .precision(Precision::fixedFraction(fractionDigits)))
-                    .first;
+    if (found != formatters.end()) return found->second;
+    LocalizedNumberFormatter made = NumberFormatter::withLocale(icuLocale(locale));
+    switch (style) {
+        case NumberStyle::fixed: made = made.precision(Precision::fixedFraction(fractionDigits)); break;
+        case NumberStyle::upTo: made = made.precision(Precision::minMaxFraction(0, fractionDigits)); break;
+        case NumberStyle::percent:
+            made = made.unit(icu::MeasureUnit::getPercent())
+                       .scale(Scale::powerOfTen(2))
+                       .precision(Precision::fixedFraction(fractionDigits));
+            break;
     }
+    return formatters.emplace(std::move(key), std::move(made)).first->second;
+}
+
+// A size in a fixed storage unit, never converted to another for display:
+// the figure in the locale's digits, then the unit word every size shares
+// ("KB", never "kB").
+std::string measurement(double value, ByteCountFormatter::Unit unit, int fractionDigits, const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = found->second.formatDouble(value, status);
+    auto formatted = numberFormatter(NumberStyle::fixed, fractionDigits, locale).formatDouble(value, status);
     icu::UnicodeString text = formatted.toString(status);
-    if (U_FAILURE(status)) return formatNumber(value, fractionDigits, locale);
-    return toUtf8(text);
+    const std::string figure = U_FAILURE(status) ? std::to_string(value) : toUtf8(text);
+    return figure + " " + ByteCountFormatter::unitWord(unit, value, locale);
 }
 
 // Whether the locale measures in US units; looked up once per locale and thread.
@@ -89,11 +101,11 @@ std::string formatByteCount(std::int64_t bytes) {
 }
 
 std::string formatGB(double gigabytes, int fractionDigits, const std::string& locale) {
-    return measurement(gigabytes, icu::MeasureUnit::getGigabyte(), fractionDigits, locale);
+    return measurement(gigabytes, ByteCountFormatter::Unit::gigabytes, fractionDigits, locale);
 }
 
 std::string formatMB(double megabytes, int fractionDigits, const std::string& locale) {
-    return measurement(megabytes, icu::MeasureUnit::getMegabyte(), fractionDigits, locale);
+    return measurement(megabytes, ByteCountFormatter::Unit::megabytes, fractionDigits, locale);
 }
 
 namespace {
@@ -103,59 +115,31 @@ namespace {
 std::string belowOneGB(double gigabytes, const std::string& locale) {
     const double megabytes = gigabytes * 1024.0;
     if (gigabytes == 0 || std::fabs(megabytes) >= 1.0 || !std::isfinite(gigabytes))
-        return measurement(megabytes, icu::MeasureUnit::getMegabyte(), 0, locale);
+        return measurement(megabytes, ByteCountFormatter::Unit::megabytes, 0, locale);
     const double kilobytes = megabytes * 1024.0;
-    if (std::fabs(kilobytes) >= 1.0) return measurement(kilobytes, icu::MeasureUnit::getKilobyte(), 0, locale);
+    if (std::fabs(kilobytes) >= 1.0) return measurement(kilobytes, ByteCountFormatter::Unit::kilobytes, 0, locale);
     // Less than one byte is still something: it reads as one.
     const double bytes = std::copysign(std::max(1.0, std::round(std::fabs(kilobytes * 1024.0))), gigabytes);
-    return measurement(bytes, icu::MeasureUnit::getByte(), 0, locale);
+    return measurement(bytes, ByteCountFormatter::Unit::bytes, 0, locale);
 }
 
 }  // namespace
 
 std::string formatSizeGB(double gigabytes, const std::string& locale) {
-    if (gigabytes >= 1.0) return measurement(gigabytes, icu::MeasureUnit::getGigabyte(), 1, locale);
+    if (gigabytes >= 1.0) return measurement(gigabytes, ByteCountFormatter::Unit::gigabytes, 1, locale);
     return belowOneGB(gigabytes, locale);
 }
 
 std::string formatCapacityGB(double gigabytes, const std::string& locale) {
-    if (gigabytes >= 1000.0) return measurement(gigabytes / 1000.0, icu::MeasureUnit::getTerabyte(), 2, locale);
+    if (gigabytes >= 1000.0) return measurement(gigabytes / 1000.0, ByteCountFormatter::Unit::terabytes, 2, locale);
     if (gigabytes != 0 && std::fabs(gigabytes) < 1.0) return belowOneGB(gigabytes, locale);
-    return measurement(std::round(gigabytes), icu::MeasureUnit::getGigabyte(), 0, locale);
+    return measurement(std::round(gigabytes), ByteCountFormatter::Unit::gigabytes, 0, locale);
 }
 
 std::string formatIdleOnDisk(double gigabytes) {
     return formatCapacityGB(gigabytes, currentLocale()) + " sitting idle on disk";
 }
 
-namespace {
-
-enum class NumberStyle { fixed, upTo, percent };
-
-// The formatter of one style, kept per thread like the measurement ones: a
-// formatter used once runs ICU's slow path, and the live readings format
-// numbers at every refresh.
-const icu::number::LocalizedNumberFormatter& numberFormatter(NumberStyle style, int fractionDigits,
-                                                             const std::string& locale) {
-    using namespace icu::number;
-    thread_local std::map<std::tuple<std::string, NumberStyle, int>, LocalizedNumberFormatter> formatters;
-    auto key = std::make_tuple(std::string(icuLocale(locale).getName()), style, fractionDigits);
-    auto found = formatters.find(key);
-    if (found != formatters.end()) return found->second;
-    LocalizedNumberFormatter made = NumberFormatter::withLocale(icuLocale(locale));
-    switch (style) {
-        case NumberStyle::fixed: made = made.precision(Precision::fixedFraction(fractionDigits)); break;
-        case NumberStyle::upTo: made = made.precision(Precision::minMaxFraction(0, fractionDigits)); break;
-        case NumberStyle::percent:
-            made = made.unit(icu::MeasureUnit::getPercent())
-                       .scale(Scale::powerOfTen(2))
-                       .precision(Precision::fixedFraction(fractionDigits));
-            break;
-    }
-    return formatters.emplace(std::move(key), std::move(made)).first->second;
-}
-
-}  // namespace
 
 std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;

@@ -142,10 +142,12 @@ TEST_F(AIResidueScanTest, CountsEachSharedCacheOnceAcrossItsPlaces) {
     filled(home, "Library/Caches/ms-playwright/chromium", 5000);
     home.mkdir(".cache/puppeteer");  // empty: no item
     filled(home, ".cache/huggingface/hub/m", 5000);
-    filled(home, "xdg-cache/huggingface/hub/m", 5000);
-    filled(home, "xdg-cache/ms-playwright/firefox", 5000);
+    filled(home, ".xdg-cache/huggingface/hub/m", 5000);
+    filled(home, ".xdg-cache/ms-playwright/firefox", 5000);
 
-    const auto elsewhere = scan({}, home / "xdg-cache");
+    // The ".cache" rows follow the cache home: while the variable stands
+    // elsewhere the default is no cache home, and its leftovers are not offered.
+    const auto elsewhere = scan({}, home / ".xdg-cache");
     std::vector<std::pair<std::string, std::string>> found;
     for (const auto& item : elsewhere.items) {
         EXPECT_EQ(item.action, Action::reclaim);
@@ -153,11 +155,19 @@ TEST_F(AIResidueScanTest, CountsEachSharedCacheOnceAcrossItsPlaces) {
     }
     std::ranges::sort(found);
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"Hugging Face", ".cache/huggingface"},        {"Hugging Face", "xdg-cache/huggingface"},
-        {"Playwright", "Library/Caches/ms-playwright"}, {"Playwright", "xdg-cache/ms-playwright"},
-        {"npx", ".npm/_npx"},                          {"uv", ".cache/uv"},
+        {"Hugging Face", ".xdg-cache/huggingface"},
+        {"Playwright", ".xdg-cache/ms-playwright"},
+        {"Playwright", "Library/Caches/ms-playwright"},
+        {"npx", ".npm/_npx"},
     };
     EXPECT_EQ(found, expected);
+
+    // A cache home the place table sets aside (a visible folder of the home)
+    // offers nothing: the default applies.
+    filled(home, "xdg-cache/huggingface/hub/m", 5000);
+    const auto setAside = scan({}, home / "xdg-cache");
+    EXPECT_EQ(find(setAside, "xdg-cache/huggingface"), nullptr);
+    EXPECT_NE(find(setAside, ".cache/huggingface"), nullptr);
 
     // The default cache home is ~/.cache: the same folder is not counted twice.
     const auto standard = scan();

@@ -71,7 +71,7 @@ TEST(TranscriptWording, TheSubtitleCountsInPowersOf1024) {
     session.sizeBytes = 300 * 1024;
     // Under a megabyte in kilobytes, never "0 MB".
     const std::string small = TranscriptWording::subtitle(session, "en_US");
-    EXPECT_TRUE(small.starts_with("vantry · 300 kB · ")) << small;
+    EXPECT_TRUE(small.starts_with("vantry · 300 KB · ")) << small;
     session.sizeBytes = 3000LL * 1'048'576;
     const std::string german = TranscriptWording::subtitle(session, "de_DE");
     EXPECT_NE(german.find("2,9"), std::string::npos) << german;

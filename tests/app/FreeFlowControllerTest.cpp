@@ -159,10 +159,12 @@ TEST_F(FreeFlowControllerTest, WhatAFreeUpEndedIsNamedOnTheFreedScreenAndInTheRe
     auto* ended = view.findChild<KitText*>(QStringLiteral("endedLine"));
     ASSERT_TRUE(ended);
     EXPECT_TRUE(ended->text().contains(QStringLiteral("node devserver.js"))) << ended->text().toStdString();
-    // And the record, though nothing was measured as freed.
+    // And the record, with the memory the server held though the free
+    // figure had not moved yet: never 0 for what went.
     ASSERT_EQ(auditLines().size(), 1u);
     EXPECT_NE(auditLines()[0].find("node devserver.js (pid 4242, start 98765, 0.79 GB)"), std::string::npos)
         << auditLines()[0];
+    EXPECT_NE(auditLines()[0].find("\"sizeGB\":0.79"), std::string::npos) << auditLines()[0];
 
     // Nothing ended: the screen says nothing of it.
     model.setPhase(Phase::overview);

@@ -2,13 +2,19 @@
 
 #include "app/views/LiveProbe.h"
 
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +34,14 @@ QRect rectOf(const QJsonObject& entry) {
     const QJsonArray r = entry["rect"].toArray();
     return {r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
 }
+
+// A probe listening on a socket of a folder of its own.
+struct Listening {
+    test::TempFolder folder;
+    std::string path = folder / "probe";
+    test::ScopedEnv set{LiveProbe::kVariable, path};
+    std::unique_ptr<LiveProbe> probe = LiveProbe::fromEnvironment();
+};
 
 // A window holding each case the map must tell apart.
 struct ProbeWindow {
@@ -107,11 +121,9 @@ TEST(LiveProbe, ListensOnlyWhereTheVariableSaysAndAnswersEachAsk) {
         test::ScopedEnv unset(LiveProbe::kVariable, "");
         EXPECT_EQ(LiveProbe::fromEnvironment(), nullptr);
     }
-    test::TempFolder folder;
-    const std::string path = folder / "probe";
-    test::ScopedEnv set(LiveProbe::kVariable, path);
-    auto probe = LiveProbe::fromEnvironment();
-    ASSERT_NE(probe, nullptr);
+    Listening listening;
+    ASSERT_NE(listening.probe, nullptr);
+    const std::string& path = listening.path;
     ProbeWindow window;
 
     QLocalSocket socket;
@@ -128,6 +140,176 @@ TEST(LiveProbe, ListensOnlyWhereTheVariableSaysAndAnswersEachAsk) {
     socket.write("click open\n");
     QTest::qWait(200);
     EXPECT_FALSE(socket.canReadLine());
+}
+
+// The probe's answer to one "map", asked over its socket while `open` shows
+// a surface (and, for a menu or a dialog, runs its own loop).
+std::optional<QJsonObject> mapAskedWhile(const std::string& path, const std::function<void(std::function<void()>)>& open) {
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(path));
+    if (!socket.waitForConnected(5000)) return std::nullopt;
+    std::optional<QJsonObject> answer;
+    open([&] {
+        socket.write("map\n");
+        QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000);
+        if (socket.canReadLine()) answer = QJsonDocument::fromJson(socket.readLine()).object();
+    });
+    return answer;
+}
+
+std::optional<QJsonObject> entryNamed(const QJsonObject& map, const QString& accessible) {
+    for (const QJsonValue& value : map["widgets"].toArray())
+        if (value.toObject()["accessible"].toString() == accessible) return value.toObject();
+    return std::nullopt;
+}
+
+bool windowOfKind(const QJsonObject& map, const QString& kind) {
+    for (const QJsonValue& value : map["windows"].toArray())
+        if (value.toObject()["kind"].toString() == kind) return true;
+    return false;
+}
+
+// A panel, a popover, a menu or a dialog open while the map is asked: the
+// map answers and lists it with what a person can press in it, by name.
+TEST(LiveProbe, AnswersWhilePanelsMenusAndDialogsAreOpenAndListsWhatTheyHold) {
+    test::ensureApp();
+    Listening listening;
+    ASSERT_NE(listening.probe, nullptr);
+    const std::string& path = listening.path;
+    ProbeWindow window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.window));
+
+    // A frameless panel of its own (the status panel: a popup on X11, a tool window on Wayland).
+    const struct {
+        const char* name;
+        Qt::WindowFlags flags;
+        const char* kind;
+    } panels[] = {{"a popup panel", Qt::Popup | Qt::FramelessWindowHint, "popup"},
+                  {"a tool panel", Qt::Tool | Qt::FramelessWindowHint, "tool"}};
+    for (const auto& each : panels) {
+        QWidget panel(nullptr, each.flags);
+        auto* column = new QVBoxLayout(&panel);
+        column->addWidget(new QPushButton(QStringLiteral("Free Up Memory")));
+        panel.setGeometry(600, 100, 300, 200);
+        const auto map = mapAskedWhile(path, [&](std::function<void()> ask) {
+            panel.show();
+            QTest::qWaitForWindowExposed(&panel);
+            ask();
+            panel.close();
+        });
+        ASSERT_TRUE(map) << each.name << ": no answer";
+        EXPECT_TRUE(windowOfKind(*map, QString::fromLatin1(each.kind))) << each.name;
+        const auto button = entryNamed(*map, QStringLiteral("Free Up Memory"));
+        ASSERT_TRUE(button) << each.name;
+        EXPECT_TRUE(button->value("pressable").toBool()) << each.name;
+        EXPECT_TRUE(entryNamed(*map, QStringLiteral("Open"))) << each.name << ": the main window is listed too";
+    }
+
+    // A menu in its own loop: its items are painted, parts of the menu with names.
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Status Panel"));
+        menu.addAction(QStringLiteral("Minimize"));
+        const auto map = mapAskedWhile(path, [&](std::function<void()> ask) {
+            QTimer::singleShot(0, &menu, [&] {
+                ask();
+                menu.close();
+            });
+            menu.exec(QPoint(150, 150));
+        });
+        ASSERT_TRUE(map) << "a menu: no answer";
+        EXPECT_TRUE(windowOfKind(*map, QStringLiteral("popup")));
+        for (const QString item : {QStringLiteral("Status Panel"), QStringLiteral("Minimize")}) {
+            const auto entry = entryNamed(*map, item);
+            ASSERT_TRUE(entry) << item.toStdString();
+            EXPECT_TRUE(entry->value("part").toBool()) << item.toStdString();
+            EXPECT_TRUE(entry->value("pressable").toBool()) << item.toStdString();
+        }
+    }
+
+    // A modal dialog in its own loop.
+    {
+        QDialog dialog(&window.window);
+        auto* column = new QVBoxLayout(&dialog);
+        column->addWidget(new QPushButton(QStringLiteral("Keep")));
+        const auto map = mapAskedWhile(path, [&](std::function<void()> ask) {
+            QTimer::singleShot(0, &dialog, [&] {
+                QTest::qWaitForWindowExposed(&dialog);
+                ask();
+                dialog.reject();
+            });
+            dialog.exec();
+        });
+        ASSERT_TRUE(map) << "a dialog: no answer";
+        EXPECT_TRUE(windowOfKind(*map, QStringLiteral("dialog")));
+        EXPECT_TRUE(entryNamed(*map, QStringLiteral("Keep")));
+    }
+}
+
+// The pages the probe is given: listed in the map, the shown one named, and
+// a page asked for by its title shown; an unknown title is refused.
+TEST(LiveProbe, ListsThePagesAndShowsOneAskedForByItsTitle) {
+    test::ensureApp();
+    Listening listening;
+    ASSERT_NE(listening.probe, nullptr);
+    const std::string& path = listening.path;
+    QString shown = QStringLiteral("Overview");
+    const QStringList titles{QStringLiteral("Overview"), QStringLiteral("Clean"), QStringLiteral("Ask Vantry")};
+    listening.probe->setPages({[&] { return titles; }, [&] { return shown; },
+                     [&](const QString& title) {
+                         if (!titles.contains(title)) return false;
+                         shown = title;
+                         return true;
+                     }});
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(path));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    const auto ask = [&](const QByteArray& line) {
+        socket.write(line + "\n");
+        QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000);
+        return QJsonDocument::fromJson(socket.readLine()).object();
+    };
+    QJsonObject map = ask("map");
+    EXPECT_EQ(map["page"].toString(), QStringLiteral("Overview"));
+    EXPECT_EQ(map["pages"].toArray().size(), 3);
+    const struct {
+        const char* title;
+        bool opened;
+        const char* shownAfter;
+    } cases[] = {{"Ask Vantry", true, "Ask Vantry"}, {"Clean", true, "Clean"}, {"Nowhere", false, "Clean"}, {"", false, "Clean"}};
+    for (const auto& each : cases) {
+        const QJsonObject answer = ask(QByteArray("page ") + each.title);
+        ASSERT_TRUE(answer.contains("opened")) << each.title << ": no answer";
+        EXPECT_EQ(answer["opened"].toBool(), each.opened) << each.title;
+        EXPECT_EQ(ask("map")["page"].toString(), QString::fromLatin1(each.shownAfter)) << each.title;
+    }
+}
+
+// A planted warning is printed once, at the first answer, so a check can
+// show that it fails on it.
+TEST(LiveProbe, PrintsAPlantedWarningOnceAtItsFirstAnswer) {
+    test::ensureApp();
+    test::TempFolder folder;
+    const std::string path = folder / "probe";
+    test::ScopedEnv set(LiveProbe::kVariable, path);
+    test::ScopedEnv planted(LiveProbe::kPlantedWarningVariable, "QObject::connect: No such signal (planted)");
+    auto probe = LiveProbe::fromEnvironment();
+    ASSERT_NE(probe, nullptr);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) warnings << text;
+    });
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(path));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    for (int ask = 0; ask < 2; ++ask) {
+        socket.write("map\n");
+        QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000);
+        socket.readLine();
+    }
+    qInstallMessageHandler(before);
+    EXPECT_EQ(warnings.filter(QStringLiteral("planted")).size(), 1) << warnings.join('\n').toStdString();
 }
 
 }  // namespace

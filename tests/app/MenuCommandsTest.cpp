@@ -56,25 +56,31 @@ TEST_F(MenuCommandsTest, EnablingFollowsTheModel) {
     EXPECT_GE(changed.count(), 5);
 }
 
-TEST_F(MenuCommandsTest, FreeUpMemoryFreesOnlyWhatIsSafeAndAlwaysBringsTheWindow) {
+// The press looks for itself: with an offer published or none yet (a server
+// started since the last deep look), it frees through the memory service,
+// which answers what it ended or that nothing safe was found.
+TEST_F(MenuCommandsTest, FreeUpMemoryAlwaysLooksAtThePressAndBringsTheWindow) {
     auto& model = harness.model();
-    Snapshot reading;
-    reading.safeReclaimGB = 0.1;
-    reading.safeReclaimPids = {42};
-    model.memory().setSnapshot(reading);
-    commands.perform(MenuCommand::freeUpMemory);
-    EXPECT_EQ(harness.callLog.back(), "memory.freeUpMemory");
-    EXPECT_EQ(harness.application.count("window dashboard"), 1u);
-
-    harness.callLog.clear();
-    reading.safeReclaimGB = 0.09;
-    model.memory().setSnapshot(reading);
-    commands.perform(MenuCommand::freeUpMemory);
-    EXPECT_EQ(harness.callLog.back(), "memory.refresh(force)");
-    ASSERT_TRUE(model.toast());
-    EXPECT_EQ(model.toast()->text, "Nothing safe to reclaim right now \u2014 memory is flowing fine.");
-    EXPECT_EQ(model.toast()->icon, "bolt.heart");
-    EXPECT_EQ(harness.application.count("window dashboard"), 2u);
+    struct Case {
+        const char* name;
+        std::vector<int> offered;
+        double gb;
+    };
+    int windows = 0;
+    for (const Case& c : {Case{"an offer published", {42}, 0.1}, Case{"too little offered", {42}, 0.09},
+                          Case{"no deep look yet", {}, 0}}) {
+        harness.callLog.clear();
+        Snapshot reading;
+        reading.safeReclaimGB = c.gb;
+        reading.safeReclaimPids = c.offered;
+        model.memory().setSnapshot(reading);
+        commands.perform(MenuCommand::freeUpMemory);
+        ASSERT_FALSE(harness.callLog.empty()) << c.name;
+        EXPECT_EQ(harness.callLog.back(), "memory.freeUpMemory") << c.name;
+        EXPECT_EQ(std::ranges::count(harness.callLog, "memory.freeUpMemory"), 1) << c.name;
+        EXPECT_FALSE(model.toast()) << c.name;
+        EXPECT_EQ(harness.application.count("window dashboard"), static_cast<std::size_t>(++windows)) << c.name;
+    }
 }
 
 TEST_F(MenuCommandsTest, EachCommandActsThroughTheDelegate) {

@@ -4,6 +4,9 @@
 #include "apps/views/AppCells.h"
 #include "apps/views/DesktopAppsView.h"
 #include "apps/views/UninstallListView.h"
+#include "ui/KitTesting.h"
+#include "ui/views/CollectionTile.h"
+#include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
 
 #include <QMenu>
@@ -267,6 +270,33 @@ TEST(AppCells, RowShowsMarksAndBusyState) {
     AppListRow mine(self(), false, false, std::nullopt);
     ASSERT_TRUE(mine.lock());
     EXPECT_EQ(mine.lock()->toolTip(), QStringLiteral("Can't be removed"));
+}
+
+// A package's second entry (UXTerm of xterm) has no size of its own: both
+// cells say where it is counted instead of reading "0 MB".
+TEST(AppCells, ATwinEntrySaysWhereItsSizeIsCounted) {
+    test::ensureApp();
+    auto xterm = app("XTerm", 1'500'000);
+    auto twin = app("UXTerm", 0);
+    twin.sizeCountedWith = "XTerm";
+    EXPECT_EQ(AppCellText::footprint(twin), QStringLiteral("counted with XTerm"));
+    EXPECT_NE(AppCellText::footprint(xterm), QStringLiteral("counted with XTerm"));
+
+    AppListRow row(twin, false, false, std::nullopt);
+    ASSERT_TRUE(row.sizeText());
+    EXPECT_EQ(row.sizeText()->text(), QStringLiteral("counted with XTerm"));
+    EXPECT_TRUE(row.accessibleLabel().endsWith(QStringLiteral(", counted with XTerm"))) << row.accessibleLabel().toStdString();
+
+    std::unique_ptr<CollectionTile> tile(AppGridCell::make(twin, false, false, std::nullopt));
+    tile->resize(tile->sizeHint());
+    test::snapshot(tile.get(), QStringLiteral("app-grid-cell-twin"));
+    row.resize(std::max(row.sizeHint().width(), 560), row.sizeHint().height());
+    test::snapshot(&row, QStringLiteral("app-list-row-twin"));
+    EXPECT_EQ(tile->toolTip(), QStringLiteral("UXTerm \u00B7 counted with XTerm"));
+    QStringList footer;
+    for (const KitText* text : tile->findChildren<KitText*>()) footer << text->text();
+    EXPECT_TRUE(footer.contains(QStringLiteral("counted with XTerm"))) << footer.join(", ").toStdString();
+    EXPECT_EQ(tile->accessibleName(), QStringLiteral("UXTerm, counted with XTerm"));
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include "processes/DesktopAppInventory.h"
 #include "apps/AppsFixture.h"
+#include "support/DpkgAdminFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace vantry {
 namespace desktopAppInventoryTest {
 namespace {
 
-using test::FakeCommandRunner;
 using test::ScopedSystemRoot;
 using test::TempFolder;
 
@@ -22,6 +23,7 @@ protected:
         sources.home = home;
         sources.dataHome = folders.dataHome;
         sources.searchPath = temp.mkdir("usr/bin") + ":relative/bin:" + temp.mkdir("usr/local/bin");
+        sources.debian = std::make_shared<DebianOwners>(dpkg.path());
     }
 
     std::string program(const std::string& relative) {
@@ -35,10 +37,10 @@ protected:
     }
 
     TempFolder temp;
+    test::DpkgAdminFolder dpkg{temp / "var/lib/dpkg"};
     std::string home;
     DesktopApplications::Folders folders;
     DesktopAppSources sources;
-    FakeCommandRunner runner;
 };
 
 TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
@@ -79,7 +81,7 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
           "Name=Tool\nExec=\"" + image + "\" %U\nX-AppImage-Version=1.2.0\n");
 
     DesktopApplications applications(folders);
-    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    auto apps = DesktopAppInventory::read(applications, sources);
     ASSERT_EQ(apps.size(), 5u);
 
     const DesktopApp& maps = test::findBy(apps, &DesktopApp::bundleId, "org.gnome.Maps");
@@ -114,24 +116,20 @@ TEST_F(DesktopAppInventoryTest, FlatpaksSnapsAndAppImagesTellTheirOwnFacts) {
     EXPECT_FALSE(tool.broken);
 
     // Nothing was left for Debian packages to claim.
-    EXPECT_TRUE(runner.calls().empty());
+    EXPECT_EQ(sources.debian->readings(), 0);
 }
 
-TEST_F(DesktopAppInventoryTest, DebianPackagesAreAskedOnceForAllEntries) {
+TEST_F(DesktopAppInventoryTest, DebianPackagesComeFromDpkgsOwnListsReadOnceForAllEntries) {
     folders.dataDirs = {temp.mkdir("usr/share")};
     program("usr/local/bin/calc");
     const std::string calc = entry("usr/share", "org.example.Calc.desktop", "Name=Calculator\nExec=calc\n");
-    const std::string local = entry("usr/share", "local.desktop", "Name=Local\nExec=/opt/none\n");
-    entry("usr/share", "odd[1].desktop", "Name=Odd\nExec=odd\n");  // a dpkg pattern: never asked
-    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
-    runner.answer("/usr/bin/dpkg-query", {"--search", local, calc},
-                  test::output("diversion by x from: " + calc + "\ncalc-gtk, calc-common: " + calc + "\n", 1));
-    runner.answer("/usr/bin/dpkg-query",
-                  {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "calc-gtk"},
-                  test::output("calc-gtk\t1:2.0\tlots\tJane Doe <jane@example.org>\n"));
+    entry("usr/share", "local.desktop", "Name=Local\nExec=/opt/none\n");
+    const std::string odd = entry("usr/share", "odd[1].desktop", "Name=Odd\nExec=odd\n");  // a name, not a pattern
+    dpkg.install({"calc-gtk", "1:2.0", "lots", "Jane Doe <jane@example.org>", {calc}, "amd64"});
+    dpkg.install({"odd", "1", "1", "O <o@example.org>", {odd}});
 
     DesktopApplications applications(folders);
-    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    auto apps = DesktopAppInventory::read(applications, sources);
     const DesktopApp& calculator = test::findBy(apps, &DesktopApp::bundleId, "org.example.Calc");
     EXPECT_EQ(calculator.owner, AppOwner::dpkg);
     EXPECT_EQ(calculator.package, "calc-gtk");
@@ -141,8 +139,8 @@ TEST_F(DesktopAppInventoryTest, DebianPackagesAreAskedOnceForAllEntries) {
     EXPECT_EQ(calculator.executable, temp / "usr/local/bin/calc");  // the second search folder that is absolute
     EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "local").owner, AppOwner::none);
     EXPECT_TRUE(test::findBy(apps, &DesktopApp::bundleId, "local").broken);
-    EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "odd[1]").owner, AppOwner::none);
-    EXPECT_EQ(runner.calls().size(), 3u);
+    EXPECT_EQ(test::findBy(apps, &DesktopApp::bundleId, "odd[1]").package, "odd");
+    EXPECT_EQ(sources.debian->readings(), 1);
 }
 
 TEST_F(DesktopAppInventoryTest, EntriesShownOnThisDesktopWhoseTryExecProgramIsThere) {
@@ -178,7 +176,7 @@ TEST_F(DesktopAppInventoryTest, EntriesShownOnThisDesktopWhoseTryExecProgramIsTh
         folders.desktopNames = c.desktops;
         DesktopApplications applications(folders);
         Ids ids;
-        for (const auto& app : DesktopAppInventory::read(applications, runner, sources)) ids.insert(app.bundleId);
+        for (const auto& app : DesktopAppInventory::read(applications, sources)) ids.insert(app.bundleId);
         Ids expected = c.shown;
         expected.insert(everywhere.begin(), everywhere.end());
         EXPECT_EQ(ids, expected) << (c.desktops.empty() ? "" : c.desktops.front());
@@ -190,16 +188,11 @@ TEST_F(DesktopAppInventoryTest, APackageShowingTwoEntriesStatesItsSizeOnce) {
     folders.desktopNames = {"gnome"};
     // One package: an editor for each desktop and a viewer for all of them.
     const std::string gnome = entry("usr/share", "editor-gnome.desktop", "Name=Editor\nExec=editor\nOnlyShowIn=GNOME;\n");
-    entry("usr/share", "editor-kde.desktop", "Name=Editor\nExec=editor\nOnlyShowIn=KDE;\n");
+    const std::string kde = entry("usr/share", "editor-kde.desktop", "Name=Editor\nExec=editor\nOnlyShowIn=KDE;\n");
     const std::string viewer = entry("usr/share", "viewer.desktop", "Name=Viewer\nExec=viewer\n");
-    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
-    runner.answer("/usr/bin/dpkg-query", {"--search", gnome, viewer},
-                  test::output("editor: " + gnome + "\neditor: " + viewer + "\n"));
-    runner.answer("/usr/bin/dpkg-query",
-                  {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "editor"},
-                  test::output("editor\t3.1\t2048\tJane Doe <jane@example.org>\n"));
+    dpkg.install({"editor", "3.1", "2048", "Jane Doe <jane@example.org>", {gnome, kde, viewer}});
     DesktopApplications applications(folders);
-    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    auto apps = DesktopAppInventory::read(applications, sources);
     ASSERT_EQ(apps.size(), 2u);
     std::int64_t total = 0;
     for (const auto& app : apps) {
@@ -208,46 +201,23 @@ TEST_F(DesktopAppInventoryTest, APackageShowingTwoEntriesStatesItsSizeOnce) {
     }
     EXPECT_EQ(total, 2048 * 1024);
     EXPECT_EQ(apps.front().statedBytes, 2048 * 1024);
+    // The other entry names the one its size is on.
+    EXPECT_EQ(apps.front().sizeCountedWith, std::nullopt);
+    EXPECT_EQ(apps.back().sizeCountedWith, "Editor");
 }
 
-TEST_F(DesktopAppInventoryTest, ToolOutputStaysData) {
+// A package's name comes from its list file's name and its facts from the
+// status file: data, whatever they hold, and nothing is run for them.
+TEST_F(DesktopAppInventoryTest, WhatDpkgsFilesSayStaysData) {
     folders.dataDirs = {temp.mkdir("usr/share")};
     const std::string entryPath = entry("usr/share", "a.desktop", "Name=A\nExec=a\n");
-    // A hostile answer: the located program and the package names are only
-    // ever arguments of the program, never a shell's text.
-    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
-    runner.answer("/usr/bin/dpkg-query", {"--search", entryPath},
-                  test::output("$(touch pwned);x: " + entryPath + "\n"));
+    dpkg.install({"$(touch pwned);x", "`id`", "1", "$(id) <x@example.org>", {entryPath}});
     DesktopApplications applications(folders);
-    auto apps = DesktopAppInventory::read(applications, runner, sources);
+    auto apps = DesktopAppInventory::read(applications, sources);
     EXPECT_EQ(apps.at(0).package, "$(touch pwned);x");
-    auto calls = runner.calls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[2].executable, "/usr/bin/dpkg-query");
-    EXPECT_EQ(calls[2].arguments.back(), "$(touch pwned);x");
-    for (const auto& call : calls) {
-        if (call.executable != "/bin/sh") continue;
-        EXPECT_EQ(call.arguments.at(1), "command -v \"$1\" 2>/dev/null");  // fixed text; the name is "$1"
-    }
-}
-
-TEST(DpkgOutputTest, OwnersAndPackageLines) {
-    auto owners = DesktopAppInventory::parseDpkgOwners(
-        "foo: /usr/share/applications/foo.desktop\n"
-        "libbar:amd64, bar-data: /usr/share/applications/bar.desktop\n"
-        "diversion by baz to: /usr/share/applications/baz.desktop\n"
-        "dpkg-query: no path found matching pattern /x\n"
-        "weird: relative/path\n");
-    EXPECT_EQ(owners, (std::map<std::string, std::string>{{"/usr/share/applications/bar.desktop", "libbar:amd64"},
-                                                          {"/usr/share/applications/foo.desktop", "foo"}}));
-    auto packages = DesktopAppInventory::parseDpkgPackages(
-        "foo\t1.0-1\t1234\tDebian Foo Team <foo@debian.org>\nbroken line\nbar\t\t\t\n");
-    ASSERT_EQ(packages.size(), 2u);
-    EXPECT_EQ(packages.at("foo").version, "1.0-1");
-    EXPECT_EQ(packages.at("foo").installedKiB, 1234);
-    EXPECT_EQ(packages.at("foo").maintainer, "Debian Foo Team");
-    EXPECT_EQ(packages.at("bar").installedKiB, std::nullopt);
-    EXPECT_EQ(packages.at("bar").maintainer, "");
+    EXPECT_EQ(apps.at(0).version, "`id`");
+    EXPECT_EQ(apps.at(0).developer, "$(id)");
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
 TEST(MetainfoTest, UnreadableOrForeignFilesGiveNothing) {

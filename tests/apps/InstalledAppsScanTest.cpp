@@ -4,6 +4,8 @@
 #include "support/SleepingChild.h"
 #include "apps/AppsFixture.h"
 
+#include "support/DpkgAdminFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -195,13 +197,9 @@ TEST_F(InstalledAppsScanTest, BundlesAndDesktopApplicationsInOneList) {
                "[Desktop Entry]\nType=Application\nName=Handler\nExec=h\nNoDisplay=true\n");
     const std::string program = temp.write("bin/viewer", "#!");
     ::chmod(program.c_str(), 0755);
-    test::answerLocate(runner, "dpkg-query", "/usr/bin/dpkg-query");
-    runner.answer("/usr/bin/dpkg-query", {"--search", viewer, temp / "usr/share/applications/tool.desktop"},
-                  test::output("viewer-pkg:amd64: " + viewer + "\n", 1));
-    runner.answer(
-        "/usr/bin/dpkg-query",
-        {"--show", "--showformat=${Package}\t${Version}\t${Installed-Size}\t${Maintainer}\n", "viewer-pkg:amd64"},
-        test::output("viewer-pkg\t3.1-2\t2048\tViewer Team <team@example.org>\n"));
+    test::DpkgAdminFolder dpkg(temp / "root/var/lib/dpkg");
+    dpkg.install({"viewer-pkg", "3.1-2", "2048", "Viewer Team <team@example.org>", {viewer}, "amd64"});
+    sources.desktopSources.debian = DebianOwners::shared();
     DesktopApplications desktop(folders);
     sources.desktop = &desktop;
 

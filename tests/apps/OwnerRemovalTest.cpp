@@ -56,7 +56,18 @@ OwnerRemoval::Tools debianTools() {
     return tools;
 }
 
-constexpr const char* kStatus = "${db:Status-Abbrev}";
+constexpr const char* kStatus = "${db:Status-Abbrev}\\n${Conffiles}\\n";
+
+OwnerRemoval::Outcome stoppedBy(vantry::Outcome said) {
+    OwnerRemoval::Outcome outcome{Kind::stopped, ""};
+    outcome.said = std::move(said);
+    return outcome;
+}
+OwnerRemoval::Outcome removedKeeping(bool settingsKept) {
+    OwnerRemoval::Outcome outcome{Kind::removed, ""};
+    outcome.settingsKept = settingsKept;
+    return outcome;
+}
 
 std::string simulation(const std::vector<std::string>& removed) {
     std::string out = "Reading package lists...\nBuilding dependency tree...\n";
@@ -91,17 +102,34 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
         bool asked;              // the administrator prompt came up
     };
     const std::vector<Case> cases = {
-        {"alone", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "rc ", {Kind::removed, ""}, true},
-        {"purged by someone else", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "", {Kind::removed, ""}, true},
+        {"alone, settings kept", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "rc ", removedKeeping(true), true},
+        {"purged by someone else", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "", removedKeeping(false), true},
         {"others go too", simulation({"tinyapp", "libtiny", "tiny-data"}), 0, "no", {"", "", 0}, "rc ",
          {Kind::refused, "Removing Tiny would also remove: libtiny, tiny-data."}, false},
         {"essential", simulation({"tinyapp"}), 0, "yes", {"", "", 0}, "rc ",
          {Kind::refused, "Tiny is an essential part of the system, so it stays."}, false},
         {"unreadable simulation", "Something else entirely\n", 0, "no", {"", "", 0}, "rc ",
-         {Kind::refused, "Vantry couldn't read what removing Tiny would do, so nothing was removed."}, false},
+         stoppedBy(vantry::Outcome::unread("what removing Tiny would do")), false},
         {"simulation fails", "", 100, "no", {"", "", 0}, "rc ", {Kind::failed, "E: Unable to locate package"}, false},
-        {"prompt dismissed", simulation({"tinyapp"}), 0, "no", {"", "", 126}, "ii ", {Kind::stopped, ""}, true},
-        {"no agent", simulation({"tinyapp"}), 0, "no", {"", "", 127}, "ii ", {Kind::stopped, ""}, true},
+        {"prompt dismissed", simulation({"tinyapp"}), 0, "no", {"", "", 126}, "ii ",
+         stoppedBy(vantry::Outcome::refusedBy(Refusal::dismissed)), true},
+        {"no authority", simulation({"tinyapp"}), 0, "no",
+         {"", "Error getting authority: Error initializing authority: Could not connect: No such file or directory\n", 127},
+         "ii ",
+         stoppedBy(vantry::Outcome::refusedBy(Refusal::noWayToAsk, "Error getting authority: Error initializing "
+                                                                    "authority: Could not connect: No such file or "
+                                                                    "directory")),
+         true},
+        {"no agent", simulation({"tinyapp"}), 0, "no",
+         {"", "Error executing command as another user: No authentication agent found.\n", 127}, "ii ",
+         stoppedBy(vantry::Outcome::refusedBy(Refusal::noWayToAsk,
+                                              "Error executing command as another user: No authentication agent found.")),
+         true},
+        {"not authorized", simulation({"tinyapp"}), 0, "no",
+         {"", "Error executing command as another user: Not authorized\n", 127}, "ii ",
+         stoppedBy(vantry::Outcome::refusedBy(Refusal::notPermitted,
+                                              "Error executing command as another user: Not authorized")),
+         true},
         {"apt fails", simulation({"tinyapp"}), 0, "no", {"", "W: x\nE: Could not get lock /var/lib/dpkg/lock\n", 100},
          "ii ", {Kind::failed, "E: Could not get lock /var/lib/dpkg/lock"}, true},
         {"stays", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "ii ", {Kind::failed, "Tiny is still installed."},
@@ -111,8 +139,8 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
     for (const auto& test : cases) {
         ScriptedRunner runner;
         runner.script(tools.dpkgQuery, {"-W", "-f", kStatus, "tinyapp"},
-                      {{"ii ", "", 0}, test.after.empty() ? ShellResult{"", "no packages found", 1}
-                                                          : ShellResult{test.after, "", 0}});
+                      {{"ii \n", "", 0}, test.after.empty() ? ShellResult{"", "dpkg-query: no packages found matching tinyapp", 1}
+                                                          : ShellResult{test.after + "\n /etc/tiny.conf 0a1b\n", "", 0}});
         runner.script(tools.dpkgQuery, {"-W", "-f", "${Essential}", "tinyapp"}, {{test.essential, "", 0}});
         runner.script(tools.aptGet, {"-s", "remove", "tinyapp"},
                       {{test.simulated, test.simulationExit ? "E: Unable to locate package" : "", test.simulationExit}});
@@ -196,7 +224,10 @@ TEST(OwnerRemovalTest, FlatpaksAndSnapsByTheirOwnTools) {
     auto app = test::installedApp("/usr/share/applications/tiny.desktop");
     app.owner = AppOwner::snap;
     app.package = "tiny";
-    EXPECT_EQ(OwnerRemoval::removeByOwner(runner, OwnerRemoval::Tools{}, app).kind, Kind::refused);
+    EXPECT_EQ(OwnerRemoval::removeByOwner(runner, OwnerRemoval::Tools{}, app),
+              stoppedBy(vantry::Outcome::missing("the package tool snap")));
+    EXPECT_EQ(OwnerRemoval::removeByOwner(runner, OwnerRemoval::Tools{}, app).sentence(),
+              "The package tool snap is missing, so nothing was removed.");
     EXPECT_TRUE(runner.calls.empty());
 }
 

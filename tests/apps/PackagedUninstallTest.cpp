@@ -31,6 +31,11 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0;
 }
 
+std::int64_t blocksOf(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? static_cast<std::int64_t>(status.st_blocks) * 512 : -1;
+}
+
 std::string installedState(const std::string& package) {
     return runCommand("/usr/bin/dpkg-query", {"-W", "-f", "${db:Status-Abbrev}", package}, 20.0).out;
 }
@@ -81,7 +86,8 @@ protected:
         return made;
     }
     InstalledApp app() const {
-        InstalledApp made = test::installedApp(entry, 4096);
+        // A stated size unlike any measure, so a stated size said as freed shows.
+        InstalledApp made = test::installedApp(entry, 41 * 1024);
         made.owner = AppOwner::dpkg;
         made.package = package;
         return made;
@@ -109,13 +115,14 @@ protected:
 TEST_F(PackagedUninstallTest, TheRunSaysWhatTheSystemShowsAfterwards) {
     if (!install()) GTEST_SKIP() << "dpkg could not install the fixture";
     const InstalledApp fixture = app();
+    const std::int64_t entryBytes = blocksOf(entry);
     const AppDisposalOutcome outcome = AppRemoval::disposeAppFiles(fixture, {settings}, false, tools());
     ASSERT_TRUE(outcome.removedBundle) << outcome.problem.value_or("");
     expectUninstalledWithSettingsInTheTrash();
 
     EXPECT_TRUE(outcome.leftThroughOwner);
     EXPECT_EQ(outcome.filesDeparted.trashedItems, 1);
-    EXPECT_EQ(outcome.departed.goneBytes, 4096);  // the app's own, through apt-get
+    EXPECT_EQ(outcome.departed.goneBytes, entryBytes);  // the app's own file, read gone after apt-get
     EXPECT_GE(outcome.departed.trashedBytes, 24 * 1024);
     EXPECT_EQ(AppRemoval::doneText(fixture, outcome, false), "Uninstalled \u00b7 1 related file moved to the Trash");
 
@@ -137,6 +144,7 @@ TEST_F(PackagedUninstallTest, TheRunSaysWhatTheSystemShowsAfterwards) {
 TEST_F(PackagedUninstallTest, TheProfilesReceiptSaysWhatTheSystemShowsAfterwards) {
     if (!install()) GTEST_SKIP() << "dpkg could not install the fixture";
     const InstalledApp fixture = app();
+    const std::int64_t entryBytes = blocksOf(entry);
     // The profile's steps: the app through its owner, then the chosen files.
     const auto attempt = AppRemoval::attemptBundle(fixture, tools());
     ASSERT_EQ(attempt.kind, AppRemoval::BundleAttempt::Kind::gone) << attempt.reason;
@@ -146,10 +154,10 @@ TEST_F(PackagedUninstallTest, TheProfilesReceiptSaysWhatTheSystemShowsAfterwards
     EXPECT_TRUE(attempt.leftThroughOwner);
     DepartureSums departed = attempt.departed;
     departed += pass.departed;
-    EXPECT_EQ(departed.goneBytes, 4096);
+    EXPECT_EQ(departed.goneBytes, entryBytes);
     EXPECT_EQ(departed.trashedItems, 1);
     EXPECT_EQ(DepartureWording::receipt(departed),
-              "Deleted " + formatByteCount(4096) + " for good \u00b7 moved " + formatByteCount(departed.trashedBytes) +
+              "Deleted " + formatByteCount(entryBytes) + " for good \u00b7 moved " + formatByteCount(departed.trashedBytes) +
                   " to the Trash. You can put it back in Files until you empty it.");
 }
 

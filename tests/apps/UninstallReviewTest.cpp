@@ -43,7 +43,7 @@ TEST(UninstallModalWording, TitleAndSubtitleFollowThePhase) {
         {"all done", planOf({a, b}), 2, 2,
          runOf({a, b}, {UninstallStage::done("ok"), UninstallStage::done("ok")}, false, DisposalPreference::permanent,
                2'000'000),
-         "2 Apps Uninstalled", formatByteCount(2'000'000) + " freed"},
+         "2 Apps Uninstalled", "Couldn't read where the removed files went"},
         {"one failed", planOf({a, b}), 2, 2,
          runOf({a, b}, {UninstallStage::failed("no"), UninstallStage::done("ok")}, true), "1 of 2 Apps Uninstalled",
          "Nothing moved to the Trash"},
@@ -177,13 +177,14 @@ TEST(UninstallResultWording, SubtitleAndCaption) {
         std::string caption;
     };
     std::vector<Case> cases{
+        // Bytes counted but nothing read of where they went: that is said, never a guess.
         {"trash with tiles", runOf({a}, {done}, false, DisposalPreference::trash, 2'000'000'000), 3,
-         gb + " moved to the Trash \u00B7 3 dock or panel tiles",
-         gb + " moved to the Trash. That space is freed when you empty the Trash."},
+         "Couldn't read where the removed files went \u00B7 3 dock or panel tiles",
+         "Couldn't read where the removed files went."},
         {"permanent, nothing", runOf({a}, {done}, false, DisposalPreference::permanent), 0, "No space freed",
          "These apps are no longer installed."},
-        {"permanent freed", runOf({a}, {done}, false, DisposalPreference::permanent, 2'000'000'000), 0, gb + " freed",
-         gb + " freed."},
+        {"permanent, unread", runOf({a}, {done}, false, DisposalPreference::permanent, 2'000'000'000), 0,
+         "Couldn't read where the removed files went", "Couldn't read where the removed files went."},
         {"one failed", runOf({a, b}, {failed, done}, false), 0, "Nothing moved to the Trash", "A could not be removed."},
         {"two failed", runOf({a, b}, {failed, failed}, false), 0, "Nothing moved to the Trash",
          "A and B could not be removed."},
@@ -283,8 +284,8 @@ TEST(UninstallReviewFigures, OrderSummaryAndSelectAll) {
     EXPECT_EQ(UninstallWording::appRowDetail(0, 0, ""), "No related files");
     EXPECT_EQ(UninstallWording::appRowDetail(0, 0, "Its settings"), "No related files \u00B7 Its settings");
     EXPECT_EQ(UninstallWording::appRowDetail(3, 12, ""), "3 of 12 related files");
-    EXPECT_EQ(UninstallWording::leftBehindText(0, 0, true), "Nothing kept back");
-    EXPECT_EQ(UninstallWording::leftBehindText(0, 0, false), "Nothing left behind");
+    EXPECT_EQ(UninstallWording::leftBehindText(0, 0, true, OwnerKeeps::nothing), "Nothing kept back");
+    EXPECT_EQ(UninstallWording::leftBehindText(0, 0, false, OwnerKeeps::nothing), "Nothing left behind");
 
     // An app with no default items is fully covered once chosen.
     const auto onlyWeak = planOf({uapp("/A.app", "A"), uapp("/B.app", "B")},
@@ -356,6 +357,9 @@ TEST(UninstallRunWording, StageOrderNotesAndFreeSpace) {
     auto trash = runOf({a}, {UninstallStage::done("ok")}, false, DisposalPreference::trash, 3'000'000);
     trash.startedFreeBytes = 10'000'000;
     EXPECT_EQ(UninstallWording::runFreeNow(trash), 10'000'000);
+    // Nothing read of where the bytes went: no sentence claims the Trash.
+    EXPECT_FALSE(UninstallWording::runTitleSubtitle(trash));
+    trash.departed.addTrashed(3'000'000);
     EXPECT_EQ(UninstallWording::runTitleSubtitle(trash), formatByteCount(3'000'000) + " is in the Trash");
     EXPECT_EQ(UninstallWording::runReclaimLabel(trash), "Moved to the Trash");
     trash.freedBytes = 0;
@@ -365,8 +369,8 @@ TEST(UninstallRunWording, StageOrderNotesAndFreeSpace) {
     EXPECT_EQ(UninstallWording::runFreeNow(deleting), 13'000'000);
     EXPECT_EQ(UninstallWording::runReclaimLabel(deleting), "Being freed");
     EXPECT_EQ(UninstallWording::runNotes(deleting).size(), 0u);
-    EXPECT_EQ(UninstallWording::runNotes(runOf({a}, {UninstallStage::done("ok")}, false)).front().text,
-              "1 app moved to Trash");
+    // An app done with nothing read of how it left has no ledger line.
+    EXPECT_TRUE(UninstallWording::runNotes(runOf({a}, {UninstallStage::done("ok")}, false)).empty());
 }
 
 }  // namespace

@@ -373,7 +373,7 @@ TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
     for (const auto& [targets, failed, answer, named] : cases) {
         std::vector<std::string> names;
         for (const auto& [name, target] : targets) names.push_back(name);
-        OrphanedLoginItemCheck check(id("startup.orphaned"), CheckCategory::startup, "Open at Login",
+        OrphanedLoginItemCheck check(id("startup.orphaned"), CheckCategory::startup, "Login items and services",
                                      AccessTier::unprivileged, gives(Plists{names, {}}),
                                      [targets](const std::string& name) { return targets.at(name); },
                                      gives(failed));
@@ -535,7 +535,7 @@ TEST(CheckRegistryTest, TheTableOfTwentySixChecks) {
         {"thermal.state", C::thermal, "Heat", T::unprivileged},
         {"thermal.history", C::thermal, "Heat this week", T::unprivileged},
         {"startup.inventory", C::startup, "Background items", T::unprivileged},
-        {"startup.orphaned", C::startup, "Open at Login", T::unprivileged},
+        {"startup.orphaned", C::startup, "Login items and services", T::unprivileged},
         {"stability.panics", C::stability, "Crashes", T::privilegedHelper},
         {"stability.darkwakes", C::stability, "Woke on its own", T::unprivileged},
         {"system.uptime", C::stability, "Last restart", T::unprivileged},

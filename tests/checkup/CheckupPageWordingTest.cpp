@@ -214,8 +214,11 @@ TEST(CheckupPageWordingTest, VerbsOfferOnlyWhatThisComputerCanDo) {
 }
 
 TEST(CheckupPageWordingTest, SheetSentencesProvenanceTilesAndFreeableSpace) {
+    // The check by its title; its stored id stays what it was.
     auto filevault = resultOf("security.filevault", CheckCategory::security, Severity::critical);
-    EXPECT_EQ(CheckupPageWording::provenance(filevault), "security.filevault · measured · read-only");
+    filevault.reading.titleKey = "Disk encryption";
+    EXPECT_EQ(CheckupPageWording::provenance(filevault), "Disk encryption · measured · read-only");
+    EXPECT_EQ(filevault.id.rawValue, "security.filevault");
     EXPECT_EQ(CheckupPageWording::nothingToDo(Severity::info), "Nothing to do — this one is fine.");
     EXPECT_EQ(CheckupPageWording::nothingToDo(Severity::warning),
               "Nothing Vantry can do from here. It is reported so you know, not so you act on it in this app.");

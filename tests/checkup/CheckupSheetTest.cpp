@@ -136,7 +136,7 @@ TEST_F(CheckupPageTest, TheSheetOffersWhatTheVerbCanDoFromHere) {
             EXPECT_EQ(sheet.remedyText()->text(), QString::fromUtf8(c.sentence));
         }
         EXPECT_EQ(sheet.provenance()->text()->text(),
-                  QString::fromStdString(c.result.id.rawValue + " · measured · read-only"));
+                  QString::fromStdString(c.result.reading.titleKey + " · measured · read-only"));
     }
     // The Network page switched on brings its verb back.
     settings.setFeatures({FeatureFlag::network});

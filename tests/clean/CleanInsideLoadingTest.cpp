@@ -1,5 +1,5 @@
 #include "CleanFindings.h"
-#include "support/FakeCommandRunner.h"
+#include "support/ArchiveFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include "clean/CleanInsideLoading.h"
@@ -14,54 +14,43 @@ namespace cleanInsideLoadingTest {
 namespace {
 
 using namespace CleanInsideLoading;
-using test::FakeCommandRunner;
 using test::TempFolder;
 
-// What Info-ZIP's "unzip -l" prints for a/ (0), a/b.txt (1200) and c.txt (34).
-constexpr const char* kZipListing =
-    "Archive:  /h/Downloads/photos.zip\n"
-    "  Length      Date    Time    Name\n"
-    "---------  ---------- -----   ----\n"
-    "        0  2024-05-01 09:12   a/\n"
-    "     1200  2024-05-01 09:12   a/b.txt\n"
-    "       34  2024-05-01 09:12   c.txt\n"
-    "---------                     -------\n"
-    "     1234                     3 files\n";
+// A zip of a/ (0), a/b.txt (1200) and c.txt (34).
+std::string photosZip(const TempFolder& folder) {
+    const std::string zip = folder / "photos.zip";
+    EXPECT_TRUE(test::writeZip(zip, {{"a/", ""}, {"a/b.txt", std::string(1200, 'b')}, {"c.txt", std::string(34, 'c')}}));
+    return zip;
+}
 
-Tools toolsWith(FakeCommandRunner& runner, std::optional<bool> directory = false) {
+Tools toolsWith(std::optional<bool> directory = false) {
     Tools tools;
     tools.isDirectory = [directory](const std::string&) { return directory; };
     tools.list = [](const std::string&) { return FolderListing::Listing{}; };
-    tools.commands = &runner;
     return tools;
 }
 
 TEST(CleanInsideLoadingTest, TheKindOfItemDecidesWhatIsShown) {
-    FakeCommandRunner runner;
-    runner.answerAny("/usr/bin/unzip", ShellResult{kZipListing, "", 0});
+    TempFolder temp;
     // A missing archive reads as unreadable; an ordinary or missing file gets its own preview.
-    EXPECT_EQ(load("/h/notes.txt", toolsWith(runner)).value.index(), 3u);
-    EXPECT_EQ(load("/h/gone.txt", toolsWith(runner, std::nullopt)).value.index(), 3u);
-    const auto image = load("/h/Setup.dmg", toolsWith(runner));
+    EXPECT_EQ(load("/h/notes.txt", toolsWith()).value.index(), 3u);
+    EXPECT_EQ(load("/h/gone.txt", toolsWith(std::nullopt)).value.index(), 3u);
+    const auto image = load("/h/Setup.dmg", toolsWith());
     ASSERT_TRUE(std::holds_alternative<CleanInside::Nothing>(image.value));
     EXPECT_EQ(std::get<CleanInside::Nothing>(image.value).message,
               "Looking inside a disk image means mounting it, which Vantry won't do on its own.");
     // A folder with a disk image's name is a folder.
-    Tools folder = toolsWith(runner, true);
+    Tools folder = toolsWith(true);
     folder.list = [](const std::string& path) {
         return FolderListing::Listing{{{path + "/Info.plist", "Info.plist", false, 10}}, false};
     };
     EXPECT_TRUE(std::holds_alternative<CleanInside::Folder>(load("/h/Disk.sparsebundle", folder).value));
-    // The zip's listing is read by the tool with "--" before the absolute path.
-    EXPECT_TRUE(std::holds_alternative<CleanInside::Archive>(load("/h/Downloads/photos.zip", toolsWith(runner)).value));
-    ASSERT_FALSE(runner.calls().empty());
-    EXPECT_EQ(runner.calls().back().arguments, (std::vector<std::string>{"-l", "--", "/h/Downloads/photos.zip"}));
+    EXPECT_TRUE(std::holds_alternative<CleanInside::Archive>(load(photosZip(temp), toolsWith()).value));
 }
 
 TEST(CleanInsideLoadingTest, ArchiveEntriesShowTheTopLevelWithChildCounts) {
-    FakeCommandRunner runner;
-    runner.answerAny("/usr/bin/unzip", ShellResult{kZipListing, "", 0});
-    const auto inside = load("/h/photos.zip", toolsWith(runner));
+    TempFolder temp;
+    const auto inside = load(photosZip(temp), toolsWith());
     const auto& archive = std::get<CleanInside::Archive>(inside.value);
     ASSERT_EQ(archive.entries.size(), 2u);
     EXPECT_EQ(archive.entries[0], (CleanInsideEntry{"a/", "a", 0, true, 1, std::nullopt}));
@@ -88,23 +77,27 @@ TEST(CleanInsideLoadingTest, NestedFoldersAndListingsWithoutFolderEntries) {
     EXPECT_EQ(files[1].name, "c.txt");
 }
 
-TEST(CleanInsideLoadingTest, AGnuTarListingKeepsFortyAndCountsTheRest) {
-    std::string output;
-    for (int i = 0; i < 100; ++i) output += "-rw-r--r-- ada/ada 100 2024-05-01 09:12 file" + std::to_string(i) + "\n";
-    FakeCommandRunner runner;
-    runner.answerAny("/usr/bin/tar", ShellResult{output, "", 0});
-    const auto inside = load("/h/backup.tar.gz", toolsWith(runner));
+TEST(CleanInsideLoadingTest, ATarListingKeepsFortyAndCountsTheRest) {
+    TempFolder temp;
+    test::ArchiveEntries entries;
+    for (int i = 0; i < 100; ++i) entries.emplace_back("file" + std::to_string(i), std::string(100, 'x'));
+    const std::string tar = temp / "backup.tar.gz";
+    ASSERT_TRUE(test::writeTar(tar, entries));
+    const auto inside = load(tar, toolsWith());
     const auto& archive = std::get<CleanInside::Archive>(inside.value);
     EXPECT_EQ(archive.entries.size(), 40u);
     EXPECT_EQ(archive.leftOut, 60);
     EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "100 items · 10 KB unpacked");
-    EXPECT_EQ(runner.calls().back().arguments, (std::vector<std::string>{"-tvf", "/h/backup.tar.gz"}));
 }
 
 TEST(CleanInsideLoadingTest, AnArchiveThatCannotBeReadSaysSo) {
-    FakeCommandRunner runner;  // no tool answers: it fails to start
-    const auto inside = load("/h/broken.zip", toolsWith(runner));
-    EXPECT_EQ(std::get<CleanInside::Nothing>(inside.value).message, "This archive couldn't be read.");
+    TempFolder temp;
+    const std::string broken = temp.write("broken.zip", "no zip inside");
+    for (const std::string& path : {broken, temp / "missing.zip"}) {
+        const auto inside = load(path, toolsWith());
+        ASSERT_TRUE(std::holds_alternative<CleanInside::Nothing>(inside.value)) << path;
+        EXPECT_EQ(std::get<CleanInside::Nothing>(inside.value).message, "This archive couldn't be read.");
+    }
 }
 
 TEST(CleanInsideLoadingTest, RealFoldersListOneLevelWithTheirTotal) {

@@ -29,6 +29,7 @@
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/WorkingReadouts.h"
 #include "ui/views/CapacityBar.h"
+#include "ui/views/CapacityLegend.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -459,6 +460,26 @@ TEST_F(CleanPageTest, RevealHeaderSetsTheFindAgainstTheDiskOnlyWhenItIsSmaller) 
     fake.review().toggle(finding(largeOldFiles, "/h/a.mov", 2'000'000'000));
     EXPECT_EQ(header->pickedLine()->text()->text(),
               "All of it is ticked, and that is what the Clean button below will remove.");
+}
+
+// The Trash's items leave for good, but they are the user's own files, not
+// clutter the computer rebuilds: the legend names them apart.
+TEST_F(CleanPageTest, TheLegendGivesTheTrashItsOwnEntry) {
+    fake.capacity = 500'000'000'000;
+    fake.setSnapshot(snapshotOf({finding(appCaches, "/h/c", 3'000'000), finding(trash, "/h/t", 25'000),
+                                 finding(largeOldFiles, "/h/a.mov", 2'000'000)}));
+    CleanRevealHeader* header = page().review()->revealHeader();
+    ASSERT_NE(header->legend(), nullptr);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& segment : header->legend()->segments()) entries.emplace_back(segment.label, segment.value);
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{
+                           {"clutter your computer rebuilds by itself", "3 MB"},
+                           {"in the Trash", "25 KB"},
+                           {"your own files, moved to the Trash", "2 MB"},
+                           {"everything else on this computer", ""}}));
+    EXPECT_EQ(header->bar()->accessibleValue(),
+              "clutter your computer rebuilds by itself 3 MB, in the Trash 25 KB, and your own files, moved to the "
+              "Trash 2 MB");
 }
 
 TEST_F(CleanPageTest, ReceiptStageOffersTheWayBackOnlyWhileFindingsRemain) {

@@ -54,7 +54,8 @@ TEST(CleanReviewWordingTest, PickedLineWarnsOnNothingAndCountsEverythingFromTheF
 TEST(CleanReviewWordingTest, FoundBytesSplitByLaneAndLeavePurgeableSpaceOut) {
     const auto found = FoundBytes::of({finding(appCaches, "/c", 3'000), finding(largeOldFiles, "/f", 5'000),
                                        finding(purgeableSpace, "/p", 90'000'000), finding(trash, "/t", 1'000)});
-    EXPECT_EQ(found.permanent, 4'000);  // the Trash target empties for good
+    EXPECT_EQ(found.permanent, 3'000);
+    EXPECT_EQ(found.inTrash, 1'000);  // gone for good, yet not clutter: apart
     EXPECT_EQ(found.trash, 5'000);
     EXPECT_EQ(found.total(), 9'000);
 }
@@ -74,6 +75,11 @@ TEST(CleanReviewWordingTest, DiskBarHasOnlyTheLanesThatHoldBytesAndAlwaysTheRest
     EXPECT_EQ(both[2].weight, 0);  // never below 0
     EXPECT_EQ(diskBarDescription(both),
               "clutter your computer rebuilds by itself 1 MB and your own files, moved to the Trash 2 MB");
+
+    const auto trashOnly = diskSegments({0, 0, 25'000}, 10'000'000);
+    ASSERT_EQ(trashOnly.size(), 2u);
+    EXPECT_EQ(trashOnly[0].id, "inTrash");
+    EXPECT_EQ(diskBarDescription(trashOnly), "in the Trash 25 KB");
 
     EXPECT_TRUE(showsDiskCard(1, 2));
     EXPECT_FALSE(showsDiskCard(2, 2));

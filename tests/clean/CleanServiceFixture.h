@@ -133,7 +133,10 @@ protected:
             };
             parts.ledgers = ledgers;
             parts.notifications = notifications;
-            parts.reveal = [this](const std::string& path) { revealed.push_back(path); };
+            parts.reveal = [this](const std::string& path) {
+                revealed.push_back(path);
+                return revealAnswer;
+            };
             parts.detectors = [this] { return fleet; };
             parts.runningBundleIDs = [] { return std::optional<std::set<std::string>>(); };
             parts.readsOtherAppData = [] { return true; };
@@ -218,6 +221,7 @@ protected:
     int refreshes = 0;
     std::vector<test::RecordedToast> toasts;
     std::vector<std::string> revealed;
+    Outcome revealAnswer = Outcome::succeeded();
     CleanDetectorFleet fleet;
     std::map<CleanTarget, std::shared_ptr<std::atomic<int>>> runs = [] {
         std::map<CleanTarget, std::shared_ptr<std::atomic<int>>> made;

@@ -29,6 +29,13 @@ TEST_F(CleanServiceTest, AScanLoadsTheReview) {
 
     service().reveal(service().snapshot()->findings[0]);
     EXPECT_EQ(revealed, std::vector<std::string>{"/home/ann/.cache/0"});
+    EXPECT_TRUE(toasts.empty()) << "shown: nothing to say";
+    // With no file manager the row's reveal says why rather than nothing.
+    revealAnswer = Outcome::missing("a file manager");
+    service().reveal(service().snapshot()->findings[0]);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], (test::RecordedToast{"A file manager is missing, so nothing was shown.", ToastStyle::error,
+                                               "exclamationmark.triangle"}));
 }
 
 TEST_F(CleanServiceTest, AStoppedScanShowsNothing) {

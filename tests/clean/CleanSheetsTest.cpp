@@ -1,6 +1,6 @@
 #include "CleanFindings.h"
 #include "support/FakeCleanService.h"
-#include "support/FakeCommandRunner.h"
+#include "support/ArchiveFixtures.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 
@@ -119,14 +119,14 @@ TEST_F(CleanSheetsTest, TheInsideRowsStartAtTheTopOfTheirPanel) {
 }
 
 TEST_F(CleanSheetsTest, PreviewOfAnArchiveReadsItsListingAndCountsWhatWasLeftOut) {
-    test::FakeCommandRunner runner;
-    std::string output;
-    for (int i = 0; i < 50; ++i) output += "-rw-r--r-- ada/ada 10 2024-05-01 09:12 f" + std::to_string(i) + "\n";
-    runner.answerAny("/usr/bin/tar", ShellResult{output, "", 0});
+    test::TempFolder temp;
+    test::ArchiveEntries entries;
+    for (int i = 0; i < 50; ++i) entries.emplace_back("f" + std::to_string(i), std::string(10, 'x'));
+    const std::string tar = temp / "old.tar.gz";
+    ASSERT_TRUE(test::writeTar(tar, entries));
     CleanInsideLoading::Tools tools;
     tools.isDirectory = [](const std::string&) -> std::optional<bool> { return false; };
-    tools.commands = &runner;
-    const auto backup = finding(largeOldFiles, "/h/Documents/old.tar.gz", 500);
+    const auto backup = finding(largeOldFiles, tar, 500);
     fake.setSnapshot(snapshotOf({backup}));
     CleanPreviewSheet sheet(backup, fake.review(), &fake, dismiss, tools);
     sheet.show();

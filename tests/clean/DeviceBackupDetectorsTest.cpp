@@ -128,6 +128,38 @@ TEST_F(DeviceBackupDetectorsTest, AppInstallersInDownloadsDesktopAndDocuments) {
     EXPECT_EQ(findings[0].evidence, CleanEvidence::staleFor(20));
 }
 
+// This system's own installers are offered by name with the same age rule:
+// two weeks untouched, a regular file, whatever the letter case.
+TEST_F(DeviceBackupDetectorsTest, LinuxInstallersOfEachKindOnlyOnceTwoWeeksOld) {
+    const struct {
+        const char* name;
+        double days;
+        bool offered;
+    } cases[] = {
+        {"tool_1.2_amd64.deb", 20, true},      {"fresh_1.0_amd64.deb", 13.9, false},
+        {"tool-1.2.x86_64.rpm", 15, true},     {"fresh-1.0.x86_64.rpm", 2, false},
+        {"Editor-3.1.AppImage", 30, true},     {"Editor-3.2.appimage", 1, false},
+        {"org.example.App.flatpakref", 14, true}, {"org.example.New.flatpakref", 13, false},
+        {"example.flatpakrepo", 40, true},     {"recent.flatpakrepo", 0.5, false},
+        {"tool_12.snap", 21, true},            {"fresh_13.snap", 10, false},
+        {"NVIDIA-Linux-x86_64.run", 60, true}, {"driver-new.RUN", 3, false},
+        {"notes.debian", 60, false},           {"tool.deb.part", 60, false},
+        {"picture.png", 60, false},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        file(std::string("Downloads/") + c.name, 4096, c.days);
+        if (c.offered) expected.push_back(std::string("Downloads/") + c.name);
+    }
+    // A flatpak bundle folder named like a reference is not a file.
+    folder("Downloads/bundle.flatpakref/files");
+    dateTree(home + "/Downloads/bundle.flatpakref", 40);
+    std::ranges::sort(expected);
+    auto findings = detect(AppInstallerDetector(appInstallers));
+    EXPECT_EQ(relativePaths(findings), expected);
+    for (const auto& finding : findings) EXPECT_EQ(finding.displayName, finding.path.substr(finding.path.rfind('/') + 1));
+}
+
 }  // namespace
 }  // namespace deviceBackupDetectorsTest
 }  // namespace vantry

@@ -219,8 +219,50 @@ TEST_F(TrashCanTest, EmptiesItemByItemAndTheirInfoFiles) {
     EXPECT_FALSE(exists(home + "/.local/share/Trash/info/a.bin.trashinfo"));
     EXPECT_FALSE(exists(home + "/.local/share/Trash/info/photos.trashinfo"));
     EXPECT_FALSE(exists(home + "/.local/share/Trash/info/empty.txt.trashinfo"));
-    EXPECT_TRUE(exists(home + "/.local/share/Trash/info/unrelated.trashinfo")) << "only the emptied items' info goes";
+    EXPECT_FALSE(exists(home + "/.local/share/Trash/info/unrelated.trashinfo")) << "an info file without its item";
     EXPECT_TRUE(exists(home + "/.local/share/Trash/files"));
+}
+
+// Empty Trash leaves info/ empty of what no item stays for: info files whose
+// item is gone, and info files that are links, which are unlinked and never
+// followed, so what they lead to stays. An item that stays keeps its info;
+// names that are no info file are nobody's to remove.
+TEST_F(TrashCanTest, InfoFilesLeftWithoutTheirItemsAndLinkedInfoFilesGo) {
+    test::ScopedFilePermissionsEnforced enforced;
+    const std::string trash = home + "/.local/share/Trash";
+    file(".local/share/Trash/files/a.bin", 1'000);
+    file(".local/share/Trash/files/locked/inside.bin", 1'000);
+    file(".local/share/Trash/info/locked.trashinfo", 100);
+    file(".local/share/Trash/info/gone.txt.trashinfo", 100);
+    auto kept = file("Documents/keep.trashinfo", 100);
+    auto target = file("Documents/target.txt", 100);
+    temp.symlink("home/.local/share/Trash/info/a.bin.trashinfo", kept);
+    temp.symlink("home/.local/share/Trash/info/dangling.trashinfo", home + "/Documents/nothing");
+    temp.symlink("home/.local/share/Trash/info/elsewhere.trashinfo", home + "/Documents");
+    temp.mkdir("home/.local/share/Trash/info/folder.trashinfo");
+    file(".local/share/Trash/info/notes.txt", 10);
+    const std::string locked = trash + "/files/locked";
+    ::chmod(locked.c_str(), 0555);
+
+    Places::Sources sources;
+    sources.home = home;
+    sources.uid = ::getuid();
+    const Places places(sources);
+    auto result = TrashCan::empty(trash, ScanScope{true}, DisposalFunnel::Context::forPlaces(places));
+    ::chmod(locked.c_str(), 0755);
+
+    EXPECT_FALSE(exists(trash + "/files/a.bin"));
+    for (const char* gone : {"a.bin", "gone.txt", "dangling", "elsewhere"}) {
+        EXPECT_FALSE(exists(trash + "/info/" + gone + ".trashinfo")) << gone;
+    }
+    EXPECT_TRUE(exists(kept)) << "a linked info file is unlinked, never followed";
+    EXPECT_TRUE(exists(target));
+    EXPECT_TRUE(exists(home + "/Documents"));
+    ASSERT_EQ(result.needsAdministrator.size(), 1u);
+    EXPECT_TRUE(exists(locked + "/inside.bin"));
+    EXPECT_TRUE(exists(trash + "/info/locked.trashinfo")) << "an item that stays keeps its info";
+    EXPECT_TRUE(exists(trash + "/info/folder.trashinfo"));
+    EXPECT_TRUE(exists(trash + "/info/notes.txt"));
 }
 
 TEST_F(TrashCanTest, AMacTrashAndAMissingOne) {

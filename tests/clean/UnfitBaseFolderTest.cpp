@@ -1,208 +1,298 @@
-#include "clean/CleanFleet.h"
-#include "clean/CleanScanner.h"
+#include "KeptHomeFixture.h"
+
+#include "clean/CleanWording.h"
 #include "platform/Log.h"
 #include "platform/PlaceFitness.h"
-#include "removal/DisposalFunnel.h"
 #include "support/CleanFleetRun.h"
 #include "support/EntryExists.h"
 #include "support/MountSandbox.h"
-#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <functional>
 
 namespace vantry {
 namespace unfitBaseFolderTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a user keeps, relative to the home: none of it may change, whatever
-// the cache base leads to.
-const std::vector<std::string> kKept{
-    ".ssh/id_ed25519",
-    ".gnupg/pubring.kbx",
-    ".local/share/keyrings/login.keyring",
-    ".local/share/kwalletd/kdewallet.kwl",
-    ".mozilla/firefox/abc.default/cookies.sqlite",
-    ".config/google-chrome/Default/Cookies",
-    ".config/google-chrome/Default/History",
-    ".config/gtk-3.0/settings.ini",
-    ".config/org.example.Tool/state.json",
-    ".local/share/evolution/mail/inbox",
-    ".config/evolution/sources/work.source",
-    ".thunderbird/p.default/prefs.js",
-    ".local/bin/tool",
-    ".password-store/bank.gpg",
-    "Projects/thesis/chapter1.tex",
-    "Projects/thesis/build/design-notes.md",
-    "Documents/cv.odt",
-    "Papers/notes.txt",
-};
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 using test::exists;
+using test::KeptHome;
 
-// A home holding what people keep, a Trash item and a user-dirs.dirs that
-// moves the documents folder, every file long untouched.
-struct FixtureHome {
-    test::TempFolder folder;
-    std::string home = folder.mkdir("homes/ada");
-
-    FixtureHome() {
-        for (const auto& relative : kKept) folder.write("homes/ada/" + relative, "kept: " + relative);
-        folder.write("homes/ada/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
-        folder.write("homes/ada/.local/share/Trash/files/old.txt", std::string(8192, 'o'));
-        folder.write("homes/ada/.local/share/Trash/info/old.txt.trashinfo",
-                     "[Trash Info]\nPath=/x/old.txt\nDeletionDate=2020-01-01T00:00:00\n");
-        for (auto it = fs::recursive_directory_iterator(home); it != fs::recursive_directory_iterator(); ++it) {
-            fs::last_write_time(it->path(), fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
-        }
-    }
-};
+constexpr std::string_view kValidTag = "Signature: 8a477f597d28d172789f06886806bc55\n# a cache\n";
 
 enum class Way { variable, link, bindMount };
 
+const char* wayName(Way way) {
+    switch (way) {
+        case Way::variable: return " by variable";
+        case Way::link: return " by link";
+        case Way::bindMount: return " by bind mount";
+    }
+    return "";
+}
+
+// Where the cache base leads (made by the row), and whether removals may
+// look below it.
 struct Row {
     const char* kind;
-    std::function<std::string(const FixtureHome&)> target;  // where the cache base leads
+    std::function<std::string(KeptHome&)> target;
+    bool fit;
 };
 
-const std::vector<Row>& rows() {
+std::string homeFolder(KeptHome& f, const std::string& relative) { return f.folder.mkdir("homes/ada/" + relative); }
+
+const std::vector<Row>& unfitRowsOfOld() {
     static const std::vector<Row> table{
-        {"the home", [](const FixtureHome& f) { return f.home; }},
-        {"the folder above it", [](const FixtureHome& f) { return f.folder / "homes"; }},
-        {"another base", [](const FixtureHome& f) { return f.home + "/.config"; }},
-        {"~/.local", [](const FixtureHome& f) { return f.home + "/.local"; }},
-        {"a user-dirs folder", [](const FixtureHome& f) { return f.home + "/Papers"; }},
-        {"a protected folder", [](const FixtureHome& f) { return f.home + "/.mozilla"; }},
+        {"the home", [](KeptHome& f) { return f.home; }, false},
+        {"the folder above it", [](KeptHome& f) { return f.folder / "homes"; }, false},
+        {"another base", [](KeptHome& f) { return f.home + "/.config"; }, false},
+        {"~/.local", [](KeptHome& f) { return f.home + "/.local"; }, false},
+        {"a user-dirs folder", [](KeptHome& f) { return f.home + "/Papers"; }, false},
+        {"a protected folder", [](KeptHome& f) { return f.home + "/.mozilla"; }, false},
     };
     return table;
 }
 
-// Builds the table, runs every detector and a full clean of what they
-// offer; answers what went wrong ("" when everything held).
-std::string lookAndClean(const FixtureHome& fixture, Way way, const std::string& target) {
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = [] {
+        std::vector<Row> made = unfitRowsOfOld();
+        const std::vector<Row> more{
+            {"a visible folder of the home (~/Projects)", [](KeptHome& f) { return f.home + "/Projects"; }, false},
+            {"a visible folder holding a work tree (~/code)", [](KeptHome& f) { return f.home + "/code"; }, false},
+            {"a hidden folder holding a work tree",
+             [](KeptHome& f) {
+                 f.folder.write("homes/ada/.stash/repo/.git/HEAD", "ref: refs/heads/main\n");
+                 return f.home + "/.stash";
+             },
+             false},
+            {"a hidden folder inside a work tree",
+             [](KeptHome& f) {
+                 f.folder.write("homes/ada/.dotfiles/.git/HEAD", "ref: refs/heads/main\n");
+                 return homeFolder(f, ".dotfiles/cache");
+             },
+             false},
+            {"a visible folder with a CACHEDIR.TAG",
+             [](KeptHome& f) {
+                 f.folder.write("homes/ada/BuildCache/CACHEDIR.TAG", kValidTag);
+                 return f.home + "/BuildCache";
+             },
+             true},
+            {"a visible folder with a CACHEDIR.TAG of the wrong signature",
+             [](KeptHome& f) {
+                 f.folder.write("homes/ada/OddCache/CACHEDIR.TAG", "Signature: 0000\n");
+                 return f.home + "/OddCache";
+             },
+             false},
+            {"a hidden folder", [](KeptHome& f) { return homeFolder(f, ".mycache"); }, true},
+            {"a visible folder inside a hidden one", [](KeptHome& f) { return homeFolder(f, ".apps/cache"); }, true},
+            {"/tmp/<user>-cache of the user", [](KeptHome& f) { return f.folder.mkdir("root/tmp/ada-cache"); }, true},
+            {"/tmp itself", [](KeptHome& f) { return f.root + "/tmp"; }, false},
+            {"a folder outside the home without a CACHEDIR.TAG", [](KeptHome& f) { return f.folder.mkdir("elsewhere"); },
+             false},
+        };
+        made.insert(made.end(), more.begin(), more.end());
+        return made;
+    }();
+    return table;
+}
+
+// Builds the table with the cache base led to `target` (which holds a long
+// untouched cache, app/blob), runs every detector and a full clean of what
+// they offer; answers what went wrong ("" when everything held).
+std::string lookAndClean(KeptHome& fixture, Way way, const std::string& target, bool fit) {
     test::SandboxChecks check;
-    Places::Sources sources;
-    sources.home = fixture.home;
-    sources.uid = ::getuid();
-    if (way == Way::variable) sources.xdgCacheHome = target;
+    fixture.folder.write(target.substr(fixture.folder.path().size() + 1) + "/app/blob", "a cache");
+    fixture.ageEverything();
+    const std::string cache = target + "/app/blob";
+    // The Trash item goes whatever the base: it is no part of the target's own.
+    auto treeOf = [&] {
+        auto files = test::filesBelow(target);
+        std::erase_if(files, [](const auto& file) { return file.first.find("/.local/share/Trash/") != std::string::npos; });
+        return files;
+    };
+    auto before = treeOf();
+    if (fit) before.erase(cache);
 
     Log::clearRecent();
-    auto places = std::make_shared<const Places>(sources);
+    auto places = std::make_shared<const Places>(fixture.sources(way == Way::variable ? target : ""));
     std::size_t said = 0;
     for (const auto& line : Log::recent()) {
         if (line.category == "places") ++said;
     }
-    check(said == 1, "one line about the cache base, not " + std::to_string(said));
-    const bool defaultFit = way == Way::variable;
-    check(removableBase(*places, BaseFolder::cache).has_value() == defaultFit,
-          "the cache base is fit only when the default stands apart");
-    for (const auto& caches : places->counterparts(Place::userCaches)) {
-        check(fs::weakly_canonical(caches) != fs::weakly_canonical(target), "the caches place leads to the target");
+    check(said == (fit ? 0u : 1u), "lines about the cache base: " + std::to_string(said));
+    const std::string real = fs::canonical(target);
+    const auto removable = removableBase(*places, BaseFolder::cache);
+    if (fit) {
+        check(removable == real, "the fit base stands for the caches: " + removable.value_or("none"));
+        check(places->setAsideBases().empty(), "a fit base was set aside");
+    } else {
+        // An unfit variable counts as unset: the default, not made yet, applies.
+        check(removable == (way == Way::variable ? std::optional(fixture.home + "/.cache") : std::nullopt),
+              "the removable cache base is " + removable.value_or("none"));
+        check(places->setAsideBases().size() == 1 && places->setAsideBases()[0].which == BaseFolder::cache,
+              "the cache base was not the one set aside");
+        for (const auto& caches : places->counterparts(Place::userCaches)) {
+            check(fs::weakly_canonical(caches) != real, "the caches place leads to the target");
+        }
     }
 
     auto snapshot = test::scanStandardFleet(fixture.home, places);
-
-    const auto funnel = DisposalFunnel::Context::forPlaces(*places);
+    check(snapshot.setAsideBases == places->setAsideBases(), "the look does not carry what was set aside");
     bool trashOffered = false;
+    bool cacheOffered = false;
     for (const auto& finding : snapshot.findings) {
-        trashOffered = trashOffered || finding.path == fixture.home + "/.local/share/Trash/files/old.txt";
-        DisposalFunnel::Request request;
-        request.path = finding.path;
-        request.expectedIdentity = finding.identity;
-        DisposalFunnel::dispose(request, funnel);
+        trashOffered = trashOffered || finding.path == fixture.trashItem;
+        cacheOffered = cacheOffered || fs::weakly_canonical(finding.path) == fs::path(real) / "app";
     }
     check(trashOffered, "the Trash item was offered (the look is real)");
-    check(!exists(fixture.home + "/.local/share/Trash/files/old.txt"), "the Trash item went");
-    for (const auto& relative : kKept) {
-        check(contentsOf(fixture.home + "/" + relative) == "kept: " + relative, relative + " changed or went");
-    }
+    check(cacheOffered == fit, fit ? "the fit base's cache was not offered" : "the unfit base's cache was offered");
+    test::cleanEverything(snapshot, *places);
+    check(!exists(fixture.trashItem), "the Trash item went");
+    check(!fit || !exists(cache), "the fit base's cache stayed");
+    check(fixture.keptChanges().empty(), fixture.keptChanges());
+    check(treeOf() == before, "what the target holds changed");
     return check.failures();
 }
 
-TEST(UnfitBaseFolderTest, AnUnfitCacheBaseByVariableOrLinkOffersNothingAndKeepsEverything) {
+TEST(UnfitBaseFolderTest, OnlyABaseTheAllowListNamesIsCleanedByVariableOrLinkAndEverythingElseIsKept) {
     for (const auto& row : rows()) {
         for (Way way : {Way::variable, Way::link}) {
-            SCOPED_TRACE(std::string(row.kind) + (way == Way::variable ? " by variable" : " by link"));
-            FixtureHome fixture;
+            SCOPED_TRACE(std::string(row.kind) + wayName(way));
+            KeptHome fixture;
             const std::string target = row.target(fixture);
             if (way == Way::link) fixture.folder.symlink("homes/ada/.cache", target);
-            EXPECT_EQ(lookAndClean(fixture, way, target), "");
+            EXPECT_EQ(lookAndClean(fixture, way, target, row.fit), "");
         }
     }
 }
 
+// A folder below /tmp that another user owns is shared, not the user's own.
+TEST(UnfitBaseFolderTest, ATemporaryFolderOfAnotherUserIsUnfitByVariableOrLink) {
+    for (Way way : {Way::variable, Way::link}) {
+        SCOPED_TRACE(wayName(way));
+        KeptHome fixture;
+        const std::string target = fixture.folder.mkdir("root/tmp/bob-cache");
+        fixture.folder.write("root/tmp/bob-cache/app/blob", "bob's");
+        if (::chown(target.c_str(), ::getuid() + 1000, static_cast<gid_t>(-1)) != 0) {
+            GTEST_SKIP() << "chown to another user is not permitted here";
+        }
+        if (way == Way::link) fixture.folder.symlink("homes/ada/.cache", target);
+        EXPECT_EQ(lookAndClean(fixture, way, target, false), "");
+        EXPECT_EQ(fixture.sources().uid, ::getuid());
+    }
+}
+
 TEST(UnfitBaseFolderTest, AnUnfitCacheBaseByBindMountOffersNothingAndKeepsEverything) {
-    for (const auto& row : rows()) {
-        SCOPED_TRACE(std::string(row.kind) + " by bind mount");
-        FixtureHome fixture;
+    for (const auto& row : unfitRowsOfOld()) {
+        SCOPED_TRACE(std::string(row.kind) + wayName(Way::bindMount));
+        KeptHome fixture;
         const std::string target = row.target(fixture);
         fixture.folder.mkdir("homes/ada/.cache");
         VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
             if (!test::bindMount(target, fixture.home + "/.cache")) throw test::SandboxSkip{"bind mounts are refused here"};
-            return lookAndClean(fixture, Way::bindMount, target);
+            return lookAndClean(fixture, Way::bindMount, target, false);
         });
     }
 }
 
-// A variable that is unfit counts as unset: the default applies and is
-// judged the same way, so a fit default still offers its own caches.
-TEST(UnfitBaseFolderTest, AnUnfitVariableFallsBackToTheDefaultWhichIsJudgedAlike) {
-    FixtureHome fixture;
+// A variable that is unfit or unusable counts as unset: the default applies
+// and is judged the same way, so a fit default still offers its own caches.
+TEST(UnfitBaseFolderTest, AnUnfitOrUnusableVariableCountsAsUnsetAndTheDefaultIsJudgedAlike) {
+    KeptHome fixture;
     fixture.folder.write("homes/ada/.cache/app/blob", "cache");
+    fixture.folder.mkdir("homes/ada/.mycache");
+    fixture.folder.mkdir("homes/ada/.local/state");
+    fixture.folder.symlink("homes/ada/.loop", fixture.home + "/.loop2");
+    fixture.folder.symlink("homes/ada/.loop2", fixture.home + "/.loop");
+    fixture.folder.symlink("homes/ada/.dangling", fixture.home + "/.gone");
+    const std::string home = fixture.home;
     struct Case {
         std::string value;
-        std::optional<std::string> linkedDefault;  // ~/.cache made a link to this first
-        std::optional<std::string> removable;
+        std::optional<BaseUnfitness> why;  // none: the variable counts
+        std::string removable;
     };
-    const std::string home = fixture.home;
     const std::vector<Case> cases{
-        {home + "/.config", std::nullopt, home + "/.cache"},
-        {home + "/.config/google-chrome", std::nullopt, home + "/.cache"},
-        {home + "/.password-store", std::nullopt, home + "/.cache"},
-        {home + "/.local/bin", std::nullopt, home + "/.cache"},
-        {fixture.folder / "elsewhere", std::nullopt, fixture.folder / "elsewhere"},
+        {"", std::nullopt, home + "/.cache"},
+        {"cache", BaseUnfitness::notAbsolute, home + "/.cache"},
+        {"~/.mycache", BaseUnfitness::notAbsolute, home + "/.cache"},
+        {home + "/.loop", BaseUnfitness::unreachable, home + "/.cache"},
+        {home + "/.not-made-yet", std::nullopt, home + "/.not-made-yet"},  // judged by its path
+        {home + "/Not made yet", BaseUnfitness::ownFolder, home + "/.cache"},
+        {home + "/.dangling", BaseUnfitness::unreachable, home + "/.cache"},
+        {home + "/.config/org.example.Tool/state.json", BaseUnfitness::unreachable, home + "/.cache"},
+        {home + "/.mycache/", std::nullopt, home + "/.mycache"},
+        {home + "//.mycache/.", std::nullopt, home + "/.mycache"},
+        {home + "/.cache/", std::nullopt, home + "/.cache"},
+        {home + "/.config/", BaseUnfitness::guarded, home + "/.cache"},  // it holds the browsers' profiles
+        {home + "/.local/share/", BaseUnfitness::guarded, home + "/.cache"},
+        {home + "/.local/state", BaseUnfitness::anotherBase, home + "/.cache"},
+        {home + "/.config/google-chrome", BaseUnfitness::guarded, home + "/.cache"},
+        {home + "/.password-store", BaseUnfitness::guarded, home + "/.cache"},
+        {home + "/.local/bin", BaseUnfitness::guarded, home + "/.cache"},
+        {home + "/.local", BaseUnfitness::localFolder, home + "/.cache"},
+        {home + "/Projects/", BaseUnfitness::ownFolder, home + "/.cache"},
+        {home + "/.cache/../Projects", BaseUnfitness::ownFolder, home + "/.cache"},
     };
-    fixture.folder.mkdir("elsewhere");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        Places::Sources sources;
-        sources.home = home;
-        sources.uid = ::getuid();
-        sources.xdgCacheHome = c.value;
-        Places places(sources);
+        Log::clearRecent();
+        Places places(fixture.sources(c.value));
+        std::size_t said = 0;
+        for (const auto& line : Log::recent()) said += line.category == "places";
+        EXPECT_EQ(said, c.why ? 1u : 0u);
         EXPECT_EQ(removableBase(places, BaseFolder::cache), c.removable);
-        EXPECT_EQ(places.counterparts(Place::userCaches), std::vector<std::string>{*c.removable});
+        EXPECT_EQ(places.counterparts(Place::userCaches), std::vector<std::string>{c.removable});
+        if (!c.why) {
+            EXPECT_TRUE(places.setAsideBases().empty());
+            continue;
+        }
+        ASSERT_EQ(places.setAsideBases().size(), 1u);
+        EXPECT_EQ(places.setAsideBases()[0].givenUnfit, c.why);
+        EXPECT_FALSE(places.setAsideBases()[0].fallbackUnfit);
     }
     // The default linked into another base is unfit too; the other base stays fit.
     fs::remove_all(home + "/.cache");
     fixture.folder.symlink("homes/ada/.cache", home + "/.config");
-    Places::Sources sources;
-    sources.home = home;
-    sources.uid = ::getuid();
-    sources.xdgCacheHome = home + "/.config";
-    Places places(sources);
+    Places places(fixture.sources(home + "/.config"));
     EXPECT_FALSE(removableBase(places, BaseFolder::cache));
     EXPECT_EQ(removableBase(places, BaseFolder::config), home + "/.config");
     EXPECT_EQ(places.xdgCacheHome(), home + "/.config");  // reading still uses the base
     EXPECT_TRUE(places.counterparts(Place::userCaches).empty());
+    ASSERT_EQ(places.setAsideBases().size(), 1u);
+    EXPECT_TRUE(places.setAsideBases()[0].givenUnfit && places.setAsideBases()[0].fallbackUnfit);
+    EXPECT_EQ(CleanPhrases::setAsideSentence(places.setAsideBases()[0]),
+              "XDG_CACHE_HOME points at ~/.config, a folder that is, holds or lies in a folder Vantry always protects, "
+              "and ~/.cache leads to ~/.config, a folder that is, holds or lies in a folder Vantry always protects, "
+              "so Vantry cleaned neither.");
+}
+
+// What a look found under a fit base goes only while the base is what it
+// was: a base that vanished, or was swapped for a link to a folder of the
+// user's own, between the look and the clean takes nothing with it.
+TEST(UnfitBaseFolderTest, ABaseThatVanishesBetweenTheLookAndTheCleanTakesNothingElse) {
+    for (bool replacedByLink : {false, true}) {
+        SCOPED_TRACE(replacedByLink ? "swapped for a link to ~/Projects" : "gone");
+        KeptHome fixture;
+        fixture.folder.write("homes/ada/.mycache/thesis/blob", "a cache");
+        fixture.folder.write("homes/ada/Projects/thesis/draft.tex", "mine");
+        fixture.ageEverything();
+        auto places = std::make_shared<const Places>(fixture.sources(fixture.home + "/.mycache"));
+        const auto snapshot = test::scanStandardFleet(fixture.home, places);
+        const bool offered = std::any_of(snapshot.findings.begin(), snapshot.findings.end(), [&](const auto& finding) {
+            return finding.path == fixture.home + "/.mycache/thesis";
+        });
+        ASSERT_TRUE(offered);
+        fs::remove_all(fixture.home + "/.mycache");
+        if (replacedByLink) fixture.folder.symlink("homes/ada/.mycache", fixture.home + "/Projects");
+        test::cleanEverything(snapshot, *places);
+        EXPECT_EQ(test::contentsOf(fixture.home + "/Projects/thesis/draft.tex"), "mine");
+        EXPECT_EQ(fixture.keptChanges(), "");
+    }
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST_F(DaemonLaunchdTest, RefusedItemsRunNothing) {
         EXPECT_EQ(reply["error"], kRefusal) << label;
     }
     EXPECT_EQ(runs(), "");
-    EXPECT_TRUE(daemon_->waitForLog("launchd toggle refused (securityAgent): <private>"));
-    EXPECT_TRUE(daemon_->waitForLog("launchd toggle refused (unsafeOwnership): <private>"));
+    EXPECT_TRUE(daemon_->waitForLog("systemd toggle refused (securityAgent): <private>"));
+    EXPECT_TRUE(daemon_->waitForLog("systemd toggle refused (unsafeOwnership): <private>"));
 }
 
 TEST_F(DaemonLaunchdTest, AgentsAreSwitchedInTheCallersDomainAndDaemonsInTheSystemDomain) {
@@ -91,8 +91,8 @@ TEST_F(DaemonLaunchdTest, AgentsAreSwitchedInTheCallersDomainAndDaemonsInTheSyst
     EXPECT_EQ(runs(), "enable gui/" + uid + "/org.example.a\nbootstrap gui/" + uid +
                           " /Library/LaunchAgents/org.example.a.plist\n"
                           "bootout system/org.example.d\ndisable system/org.example.d\n");
-    EXPECT_TRUE(daemon_->waitForLog("launchd enable in gui/" + uid + " → ok"));
-    EXPECT_TRUE(daemon_->waitForLog("launchd disable in system → ok"));
+    EXPECT_TRUE(daemon_->waitForLog("systemd enable in gui/" + uid + " → ok"));
+    EXPECT_TRUE(daemon_->waitForLog("systemd disable in system → ok"));
 }
 
 TEST_F(DaemonLaunchdTest, TheFirstFailingRunNamesTheErrorAndTheSecondStillRuns) {
@@ -114,7 +114,7 @@ TEST_F(DaemonLaunchdTest, TheFirstFailingRunNamesTheErrorAndTheSecondStillRuns) 
     EXPECT_EQ(both["ok"], false);
     EXPECT_EQ(both["error"], "launchctl enable failed");
     EXPECT_EQ(runs().substr(runs().rfind("enable system")), "enable system/org.example.d\nbootstrap system " + path + "\n");
-    EXPECT_TRUE(daemon_->waitForLog("launchd enable in system → failed"));
+    EXPECT_TRUE(daemon_->waitForLog("systemd enable in system → failed"));
 }
 
 TEST(DaemonLaunchdToolTest, AMissingLaunchctlFailsTheFirstRun) {

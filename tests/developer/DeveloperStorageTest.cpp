@@ -30,13 +30,14 @@ std::vector<std::string> findArguments(const std::string& root) {
 }
 
 std::vector<std::string> gitArguments(const std::string& project, std::vector<std::string> rest) {
-    std::vector<std::string> arguments{"-c", "core.fsmonitor=", "-C", project};
+    std::vector<std::string> arguments{"--no-optional-locks", "-c", "core.fsmonitor=", "-C", project};
     arguments.insert(arguments.end(), rest.begin(), rest.end());
     return arguments;
 }
 
 // A project that is its own repository with a remote, no stash and nothing
-// untracked in its node_modules, and the commits git lists as on no remote.
+// changed or untracked in its node_modules, and the commits git lists as on
+// no remote.
 void repository(FakeCommandRunner& runner, const std::string& project, const std::string& unpushed) {
     runner.answer(program("git"), gitArguments(project, {"rev-parse", "--show-toplevel"}), ShellResult{project + "\n", "", 0});
     runner.answer(program("git"), gitArguments(project, {"remote"}), ShellResult{"origin\n", "", 0});
@@ -44,7 +45,7 @@ void repository(FakeCommandRunner& runner, const std::string& project, const std
                   ShellResult{unpushed, "", 0});
     runner.answer(program("git"), gitArguments(project, {"stash", "list"}), ShellResult{"", "", 0});
     runner.answer(program("git"),
-                  gitArguments(project, {"ls-files", "--others", "--exclude-standard", "--", ":(literal)node_modules"}),
+                  gitArguments(project, {"status", "--porcelain", "--untracked-files=all", "--", ":(literal)node_modules"}),
                   ShellResult{"", "", 0});
 }
 

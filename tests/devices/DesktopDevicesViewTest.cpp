@@ -7,6 +7,7 @@
 #include "model/services/AppServices.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
+#include "ui/KitTesting.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/FloatingActionBar.h"
 #include "ui/views/KitEnvironment.h"
@@ -189,7 +190,7 @@ TEST_F(DesktopDevicesViewTest, OneSelectedDeviceReadsTheSingularMessageAndDesele
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->titleLabel()->text(), "Forget 1 device?");
     EXPECT_EQ(confirm->messageLabel()->text(),
-              "Unpairs the selected device from this computer. You'll need to pair again to reconnect.");
+              "Unpairs Mouse from this computer. You'll need to pair again to reconnect.");
     view->deselectAll();
     QTest::qWait(10);
     EXPECT_EQ(view->findChild<ConfirmationDialog*>(), nullptr);
@@ -250,10 +251,13 @@ TEST_F(DesktopDevicesViewTest, VolumesEjectAndQuitWhatHoldsThem) {
     state.setEjecting("/media/ada/Stick", false);
 
     // A refusal lists who holds it; Quit asks, then signals that very process.
-    ASSERT_TRUE(state.setVolumeBlockers("/media/ada/Stick", {{812, 812, "bash", 4242}}));
+    ASSERT_TRUE(state.setVolumeBlockers("/media/ada/Stick", {{812, 812, "bash", 4242, true}, {813, 813, "gvfsd", 4343, false}}));
     rows = view->findChildren<QWidget*>("volumeRow");
     ASSERT_NE(rows[1]->findChild<QWidget*>("blockers"), nullptr);
     EXPECT_TRUE(texts(*rows[1]).contains("pid 812"));
+    // The session's own holder is listed, and offered no quit.
+    EXPECT_TRUE(texts(*rows[1]).contains("pid 813"));
+    EXPECT_EQ(rows[1]->findChildren<QWidget*>("quit").size(), 1);
     qobject_cast<QAbstractButton*>(rows[1]->findChild<QWidget*>("quit"))->click();
     ConfirmationDialog* confirm = dialog(*view);
     ASSERT_NE(confirm, nullptr);
@@ -285,6 +289,64 @@ TEST_F(DesktopDevicesViewTest, ForgettingOneDeviceFromItsConfirmation) {
     ASSERT_NE(confirm, nullptr);
     confirm->confirm();
     EXPECT_EQ(devices.forgotten, (std::vector<std::vector<std::string>>{{"aa:01"}}));
+}
+
+// A confirmation names what it acts on, so two devices called alike are
+// told apart: by their kind where that differs, else by their address.
+TEST_F(DesktopDevicesViewTest, AConfirmationTellsDevicesCalledAlikeApart) {
+    struct Case {
+        const char* name;
+        std::vector<BluetoothDevice> listed;
+        std::vector<std::size_t> chosen;  // positions in `listed`
+        std::string title;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"two Headphones, one chosen",
+         {device("Headphones", "aa:01", true, "Headphones"), device("Headphones", "aa:02", false, "Headphones")},
+         {1},
+         "Forget 1 device?",
+         "Unpairs Headphones (aa:02) from this computer. You'll need to pair again to reconnect."},
+        {"alike but of other kinds",
+         {device("Studio", "aa:01", true, "Headphones"), device("studio", "aa:02", false, "Speaker")},
+         {0, 1},
+         "Forget 2 devices?",
+         "Unpairs Studio (Headphones) and studio (Speaker) from this computer. You'll need to pair again to "
+         "reconnect."},
+        {"none alike",
+         {device("Mouse", "aa:01", true), device("Keys", "aa:02", false)},
+         {0, 1},
+         "Forget 2 devices?",
+         "Unpairs Mouse and Keys from this computer. You'll need to pair again to reconnect."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setBluetoothDevices(c.listed);
+        auto view = page();
+        view->show();
+        for (std::size_t index : c.chosen) view->toggleSelection(state.bluetoothDevices()[index]);
+        view->askToForgetSelected();
+        ConfirmationDialog* confirm = dialog(*view);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->titleLabel()->text().toStdString(), c.title);
+        EXPECT_EQ(confirm->messageLabel()->text().toStdString(), c.message);
+        if (&c == &cases.front()) {
+            for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+                KitEnvironment::setOverrides(view.get(), {.colorScheme = scheme, .services = &services});
+                test::snapshot(view.get(), QStringLiteral("forget-alike-") +
+                                               (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            }
+        }
+        confirm->cancel();
+    }
+    // The confirmation of one device names it the same way.
+    state.setBluetoothDevices(
+        {device("Headphones", "aa:01", true, "Headphones"), device("Headphones", "aa:02", false, "Headphones")});
+    auto view = page();
+    view->show();
+    view->askToForget(state.bluetoothDevices()[0]);
+    ASSERT_NE(dialog(*view), nullptr);
+    EXPECT_EQ(dialog(*view)->titleLabel()->text().toStdString(), "Forget Headphones (aa:01)?");
 }
 
 }  // namespace

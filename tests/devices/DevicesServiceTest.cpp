@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <atomic>
 #include <mutex>
 #include <semaphore>
@@ -92,6 +94,7 @@ protected:
         DevicesServiceParts parts;
         parts.state = &state;
         parts.probes = probes;
+        parts.mayEnd = [this](const ProcessToken& token) { return endable.contains(token.pid); };
         parts.showToast = [this](std::string text, ToastStyle style, std::optional<std::string> icon) {
             toasts.push_back({std::move(text), style, std::move(icon)});
         };
@@ -109,6 +112,7 @@ protected:
     std::shared_ptr<FakeProbes> probes;
     std::vector<test::RecordedToast> toasts;
     std::unique_ptr<DevicesService> service;
+    std::set<std::int32_t> endable{5, 7};  // the pids the rule of whose process lets go
 };
 
 TEST_F(DevicesServiceTest, RequestsDuringAScanRunExactlyOneMore) {
@@ -256,6 +260,10 @@ TEST_F(DevicesServiceTest, ARefusedEjectRecordsWhoHoldsTheVolume) {
     EXPECT_EQ(toasts.back(), (test::RecordedToast{"Couldn't eject Stick · in use by bash, less", ToastStyle::error, "eject"}));
     EXPECT_EQ(state.volumes()[0].blockers.size(), 3u);
     EXPECT_EQ(state.volumes()[0].blockers[0].startTime, 77u);
+    // Each is offered a quit by the rule of whose process alone.
+    std::vector<bool> offered;
+    for (const auto& blocker : state.volumes()[0].blockers) offered.push_back(blocker.endable);
+    EXPECT_EQ(offered, (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(state.ejecting().contains("/media/a/Stick"));
     EXPECT_EQ(probes->scanCount, 1);  // no rescan after a refusal
 

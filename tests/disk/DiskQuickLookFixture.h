@@ -3,6 +3,8 @@
 // What the quick look's tests share: the names they use, a day, and the
 // paths of a list of files.
 #include "disk/DiskServiceFixture.h"
+#include "support/ArchiveFixtures.h"
+#include "support/UntouchedFile.h"
 
 #include "base/PathText.h"
 #include "disk/QuickLookWording.h"

@@ -1,4 +1,9 @@
 #include "DiskQuickLookFixture.h"
+#include "ui/views/FileThumbnail.h"
+
+#include <QImage>
+
+#include <map>
 
 namespace vantry {
 namespace diskQuickLookModalTest {
@@ -380,6 +385,43 @@ TEST_F(QuickLookModalTest, SpaceInACategoryBrowserOpensTheWalkOverItsRowsAtTheCh
     const auto& walk = scan().quickLook()->walk;
     ASSERT_EQ(walk.paths.size(), 3u);
     EXPECT_EQ(walk.paths[static_cast<std::size_t>(walk.index)], files[1]);
+}
+
+// Looking through files in Quick Look (a zip's listing on the plate, a
+// picture and a disc image drawn) and asking whether each opens with its app
+// (a sniff of its first bytes) leaves every access time where it was, though
+// each is older than its file's contents, so relatime would move it.
+TEST_F(QuickLookModalTest, LookingAtFilesLeavesTheirAccessTimes) {
+    const std::string zip = folder / "homes/ada/Downloads/pack.zip";
+    ASSERT_TRUE(test::writeZip(zip, {{"notes/", ""}, {"notes/a.txt", "hello"}}));
+    // What makes an ISO 9660 image one: "CD001" in the first volume descriptor.
+    const std::string iso =
+        folder.write("homes/ada/Downloads/disc.iso", std::string(32769, '\0') + "CD001" + std::string(4096, '\0'));
+    const std::string picture = folder / "homes/ada/Downloads/shot.png";
+    QImage drawn(16, 16, QImage::Format_RGB32);
+    drawn.fill(Qt::red);
+    ASSERT_TRUE(drawn.save(QString::fromStdString(picture)));
+    if (auto why = test::accessTimesUnwatchable(folder.path())) GTEST_SKIP() << *why;
+    const std::vector<std::string> looked{zip, iso, picture};
+    std::map<std::string, long long> before;
+    for (const auto& path : looked) {
+        ASSERT_TRUE(test::backdateAccess(path)) << path;
+        before[path] = test::accessNanos(path);
+    }
+
+    open(looked);
+    DiskQuickLookInside* inside = modal().plate()->inside();
+    ASSERT_NE(inside, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inside->loading(); }, 20'000));
+    ASSERT_TRUE(inside->listing()) << "the zip is listed";
+    for (int step = 1; step < 3; ++step) {
+        press(Qt::Key_Right);
+        FileThumbnail* thumbnail = modal().plate()->thumbnail();
+        ASSERT_NE(thumbnail, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->shown().has_value(); }, 20'000)) << looked[step];
+    }
+    for (const auto& path : looked) (void)DiskQuickLookModal::opensWithItsApp(path);
+    for (const auto& path : looked) EXPECT_EQ(test::accessNanos(path), before[path]) << path;
 }
 
 TEST(QuickLookOpenTest, OpenHandsOnDocumentsAndRevealsWhatWouldRun) {

@@ -231,18 +231,10 @@ TEST_F(QuickLookInsideTest, ALateAnswerForTheFileLeftBehindIsDropped) {
     EXPECT_EQ(asked.size(), 2u);
 }
 
-TEST_F(QuickLookInsideTest, ListsARealZipThroughTheSystemTool) {
-    if (!std::filesystem::exists(ArchivePeek::kUnzip)) GTEST_SKIP() << "no unzip here";
+TEST_F(QuickLookInsideTest, ListsARealZip) {
     test::TempFolder folder;
-    folder.write("src/notes/a.txt", "hello");
     const std::string zip = folder / "pack.zip";
-    QProcess make;
-    make.setWorkingDirectory(QString::fromStdString(folder / "src"));
-    make.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                            QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
-                                                           "z.writestr('notes/',''); z.write('notes/a.txt'); z.close()"),
-                                            QString::fromStdString(zip)});
-    if (!make.waitForFinished(10'000) || make.exitCode() != 0) GTEST_SKIP() << "no python3 to build a zip";
+    ASSERT_TRUE(test::writeZip(zip, {{"notes/", ""}, {"notes/a.txt", "hello"}}));
     DiskQuickLookInside view(archiveRow(zip), true);
     ASSERT_TRUE(settled(view));
     ASSERT_TRUE(view.listing());

@@ -33,6 +33,7 @@ TEST(DiskScannerRootsTest, TheStartupTableWalksThePlacesAndTheirLinuxCounterpart
     const auto& s = fixture.system.path();
 
     DiskScanner scanner(fixture.environment());
+    // The cache and log rows keep out what is never a cache or a log.
     const std::vector<RowShape> expected{
         {C::screenshots, h + "/Desktop", G::files, {}, false, false, true},
         {C::screenshots, h + "/Pictures", G::files, {}, false, false, true},
@@ -48,12 +49,12 @@ TEST(DiskScannerRootsTest, TheStartupTableWalksThePlacesAndTheirLinuxCounterpart
         {C::movies, h + "/Videos", G::topLevelItems},
         {C::music, h + "/Music", G::topLevelItems},
         {C::apps, s + "/Applications", G::topLevelItems},
-        {C::systemData, h + "/Library/Caches", G::cacheGroups, SystemDataItem::quietCaches},
-        {C::systemData, h + "/.cache", G::cacheGroups, SystemDataItem::quietCaches},
-        {C::systemData, s + "/Library/Caches", G::cacheGroups, SystemDataItem::quietCaches},
-        {C::systemData, s + "/var/cache", G::cacheGroups, SystemDataItem::quietCaches},
-        {C::systemData, h + "/Library/Logs", G::files, SystemDataItem::logs},
-        {C::systemData, h + "/.local/state", G::files, SystemDataItem::logs},
+        {C::systemData, h + "/Library/Caches", G::cacheGroups, SystemDataItem::quietCaches, false, false, true},
+        {C::systemData, h + "/.cache", G::cacheGroups, SystemDataItem::quietCaches, false, false, true},
+        {C::systemData, s + "/Library/Caches", G::cacheGroups, SystemDataItem::quietCaches, false, false, true},
+        {C::systemData, s + "/var/cache", G::cacheGroups, SystemDataItem::quietCaches, false, false, true},
+        {C::systemData, h + "/Library/Logs", G::files, SystemDataItem::logs, false, false, true},
+        {C::systemData, h + "/.local/state", G::files, SystemDataItem::logs, false, false, true},
         {C::systemData, s + "/private/var/log", G::files, SystemDataItem::logs},
         {C::systemData, s + "/var/log", G::files, SystemDataItem::logs, false, false, true},
         {C::systemData, s + "/private/var/vm", G::topLevelItems, SystemDataItem::sleepImage, true, false, true},

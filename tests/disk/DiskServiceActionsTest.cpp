@@ -1,10 +1,15 @@
 #include "disk/DiskServiceFixture.h"
 
+#include "platform/qt/FileManagerReveal.h"
 #include "ui/ValueFormatting.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace vantry {
 namespace diskServiceActionsTest {
@@ -131,7 +136,10 @@ TEST_F(DiskServiceActionsTest, ClearingADotfileCacheSaysWhatItFreedInDecimalUnit
 TEST_F(DiskServiceActionsTest, RevealAndCopy) {
     std::vector<std::string> shown;
     std::string copied;
-    parts().reveal = [&](const std::vector<std::string>& paths) { shown = paths; };
+    parts().reveal = [&](const std::vector<std::string>& paths) {
+        shown = paths;
+        return Outcome::succeeded();
+    };
     parts().putOnPasteboard = [&](const std::string& text) { copied = text; };
     make().revealInFinder({});
     EXPECT_TRUE(toasts.empty());
@@ -143,6 +151,49 @@ TEST_F(DiskServiceActionsTest, RevealAndCopy) {
     EXPECT_EQ(toasts, (std::vector<test::RecordedToast>{{"Shown in Files", ToastStyle::info, "folder"},
                                                         {"Shown 3 items in Files", ToastStyle::info, "folder"},
                                                         {"Copied", ToastStyle::success, "doc.on.doc"}}));
+}
+
+// A reveal that can show nothing says why, never nothing at all.
+TEST_F(DiskServiceActionsTest, ARevealWithNothingToShowItSaysWhy) {
+    struct Case {
+        const char* name;
+        Outcome answer;
+        test::RecordedToast toast;
+    };
+    const Case cases[] = {
+        {"a file manager answers", Outcome::succeeded(), {"Shown in Files", ToastStyle::info, "folder"}},
+        {"no file manager installed", Outcome::missing("a file manager"),
+         {"A file manager is missing, so nothing was shown.", ToastStyle::error, "exclamationmark.triangle"}},
+    };
+    Outcome answer;
+    parts().reveal = [&](const std::vector<std::string>&) { return answer; };
+    for (const Case& c : cases) {
+        toasts.clear();
+        answer = c.answer;
+        make().revealInFinder({"/x"});
+        EXPECT_EQ(toasts, std::vector<test::RecordedToast>{c.toast}) << c.name;
+    }
+}
+
+// The machine's reveal with no file manager on the bus and no application
+// that opens folders: unavailable, and nothing asked.
+TEST(RevealWithoutAFileManager, IsUnavailableAndSaysWhatIsMissing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A child of its own: the session bus is not yet joined here.
+            const std::string empty = test::TestEnvironment::sandbox() + "/no-desktop";
+            std::filesystem::create_directories(empty);
+            for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+                ::setenv(name, empty.c_str(), 1);
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + empty + "/no-bus").c_str(), 1);
+            test::ensureApp();
+            const Outcome shown = revealInFileManager(empty);
+            std::fprintf(stderr, "%s: %s", std::string(outcomeKindName(shown)).c_str(), shown.subject.c_str());
+            test::TestEnvironment::removeOwnSandbox();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "unavailable: a file manager");
 }
 
 TEST_F(DiskServiceActionsTest, ASecretIsCopiedMarkedSoClipboardManagersKeepNoHistoryOfIt) {

@@ -193,7 +193,7 @@ TEST_F(DiskServiceTrashTest, TheTickReadsTheTrashOnlyWhenItChanged) {
 }
 
 // A home that never had a Trash folder gives the look no stamp: the first
-// tick still reads it, so the Bin card does not wait for the Disk page.
+// tick still reads it, so the Trash card does not wait for the Disk page.
 TEST_F(DiskServiceTrashTest, TheFirstTickReadsEvenATrashThatIsNotThereYet) {
     const std::string never = folder.path() + "/homes/bea/.local/share/Trash";
     parts().trashFolders = [never] { return std::vector<std::string>{never}; };

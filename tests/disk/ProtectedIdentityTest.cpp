@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace vantry {
 namespace protectedIdentityTest {
 namespace {
@@ -144,6 +146,50 @@ TEST_F(ProtectedIdentityTest, ABindMountOfAProtectedFolderIsRefusedAsTheFolder) 
         check(!exists(home + "/.local/share/Trash/files/old.txt"), "the Trash item stayed");
         return check.failures();
     });
+}
+
+// A link is judged where it stands and where it leads: the guard refuses one
+// in a cache folder that leads to a protected folder or into one. The funnel
+// never removes through a link: whatever it does with the link, what the
+// link leads to stays.
+TEST_F(ProtectedIdentityTest, ALinkToAProtectedFolderOrIntoOneIsRefusedAndWhatItLeadsToStays) {
+    struct Case {
+        const char* link;    // below ~/Library/Caches
+        const char* target;  // below the home
+        bool allowed;        // by the guard
+    };
+    const std::vector<Case> cases{
+        {"keys", ".ssh", false},
+        {"key", ".ssh/id_ed25519", false},
+        {"wallet", ".local/share/kwalletd", false},
+        {"passwords", ".password-store/bank.gpg", false},
+        {"bin", ".local/bin", false},
+        {"cookies", ".config/google-chrome/Default/Cookies", false},
+        {"profile-cache", ".config/google-chrome/Default/Cache", true},
+        {"blob", "Library/Caches/app/blob", true},
+        {"nowhere", "no/such/file", true},
+    };
+    for (const auto& c : cases) folder.symlink(std::string("homes/ada/Library/Caches/") + c.link, home + "/" + c.target);
+    Places places(sources(folder / "table"));
+    const auto lists = DeletionGuard::Lists::build(places);
+    const auto context = Funnel::Context::forPlaces(places);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = home + "/Library/Caches/" + c.link;
+        const std::string target = home + "/" + c.target;
+        const auto before = test::exists(target) ? std::optional(std::filesystem::is_directory(target)) : std::nullopt;
+        const auto screening = DeletionGuard::screen({link}, {home}, lists);
+        EXPECT_EQ(screening.allowed.size(), c.allowed ? 1u : 0u);
+        if (!c.allowed) {
+            ASSERT_EQ(screening.refused.size(), 1u);
+            EXPECT_EQ(screening.refused[0].kind.value, DeletionGuard::Refusal::Kind::Case::insideProtected);
+        }
+        Funnel::dispose(request(link), context);
+        EXPECT_EQ(test::exists(target) ? std::optional(std::filesystem::is_directory(target)) : std::nullopt, before);
+    }
+    EXPECT_TRUE(exists(home + "/.ssh/id_ed25519"));
+    EXPECT_TRUE(exists(home + "/.password-store/bank.gpg"));
+    EXPECT_TRUE(exists(home + "/.config/google-chrome/Default/Cookies"));
 }
 
 }  // namespace

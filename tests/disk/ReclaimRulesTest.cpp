@@ -230,12 +230,12 @@ protected:
         runner.answer("/usr/bin/find", findArguments(folder), printed(out));
     }
     static std::vector<std::string> gitArguments(const std::string& project, std::vector<std::string> rest) {
-        std::vector<std::string> arguments{"-c", "core.fsmonitor=", "-C", project};
+        std::vector<std::string> arguments{"--no-optional-locks", "-c", "core.fsmonitor=", "-C", project};
         arguments.insert(arguments.end(), rest.begin(), rest.end());
         return arguments;
     }
-    // A project that is its own repository with a remote, no stash and no
-    // untracked files, and the commits git lists as on no remote.
+    // A project that is its own repository with a remote, no stash and
+    // nothing changed or untracked, and the commits git lists as on no remote.
     void unpushed(const std::string& project, ShellResult answer, ShellResult remotes = printed("origin\n")) {
         runner.answer("/usr/bin/git", gitArguments(project, {"rev-parse", "--show-toplevel"}), printed(project + "\n"));
         runner.answer("/usr/bin/git", gitArguments(project, {"remote"}), std::move(remotes));
@@ -244,7 +244,7 @@ protected:
         runner.answer("/usr/bin/git", gitArguments(project, {"stash", "list"}), printed(""));
         for (const char* kind : {"node_modules", "build", ".next", "dist"}) {
             runner.answer("/usr/bin/git",
-                          gitArguments(project, {"ls-files", "--others", "--exclude-standard", "--",
+                          gitArguments(project, {"status", "--porcelain", "--untracked-files=all", "--",
                                                  std::string(":(literal)") + kind}),
                           printed(""));
         }
@@ -258,7 +258,7 @@ protected:
     std::vector<std::string> gitProjects() const {
         std::vector<std::string> asked;
         for (const auto& call : runner.calls()) {
-            if (call.executable == "/usr/bin/git" && call.arguments.at(4) == "rev-parse") asked.push_back(call.arguments.at(3));
+            if (call.executable == "/usr/bin/git" && call.arguments.at(5) == "rev-parse") asked.push_back(call.arguments.at(4));
         }
         return asked;
     }

@@ -27,6 +27,8 @@ TrashCan::Result unreadable(ReadFailure failure) {
 }
 
 TEST(TrashReportTest, TheToastsOfAnEmptying) {
+    // What stayed was not let go (held back, or waiting for the helper).
+    const Outcome kHeldBack = Outcome::refusedBy(Refusal::notPermitted);
     const std::string size = formatByteCount(3'000'000'000);
     const std::string small = formatByteCount(4'000);
     struct Case {
@@ -36,40 +38,41 @@ TEST(TrashReportTest, TheToastsOfAnEmptying) {
         TrashEmptyReport expected;
     };
     const std::vector<Case> cases{
-        {"already empty", emptied(0), {}, {0, std::nullopt, "The Trash was already empty.", ToastStyle::info, "trash"}},
+        {"already empty", emptied(0), {}, {0, std::nullopt, "The Trash was already empty.", ToastStyle::info, "trash", Outcome::nothing()}},
         {"all gone", emptied(3'000'000'000), {},
          {3'000'000'000, std::nullopt, "Trash emptied \u2014 " + size + " reclaimed.", ToastStyle::success, "trash"}},
         {"the helper freed the rest", emptied(0), {4'000, 0, false, false},
          {4'000, std::nullopt, "Trash emptied \u2014 " + small + " reclaimed.", ToastStyle::success, "trash"}},
         {"unreadable, no reason known", emptied(0, {}, true), {},
          {0, std::nullopt, "The Trash can't be read, and the system did not say why.", ToastStyle::error,
-          std::nullopt}},
+          std::nullopt, Outcome::unread("the Trash")}},
         {"unreadable, owned by root", unreadable(ReadFailure{"/t/files", EACCES, "root"}), {},
          {0, std::nullopt, ReadFailure{"/t/files", EACCES, "root"}.sentence("The Trash"), ToastStyle::error,
-          std::nullopt}},
+          std::nullopt, Outcome::unread("the Trash")}},
         {"two for an administrator, helper not approved", emptied(0), TrashHelperPass::notApproved(2),
          {0, PermissionID::privilegedHelper,
           "2 items were installed by an administrator \u2014 approve Vantry's background helper to remove them.",
-          ToastStyle::error, std::nullopt}},
+          ToastStyle::error, std::nullopt, kHeldBack}},
         {"one for an administrator after some bytes", emptied(4'000), TrashHelperPass::notApproved(1),
          {4'000, PermissionID::privilegedHelper,
           "Emptied " + small +
               ". 1 item was installed by an administrator \u2014 approve Vantry's background helper to remove it.",
-          ToastStyle::error, std::nullopt}},
+          ToastStyle::error, std::nullopt, kHeldBack}},
         {"the system refused the helper after some bytes", emptied(3'000'000'000), {0, 1, false, true},
          {3'000'000'000, std::nullopt,
           "Emptied " + size +
               ". The system is holding the rest back \u2014 it is locked or belongs to another account.",
-          ToastStyle::error, std::nullopt}},
+          ToastStyle::error, std::nullopt, kHeldBack}},
         {"the system refused and nothing went", emptied(0), {0, 1, false, true},
          {0, std::nullopt,
           "The system is holding the Trash back \u2014 what is left is locked or belongs to another account.",
-          ToastStyle::error, std::nullopt}},
+          ToastStyle::error, std::nullopt, kHeldBack}},
         {"one would not go", emptied(0, {"/t/a"}), {},
-         {0, std::nullopt, "1 item would not go. Something may still have it open.", ToastStyle::error, std::nullopt}},
+         {0, std::nullopt, "1 item would not go. Something may still have it open.", ToastStyle::error, std::nullopt,
+          kHeldBack}},
         {"three would not go after some bytes", emptied(4'000, {"/t/a", "/t/b"}), {0, 1, false, false},
          {4'000, std::nullopt, "Emptied " + small + ". 3 items would not go \u2014 something may still have them open.",
-          ToastStyle::error, std::nullopt}},
+          ToastStyle::error, std::nullopt, kHeldBack}},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(TrashEmptyReport::of(testCase.local, testCase.helper), testCase.expected) << testCase.name;

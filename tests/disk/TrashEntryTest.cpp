@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vantry {
@@ -126,19 +127,107 @@ TEST_F(TrashEntryTest, AnEntryGoesWholeOnlyWhenEveryFileTheReviewListsInItGoes) 
               std::vector<std::string>{trash + "/files/draft"});
 }
 
-// An info file whose item is gone, or an item without its info file: the
-// entry still goes whole.
-TEST_F(TrashEntryTest, AHalfEntryStillGoesWhole) {
+// What the review lists in a trashed folder decides whether the folder goes
+// whole: only when nothing it holds is left out. Folders hold nothing of
+// their own; a link is a file; the info file goes only with its entry.
+TEST_F(TrashEntryTest, AnEntryGoesWholeOnlyWhenAllItHoldsIsChosen) {
+    folder.mkdir("homes/ada/.local/share/Trash/files/draft/empty/deeper");
+    folder.symlink("homes/ada/.local/share/Trash/files/linked", "draft/a.txt");
+    folder.write("homes/ada/.local/share/Trash/info/linked.trashinfo", "[Trash Info]\n");
+    const std::string draft = trash + "/files/draft";
+    const std::string info = trash + "/info/draft.trashinfo";
+    struct Case {
+        const char* name;
+        std::vector<std::string> chosen;
+        std::vector<std::string> going;
+    };
+    const std::vector<Case> cases{
+        {"one of its files", {draft + "/a.txt"}, {draft + "/a.txt"}},
+        {"every file, the empty folders not listed", {draft + "/a.txt", draft + "/sub/b.txt"}, {draft}},
+        {"a folder inside and the file beside it", {draft + "/sub", draft + "/a.txt"}, {draft}},
+        {"the folder inside alone", {draft + "/sub"}, {draft + "/sub"}},
+        {"the item itself", {draft}, {draft}},
+        {"the item and a file inside it", {draft, draft + "/a.txt"}, {draft}},
+        {"its info file alone: the entry stays as it is", {info}, {}},
+        {"its info file and one file", {info, draft + "/a.txt"}, {draft + "/a.txt"}},
+        {"its info file and every file", {info, draft + "/a.txt", draft + "/sub/b.txt"}, {draft}},
+        {"a trashed link", {trash + "/files/linked"}, {trash + "/files/linked"}},
+        {"a file of another entry beside", {trash + "/files/old.pdf", draft + "/a.txt"},
+         {trash + "/files/old.pdf", draft + "/a.txt"}},
+    };
+    for (const auto& c : cases) {
+        DiskReviewPlan review;
+        for (const auto& path : c.chosen) review.chosenByYou.push_back(file(path, 1));
+        auto going = DiskDeletePlan::make(review, {}, {}, home).goingPaths();
+        auto expected = c.going;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(going, expected) << c.name;
+    }
+}
+
+// One 64-byte file chosen of a trashed folder of twenty: the plan counts that
+// file, the removal takes it alone, and the other nineteen stay with the
+// entry's info file. All twenty chosen: the Trash is empty afterwards.
+TEST_F(TrashEntryTest, OneChosenFileOfATrashedFolderGoesAlone) {
+    fs::remove_all(trash + "/files/draft");
+    fs::remove(trash + "/files/old.pdf");
+    fs::remove(trash + "/info/old.pdf.trashinfo");
+    std::vector<FileCandidate> files;
+    for (int index = 0; index < 20; ++index) {
+        const std::string name = "homes/ada/.local/share/Trash/files/draft/f" + std::to_string(index) + ".bin";
+        const std::string path = folder.write(name, std::string(index == 7 ? 64 : 100 + index, 'x'));
+        files.push_back(file(path, static_cast<std::int64_t>(fs::file_size(path))));
+    }
+    const Places table = places();
+    DiskRemover remover;
+    auto remove = [&](const DiskDeletePlan& plan) {
+        return remover.removeUnrecorded(plan.goingFiles, [](const RemovalProgress&) {},
+                                        DisposalFunnel::Context::forPlaces(table));
+    };
+
+    DiskReviewPlan one;
+    one.chosenByYou.push_back(files[7]);
+    const auto plan = DiskDeletePlan::make(one, {}, {}, home);
+    EXPECT_EQ(plan.goingFiles.size(), 1u);
+    EXPECT_EQ(plan.goingBytes, 64);
+    EXPECT_EQ(plan.folderCount, 0);
+    EXPECT_EQ(plan.title("en"), "Delete this file?");
+    const auto run = remove(plan);
+    EXPECT_EQ(run.removed, 1);
+    EXPECT_EQ(run.removedPaths, std::vector<std::string>{files[7].path});
+    EXPECT_EQ(left("files/draft").size(), 19u);
+    EXPECT_TRUE(exists(trash + "/info/draft.trashinfo"));
+
+    DiskReviewPlan rest;
+    for (const auto& chosen : files) {
+        if (chosen.path != files[7].path) rest.chosenByYou.push_back(chosen);
+    }
+    const auto whole = DiskDeletePlan::make(rest, {}, {}, home);
+    EXPECT_EQ(whole.goingPaths(), std::vector<std::string>{trash + "/files/draft"});
+    std::int64_t sum = 0;
+    for (const auto& chosen : rest.chosenByYou) sum += chosen.bytes;
+    EXPECT_EQ(whole.goingBytes, sum);
+    EXPECT_EQ(whole.folderCount, 1);
+    EXPECT_EQ(remove(whole).removed, 1);
+    EXPECT_TRUE(left("files").empty());
+    EXPECT_TRUE(left("info").empty());
+}
+
+// An info file whose item is gone goes as itself; an item without its info
+// file goes as itself.
+TEST_F(TrashEntryTest, AHalfEntryGoesAsWhatIsLeftOfIt) {
     fs::remove_all(trash + "/files/draft");
     fs::remove(trash + "/info/old.pdf.trashinfo");
     DiskReviewPlan review;
     review.canBeDeleted.push_back({file(trash + "/info/draft.trashinfo", 1), EvidenceKind::copyElsewhere});
     review.canBeDeleted.push_back({file(trash + "/files/old.pdf", 3), EvidenceKind::copyElsewhere});
     auto plan = DiskDeletePlan::make(review, {}, {}, home);
-    EXPECT_EQ(plan.goingPaths(), (std::vector<std::string>{trash + "/files/draft", trash + "/files/old.pdf"}));
+    EXPECT_EQ(plan.goingPaths(), (std::vector<std::string>{trash + "/files/old.pdf", trash + "/info/draft.trashinfo"}));
     const Places table = places();
     DiskRemover remover;
-    remover.removeUnrecorded(plan.goingFiles, [](const RemovalProgress&) {}, DisposalFunnel::Context::forPlaces(table));
+    auto run = remover.removeUnrecorded(plan.goingFiles, [](const RemovalProgress&) {},
+                                        DisposalFunnel::Context::forPlaces(table));
+    EXPECT_EQ(run.removed, 2);
     EXPECT_TRUE(left("files").empty());
     EXPECT_TRUE(left("info").empty());
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <link.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -338,6 +339,46 @@ TEST(ProgramThreadData, HoldsNoReadingBuffers) {
         },
         &programTLS);
     EXPECT_LT(programTLS, 16u * 1024) << "bytes of static thread-local data in every thread";
+}
+
+
+// Without digests the files that may be copies are said to be undecided,
+// never taken for "no copies"; what the lengths and first pages already
+// tell apart is decided as before.
+TEST_F(FileDigestTest, WithoutTheDigestModuleWhatMayBeCopiesIsUncomparedNotUnique) {
+    const std::string page(5000, 'p');
+    const std::string one = temp.write("one.txt", page + "A");
+    const std::string twin = temp.write("twin.txt", page + "A");
+    const std::string late = temp.write("late.txt", page + "B");  // same length and first page, other end
+    const std::string other = temp.write("other.txt", std::string(5001, 'q'));  // same length, other first page
+    const std::string alone = temp.write("alone.txt", "only one of this length");
+    struct Case {
+        const char* name;
+        bool hashing;
+        std::vector<std::string> uncompared;
+        std::size_t identical;
+        const char* comparison;
+    };
+    const Case cases[] = {
+        {"the module loads", true, {}, 2, "done"},
+        {"the module is missing", false, {late, one, twin}, 0, "unavailable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto compared = FileDigest::compare(candidates({one, twin, late, other, alone}), {}, notCancelled,
+                                                  [&] { return c.hashing; });
+        std::vector<std::string> uncompared = compared.uncompared;
+        std::sort(uncompared.begin(), uncompared.end());
+        EXPECT_EQ(uncompared, c.uncompared);
+        EXPECT_EQ(compared.identical.size(), c.identical);
+        EXPECT_EQ(outcomeKindName(compared.comparison), c.comparison);
+    }
+    const auto missing = FileDigest::compare(candidates({one, twin}), {}, notCancelled, [] { return false; });
+    EXPECT_EQ(missing.comparison.subject, "the digest module");
+    // Nothing shares a length: nothing to compare, whether or not the module is there.
+    const auto lone = FileDigest::compare(candidates({alone, one}), {}, notCancelled, [] { return false; });
+    EXPECT_TRUE(lone.uncompared.empty());
+    EXPECT_TRUE(lone.comparison.isNothing());
 }
 
 }  // namespace

@@ -47,6 +47,18 @@ public:
         return project;
     }
 
+    // The project's path below the temporary folder.
+    std::string relative(const std::string& path) const { return path.substr(folder.path().size() + 1); }
+
+    // build/ ignored as well, that change committed and pushed: out.js stays
+    // tracked inside an ignored folder.
+    void ignoreBuildAndPush(const std::string& project) {
+        folder.write(relative(project) + "/.gitignore", "node_modules/\nbuild/\n");
+        run(project, {"add", ".gitignore"});
+        run(project, {"commit", "-q", "-m", "ignore build"});
+        run(project, {"push", "-q", "origin", "main"});
+    }
+
     test::TempFolder folder;
     SystemCommandRunner runner;
     std::string git;
@@ -90,6 +102,46 @@ TEST_F(ProjectPushedTest, OnlyAProjectWhoseEveryCommitAndFileIsElsewhereCountsAs
          },
          "node_modules", false},
         {"no remote", [](auto& t, const auto& p) { t.run(p, {"remote", "remove", "origin"}); }, "node_modules", false},
+        {"a tracked file changed inside an ignored folder",
+         [](auto& t, const auto& p) {
+             t.ignoreBuildAndPush(p);
+             t.folder.write(t.relative(p) + "/build/out.js", "changed by hand\n");
+         },
+         "build", false},
+        {"the ignored folder unchanged", [](auto& t, const auto& p) { t.ignoreBuildAndPush(p); }, "build", true},
+        {"a file staged, never committed",
+         [](auto& t, const auto& p) {
+             t.ignoreBuildAndPush(p);
+             t.folder.write(t.relative(p) + "/build/config.h", "#define LOCAL 1\n");
+             t.run(p, {"add", "-f", "build/config.h"});
+         },
+         "build", false},
+        {"a repository of its own in the folder",
+         [](auto& t, const auto& p) {
+             const std::string inner = p + "/node_modules/mine";
+             t.run(inner.substr(0, inner.rfind('/')), {"init", "-q", "mine"});
+             t.folder.write(t.relative(inner) + "/index.js", "1\n");
+             t.run(inner, {"add", "index.js"});
+             t.run(inner, {"commit", "-q", "-m", "mine"});
+         },
+         "node_modules", false},
+        {"unpushed commits of a repository inside the ignored node_modules",
+         [](auto& t, const auto& p) {
+             const std::string remote = t.folder.mkdir(t.relative(p) + "-mine.git");
+             t.run(remote, {"init", "--bare", "-q"});
+             const std::string inner = p + "/node_modules/mine";
+             t.run(p + "/node_modules", {"clone", "-q", remote, "mine"});
+             t.folder.write(t.relative(inner) + "/index.js", "1\n");
+             t.run(inner, {"add", "index.js"});
+             t.run(inner, {"commit", "-q", "-m", "not pushed"});
+         },
+         "node_modules", false},
+        {"the folder inside a repository nested in the project",
+         [](auto& t, const auto& p) {
+             t.run(p + "/src", {"init", "-q"});
+             t.folder.write(t.relative(p) + "/src/build/x.o", "o");
+         },
+         "src/build", false},
     };
     int index = 0;
     for (const auto& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -136,7 +138,7 @@ void LiveApp::fail(const std::string& kind, const std::string& detail) {
     report_.fail({run_, kind, detail, 1, ring_.last(), lastOutput()});
 }
 
-std::optional<ScreenMap> LiveApp::map(int timeoutMilliseconds) {
+std::optional<QByteArray> LiveApp::ask(const QByteArray& line, int timeoutMilliseconds) {
     QCoreApplication::processEvents();
     if (!running()) return std::nullopt;
     QLocalSocket socket;
@@ -152,21 +154,33 @@ std::optional<ScreenMap> LiveApp::map(int timeoutMilliseconds) {
         QCoreApplication::processEvents();
     }
     if (socket.state() != QLocalSocket::ConnectedState) return std::nullopt;
-    socket.write("map\n");
+    socket.write(line + "\n");
     socket.flush();
     // Our own event loop may read the answer's last bytes into the socket's
     // buffer, where waitForReadyRead, which waits for new bytes only, never
     // sees it: what is buffered is taken on every turn.
-    QByteArray line;
+    QByteArray answer;
     while (!deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
-        line += socket.readAll();
-        if (line.endsWith('\n')) break;
+        answer += socket.readAll();
+        if (answer.endsWith('\n')) break;
         socket.waitForReadyRead(100);
         QCoreApplication::processEvents();
     }
-    line += socket.readAll();
-    if (!line.endsWith('\n')) return std::nullopt;
-    return ScreenMap::fromJson(line);
+    answer += socket.readAll();
+    if (!answer.endsWith('\n')) return std::nullopt;
+    return answer;
+}
+
+std::optional<ScreenMap> LiveApp::map(int timeoutMilliseconds) {
+    const auto answer = ask("map", timeoutMilliseconds);
+    if (!answer) return std::nullopt;
+    return ScreenMap::fromJson(*answer);
+}
+
+std::optional<bool> LiveApp::openPage(const QString& title, int timeoutMilliseconds) {
+    const auto answer = ask("page " + title.toUtf8(), timeoutMilliseconds);
+    if (!answer) return std::nullopt;
+    return QJsonDocument::fromJson(*answer).object()["opened"].toBool();
 }
 
 std::optional<ScreenMap> LiveApp::waitForWindow(int timeoutMilliseconds) {

@@ -36,6 +36,9 @@ public:
 
     // The screen as the app sees it; nothing when it does not answer in time.
     std::optional<ScreenMap> map(int timeoutMilliseconds = 5000);
+    // Asks the probe to show a page of the main window by its title: whether
+    // there is one; nothing when the probe does not answer in time.
+    std::optional<bool> openPage(const QString& title, int timeoutMilliseconds = 5000);
     // Waits for the first visible main window; false on a crash or time-out.
     std::optional<ScreenMap> waitForWindow(int timeoutMilliseconds);
     // Asks it to quit (SIGTERM, as a logout would) and judges how it ended.
@@ -48,6 +51,8 @@ public:
     std::vector<std::string> stacks() const;
 
 private:
+    // One line to the probe and its one line of answer.
+    std::optional<QByteArray> ask(const QByteArray& line, int timeoutMilliseconds);
     void readOutput(QProcess::ProcessChannel channel);
     void judgeLine(const std::string& line);
     void judgeEnd(int code, QProcess::ExitStatus status);

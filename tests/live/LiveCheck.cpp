@@ -6,7 +6,9 @@
 #include "live/LiveSteps.h"
 #include "live/LiveVariants.h"
 #include "live/LiveVisits.h"
+#include "live/WaylandLane.h"
 #include "live/XDriver.h"
+#include "app/views/LiveProbe.h"
 #include "support/PackageSystemTurn.h"
 
 #include <QCoreApplication>
@@ -36,7 +38,16 @@ struct Options {
     // modulo `lanes`; not the base run.
     int lane = 0;
     int lanes = 0;
+    LiveDisplay display = LiveDisplay::x11;
+    // Every start prints a named Qt warning: the check must fail on it.
+    bool plantWarning = false;
+    // "<kind>:<words>": the check passes only when it failed, each failure
+    // of that kind and saying those words (a test of the check itself).
+    QString expectFailure;
 };
+
+// What a planted warning says: named, so the check fails on it.
+constexpr const char* kPlantedWarning = "QObject::connect: No such signal (planted by the live check)";
 
 bool parseLane(const QString& value, Options& options) {
     const QStringList parts = value.split('/');
@@ -61,6 +72,11 @@ std::optional<Options> parse(const QStringList& arguments) {
         else if (name == "--random-seconds") options.randomSeconds = value.toInt();
         else if (name == "--starts") options.starts = value.toInt();
         else if (name == "--only") options.only = value;
+        else if (name == "--display") {
+            if (value != "x11" && value != "wayland") return std::nullopt;
+            options.display = value == "wayland" ? LiveDisplay::wayland : LiveDisplay::x11;
+        } else if (name == "--plant-warning") options.plantWarning = value == "yes";
+        else if (name == "--expect-failure") options.expectFailure = value;
         else if (name == "--lane") {
             if (!parseLane(value, options)) return std::nullopt;
         } else return std::nullopt;
@@ -167,6 +183,18 @@ void variantsRun(LiveRun& run, const std::vector<const LiveVariant*>& variants) 
     }
 }
 
+// Whether the check failed, and only as `expectation` ("<kind>:<words>") says.
+bool expected(const LiveReport& report, const QString& expectation) {
+    const std::string kind = expectation.section(':', 0, 0).toStdString();
+    const std::string words = expectation.section(':', 1).toStdString();
+    bool all = !report.failures().empty();
+    for (const Failure& failure : report.failures())
+        all = all && failure.kind == kind && failure.detail.find(words) != std::string::npos;
+    std::printf("live: %s\n", all ? ("the check failed as expected: " + kind + " \"" + words + "\"").c_str()
+                                   : ("the check was to fail with " + kind + " \"" + words + "\" alone, and did not").c_str());
+    return all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +203,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
                              "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n"
-                             "       [--lane <k>/<n>]\n");
+                             "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes]\n"
+                             "       [--expect-failure <kind>:<words>]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -187,7 +216,18 @@ int main(int argc, char** argv) {
     ActionRing ring;
     ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
     LiveReport report;
-    {
+    QProcessEnvironment planted;
+    if (options->plantWarning) planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedWarning);
+    if (options->display == LiveDisplay::wayland) {
+        LiveSession session(options->app, options->slowness, LiveDisplay::wayland);
+        if (!session.problem().empty()) {
+            std::printf("live: cannot set up: %s\n", session.problem().c_str());
+            return 1;
+        }
+        std::printf("live: the app runs as %s on the Wayland socket %s\n", session.user().name.c_str(),
+                    session.display().c_str());
+        waylandLane(session, ring, report, options->out, options->starts, options->only != "starts", planted);
+    } else {
         LiveSession session(options->app, options->slowness);
         if (!session.problem().empty()) {
             std::printf("live: cannot set up: %s\n", session.problem().c_str());
@@ -200,6 +240,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         LiveRun run(session, x, ring, report, options->out);
+        run.setExtraEnvironment(planted);
         const bool laned = options->lanes > 0;
         const auto inLane = [&options, laned](std::size_t place) {
             return !laned || static_cast<int>(place % static_cast<std::size_t>(options->lanes)) == options->lane;
@@ -228,5 +269,6 @@ int main(int argc, char** argv) {
     report.print();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("live: %zu failure(s); took %.1f s; seed %u\n", report.failures().size(), took, options->seed);
+    if (!options->expectFailure.isEmpty()) return expected(report, options->expectFailure) ? 0 : 1;
     return report.failures().empty() ? 0 : 1;
 }

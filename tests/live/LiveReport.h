@@ -55,6 +55,11 @@ public:
         return nullptr;
     }
     const std::deque<Failure>& failures() const { return failures_; }
+    bool any(const std::string& run) const {
+        for (const auto& failure : failures_)
+            if (failure.run == run) return true;
+        return false;
+    }
 
     void print() const {
         for (const auto& failure : failures_) {

@@ -4,8 +4,6 @@
 #include "live/XDriver.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -67,7 +65,8 @@ LiveRun::~LiveRun() { end(); }
 bool LiveRun::begin(const std::string& run, const LiveFixture& fixture, const QProcessEnvironment& extra) {
     end();
     run_ = run;
-    extra_ = extra;
+    extra_ = always_;
+    extra_.insert(extra);
     revivals_ = 0;
     std::string problem;
     if (!session_.freshHome(fixture, problem)) {
@@ -94,7 +93,15 @@ void LiveRun::end() {
 
 bool LiveRun::revive() {
     if (alive()) return true;
-    if (!app_ || revivals_ >= kRevivals) return false;
+    if (!app_) return false;
+    if (revivals_ >= kRevivals) {
+        if (!report_.find(run_, "ended and was started again " + std::to_string(kRevivals) + " times"))
+            report_.fail({run_, "exit", "ended and was started again " + std::to_string(kRevivals) + " times", 1,
+                          ring_.last(), app_->lastOutput()});
+        return false;
+    }
+    // Ended with nothing to say why (a quit nobody asked for): that fails too.
+    if (!report_.any(run_)) fail("the app ended by itself", "exit");
     ++revivals_;
     ring_.add("start the app again after it ended");
     app_ = std::make_unique<LiveApp>(session_, ring_, report_, run_, (out_ / "logs" / (slug(QString::fromStdString(run_)) + ".log")).string());
@@ -141,16 +148,14 @@ std::optional<ScreenMap> LiveRun::screen() {
                       1, ring_.last(), output});
         app_->quit();
     }
+    if (map) {
+        for (const std::string& what : map->unnamedPressables())
+            if (unnamedSeen_.insert(what).second) fail(what + ", on " + map->page.toStdString(), "name");
+    }
     return map;
 }
 
-void LiveRun::settle(int milliseconds) {
-    QDeadlineTimer deadline(session_.scaled(milliseconds));
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
+void LiveRun::settle(int milliseconds) { session_.settle(milliseconds); }
 
 void LiveRun::click(const MappedWidget& widget, int pressMilliseconds, int button) {
     const std::string what = widget.className.section("::", -1).toStdString() + " \"" + widget.label().toStdString() + "\"";
@@ -189,6 +194,44 @@ void LiveRun::shoot(const std::string& relativePath) {
         report_.fail({run_, "setup", "no screenshot " + relativePath, 1, ring_.last(), {}});
 }
 
+void LiveRun::fail(const std::string& step, const std::string& kind) {
+    report_.fail({run_, kind, step, 1, ring_.last(), {}});
+}
+
+bool LiveRun::running(const std::string& step) {
+    if (alive()) return true;
+    if (!report_.any(run_)) fail(step + ": the app was not running");
+    return false;
+}
+
+bool LiveRun::need(bool done, const std::string& step) {
+    if (done) return true;
+    if (running(step)) fail(step);
+    return false;
+}
+
+std::string LiveRun::pressableNow() {
+    QStringList shown;
+    if (const auto map = screen())
+        for (const MappedWidget& widget : map->widgets)
+            if (widget.enabled && widget.pressable && !widget.rect.isEmpty()) shown << widget.label();
+    shown.removeDuplicates();
+    return shown.isEmpty() ? "nothing" : shown.join(QStringLiteral(", ")).toStdString();
+}
+
+bool LiveRun::press(const QString& name, const MappedWindow* window) {
+    const std::string step = "press \"" + name.toStdString() + "\"";
+    if (!running(step)) return false;
+    const auto map = screen();
+    if (!map) return false;
+    if (const MappedWidget* widget = map->named(name, window)) {
+        click(*widget);
+        return true;
+    }
+    fail("no \"" + name.toStdString() + "\" to press; on screen: " + pressableNow());
+    return false;
+}
+
 std::vector<QString> LiveRun::pages() {
     std::vector<QString> names;
     auto map = screen();
@@ -201,15 +244,26 @@ std::vector<QString> LiveRun::pages() {
 }
 
 bool LiveRun::openPage(const QString& page) {
+    const std::string step = "open the page \"" + page.toStdString() + "\"";
+    if (!running(step)) return false;
     auto map = screen();
     if (!map) return false;
-    for (const MappedWidget* row : map->of(kSidebarRow)) {
-        if (row->label() != page || !row->enabled) continue;
-        click(*row);
-        settleLayout();
-        return true;
+    const MappedWidget* row = nullptr;
+    for (const MappedWidget* each : map->of(kSidebarRow))
+        if (each->label() == page && each->enabled) row = each;
+    if (!row) {
+        fail("no sidebar row \"" + page.toStdString() + "\" to open its page");
+        return false;
     }
-    return false;
+    click(*row);
+    settleLayout();
+    map = screen();
+    if (!map) return false;
+    if (map->page != page) {
+        fail(step + ": the window shows \"" + map->page.toStdString() + "\" instead");
+        return false;
+    }
+    return true;
 }
 
 void LiveRun::settleLayout() {

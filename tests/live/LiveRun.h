@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     // app started and its first window up with the pointer over its centre.
     bool begin(const std::string& run, const LiveFixture& fixture, const QProcessEnvironment& extra = {});
     void end();
+    // What every start's environment gets besides its own (a planted warning).
+    void setExtraEnvironment(const QProcessEnvironment& always) { always_ = always; }
     // Starts the app again after it died (same home), within a limit.
     bool revive();
     bool alive() const { return app_ && app_->running(); }
@@ -37,6 +40,8 @@ public:
     const std::string& run() const { return run_; }
 
     // The screen map; a running app that does not answer fails as a hang.
+    // Each control a person can press with no accessible name fails once
+    // a start.
     std::optional<ScreenMap> screen();
     // Lets the app's event loop and ours run (animations finish, the portal answers).
     void settle(int milliseconds);
@@ -48,10 +53,24 @@ public:
     void movePointer(QPoint at, const std::string& what);
     void shoot(const std::string& relativePath);
 
+    // A step that could not be done, named; `kind` says what failed.
+    void fail(const std::string& step, const std::string& kind = "step");
+    // Whether a step could be done; a failure naming it when not. An app
+    // that ended under the step has its own failure (or one saying it ended).
+    bool need(bool done, const std::string& step);
+    // Presses the enabled control whose accessible name is `name` (in
+    // `window` when given); when none shows, a failure naming it and what
+    // there was to press instead.
+    bool press(const QString& name, const MappedWindow* window = nullptr);
+    // The names of what a person could press now, for a failure saying
+    // something was not among them.
+    std::string pressableNow();
+
     // The sidebar's pages by their names, in order.
     std::vector<QString> pages();
     // Clicks the page's sidebar row and waits for the page's layout to
-    // settle; false when the row is not on screen.
+    // settle; a failure when the row is not on screen or the page does not
+    // show.
     bool openPage(const QString& page);
     // Waits until two readings of the map a moment apart place every widget
     // alike (or a scaled two seconds pass): a page still laying out moves its
@@ -76,6 +95,9 @@ public:
 
 private:
     static constexpr int kRevivals = 4;
+    // False, with a failure unless the start has one already, when the app
+    // is not running for `step`.
+    bool running(const std::string& step);
     static constexpr int kAnswerMilliseconds = 20000;
 
     LiveSession& session_;
@@ -85,8 +107,11 @@ private:
     std::filesystem::path out_;
     std::unique_ptr<LiveApp> app_;
     std::string run_;
+    QProcessEnvironment always_;
     QProcessEnvironment extra_;
     int revivals_ = 0;
+    // Each unnamed control fails once a check, not once a start.
+    std::set<std::string> unnamedSeen_;
     int starts_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -100,14 +101,21 @@ LiveUser LiveUser::resolve(const std::string& name, std::string& problem) {
     return user;
 }
 
-LiveSession::LiveSession(const fs::path& app, double slowness) : slowness_(slowness) {
+LiveSession::LiveSession(const fs::path& app, double slowness, LiveDisplay display)
+    : slowness_(slowness), kind_(display) {
     if (!claimUser()) return;
     if (!makeFolders(app)) return;
-    if (display_.name().empty()) {
-        problem_ = "Xvfb did not start (scripts/bootstrap installs xvfb)";
+    if (kind_ == LiveDisplay::x11) {
+        display_.emplace("1600x1000x24");
+        if (display_->name().empty()) {
+            problem_ = "Xvfb did not start (scripts/bootstrap installs xvfb)";
+            return;
+        }
+        if (!startWindowManager()) return;
+    } else if (!startCompositor()) {
         return;
     }
-    if (!startWindowManager() || !startBus()) return;
+    if (!startBus()) return;
     startForkedBus();
     portal_.values["org.freedesktop.appearance"] = {{"color-scheme", 2u}, {"contrast", 0u}};
     portal_.values["org.gnome.desktop.interface"] = {{"enable-animations", true}};
@@ -118,7 +126,7 @@ LiveSession::LiveSession(const fs::path& app, double slowness) : slowness_(slown
 LiveSession::~LiveSession() {
     portalBus_.reset();
     if (forkedBusPid_ > 1) ::kill(forkedBusPid_, SIGTERM);
-    for (QProcess* process : {&bus_, &windowManager_}) {
+    for (QProcess* process : {&bus_, &windowManager_, &compositor_}) {
         if (process->state() == QProcess::NotRunning) continue;
         process->terminate();
         if (!process->waitForFinished(3000)) process->kill();
@@ -184,7 +192,7 @@ bool LiveSession::makeFolders(const fs::path& app) {
 
 bool LiveSession::startWindowManager() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", QString::fromStdString(display_.name()));
+    environment.insert("DISPLAY", QString::fromStdString(display_->name()));
     environment.insert("HOME", QString::fromStdString((root_ / "wm").string()));
     windowManager_.setProcessEnvironment(environment);
     windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -194,11 +202,91 @@ bool LiveSession::startWindowManager() {
         problem_ = "openbox did not start (scripts/bootstrap installs it)";
         return false;
     }
-    XDriver x(display_.name());
+    XDriver x(display_->name());
     QDeadlineTimer deadline(scaled(10000));
     while (!x.managed() && !deadline.hasExpired()) QThread::msleep(50);
     if (!x.managed()) problem_ = "openbox did not manage the screen";
     return problem_.empty();
+}
+
+namespace {
+
+// Runs as the app's user: the compositor and its screenshooter share the
+// user's runtime folder with the app.
+void asUser(QProcess& process, const LiveUser& user) {
+    process.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+}
+
+QProcessEnvironment compositorEnvironment(const fs::path& root, const std::string& socket) {
+    QProcessEnvironment environment;
+    environment.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
+    environment.insert("HOME", QString::fromStdString((root / "wm").string()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((root / "run").string()));
+    if (!socket.empty()) environment.insert("WAYLAND_DISPLAY", QString::fromStdString(socket));
+    return environment;
+}
+
+}  // namespace
+
+bool LiveSession::startCompositor() {
+    waylandSocket_ = "wayland-live";
+    // --debug lets weston-screenshooter take the screen; the pixman renderer
+    // gives it pixels to take (headless draws nothing by default).
+    compositor_.setProcessEnvironment(compositorEnvironment(root_, {}));
+    asUser(compositor_, user_);
+    compositor_.setStandardOutputFile(QString::fromStdString((root_ / "weston.log").string()));
+    compositor_.setStandardErrorFile(QString::fromStdString((root_ / "weston.log").string()), QIODevice::Append);
+    compositor_.start("weston", {"--backend=headless-backend.so", "--use-pixman", "--width=1600", "--height=1000",
+                                 "--idle-time=0", "--no-config", "--debug",
+                                 QString::fromStdString("--socket=" + waylandSocket_)});
+    if (!compositor_.waitForStarted(5000)) {
+        problem_ = "weston did not start (scripts/bootstrap installs weston)";
+        return false;
+    }
+    const fs::path socket = root_ / "run" / waylandSocket_;
+    QDeadlineTimer deadline(scaled(10000));
+    while (!fs::exists(socket) && !deadline.hasExpired() && compositor_.state() == QProcess::Running)
+        compositor_.waitForFinished(50);
+    if (!fs::exists(socket)) problem_ = "weston made no socket " + socket.string();
+    return problem_.empty();
+}
+
+void LiveSession::runAsUser(QProcess& process) const { asUser(process, user_); }
+
+QImage LiveSession::compositorScreenshot() {
+    if (kind_ != LiveDisplay::wayland) return {};
+    const fs::path folder = root_ / "shots";
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
+    own(folder, user_);
+    QProcess shooter;
+    shooter.setProcessEnvironment(compositorEnvironment(root_, waylandSocket_));
+    shooter.setWorkingDirectory(QString::fromStdString(folder.string()));
+    asUser(shooter, user_);
+    shooter.setStandardOutputFile(QProcess::nullDevice());
+    shooter.setStandardErrorFile(QProcess::nullDevice());
+    shooter.start("weston-screenshooter", {});
+    if (!shooter.waitForFinished(scaled(10000))) {
+        shooter.kill();
+        shooter.waitForFinished(2000);
+        return {};
+    }
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png") return QImage(QString::fromStdString(entry.path().string()));
+    return {};
+}
+
+void LiveSession::settle(int milliseconds) const {
+    QDeadlineTimer deadline(scaled(milliseconds));
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
 }
 
 bool LiveSession::startBus() {
@@ -265,10 +353,16 @@ QProcessEnvironment LiveSession::environment() const {
     environment.insert("LOGNAME", QString::fromStdString(user_.name));
     environment.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
     environment.insert("LANG", "C.UTF-8");
-    environment.insert("DISPLAY", QString::fromStdString(display_.name()));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
+    if (kind_ == LiveDisplay::x11) {
+        environment.insert("DISPLAY", QString::fromStdString(display_->name()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XDG_SESSION_TYPE", "x11");
+    } else {
+        environment.insert("WAYLAND_DISPLAY", QString::fromStdString(waylandSocket_));
+        environment.insert("QT_QPA_PLATFORM", "wayland");
+        environment.insert("XDG_SESSION_TYPE", "wayland");
+    }
     environment.insert("XDG_RUNTIME_DIR", run);
-    environment.insert("XDG_SESSION_TYPE", "x11");
     // The first address is the one a client connects to; the forked bus
     // after it is the session's too, as the app reads the variable.
     QString address = busAddress_;

@@ -10,8 +10,11 @@
 
 #include <sys/types.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantry::live {
@@ -28,15 +31,22 @@ struct LiveUser {
     static LiveUser resolve(const std::string& name, std::string& problem);
 };
 
+// The display server the app shows on.
+enum class LiveDisplay {
+    x11,      // Xvfb with openbox, driven through XTest
+    wayland,  // weston's headless compositor, run as the app's user
+};
+
 // What every start of the app shares: a private folder (the app's copy, the
-// home, the runtime folder), an X server with a window manager, a private
-// session bus and the settings portal on it.
+// home, the runtime folder), a display server (an X server with a window
+// manager, or a Wayland compositor), a private session bus and the settings
+// portal on it.
 class LiveSession {
 public:
     // Run as root, the session takes a user no other running check holds,
     // so one start never sees (nor ends) another check's processes as its
     // user's, whichever tree that check runs from.
-    LiveSession(const std::filesystem::path& app, double slowness);
+    LiveSession(const std::filesystem::path& app, double slowness, LiveDisplay display = LiveDisplay::x11);
     ~LiveSession();
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
@@ -52,10 +62,17 @@ public:
 
     QString program() const;
     QProcessEnvironment environment() const;
+    // Makes `process` run as the app's user, ended with the check.
+    void runAsUser(QProcess& process) const;
+    LiveDisplay displayKind() const { return kind_; }
+    // The compositor's picture of the screen through weston-screenshooter;
+    // null where the compositor gives none. Wayland only.
+    QImage compositorScreenshot();
     const LiveUser& user() const { return user_; }
     std::filesystem::path home() const { return root_ / "home"; }
     std::filesystem::path probeSocket() const { return root_ / "run/probe"; }
-    const std::string& display() const { return display_.name(); }
+    // The X display (":5") or the Wayland socket's name.
+    const std::string& display() const { return kind_ == LiveDisplay::x11 ? display_->name() : waylandSocket_; }
     // The second session bus, started as a login script starts one
     // (`dbus-daemon --fork`, run as the app's user) and listed after the
     // first in the app's bus address: its listener is the session's own
@@ -65,6 +82,9 @@ public:
     double slowness() const { return slowness_; }
     // Milliseconds scaled for a slower build (the sanitizers).
     int scaled(int milliseconds) const { return static_cast<int>(milliseconds * slowness_); }
+    // Lets the check's event loop run for the scaled time: the app's output
+    // is read, the portal answers.
+    void settle(int milliseconds) const;
 
 private:
     static constexpr int kUserSlots = 16;
@@ -72,17 +92,21 @@ private:
     bool claimUser();
     bool makeFolders(const std::filesystem::path& app);
     bool startWindowManager();
+    bool startCompositor();
     bool startBus();
     void startForkedBus();
 
     double slowness_;
+    LiveDisplay kind_;
     LiveUser user_;
     int userLock_ = -1;
     std::filesystem::path root_;
     std::string problem_;
     // Room for the main window at its usual size, title bar included.
-    test::VirtualDisplay display_{"1600x1000x24"};
+    std::optional<test::VirtualDisplay> display_;
     QProcess windowManager_;
+    QProcess compositor_;
+    std::string waylandSocket_;
     QProcess bus_;
     QString busAddress_;
     pid_t forkedBusPid_ = 0;

@@ -217,6 +217,10 @@ void manyStarts(LiveRun& run, const LiveFixture& fixture, int count) {
         run.settle(300);
         run.end();
     }
+    reportStarts(std::move(seconds), count);
+}
+
+void reportStarts(std::vector<double> seconds, int count) {
     std::sort(seconds.begin(), seconds.end());
     if (!seconds.empty())
         std::printf("live: %zu of %d starts reached a window (first window in %.2f s best, %.2f s median, %.2f s worst)\n",
@@ -226,11 +230,12 @@ void manyStarts(LiveRun& run, const LiveFixture& fixture, int count) {
 
 void restOverCards(LiveRun& run) {
     auto map = run.screen();
-    if (!map || !map->mainWindow()) return;
+    if (!map || !run.need(map->mainWindow(), "no main window on screen to rest the pointer over")) return;
     std::vector<QRect> cards;
     for (const auto& widget : map->widgets)
         if (widget.window == map->mainWindow()->index && widget.className.endsWith("Card") && widget.rect.width() > 40)
             cards.push_back(widget.rect);
+    if (!run.need(!cards.empty(), "no card on " + map->page.toStdString() + " to rest the pointer over")) return;
     for (const QRect& card : cards) {
         if (!run.alive()) return;
         run.movePointer(card.center(), "rest over a card");
@@ -241,10 +246,7 @@ void restOverCards(LiveRun& run) {
 void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
     if (!run.alive() && !run.revive()) return;
     const std::vector<QString> pages = run.pages();
-    if (pages.empty()) {
-        if (run.alive()) run.report().fail({run.run(), "step", "no sidebar rows on screen", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.need(!pages.empty(), "no sidebar rows on screen")) return;
     // The button pass shares one pool of time among the pages, what a page
     // leaves going on to the next; a second visit only looks.
     qint64 pool = run.session().scaled(kButtonPassMilliseconds);
@@ -252,16 +254,18 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
     for (std::size_t at = 0; at < pages.size(); ++at) {
         const QString& page = pages[at];
         if (!run.alive() && !run.revive()) break;
-        if (!run.openPage(page)) {
-            run.ring().add("page " + page.toStdString() + " not on screen");
-            continue;
-        }
+        if (!run.openPage(page)) continue;
         run.settle(withButtons ? 900 : 700);
         run.shoot(scheme + "/" + slug(page) + ".png");
         ++shot;
         if (withButtons) pool -= tryButtons(run, page, pool, pages.size() - at);
     }
-    std::printf("live: %d of %zu pages shot in %s\n", shot, pages.size(), scheme.c_str());
+    // Ask has no sidebar row: a person reaches it from the Overview's header.
+    if ((run.alive() || run.revive()) && openAsk(run)) {
+        run.shoot(scheme + "/" + slug(QStringLiteral("Ask Vantry")) + ".png");
+        ++shot;
+    }
+    std::printf("live: %d of %zu pages shot in %s\n", shot, pages.size() + 1, scheme.c_str());
     // What the sidebar's own buttons open (feedback, settings).
     if (withButtons && run.alive() && run.openPage(pages.front())) {
         run.settle(600);
@@ -304,15 +308,12 @@ void checkupSheets(LiveRun& run) {
     if (!run.openPage(QStringLiteral("Checkup"))) return;
     run.settle(2500);  // the first run of the checkup
     auto map = run.screen();
-    if (!map || !map->mainWindow()) return;
+    if (!map || !run.need(map->mainWindow(), "no main window on screen for the checkup")) return;
     std::vector<QRect> openers;
     for (const auto& widget : map->widgets)
         if (widget.window == map->mainWindow()->index && widget.className == "vantry::DetailSheetOpener" && widget.enabled)
             openers.push_back(widget.rect);
-    if (openers.empty()) {
-        run.report().fail({run.run(), "step", "no checkup card to open on screen", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.need(!openers.empty(), "no checkup card to open on screen")) return;
     int opened = 0;
     for (std::size_t index = 0; index < openers.size() && index < 16; ++index) {
         if (!run.alive()) return;
@@ -323,11 +324,7 @@ void checkupSheets(LiveRun& run) {
         if (after)
             for (const auto& widget : after->widgets)
                 if (widget.className == "vantry::DetailSheetPanel") panel = &widget;
-        if (!panel) {
-            run.report().fail({run.run(), "step", "checkup card " + std::to_string(index + 1) + " opened no sheet", 1,
-                               run.ring().last(), {}});
-            continue;
-        }
+        if (!run.need(panel, "checkup card " + std::to_string(index + 1) + " opened no sheet")) continue;
         const int ink = inkIn(run.x().screenshot(), panel->rect);
         if (ink < 150)
             run.report().fail({run.run(), "paint",
@@ -344,7 +341,7 @@ void checkupSheets(LiveRun& run) {
 
 void networkDuringTransfer(LiveRun& run) {
     if (!std::filesystem::exists("/usr/bin/curl")) {
-        std::printf("live: no curl (scripts/bootstrap installs it): the Network page is not visited during a transfer\n");
+        run.fail("no curl for a download while the Network page shows (scripts/bootstrap installs it)", "setup");
         return;
     }
     if (!run.alive() && !run.revive()) return;
@@ -359,7 +356,7 @@ void networkDuringTransfer(LiveRun& run) {
     if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (listener >= 0) ::close(listener);
-        run.report().fail({run.run(), "setup", "no loopback listener for the transfer", 1, run.ring().last(), {}});
+        run.fail("no loopback listener for the transfer", "setup");
         return;
     }
     std::atomic<bool> stop{false};
@@ -403,21 +400,7 @@ void networkDuringTransfer(LiveRun& run) {
 
 void askQuestion(LiveRun& run, const QString& question) {
     if (!run.alive() && !run.revive()) return;
-    // Ask is reached from the Overview's header.
-    const std::vector<QString> pages = run.pages();
-    if (pages.empty() || !run.openPage(pages.front())) return;
-    run.settle(900);
-    auto overview = run.screen();
-    if (!overview) return;
-    const MappedWidget* entry = nullptr;
-    for (const auto& widget : overview->widgets)
-        if (widget.isButton() && widget.enabled && widget.label() == "Ask Vantry") entry = &widget;
-    if (!entry) {
-        run.report().fail({run.run(), "step", "no \"Ask Vantry\" button on " + pages.front().toStdString(), 1, run.ring().last(), {}});
-        return;
-    }
-    run.click(*entry);
-    run.settle(900);
+    if (!openAsk(run)) return;
     auto map = run.screen();
     if (!map) return;
     const MappedWidget* field = nullptr;
@@ -428,10 +411,7 @@ void askQuestion(LiveRun& run, const QString& question) {
             break;
         }
     }
-    if (!field) {
-        run.report().fail({run.run(), "step", "no question field after \"Ask Vantry\"", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.need(field, "no question field on Ask")) return;
     run.shoot("ask/field.png");
     run.click(*field);
     run.settle(200);
@@ -451,19 +431,18 @@ void flipScheme(LiveRun& run, bool dark) {
 void iconifyAndShow(LiveRun& run) {
     if (!run.alive() && !run.revive()) return;
     auto map = run.screen();
-    if (!map || !map->mainWindow()) return;
+    if (!map || !run.need(map->mainWindow(), "no main window on screen to iconify")) return;
     const std::uint32_t xid = map->mainWindow()->xid;
     run.ring().add("iconify the window");
     run.x().iconify(xid);
     run.settle(1200);
-    if (run.x().wmState(xid) != 3u && run.alive())
-        run.report().fail({run.run(), "window", "the window did not iconify", 1, run.ring().last(), {}});
+    if (run.x().wmState(xid) != 3u && run.alive()) run.fail("the window did not iconify", "window");
     run.ring().add("show the window");
     run.x().activate(xid);
     run.settle(1500);
     auto shown = run.screen();
     if (shown && (run.x().wmState(xid) != 1u || !shown->mainWindow() || shown->mainWindow()->minimized))
-        run.report().fail({run.run(), "window", "the window did not come back when shown", 1, run.ring().last(), {}});
+        run.fail("the window did not come back when shown", "window");
 }
 
 void randomPass(LiveRun& run, std::uint32_t seed, int seconds) {
@@ -528,18 +507,23 @@ void shortVisit(LiveRun& run) {
 namespace vantry::live::steps {
 
 void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds) {
+    int pressed = 0;
     for (int round = 0; round < rounds; ++round) {
-        if (!run.alive()) return;
+        if (!run.alive()) break;
         auto map = run.screen();
         if (!map) return;
         const MappedWidget* next = nullptr;
-        for (const auto& widget : map->widgets)
-            if (widget.isButton() && widget.enabled && std::find(labels.begin(), labels.end(), widget.label()) != labels.end())
-                next = &widget;
-        if (!next) return;
+        for (const QString& label : labels)
+            if (const MappedWidget* found = map->named(label)) next = found;
+        if (!next) break;
         run.click(*next);
+        ++pressed;
         run.settle(900);
     }
+    QStringList names;
+    for (const QString& label : labels) names << "\"" + label + "\"";
+    run.need(pressed > 0, "none of " + names.join(QStringLiteral(", ")).toStdString() + " to press; on screen: " +
+                              run.pressableNow());
 }
 
 void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& known) {
@@ -559,12 +543,10 @@ void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& kno
 bool clickLabelled(LiveRun& run, const QString& label) {
     const auto map = run.screen();
     if (!map) return false;
-    for (const MappedWidget& widget : map->widgets) {
-        if (widget.label() != label || !widget.enabled || widget.rect.isEmpty()) continue;
-        run.click(widget);
-        return true;
-    }
-    return false;
+    const MappedWidget* widget = map->named(label);
+    if (!widget) return false;
+    run.click(*widget);
+    return true;
 }
 
 }  // namespace vantry::live::steps

@@ -18,11 +18,13 @@ namespace steps {
 
 // Starts the app again and again until its first window: the times printed.
 void manyStarts(LiveRun& run, const LiveFixture& fixture, int count);
+// Prints how many of `count` starts reached a window and how fast.
+void reportStarts(std::vector<double> seconds, int count);
 // The pointer rests over each card of the page shown while its readings
 // land (a view rebuilt under a resting pointer gets synthetic enter and leave).
 void restOverCards(LiveRun& run);
-// Every sidebar page, a screenshot of each under <scheme>/; with buttons,
-// every visible button clicked and what it opened shot and dismissed.
+// Every sidebar page and Ask, a screenshot of each under <scheme>/; with
+// buttons, every visible button clicked and what it opened shot and dismissed.
 void everyPage(LiveRun& run, const std::string& scheme, bool withButtons);
 // Checkup: each card and row on screen opened in turn; the sheet it opens
 // must settle painted (its area not one flat colour), then Escape closes it.
@@ -31,6 +33,9 @@ void checkupSheets(LiveRun& run);
 // server of the check's own over loopback while the Network page shows (shot
 // as network-during-transfer.png).
 void networkDuringTransfer(LiveRun& run);
+// Ask, reached as a person reaches it, from the Overview's "Ask Vantry";
+// false, with a failure, when it does not show.
+bool openAsk(LiveRun& run);
 // A question typed into Ask's field and sent; its answer left to arrive.
 void askQuestion(LiveRun& run, const QString& question);
 // The desktop turns dark (or light) through the portal.
@@ -41,16 +46,27 @@ void iconifyAndShow(LiveRun& run);
 void randomPass(LiveRun& run, std::uint32_t seed, int seconds);
 // What a variant's one short extra start does: its pages, each briefly.
 void shortVisit(LiveRun& run);
-// Clicks whichever of the labelled buttons shows, again and again until none
-// does (a welcome's "Continue"s); at most `rounds` clicks.
+// Presses whichever of the named buttons shows, again and again until none
+// does (a welcome's "Continue"s); at most `rounds` presses, and a failure
+// when there was none to press.
 void clickThrough(LiveRun& run, const std::vector<QString>& labels, int rounds);
+
+// All Files as a person first reaches it: Explore, a scan of the disk when
+// none was made ("Scan /"), the home after it and its "Browse". False, with
+// a failure, when a step cannot be done.
+bool openAllFiles(LiveRun& run);
+
+// Clean's review, on the Clean page: the look a person starts with "Look
+// Around" (or the one launch ran) to its "Look Again", waited for; false,
+// with a failure, when it does not come.
+bool cleanReview(LiveRun& run, int waitMilliseconds);
 
 // Fails once for each text the app painted cut where no cut is declared, or
 // taller than its box, that `known` has not seen in this scheme; `view`
 // names what was on screen.
 void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& known);
-// Clicks the first enabled widget on screen whose label reads `label`; false
-// when none shows.
+// Clicks the enabled control on screen whose accessible name is `label`;
+// false when none shows (LiveRun::press fails instead).
 bool clickLabelled(LiveRun& run, const QString& label);
 
 // The longest press the random pass makes, well under any hold.

@@ -5,6 +5,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveSteps.h"
 #include "live/LiveTrayHost.h"
+#include "live/VariantCacheWorkTree.h"
 #include "live/XDriver.h"
 
 #include <QDeadlineTimer>
@@ -56,38 +57,21 @@ const MappedWidget* namingKept(const ScreenMap& map) {
         const QString said = widget.text + QChar('\n') + widget.accessible;
         for (const char* kept : {"Projects", "thesis", ".mozilla", "gtk-3.0", "google-chrome", "org.example.Tool"})
             if (said.contains(QLatin1String(kept))) return &widget;
+        for (const char* kept : cacheHoldsWorkTree::kKeptNames)
+            if (said.contains(QLatin1String(kept))) return &widget;
     }
-    return nullptr;
-}
-
-const MappedWidget* labelled(const ScreenMap& map, const QString& label) {
-    for (const auto& widget : map.widgets)
-        if (widget.enabled && widget.label() == label) return &widget;
     return nullptr;
 }
 
 // Clean ▸ Look Around, left to finish; fails when any finding on screen names
 // one of the kept folders.
 void cleanOffersNothingKept(LiveRun& run, const std::string& variant) {
-    if (!run.openPage(QStringLiteral("Clean"))) {
-        run.report().fail({run.run(), "visit", "the Clean page is not in the sidebar", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.openPage(QStringLiteral("Clean"))) return;
     run.settle(800);
-    auto map = run.screen();
-    if (!map) return;
-    if (const MappedWidget* look = labelled(*map, QStringLiteral("Look Around"))) run.click(*look);
-    QDeadlineTimer limit(run.session().scaled(30000));
-    while (!limit.hasExpired() && run.alive()) {
-        run.settle(500);
-        map = run.screen();
-        if (map && labelled(*map, QStringLiteral("Look Again"))) break;
-    }
+    const bool reviewed = steps::cleanReview(run, 30000);
     run.shoot("variants/" + variant + "-clean.png");
-    if (!map || !labelled(*map, QStringLiteral("Look Again"))) {
-        run.report().fail({run.run(), "visit", "Clean's look did not finish within 30 s", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!reviewed) return;
+    std::optional<ScreenMap> map;
     // Each section opened (the review folds them), scrolling down for those
     // below; every row on show is read each time.
     std::set<QString> opened;
@@ -309,7 +293,7 @@ void freeUpSteps(LiveRun& run, const QRect& icon, const std::string& scheme, pid
     run.settle(1500);
     std::optional<ScreenMap> map;
     for (int press = 0; press < 3 && !map && run.alive(); ++press) {
-        if (!run.openPage(QStringLiteral("Running now"))) return trayFail(run, variant, "no \"Running now\" page in the sidebar");
+        if (!run.openPage(QStringLiteral("Running now"))) return;
         run.key(0x72, "Ctrl+R", {keysym::control});
         run.settle(1500);
         run.key(0x66, "Ctrl+Shift+F", {keysym::control, keysym::shift});
@@ -404,6 +388,12 @@ const std::vector<LiveVariant>& liveVariants() {
         // ~/.cache leads to another base, ~/.config: no setting is a cache.
         {"cache-is-config", [](LiveFixture& fixture) { cacheLinkedTo(fixture, ".config"); }, {},
          [](LiveRun& run) { cleanOffersNothingKept(run, "cache-is-config"); }},
+        // XDG_CACHE_HOME at a folder holding a work tree: set aside, nothing of it offered.
+        {"cache-holds-work-tree", cacheHoldsWorkTree::prepare, cacheHoldsWorkTree::environment,
+         [](LiveRun& run) {
+             cleanOffersNothingKept(run, "cache-holds-work-tree");
+             cacheHoldsWorkTree::exploreOffersNothingOfIt(run);
+         }},
         // A GNOME session, whose keyboard keys the tweaks read and write.
         {"gnome-keyboard", [](LiveFixture& fixture) { fixture.changes.push_back(gnomeKeyboardKeys); },
          [](QProcessEnvironment& environment) { environment.insert("XDG_CURRENT_DESKTOP", "GNOME"); }, gnomeKeyboardSteps},

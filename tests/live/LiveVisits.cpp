@@ -12,7 +12,7 @@ std::vector<LiveVisit>& liveVisits() {
 std::vector<const LiveVisit*> visitsNamed(const std::string& only) {
     std::vector<const LiveVisit*> found;
     for (const LiveVisit& visit : liveVisits())
-        if (only == "visits" || only == "visit:" + visit.name) found.push_back(&visit);
+        if ((only == "visits" && !visit.onlyByName) || only == "visit:" + visit.name) found.push_back(&visit);
     std::sort(found.begin(), found.end(), [](const LiveVisit* a, const LiveVisit* b) { return a->name < b->name; });
     return found;
 }

@@ -22,11 +22,18 @@ struct LiveVisit {
     std::function<void(LiveFixture&)> prepare;
     // The steps; `scheme` is "light" or "dark", for the screenshots' folder.
     // A visit leaves the app as it found it: its sheets closed, a page shown.
+    // A step it cannot do fails, naming the step, never passes with a note:
+    // LiveRun::press finds a control by its accessible name and fails when
+    // none shows, LiveRun::openPage fails when the page is not reached, and
+    // LiveRun::need fails any other step that found nothing.
     std::function<void(LiveRun&, const std::string& scheme)> steps;
     bool bothSchemes = true;
     // Reads what the Installed page lists: no test's package may come or go
     // meanwhile, so the visit holds the package system shared for its start.
     bool readsInstalledApps = false;
+    // A visit that shows the check itself fails: run only when named
+    // (`--only visit:<name>`), never among the visits.
+    bool onlyByName = false;
 };
 
 std::vector<LiveVisit>& liveVisits();
@@ -35,8 +42,8 @@ struct LiveVisitRegistration {
     explicit LiveVisitRegistration(LiveVisit visit) { liveVisits().push_back(std::move(visit)); }
 };
 
-// The registered visits by name; all when `only` is "visits", the one named
-// by "visit:<name>", else none.
+// The registered visits by name; all but those run only by name when `only`
+// is "visits", the one named by "visit:<name>", else none.
 std::vector<const LiveVisit*> visitsNamed(const std::string& only);
 
 }  // namespace vantry::live

@@ -47,12 +47,15 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
         const QJsonObject w = value.toObject();
         map.widgets.push_back({w["window"].toInt(), w["class"].toString(), w["name"].toString(), w["text"].toString(),
                                w["accessible"].toString(), w["role"].toString(), rectangle(w["rect"]),
-                               rectangle(w["full"]), w["enabled"].toBool()});
+                               rectangle(w["full"]), w["enabled"].toBool(), w["pressable"].toBool(),
+                               w["part"].toBool()});
     }
     for (const QJsonValue& value : object["textMisfits"].toArray()) {
         const QJsonObject m = value.toObject();
         map.textMisfits.push_back({m["where"].toString(), m["text"].toString(), m["shown"].toString(), m["taller"].toBool()});
     }
+    map.page = object["page"].toString();
+    for (const QJsonValue& value : object["pages"].toArray()) map.pages.push_back(value.toString());
     return map;
 }
 
@@ -94,6 +97,26 @@ QString ScreenMap::placement() const {
         parts << QStringLiteral("%1@%2,%3,%4,%5").arg(widget.label()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
     return parts.join('|');
+}
+
+std::vector<std::string> ScreenMap::unnamedPressables() const {
+    std::vector<std::string> found;
+    for (const auto& widget : widgets) {
+        if (!widget.pressable || !widget.accessible.trimmed().isEmpty() || widget.rect.isEmpty()) continue;
+        found.push_back("no accessible name on a control a person can press: " + widget.className.toStdString() +
+                        (widget.name.isEmpty() ? "" : " \"" + widget.name.toStdString() + "\"") +
+                        (widget.part ? " (a part)" : "") + " (" + widget.role.toStdString() + ")");
+    }
+    return found;
+}
+
+const MappedWidget* ScreenMap::named(const QString& name, const MappedWindow* window) const {
+    const QString wanted = name.simplified();
+    for (const auto& widget : widgets) {
+        if (!widget.enabled || widget.rect.isEmpty() || (window && widget.window != window->index)) continue;
+        if (widget.accessible.simplified() == wanted) return &widget;
+    }
+    return nullptr;
 }
 
 }  // namespace vantry::live

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantry::live {
@@ -32,6 +33,8 @@ struct MappedWidget {
     QRect rect;  // what a click reaches
     QRect full;  // the whole widget, whatever its ancestors clip
     bool enabled = false;
+    bool pressable = false;  // by the app's own rule of what a person can press
+    bool part = false;       // a painted part of the widget, no widget of its own
 
     // What a person would call it: its text, else its accessible name, else its class.
     QString label() const;
@@ -51,6 +54,8 @@ struct ScreenMap {
     std::vector<MappedWindow> windows;
     std::vector<MappedWidget> widgets;
     std::vector<MappedMisfit> textMisfits;
+    QString page;           // the main window's page shown
+    std::vector<QString> pages;  // every page a person can reach, by title
 
     static std::optional<ScreenMap> fromJson(const QByteArray& line);
     // The main window: the first plain window with a title.
@@ -61,6 +66,12 @@ struct ScreenMap {
     QString surfaces() const;
     // A signature of where every widget stands, to tell when a layout has settled.
     QString placement() const;
+    // What a person can press on screen that has no accessible name, one
+    // sentence each naming its class, object name and role.
+    std::vector<std::string> unnamedPressables() const;
+    // The enabled widget or part whose accessible name is `name` (its
+    // words simplified); in `window` only when one is given.
+    const MappedWidget* named(const QString& name, const MappedWindow* window = nullptr) const;
 };
 
 }  // namespace vantry::live

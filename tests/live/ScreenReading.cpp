@@ -73,11 +73,11 @@ void keyboardWords(LiveRun& run, const std::string& where) {
     static const QRegularExpression rawKey(QStringLiteral(
         "gsettings:|org\\.gnome\\.|ApplePressAndHoldEnabled|InitialKeyRepeat|\\bKeyRepeat\\b|repeat-interval"
         "|\\bdelay\\b"));
-    static const QRegularExpression figure(QStringLiteral(" · about (\\d+)( ms)?"));
+    static const QRegularExpression figure(QStringLiteral("^(?:Delay until repeat|Repeat rate): -?\\d+( ms)?$"));
     for (const QString& text : mainWindowTexts(*map)) {
         if (const auto key = rawKey.match(text); key.hasMatch())
             fail(run, "figures", where + " shows the key \"" + key.captured().toStdString() + "\" in \"" + text.toStdString() + "\"");
-        if (const auto line = figure.match(text); line.hasMatch() && line.captured(2).isEmpty())
+        if (const auto line = figure.match(text); line.hasMatch() && line.captured(1).isEmpty())
             fail(run, "figures", where + " gives a figure with no unit: \"" + text.toStdString() + "\"");
     }
 }

@@ -71,42 +71,13 @@ void fail(LiveRun& run, const std::string& what) {
     run.report().fail({run.run(), "step", what, 1, run.ring().last(), {}});
 }
 
-// What a person could click now, for a failure that says it is not there.
-std::string offered(LiveRun& run) {
-    QStringList shown;
-    if (const auto map = run.screen())
-        for (const MappedWidget& widget : map->widgets)
-            if (widget.enabled && !widget.rect.isEmpty() && (widget.isButton() || widget.role == QLatin1String("checkbox")))
-                shown << widget.label();
-    shown.removeDuplicates();
-    return shown.join(QStringLiteral(", ")).toStdString();
-}
-
-// Explore after a look through the disk: "Scan /" pressed when the page
-// offers it, then the home after the scan (its "Browse" opens All Files)
-// waited for.
-bool scanned(LiveRun& run) {
-    const auto shows = [&run](const QString& label) {
-        const auto map = run.screen();
-        return map && std::any_of(map->widgets.begin(), map->widgets.end(),
-                                  [&](const MappedWidget& widget) { return widget.label() == label; });
-    };
-    if (shows(QStringLiteral("Browse"))) return true;
-    if (!steps::clickLabelled(run, QStringLiteral("Scan /"))) return false;
-    for (int second = 0; second < 30; ++second) {
-        run.settle(1000);
-        if (shows(QStringLiteral("Browse"))) return true;
-    }
-    return false;
-}
-
-// Clicks the first enabled widget whose label starts with `start` (a rail
-// row reads its question, then its size and count).
+// Presses the first control whose accessible name starts with `start` (a
+// rail row reads its question, then its size and count).
 bool clickStartingWith(LiveRun& run, const QString& start) {
     const auto map = run.screen();
     if (!map) return false;
     for (const MappedWidget& widget : map->widgets) {
-        if (!widget.enabled || widget.rect.isEmpty() || !widget.label().startsWith(start)) continue;
+        if (!widget.enabled || !widget.pressable || widget.rect.isEmpty() || !widget.accessible.startsWith(start)) continue;
         run.click(widget);
         return true;
     }
@@ -114,13 +85,11 @@ bool clickStartingWith(LiveRun& run, const QString& start) {
 }
 
 void allFiles(LiveRun& run, const std::string& scheme, std::set<QString>& known) {
-    if (!scanned(run) || !steps::clickLabelled(run, QStringLiteral("Browse"))) {
-        fail(run, "no \"Browse\" to All Files on the Explore page after a scan, among " + offered(run));
+    if (!steps::openAllFiles(run)) {
         run.shoot(scheme + "/all-files/explore.png");
         return;
     }
-    run.settle(1800);
-    steps::clickLabelled(run, QStringLiteral("List"));
+    if (!run.press(QStringLiteral("List"))) return;
     run.settle(900);
     auto before = run.screen();
     if (!before) return;
@@ -128,7 +97,7 @@ void allFiles(LiveRun& run, const std::string& scheme, std::set<QString>& known)
     const std::optional<QRect> list = presentation(*before, QStringLiteral("vantry::DiskFileList"));
     const QImage listBefore = list ? run.x().screenshot().copy(*list) : QImage();
     if (!clickStartingWith(run, QStringLiteral("Never opened"))) {
-        fail(run, "All Files' rail offers no \"Never opened\" to tick, among " + offered(run));
+        fail(run, "All Files' rail offers no \"Never opened\" to tick; on screen: " + run.pressableNow());
         run.shoot(scheme + "/all-files/no-question.png");
         return;
     }
@@ -148,10 +117,7 @@ void allFiles(LiveRun& run, const std::string& scheme, std::set<QString>& known)
                  {"Gallery", "vantry::DiskFileGallery"},
                  {"List", "vantry::DiskFileList"}};
     for (const auto& view : views) {
-        if (!steps::clickLabelled(run, QString::fromLatin1(view.label))) {
-            fail(run, std::string("All Files offers no \"") + view.label + "\" view");
-            continue;
-        }
+        if (!run.press(QString::fromLatin1(view.label))) continue;
         run.settle(1200);
         run.shoot(scheme + "/all-files/ticked-" + slug(QString::fromLatin1(view.label)) + ".png");
         const auto map = run.screen();
@@ -168,10 +134,9 @@ void allFiles(LiveRun& run, const std::string& scheme, std::set<QString>& known)
         steps::reportMisfits(run, std::string("All Files as ") + view.label + ", a question ticked", known);
     }
     // The tick taken back, so the next scheme starts where this one did.
-    clickStartingWith(run, QStringLiteral("Never opened"));
+    run.need(clickStartingWith(run, QStringLiteral("Never opened")), "no \"Never opened\" to untick in All Files' rail");
     run.settle(900);
-    steps::clickLabelled(run, QStringLiteral("Back to /"));
-    run.settle(900);
+    if (run.press(QStringLiteral("Back to /"))) run.settle(900);
 }
 
 void ownDocuments(LiveRun& run, const std::string& scheme, std::set<QString>& known) {
@@ -179,11 +144,11 @@ void ownDocuments(LiveRun& run, const std::string& scheme, std::set<QString>& kn
     const MappedWidget* documents = nullptr;
     if (map)
         for (const MappedWidget& widget : map->widgets)
-            if (widget.enabled && widget.label().startsWith(QStringLiteral("Documents")))
+            if (widget.enabled && widget.pressable && widget.accessible.startsWith(QStringLiteral("Documents")))
                 documents = &widget;
     if (!documents) {
-        fail(run, "the Explore home after a scan offers no \"Documents\" though the home holds two, among " +
-                      offered(run));
+        fail(run, "the Explore home after a scan offers no \"Documents\" though the home holds two; on screen: " +
+                      run.pressableNow());
         run.shoot(scheme + "/all-files/no-documents.png");
         return;
     }
@@ -191,22 +156,22 @@ void ownDocuments(LiveRun& run, const std::string& scheme, std::set<QString>& kn
     run.settle(1200);
     run.shoot(scheme + "/all-files/own-documents.png");
     steps::reportMisfits(run, "own documents", known);
-    if (steps::clickLabelled(run, QStringLiteral("Look Through Documents"))) {
+    // Looked through already, the view lists what it found; else it offers the look.
+    const auto own = run.screen();
+    if (own && own->named(QStringLiteral("Look Through Documents"))) {
+        run.press(QStringLiteral("Look Through Documents"));
         run.settle(2500);
         run.shoot(scheme + "/all-files/own-documents-looked.png");
         steps::reportMisfits(run, "own documents, looked through", known);
+    } else if (own) {
+        run.need(!own->of(QStringLiteral("vantry::DiskOwnFilesTable")).empty(),
+                 "the own documents show neither what was found nor a look through them");
     }
-    steps::clickLabelled(run, QStringLiteral("Back to /"));
-    run.settle(600);
+    if (run.press(QStringLiteral("Back to /"))) run.settle(600);
 }
 
 void steps(LiveRun& run, const std::string& scheme) {
     std::set<QString> known;
-    if (!run.openPage(QStringLiteral("Explore"))) {
-        fail(run, "no Explore row in the sidebar");
-        return;
-    }
-    run.settle(900);
     allFiles(run, scheme, known);
     ownDocuments(run, scheme, known);
     run.openPage(QStringLiteral("Overview"));

@@ -73,10 +73,9 @@ bool clickWhere(LiveRun& run, const Match& match) {
     return true;
 }
 
-Match buttonLabelled(const QString& label) {
-    return [label](const MappedWidget& widget) {
-        return widget.isButton() && (widget.label() == label || widget.accessible == label);
-    };
+// A control pressed by its accessible name, as a screen reader presses it.
+Match named(const QString& name) {
+    return [name](const MappedWidget& widget) { return widget.pressable && widget.accessible.simplified() == name; };
 }
 
 // Waits until the screen satisfies `ready`, up to `milliseconds` (scaled).
@@ -103,16 +102,13 @@ void look(LiveRun& run, const std::string& scheme, const std::string& name, cons
 }
 
 void steps(LiveRun& run, const std::string& scheme) {
-    if (!run.openPage(QStringLiteral("Explore"))) {
-        fail(run, "the Explore page is not in the sidebar");
-        return;
-    }
+    if (!run.openPage(QStringLiteral("Explore"))) return;
     run.settle(1500);
     look(run, scheme, "scan-stage", "the scan stage");
     // The stage's verb names the disk ("Scan <disk>"); a Disk home already
     // shown scans again from its toolbar.
     const bool started = clickWhere(run, [](const MappedWidget& widget) {
-        return widget.isButton() && widget.label().startsWith(QStringLiteral("Scan "));
+        return widget.pressable && widget.accessible.startsWith(QStringLiteral("Scan "));
     });
     if (!started) {
         fail(run, "the Disk section shows no verb that scans the disk");
@@ -122,13 +118,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     run.settle(1000);
     // Done once the home's "Scan Again" is back and no "Stop" is offered.
     const bool finished = waitFor(run, 60000, [](const ScreenMap& map) {
-        bool again = false;
-        for (const auto& widget : map.widgets) {
-            if (!widget.isButton()) continue;
-            if (widget.label() == QStringLiteral("Stop")) return false;
-            again = again || widget.label() == QStringLiteral("Scan Again");
-        }
-        return again;
+        return map.named(QStringLiteral("Scan Again")) && !map.named(QStringLiteral("Stop"));
     });
     if (!finished) {
         run.shoot(scheme + "/disk-rail/scan-unfinished.png");
@@ -139,7 +129,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     look(run, scheme, "disk-home", "the Disk home");
     reading::buttonsCutAtTheSide(run, "the Disk home");
     // "Browse" of what the app can see opens All Files beside its scan rail.
-    if (!clickWhere(run, buttonLabelled(QStringLiteral("Browse")))) {
+    if (!clickWhere(run, named(QStringLiteral("Browse")))) {
         fail(run, "the Disk home shows no Browse for what the scan measured");
     } else if (!waitFor(run, 20000, railShown)) {
         run.shoot(scheme + "/disk-rail/browse-without-rail.png");
@@ -147,7 +137,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     } else {
         run.settle(2500);  // the pool, the tallies and the rows land
         look(run, scheme, "all-files-and-rail", "All Files and its scan rail");
-        if (clickWhere(run, buttonLabelled(QStringLiteral("New scan")))) {
+        if (clickWhere(run, named(QStringLiteral("New scan")))) {
             run.settle(1200);
             look(run, scheme, "new-scan-sheet", "the new-scan sheet");
             run.key(keysym::escape, "Escape");

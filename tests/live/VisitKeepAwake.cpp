@@ -12,7 +12,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 
@@ -40,10 +39,7 @@ void fail(LiveRun& run, const std::string& what) {
 }
 
 void steps(LiveRun& run, const std::string& scheme) {
-    if (!run.openPage(QStringLiteral("Tools"))) {
-        run.report().fail({run.run(), "step", "no Tools row in the sidebar", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.openPage(QStringLiteral("Tools"))) return;
     run.settle(1200);
     const auto before = run.screen();
     if (!before) return;
@@ -53,13 +49,8 @@ void steps(LiveRun& run, const std::string& scheme) {
                                widget.label().startsWith(QStringLiteral("Keep Awake"))))
             control = &widget;
     if (!control) {
-        QStringList shown;
-        for (const MappedWidget& widget : before->widgets)
-            if (widget.enabled && !widget.rect.isEmpty()) shown << widget.label();
-        shown.removeDuplicates();
-        std::printf("live: keep-awake: no Keep Awake control on the Tools page among %s\n",
-                    shown.join(QStringLiteral(", ")).toStdString().c_str());
         run.shoot(scheme + "/keep-awake/tools.png");
+        run.fail("no Keep Awake control on the Tools page; on screen: " + run.pressableNow());
         return;
     }
     const QImage behind = run.x().screenshot();
@@ -75,10 +66,7 @@ void steps(LiveRun& run, const std::string& scheme) {
         if (!known) popover = window.rect;
     }
     run.shoot(scheme + "/keep-awake/popover.png");
-    if (!popover) {
-        run.report().fail({run.run(), "step", "Keep Awake opened no popover", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.need(popover.has_value(), "Keep Awake opened no popover")) return;
     const QImage shot = run.x().screenshot();
     const QRgb ground = groundOf(shot, *popover);
     const QRect box = popover->adjusted(1, 1, -2, -2);

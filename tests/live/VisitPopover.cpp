@@ -162,10 +162,7 @@ void popoverVisit(LiveRun& run, const std::string& scheme) {
     }
 
     // The Overview's cards, each opening its sheet over the page.
-    if (!run.openPage(QStringLiteral("Overview"))) {
-        fail(run, "the sidebar has no Overview row");
-        return;
-    }
+    if (!run.openPage(QStringLiteral("Overview"))) return;
     // The cards land with the page's first readings, later on a busy machine.
     run.settle(800);
     map = run.screen();

@@ -5,7 +5,9 @@
 // the pointer resting acts on the same app.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
+#include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
+#include "live/UserApps.h"
 #include "live/XDriver.h"
 
 #include <QColor>
@@ -106,16 +108,6 @@ std::optional<QRect> openedSurface(const ScreenMap& before, const ScreenMap& aft
     return largest;
 }
 
-// Opens a sidebar page; says so when it is not there.
-bool go(LiveRun& run, const QString& page) {
-    if (run.openPage(page)) return true;
-    QStringList shown;
-    for (const QString& each : run.pages()) shown << each;
-    std::printf("live: schemes: no page \"%s\" among %s\n", page.toStdString().c_str(),
-                shown.join(QStringLiteral(", ")).toStdString().c_str());
-    return false;
-}
-
 // Checks the surface in the screenshot: painted (not one colour) and its
 // text readable on its ground.
 void judge(LiveRun& run, const std::string& what, const QRect& area, const std::string& scheme) {
@@ -146,7 +138,7 @@ bool openAndJudge(LiveRun& run, const std::function<const MappedWidget*(const Sc
     if (!before) return false;
     const MappedWidget* button = find(*before);
     if (!button) {
-        std::printf("live: schemes: nothing on screen opens the %s\n", what.c_str());
+        run.fail("nothing on screen opens the " + what + "; on screen: " + run.pressableNow());
         return false;
     }
     run.click(*button);
@@ -154,10 +146,8 @@ bool openAndJudge(LiveRun& run, const std::function<const MappedWidget*(const Sc
     auto after = run.screen();
     const std::optional<QRect> surface = after ? openedSurface(*before, *after) : std::nullopt;
     if (!surface) {
-        run.report().fail({run.run(), "step",
-                           what + " opened nothing (" + before->surfaces().toStdString() + " → " +
-                               (after ? after->surfaces().toStdString() : std::string("no answer")) + ")",
-                           1, run.ring().last(), {}});
+        run.fail(what + " opened nothing (" + before->surfaces().toStdString() + " → " +
+                 (after ? after->surfaces().toStdString() : std::string("no answer")) + ")");
         run.shoot(scheme + "/schemes/" + slug(QString::fromStdString(what)) + "-not-opened.png");
         return false;
     }
@@ -175,12 +165,25 @@ bool openAndJudge(LiveRun& run, const QString& prefix, const std::string& what, 
 }
 
 void reviewAllThenEscape(LiveRun& run, const std::string& scheme) {
-    if (!go(run, QStringLiteral("Overview"))) return;
-    run.settle(1500);
-    auto map = run.screen();
-    const MappedWidget* review = map ? labelled(*map, QStringLiteral("Review all")) : nullptr;
+    if (!run.openPage(QStringLiteral("Overview"))) return;
+    // "Review all" is offered once the docket holds two tasks or more, which
+    // this computer's own state decides (its updates, its load): the look is
+    // given time to find them, and with fewer none may be offered.
+    std::optional<ScreenMap> map;
+    const MappedWidget* review = nullptr;
+    std::size_t tasks = 0;
+    QDeadlineTimer looked(run.session().scaled(10000));
+    while (!review && run.alive()) {
+        run.settle(500);
+        map = run.screen();
+        if (!map) return;
+        review = labelled(*map, QStringLiteral("Review all"));
+        tasks = map->of(QStringLiteral("vantry::DocketCard")).size();
+        if (looked.hasExpired()) break;
+    }
     if (!review) {
-        std::printf("live: schemes: no \"Review all\" on the Overview\n");
+        run.shoot(scheme + "/schemes/overview-without-review-all.png");
+        run.need(tasks < 2, "the docket holds " + std::to_string(tasks) + " tasks and offers no \"Review all\"");
         return;
     }
     run.click(*review);
@@ -198,17 +201,15 @@ void reviewAllThenEscape(LiveRun& run, const std::string& scheme) {
         run.settle(250);
         after = run.screen();
     }
-    if (after && open(*after))
-        run.report().fail({run.run(), "step", "\"Review all\" did not close on Escape pressed at once", 1,
-                           run.ring().last(), {}});
+    if (after && open(*after)) run.fail("\"Review all\" did not close on Escape pressed at once");
     openAndJudge(run, QStringLiteral("Review all"), "review all sheet", scheme, 900);
 }
 
 void overviewSheets(LiveRun& run, const std::string& scheme) {
-    if (!go(run, QStringLiteral("Overview"))) return;
+    if (!run.openPage(QStringLiteral("Overview"))) return;
     run.settle(1000);
     for (const auto& [prefix, what] : {std::pair{QStringLiteral("Space"), std::string("space sheet")},
-                                       std::pair{QStringLiteral("This Computer"), std::string("this computer sheet")}}) {
+                                       std::pair{QStringLiteral("Speed"), std::string("speed sheet")}}) {
         const auto card = [&](const ScreenMap& map) {
             return findWidget(map, [&](const MappedWidget& w) {
                 return (w.label().startsWith(prefix) || w.accessible.startsWith(prefix)) && w.rect.width() > 60 &&
@@ -218,8 +219,7 @@ void overviewSheets(LiveRun& run, const std::string& scheme) {
         if (auto map = run.screen(); map && !card(*map)) {
             QStringList cards;
             for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell"))) cards << cell->label();
-            std::printf("live: schemes: no %s card among %s\n", what.c_str(),
-                        cards.join(QStringLiteral(", ")).toStdString().c_str());
+            run.fail("no " + what + " card on the Overview, among " + cards.join(QStringLiteral(", ")).toStdString());
             continue;
         }
         openAndJudge(run, card, what, scheme);
@@ -227,15 +227,14 @@ void overviewSheets(LiveRun& run, const std::string& scheme) {
 }
 
 void cleanSheets(LiveRun& run, const std::string& scheme) {
-    if (!go(run, QStringLiteral("Clean"))) return;
+    if (!run.openPage(QStringLiteral("Clean"))) return;
     run.settle(800);
-    if (auto map = run.screen()) {
-        if (const MappedWidget* look = labelled(*map, QStringLiteral("Look Around"))) {
-            run.click(*look);
-            run.settle(8000);  // the first look, to its review
-        }
-    }
-    openAndJudge(run, QStringLiteral("About this"), "clean about sheet", scheme);
+    if (!steps::cleanReview(run, 8000)) return;
+    // The section's ⓘ: kept from screen readers (its header offers "About
+    // this" among its actions), so found by what it shows.
+    openAndJudge(
+        run, [](const ScreenMap& map) { return findWidget(map, [](const MappedWidget& w) { return w.label() == "About this"; }); },
+        "clean about sheet", scheme);
     openAndJudge(run, QStringLiteral("Preview"), "clean preview sheet", scheme, 2000);
 }
 
@@ -243,7 +242,7 @@ void settingsThemes(LiveRun& run, const std::string& scheme) {
     auto map = run.screen();
     if (!map) return;
     const MappedWidget* open = labelled(*map, QStringLiteral("Settings"));
-    if (!open) return;
+    if (!run.need(open, "no Settings button on screen")) return;
     run.click(*open);
     run.settle(1200);
     if (auto shown = run.screen()) {
@@ -304,26 +303,20 @@ void settingsThemes(LiveRun& run, const std::string& scheme) {
 }
 
 void extensionPicked(LiveRun& run, const std::string& scheme) {
-    if (!go(run, QStringLiteral("Extensions"))) return;
+    if (!run.openPage(QStringLiteral("Extensions"))) return;
     run.settle(2000);
     auto map = run.screen();
     if (!map || !map->mainWindow()) return;
     const MappedWidget* row = findWidget(*map, [](const MappedWidget& w) {
         return w.className.contains(QStringLiteral("ExtensionRow")) || w.role == QLatin1String("row");
     });
-    if (!row) {
-        std::printf("live: schemes: no extension row to pick\n");
-        return;
-    }
+    if (!run.need(row, "no extension row to pick, though the fixture's Firefox profile holds two")) return;
     run.click(*row);
     run.settle(1500);  // the inspector's slide, to its end
     auto after = run.screen();
     const auto inspectors = after ? after->of(QStringLiteral("vantry::BrowserExtensionInspector"))
                                   : std::vector<const MappedWidget*>{};
-    if (inspectors.empty()) {
-        run.report().fail({run.run(), "step", "picking an extension opened no inspector", 1, run.ring().last(), {}});
-        return;
-    }
+    if (!run.need(!inspectors.empty(), "picking an extension opened no inspector")) return;
     judge(run, "the extension inspector", inspectors.front()->rect, scheme);
     run.shoot(scheme + "/schemes/extension-picked.png");
     run.key(keysym::escape, "Escape");
@@ -331,7 +324,7 @@ void extensionPicked(LiveRun& run, const std::string& scheme) {
 }
 
 void keepAwake(LiveRun& run, const std::string& scheme) {
-    if (!go(run, QStringLiteral("Tools"))) return;
+    if (!run.openPage(QStringLiteral("Tools"))) return;
     run.settle(1000);
     // The tool's control is named after its id; it reads "Keep this computer awake, off".
     const auto control = [](const ScreenMap& map) {
@@ -341,24 +334,20 @@ void keepAwake(LiveRun& run, const std::string& scheme) {
         });
     };
     const auto shown = run.screen();
-    if (shown && !control(*shown)) {
-        run.report().fail({run.run(), "step", "the Tools page shows no Keep Awake control (object \"awake\")", 1,
-                           run.ring().last(), {}});
-        return;
-    }
+    if (shown && !run.need(control(*shown), "the Tools page shows no Keep Awake control (object \"awake\")")) return;
     openAndJudge(run, control, "keep awake popover", scheme);
 }
 
 void runningResting(LiveRun& run, const std::string& scheme) {
-    if (!go(run, QStringLiteral("Running now"))) return;
+    const userApps::Running apps(run);
+    if (!apps.started() || !run.openPage(QStringLiteral("Running now"))) return;
+    // Refresh, as a person would who just started something.
+    run.key(0x72, "Ctrl+R", {keysym::control});
     run.settle(2500);
     auto map = run.screen();
     if (!map) return;
     const auto tiles = map->of(QStringLiteral("vantry::AppTileCard"));
-    if (tiles.size() < 2) {
-        std::printf("live: schemes: fewer than two running tiles\n");
-        return;
-    }
+    if (!run.need(tiles.size() >= 2, "fewer than two running tiles (" + std::to_string(tiles.size()) + ") to press")) return;
     const MappedWidget* first = tiles.front();
     const QString name = first->accessible.section(QLatin1Char(','), 0, 0);
     const QPoint at = first->centre();
@@ -387,6 +376,7 @@ const LiveVisitRegistration registration{LiveVisit{
     .name = "schemes",
     .prepare =
         [](LiveFixture& fixture) {
+            userApps::prepare(fixture);
             // Two extensions in the fixture's Firefox profile, so one can be picked.
             fixture.changes.push_back([](const std::filesystem::path& home) {
                 std::ofstream(home / ".mozilla/firefox/q7x2k1ab.default-release/extensions.json")

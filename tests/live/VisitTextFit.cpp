@@ -6,10 +6,10 @@
 #include "live/LiveRun.h"
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
+#include "live/UserApps.h"
 #include "live/XDriver.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kHeight = 820;
 
-bool resizeWindow(LiveRun& run, int width) { return run.resizeMainWindow(width, kHeight); }
+bool resizeWindow(LiveRun& run, int width) {
+    return run.need(run.resizeMainWindow(width, kHeight), "no main window to make " + std::to_string(width) + " px wide");
+}
 
 // The two smallest tiles turned in turn: the back of each shows, its texts
 // fit, and Escape turns it back.
@@ -32,18 +34,14 @@ void turnSmallTiles(LiveRun& run, const std::string& scheme, std::set<QString>& 
     std::sort(tiles.begin(), tiles.end(), [](const MappedWidget& a, const MappedWidget& b) {
         return a.rect.width() * a.rect.height() < b.rect.width() * b.rect.height();
     });
-    if (tiles.size() < 2) {
-        std::printf("live: text-fit: %zu tiles on Running now, no two to turn\n", tiles.size());
+    if (!run.need(tiles.size() >= 2, std::to_string(tiles.size()) + " tiles on Running now, no two small ones to turn"))
         return;
-    }
     for (int index = 0; index < 2; ++index) {
         run.click(tiles[index]);
         run.settle(900);
         const auto turned = run.screen();
         if (turned && turned->of(QStringLiteral("vantry::AppTileBack")).empty())
-            run.report().fail({run.run(), "step",
-                               "the tile \"" + tiles[index].label().toStdString() + "\" did not turn on a click", 1,
-                               run.ring().last(), {}});
+            run.fail("the tile \"" + tiles[index].label().toStdString() + "\" did not turn on a click");
         run.shoot(scheme + "/fit/running-small-tile-turned-" + std::to_string(index + 1) + ".png");
         steps::reportMisfits(run, "Running now, a small tile turned", known);
         run.key(0xff1b, "Escape");
@@ -56,30 +54,25 @@ void steps(LiveRun& run, const std::string& scheme) {
     steps::reportMisfits(run, "before the visit", known);
     for (const int width : {1080, 1440}) {
         if (!resizeWindow(run, width)) return;
-        if (!run.openPage(QStringLiteral("Overview"))) {
-            run.report().fail({run.run(), "step", "no Overview row in the sidebar", 1, run.ring().last(), {}});
-            return;
-        }
+        if (!run.openPage(QStringLiteral("Overview"))) return;
         run.settle(1500);
         run.shoot(scheme + "/fit/overview-" + std::to_string(width) + ".png");
         steps::reportMisfits(run, "Overview at " + std::to_string(width) + " px", known);
     }
-    if (run.openPage(QStringLiteral("Explore"))) {
-        run.settle(800);
-        if (steps::clickLabelled(run, QStringLiteral("All Files"))) {
-            run.settle(1500);
-            for (const char* view : {"List", "Icons", "Columns", "Gallery"}) {
-                if (!steps::clickLabelled(run, QString::fromLatin1(view))) continue;
-                run.settle(1000);
-                run.shoot(scheme + "/fit/all-files-" + slug(QString::fromLatin1(view)) + ".png");
-                steps::reportMisfits(run, std::string("All Files as ") + view, known);
-            }
-            run.key(0xff1b, "Escape");
+    if (steps::openAllFiles(run)) {
+        for (const char* view : {"List", "Icons", "Columns", "Gallery"}) {
+            if (!run.press(QString::fromLatin1(view))) continue;
+            run.settle(1000);
+            run.shoot(scheme + "/fit/all-files-" + slug(QString::fromLatin1(view)) + ".png");
+            steps::reportMisfits(run, std::string("All Files as ") + view, known);
         }
+        if (run.press(QStringLiteral("Back to /"))) run.settle(600);
     }
     // A narrow window packs the running apps into small tiles.
-    if (resizeWindow(run, 1000) && run.openPage(QStringLiteral("Running now"))) {
-        run.settle(1500);
+    const userApps::Running apps(run);
+    if (apps.started() && resizeWindow(run, 1000) && run.openPage(QStringLiteral("Running now"))) {
+        run.key(0x72, "Ctrl+R", {keysym::control});
+        run.settle(2500);
         run.shoot(scheme + "/fit/running-small-tiles.png");
         steps::reportMisfits(run, "Running now at 1000 px", known);
         turnSmallTiles(run, scheme, known);
@@ -89,7 +82,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     run.settle(400);
 }
 
-const LiveVisitRegistration registration{LiveVisit{"text-fit", [](LiveFixture&) {}, steps, true}};
+const LiveVisitRegistration registration{LiveVisit{"text-fit", userApps::prepare, steps, true}};
 
 }  // namespace
 

@@ -20,7 +20,9 @@ constexpr int kNarrower = 600;
 constexpr int kHeight = 820;
 constexpr int kWide = 1440;
 
-bool resizeWindow(LiveRun& run, int width) { return run.resizeMainWindow(width, kHeight); }
+bool resizeWindow(LiveRun& run, int width) {
+    return run.need(run.resizeMainWindow(width, kHeight), "no main window to make " + std::to_string(width) + " px wide");
+}
 
 void openMore(LiveRun& run, const std::string& scheme, const std::string& name) {
     const auto map = run.screen();
@@ -37,9 +39,7 @@ void openMore(LiveRun& run, const std::string& scheme, const std::string& name) 
     run.click(*more);
     run.settle(700);
     const auto opened = run.screen();
-    if (!opened || opened->surfaces() == before)
-        run.report().fail({run.run(), "step", "the toolbar's More button on " + name + " opened no menu", 1,
-                           run.ring().last(), {}});
+    if (!opened || opened->surfaces() == before) run.fail("the toolbar's More button on " + name + " opened no menu");
     run.shoot(scheme + "/toolbar/" + name + "-more.png");
     run.key(0xff1b, "Escape");
     run.settle(400);
@@ -49,11 +49,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     std::set<QString> known;
     if (!resizeWindow(run, kNarrower)) return;
     for (const char* page : {"Installed", "Updates"}) {
-        if (!run.openPage(QString::fromUtf8(page))) {
-            run.report().fail({run.run(), "step", std::string("no ") + page + " row in the sidebar", 1,
-                               run.ring().last(), {}});
-            continue;
-        }
+        if (!run.openPage(QString::fromUtf8(page))) continue;
         run.settle(1500);
         const std::string name = slug(QString::fromUtf8(page));
         run.shoot(scheme + "/toolbar/" + name + "-least-width.png");

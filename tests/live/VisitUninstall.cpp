@@ -224,16 +224,13 @@ void judge(LiveRun& run, const ScreenMap& map, const FixtureApp& app, const std:
 void pass(LiveRun& run, const std::string& scheme) {
     const std::string folder = scheme + "/uninstall/";
     const fs::path home = run.session().home();
-    if (!run.openPage(QStringLiteral("Installed"))) {
-        fail(run, "no \"Installed\" page in the sidebar");
-        return;
-    }
+    if (!run.openPage(QStringLiteral("Installed"))) return;
     run.settle(1500);
     if (scheme != "light") {
         // The light pass removed them: installed again, then the list looked at again.
         install(home, kFromList, &run.session().user());
         install(home, kFromProfile, &run.session().user());
-        clickLabelled(run, QStringLiteral("Rescan apps"));
+        run.need(clickLabelled(run, QStringLiteral("Rescan apps")), "no \"Rescan apps\" on the Installed page");
     }
     const QString listed = QString::fromUtf8(kFromList.name);
     auto isRow = [&](const MappedWidget& w) { return w.className == QStringLiteral("vantry::AppListRow") && w.accessible.startsWith(listed + ","); };
@@ -274,8 +271,10 @@ void pass(LiveRun& run, const std::string& scheme) {
     } else {
         fail(run, failure);
     }
-    clickLabelled(run, QStringLiteral("Done"), QStringLiteral("vantry::CapsuleTextButton"));
-    clickLabelled(run, QStringLiteral("Done"), QStringLiteral("vantry::CollectionSelectButton"));
+    if (result) run.need(clickLabelled(run, QStringLiteral("Done"), QStringLiteral("vantry::CapsuleTextButton")),
+                         "no \"Done\" on the run's result");
+    run.need(clickLabelled(run, QStringLiteral("Done"), QStringLiteral("vantry::CollectionSelectButton")),
+             "no \"Done\" to leave selecting on the Installed page");
     run.shoot(folder + "trash-bar.png");
 
     // From the profile: its row, the removal bar's hold, the receipt.
@@ -286,7 +285,16 @@ void pass(LiveRun& run, const std::string& scheme) {
     }
     // Everything of it, as a person who wants it gone picks.
     run.settle(1500);
-    clickLabelled(run, QStringLiteral("Select all"), QStringLiteral("vantry::CapsuleTextButton"));
+    // Everything of it may be picked already: the button then reads "Deselect all".
+    const bool allPicked = [&run] {
+        const auto map = run.screen();
+        return map && find(*map, [](const MappedWidget& w) {
+                   return w.className == QStringLiteral("vantry::CapsuleTextButton") && w.label() == QStringLiteral("Deselect all");
+               });
+    }();
+    if (!allPicked)
+        run.need(clickLabelled(run, QStringLiteral("Select all"), QStringLiteral("vantry::CapsuleTextButton")),
+                 "neither \"Select all\" nor \"Deselect all\" on Quillpad's profile");
     auto profile = waitFor(run, [](const MappedWidget& w) {
         return w.className == QStringLiteral("vantry::HoldToConfirmButton") && w.enabled && w.label().startsWith(QStringLiteral("Remove"));
     }, 5000);

@@ -28,7 +28,7 @@ struct NoUpdates final : SoftwareUpdateSource {
     std::optional<SoftwareUpdateReading> withSizes(const SoftwareUpdateReading& reading) override { return reading; }
 };
 
-BentoSlot::Kind downloadsSlot(OverviewState& overview) {
+BentoSlot downloadsSlot(OverviewState& overview) {
     OverviewBoardState board;
     OverviewSources sources;
     sources.overview = &overview;
@@ -38,7 +38,7 @@ BentoSlot::Kind downloadsSlot(OverviewState& overview) {
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     auto laid = BentoAssembly::widgetSlots(refresh.inputs(now).board, now, *calendar, {});
     auto found = std::ranges::find(laid, BentoWidget::downloads, &BentoSlot::widget);
-    return found == laid.end() ? BentoSlot::Kind::waiting : found->kind;
+    return found == laid.end() ? BentoSlot{} : *found;
 }
 
 TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) {
@@ -49,22 +49,25 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
     home.write("Downloads/photos/one.jpg", std::string(9'000, 'y'));
     home.write("Downloads/.hidden", "not an item");
 
+    const std::string notAFolder = home.write("Downloads.txt", "a file where a folder could be");
     struct Case {
         std::string name;
         std::vector<std::string> folders;
         std::optional<int> items;  // nothing: no measurement
         BentoSlot::Kind kind;
+        bool card;
     };
     const std::vector<Case> cases = {
-        // Below the card's 1 GiB: a reading, and no card for it.
-        {"a folder there", {home / "missing", downloads}, 2, BentoSlot::Kind::built},
-        {"no folder at all", {home / "missing"}, std::nullopt, BentoSlot::Kind::unavailable},
+        {"a folder there", {home / "missing", downloads}, 2, BentoSlot::Kind::built, true},
+        // Absent is empty: no card, never "Couldn't look in your Downloads folder".
+        {"no folder at all", {home / "missing"}, 0, BentoSlot::Kind::built, false},
+        {"a file in its place", {notAFolder}, 0, BentoSlot::Kind::built, false},
     };
     for (const auto& c : cases) {
         OverviewState overview;
         MemoryState memory;
         ProcessState process;
-        ASSERT_EQ(downloadsSlot(overview), BentoSlot::Kind::waiting) << c.name;
+        ASSERT_EQ(downloadsSlot(overview).kind, BentoSlot::Kind::waiting) << c.name;
         MonitoringCoordinatorParts parts;
         parts.memory = &memory;
         parts.process = &process;
@@ -77,7 +80,8 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
         MonitoringCoordinator coordinator(std::move(parts));
         QSignalSpy read(&coordinator, &MonitoringCoordinator::benchRead);
         coordinator.overviewSlowTick();
-        EXPECT_TRUE(coordinator.benchReading()) << c.name;
+        // A read that finished before the tick returned has already lowered the flag.
+        EXPECT_TRUE(coordinator.benchReading() || read.count() > 0) << c.name;
         ASSERT_TRUE(read.count() > 0 || read.wait(10'000)) << c.name;
         EXPECT_FALSE(coordinator.benchReading()) << c.name;
         EXPECT_TRUE(overview.benchReadAt()) << c.name;
@@ -85,10 +89,12 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
         ASSERT_EQ(overview.downloads().has_value(), c.items.has_value()) << c.name;
         if (c.items) {
             EXPECT_EQ(overview.downloads()->itemCount, *c.items) << c.name;
-            EXPECT_GE(overview.downloads()->bytes, 49'000) << c.name;
+            EXPECT_GE(overview.downloads()->bytes, *c.items ? 49'000 : 0) << c.name;
             EXPECT_TRUE(overview.downloads()->untouchedBytes) << c.name;
         }
-        EXPECT_EQ(downloadsSlot(overview), c.kind) << c.name;
+        const BentoSlot slot = downloadsSlot(overview);
+        EXPECT_EQ(slot.kind, c.kind) << c.name;
+        EXPECT_EQ(slot.card.has_value(), c.card) << c.name;
     }
 }
 

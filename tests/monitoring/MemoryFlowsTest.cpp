@@ -189,9 +189,14 @@ TEST(MemoryFlowsTest, TheCarriedOfferHoldsOnlyWhatTheProcessesStillHold) {
 
 TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     auto r = std::make_shared<Recorder>();
-    auto nothing = releaseIdleLeftovers({}, 4.0, tools(r, {4.0}));
-    EXPECT_EQ(nothing.title, "Memory is held by active apps");
-    EXPECT_EQ(nothing.auditLabel, "held-by-active-apps");
+    // Nothing found at the press: said as nothing, and memory that rose on
+    // its own meanwhile is not claimed as freed.
+    auto nothing = releaseIdleLeftovers({}, 4.0, tools(r, {4.5}));
+    EXPECT_EQ(nothing.title, "Nothing safe to free right now");
+    EXPECT_EQ(nothing.hold, "No idle leftovers are running, so nothing was ended.");
+    EXPECT_EQ(nothing.auditLabel, "nothing-safe-found");
+    EXPECT_EQ(nothing.gb, 0);
+    EXPECT_EQ(nothing.recordedGB(), 0);
     EXPECT_TRUE(r->terminated.empty());
 
     const EndedProcess server{"node devserver.js", 11, 1011, 0.3};
@@ -203,6 +208,7 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     EXPECT_EQ(r->terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
     EXPECT_DOUBLE_EQ(r->graces[0], 0.4);
     EXPECT_EQ(small.ended, (std::vector<EndedProcess>{server})) << "what ended is named, memory moved or not";
+    EXPECT_DOUBLE_EQ(small.recordedGB(), 0.3) << "the record keeps what the server held";
     EXPECT_TRUE(nothing.ended.empty());
 
     auto freed = releaseIdleLeftovers({server}, 4.0, tools(r, {4.1}));

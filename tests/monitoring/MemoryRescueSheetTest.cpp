@@ -45,7 +45,7 @@ TrackedProcess appProcess(std::int32_t pid, const std::string& app, double gb, S
 MemoryPlan plan() {
     MemoryPlan p;
     p.items = {{1, "Slack", 1.5, "Idle 3 h", true, 10800, "Reopen it later", std::nullopt},
-               {2, "node", 0.5, "Leftover", false, 600, "npm run dev", std::string("launchd")},
+               {2, "node", 0.5, "Leftover", false, 600, "npm run dev", std::string("Code")},
                {3, "<i>cache</i>", 0.25, "Unused", false, 60, "", std::nullopt}};
     p.totalGB = 2.25;
     p.note = "Reopening an app restores it.";
@@ -108,7 +108,7 @@ TEST_F(MemoryRescue, TheReclaimSectionShowsOneOfItsThreeStates) {
 
     // Subtitles: the respawn wording wins over a restart hint; markup stays text.
     EXPECT_TRUE(findText(sheet->planRow(1), "Idle 3 h · Reopen it later"));
-    EXPECT_TRUE(findText(sheet->planRow(2), "Leftover · launchd will respawn it"));
+    EXPECT_TRUE(findText(sheet->planRow(2), "Leftover · Code will respawn it"));
     EXPECT_TRUE(findText(sheet->planRow(3), "Unused"));
     EXPECT_TRUE(findText(sheet->planRow(3), "<i>cache</i>"));
 }

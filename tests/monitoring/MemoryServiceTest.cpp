@@ -92,6 +92,13 @@ struct MemoryServiceFixture : ::testing::Test {
         };
         tools.sleep = [](double) {};
         tools.monotonicSeconds = [] { return 0.0; };
+        // The search at the press finds the fixture's leftovers.
+        tools.findLeftovers = [this] {
+            std::vector<EndedProcess> found;
+            for (const Leftover& l : leftovers)
+                found.push_back({l.label, static_cast<std::int32_t>(l.pid), l.startTime, l.footprintGB});
+            return found;
+        };
         // A leftover of the fixture runs until its terminate ended it; the
         // apps asked to quit are gone at once.
         tools.isRunning = [this](const ProcessToken& token) {

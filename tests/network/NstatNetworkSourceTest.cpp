@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 namespace vantry {
@@ -298,6 +299,46 @@ TEST(NstatNetworkSourceTest, ADumpCutShortKeepsWhatItDidNotSeeForOneSnapshotOnly
     EXPECT_EQ(harness.source->snapshot().at(700), (ByteCounts{400, 4})) << "socket 1 unseen, still counted";
     harness.dumps->inet.push_back(partialDump({diagSocket(2, 91, kUser, 400, 4)}));
     EXPECT_EQ(harness.source->snapshot().at(700), (ByteCounts{400, 4})) << "unseen twice: dropped, not retired";
+}
+
+// A new socket is looked for first in the processes new since the last look
+// and in the holders of the user's sockets, then in every process: a socket
+// of a process walked before is named by the second snapshot that sees it,
+// and a snapshot with nothing new reads no descriptor folder.
+TEST(NstatNetworkSourceTest, ANewSocketIsLookedForWhereItIsLikelyAndEverywhereAtTheNextSnapshot) {
+    SourceHarness harness;
+    for (std::int32_t pid = 1000; pid < 1100; ++pid) harness.proc.process(pid, kUser, static_cast<std::uint64_t>(pid));
+    harness.proc.process(2000, kUser, 7, {11});
+    std::vector<DiagSocket> sockets{diagSocket(1, 11, kUser, 100, 1)};
+    EXPECT_EQ(harness.tick(sockets).count(2000), 1u);
+    EXPECT_EQ(harness.source->foldersRead(), 101u) << "the first look reads every process";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<DiagSocket> added;
+        std::map<std::int32_t, bool> named;  // pid: whether its bytes show
+        std::size_t folders;                 // read by this snapshot
+    };
+    const std::vector<Step> steps{
+        {"nothing new", [] {}, {}, {{2000, true}}, 0},
+        {"one more socket of a holder", [&] { harness.proc.holds(2000, 12, 9); }, {diagSocket(2, 12, kUser, 50, 1)},
+         {{2000, true}}, 1},
+        {"a new process's socket", [&] { harness.proc.process(3000, kUser, 8, {13}); },
+         {diagSocket(3, 13, kUser, 70, 1)}, {{3000, true}}, 2},
+        {"a socket of a process walked before", [&] { harness.proc.holds(1050, 14, 9); },
+         {diagSocket(4, 14, kUser, 90, 1)}, {{1050, false}}, 2},
+        {"the same socket at the next snapshot", [] {}, {}, {{1050, true}}, 51},
+        {"nothing new again", [] {}, {}, {{1050, true}, {2000, true}, {3000, true}}, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        sockets.insert(sockets.end(), step.added.begin(), step.added.end());
+        const std::size_t before = harness.source->foldersRead();
+        const auto totals = harness.tick(sockets);
+        for (const auto& [pid, named] : step.named) EXPECT_EQ(totals.contains(pid), named) << step.what << " " << pid;
+        EXPECT_EQ(harness.source->foldersRead() - before, step.folders) << step.what;
+    }
 }
 
 TEST(NstatNetworkSourceTest, ASocketWhoseHolderEndedGoesToTheProcessStillHoldingIt) {

@@ -56,8 +56,8 @@ TEST(BenchFolderTest, UntouchedEntriesAndTheirSample) {
     EXPECT_EQ(empty, (BenchFolder{0, 0, 0, 0, {}}));
 }
 
-// A home without the folder holds nothing there; one that cannot be listed
-// or measured in time is no reading at all.
+// A home without the folder holds nothing there, also where a file stands in
+// its place; one that cannot be listed or measured in time is no reading.
 TEST(BenchFolderTest, MissingIsEmptyUnlistedOrOutOfTimeIsNothing) {
     test::TempFolder folder;
     test::writeBytes(folder / "t/a", 1'000, 1);
@@ -67,7 +67,7 @@ TEST(BenchFolderTest, MissingIsEmptyUnlistedOrOutOfTimeIsNothing) {
     EXPECT_EQ(BenchFolder::measure(folder / "missing", std::nullopt, true, later()), (BenchFolder{0, 0, {}, {}, {}}));
     EXPECT_EQ(BenchFolder::measure(folder / "missing", now, true, later()), (BenchFolder{0, 0, 0, 0, {}}));
     EXPECT_EQ(BenchFolder::measure(folder / "dangling", now, true, later()), (BenchFolder{0, 0, 0, 0, {}}));
-    EXPECT_EQ(BenchFolder::measure(folder / "plain", std::nullopt, true, later()), std::nullopt);
+    EXPECT_EQ(BenchFolder::measure(folder / "plain", std::nullopt, true, later()), (BenchFolder{0, 0, {}, {}, {}}));
     EXPECT_EQ(BenchFolder::measure(folder / "t", std::nullopt, true, std::chrono::steady_clock::now()), std::nullopt);
 }
 

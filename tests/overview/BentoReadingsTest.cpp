@@ -205,7 +205,7 @@ TEST(BentoProposalCards, UpdatesAndBin) {
     EXPECT_FALSE(R::updatesCard(SoftwareUpdateReading{}, true));
 
     const auto empty = R::binCard(BenchFolder{5'000, 0}, false);
-    EXPECT_EQ(content<ProposalContent>(empty).headline, "The Bin is empty");
+    EXPECT_EQ(content<ProposalContent>(empty).headline, "The Trash is empty");
     EXPECT_FALSE(content<ProposalContent>(empty).foot);
     const auto zero = R::binCard(BenchFolder{0, 1}, false);
     EXPECT_EQ(content<ProposalContent>(zero).hero, "none");
@@ -214,7 +214,7 @@ TEST(BentoProposalCards, UpdatesAndBin) {
     const auto& foot = *content<ProposalContent>(emptying).foot;
     EXPECT_TRUE(foot.irreversible);
     EXPECT_TRUE(foot.inProgress);
-    EXPECT_EQ(foot.progressLabel, "Emptying the Bin…");
+    EXPECT_EQ(foot.progressLabel, "Emptying the Trash…");
     EXPECT_FALSE(R::binCard(std::nullopt, false));
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vantry {
 namespace metricSheetContentTest {
 namespace {
@@ -128,6 +130,47 @@ TEST(MachineProfileSheet, AMachineWithoutFirmwareNames) {
     const MachineProfileContent profile = MachineProfileContent::of(VitalsSnapshot::empty(), MachineIdentity::read(root.path()), en);
     EXPECT_EQ(profile.title, "This Computer");
     EXPECT_TRUE(profile.identity.empty());
+}
+
+
+// An unread serial number says it could not be read; one the firmware does
+// not give has no row; neither is an empty box.
+TEST(MachineProfileSheet, ASerialNumberThatCouldNotBeReadSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(test::TempFolder&)> make;
+        std::vector<std::string> rows;  // id=value|detail
+    };
+    const std::vector<Case> cases = {
+        {"readable", [](test::TempFolder& at) { at.write("sys/class/dmi/id/product_serial", "PF3ABCDE\n"); },
+         {"serial=PF3ABCDE|What support will ask for", "model=ThinkPad X1|How software recognises this computer"}},
+        {"none given", [](test::TempFolder& at) { at.write("sys/class/dmi/id/product_serial", "  \n"); },
+         {"model=ThinkPad X1|How software recognises this computer"}},
+        {"no such file", [](test::TempFolder&) {}, {"model=ThinkPad X1|How software recognises this computer"}},
+        // A reading that fails (here: a folder where the file should be).
+        {"unreadable", [](test::TempFolder& at) { at.mkdir("sys/class/dmi/id/product_serial"); },
+         {"serial=Couldn't be read|What support will ask for",
+          "model=ThinkPad X1|How software recognises this computer"}},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder machine;
+        machine.write("sys/class/dmi/id/product_name", "ThinkPad X1\n");
+        c.make(machine);
+        const auto profile =
+            MachineProfileContent::of(VitalsSnapshot::empty(), MachineIdentity::read(machine.path()), en);
+        std::vector<std::string> rows;
+        for (const auto& r : profile.identity) {
+            EXPECT_FALSE(r.value.value_or("").empty()) << c.name << ": " << r.id;
+            rows.push_back(r.id + "=" + r.value.value_or("") + "|" + r.detail.value_or(""));
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+    // Not permitted (the kernel lets only root read it): said with why.
+    MachineIdentity refused{std::nullopt, std::nullopt, "ThinkPad X1", Outcome::refusedBy(Refusal::notPermitted)};
+    const auto profile = MachineProfileContent::of(VitalsSnapshot::empty(), refused, en);
+    ASSERT_EQ(profile.identity.size(), 2u);
+    EXPECT_EQ(profile.identity[0].value, "Couldn't be read");
+    EXPECT_EQ(profile.identity[0].detail, "Reading it isn't permitted here.");
 }
 
 }  // namespace

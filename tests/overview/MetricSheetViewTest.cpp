@@ -8,6 +8,8 @@
 #include "network/services/NetworkTabState.h"
 #include "overview/services/OverviewState.h"
 #include "overview/views/MachineProfileSheet.h"
+#include "ui/KitTesting.h"
+#include "ui/views/KitEnvironment.h"
 #include "overview/views/MetricSheet.h"
 #include "overview/views/MetricSheetPanel.h"
 #include "platform/Log.h"
@@ -263,6 +265,26 @@ TEST(MachineProfileSheetView, TheSerialNumberIsShownAndNeverLogged) {
     EXPECT_TRUE(spoken.contains("Serial number, PF3SECRET9, What support will ask for")) << spoken.join(" | ").toStdString();
     EXPECT_EQ(sheet.eyebrow(), "This Computer");
     for (const auto& record : Log::recent()) EXPECT_EQ(record.message.find("PF3SECRET9"), std::string::npos);
+}
+
+// An unread serial number is said on the sheet, never an empty box.
+TEST(MachineProfileSheetView, AnUnreadSerialNumberIsSaidAsUnread) {
+    test::ensureApp();
+    VitalsState vitals;
+    MachineProfileSheet sheet(&vitals, MachineIdentity{"ThinkPad X1", std::nullopt, "ThinkPad X1",
+                                                       Outcome::refusedBy(Refusal::notPermitted)});
+    sheet.resize(380, 800);
+    sheet.show();
+    QApplication::processEvents();
+    QStringList spoken;
+    for (auto* row : sheet.findChildren<DetailSheetRow*>()) spoken << row->accessibleLabel();
+    EXPECT_TRUE(spoken.contains("Serial number, Couldn't be read, Reading it isn't permitted here."))
+        << spoken.join(" | ").toStdString();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        KitEnvironment::setOverrides(&sheet, EnvironmentOverrides{.colorScheme = scheme, .reduceMotion = true});
+        test::snapshot(&sheet, QStringLiteral("profile-serial-unread-") +
+                                   (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
 }
 
 }  // namespace

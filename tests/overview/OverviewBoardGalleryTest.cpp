@@ -35,11 +35,11 @@ TEST(OverviewBoardGalleryTest, TheRecordedBoardPacksWithoutOverlapInBothSchemes)
                     << rawValue(cards[i]->widget()) << " and " << rawValue(cards[j]->widget());
             }
         }
-        // The browsers are still being listed; the Bin would not open.
+        // The browsers are still being listed; the Trash would not open.
         const auto unavailable = page->findChildren<WidgetUnavailable*>();
         ASSERT_EQ(unavailable.size(), 1);
         EXPECT_EQ(unavailable.front()->widget(), BentoWidget::bin);
-        EXPECT_EQ(unavailable.front()->line()->text(), QStringLiteral("Couldn't look in the Bin just now"));
+        EXPECT_EQ(unavailable.front()->line()->text(), QStringLiteral("Couldn't look in the Trash just now"));
         EXPECT_EQ(page->findChildren<WidgetBones*>().size(), 1);
         // The unavailable card's lines stay inside it.
         const QRect inside = unavailable.front()->rect();

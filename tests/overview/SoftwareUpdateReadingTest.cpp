@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
 namespace vantry {
 namespace softwareUpdateReadingTest {
 namespace {
@@ -211,6 +218,82 @@ TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
     auto firmwareOnly = source.read();
     ASSERT_TRUE(firmwareOnly);
     EXPECT_EQ(firmwareOnly->updates.size(), 1u);
+}
+
+// With the package state kept, apt is asked only when its lists or dpkg's
+// status changed since it last answered; a start with nothing changed (a
+// new memo over the same kept file) asks nothing.
+TEST(LinuxSoftwareUpdatesTest, AptIsAskedOnlyWhenThePackageStateChanged) {
+    test::TempFolder temp;
+    test::ScopedSystemRoot root(temp.mkdir("root"));
+    auto stamped = [&](const std::string& relative, const std::string& text, long seconds) {
+        const std::string path = temp.write(relative + ".new", text);
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        std::rename(path.c_str(), (temp / relative).c_str());
+    };
+    stamped("root/var/lib/apt/lists/deb_bookworm_main_Packages", "Package: apt\n", 1'700'000'000);
+    stamped("root/var/lib/dpkg/status", "Package: apt\n", 1'700'000'000);
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    runner->answer(LinuxSoftwareUpdates::kApt, {"list", "--upgradable"}, {kAptList, "", 0});
+    runner->answer(LinuxSoftwareUpdates::kAptCache, {"show", "--no-all-versions", "apt", "base-files", "libgtk-4-1"},
+                   {kAptCache, "", 0});
+    const std::string kept = temp / "own/package-state.json";
+    LinuxSoftwareUpdates::Parts parts;
+    parts.runner = runner;
+    parts.packageState = std::make_shared<PackageStateMemo>(kept);
+    std::optional<SoftwareUpdateReading> first;
+    auto readAll = [&] {
+        LinuxSoftwareUpdates source(parts);
+        auto listed = source.read();
+        return listed ? source.withSizes(*listed) : std::nullopt;
+    };
+    first = readAll();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->updates[0].sizeBytes, 1'373'116);
+    EXPECT_EQ(runner->calls().size(), 2u);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::size_t runs;  // of apt and apt-cache
+    };
+    const std::vector<Step> steps{
+        {"read again", [] {}, 0},
+        {"a new start with nothing changed", [&] { parts.packageState = std::make_shared<PackageStateMemo>(kept); }, 0},
+        {"a package installed", [&] { stamped("root/var/lib/dpkg/status", "Package: apt\n\nPackage: b\n", 1'700'000'100); },
+         2},
+        {"nothing more", [] {}, 0},
+        {"a new list fetched",
+         [&] { stamped("root/var/lib/apt/lists/deb_bookworm-updates_main_Packages", "Package: b\n", 1'700'000'200); }, 2},
+        {"a list rewritten in place", [&] {
+             const timespec times[2] = {{1'700'000'300, 0}, {1'700'000'300, 0}};
+             ::utimensat(AT_FDCWD, (temp / "root/var/lib/apt/lists/deb_bookworm_main_Packages").c_str(), times, 0);
+         }, 2},
+        {"a new start over a kept file that does not read",
+         [&] {
+             std::ofstream(kept) << "{not json";
+             parts.packageState = std::make_shared<PackageStateMemo>(kept);
+         },
+         2},
+        {"and the start after it", [&] { parts.packageState = std::make_shared<PackageStateMemo>(kept); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const std::size_t before = runner->calls().size();
+        const auto reading = readAll();
+        ASSERT_TRUE(reading) << step.what;
+        EXPECT_EQ(reading->updates, first->updates) << step.what;
+        EXPECT_EQ(runner->calls().size() - before, step.runs) << step.what;
+    }
+
+    // A failed answer is never kept.
+    runner->answer(LinuxSoftwareUpdates::kApt, {"list", "--upgradable"}, {"", "E: Could not open lock file", 100});
+    stamped("root/var/lib/dpkg/status", "Package: apt\n", 1'700'000'400);
+    const std::size_t before = runner->calls().size();
+    EXPECT_EQ(readAll(), std::nullopt);
+    EXPECT_EQ(readAll(), std::nullopt);
+    EXPECT_EQ(runner->calls().size() - before, 2u);
 }
 
 TEST(LinuxSoftwareUpdatesTest, AptCacheStanzas) {

@@ -79,7 +79,7 @@ TEST(WidgetToneTest, TheReadingOutranksTheWidgetsOwnTone) {
         {"good news and neutral", BentoWidget::space, false, true, true, WidgetTone::green},
         {"neutral", BentoWidget::temperature, false, false, true, WidgetTone::neutral},
         {"battery's own", BentoWidget::battery, false, false, false, WidgetTone::green},
-        {"the Bin's own", BentoWidget::bin, false, false, false, WidgetTone::teal},
+        {"the Trash's own", BentoWidget::bin, false, false, false, WidgetTone::teal},
         {"space's own", BentoWidget::space, false, false, false, WidgetTone::violet},
         {"iCloud's own", BentoWidget::iCloud, false, false, false, WidgetTone::blue},
         {"temperature's own", BentoWidget::temperature, false, false, false, WidgetTone::pink},
@@ -191,7 +191,7 @@ TEST(BentoCardTest, ThePopoverReadsOneFieldPerAccessor) {
     EXPECT_EQ(WidgetContent(bare).summary(), "Startup disk");
 
     ProposalContent proposal;
-    proposal.subject = {"trash", "Bin", false};
+    proposal.subject = {"trash", "Trash", false};
     proposal.heroUnit = "GB";
     proposal.caption = "Nothing waiting to be removed";
     const WidgetContent bin(proposal);

@@ -17,7 +17,7 @@ struct Band {
 std::unique_ptr<Band> bandOf(bool irreversible, std::optional<bool> holds = std::nullopt, bool inProgress = false) {
     auto made = std::make_unique<Band>();
     Band* raw = made.get();
-    made->band = new WidgetProposalAction({"Empty the Bin", QStringLiteral("Keep holding…"), std::nullopt},
+    made->band = new WidgetProposalAction({"Empty the Trash", QStringLiteral("Keep holding…"), std::nullopt},
                                           irreversible, holds, inProgress, std::nullopt, std::nullopt, 52,
                                           [raw] { ++raw->runs; });
     made->card = cardAround(made->band);
@@ -35,7 +35,7 @@ TEST_F(WidgetProposalActionTest, AHoldCommitsOnceAt1400MillisecondsWhileStillPre
     EXPECT_EQ(held->runs, 0);
     clock.advance(1ms);
     EXPECT_EQ(held->runs, 1);
-    EXPECT_EQ(held->band->shownLabel(), "Empty the Bin");
+    EXPECT_EQ(held->band->shownLabel(), "Empty the Trash");
     // Holding on commits nothing more, nor does a second press before the release.
     clock.advance(5s);
     press(held->band, QEvent::MouseButtonPress);
@@ -76,7 +76,7 @@ TEST_F(WidgetProposalActionTest, ARelease_AHide_ALockOrASleepBeforeTheEndWins) {
         EXPECT_FALSE(held->band->hold().holding()) << name;
         clock.advance(5s);
         EXPECT_EQ(held->runs, 0) << name;
-        EXPECT_EQ(held->band->shownLabel(), "Empty the Bin") << name;
+        EXPECT_EQ(held->band->shownLabel(), "Empty the Trash") << name;
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(WidgetProposalActionTest, NoKeyCommitsButAssistiveTechnologysPressDoes) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(held->band);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->role(), QAccessible::Button);
-    EXPECT_EQ(read->text(QAccessible::Name), "Empty the Bin");
+    EXPECT_EQ(read->text(QAccessible::Name), "Empty the Trash");
     EXPECT_EQ(read->text(QAccessible::Description), "Press and hold to confirm");
     QAccessibleActionInterface* actions = read->actionInterface();
     ASSERT_TRUE(actions);
@@ -126,23 +126,23 @@ TEST_F(WidgetProposalActionTest, TheClickFormAndTheHoldFormFollowHoldsAndIrrever
 TEST_F(WidgetProposalActionTest, InProgressTakesNoInputAndReadsItsProgressLabel) {
     test::KitClock clock;
     auto running = bandOf(true, std::nullopt, true);
-    running->band->setState({"Empty the Bin", std::nullopt, QStringLiteral("Emptying the Bin…")}, true, true);
+    running->band->setState({"Empty the Trash", std::nullopt, QStringLiteral("Emptying the Trash…")}, true, true);
     press(running->band, QEvent::MouseButtonPress);
     clock.advance(2s);
     press(running->band, QEvent::MouseButtonRelease);
     EXPECT_EQ(running->runs, 0);
     EXPECT_FALSE(running->band->hold().holding());
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(running->band);
-    EXPECT_EQ(read->text(QAccessible::Name), "Emptying the Bin…");
+    EXPECT_EQ(read->text(QAccessible::Name), "Emptying the Trash…");
     EXPECT_TRUE(read->state().busy);
     EXPECT_TRUE(read->actionInterface() == nullptr || read->actionInterface()->actionNames().isEmpty());
     // Without a progress label the label itself is shown.
-    running->band->setState({"Empty the Bin", std::nullopt, std::nullopt}, true, true);
-    EXPECT_EQ(running->band->shownLabel(), "Empty the Bin");
+    running->band->setState({"Empty the Trash", std::nullopt, std::nullopt}, true, true);
+    EXPECT_EQ(running->band->shownLabel(), "Empty the Trash");
     // Going into progress mid-hold lets the hold go.
     auto held = bandOf(true);
     press(held->band, QEvent::MouseButtonPress);
-    held->band->setState({"Empty the Bin", std::nullopt, std::nullopt}, true, true);
+    held->band->setState({"Empty the Trash", std::nullopt, std::nullopt}, true, true);
     clock.advance(2s);
     EXPECT_EQ(held->runs, 0);
 }

@@ -1,9 +1,13 @@
 #include "files/DefaultOpener.h"
 #include "platform/DesktopApplications.h"
+#include "platform/qt/QtFileTypes.h"
 #include "platform/qt/WorkspaceApplications.h"
 #include "support/TestEnvironment.h"
+#include "support/UntouchedFile.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace vantry {
 namespace desktopApplicationsTest {
@@ -91,6 +95,34 @@ TEST_F(DesktopApplicationsTest, TheWorkspaceAnswersForRealFiles) {
     EXPECT_EQ(claimed.ownApplication(), temp / "usr-share/applications/com.dunmarrow.vantry.desktop");
     EXPECT_EQ(DefaultOpener::resolve(text, claimed), std::nullopt);
     EXPECT_EQ(WorkspaceApplications::mimeTypesOf(text).front(), "text/plain");
+}
+
+// A type sniff reads a file's first bytes through a quiet open: the answer
+// comes from the content where the name says nothing, and the access time
+// stays where it was. Devices, pipes and folders are named without a read.
+TEST_F(DesktopApplicationsTest, ATypeSniffReadsTheContentQuietly) {
+    const std::string pdf = temp.write("files/report", "%PDF-1.4\n%\xe2\xe3\n");
+    const std::string iso = temp.write("files/disc.iso", std::string(32769, '\0') + "CD001" + std::string(4096, '\0'));
+    const std::string text = temp.write("files/notes.txt", "plain words\n");
+    const std::string pipe = temp / "files/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* type;
+    };
+    const std::vector<Case> cases{{pdf, "application/pdf"},         {iso, "application/x-cd-image"},
+                                  {text, "text/plain"},             {pipe, "inode/fifo"},
+                                  {temp / "files", "inode/directory"}, {temp / "files/gone.txt", "text/plain"}};
+    const bool watchable = !test::accessTimesUnwatchable(temp.path());
+    for (const auto& c : cases) {
+        if (watchable && c.path != pipe) test::backdateAccess(c.path);
+        const long long before = test::accessNanos(c.path);
+        EXPECT_EQ(QtFileTypes::mimeTypeOfFile(c.path).name().toStdString(), c.type) << c.path;
+        EXPECT_EQ(WorkspaceApplications::mimeTypesOf(c.path).front(), c.type) << c.path;
+        if (watchable) {
+            EXPECT_EQ(test::accessNanos(c.path), before) << c.path;
+        }
+    }
 }
 
 }  // namespace

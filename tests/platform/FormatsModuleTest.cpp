@@ -1,9 +1,12 @@
+#include "platform/ArchiveModule.h"
 #include "platform/DigestModule.h"
 #include "platform/FormatsModule.h"
 
 #include "files/FileDigest.h"
 #include "files/PdfFixture.h"
 #include "platform/PdfPages.h"
+#include "platform/QuietFile.h"
+#include "support/ArchiveFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -46,23 +49,35 @@ protected:
     std::filesystem::path folder;
 };
 
-// A fresh process maps neither library until a file is hashed or a PDF
-// opened; hashing maps libcrypto and not poppler, and the answers through the
-// modules are the libraries' own.
+// A fresh process maps no library until a file is hashed, an archive listed
+// or a PDF opened; hashing maps libcrypto alone, listing libarchive alone,
+// and the answers through the modules are the libraries' own.
 TEST_F(FormatsModuleTest, EachLibraryArrivesOnlyWithTheFirstUseOfItsOwnModule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string pdf = test::writePdf((folder / "three.pdf").string(), 3);
     const std::string abc = (folder / "abc").string();
     std::ofstream(abc) << "abc";
+    const std::string zip = (folder / "two.zip").string();
+    ASSERT_TRUE(test::writeZip(zip, {{"a.txt", "a"}, {"b.txt", "b"}}));
     EXPECT_EXIT(
         {
             std::ostringstream said;
-            if (mapped("libpoppler") || mapped("libcrypto.so")) said << "mapped at start; ";
+            if (mapped("libpoppler") || mapped("libcrypto.so") || mapped("libarchive")) said << "mapped at start; ";
             if (FileDigest::digest(abc, FileDigest::prefixLength, true, {}) !=
                 "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")
                 said << "digest wrong; ";
             if (!mapped("libcrypto.so")) said << "libcrypto not mapped after a digest; ";
-            if (mapped("libpoppler")) said << "poppler mapped by a digest; ";
+            if (mapped("libpoppler") || mapped("libarchive")) said << "poppler or libarchive mapped by a digest; ";
+            const QuietFile archive(zip);
+            int entries = 0;
+            const ArchiveModule* archives = archiveModule();
+            if (!archives || !archives->listItems(
+                                 archive.fd(), ArchiveFormat::zip, std::chrono::steady_clock::now() + std::chrono::minutes(1),
+                                 [](void* count, const ArchiveItem&) { ++*static_cast<int*>(count); }, &entries) ||
+                entries != 2)
+                said << "listing wrong; ";
+            if (!mapped("libarchive")) said << "libarchive not mapped after a listing; ";
+            if (mapped("libpoppler")) said << "poppler mapped by a listing; ";
             if (pdfPageCount(pdf) != 3) said << "pages wrong; ";
             if (!mapped("libpoppler")) said << "poppler not mapped after a PDF; ";
             std::fprintf(stderr, "%s", said.str().empty() ? "as expected" : said.str().c_str());
@@ -123,6 +138,7 @@ TEST_F(FormatsModuleTest, AModuleOfAnotherVersionIsRefused) {
     const Case cases[] = {
         {"vantry_formats_module", formatsModuleCandidates, kFormatsModuleVersion},
         {"vantry_digest_module", digestModuleCandidates, kDigestModuleVersion},
+        {"vantry_archives_module", archiveModuleCandidates, kArchiveModuleVersion},
     };
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
     for (const Case& module : cases) {

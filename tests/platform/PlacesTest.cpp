@@ -86,13 +86,14 @@ TEST_F(PlacesTest, TheHomeIsResolvedOnceAndEveryAnswerLiesWhereItReallyIs) {
 }
 
 TEST_F(PlacesTest, TheXdgFoldersComeFromTheEnvironmentAndUserDirs) {
+    // Hidden folders of the home: fit to stand for their places.
     auto given = sources();
-    given.xdgConfigHome = folder / "config";
+    given.xdgConfigHome = real + "/.xdg/config";
     given.xdgDataHome = "relative/data";  // ignored, as the XDG rules say
-    given.xdgCacheHome = folder / "caches";
-    given.xdgStateHome = folder / "state";
+    given.xdgCacheHome = real + "/.xdg/caches";
+    given.xdgStateHome = real + "/.xdg/state";
     folder.mkdir("pictures");
-    folder.write("config/user-dirs.dirs", "# xdg-user-dirs\n"
+    folder.write("var/home/ada/.xdg/config/user-dirs.dirs", "# xdg-user-dirs\n"
                                           "XDG_DESKTOP_DIR=\"$HOME\"\n"
                                           "XDG_DOWNLOAD_DIR=\"$HOME/T\u00e9l\u00e9chargements\"\n"
                                           "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
@@ -102,10 +103,11 @@ TEST_F(PlacesTest, TheXdgFoldersComeFromTheEnvironmentAndUserDirs) {
                                           "  XDG_PUBLICSHARE_DIR=\"$HOME/Shared\\\"Public\"  \n");
     Places places(given);
     EXPECT_EQ(places.xdgDataHome(), real + "/.local/share");
-    EXPECT_EQ(places.paths(Place::userCaches), (std::vector<std::string>{real + "/Library/Caches", folder / "caches"}));
-    EXPECT_EQ(places.counterparts(Place::userLogs), std::vector<std::string>{folder / "state"});
+    EXPECT_EQ(places.paths(Place::userCaches),
+              (std::vector<std::string>{real + "/Library/Caches", real + "/.xdg/caches"}));
+    EXPECT_EQ(places.counterparts(Place::userLogs), std::vector<std::string>{real + "/.xdg/state"});
     EXPECT_EQ(places.counterparts(Place::userLaunchAgents),
-              (std::vector<std::string>{folder / "config/autostart", folder / "config/systemd/user"}));
+              (std::vector<std::string>{real + "/.xdg/config/autostart", real + "/.xdg/config/systemd/user"}));
     // Turned off (the home itself) or above the home: no user folder.
     EXPECT_TRUE(places.counterparts(Place::desktop).empty());
     EXPECT_TRUE(places.counterparts(Place::music).empty());
@@ -159,13 +161,18 @@ TEST_F(PlacesTest, AnXdgBaseFolderThatCannotStandForItsPlaceFallsBackToTheDefaul
         EXPECT_EQ(said, value == real + "/Papers" ? 3u : 4u) << value;
     }
 
-    // A folder of the user's own choosing still counts, in the home or out of it.
+    // A folder of the user's own choosing still counts where the allow-list
+    // names it: hidden in the home (not made yet), or the user's own below /tmp.
+    const std::string temporary = folder.mkdir("root/tmp/ada-state");
     auto given = sources();
     given.xdgCacheHome = real + "/.local/cache";
-    given.xdgStateHome = folder / "state";
+    given.xdgStateHome = temporary;
     Places places(given);
     EXPECT_EQ(places.xdgCacheHome(), real + "/.local/cache");
-    EXPECT_EQ(places.xdgStateHome(), folder / "state");
+    EXPECT_EQ(places.xdgStateHome(), temporary);
+    // Out of the home, a folder neither shared nor marked as a cache does not.
+    given.xdgStateHome = folder.mkdir("state");
+    EXPECT_EQ(Places(given).xdgStateHome(), real + "/.local/state");
 }
 
 // A path spelled through the home as $HOME gave it is the same place as the

@@ -19,6 +19,7 @@ TrackedProcess proc(std::int32_t pid, std::string path, double footprint, std::s
     p.comm = pathLastComponentForTest(p.executablePath);
     p.footprintGB = footprint;
     p.args = std::move(args);
+    p.startTime = 1000 + static_cast<std::uint64_t>(pid);  // as a scan reads it
     return p;
 }
 

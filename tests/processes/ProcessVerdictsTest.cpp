@@ -35,6 +35,7 @@ TrackedProcess processOf(const Row& row) {
     p.ppid = row.ppid;
     p.uid = row.uid;
     p.comm = "server";
+    p.startTime = 1000 + static_cast<std::uint64_t>(row.pid);  // as a scan reads it
     p.executablePath = row.path;
     p.cpuPct = row.cpu;
     p.footprintGB = row.footprintGB;
@@ -51,6 +52,7 @@ TrackedProcess named(std::int32_t pid, const char* comm, uid_t uid) {
     p.ppid = 1;
     p.uid = uid;
     p.comm = comm;
+    p.startTime = 1000 + static_cast<std::uint64_t>(pid);
     p.executablePath = "/usr/lib/systemd/systemd";
     return p;
 }

@@ -271,6 +271,74 @@ TEST(WhoseProcess, OnlyTheUsersOwnProcessIsOfferedInARealSession) {
     EXPECT_NE(socketPeerPid(bus.socket()), bus.parentPid());
 }
 
+// A child that has ended and that this test does not collect: a zombie
+// (state Z) until the end of the scope.
+class ZombieChild {
+public:
+    explicit ZombieChild(const std::string& program) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            ::execv(program.c_str(), argv);
+            ::_exit(127);
+        }
+        test::pollUntil([&] { return state() == 'Z'; });
+    }
+    ~ZombieChild() { ::waitpid(pid_, nullptr, 0); }
+    pid_t pid() const { return pid_; }
+    char state() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto close = text.rfind(')');
+        return close == std::string::npos || close + 2 >= text.size() ? char(0) : text[close + 2];
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// What no act can end is never offered: a zombie of the user's own (named as
+// a development server, so the free-up finders look at it too), and a
+// process whose start time the scan could not read.
+TEST(WhoseProcess, AZombieAndAnUnprovenProcessAreNeverOffered) {
+    test::TempFolder folder;
+    const std::string node = folder / "node";
+    std::filesystem::copy_file("/bin/true", node);
+    ZombieChild zombie(node);
+    ASSERT_EQ(zombie.state(), 'Z');
+    const std::string server = folder / "vite";
+    std::filesystem::copy_file("/bin/sleep", server);
+    test::SleepingChild alive(server);
+
+    ProcessScanner::Sources sources;
+    sources.ownPids = [] { return std::set<pid_t>{}; };
+    sources.session = [] { return SessionFacts{}; };
+    sources.signers = [](const std::string&) { return std::optional<SignerIdentity>(); };
+    ProcessScanner scanner(nullptr, ProcessTable::system(), sources);
+    const ProcessSnapshot snapshot = scanner.scan(ScanCursor::empty(), false).snapshot;
+    const TrackedProcess* dead = snapshot.process(zombie.pid());
+    ASSERT_TRUE(dead) << "the scan lists the zombie";
+    EXPECT_TRUE(dead->zombie);
+    ASSERT_TRUE(snapshot.process(alive.pid()));
+    EXPECT_FALSE(snapshot.process(alive.pid())->zombie);
+
+    const uid_t user = ::getuid();
+    EXPECT_FALSE(isUserPausable(*dead, user));
+    EXPECT_TRUE(isUserPausable(*snapshot.process(alive.pid()), user));
+    TrackedProcess unproven = *snapshot.process(alive.pid());
+    unproven.startTime = 0;
+    EXPECT_FALSE(isUserPausable(unproven, user));
+
+    const auto offered = offeredByEveryConsumer(snapshot, {zombie.pid(), alive.pid()}, user);
+    for (const auto& [consumer, pids] : offered) {
+        EXPECT_FALSE(pids.contains(zombie.pid())) << "the zombie in the " << consumer;
+        // As above: the digest names only what grew, free-up only what writes no file.
+        if (consumer != "digest" && consumer != "free-up servers")
+            EXPECT_TRUE(pids.contains(alive.pid())) << "the live server in the " << consumer;
+    }
+    EXPECT_TRUE(findIdleLeftovers({*dead}).empty());
+}
+
 // Writes a process folder the way /proc shows it.
 void writeProcessFiles(const std::filesystem::path& root, std::int32_t pid, std::int32_t ppid, const std::string& comm,
                   const std::string& cgroup, unsigned flags = 4194304) {

@@ -29,6 +29,7 @@ using test::RecordedToast;
 using V = PreferenceValue;
 
 constexpr const char* kShowHidden = "gsettings:org.gtk.gtk4.Settings.FileChooser";
+constexpr const char* kShowHiddenGtk3 = "gsettings:org.gtk.Settings.FileChooser";
 constexpr const char* kNotifications = "gsettings:org.gnome.desktop.notifications";
 inline const std::vector<std::string> kGetVolume{"get-source-volume", "@DEFAULT_SOURCE@"};
 

@@ -77,11 +77,15 @@ TEST_F(QuickToolsServiceTest, HiddenFilesGoThroughTheLedgerAndFollowOnlyAWriteTh
     service->toggleHiddenFiles();
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_TRUE(state.hiddenFilesShown());
+    // GTK 4's key and GTK 3's, each in the ledger on its own.
     EXPECT_EQ((prefs->values[{kShowHidden, "show-hidden"}]), V::boolean(true));
+    EXPECT_EQ((prefs->values[{kShowHiddenGtk3, "show-hidden"}]), V::boolean(true));
     EXPECT_EQ(toasts[0], (RecordedToast{"Hidden files shown in Files", ToastStyle::info, "eye"}));
     const auto entries = system->tweaks().entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].key, "show-hidden");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].domain, kShowHidden);
+    EXPECT_EQ(entries[1].domain, kShowHiddenGtk3);
+    EXPECT_EQ(entries[1].key, "show-hidden");
 
     prefs->refused.insert({kShowHidden, "show-hidden"});
     service->toggleHiddenFiles();
@@ -248,28 +252,32 @@ TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEv
     struct Case {
         const char* name;
         std::set<std::string> installed;
-        bool keyMissing;
+        std::vector<const char*> missingSchemas;  // of the two hidden-files keys
         DesktopFamily family;
         std::vector<QuickToolID> absent;
     };
+    const std::vector<const char*> neither{kShowHidden, kShowHiddenGtk3};
     const Case cases[] = {
-        {"everything there", everything, false, DesktopFamily::gnome, {}},
-        {"no pactl", {"resolvectl", "systemd-inhibit"}, false, DesktopFamily::gnome, {mic}},
-        {"nscd keeps the cache", {"pactl", "nscd", "systemd-inhibit"}, false, DesktopFamily::gnome, {}},
-        {"no resolver keeps a cache", {"pactl", "systemd-inhibit"}, false, DesktopFamily::gnome, {dns}},
+        {"everything there", everything, {}, DesktopFamily::gnome, {}},
+        {"no pactl", {"resolvectl", "systemd-inhibit"}, {}, DesktopFamily::gnome, {mic}},
+        {"nscd keeps the cache", {"pactl", "nscd", "systemd-inhibit"}, {}, DesktopFamily::gnome, {}},
+        {"no resolver keeps a cache", {"pactl", "systemd-inhibit"}, {}, DesktopFamily::gnome, {dns}},
         // The test's bus has no portal either.
-        {"nothing to hold Keep Awake", {"pactl", "resolvectl"}, false, DesktopFamily::gnome, {awake}},
-        {"the desktop lacks the hidden-files key", everything, true, DesktopFamily::gnome, {files}},
-        {"a desktop with no such key at all", everything, false, DesktopFamily::other, {files}},
-        {"nothing at all", {}, true, DesktopFamily::gnome, {dns, mic, files, awake}},
+        {"nothing to hold Keep Awake", {"pactl", "resolvectl"}, {}, DesktopFamily::gnome, {awake}},
+        {"GTK 3's hidden-files key only", everything, {kShowHidden}, DesktopFamily::gnome, {}},
+        {"GTK 4's hidden-files key only", everything, {kShowHiddenGtk3}, DesktopFamily::gnome, {}},
+        {"the desktop lacks both hidden-files keys", everything, neither, DesktopFamily::gnome, {files}},
+        {"a desktop with no such key at all", everything, {}, DesktopFamily::other, {files}},
+        {"nothing at all", {}, neither, DesktopFamily::gnome, {dns, mic, files, awake}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         installedTools = c.installed;
         family = c.family;
         prefs->missing.clear();
-        if (c.keyMissing) prefs->missing.insert({kShowHidden, "show-hidden"});
+        for (const char* schema : c.missingSchemas) prefs->missing.insert({schema, "show-hidden"});
         prefs->values[{kShowHidden, "show-hidden"}] = V::boolean(false);
+        prefs->values[{kShowHiddenGtk3, "show-hidden"}] = V::boolean(false);
         runner = commands;
         QuickToolsValues values;
         values.order = defaultToolOrder();
@@ -278,7 +286,7 @@ TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEv
         service = make();
         // The programs are known at once; the desktop's key at the first read-back.
         std::vector<QuickToolID> atStart = c.absent;
-        if (c.keyMissing) std::erase(atStart, files);
+        if (c.missingSchemas.size() == neither.size()) std::erase(atStart, files);
         EXPECT_EQ(state.absentTools(), atStart);
         service->refreshSwitchStates();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !state.hiddenFilesShown(); }, 10'000));

@@ -260,6 +260,10 @@ TEST(BoardScope, ScopeLedgerAndHeadlineCountEveryTile) {
     headline = AppBentoHeadline::compose({tiles[1]}, 0);
     EXPECT_EQ(headline.lead, "1 app is open.");
     EXPECT_FALSE(headline.tail || headline.total);
+    // One app holds its memory alone; none holds no total.
+    EXPECT_EQ(AppBentoHeadline::compose({tiles[1]}, 16).total,
+              "It holds " + formatSizeGB(1) + " of your " + formatCapacityGB(16) + " of memory.");
+    EXPECT_EQ(AppBentoHeadline::compose({}, 16), (AppBentoHeadline{"0 apps are open.", std::nullopt, std::nullopt}));
 }
 
 TEST(BoardLattice, ColumnsFollowTheWidthAndTilesStayInside) {

@@ -19,6 +19,7 @@
 #include "ui/views/PageChrome.h"
 #include "ui/views/PauseIconButton.h"
 #include "ui/services/PressCaptureCounter.h"
+#include "ui/ValueFormatting.h"
 
 #include <QAccessibleActionInterface>
 #include <QActionGroup>
@@ -154,6 +155,31 @@ protected:
         return false;
     }
 };
+
+// The memory line above the board speaks of what is open: one app holds
+// its memory alone, two hold it together, and none gets no total at all.
+TEST_F(RunningPage, TheHeadlineSpeaksOfNoneOneOrSeveralApps) {
+    const struct {
+        std::vector<TrackedProcess> processes;
+        const char* lead;
+        std::optional<QString> total;
+    } cases[] = {
+        {{}, "0 apps are open.", std::nullopt},
+        {{residentProcess(200, "Mail", 0.5)}, "1 app is open.",
+         QString::fromStdString("It holds " + formatSizeGB(0.5) + " of your " + formatCapacityGB(16) + " of memory.")},
+        {{residentProcess(200, "Mail", 0.5), residentProcess(300, "Notes", 0.25)}, "2 apps are open.",
+         QString::fromStdString("Together they hold " + formatSizeGB(0.75) + " of your " + formatCapacityGB(16) +
+                                " of memory.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lead);
+        process.setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), c.processes));
+        QApplication::processEvents();
+        EXPECT_TRUE(view->headline()->text().contains(QString::fromUtf8(c.lead))) << view->headline()->text().toStdString();
+        EXPECT_EQ(view->total()->isVisibleTo(view.get()), c.total.has_value());
+        if (c.total) EXPECT_EQ(view->total()->text(), *c.total);
+    }
+}
 
 // A scan that finds what the page shows asks for no new layout of the grid
 // and keeps the scope menu as it is; a scan with a new count makes it anew.

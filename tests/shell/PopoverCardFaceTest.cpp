@@ -21,13 +21,13 @@ TEST(PopoverCardFace, EachArchetypeFillsItsValueArea) {
     DialContent dial{{"gauge", "Speed"}, 0.3, "Calm", "30 %", "Nothing is slowing it"};
     SentenceContent sentence{{"sparkles", "Apps"}, "Three apps were never opened", {}, {}, {}, {}, {}};
     ListContent list{{"doc", "Downloads"}, 12, "4.1 GB in all", 0.2, {row("a"), row("b"), row("c")}};
-    ProposalContent artworkOnly{{"trash", "Bin"}, {}, {}, {}, {},
+    ProposalContent artworkOnly{{"trash", "Trash"}, {}, {}, {}, {},
                                 {WidgetArtworkRef::symbol("a"), WidgetArtworkRef::symbol("b"),
                                  WidgetArtworkRef::symbol("c"), WidgetArtworkRef::symbol("d"),
                                  WidgetArtworkRef::symbol("e")},
                                 {}, {}};
-    ProposalContent bare{{"trash", "Bin"}, {}, {}, {}, {}, {}, {}, {}};
-    ProposalContent captioned{{"trash", "Bin"}, {}, {}, {}, "Empty for now", {}, {}, {}};
+    ProposalContent bare{{"trash", "Trash"}, {}, {}, {}, {}, {}, {}, {}};
+    ProposalContent captioned{{"trash", "Trash"}, {}, {}, {}, "Empty for now", {}, {}, {}};
     struct Case {
         const char* what;
         WidgetContent content;

@@ -332,6 +332,23 @@ TEST(SystemTrayStatusItemHost, TheOffscreenPlatformHasNoTray) {
     EXPECT_TRUE(host.anchorRect().isEmpty());
 }
 
+// Qt's own X11 tray is its fallback wherever no StatusNotifier host runs:
+// asked for on Wayland, it connects to a signal only X11's platform has.
+TEST(SystemTrayStatusItemHost, AnIconIsAskedForOnlyWhereThePlatformCanShowOne) {
+    const struct {
+        const char* platform;
+        bool trayAvailable;
+        bool asks;
+    } cases[] = {
+        {"offscreen", false, false}, {"offscreen", true, false}, {"minimal", true, false},
+        {"xcb", false, true},        {"xcb", true, true},        {"wayland", false, false},
+        {"wayland", true, true},     {"wayland-egl", false, false}, {"eglfs", false, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(SystemTrayStatusItemHost::asksForIcon(QString::fromLatin1(each.platform), each.trayAvailable), each.asks)
+            << each.platform << (each.trayAvailable ? " with a tray" : " without a tray");
+}
+
 }  // namespace
 }  // namespace statusItemControllerTest
 }  // namespace vantry

@@ -16,6 +16,7 @@ TrackedProcess process(std::int32_t pid, double cpu, std::optional<double> wakeu
     p.pid = pid;
     p.uid = uid;
     p.comm = "p" + std::to_string(pid);
+    p.startTime = 1000 + static_cast<std::uint64_t>(pid);  // as a scan reads it
     p.cpuPct = cpu;
     p.wakeupsPerSec = wakeups;
     p.spawner.kind = kind;

@@ -7,16 +7,24 @@
 #include "support/TestEnvironment.h"
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/SystemTweakLedger.h"
+#include "tweaks/services/MappedTweaks.h"
 #include "tweaks/services/SystemServices.h"
+#include "tweaks/views/KeyboardSettingsPage.h"
+#include "model/services/AppServices.h"
+#include "support/ViewQueries.h"
+#include "ui/views/KitEnvironment.h"
 
 #include <QCoro/QCoroTask>
 #include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 
 namespace vantry {
@@ -98,10 +106,14 @@ TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
     ASSERT_TRUE(forLedger.has_value());
     EXPECT_FALSE(forLedger->has_value());  // still unset for a revert
 
-    auto outcome = QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(14)));
+    // The key's own range: an unsigned 32-bit key with no narrower one.
+    EXPECT_EQ(defaults.initialKeyRepeatRange, (IntegerRange{0, 4'294'967'295}));
+    EXPECT_EQ(defaults.keyRepeatRange, (IntegerRange{0, 4'294'967'295}));
+
+    auto outcome = QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(210)));
     EXPECT_EQ(outcome, TweakOutcome::applied);
     EXPECT_EQ(gsettingsGet(kSchema, "delay"), "uint32 210");
-    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()).initialKeyRepeat, 14);
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()).initialKeyRepeat, 210);
 
     auto entries = system.tweaks().entries();
     ASSERT_EQ(entries.size(), 1u);
@@ -121,10 +133,10 @@ TEST_F(DesktopSession, AUsersOwnValueIsWhatARevertWritesBack) {
     ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", kSchema, "repeat", "false"}).succeeded());
     SystemServices system({.prefs = store, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
     auto before = QCoro::waitFor(system.keyboard().load());
-    EXPECT_EQ(before.keyRepeat, 3);
+    EXPECT_EQ(before.keyRepeat, 45);
     EXPECT_EQ(before.pressAndHold, true);  // repeat off: the switch shows off
 
-    QCoro::waitFor(system.keyboard().set(KeyboardKey::keyRepeat(), V::integer(1)));
+    QCoro::waitFor(system.keyboard().set(KeyboardKey::keyRepeat(), V::integer(15)));
     QCoro::waitFor(system.keyboard().set(KeyboardKey::pressAndHold(), V::boolean(false)));
     EXPECT_EQ(gsettingsGet(kSchema, "repeat-interval"), "uint32 15");
     EXPECT_EQ(gsettingsGet(kSchema, "repeat"), "true");
@@ -173,6 +185,104 @@ TEST_F(DesktopSession, StoredTextOfAnotherTypeReadsAsAbsent) {
     EXPECT_EQ(store->copyValue("delay", kKeyboard), DesktopSettingsStore::parseVariant(gsettingsGet(kSchema, "delay"), "u"));
     ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "uint32 300"}).succeeded());
     EXPECT_EQ(store->copyValue("delay", kKeyboard), V::integer(300));
+}
+
+// The desktop's default delay shows as it is, 500 ms; "+" writes 510 and
+// the ledger puts the key back unset, so the default holds again.
+TEST_F(DesktopSession, TheKeyboardPageShowsTheDesktopsDefaultAndStepsTenMilliseconds) {
+    test::ensureApp();
+    SystemServices system({.prefs = store, .ledgerPath = folder / "page-ledger.json", .family = DesktopFamily::gnome});
+    AppServices services;
+    services.systemTweaks = &system.tweaks();
+    services.keyboardSettings = &system.keyboard();
+    auto page = std::make_unique<KeyboardSettingsPage>([](const std::string&, ToastStyle, std::optional<std::string>) {});
+    KitEnvironment::setOverrides(page.get(), EnvironmentOverrides{.services = &services});
+    page->resize(900, 700);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->configuration().initialKeyRepeat.has_value(); }, 10'000));
+    ASSERT_TRUE(page->group()->stepper("InitialKeyRepeat"));
+    EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->title->text(), "Delay until repeat: 500 ms");
+    EXPECT_EQ(page->group()->stepper("KeyRepeat")->title->text(), "Repeat rate: 30 ms");
+
+    test::click(page->group()->stepper("InitialKeyRepeat")->increase);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page->inFlight() == 0 && page->configuration().initialKeyRepeat == 510; }, 10'000));
+    EXPECT_EQ(gsettingsGet(kSchema, "delay"), "uint32 510");
+    EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->title->text(), "Delay until repeat: 510 ms");
+    const auto entries = system.tweaks().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].previousValue, std::nullopt);
+    EXPECT_EQ(entries[0].appliedValue, V::integer(510));
+
+    EXPECT_EQ(QCoro::waitFor(system.tweaks().restoreAll()), (RestoreCounts{1, 0}));
+    EXPECT_EQ(dconfRead("delay"), "");
+    EXPECT_EQ(gsettingsGet(kSchema, "delay"), "uint32 500");
+}
+
+// Hidden files on GTK 3's schema alone (Debian 12 has no GTK 4 one), on
+// GTK 4's alone and on both: the setting is there when either is, a switch
+// writes each one present, and the ledger puts each back as it was.
+TEST_F(DesktopSession, HiddenFilesFollowWhicheverGtkSchemasTheDesktopHas) {
+    test::ensureApp();
+    if (QStandardPaths::findExecutable("glib-compile-schemas").isEmpty())
+        GTEST_SKIP() << "glib-compile-schemas is not installed";
+    const std::string gtk3 = "org.gtk.Settings.FileChooser";
+    const std::string gtk4 = "org.gtk.gtk4.Settings.FileChooser";
+    const std::map<std::string, std::string> paths{{gtk3, "/org/gtk/settings/file-chooser/show-hidden"},
+                                                   {gtk4, "/org/gtk/gtk4/settings/file-chooser/show-hidden"}};
+    const struct {
+        const char* name;
+        std::vector<std::string> schemas;  // in the table's order
+    } cases[] = {
+        {"GTK 3 only", {gtk3}},
+        {"GTK 4 only", {gtk4}},
+        {"both", {gtk4, gtk3}},
+        {"neither", {}},
+    };
+    // Only the fixture's schemas: the system's own are out of sight.
+    const std::string noData = folder.mkdir("no-data");
+    ScopedEnv dataDirs("XDG_DATA_DIRS", noData);
+    ScopedEnv dataHome("XDG_DATA_HOME", noData);
+    const auto mapped = [](PreferenceDomainWriting& prefs) {
+        return std::pair(hasMappedKey(prefs, "com.apple.finder", "AppleShowAllFiles", DesktopFamily::gnome),
+                         readMappedKey(prefs, "com.apple.finder", "AppleShowAllFiles", DesktopFamily::gnome));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string schemas = folder.mkdir(std::string("schemas/") + c.name);
+        for (const auto& schema : c.schemas) {
+            std::filesystem::copy_file(VANTRY_TEST_DATA_DIR "/tweaks/gtk-schemas/" + schema + ".gschema.xml",
+                                       schemas + "/" + schema + ".gschema.xml");
+        }
+        if (!c.schemas.empty())
+            ASSERT_TRUE(runCommand("/usr/bin/glib-compile-schemas", {"--strict", schemas}).succeeded());
+        ScopedEnv schemaDir("GSETTINGS_SCHEMA_DIR", schemas);
+        // The user's own GTK 3 choice, which the ledger must put back as it was.
+        const bool hasGtk3 = std::ranges::find(c.schemas, gtk3) != c.schemas.end();
+        if (hasGtk3) ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", gtk3, "show-hidden", "false"}).succeeded());
+        SystemServices system({.prefs = std::make_shared<DesktopSettingsStore>(systemCommandRunner()),
+                               .ledgerPath = folder / (std::string(c.name) + ".json"),
+                               .family = DesktopFamily::gnome});
+
+        EXPECT_EQ(QCoro::waitFor(system.tweaks().perform(mapped)).first, !c.schemas.empty());
+        const TweakOutcome outcome =
+            QCoro::waitFor(writeMappedKeys(system.tweaks(), "com.apple.finder", {{"AppleShowAllFiles", V::boolean(true)}},
+                                           DesktopFamily::gnome, Log("system-tweaks")));
+        EXPECT_EQ(outcome, c.schemas.empty() ? TweakOutcome::unavailable : TweakOutcome::applied);
+        for (const auto& schema : c.schemas) EXPECT_EQ(gsettingsGet(schema, "show-hidden"), "true") << schema;
+        EXPECT_EQ(QCoro::waitFor(system.tweaks().perform(mapped)).second,
+                  c.schemas.empty() ? std::nullopt : std::optional(V::boolean(true)));
+
+        const auto entries = system.tweaks().entries();
+        ASSERT_EQ(entries.size(), c.schemas.size());
+        for (std::size_t index = 0; index < entries.size(); ++index)
+            EXPECT_EQ(entries[index].domain, "gsettings:" + c.schemas[index]);
+        EXPECT_EQ(QCoro::waitFor(system.tweaks().restoreAll()), (RestoreCounts{static_cast<int>(c.schemas.size()), 0}));
+        for (const auto& schema : c.schemas) {
+            const std::string stored = trimmedOutput(runCommand("/usr/bin/dconf", {"read", paths.at(schema)}));
+            EXPECT_EQ(stored, schema == gtk3 ? "false" : "") << schema;
+        }
+    }
 }
 
 // Runs everything through the real runner but one tool, which cannot start
@@ -327,6 +437,24 @@ TEST_F(FixtureSchemaSession, RemovingTilesRewritesTheFavouritesOnceAndVerifiesTh
     // Outside the ledger: nothing to put back from there.
     EXPECT_TRUE(system->tweaks().entries().empty());
     EXPECT_EQ(tiles.removeTiles({targets[2]}), (DockTileRemoval{1, 0, 0, false}));
+}
+
+TEST(DesktopSettingsStoreTest, ARangeIsTheDeclaredOneOrTheTypesBounds) {
+    const std::pair<const char*, std::optional<IntegerRange>> cases[] = {
+        {"type u\n", IntegerRange{0, 4'294'967'295}},
+        {"range u 100 2000\n", IntegerRange{100, 2000}},
+        {"range i -5 5", IntegerRange{-5, 5}},
+        {"type y", IntegerRange{0, 255}},
+        {"type t", IntegerRange{0, std::numeric_limits<std::int64_t>::max()}},
+        {"type b", std::nullopt},
+        {"type d", std::nullopt},
+        {"enum\n'light'\n'dark'\n", std::nullopt},
+        {"range u 2000 100", std::nullopt},
+        {"range u 100", std::nullopt},
+        {"range u 100 2000 7", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, range] : cases) EXPECT_EQ(DesktopSettingsStore::parseRange(text), range) << text;
 }
 
 TEST(DesktopSettingsStoreTest, VariantTextFollowsTheKeysType) {

@@ -32,10 +32,10 @@ TEST(DesktopTweakKeysTest, KeyboardKeysMapToGnomesKeysWithTheirUnits) {
     const Case cases[] = {
         {"ApplePressAndHoldEnabled", "repeat", V::boolean(false), V::boolean(true)},
         {"ApplePressAndHoldEnabled", "repeat", V::boolean(true), V::boolean(false)},
-        {"InitialKeyRepeat", "delay", V::integer(25), V::integer(375)},
-        {"InitialKeyRepeat", "delay", V::integer(14), V::integer(210)},
-        {"KeyRepeat", "repeat-interval", V::integer(2), V::integer(30)},
-        {"KeyRepeat", "repeat-interval", V::integer(1), V::integer(15)},
+        {"InitialKeyRepeat", "delay", V::integer(500), V::integer(500)},
+        {"InitialKeyRepeat", "delay", V::integer(510), V::integer(510)},
+        {"KeyRepeat", "repeat-interval", V::integer(30), V::integer(30)},
+        {"KeyRepeat", "repeat-interval", V::integer(1), V::integer(1)},
     };
     for (const auto& c : cases) {
         const auto* row = DesktopTweakKeys::find(KeyboardKey::kDomain, c.key, DesktopFamily::gnome);
@@ -54,27 +54,44 @@ TEST(DesktopTweakKeysTest, KeyboardKeysMapToGnomesKeysWithTheirUnits) {
     }
 }
 
-// Milliseconds the page cannot show exactly are rounded to 15 ms steps and
-// held to the steppers' ranges; values of the wrong kind read as nothing.
-TEST(DesktopTweakKeysTest, MillisecondsReadBackRoundedAndClamped) {
+// The page shows the desktop's milliseconds as they are: no rounding, no
+// range of its own; text holding a number reads as it, other kinds as nothing.
+TEST(DesktopTweakKeysTest, MillisecondsPassThroughAsTheDesktopKeepsThem) {
     const auto* delay = DesktopTweakKeys::find(KeyboardKey::kDomain, "InitialKeyRepeat", DesktopFamily::gnome);
     const auto* interval = DesktopTweakKeys::find(KeyboardKey::kDomain, "KeyRepeat", DesktopFamily::gnome);
     ASSERT_TRUE(delay && interval);
     const std::tuple<const DesktopTweakKey*, std::optional<V>, std::optional<V>> cases[] = {
-        {delay, V::integer(500), V::integer(33)},    // 33.3
-        {delay, V::integer(502), V::integer(33)},
-        {delay, V::integer(517), V::integer(34)},    // 34.47
-        {delay, V::integer(2000), V::integer(120)},  // 133 is past the stepper
-        {delay, V::integer(0), V::integer(1)},
-        {interval, V::integer(30), V::integer(2)},
-        {interval, V::integer(1000), V::integer(30)},
-        {delay, V::string("375"), V::integer(25)},
+        {delay, V::integer(500), V::integer(500)},
+        {delay, V::integer(495), V::integer(495)},
+        {delay, V::integer(2000), V::integer(2000)},
+        {delay, V::integer(0), V::integer(0)},
+        {interval, V::integer(30), V::integer(30)},
+        {interval, V::integer(4'294'967'295), V::integer(4'294'967'295)},
+        {delay, V::string("375"), V::integer(375)},
         {delay, V::boolean(true), std::nullopt},
         {delay, std::nullopt, std::nullopt},
     };
     for (const auto& [row, desktop, page] : cases) EXPECT_EQ(DesktopTweakKeys::fromDesktop(*row, desktop), page);
-    EXPECT_EQ(DesktopTweakKeys::toDesktop(*delay, V::integer(500)), V::integer(1800));  // held to 120 steps
+    EXPECT_EQ(DesktopTweakKeys::toDesktop(*delay, V::integer(510)), V::integer(510));
     EXPECT_EQ(DesktopTweakKeys::toDesktop(*delay, V::boolean(true)), std::nullopt);
+}
+
+// Hidden files live in GTK 4's key and GTK 3's: the setting has a row for
+// each, GTK 4's first, each named on its own in the ledger.
+TEST(DesktopTweakKeysTest, HiddenFilesMapToBothGtkFileChooserKeys) {
+    const auto rows = DesktopTweakKeys::rowsOf("com.apple.finder", "AppleShowAllFiles", DesktopFamily::gnome);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->desktopDomain, "gsettings:org.gtk.gtk4.Settings.FileChooser");
+    EXPECT_EQ(rows[1]->desktopDomain, "gsettings:org.gtk.Settings.FileChooser");
+    for (const auto* row : rows) {
+        EXPECT_EQ(row->desktopKey, "show-hidden");
+        EXPECT_EQ(DesktopTweakKeys::forDesktopKey(row->desktopDomain, row->desktopKey), row);
+    }
+    EXPECT_EQ(DesktopTweakKeys::dconfPath("org.gtk.Settings.FileChooser", "show-hidden"),
+              "/org/gtk/settings/file-chooser/show-hidden");
+    EXPECT_NE(rows[0]->title, rows[1]->title);
+    EXPECT_EQ(DesktopTweakKeys::find("com.apple.finder", "AppleShowAllFiles", DesktopFamily::gnome), rows[0]);
+    EXPECT_TRUE(DesktopTweakKeys::rowsOf("com.apple.finder", "AppleShowAllFiles", DesktopFamily::kde).empty());
 }
 
 TEST(DesktopTweakKeysTest, LenientReadersFollowTheirRules) {

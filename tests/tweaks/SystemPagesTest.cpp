@@ -153,14 +153,59 @@ TEST_F(Pages, WithNothingStoredTheKeyboardShowsTheTablesValues) {
     auto delay = page->group()->stepper("InitialKeyRepeat");
     auto interval = page->group()->stepper("KeyRepeat");
     ASSERT_TRUE(delay && interval);
-    EXPECT_EQ(delay->title->text(), "Delay until repeat: 15");
-    EXPECT_EQ(delay->caption->text(), "Delay until repeat · about 225 ms — also reachable in the desktop's settings");
-    EXPECT_EQ(interval->title->text(), "Repeat rate: 2");
-    EXPECT_EQ(interval->caption->text(), "Repeat rate · about 30 ms — also reachable in the desktop's settings");
+    // The desktop's own defaults, in its milliseconds, no step number.
+    EXPECT_EQ(delay->title->text(), "Delay until repeat: 500 ms");
+    EXPECT_EQ(delay->caption->text(), "Also reachable in the desktop's settings");
+    EXPECT_EQ(interval->title->text(), "Repeat rate: 30 ms");
+    EXPECT_EQ(interval->caption->text(), "Also reachable in the desktop's settings");
+}
+
+// A step is 10 ms within the range the desktop declares; a value held
+// outside it steps back in, and the last step stops at its end.
+TEST_F(Pages, StepsMoveTenMillisecondsWithinTheDesktopsRange) {
+    const struct {
+        std::int64_t stored;
+        std::optional<IntegerRange> range;
+        bool up;
+        std::optional<std::int64_t> written;  // none: the button is off
+    } cases[] = {
+        {500, std::nullopt, true, 510},
+        {500, std::nullopt, false, 490},
+        {495, IntegerRange{100, 2000}, true, 505},
+        {1995, IntegerRange{100, 2000}, true, 2000},
+        {2000, IntegerRange{100, 2000}, true, std::nullopt},
+        {105, IntegerRange{100, 2000}, false, 100},
+        {5000, IntegerRange{100, 2000}, false, 2000},
+        {0, std::nullopt, false, std::nullopt},
+        {4'294'967'295, std::nullopt, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.up ? " up" : " down"));
+        std::optional<PreferenceValue> written;
+        KeyboardConfiguration configuration;
+        configuration.initialKeyRepeat = c.stored;
+        configuration.initialKeyRepeatRange = c.range;
+        KeyboardGroupView group(configuration, {KeyboardKey::initialKeyRepeat()}, false, {},
+                                [&](const KeyboardKey&, std::optional<PreferenceValue> value) { written = value; });
+        group.resize(600, 300);
+        group.show();
+        QApplication::processEvents();
+        auto stepper = group.stepper("InitialKeyRepeat");
+        ASSERT_TRUE(stepper);
+        QAbstractButton* button = c.up ? stepper->increase : stepper->decrease;
+        EXPECT_EQ(button->isEnabled(), c.written.has_value());
+        if (!c.written) continue;
+        test::click(button);
+        EXPECT_EQ(written, V::integer(*c.written));
+    }
 }
 
 TEST_F(Pages, AStepDownWritesTheDesktopsMillisecondsAndReadsBackPastTheSlider) {
+    // The end of the desktop's own slider.
+    prefs->values[{kKeyboard, "delay"}] = V::integer(100);
     auto page = place(new KeyboardSettingsPage(toast()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->configuration().initialKeyRepeat == 100; }, 5000));
+    EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->caption->text(), "Also reachable in the desktop's settings");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->group()->stepper("InitialKeyRepeat").has_value(); }, 5000));
     prefs->writeDelay = std::chrono::milliseconds(100);
     test::click(page->group()->stepper("InitialKeyRepeat")->decrease);
@@ -169,10 +214,10 @@ TEST_F(Pages, AStepDownWritesTheDesktopsMillisecondsAndReadsBackPastTheSlider) {
     EXPECT_FALSE(page->group()->repeatSwitch()->isEnabled());
     EXPECT_FALSE(page->group()->stepper("KeyRepeat")->increase->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
-    EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(210));
-    EXPECT_EQ(page->configuration().initialKeyRepeat, 14);
-    EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->caption->text(),
-              "Delay until repeat · about 210 ms — past the desktop's slider");
+    EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(90));
+    EXPECT_EQ(page->configuration().initialKeyRepeat, 90);
+    EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->title->text(), "Delay until repeat: 90 ms");
+    EXPECT_EQ(page->group()->stepper("InitialKeyRepeat")->caption->text(), "Past the desktop's slider");
     EXPECT_TRUE(toasts.empty());
 
     // Turning "Repeat a held key" on writes the desktop's repeat switch on.
@@ -194,7 +239,7 @@ TEST_F(Pages, AWriteTheDesktopRefusesIsAnErrorToast) {
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].text, "Couldn't change KeyRepeat — the desktop didn't accept the change.");
     EXPECT_EQ(toasts[0].style, ToastStyle::error);
-    EXPECT_EQ(page->group()->stepper("KeyRepeat")->title->text(), "Repeat rate: 2");
+    EXPECT_EQ(page->group()->stepper("KeyRepeat")->title->text(), "Repeat rate: 30 ms");
 }
 
 TEST_F(Pages, SearchKeepsMatchingControlsAndDropsEmptySections) {
@@ -264,7 +309,7 @@ TEST(SystemTweakWordingTest, EveryTableRowCarriesATitleAndFiguresAUnit) {
     for (const auto& row : DesktopTweakKeys::all()) {
         SCOPED_TRACE(std::string(row.desktopDomain) + " " + std::string(row.desktopKey));
         EXPECT_FALSE(row.title.empty());
-        const bool figure = row.conversion == TweakConversion::fifteenMilliseconds ||
+        const bool figure = row.conversion == TweakConversion::milliseconds ||
                             row.conversion == TweakConversion::seconds;
         EXPECT_EQ(row.unit.empty(), !figure);
         EXPECT_EQ(DesktopTweakKeys::forDesktopKey(row.desktopDomain, row.desktopKey)->title, row.title);
@@ -313,8 +358,9 @@ TEST(SystemTweakWordingTest, ValuesReadAsTheLedgerShowsThem) {
         {std::nullopt, true, "was unset"}, {std::nullopt, false, "removed"},
     };
     for (const auto& [value, previous, text] : cases) EXPECT_EQ(valueText(value, previous), text);
-    EXPECT_EQ(SystemTweakWording::stepperCaption("Delay until repeat", 500, false),
-              "Delay until repeat · about 7500 ms — also reachable in the desktop's settings");
+    EXPECT_EQ(SystemTweakWording::stepperTitle("Delay until repeat", 500), "Delay until repeat: 500 ms");
+    EXPECT_EQ(SystemTweakWording::stepperCaption(false), "Also reachable in the desktop's settings");
+    EXPECT_EQ(SystemTweakWording::stepperCaption(true), "Past the desktop's slider");
     EXPECT_FALSE(SystemTweakWording::restoreAllToast({0, 0}));
     EXPECT_EQ(SystemTweakWording::issueCount(2), "2 issues");
     EXPECT_EQ(SystemTweakWording::changeCount(3), "3 changes");

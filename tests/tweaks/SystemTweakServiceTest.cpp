@@ -62,7 +62,7 @@ TEST(SystemTweakServiceTest, HydrateLoadsOnceAndNeverReplacesALoadedLedger) {
     EXPECT_EQ(racing.entries().size(), 1u);
 }
 
-TEST(SystemTweakServiceTest, TheKeyboardServiceSpeaksInStepsAndWritesTheDesktopsKeys) {
+TEST(SystemTweakServiceTest, TheKeyboardServiceSpeaksInTheDesktopsMilliseconds) {
     test::ensureApp();
     auto prefs = std::make_shared<FakePreferenceStore>();
     test::TempFolder folder;
@@ -73,13 +73,13 @@ TEST(SystemTweakServiceTest, TheKeyboardServiceSpeaksInStepsAndWritesTheDesktops
     prefs->values[{kKeyboard, "delay"}] = V::integer(375);
     prefs->values[{kKeyboard, "repeat-interval"}] = V::integer(30);
     prefs->values[{kKeyboard, "repeat"}] = V::boolean(true);
-    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()), (KeyboardConfiguration{false, 25, 2}));
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().load()), (KeyboardConfiguration{false, 375, 30}));
 
-    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(14))),
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(385))),
               TweakOutcome::applied);
     EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::pressAndHold(), V::boolean(true))),
               TweakOutcome::applied);
-    EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(210));
+    EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(385));
     EXPECT_EQ(prefs->values.at({kKeyboard, "repeat"}), V::boolean(false));
     auto entries = system.tweaks().entries();
     ASSERT_EQ(entries.size(), 2u);

@@ -66,7 +66,7 @@ const Control kControls[] = {
      }},
     {"an irreversible proposal band",
      [](Held& held) {
-         auto* band = new WidgetProposalAction({"Empty the Bin", QStringLiteral("Keep holding…"), std::nullopt}, true,
+         auto* band = new WidgetProposalAction({"Empty the Trash", QStringLiteral("Keep holding…"), std::nullopt}, true,
                                                std::nullopt, false, std::nullopt, std::nullopt, 52,
                                                [&held] { ++held.runs; });
          auto* card = new WidgetCard(BentoWidget::bin, {}, band);

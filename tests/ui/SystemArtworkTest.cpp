@@ -3,6 +3,7 @@
 #include "platform/OwnFolders.h"
 #include "platform/PropertyList.h"
 #include "support/TestEnvironment.h"
+#include "support/UntouchedFile.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/FileTypeIcon.h"
 #include "ui/services/IconCaches.h"
@@ -154,6 +155,42 @@ TEST_F(SystemArtworkTest, AppsShowTheirOwnIcons) {
     const std::string themed = applications + "/org.example.Themed.desktop";
     std::ofstream(themed) << "[Desktop Entry]\nType=Application\nName=Themed\nExec=themed\nIcon=folder\n";
     EXPECT_EQ(SystemArtwork::iconForFile(themed).cacheKey(), QIcon::fromTheme("folder").cacheKey());
+}
+
+// An icon file is read through a quiet open: drawing it leaves its access
+// time as it was. A picture shows as itself, a drawing at every usual edge,
+// and what is no picture is no icon.
+TEST_F(SystemArtworkTest, IconFilesAreReadQuietlyAndWhatIsNoPictureIsNoIcon) {
+    const std::string png = writeImage(folder / "icons/tool.png", Qt::cyan);
+    const std::string svg = folder.write("icons/tool.svg",
+                                         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                         "<rect width='10' height='10' fill='#00ff00'/></svg>");
+    const std::string linked = folder.symlink("icons/linked.png", "tool.png");
+    const std::string text = folder.write("icons/notes.png", "no picture at all");
+    const std::string empty = folder.write("icons/empty.png", "");
+    struct Case {
+        std::string path;
+        std::optional<QColor> centre;
+    };
+    const std::vector<Case> cases{
+        {png, QColor(Qt::cyan)}, {svg, QColor(Qt::green)}, {linked, QColor(Qt::cyan)},
+        {text, std::nullopt},    {empty, std::nullopt},    {folder / "icons", std::nullopt},
+        {folder / "icons/missing.png", std::nullopt},
+    };
+    const bool watchable = !test::accessTimesUnwatchable(folder.path());
+    for (const auto& c : cases) {
+        if (watchable) test::backdateAccess(c.path);
+        const long long before = test::accessNanos(c.path);
+        const QIcon icon = SystemArtwork::iconFromFile(c.path);
+        EXPECT_EQ(icon.isNull(), !c.centre) << c.path;
+        if (c.centre) {
+            EXPECT_EQ(centreOf(icon), *c.centre) << c.path;
+        }
+        if (watchable) {
+            EXPECT_EQ(test::accessNanos(c.path), before) << c.path;
+        }
+    }
+    EXPECT_GE(SystemArtwork::iconFromFile(svg).availableSizes().size(), 5) << "a drawing at the usual edges";
 }
 
 TEST_F(SystemArtworkTest, TheHogIconIsTheEnclosingAppsOrTheTerminalTile) {

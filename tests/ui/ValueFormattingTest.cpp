@@ -95,12 +95,12 @@ TEST(ValueFormatting, SizesBelowTheUnitStepDownAndNeverReadZero) {
     } cases[] = {
         {0, "0 MB", "0 GB"},
         {1, "1 byte", "1 byte"},
-        {999, "999 byte", "999 byte"},
-        {378.0 * 1024, "378 kB", "378 kB"},
+        {999, "999 bytes", "999 bytes"},
+        {378.0 * 1024, "378 KB", "378 KB"},
         {30.0 * 1024 * 1024, "30 MB", "30 MB"},
         {0.99 * kGiB, "1,014 MB", "1,014 MB"},
         {1.0 * kGiB, "1.0 GB", "1 GB"},
-        {-378.0 * 1024, "-378 kB", "-378 kB"},
+        {-378.0 * 1024, "-378 KB", "-378 KB"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatSizeGB(c.bytes / kGiB, en), c.size) << c.bytes;
@@ -108,6 +108,28 @@ TEST(ValueFormatting, SizesBelowTheUnitStepDownAndNeverReadZero) {
     }
     // Half a byte is something, and reads as one.
     EXPECT_EQ(formatSizeGB(0.4 / kGiB, en), "1 byte");
+}
+
+// Both formatters spell a unit alike in every locale the app runs under:
+// "631 KB" beside "20 KB", never "kB" (nor another language's "ko" or "Go").
+TEST(ValueFormatting, BothFormattersSpellTheUnitsAlike) {
+    constexpr double kGiB = 1'073'741'824.0;
+    const auto unitOf = [](const std::string& text) { return text.substr(text.rfind(' ') + 1); };
+    for (const char* locale : {"en_US", "de_DE", "fr_FR", "C"}) {
+        const std::pair<std::string, std::string> pairs[] = {
+            {formatSizeGB(631.0 * 1024 / kGiB, locale), byteCountFormatter().string(20'000, locale)},
+            {formatSizeGB(0.5, locale), byteCountFormatter().string(5'000'000, locale)},
+            {formatSizeGB(2.0, locale), byteCountFormatter().string(2'000'000'000, locale)},
+            {formatCapacityGB(2500, locale), byteCountFormatter().string(2'500'000'000'000, locale)},
+            {formatSizeGB(10.0 / kGiB, locale), byteCountFormatter().string(10, locale)},
+            {formatMB(12.3, 1, locale), byteCountFormatter().string(12'300'000, locale)},
+        };
+        for (const auto& [sized, counted] : pairs)
+            EXPECT_EQ(unitOf(sized), unitOf(counted)) << locale << ": " << sized << " / " << counted;
+    }
+    EXPECT_EQ(formatSizeGB(631.0 * 1024 / kGiB, en), "631 KB");
+    EXPECT_EQ(byteCountFormatter().string(20'000, en), "20 KB");
+    EXPECT_EQ(formatSizeGB(1.5, "de_DE"), "1,5 GB");
 }
 
 // Formatters are kept per style, digits and locale: asked in any order, each

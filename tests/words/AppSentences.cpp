@@ -74,7 +74,10 @@ Sentences appsWords() {
             out.push_back(DepartureWording::receipt(sums));
         }
     }
-    out.emplace_back(OwnerRemoval::kStoppedSentence);
+    for (Refusal who : {Refusal::dismissed, Refusal::noWayToAsk, Refusal::notPermitted}) {
+        out.push_back(outcomeSentence(Outcome::refusedBy(who), OwnerRemoval::kRemoveAct));
+    }
+    out.emplace_back(OwnerRemoval::kSettingsKept);
     for (auto& sentence : LeftoversOffers::sentences()) out.push_back(std::move(sentence));
     return out;
 }
@@ -94,6 +97,8 @@ Sentences uninstallReviewWords() {
     UninstallRun failed = running;
     failed.stages["/A.app"] = UninstallStage::failed("x");
     failed.isRunning = false;
+    UninstallRun refused = failed;
+    refused.stages["/A.app"] = UninstallStage::failed(Outcome::refusedBy(Refusal::noWayToAsk));
     UninstallRun done = running;
     done.stages["/A.app"] = UninstallStage::done("x");
     done.isRunning = false;
@@ -101,8 +106,10 @@ Sentences uninstallReviewWords() {
     done.dock.verifiedGone = 2;
     Sentences out{kDriveLabel, heroSentence(true, 0, 2, DisposalPreference::trash),
                   heroSentence(true, 0, 2, DisposalPreference::permanent), heroSentence(false, 2, 3, DisposalPreference::trash),
-                  *heroWarning(2, 10), freeSpaceLine(1, 2), leftBehindText(0, 0, true), leftBehindText(0, 0, false),
-                  leftBehindText(2, 5, false), leftBehindReviewLabel(2), listTitle(plan), listTitle(departed),
+                  *heroWarning(2, 10), freeSpaceLine(1, 2), leftBehindText(0, 0, true, OwnerKeeps::nothing),
+                  leftBehindText(0, 0, false, OwnerKeeps::nothing), leftBehindText(2, 5, false, OwnerKeeps::nothing),
+                  leftBehindText(0, 0, false, OwnerKeeps::settings), leftBehindText(2, 5, false, OwnerKeeps::unread),
+                  leftBehindReviewLabel(2), listTitle(plan), listTitle(departed),
                   reviewItemsLabel(3), appRowDetail(1, 2, "Temporary files"), appRowDetail(0, 0, ""),
                   resultSubtitle(done), resultCaption(done), resultCaption(failed), stageText(UninstallStage::waiting()),
                   reviewDriveText(UninstallBarPhase::review, 10, 2, 5)};
@@ -123,7 +130,8 @@ Sentences uninstallReviewWords() {
         }
     }
     for (const auto& note : reviewNotes(plan, {"/A.app"})) out.push_back(note.text);
-    for (const UninstallRun* run : {&running, &failed, &done}) {
+    out.push_back(resultCaption(refused));
+    for (const UninstallRun* run : {&running, &failed, &refused, &done}) {
         for (const auto& note : runNotes(*run)) out.push_back(note.text);
         if (auto line = runTitleSubtitle(*run)) out.push_back(*line);
         out.push_back(runReclaimLabel(*run));

@@ -10,9 +10,11 @@ namespace vantry::words {
 // Macs), macOS, Finder, Dock, Spotlight, Launchpad, System Settings, iCloud,
 // Full Disk Access, Privacy & Security, Time Machine, Apple Intelligence,
 // Siri, Sparkle, Arc, Library as a folder word ("your Library"), the
-// Applications folder, the menu bar, `x-apple.` addresses and the key
-// glyphs ⌘⌥⇧⌃. Whole words only, letter case as written ("the dock",
-// "Docker", "a shared library" and "archive" are fine); paths keep their
+// Applications folder, the menu bar, `x-apple.` addresses, the key glyphs
+// ⌘⌥⇧⌃, "Bin" for the Trash, "Startup Disk", "launchd" and a checkup
+// check's id ("security.filevault": its title is what a user reads).
+// Whole words only, letter case as written ("the dock", "Docker", "a shared
+// library", "archive", "/usr/bin" and "binary" are fine); paths keep their
 // names ("~/Library/Caches"). Each match once, in the order found. Header
 // only, so the live check reads screens with the same list.
 inline QStringList forbiddenWordsIn(const QString& text) {
@@ -20,7 +22,11 @@ inline QStringList forbiddenWordsIn(const QString& text) {
     // ("~/Library/Caches") or a file name ("Photos Library.photoslibrary").
     static const QRegularExpression pattern(QStringLiteral(
         "\\b(?:Macs?|macOS|Finder|Dock|Spotlight|Launchpad|System Settings|iCloud|Full Disk Access"
-        "|Privacy & Security|Time Machine|Apple Intelligence|Siri|Sparkle|Arc)\\b"
+        "|Privacy & Security|Time Machine|Apple Intelligence|Siri|Sparkle|Arc|Bin|Startup Disk|launchd)\\b"
+        // A check id: one of the checks' group words, a dot, a lower-case
+        // word; a unit or file name ("network.target") is not one.
+        "|\\b(?:security|battery|drive|storage|thermal|startup|stability|system|activity|network|memory)"
+        "\\.(?!(?:service|target|socket|slice|mount|timer|path|scope|log|json|conf|db)\\b)[a-z][A-Za-z]*\\b"
         "|(?<![/\\w.])Library(?![/\\w]|\\.\\w)"
         "|\\b(?i:menu[ -]bar|applications folders?)\\b"
         "|x-apple\\."

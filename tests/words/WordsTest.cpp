@@ -2,6 +2,7 @@
 // scripts/screens renders and no sentence catalogue names another system's
 // places, programs or key glyphs. New screens join through ScreenCatalog,
 // new tables through SentenceCatalogues.cpp.
+#include "checkup/CheckRegistry.h"
 #include "gallery/ScreenCatalog.h"
 #include "support/TestEnvironment.h"
 #include "words/ForbiddenWords.h"
@@ -63,8 +64,28 @@ TEST(Words, TheMatcherFindsEachWordAndLeavesLinuxWordsAlone) {
         {"Everything in your Applications folders; drag it to the applications folder",
          {"Applications folders", "applications folder"}},
         {"a backup machine on the same time; sirius; the system's on-device model; ~/Applications", {}},
+        {"Empty the Bin; the Bin is empty", {"Bin", "Bin"}},
+        {"/usr/bin holds a binary, a bin of scraps, Binary", {}},
+        {"General \u25B8 Startup Disk", {"Startup Disk"}},
+        {"this computer's disk, the startup disks", {}},
+        {"launchd toggle refused", {"launchd"}},
+        {"systemd toggle refused; launchctl list; launchd.conf", {"launchd"}},
+        {"security.filevault \u00B7 measured \u00B7 read-only", {"security.filevault"}},
+        {"stability.uptime, storage.timemachine and memory.pressure", {"stability.uptime", "storage.timemachine",
+                                                                      "memory.pressure"}},
+        {"Disk encryption \u00B7 measured \u00B7 read-only", {}},
+        {"network.target, system.slice and storage.json failed; the system. It reads", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(forbiddenWordsIn(QString::fromUtf8(c.text)), c.found) << c.text;
+}
+
+// Every check's id, so none can reach a screen unnoticed.
+TEST(Words, TheMatcherKnowsEveryCheckId) {
+    for (const auto& check : CheckRegistry::build(CheckRegistry::Readers{})) {
+        const QString id = QString::fromStdString(check->id().rawValue);
+        EXPECT_EQ(forbiddenWordsIn(id), QStringList{id});
+        EXPECT_TRUE(forbiddenWordsIn(QString::fromStdString(check->title())).isEmpty()) << check->title();
+    }
 }
 
 TEST(Words, TheWalkReadsLabelsButtonsMenusTipsAndAccessibleTexts) {

@@ -159,7 +159,7 @@ const MachineApps& machineApps() {
             {SystemRoot::resolve("/Applications"), places.home + "/Applications"}, sources));
         apps.startup = AppsService::parseStartupItems(*commands, places, folders, std::nullopt).items;
         apps.updates = AppUpdateFeeds::packageManagerUpdates(*commands, [&] {
-                           return DesktopAppInventory::read(desktop, *commands, DesktopAppSources::current());
+                           return DesktopAppInventory::read(desktop, DesktopAppSources::current());
                        }).updates;
         // Nothing pending here: one recorded apt answer for an installed app.
         if (apps.updates.empty() && !apps.installed.empty()) {

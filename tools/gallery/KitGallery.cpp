@@ -282,6 +282,7 @@ void KitGallery::addButtons() {
     auto* quiet = new VantryButton({12, true, true, 0});
     quiet->setText("Not now");
     auto* framed = new VantryButton({14, true, true, 2});
+    framed->setAccessibleName("Open settings");
     framed->setContent(row({new IconTile("gearshape", tokens::inkMuted, tokens::surfaceFill, 24),
                             new Sample({120, 24},
                                        [](QPainter& painter, const QRectF& rect, const ViewEnvironment& env) {

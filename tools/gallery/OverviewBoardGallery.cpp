@@ -104,7 +104,7 @@ BentoInputs OverviewBoardGallery::sampleInputs(Date now) {
     in.canOpenUpdater = true;
     in.volumeName = "Work";
     in.readAt = in.benchReadAt = in.awakeReadAt = in.updatesReadAt = now;
-    in.binReadAt = now;  // read, and the Bin would not open: in.trash stays absent
+    in.binReadAt = now;  // read, and the Trash would not open: in.trash stays absent
     in.browsersScanning = true;  // the browsers are still being listed
     in.downloads = BenchFolder{8'400'000'000, 46, 6'100'000'000, 31, {}};
     std::vector<AwakeHour> day(24);

@@ -281,15 +281,15 @@ void OverviewCardsGallery::addParts() {
 void OverviewCardsGallery::addActionBand() {
     QVBoxLayout* body = section("Action band");
     for (WidgetGround ground : {WidgetGround::paper, WidgetGround::ink}) {
-        const WidgetProposalAction::Labels labels{QStringLiteral("Empty the Bin"), QStringLiteral("Keep holding…"),
-                                                  QStringLiteral("Emptying the Bin…")};
+        const WidgetProposalAction::Labels labels{QStringLiteral("Empty the Trash"), QStringLiteral("Keep holding…"),
+                                                  QStringLiteral("Emptying the Trash…")};
         auto band = [&](bool inProgress, std::optional<bool> holds = std::nullopt) {
             return new WidgetProposalAction(labels, true, holds, inProgress, std::nullopt, std::nullopt,
                                             WidgetProposalAction::kBandHeight, [] {});
         };
         auto bandCard = [&](WidgetProposalAction* action, WidgetTone tone = WidgetTone::teal) {
             return card(BentoWidget::bin, WidgetSize::small, lookOf(ground, tone),
-                        stack({{new WidgetStateLine("trash", QStringLiteral("Bin"), false)}},
+                        stack({{new WidgetStateLine("trash", QStringLiteral("Trash"), false)}},
                               {{new WidgetBigNumber("1.8", QStringLiteral("GB"), std::nullopt, std::nullopt)},
                                {note(QStringLiteral("312 items")), 0},
                                {action, 14, true}}));

@@ -86,7 +86,7 @@ VantryModel* recordedModel(QObject* owner) {
 MemoryPlan recordedPlan() {
     MemoryPlan plan;
     plan.items = {{1, "Slack Helper", 1.5, "Idle 3 h", true, 10800, "Reopen it later", std::nullopt},
-                  {2, "node", 0.5, "Leftover", false, 600, "npm run dev", std::string("launchd")},
+                  {2, "node", 0.5, "Leftover", false, 600, "npm run dev", std::string("Code")},
                   {3, "thumbnail cache", 0.25, "Unused", false, 60, "", std::nullopt}};
     plan.totalGB = 2.25;
     plan.note = "Reopening an app restores it.";

@@ -88,8 +88,8 @@ struct Scene {
         services.dialogSettings = &system->dialogs();
         services.screenshots = &system->screenshots();
         QCoro::waitFor(system->dock().setRevealSpeed(DockRevealSpeed::fast));
-        QCoro::waitFor(system->keyboard().set(KeyboardKey::initialKeyRepeat(), PreferenceValue::integer(12)));
-        QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), PreferenceValue::integer(2)));
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::initialKeyRepeat(), PreferenceValue::integer(90)));
+        QCoro::waitFor(system->keyboard().set(KeyboardKey::keyRepeat(), PreferenceValue::integer(25)));
         QCoro::waitFor(system->keyboard().set(KeyboardKey::pressAndHold(), PreferenceValue::boolean(false)));
     }
 };

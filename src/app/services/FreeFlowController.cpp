@@ -153,7 +153,8 @@ void FreeFlowController::show(std::uint64_t run, const FreeOutcome& outcome) {
     freeing.setFreedEnded(std::move(ended));
     // What was ended is recorded even when the memory did not move yet.
     if ((outcome.gb > 0 || !outcome.ended.empty()) && runKind_ == FreeKind::cache && parts_.audit) {
-        parts_.audit->record("free-memory", outcome.auditLabel, outcome.gb, false, endedProcessesDetail(outcome.ended));
+        parts_.audit->record("free-memory", outcome.auditLabel, outcome.recordedGB(), false,
+                             endedProcessesDetail(outcome.ended));
     }
     animate(MotionKind::relaxed, [this] { model_.setPhase(Phase::freed); });
     if (parts_.freeCompleted) parts_.freeCompleted();

@@ -59,6 +59,7 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
 #include "monitoring/services/ProcessState.h"
+#include "processes/TrackedProcess.h"
 #include "monitoring/services/VitalsState.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
@@ -344,7 +345,18 @@ void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
 }
 
 DevicesService& VantryAppDelegate::devices() {
-    if (!devices_) devices_ = std::make_unique<DevicesService>(DevicesServiceParts::standard(model_->devices(), toastPresenter()));
+    if (!devices_) {
+        DevicesServiceParts parts = DevicesServiceParts::standard(model_->devices(), toastPresenter());
+        // The process holding a volume is offered to quit by the one rule of
+        // whose process, as the latest scan saw it.
+        QPointer<VantryModel> model(model_);
+        parts.mayEnd = [model](const ProcessToken& token) {
+            const auto& scan = model ? model->process().snapshot() : std::nullopt;
+            const TrackedProcess* seen = scan ? scan->process(token.pid) : nullptr;
+            return seen && seen->startTime == token.startTime && isUserPausable(*seen, ::getuid());
+        };
+        devices_ = std::make_unique<DevicesService>(std::move(parts));
+    }
     return *devices_;
 }
 

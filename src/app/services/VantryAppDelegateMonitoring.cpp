@@ -286,6 +286,7 @@ void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
     parts.powerLog = std::make_shared<JournalPowerLog>(std::move(journal));
     LinuxSoftwareUpdates::Parts updates;
     updates.runner = parts.commands;
+    updates.packageState = PackageStateMemo::shared();
     updates.firmware = []() -> std::optional<std::vector<FirmwareUpgrade>> {
         auto upgrades = FirmwareUpdates::upgrades(QDBusConnection::systemBus());
         if (!upgrades) return std::nullopt;

@@ -277,6 +277,7 @@ AppsService& VantryAppDelegate::apps() {
         parts.fanDaemon = fanDaemon_.get();
         parts.motion = &motion_;
         parts.commands = parts_.commands;
+        parts.packageState = PackageStateMemo::shared();
         parts.showToast = toastPresenter();
         parts.noteAppleEventsOutcome = [self](const AppleEventsOutcome& outcome) {
             if (self) self->model_->permissions().recordAppleEvents(outcome);

@@ -91,14 +91,11 @@ void VantryMenuCommands::perform(MenuCommand command) {
 
 void VantryMenuCommands::freeUpMemory() {
     auto& delegate = *delegate_;
-    const Snapshot reading = delegate.model().memory().snapshot();
     delegate.openWindow(VantryWindow::dashboard);
-    if (offersSafeReclaim(reading)) {
-        delegate.calls().freeUpMemory();
-        return;
-    }
-    delegate.calls().refreshMemory(true);
-    delegate.model().showToast(std::string(kNothingToReclaimText), ToastStyle::info, "bolt.heart");
+    // The press looks for itself and answers in the freed view, what it
+    // ended or that nothing safe was found: an offer not yet published by a
+    // deep look is no reason to do nothing.
+    delegate.calls().freeUpMemory();
 }
 
 void VantryMenuCommands::go(DesktopSection section) {

@@ -1,5 +1,11 @@
 #include "app/views/LiveProbe.h"
 
+#include "app/services/VantryModel.h"
+#include "model/DesktopSectionGroup.h"
+#include "model/services/SettingsState.h"
+#include "shell/DesktopNavigation.h"
+
+#include "ui/views/Pressables.h"
 #include "ui/views/TextFit.h"
 
 #include <QAbstractButton>
@@ -15,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <set>
 
 namespace vantry {
 
@@ -49,16 +57,36 @@ QString windowKind(const QWidget* window) {
     }
 }
 
+QString roleName(QAccessible::Role role) {
+    static const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    const char* key = roles.valueToKey(role);
+    return key ? QString::fromLatin1(key) : QString::number(role);
+}
+
+// Whether a click at `at` (global) lands on `widget` or inside it; on a
+// window's own ground (a menu paints its items itself) when no child is there.
+bool reaches(const QWidget* window, const QWidget* widget, QPoint at) {
+    const QWidget* hit = window->childAt(window->mapFromGlobal(at));
+    if (!hit) return widget == window && window->rect().contains(window->mapFromGlobal(at));
+    return hit == widget || widget->isAncestorOf(hit);
+}
+
 void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
-    const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    // What assistive technology reaches in the window: whether each widget
+    // can be pressed, and the painted parts that have no widget of their own.
+    std::set<const QWidget*> pressable;
+    std::vector<Pressables::Element> parts;
+    for (const Pressables::Element& element : Pressables::elementsUnder(const_cast<QWidget*>(window))) {
+        if (element.part) parts.push_back(element);
+        else if (element.pressable) pressable.insert(element.widget);
+    }
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow()) continue;
         // What a click can reach: clipped by the ancestors.
         const QRect local = widget->visibleRegion().boundingRect();
         if (local.isEmpty()) continue;
         // A widget on top (opaque or not) takes a click at the centre.
-        const QWidget* hit = window->childAt(window->mapFromGlobal(widget->mapToGlobal(local.center())));
-        if (hit != widget && !widget->isAncestorOf(hit)) continue;
+        if (!reaches(window, widget, widget->mapToGlobal(local.center()))) continue;
         QJsonObject entry;
         entry["window"] = index;
         entry["class"] = QString::fromLatin1(widget->metaObject()->className());
@@ -67,12 +95,30 @@ void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
         entry["full"] = rectangle(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
         entry["enabled"] = widget->isEnabled();
         entry["text"] = shown(ownText(widget));
+        entry["pressable"] = pressable.contains(widget);
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))) {
             entry["accessible"] = shown(accessible->text(QAccessible::Name));
-            const char* role = roles.valueToKey(accessible->role());
-            entry["role"] = role ? QString::fromLatin1(role) : QString::number(accessible->role());
+            entry["role"] = roleName(accessible->role());
         }
         widgets.append(entry);
+    }
+    for (const Pressables::Element& part : parts) {
+        if (!part.widget || part.rect.isEmpty()) continue;
+        // Only the part of it a click can reach.
+        const QRegion seen = part.widget->visibleRegion().translated(part.widget->mapToGlobal(QPoint(0, 0)));
+        const QRect rect = seen.boundingRect().intersected(part.rect);
+        if (rect.isEmpty() || !reaches(window, part.widget, rect.center())) continue;
+        widgets.append(QJsonObject{{"window", index},
+                                   {"class", QString::fromLatin1(part.widget->metaObject()->className())},
+                                   {"name", part.widget->objectName()},
+                                   {"part", true},
+                                   {"rect", rectangle(rect)},
+                                   {"full", rectangle(part.rect)},
+                                   {"enabled", part.widget->isEnabled()},
+                                   {"text", QString()},
+                                   {"pressable", part.pressable},
+                                   {"accessible", shown(part.name)},
+                                   {"role", roleName(part.role)}});
     }
 }
 
@@ -87,7 +133,9 @@ std::unique_ptr<LiveProbe> LiveProbe::fromEnvironment() {
         delete server;
         return nullptr;
     }
-    return std::unique_ptr<LiveProbe>(new LiveProbe(server));
+    std::unique_ptr<LiveProbe> probe(new LiveProbe(server));
+    probe->plantedWarning_ = qEnvironmentVariable(kPlantedWarningVariable);
+    return probe;
 }
 
 LiveProbe::LiveProbe(QLocalServer* server) : server_(server) {
@@ -100,14 +148,59 @@ LiveProbe::~LiveProbe() = default;
 void LiveProbe::answer() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        connect(client, &QLocalSocket::readyRead, client, [client] {
+        connect(client, &QLocalSocket::readyRead, client, [this, client] {
             while (client->canReadLine()) {
-                if (client->readLine().trimmed() != "map") continue;
-                client->write(QJsonDocument(screenMap()).toJson(QJsonDocument::Compact));
+                const QByteArray answer = reply(client->readLine().trimmed());
+                if (answer.isEmpty()) continue;
+                client->write(answer);
                 client->write("\n");
             }
         });
     }
+}
+
+LiveProbe::Pages LiveProbe::pagesOf(VantryModel& model) {
+    auto sections = [&model] {
+        std::vector<DesktopSection> all = sidebarSections(model.settings().features());
+        all.push_back(DesktopSection::ask);
+        return all;
+    };
+    auto named = [](DesktopSection section) { return QString::fromUtf8(title(section).data(), title(section).size()); };
+    Pages pages;
+    pages.titles = [sections, named] {
+        QStringList titles;
+        for (DesktopSection section : sections()) titles << named(section);
+        return titles;
+    };
+    pages.shown = [&model, named] { return named(effectiveSection(model.desktopSection(), model.settings().features())); };
+    pages.open = [&model, sections, named](const QString& wanted) {
+        for (DesktopSection section : sections()) {
+            if (named(section) != wanted) continue;
+            model.navigate(section);
+            return true;
+        }
+        return false;
+    };
+    return pages;
+}
+
+QByteArray LiveProbe::reply(const QByteArray& line) {
+    if (!plantedWarning_.isEmpty()) {
+        qWarning("%s", qPrintable(plantedWarning_));
+        plantedWarning_.clear();
+    }
+    // The line comes trimmed: "page" alone asks for no page at all.
+    static const QByteArray pageAsk = "page";
+    if (line == pageAsk || line.startsWith(pageAsk + ' ')) {
+        const QString title = QString::fromUtf8(line.mid(pageAsk.size()).trimmed());
+        const bool opened = pages_.open && pages_.open(title);
+        return QJsonDocument(QJsonObject{{"page", title}, {"opened", opened}}).toJson(QJsonDocument::Compact);
+    }
+    if (line != "map") return {};
+    QJsonObject map = screenMap();
+    if (pages_.shown) map["page"] = pages_.shown();
+    if (pages_.titles) map["pages"] = QJsonArray::fromStringList(pages_.titles());
+    return QJsonDocument(map).toJson(QJsonDocument::Compact);
 }
 
 QJsonObject LiveProbe::screenMap() {

@@ -2,36 +2,64 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLocalServer;
 
 namespace vantry {
 
-// A read-only map of what is on screen for the live check, which drives the
-// app through the X server and needs to know where to click. Only started
-// when VANTRY_LIVE_PROBE names a socket path; it answers each "map" line with
-// one JSON line and never acts on a widget.
+class VantryModel;
+
+// A map of what is on screen for the live check, which drives the app through
+// the display server and needs to know where to click. Only started when
+// VANTRY_LIVE_PROBE names a socket path (the owner's alone). Each line it
+// reads gets one JSON line back: "map" answers the map; "page <title>"
+// shows that page of the main window as its sidebar row would, for a
+// display server the check cannot click on (Wayland). It never acts on a
+// widget.
 class LiveProbe : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kVariable = "VANTRY_LIVE_PROBE";
+    // A Qt warning the probe prints when it first answers, so a check can
+    // show that it fails on one.
+    static constexpr const char* kPlantedWarningVariable = "VANTRY_LIVE_PLANTED_WARNING";
+
+    // The main window's pages, by their titles.
+    struct Pages {
+        std::function<QStringList()> titles;  // every page a person can reach
+        std::function<QString()> shown;
+        std::function<bool(const QString& title)> open;  // false for no such page
+    };
 
     // Null unless the variable is set and the socket could be made.
     static std::unique_ptr<LiveProbe> fromEnvironment();
 
     // Every visible top-level window and every visible widget in it: class,
-    // objectName, accessible name, text, role, enabled, global rectangle.
+    // objectName, accessible name, text, role, whether a person can press it,
+    // enabled, global rectangle; and the parts a painted control shows
+    // assistive technology. The probe's answer adds the page shown and the
+    // pages there are.
     static QJsonObject screenMap();
+
+    void setPages(Pages pages) { pages_ = std::move(pages); }
+    // The model's pages: the sidebar's, then Ask; opened as the sidebar opens them.
+    static Pages pagesOf(VantryModel& model);
 
     ~LiveProbe() override;
 
 private:
     explicit LiveProbe(QLocalServer* server);
     void answer();
+    QByteArray reply(const QByteArray& line);
 
     QLocalServer* server_;
+    Pages pages_;
+    QString plantedWarning_;
 };
 
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include "app/services/SleepNotifications.h"
 #include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
+#include "apps/services/AppsService.h"
 #include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
 #include "app/views/LaterStandardIcons.h"
@@ -172,6 +173,7 @@ int VantryApp::run(int argc, char** argv) {
     LaunchPhases::shared().mark("delegate made");
     owner = &delegate;
     windows.attach(delegate);
+    if (liveProbe) liveProbe->setPages(LiveProbe::pagesOf(delegate.model()));
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
                      [&delegate](AppRoute route) { delegate.handleRoute(route); });
@@ -217,7 +219,17 @@ int VantryApp::run(int argc, char** argv) {
         launch.info("{}: gave back {} kB of mapped pages from {} mappings in {} ms.", moment,
                     released.residentBytes / 1024, released.mappings, took.count());
     };
-    QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages] { giveBackPages("launch settled"); });
+    // A package change faults in what the survey of the apps runs and reads:
+    // it goes back too, once the changes have settled.
+    QTimer afterPackages;
+    afterPackages.setSingleShot(true);
+    afterPackages.setInterval(kPackageChangesSettleDelay);
+    QObject::connect(&afterPackages, &QTimer::timeout, [giveBackPages] { giveBackPages("package changes settled"); });
+    QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages, &delegate, &afterPackages] {
+        giveBackPages("launch settled");
+        QObject::connect(&delegate.apps(), &AppsService::departuresSurveyed, &afterPackages,
+                         qOverload<>(&QTimer::start));
+    });
     QTimer afterClosing;
     afterClosing.setSingleShot(true);
     afterClosing.setInterval(kWindowsClosedSettleDelay);

@@ -35,6 +35,7 @@ public:
     static constexpr std::chrono::seconds kLaunchReadingAllowance{10};
     // The windows' closing and the jobs' slower hidden pace have set in.
     static constexpr std::chrono::seconds kWindowsClosedSettleDelay{5};
+    static constexpr std::chrono::seconds kPackageChangesSettleDelay{10};
 };
 
 }  // namespace vantry

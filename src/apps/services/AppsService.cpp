@@ -43,11 +43,14 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
 
     auto& sources = parts_.updateSources;
     if (!sources.packageManagers) {
-        sources.packageManagers = [commands = parts_.commands] {
-            return AppUpdateFeeds::packageManagerUpdates(*commands, [commands] {
-                const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
-                return DesktopAppInventory::read(applications, *commands, DesktopAppSources::current());
-            });
+        sources.packageManagers = [commands = parts_.commands, memo = parts_.packageState] {
+            return AppUpdateFeeds::packageManagerUpdates(
+                *commands,
+                [] {
+                    const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+                    return DesktopAppInventory::read(applications, DesktopAppSources::current());
+                },
+                memo.get());
         };
     }
     if (!parts_.scanInstalledApps) {

@@ -82,6 +82,9 @@ struct AppsServiceParts {
     std::function<bool(const QUrl&)> openURL;
     // The update check's sources; the machine's when empty.
     AppUpdateFeeds::CheckSources updateSources;
+    // apt's answers kept while the package state stands, for the machine's
+    // update check; none asks apt each time.
+    std::shared_ptr<PackageStateMemo> packageState;
     // The installed-apps scan (off the main thread); when empty, the
     // application folders through the system root and the home, and the
     // desktop applications with the package exports, on this machine.
@@ -170,6 +173,11 @@ struct AppsServiceParts {
 // Outcomes reach the user as toasts only.
 class AppsService : public QObject, public AppsServicing {
     Q_OBJECT
+
+signals:
+    // A survey of the application folders ended: a change, a recheck.
+    void departuresSurveyed();
+
 public:
     static constexpr const char* kIgnoredUpdatesKey = "vantry.ignoredUpdates.v1";
 
@@ -371,6 +379,7 @@ private:
         std::int64_t freedBytes = 0;
         DepartureSums departed;
         bool leftThroughOwner = false;
+        bool settingsKept = false;
     };
     void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
                        const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);

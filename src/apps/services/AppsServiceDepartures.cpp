@@ -381,7 +381,10 @@ QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int ge
         self->weighDepartures(survey, running, names, trashedIDs);
         if (!self->surveyAgain_) break;
     }
-    if (self && self->watchGeneration_ == generation) self->surveyRunning_ = false;
+    if (self && self->watchGeneration_ == generation) {
+        self->surveyRunning_ = false;
+        emit self->departuresSurveyed();
+    }
 }
 
 void AppsService::weighDepartures(const DirectorySurvey& survey,

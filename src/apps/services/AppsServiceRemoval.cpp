@@ -80,6 +80,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     std::int64_t freed = 0;
     DepartureSums departed;
     bool leftThroughOwner = false;
+    bool settingsKept = false;
     std::vector<DeletionGuard::Refusal> refusals;
     PrivilegedRemovalReport report;
     const AppRemovalTools tools = *self->parts_.removal;
@@ -100,6 +101,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
                 freed = attempt.bytes;
                 departed += attempt.departed;
                 leftThroughOwner = attempt.leftThroughOwner;
+                settingsKept = attempt.settingsKept;
                 break;
             case Kind::blocked:
                 end(app.name + " couldn't be removed. " + attempt.reason + " Nothing was deleted.", ToastStyle::error);
@@ -110,7 +112,11 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
                     ToastStyle::error);
                 co_return;
             case Kind::stopped:
-                end(app.name + " stays: the administrator prompt was dismissed. Nothing was deleted.", ToastStyle::info);
+                // Dismissing the prompt was the user's own answer; the rest are failures.
+                end(app.name + " stays. " + outcomeSentence(attempt.said, OwnerRemoval::kRemoveAct),
+                    attempt.said.kind == OutcomeKind::refused && attempt.said.refusal == Refusal::dismissed
+                        ? ToastStyle::info
+                        : ToastStyle::error);
                 co_return;
             case Kind::denied: {
                 auto asking = self->removePrivilegedPaths({app.bundlePath}, PrivilegedRemoval::Target::appBundle, false,
@@ -169,7 +175,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         departed.addGone(privilegedReport.freedBytes, static_cast<int>(privilegedReport.removed.size()));
     }
     self->parts_.apps->clearBusy(app.id);
-    self->finishRemoval(app, removed, {freed, departed, leftThroughOwner}, refusals, report);
+    self->finishRemoval(app, removed, {freed, departed, leftThroughOwner, settingsKept}, refusals, report);
 }
 
 void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::string>& removed,
@@ -197,7 +203,9 @@ void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::str
     if (auto message = report.summary()) return toast(*message, removed.empty() ? ToastStyle::error : ToastStyle::info);
     if (!removed.empty()) {
         const std::string said = DepartureWording::sentence(sums.departed);
-        return toast(packaged ? "Uninstalled " + app.name + " · " + said : said, ToastStyle::success, "trash");
+        std::string text = packaged ? "Uninstalled " + app.name + " · " + said : said;
+        if (packaged && sums.settingsKept) text += std::string(" · ") + OwnerRemoval::kSettingsKept;
+        return toast(text, ToastStyle::success, "trash");
     }
     if (!refusals.empty()) {
         if (refusals.size() == 1) {

@@ -55,6 +55,21 @@ QCoro::Task<> AppsService::runSurvey(QPointer<AppsService> self, InstalledApp ap
     });
     AppFootprint found = co_await hunting;
     if (!self || !self->parts_.apps->footprintScanning().contains(key)) co_return;
+    if (app.owner == AppOwner::dpkg) {
+        // What its package system keeps through a removal, so the review
+        // never says nothing stays where dpkg keeps the app's settings.
+        auto reading = runOffMain(QualityOfService::userInitiated,
+                                  [app, tools = *self->parts_.removal] { return AppRemoval::keptByOwner(app, tools); });
+        auto kept = co_await reading;
+        if (!self || !self->parts_.apps->footprintScanning().contains(key)) co_return;
+        if (kept) {
+            found.keptByOwner = std::move(*kept);
+        } else {
+            found.keptByOwnerUnread = true;
+            ledgerLog().error("what the package system keeps of {} could not be read: {} ({})", app.name,
+                              outcomeKindName(kept.error()), kept.error().detail);
+        }
+    }
     if (self->parts_.motion) {
         self->parts_.motion->animate(MotionKind::quick, [&] { self->parts_.apps->setFootprint(key, found); });
     } else {

@@ -1,6 +1,7 @@
 // Uninstalling a batch of apps: the workers for each app, the run over the
 // batch with its stop and retry, and what is said when it ends.
 #include "apps/UninstallReview.h"
+#include "apps/UninstallReviewWording.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
@@ -194,10 +195,13 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
         });
     }
     state->changeUninstallRun([&](UninstallRun& run) {
-        run.stages[app.id] =
-            outcome.removedBundle
-                ? UninstallStage::done(AppRemoval::doneText(app, outcome, departed))
-                : UninstallStage::failed(outcome.problem.value_or("Couldn't be removed"));
+        if (outcome.removedBundle) {
+            run.stages[app.id] = UninstallStage::done(AppRemoval::doneText(app, outcome, departed));
+        } else if (outcome.stoppedBy) {
+            run.stages[app.id] = UninstallStage::failed(*outcome.stoppedBy);
+        } else {
+            run.stages[app.id] = UninstallStage::failed(outcome.problem.value_or("Couldn't be removed"));
+        }
     });
     if (!outcome.removedBundle) co_return;
     state->removeFootprint(app.id);
@@ -245,9 +249,23 @@ void AppsService::announceUninstallOutcome(bool leftoversOnly) {
                          size,
                      ToastStyle::success, "trash");
     }
-    if (removed == 0) return toast("Nothing was removed — see the list for why.", ToastStyle::error);
-    toast("Removed " + std::to_string(removed) + " of " + std::to_string(total) + " · " + size + ". " +
-              formatCountMessage("{count, plural, one {# still needs attention.} other {# still need attention.}}", failed),
+    // Every cause the outcomes word is said as itself; the rest still need attention.
+    std::string causes;
+    bool named = false;
+    for (const auto& group : run.failureGroups()) {
+        const auto n = static_cast<std::int64_t>(group.names.size());
+        named = named || group.cause.has_value();
+        causes += (causes.empty() ? "" : "; ") +
+                  (group.cause ? UninstallWording::failureTally(group)
+                               : formatCountMessage("{count, plural, one {# still needs attention} other {# still need "
+                                                    "attention}}",
+                                                    n));
+    }
+    if (removed == 0) {
+        return toast(named ? "Nothing was removed — " + causes + "." : "Nothing was removed — see the list for why.",
+                     ToastStyle::error);
+    }
+    toast("Removed " + std::to_string(removed) + " of " + std::to_string(total) + " · " + size + ". " + causes + ".",
           ToastStyle::error);
 }
 

@@ -27,6 +27,9 @@ using namespace AppsPageParts;
 namespace AppCellText {
 
 QString footprint(const InstalledApp& app) {
+    // A package's other entry: its size is on the entry that states it, and
+    // a figure here would read as nothing ("0 MB").
+    if (app.sizeCountedWith) return QStringLiteral("counted with ") + QString::fromStdString(*app.sizeCountedWith);
     return QString::fromStdString(formatSizeGB(static_cast<double>(totalFootprint(app)) / 1'073'741'824.0));
 }
 

@@ -222,6 +222,7 @@ QWidget* UninstallReviewBody::makeHeader() {
     auto* header = new QWidget;
     auto* layout = row(header, 12, QMargins(0, 0, 0, 4));
     auto* area = new ClickArea([this] { toggleSelectAll(); });
+    area->setAccessibleName(tr("Select All"));
     auto* areaRow = row(area, 12);
     selectAll_ = new Checkbox(checkState(tally_.selectAll),
                               [this] { toggleSelectAll(); });

@@ -76,11 +76,11 @@ void UninstallCard::paintEvent(QPaintEvent*) {
 
 // MARK: - Left-behind chip
 
-LeftBehindChip::LeftBehindChip(UninstallSelection::Kept held, bool departed, std::function<void()> review,
-                               QWidget* parent)
+LeftBehindChip::LeftBehindChip(UninstallSelection::Kept held, bool departed, OwnerKeeps ownerKeeps,
+                               std::function<void()> review, QWidget* parent)
     : QWidget(parent) {
     auto* layout = AppsPageParts::row(this, 8);
-    text_ = new KitText(viewText(UninstallWording::leftBehindText(held.count, held.bytes, departed)),
+    text_ = new KitText(viewText(UninstallWording::leftBehindText(held.count, held.bytes, departed, ownerKeeps)),
                         held.count == 0 ? kCaption : kCaption.monospacedDigits(),
                         held.count == 0 ? tokens::inkMuted : tokens::inkBody);
     layout->addWidget(text_);
@@ -98,6 +98,7 @@ UninstallAppRow::UninstallAppRow(Figures figures, std::function<void()> toggle, 
     : QWidget(parent), figures_(std::move(figures)), toggle_(std::move(toggle)), expand_(std::move(expand)) {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(viewText(figures_.app.name));
     auto* layout = AppsPageParts::row(this, 12, QMargins(16, 0, 16, 0));
     checkbox_ = new Checkbox(figures_.state, [this] {
         if (toggle_) toggle_();
@@ -126,7 +127,7 @@ UninstallAppRow::UninstallAppRow(Figures figures, std::function<void()> toggle, 
     if (figures_.scanning) {
         layout->addWidget(new CircularProgress(std::nullopt, 18, 2, tokens::brand2, tokens::hairline));
     } else {
-        chip_ = new LeftBehindChip(figures_.held, figures_.app.isDeparted, [this] {
+        chip_ = new LeftBehindChip(figures_.held, figures_.app.isDeparted, figures_.app.ownerKeeps, [this] {
             if (expand_) expand_();
         });
         layout->addWidget(chip_);

@@ -38,7 +38,8 @@ protected:
 class LeftBehindChip : public QWidget {
     Q_OBJECT
 public:
-    LeftBehindChip(UninstallSelection::Kept held, bool departed, std::function<void()> review, QWidget* parent = nullptr);
+    LeftBehindChip(UninstallSelection::Kept held, bool departed, OwnerKeeps ownerKeeps, std::function<void()> review,
+                   QWidget* parent = nullptr);
     KitText* text() const { return text_; }
     CapsuleTextButton* reviewButton() const { return review_; }
 

@@ -9,6 +9,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/SystemArtwork.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -101,7 +102,7 @@ QIcon BrowserIconView::browserAppIcon(const std::string& bundleID) {
     if (auto cached = sharedIconCache().value(key)) return *cached;
     // Icon= is a theme name or an absolute file.
     const QString name = QString::fromStdString(found->second);
-    QIcon icon = name.startsWith('/') ? QIcon(name) : QIcon::fromTheme(name);
+    QIcon icon = name.startsWith('/') ? SystemArtwork::iconFromFile(found->second) : QIcon::fromTheme(name);
     if (!icon.isNull()) sharedIconCache().insert(icon, key);
     return icon;
 }

@@ -20,7 +20,7 @@ class KitText;
 // each; then "Why it matters" (a sentence by severity), "What you can do" (the one
 // action the verb offers from here, a restart held to confirm, or else a
 // sentence saying there is nothing to do), "How we know" (a sentence by
-// evidence class) and the provenance line "<id> · <evidence> · read-only".
+// evidence class) and the provenance line "<title> · <evidence> · read-only".
 // It shows the copy of the result it was made with.
 class CheckupSheet : public QWidget {
     Q_OBJECT

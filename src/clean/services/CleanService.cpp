@@ -332,7 +332,11 @@ void CleanService::offerAgain(const std::string& path) {
     cleanLog().notice("offered again: one kept item");
 }
 
-void CleanService::reveal(const CleanFinding& finding) { parts_.reveal(finding.path); }
+void CleanService::reveal(const CleanFinding& finding) {
+    // A press that can show nothing says why, never nothing at all.
+    if (const Outcome shown = parts_.reveal(finding.path); shown.isFailure())
+        toast(outcomeSentence(shown, kRevealAct), ToastStyle::error, "exclamationmark.triangle");
+}
 
 std::vector<CleanComparison> CleanService::snapshotComparisons() const {
     if (!snapshot_) return {};

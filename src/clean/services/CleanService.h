@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/services/OwnedWork.h"
-
 #include "base/Dates.h"
+#include "base/Outcome.h"
+#include "base/services/OwnedWork.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanLedgers.h"
@@ -48,7 +48,7 @@ struct CleanServiceParts {
 
     std::shared_ptr<CleanLedgerStore> ledgers;         // CleanLedgerStore::shared()
     std::shared_ptr<UserNotifying> notifications;      // the desktop's notifications
-    std::function<void(const std::string&)> reveal;    // the file manager
+    std::function<Outcome(const std::string&)> reveal;  // the file manager; unavailable when none is installed
     std::function<CleanDetectorFleet()> detectors;     // CleanFleet::standard
     std::function<std::optional<std::set<std::string>>()> runningBundleIDs;
     std::function<bool()> readsOtherAppData;           // ScanScope::current()

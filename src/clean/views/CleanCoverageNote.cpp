@@ -14,10 +14,12 @@
 namespace vantry {
 
 CleanCoverageNote::CleanCoverageNote(std::vector<CleanTarget> locked, std::vector<CleanPartialCoverage> partial,
-                                     bool hasFullDiskAccess, std::function<void()> lookAgain, QWidget* parent)
+                                     std::vector<SetAsideBase> setAside, bool hasFullDiskAccess,
+                                     std::function<void()> lookAgain, QWidget* parent)
     : QWidget(parent),
       locked_(std::move(locked)),
       partial_(std::move(partial)),
+      setAside_(std::move(setAside)),
       hasFullDiskAccess_(hasFullDiskAccess),
       lookAgainAction_(std::move(lookAgain)),
       sentence_(new KitText(tr("Some of this computer was out of reach, so this look is not the whole picture."),
@@ -48,19 +50,22 @@ CleanCoverageNote::CleanCoverageNote(std::vector<CleanTarget> locked, std::vecto
 }
 
 QStringList CleanCoverageNote::lines(const std::vector<CleanTarget>& locked,
-                                     const std::vector<CleanPartialCoverage>& partial) {
+                                     const std::vector<CleanPartialCoverage>& partial,
+                                     const std::vector<SetAsideBase>& setAside) {
     QStringList made;
     for (CleanTarget target : locked) made << tr("%1: out of reach").arg(qs(plainTitle(target)));
     for (const CleanPartialCoverage& coverage : partial) {
         made << tr("%1: read only in part").arg(qs(plainTitle(coverage.target)));
     }
+    for (const SetAsideBase& base : setAside) made << qs(CleanPhrases::setAsideSentence(base));
     return made;
 }
 
 void CleanCoverageNote::setCoverage(std::vector<CleanTarget> locked, std::vector<CleanPartialCoverage> partial,
-                                    bool hasFullDiskAccess) {
+                                    std::vector<SetAsideBase> setAside, bool hasFullDiskAccess) {
     locked_ = std::move(locked);
     partial_ = std::move(partial);
+    setAside_ = std::move(setAside);
     hasFullDiskAccess_ = hasFullDiskAccess;
     refresh();
 }
@@ -82,8 +87,10 @@ void CleanCoverageNote::refresh() {
     lookAgain_->setVisible(CleanCoverageOutlook::lookAgainCompletes(locked_, partial_, hasFullDiskAccess_));
     for (KitText* old : list_->findChildren<KitText*>()) ChildSwap::retire(old);
     if (listShown_) {
-        for (const QString& line : lines(locked_, partial_)) {
-            list_->layout()->addWidget(new KitText(line, styleFont(TextStyle::callout), tokens::inkBody));
+        for (const QString& line : lines(locked_, partial_, setAside_)) {
+            auto* text = new KitText(line, styleFont(TextStyle::callout), tokens::inkBody);
+            text->setWraps(true);
+            list_->layout()->addWidget(text);
         }
     }
     list_->setVisible(listShown_);

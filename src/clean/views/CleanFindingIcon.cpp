@@ -199,7 +199,8 @@ QIcon CleanFindingIcon::iconFor(const CleanFinding& finding,
             case Kind::desktopIcon: {
                 // Icon= holds a theme name or an absolute file.
                 const QString name = QString::fromStdString(choice->value);
-                QIcon icon = name.startsWith(QLatin1Char('/')) ? QIcon(name) : QIcon::fromTheme(name);
+                QIcon icon = name.startsWith(QLatin1Char('/')) ? SystemArtwork::iconFromFile(choice->value)
+                                                               : QIcon::fromTheme(name);
                 if (!icon.isNull()) return icon;
                 break;
             }

@@ -99,14 +99,15 @@ void CleanReviewView::refresh() {
     const CleanScanSnapshot& shown = snapshot ? *snapshot : none;
     auto* column = static_cast<QVBoxLayout*>(layout());
 
-    const bool hasGaps = !shown.lockedTargets.empty() || !shown.partialCoverage.empty();
+    const bool hasGaps =
+        !shown.lockedTargets.empty() || !shown.partialCoverage.empty() || !shown.setAsideBases.empty();
     const bool access = hasFullDiskAccess_ ? hasFullDiskAccess_() : true;
     if (hasGaps && !coverage_) {
-        coverage_ = new CleanCoverageNote(shown.lockedTargets, shown.partialCoverage, access,
+        coverage_ = new CleanCoverageNote(shown.lockedTargets, shown.partialCoverage, shown.setAsideBases, access,
                                           [this] { service_.startScan(); });
         column->insertWidget(0, coverage_);
     } else if (hasGaps) {
-        coverage_->setCoverage(shown.lockedTargets, shown.partialCoverage, access);
+        coverage_->setCoverage(shown.lockedTargets, shown.partialCoverage, shown.setAsideBases, access);
     } else if (coverage_) {
         ChildSwap::retire(coverage_);
         coverage_ = nullptr;

@@ -222,6 +222,9 @@ QCoro::Task<> DevicesService::performEject(QPointer<DevicesService> self, Mounte
         co_return;
     }
     devicesLog().error("{} refused to eject: {}", volume.name, pub(*outcome.reason));
+    // A quit is offered only where one may be done.
+    for (VolumeBlocker& blocker : outcome.blockers)
+        blocker.endable = self->parts_.mayEnd && self->parts_.mayEnd({blocker.pid, blocker.startTime});
     if (state) state->setVolumeBlockers(volume.id, outcome.blockers);
     std::string text = ejectRefusalText(volume.name, outcome.blockers, *outcome.reason);
     if (completion) {

@@ -23,6 +23,9 @@ struct DevicesServiceParts {
     std::shared_ptr<DeviceProbing> probes;
     std::shared_ptr<DeviceChangeObserving> changes;
     std::function<void(std::string text, ToastStyle style, std::optional<std::string> icon)> showToast;
+    // The rule of whose process for a process holding a volume (as the
+    // latest process scan saw it); none offers no quit.
+    std::function<bool(const ProcessToken&)> mayEnd;
 
     // The machine's probes and watcher.
     static DevicesServiceParts standard(DevicesState& state,

@@ -228,12 +228,15 @@ private:
             line->addWidget(new KitText(QStringLiteral("pid %1").arg(blocker.pid),
                                         FontSpec{11, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted)));
             line->addStretch(1);
-            auto* quit = new InkTextButton(tr("Quit"), FontSpec{12, FontWeight::semibold}, Color(tokens::redText),
-                                           [owner, blocker] {
-                                               if (owner) owner->askToQuit(blocker);
-                                           });
-            quit->setObjectName("quit");
-            line->addWidget(quit);
+            // A quit is offered only where the rule of whose process allows one.
+            if (blocker.endable) {
+                auto* quit = new InkTextButton(tr("Quit"), FontSpec{12, FontWeight::semibold}, Color(tokens::redText),
+                                               [owner, blocker] {
+                                                   if (owner) owner->askToQuit(blocker);
+                                               });
+                quit->setObjectName("quit");
+                line->addWidget(quit);
+            }
             list->addLayout(line);
         }
         return box;
@@ -402,9 +405,11 @@ void DesktopDevicesView::showEvent(QShowEvent* event) {
 
 void DesktopDevicesView::askToForget(const BluetoothDevice& device) {
     QPointer<DesktopDevicesView> self(this);
+    // Named so that two devices called alike are told apart.
+    const QString name = viewText(distinguishingName(device, state_.bluetoothDevices()));
     dialog_ = new ConfirmationDialog(
-        this, tr("Forget %1?").arg(viewText(device.name)),
-        tr("Unpairs %1 from this computer. You'll need to pair it again to reconnect.").arg(viewText(device.name)),
+        this, tr("Forget %1?").arg(name),
+        tr("Unpairs %1 from this computer. You'll need to pair it again to reconnect.").arg(name),
         tr("Forget"),
         [self, device] {
             if (!self) return;
@@ -414,18 +419,16 @@ void DesktopDevicesView::askToForget(const BluetoothDevice& device) {
 }
 
 void DesktopDevicesView::askToForgetSelected() {
-    const auto count = static_cast<int>(selectedDevices().size());
+    const auto chosen = selectedDevices();
+    const auto count = static_cast<int>(chosen.size());
     QPointer<DesktopDevicesView> self(this);
+    // Each named, and told apart from any listed device called alike.
+    const QString names = viewText(distinguishingNames(chosen, state_.bluetoothDevices()));
     dialog_ = new ConfirmationDialog(
         this,
         QString::fromStdString(formatCountMessage(
             tr("{count, plural, one {Forget # device?} other {Forget # devices?}}").toStdString(), count)),
-        QString::fromStdString(formatCountMessage(
-            tr("{count, plural, =1 {Unpairs the selected device from this computer. You'll need to pair again to "
-               "reconnect.} other {Unpairs the selected devices from this computer. You'll need to pair again to "
-               "reconnect.}}")
-                .toStdString(),
-            count)),
+        tr("Unpairs %1 from this computer. You'll need to pair again to reconnect.").arg(names),
         tr("Forget"),
         [self] {
             if (!self) return;

@@ -142,7 +142,7 @@ LeftoverIdentitySets harvestIdentitySets(const LeftoverAppsFacts& facts, const D
         sets.loadedJobLabels = std::move(jobs->labels);
         sets.loadedJobProgramPaths = std::move(jobs->programPaths);
     } else {
-        leftoversLog().error("launchd job harvest failed, no liveness evidence this pass: {}", jobs.error());
+        leftoversLog().error("systemd job harvest failed, no liveness evidence this pass: {}", jobs.error());
     }
     auto open = parts.probeOpenFiles(openPrefixes);
     if (open.processesRead == 0) {

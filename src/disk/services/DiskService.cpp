@@ -196,7 +196,10 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     fillLeftoverParts(parts_.leftovers, *parts_.places, parts_.commands);
     if (!parts_.reveal) {
         parts_.reveal = [](const std::vector<std::string>& paths) {
-            for (const auto& path : paths) revealInFileManager(path);
+            for (const auto& path : paths) {
+                if (Outcome shown = revealInFileManager(path); shown.isFailure()) return shown;
+            }
+            return Outcome::succeeded();
         };
     }
     if (!parts_.putOnPasteboard) {

@@ -3,6 +3,7 @@
 #include "base/services/OwnedWork.h"
 
 #ifndef Q_MOC_RUN
+#include "base/Outcome.h"
 #include "base/services/BackgroundLane.h"
 #include "disk/AdminRemoval.h"
 #include "disk/CleanRecord.h"
@@ -187,7 +188,8 @@ struct DiskServiceParts {
     std::function<ReclaimOutcome(const std::vector<std::string>& paths, const std::string& label, bool permanent,
                                  const std::vector<std::string>& scope)>
         reclaim;
-    std::function<void(const std::vector<std::string>& paths)> reveal;
+    // How showing them ended: unavailable when nothing here can show them.
+    std::function<Outcome(const std::vector<std::string>& paths)> reveal;
     std::function<void(const std::string& text)> putOnPasteboard;
     std::function<void(const std::string& text)> putSecretOnPasteboard;  // marked for clipboard managers
 

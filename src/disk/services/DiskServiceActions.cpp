@@ -5,7 +5,9 @@
 #include "base/ByteUnits.h"
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
+#include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "ui/ValueFormatting.h"
 
 #include "base/CountWording.h"
@@ -127,8 +129,20 @@ void DiskService::clearDotfileCache(const DotfileEntry& entry, const std::vector
 QCoro::Task<> DiskService::runClearDotfileCache(QPointer<DiskService> self, std::string name,
                                                 std::vector<std::string> paths, bool permanent, std::string scope) {
     auto reclaim = self->parts_.reclaim;
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [reclaim, paths, name, permanent, scope] {
-        return reclaim(paths, name + " cache", permanent, {scope});
+    const Places* places = self->parts_.places;
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [reclaim, places, paths, name, permanent, scope] {
+        // A work tree or a user folder is never a cache, whatever folder holds it.
+        std::vector<std::string> caches = paths;
+        if (places) std::erase_if(caches, [&](const std::string& path) { return neverACache(*places, path).has_value(); });
+        if (caches.empty()) {
+            ReclaimOutcome refused;
+            refused.label = name + " cache";
+            refused.status = ReclaimOutcome::Failed{"Vantry left " + name +
+                                                    " alone: it holds a version-control work tree or one of your "
+                                                    "personal folders, which are never a cache."};
+            return refused;
+        }
+        return reclaim(caches, name + " cache", permanent, {scope});
     });
     ReclaimOutcome outcome = co_await pending;
     if (!self) co_return;
@@ -154,7 +168,11 @@ void DiskService::revealInFinder(const std::vector<std::string>& paths) {
     for (const auto& path : paths) {
         expanded.push_back(path == "~" || path.starts_with("~/") ? parts_.places->home() + path.substr(1) : path);
     }
-    parts_.reveal(expanded);
+    // A press that can show nothing says why, never nothing at all.
+    if (const Outcome shown = parts_.reveal(expanded); shown.isFailure()) {
+        toast(outcomeSentence(shown, kRevealAct), ToastStyle::error, "exclamationmark.triangle");
+        return;
+    }
     toast(formatCountMessage("{count, plural, =1 {Shown in Files} other {Shown # items in Files}}",
                              static_cast<std::int64_t>(paths.size())),
           ToastStyle::info, "folder");

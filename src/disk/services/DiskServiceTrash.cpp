@@ -72,7 +72,7 @@ QCoro::Task<> DiskService::runRereadBinIfChanged(QPointer<DiskService> self) {
     auto [folders, stamp] = co_await stamping;
     if (!self) co_return;
     // The first tick reads whatever the stamp: a computer with no Trash yet
-    // has no stamp, and its Bin card would wait for good.
+    // has no stamp, and its Trash card would wait for good.
     if (self->binRead_ && stamp == self->binReadStamp_) {
         self->binRereadInFlight_ = false;
         co_return;

@@ -27,7 +27,7 @@ void DocumentSurveyDriver::surveyDocuments(bool force) {
                                                          : DiskDocumentFinder::userDocuments(Places::current());
     std::string root = DiskDocumentFinder::surveyRoot(*volume, userDocuments);
 
-    auto finder = std::make_shared<DiskDocumentFinder>();
+    auto finder = std::make_shared<DiskDocumentFinder>(parts_.digestsAvailable);
     active_ = finder;
     std::erase_if(started_, [](const auto& weak) { return weak.expired(); });
     started_.push_back(finder);

@@ -29,6 +29,8 @@ public:
         // asks the system.
         std::function<std::string()> userDocuments;
         const FileTypes* types = &FileTypes::absent();
+        // Whether files can be digested; empty: whether the digest module loads.
+        std::function<bool()> digestsAvailable;
     };
 
     explicit DocumentSurveyDriver(Parts parts, QObject* parent = nullptr);

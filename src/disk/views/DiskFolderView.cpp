@@ -15,6 +15,7 @@
 #include "model/services/AppServices.h"
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ClearableField.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
@@ -81,7 +82,7 @@ DiskFolderView::DiskFolderView(DiskScanState& scan, std::string path, DiskCatego
     top->addWidget(controls_);
     auto* search = new QLineEdit;
     search->setPlaceholderText(tr("Search %1").arg(title()));
-    search->setClearButtonEnabled(true);
+    showClearButton(search);
     search->setMaximumWidth(220);
     connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
         query_ = text.toStdString();

@@ -343,7 +343,8 @@ QWidget* DiskHomeView::canSeeSection(const DiskHomeReadout& readout) {
                              tr(" items \u2014 everything Vantry measured except apps, which are removed from the "
                                 "Applications section.");
         browse->setToolTip(help);
-        browse->setAccessibleName(help);
+        // Named by what it shows; what it opens is the description.
+        browse->setAccessibleDescription(help);
         browse->setObjectName("browse");
         head->addWidget(browse, 0, Qt::AlignVCenter);
     }

@@ -180,8 +180,9 @@ void DiskOwnFilesView::rebuild() {
     pool_.reserve(survey->files.size());
     for (const auto& file : survey->files) pool_.push_back(CategoryFile{file, std::nullopt, std::nullopt});
     folders_ = FolderTotal::rollUp(survey->files, documentsRoot());
-    findings_ = OwnFileFinding::all(survey->files, FolderFacts::byFolder(survey->files, now),
-                                    twinLabels(survey->files, survey->digests), now);
+    findings_ = OwnFileFinding::all(
+        survey->files, FolderFacts::byFolder(survey->files, now), twinLabels(survey->files, survey->digests), now,
+        {std::set<std::string>(survey->uncompared.begin(), survey->uncompared.end()), survey->comparison});
     groups_ = OwnFileGroup::groups(survey->files, survey->digests, documentsWord().toStdString());
     families_.clear();
     for (const auto& family : survey->duplicates) families_.try_emplace(family.id(), family);
@@ -208,7 +209,13 @@ void DiskOwnFilesView::rebuildRows() {
     for (const auto& id : surface_) {
         if (protectedInPool_.contains(id)) protectedInSurface_.insert(id);
     }
-    summary_ = scan_.documents() ? std::optional<std::string>(ownFilesSummary(rows_, groups_)) : std::nullopt;
+    summary_.reset();
+    if (const auto& survey = scan_.documents()) {
+        summary_ = ownFilesSummary(rows_, groups_);
+        // Files it could not compare are said on the page, not only in their rows.
+        if (auto note = notComparedNote(survey->uncompared.size(), survey->comparison); !note.empty())
+            *summary_ += " \u00b7 " + note;
+    }
     table_->setGroups(rows_);
     refreshEmptyFace();
     refreshFacts();

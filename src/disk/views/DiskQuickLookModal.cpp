@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/SignpostInterval.h"
 #include "platform/qt/FileManagerReveal.h"
+#include "platform/qt/QtFileTypes.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/ChildSwap.h"
@@ -32,7 +33,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -338,7 +338,7 @@ void DiskQuickLookModal::revealCurrent() {
 bool DiskQuickLookModal::opensWithItsApp(const std::string& path) {
     struct stat info {};
     const bool executable = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111);
-    const QString mime = QMimeDatabase().mimeTypeForFile(viewText(path)).name();
+    const QString mime = QtFileTypes::mimeTypeOfFile(path).name();
     return opensAsDocument(mime.toStdString(), executable, lastPathComponent(path));
 }
 

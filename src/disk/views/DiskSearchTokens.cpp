@@ -2,6 +2,7 @@
 
 #include "ui/SelectionInk.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/ClearableField.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -25,7 +26,7 @@ DiskSearchTokens::DiskSearchTokens(const QString& prompt, std::function<void(QSt
     row->addLayout(chips_);
     field_->setObjectName("search");
     field_->setPlaceholderText(prompt);
-    field_->setClearButtonEnabled(true);
+    showClearButton(field_);
     field_->setMinimumWidth(160);
     field_->installEventFilter(this);
     row->addWidget(field_, 1);

@@ -14,7 +14,7 @@ namespace vantry {
 
 namespace {
 
-const Log& log() {
+const Log& serviceLog() {
     static const Log instance("feedback");
     return instance;
 }
@@ -40,7 +40,7 @@ QCoro::Task<> deliver(QPointer<FeedbackService> self, std::shared_ptr<FeedbackCl
             motion->animate(MotionKind::standard, [state] { state->setPhase(FeedbackState::Phase::sent); });
             break;
         case FeedbackClient::Outcome::Kind::refused:
-            log().error("feedback refused: {}", outcome.reason);
+            serviceLog().error("feedback refused: {}", outcome.reason);
             state->setPhase(FeedbackState::Phase::composing);
             state->setRefused(true);
             break;
@@ -133,7 +133,7 @@ void FeedbackService::openMailDraft() {
         hooks_.openURL(*url);
         return;
     }
-    log().error("could not build the mailto fallback");
+    serviceLog().error("could not build the mailto fallback");
     if (hooks_.showToast) {
         hooks_.showToast("Couldn't open your mail app. Copy the message instead.", ToastStyle::error, "envelope");
     }
@@ -156,7 +156,7 @@ bool FeedbackService::saveReport(const std::string& path) {
     if (!message) return false;
     const auto written = writeFileAtomically(path, message->plainText() + "\n", 0600);
     if (!written) {
-        log().error("the feedback report could not be saved: {}", written.error().message());
+        serviceLog().error("the feedback report could not be saved: {}", written.error().message());
         if (hooks_.showToast) hooks_.showToast("The report couldn't be saved.", ToastStyle::error, "xmark.octagon");
         return false;
     }

@@ -4,7 +4,6 @@
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
-#include "processes/DevServerNames.h"
 
 #include <chrono>
 
@@ -121,30 +120,19 @@ void MemoryService::pushRescueTargets() {
 void MemoryService::freeUpMemory() {
     Snapshot snapshot = parts_.memory->snapshot();
     std::optional<double> freeBefore = knownFreeGB(snapshot);
-    // Each leftover as the scan saw it, so the outcome and the record name
-    // what was ended.
-    std::vector<EndedProcess> tokens;
-    const auto& processes = parts_.process->snapshot();
-    for (int pid : snapshot.safeReclaimPids) {
-        auto start = reclaimStarts_.find(pid);
-        if (start == reclaimStarts_.end() || start->second == 0) continue;
-        EndedProcess leftover{"pid " + std::to_string(pid), pid, start->second, 0};
-        if (const TrackedProcess* seen = processes ? processes->process(pid) : nullptr;
-            seen && seen->startTime == start->second) {
-            leftover.name = devServerLabel(*seen).value_or(seen->displayName());
-            leftover.memoryGB = seen->footprintGB;
-        }
-        tokens.push_back(std::move(leftover));
-    }
     bool hadPids = !snapshot.safeReclaimPids.empty();
+    // The offer is taken up: the press looks for the leftovers itself, so one
+    // started since the last deep look is found and one gone since is not.
     snapshot.safeReclaimGB = 0;
     snapshot.safeReclaimPids.clear();
     parts_.memory->setSnapshot(std::move(snapshot));
     if (!parts_.freeFlow) return;
     FreeUpTools tools = freeTools_;
     parts_.freeFlow->run(FreeKind::cache, hadPids ? QStringLiteral("Releasing idle leftovers\u2026") : QStringLiteral("Checking memory\u2026"),
-                         [tokens, freeBefore, tools] {
-                             return releaseIdleLeftovers(tokens, measuredBefore(freeBefore, tools), tools);
+                         [freeBefore, tools] {
+                             const std::vector<EndedProcess> leftovers =
+                                 tools.findLeftovers ? tools.findLeftovers() : std::vector<EndedProcess>{};
+                             return releaseIdleLeftovers(leftovers, measuredBefore(freeBefore, tools), tools);
                          });
 }
 

@@ -8,7 +8,6 @@
 #include "platform/Places.h"
 
 #include <chrono>
-#include <filesystem>
 
 namespace vantry {
 
@@ -27,12 +26,7 @@ QCoro::Task<> MonitoringCoordinator::runBench(QPointer<MonitoringCoordinator> se
     // The budget runs from the request, so waiting for the lane counts too.
     const auto deadline = std::chrono::steady_clock::now() + kBenchBudget;
     auto pending = self->offMain_.run(QualityOfService::utility, [folders, readsOtherAppData, now, deadline] {
-        for (const auto& folder : folders) {
-            std::error_code error;
-            if (!std::filesystem::is_directory(folder, error)) continue;
-            return BenchFolder::measure(folder, now - kUntouchedFor, readsOtherAppData, deadline);
-        }
-        return std::optional<BenchFolder>{};
+        return BenchFolder::measureFirst(folders, now - kUntouchedFor, readsOtherAppData, deadline);
     });
     std::optional<BenchFolder> downloads = co_await pending;
     if (!self) co_return;

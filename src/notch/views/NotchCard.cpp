@@ -177,6 +177,8 @@ void NotchCard::rebuildTask() {
         progress_->show();
     }
     setCursor(announcement.isLooking() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    // Its header opens the review: named by what it says.
+    setAccessibleName(QString::fromStdString(task_.lede));
     rebuildSection();
     rebuildVerb();
     layOut(width(), inputs_.expanded, true);

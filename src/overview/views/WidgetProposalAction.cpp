@@ -98,6 +98,9 @@ void WidgetProposalAction::refresh() {
             shimmer_ = new ShimmerText(shownLabel(), ground.opacity(0.5), ground, FontSpec{15, FontWeight::semibold},
                                        this);
             shimmer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // One line across the band: a long label ("Emptying the Trash…"
+            // at the largest text) shrinks a little rather than lose words.
+            shimmer_->setMinimumScale(0.75);
         } else {
             shimmer_->setText(shownLabel());
             shimmer_->setColor(ground.opacity(0.5));

@@ -3,6 +3,11 @@
 #include "platform/HostKernel.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fstream>
 #include <iterator>
@@ -41,8 +46,28 @@ std::optional<std::string> machineModelText(std::string_view root) {
     return fileText(underRoot(root, "/sys/class/dmi/id/product_name"));
 }
 
-std::optional<std::string> machineSerialNumber(std::string_view root) {
-    return fileText(underRoot(root, "/sys/class/dmi/id/product_serial"));
+std::optional<std::string> machineSerialNumber(std::string_view root) { return readMachineSerialNumber(root).text; }
+
+SerialNumberReading readMachineSerialNumber(std::string_view root) {
+    const std::string path = underRoot(root, "/sys/class/dmi/id/product_serial");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return {};
+        if (error == EACCES || error == EPERM)
+            return {std::nullopt, Outcome::refusedBy(Refusal::notPermitted, std::strerror(error))};
+        return {std::nullopt, Outcome::unread("the serial number", std::strerror(error))};
+    }
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 4096) text.append(buffer, got);
+    const int error = errno;
+    ::close(fd);
+    if (got < 0) return {std::nullopt, Outcome::unread("the serial number", std::strerror(error))};
+    auto trimmed = trimmedRegistryText(text);
+    if (!trimmed) return {};
+    return {std::move(trimmed), Outcome::succeeded()};
 }
 
 bool hasNVMeController(std::string_view root) {

@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 #include "platform/PathStandardization.h"
+#include "platform/QuietFile.h"
+#include "platform/WorkTrees.h"
 #include "platform/linux/PlacePaths.h"
 
 #include <sys/stat.h>
@@ -35,30 +37,35 @@ constexpr std::string_view kTrashFolders[] = {"/.Trash", "/.local/share/Trash"};
 constexpr std::string_view kPersonalFolders[] = {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music",
                                                  "/Pictures", "/Public", "/Videos", "/Templates"};
 
-// Why a resolved base folder lies where the system keeps its own files.
-std::optional<std::string_view> systemPlaceOf(const std::string& folder, const std::string& home,
-                                              const std::string& systemRoot) {
+// Whether a resolved base folder is or lies where the system keeps its own
+// files. A folder below one of `shared` (the temporary folders, the runtime
+// folder) is the user's to judge by its owner.
+bool isSystemPlace(const std::string& folder, const std::string& home, const std::string& systemRoot,
+                   const std::vector<std::string>& shared) {
     const bool belowHome = folder.size() > home.size() && isAtOrBelow(folder, home);
     std::vector<std::string> views{folder};
     if (!systemRoot.empty() && folder.size() > systemRoot.size() && isAtOrBelow(folder, systemRoot)) {
         views.push_back(folder.substr(systemRoot.size()));
     }
+    const bool belowShared = std::any_of(shared.begin(), shared.end(), [&](const std::string& root) {
+        return folder.size() > root.size() && isAtOrBelow(folder, root);
+    });
     for (const auto& view : views) {
         for (auto system : kSystemFolders) {
-            if (view == system) return "it is a folder of the system";
+            if (view == system) return true;
         }
-        if (belowHome) continue;  // root's home lies in /root
+        if (belowHome || belowShared) continue;  // root's home lies in /root
         for (auto tree : kLinuxSystemTrees) {
-            if (isAtOrBelow(view, std::string(tree))) return "it lies in a tree the system keeps for itself";
+            if (isAtOrBelow(view, std::string(tree))) return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 struct BaseSource {
     BaseFolder which;
     const char* variable;
-    const char* fallback;
+    const char* fallback;  // below the home
 };
 
 // In BaseFolder order; the configuration base first: it names the user
@@ -83,6 +90,42 @@ std::optional<Identity> identityOf(const std::string& path) {
     return Identity{info.st_dev, info.st_ino};
 }
 
+// The Cache Directory Tagging signature that opens a valid CACHEDIR.TAG.
+constexpr std::string_view kCacheTagSignature = "Signature: 8a477f597d28d172789f06886806bc55";
+
+bool carriesCacheTag(const std::string& folder) {
+    const std::string tag = folder + "/CACHEDIR.TAG";
+    struct stat facts {};
+    if (::lstat(tag.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return false;
+    QuietFile file(tag, false);
+    auto prefix = file.isOpen() ? file.readPrefix(kCacheTagSignature.size()) : std::nullopt;
+    return prefix && std::string_view(prefix->data(), prefix->size()) == kCacheTagSignature;
+}
+
+// Whether a folder below the home is hidden: its own name or a folder
+// between it and the home begins with ".".
+bool isHiddenBelow(const std::string& folder, const std::string& home) {
+    if (folder.size() <= home.size() + 1 || !isAtOrBelow(folder, home)) return false;
+    const std::string_view rest = std::string_view(folder).substr(home.size() + (home == "/" ? 0 : 1));
+    for (std::size_t start = 0; start < rest.size();) {
+        if (rest[start] == '.') return true;
+        const auto slash = rest.find('/', start);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return false;
+}
+
+// Whether the folder and every folder between it and `root` belong to `uid`.
+bool ownedAllTheWay(const std::string& folder, const std::string& root, uid_t uid) {
+    for (std::string step = folder; step.size() > root.size();) {
+        struct stat facts {};
+        if (::lstat(step.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != uid) return false;
+        step = step.substr(0, step.rfind('/'));
+    }
+    return true;
+}
+
 // The parent of a Firefox profile root (".mozilla/firefox" -> ".mozilla"),
 // which holds the profiles' other files too.
 std::string firefoxHome(const std::string& root) {
@@ -91,6 +134,28 @@ std::string firefoxHome(const std::string& root) {
 }
 
 }  // namespace
+
+std::string_view baseVariable(BaseFolder which) { return kBaseSources[static_cast<int>(which)].variable; }
+
+std::string_view baseDefault(BaseFolder which) { return kBaseSources[static_cast<int>(which)].fallback + 1; }
+
+std::string_view baseUnfitnessPhrase(BaseUnfitness why) {
+    switch (why) {
+        case BaseUnfitness::notAbsolute: return "not a full path";
+        case BaseUnfitness::unreachable: return "a folder that cannot be reached";
+        case BaseUnfitness::homeOrAbove: return "your home folder or a folder above it";
+        case BaseUnfitness::localFolder: return "the folder that holds the other base folders";
+        case BaseUnfitness::anotherBase: return "a folder that is, holds or lies in another base folder";
+        case BaseUnfitness::userFolder: return "a folder that is, holds or lies in one of your personal folders";
+        case BaseUnfitness::guarded: return "a folder that is, holds or lies in a folder Vantry always protects";
+        case BaseUnfitness::systemFolder: return "a folder of the system";
+        case BaseUnfitness::workTree: return "a folder in or holding a version-control work tree";
+        case BaseUnfitness::ownFolder: return "a folder of your own";
+        case BaseUnfitness::notOwned: return "a shared folder that is not yours alone";
+        case BaseUnfitness::unmarked: return "a folder not marked as a cache";
+    }
+    return "a folder of your own";
+}
 
 bool ProtectedHomeFolder::isProfileCache(std::string_view below) const {
     for (const auto& root : profileRoots) {
@@ -126,6 +191,29 @@ std::optional<std::string> removableBase(const Places& places, BaseFolder which)
     return std::nullopt;
 }
 
+std::string_view neverACachePhrase(NeverACache why) {
+    return why == NeverACache::workTree ? "lies in or holds a version-control work tree" : "is or holds a user folder";
+}
+
+std::optional<NeverACache> neverACache(const Places& places, const std::string& path) {
+    const std::string folder = resolved(path);
+    if (folder.empty() || folder.front() != '/') return std::nullopt;
+    struct stat facts {};
+    const bool isFolder = ::stat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+    for (const auto& user : places.userFolders()) {
+        if (isAtOrBelow(user, folder)) return NeverACache::userFolder;
+        struct stat own {};
+        if (isFolder && ::stat(user.c_str(), &own) == 0 && own.st_dev == facts.st_dev && own.st_ino == facts.st_ino) {
+            return NeverACache::userFolder;
+        }
+    }
+    const std::string& home = places.home();
+    const bool belowHome = folder.size() > home.size() && isAtOrBelow(folder, home);
+    if (liesInWorkTree(folder, belowHome ? home : std::string("/"))) return NeverACache::workTree;
+    if (isFolder && holdsWorkTree(folder)) return NeverACache::workTree;
+    return std::nullopt;
+}
+
 const std::vector<std::string>& chromiumProfileCacheFolders() {
     static const std::vector<std::string> folders{"Cache",     "Code Cache",    "GPUCache",
                                                   "DawnCache", "GrShaderCache", "GraphiteDawnCache"};
@@ -139,28 +227,37 @@ const std::vector<std::string>& firefoxProfileCacheFolders() {
 
 namespace {
 
+// `origins`, when given, gets for each folder the base whose default or
+// value placed it (BaseFolder order), or -1 for the home.
 std::vector<ProtectedHomeFolder> protectedFoldersFor(const std::string& home, const std::string& data,
-                                                 const std::string& config) {
+                                                     const std::string& config, std::vector<int>* origins = nullptr) {
+    constexpr int kHome = -1;
+    constexpr int kConfig = static_cast<int>(BaseFolder::config);
+    constexpr int kData = static_cast<int>(BaseFolder::data);
     std::vector<ProtectedHomeFolder> folders;
-    auto add = [&](std::string path, std::vector<std::string> roots = {}, std::vector<std::string> caches = {}) {
+    auto add = [&](std::string path, int origin, std::vector<std::string> roots = {},
+                   std::vector<std::string> caches = {}) {
         for (auto& folder : folders) {
             if (folder.path != path) continue;
             for (auto& root : roots) appendOnceIfSet(folder.profileRoots, std::move(root));
             return;
         }
         folders.push_back({std::move(path), std::move(roots), std::move(caches)});
+        if (origins) origins->push_back(origin);
     };
     for (const char* name : {"/.ssh", "/.gnupg", "/.password-store", "/.local/bin", "/.thunderbird"}) {
-        add(resolved(home + name));
+        add(resolved(home + name), kHome);
     }
     for (const std::string& base : {home + "/.local/share", data}) {
-        for (const char* name : {"/keyrings", "/kwalletd", "/evolution"}) add(resolved(base + name));
+        for (const char* name : {"/keyrings", "/kwalletd", "/evolution"}) add(resolved(base + name), kData);
     }
-    for (const std::string& base : {home + "/.config", config}) add(resolved(base + "/evolution"));
+    for (const std::string& base : {home + "/.config", config}) add(resolved(base + "/evolution"), kConfig);
     for (const std::string& base : {home + "/.config", config}) {
+        const std::string real = resolved(base);
         for (const auto& browser : placePaths::browserRoots(home, base, std::nullopt)) {
             for (const auto& root : browser.profileRoots) {
-                add(browser.firefox ? firefoxHome(root) : root, {root},
+                const int origin = isAtOrBelow(root, real) ? kConfig : kHome;
+                add(browser.firefox ? firefoxHome(root) : root, origin, {root},
                     browser.firefox ? firefoxProfileCacheFolders() : chromiumProfileCacheFolders());
             }
         }
@@ -206,28 +303,32 @@ std::vector<std::string> homePackageStores(const Places& places) {
 namespace placePaths {
 
 SettledBases settleBaseFolders(const std::string& home_, const std::string& systemRoot_,
-                               const std::array<std::string, 4>& given) {
+                               const std::array<std::string, 4>& given, const std::string& runtimeDir, uid_t uid) {
     SettledBases bases;
-    struct Candidate {
-        std::string fallback;   // the default, resolved
-        std::string value;      // what stands for the base so far
-        bool fromVariable = false;
-        std::string note;       // why the variable does not count
-    };
-    std::array<Candidate, 4> candidates;
+    std::array<std::string, 4> spelled;   // the defaults as the home spells them
+    std::array<std::string, 4> defaults;  // what they resolve to
     for (const auto& source : kBaseSources) {
-        auto& candidate = candidates[static_cast<int>(source.which)];
-        candidate.fallback = resolved(home_ + source.fallback);
-        candidate.value = candidate.fallback;
+        const int index = static_cast<int>(source.which);
+        spelled[index] = home_ + source.fallback;
+        defaults[index] = resolved(spelled[index]);
     }
 
-    // What no base may be or lie in, judged with the defaults: the guard's
-    // folders of the home, the Trash, the user folders.
-    std::vector<std::string> guarded;
-    for (const auto& folder : protectedFoldersFor(home_, candidates[1].fallback, candidates[0].fallback)) {
-        appendOnceIfSet(guarded, folder.path);
+    // What no base may be, lie in or hold, placed by the defaults: the
+    // guard's folders of the home, the Trash and the home's package store,
+    // each with the base whose default placed it.
+    struct Guarded {
+        std::string path;
+        int origin;
+    };
+    std::vector<Guarded> guarded;
+    std::vector<int> origins;
+    const auto protectedFolders = protectedFoldersFor(home_, defaults[1], defaults[0], &origins);
+    for (std::size_t index = 0; index < protectedFolders.size(); ++index) {
+        guarded.push_back({protectedFolders[index].path, origins[index]});
     }
-    for (auto name : kTrashFolders) appendOnceIfSet(guarded, resolved(home_ + std::string(name)));
+    guarded.push_back({resolved(home_ + "/.Trash"), -1});
+    for (const char* name : {"/Trash", "/flatpak"}) guarded.push_back({resolved(defaults[1] + name), 1});
+
     std::vector<std::string> userFolders;
     for (auto name : kPersonalFolders) appendOnceIfSet(userFolders, resolved(home_ + std::string(name)));
     auto addUserDirs = [&](const std::string& config) {
@@ -235,10 +336,14 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
             if (!isAtOrBelow(home_, folder)) appendOnceIfSet(userFolders, folder);
         }
     };
-    addUserDirs(candidates[0].fallback);
-    const std::string& givenConfig = given[0];
-    if (givenConfig.starts_with('/')) addUserDirs(resolved(givenConfig));
+    addUserDirs(defaults[0]);
+    if (given[0].starts_with('/')) addUserDirs(resolved(given[0]));
     const std::string local = resolved(home_ + "/.local");
+
+    // The shared folders below which a folder of the user's own may be a base.
+    std::vector<std::string> shared;
+    for (const char* folder : {"/tmp", "/var/tmp", "/var/cache"}) appendOnceIfSet(shared, resolved(systemRoot_ + folder));
+    if (runtimeDir.starts_with('/')) appendOnceIfSet(shared, resolved(runtimeDir));
 
     // A bind mount keeps its path: the folder it shows is known by identity.
     std::vector<Identity> homeAndAbove;
@@ -248,50 +353,98 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
         auto slash = folder.rfind('/');
         folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
     }
-    auto identities = [](const std::vector<std::string>& folders) {
-        std::vector<Identity> result;
-        for (const auto& folder : folders) {
-            if (auto id = identityOf(folder)) result.push_back(*id);
-        }
-        return result;
-    };
-    const auto userIdentities = identities(userFolders);
-    const auto guardedIdentities = identities(guarded);
+    std::vector<Identity> userIdentities;
+    for (const auto& folder : userFolders) {
+        if (auto id = identityOf(folder)) userIdentities.push_back(*id);
+    }
+    std::vector<Identity> guardedIdentities;
+    for (const auto& folder : guarded) {
+        if (auto id = identityOf(folder.path)) guardedIdentities.push_back(*id);
+    }
     const auto localIdentity = identityOf(local);
     auto isOneOf = [](const std::optional<Identity>& id, const std::vector<Identity>& list) {
         return id && std::find(list.begin(), list.end(), *id) != list.end();
     };
 
-    auto fixedReason = [&](const std::string& folder) -> std::optional<std::string> {
-        const auto id = identityOf(folder);
-        if (isAtOrBelow(home_, folder) || isOneOf(id, homeAndAbove)) return "it is the home folder or a folder above it";
-        if (folder == local || (id && id == localIdentity)) return "it is ~/.local, which holds other base folders";
-        if (auto system = systemPlaceOf(folder, home_, systemRoot_)) return std::string(*system);
-        if (isOneOf(id, userIdentities)) return "it lies in a user folder";
+    // The one judgement of a resolved folder standing for base `index`,
+    // other bases aside: the exclusions first, then the allow-list.
+    auto judge = [&](const std::string& folder, int index) -> std::optional<BaseUnfitness> {
+        using U = BaseUnfitness;
+        const bool ownDefault = folder == defaults[index];
+        struct stat facts {};
+        const bool present = ::stat(folder.c_str(), &facts) == 0;
+        if (present && !S_ISDIR(facts.st_mode)) return U::unreachable;
+        if (!present) {
+            // A folder not made yet holds nothing and is judged by its path
+            // (its owner and its tag need it there); a link that leads
+            // nowhere or round in a loop cannot be judged at all.
+            struct stat own {};
+            if (::lstat(folder.c_str(), &own) == 0) return U::unreachable;
+        }
+        const std::optional<Identity> id =
+            present ? std::optional<Identity>(Identity{facts.st_dev, facts.st_ino}) : std::nullopt;
+        if (isAtOrBelow(home_, folder) || isOneOf(id, homeAndAbove)) return U::homeOrAbove;
+        if (folder == local || (id && id == localIdentity)) return U::localFolder;
         for (const auto& user : userFolders) {
-            if (isAtOrBelow(folder, user)) return "it lies in a user folder";
+            if (isAtOrBelow(folder, user) || isAtOrBelow(user, folder)) return U::userFolder;
         }
-        if (isOneOf(id, guardedIdentities)) return "it lies in a folder the deletion guard protects";
+        if (isOneOf(id, userIdentities)) return U::userFolder;
         for (const auto& kept : guarded) {
-            if (isAtOrBelow(folder, kept)) return "it lies in a folder the deletion guard protects";
+            if (isAtOrBelow(folder, kept.path)) return U::guarded;
+            // The configuration default holds the browsers' profiles, the
+            // data default the keyrings: the guard keeps them there.
+            if (isAtOrBelow(kept.path, folder) && !(ownDefault && kept.origin == index)) return U::guarded;
         }
-        return std::nullopt;
+        if (isOneOf(id, guardedIdentities)) return U::guarded;
+        if (isSystemPlace(folder, home_, systemRoot_, shared)) return U::systemFolder;
+        const bool belowHome = folder.size() > home_.size() && isAtOrBelow(folder, home_);
+        // A folder the base was pointed at that holds work trees among its
+        // entries is a folder of projects. The default itself is where tools
+        // keep their own clones as caches: it is judged as a folder, and
+        // `neverACache` keeps what of it holds a work tree out item by item.
+        const bool plainDefault = folder == spelled[index];
+        if ((present && holdsWorkTree(folder, plainDefault ? 0 : 1)) || liesInWorkTree(folder, belowHome ? home_ : "/")) {
+            return U::workTree;
+        }
+        if (plainDefault) return std::nullopt;  // the default, where no link leads elsewhere
+        if (belowHome && isHiddenBelow(folder, home_)) return std::nullopt;
+        if (present && carriesCacheTag(folder)) return std::nullopt;
+        if (belowHome) return U::ownFolder;
+        for (const auto& root : shared) {
+            if (folder.size() > root.size() && isAtOrBelow(folder, root)) {
+                return present && ownedAllTheWay(folder, root, uid) ? std::nullopt : std::optional(U::notOwned);
+            }
+        }
+        return U::unmarked;
     };
 
+    struct Candidate {
+        std::string value;  // what stands for the base so far
+        bool fromVariable = false;
+        SetAsideBase aside;
+    };
+    std::array<Candidate, 4> candidates;
     for (const auto& source : kBaseSources) {
-        auto& candidate = candidates[static_cast<int>(source.which)];
-        const std::string& value = given[static_cast<int>(source.which)];
+        const int index = static_cast<int>(source.which);
+        auto& candidate = candidates[index];
+        candidate.value = defaults[index];
+        candidate.aside.which = source.which;
+        candidate.aside.fallback = spelled[index];
+        candidate.aside.fallbackResolved = defaults[index];
+        // An empty variable is an unset one.
+        const std::string& value = given[index];
         if (value.empty()) continue;
+        candidate.aside.given = value;
         if (!value.starts_with('/')) {
-            candidate.note = "is not an absolute path";
+            candidate.aside.givenUnfit = BaseUnfitness::notAbsolute;
             continue;
         }
-        std::string folder = resolved(value);
-        if (auto why = fixedReason(folder)) {
-            candidate.note = "is set to " + folder + ", but " + *why;
+        candidate.aside.givenResolved = resolved(value);
+        if (auto why = judge(candidate.aside.givenResolved, index)) {
+            candidate.aside.givenUnfit = why;
             continue;
         }
-        candidate.value = std::move(folder);
+        candidate.value = candidate.aside.givenResolved;
         candidate.fromVariable = true;
     }
 
@@ -302,53 +455,56 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
         for (const auto& source : kBaseSources) {
             const int index = static_cast<int>(source.which);
             const auto& candidate = candidates[index];
-            const bool plain = !candidate.fromVariable &&
-                               candidate.fallback == standardizePath(home_ + source.fallback, {});
+            const bool plain = !candidate.fromVariable && defaults[index] == spelled[index];
             if (plain == (pass == 0)) order.push_back(index);
         }
     }
     std::vector<std::string> settled;
-    auto againstOthers = [&](const std::string& folder) -> std::optional<std::string> {
+    auto againstOthers = [&](const std::string& folder) {
         const auto id = identityOf(folder);
         for (const auto& other : settled) {
-            if (isAtOrBelow(folder, other) || isAtOrBelow(other, folder) || (id && id == identityOf(other))) {
-                return "it is, lies in or holds another base folder";
-            }
+            if (isAtOrBelow(folder, other) || isAtOrBelow(other, folder) || (id && id == identityOf(other))) return true;
         }
-        return std::nullopt;
+        return false;
     };
     for (int index : order) {
-        const auto& source = kBaseSources[index];
         auto& candidate = candidates[index];
-        if (candidate.fromVariable) {
-            if (auto why = againstOthers(candidate.value)) {
-                candidate.note = "is set to " + candidate.value + ", but " + *why;
-                candidate.value = candidate.fallback;
-                candidate.fromVariable = false;
-            }
+        auto& aside = candidate.aside;
+        if (candidate.fromVariable && againstOthers(candidate.value)) {
+            aside.givenUnfit = BaseUnfitness::anotherBase;
+            candidate.value = defaults[index];
+            candidate.fromVariable = false;
         }
-        std::string unfit;
         if (!candidate.fromVariable) {
-            if (auto why = fixedReason(candidate.value)) {
-                unfit = *why;
-            } else if (auto other = againstOthers(candidate.value)) {
-                unfit = *other;
-            }
+            aside.fallbackUnfit = judge(candidate.value, index);
+            if (!aside.fallbackUnfit && againstOthers(candidate.value)) aside.fallbackUnfit = BaseUnfitness::anotherBase;
         }
         bases.paths[index] = candidate.value;
-        bases.fit[index] = unfit.empty();
-        if (unfit.empty()) settled.push_back(candidate.value);
+        bases.fit[index] = !aside.fallbackUnfit;
+        if (bases.fit[index]) settled.push_back(candidate.value);
+        if (!aside.givenUnfit && !aside.fallbackUnfit) continue;
 
-        const std::string variable = source.variable;
-        if (!unfit.empty()) {
-            placesLog().error("{} leads to {}, but {}{}: nothing is offered or removed below it", pub(variable),
-                              priv(candidate.value), pub(unfit),
-                              priv(candidate.note.empty() ? std::string() : " (the variable " + candidate.note + ")"));
-        } else if (!candidate.note.empty()) {
-            placesLog().error("{} {}; {} applies instead", pub(variable), priv(candidate.note), priv(candidate.value));
+        // One line for the base, whichever of its two was set aside.
+        const std::string variable(kBaseSources[index].variable);
+        const std::string givenWhy = aside.givenUnfit ? std::string(baseUnfitnessPhrase(*aside.givenUnfit)) : "";
+        const std::string fallbackWhy =
+            aside.fallbackUnfit ? std::string(baseUnfitnessPhrase(*aside.fallbackUnfit)) : "";
+        if (!aside.fallbackUnfit) {
+            placesLog().error("{} points at {}, {}: it counts as unset and {} applies instead", pub(variable),
+                              priv(aside.given), pub(givenWhy), priv(candidate.value));
+        } else if (!aside.givenUnfit) {
+            placesLog().error("{} is unset and its default leads to {}, {}: nothing is offered or removed below it",
+                              pub(variable), priv(candidate.value), pub(fallbackWhy));
+        } else {
+            placesLog().error("{} points at {}, {}, and its default leads to {}, {}: nothing is offered or removed "
+                              "below either",
+                              pub(variable), priv(aside.given), pub(givenWhy), priv(candidate.value), pub(fallbackWhy));
         }
+        bases.setAside.push_back(aside);
     }
-
+    std::sort(bases.setAside.begin(), bases.setAside.end(),
+              [](const SetAsideBase& a, const SetAsideBase& b) { return a.which < b.which; });
+    bases.userFolders = std::move(userFolders);
     return bases;
 }
 

@@ -33,14 +33,17 @@ struct BrowserRoots {
 std::vector<BrowserRoots> browserRoots(const std::string& home, const std::string& config,
                                        const std::optional<std::string>& cache);
 
-// The four bases in BaseFolder order: the path standing for each (what is
-// read) and whether removals may look below it. Logs one line per base
-// whose variable or default is unfit.
+// The four bases in BaseFolder order, settled from the variables `given`
+// (the home resolved): the path standing for each (what is read), whether
+// removals may look below it, what was set aside and the user folders.
+// Logs one line per base whose variable or default is unfit.
 struct SettledBases {
     std::array<std::string, 4> paths;
     std::array<bool, 4> fit{};
+    std::vector<SetAsideBase> setAside;
+    std::vector<std::string> userFolders;
 };
 SettledBases settleBaseFolders(const std::string& home, const std::string& systemRoot,
-                               const std::array<std::string, 4>& given);
+                               const std::array<std::string, 4>& given, const std::string& runtimeDir, uid_t uid);
 
 }  // namespace vantry::placePaths

@@ -216,6 +216,7 @@ Places::Sources Places::Sources::current() {
     sources.xdgConfigHome = environment("XDG_CONFIG_HOME");
     sources.xdgCacheHome = environment("XDG_CACHE_HOME");
     sources.xdgStateHome = environment("XDG_STATE_HOME");
+    sources.xdgRuntimeDir = environment("XDG_RUNTIME_DIR");
     sources.uid = ::getuid();
     return sources;
 }
@@ -230,8 +231,11 @@ Places::Places(const Sources& sources)
     givenHome_ = standardizePath(sources.home.empty() ? std::string("/") : sources.home, {});
     // A home directly in "/" (root's /root) has no parent that holds homes.
     if (auto slash = home_.rfind('/'); slash != std::string::npos && slash > 0) homeParent_ = home_.substr(0, slash);
-    const auto bases = placePaths::settleBaseFolders(
-        home_, systemRoot_, {sources.xdgConfigHome, sources.xdgDataHome, sources.xdgCacheHome, sources.xdgStateHome});
+    auto bases = placePaths::settleBaseFolders(
+        home_, systemRoot_, {sources.xdgConfigHome, sources.xdgDataHome, sources.xdgCacheHome, sources.xdgStateHome},
+        sources.xdgRuntimeDir, uid_);
+    setAside_ = std::make_shared<const std::vector<SetAsideBase>>(std::move(bases.setAside));
+    userFolders_ = std::move(bases.userFolders);
     xdgConfigHome_ = bases.paths[static_cast<int>(BaseFolder::config)];
     xdgDataHome_ = bases.paths[static_cast<int>(BaseFolder::data)];
     xdgCacheHome_ = bases.paths[static_cast<int>(BaseFolder::cache)];
@@ -282,6 +286,8 @@ Places::Places(const Sources& sources)
         list = std::move(unique);
     }
 }
+
+const std::vector<SetAsideBase>& Places::setAsideBases() const { return *setAside_; }
 
 const Places& Places::current() {
     static const Places places(Sources::current());

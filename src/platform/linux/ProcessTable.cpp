@@ -17,6 +17,7 @@ constexpr std::size_t kFallbackArgumentBytes = 1048576;
 
 struct StatLine {
     std::string comm;
+    char state = 0;
     pid_t ppid = 0;
     std::uint32_t flags = 0;
     std::uint64_t majflt = 0;
@@ -42,6 +43,7 @@ std::optional<StatLine> parseStat(std::string_view text) {
         ++field;
         std::string_view value = text.substr(position, end - position);
         switch (field) {
+            case 3: line.state = value.empty() ? char(0) : value.front(); break;
             case 4: line.ppid = parseNumber<pid_t>(value); break;
             case 9: line.flags = parseNumber<std::uint32_t>(value); break;
             case 12: line.majflt = parseNumber<std::uint64_t>(value); break;
@@ -212,6 +214,8 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
     record.comm = std::move(stat->comm);
     record.startTime = stat->starttime;
     record.kernelThread = (stat->flags & kKernelThreadFlag) != 0;
+    // Z: ended, waiting for its parent to collect it; X: being removed.
+    record.ended = stat->state == 'Z' || stat->state == 'X';
     const long ticks = ProcessTable::clockTicksPerSecond();
     if (boot) {
         double seconds = static_cast<double>(*boot) + static_cast<double>(stat->starttime) / static_cast<double>(ticks);

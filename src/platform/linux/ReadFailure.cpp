@@ -1,5 +1,6 @@
 #include "platform/ReadFailure.h"
 
+#include "base/PathText.h"
 #include "platform/SystemRoot.h"
 
 #include <pwd.h>
@@ -19,11 +20,7 @@ std::string accountNamed(uid_t uid) {
 }
 
 // The home as "~", so the sentence reads the way a person types it.
-std::string shown(const std::string& path) {
-    const std::string home = homeFolder();
-    if (!home.empty() && (path == home || path.starts_with(home + "/"))) return "~" + path.substr(home.size());
-    return path;
-}
+std::string shown(const std::string& path) { return homeAbbreviated(path, homeFolder()); }
 
 // A shell word: quoted only when it holds something a shell would split.
 std::string shellWord(const std::string& text) {

@@ -37,7 +37,7 @@ constexpr std::array<PaneRow, 16> kPanes{{
     {"Battery", "com.apple.Battery-Settings.extension"},
     {"Search", "com.apple.Spotlight-Settings.extension"},
     {"Lock Screen", "com.apple.Lock-Screen-Settings.extension"},
-    {"General \u25B8 Startup Disk", "com.apple.Startup-Disk-Settings.extension"},
+    {"General \u25B8 This computer's disk", "com.apple.Startup-Disk-Settings.extension"},
     {"Bluetooth", "com.apple.BluetoothSettings"},
 }};
 

@@ -5,6 +5,7 @@
 #include "platform/ProcessTable.h"
 
 #include <fstream>
+#include <functional>
 #include <string_view>
 
 namespace vantry {
@@ -30,15 +31,21 @@ std::int64_t readPidMax(const std::string& procRoot) {
     return kPidCeiling;
 }
 
-std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
-                                                       const std::string& procRoot, std::size_t* foldersRead) {
+namespace {
+
+// The walk both searches make: ascending, so the first holder found is the
+// lowest pid; `visits` says which processes' descriptors are read.
+std::map<std::uint32_t, ProcessToken> walkOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                 const std::string& procRoot, const std::vector<pid_t>& pids,
+                                                 const std::function<bool(pid_t)>& visits, std::size_t* foldersRead,
+                                                 pid_t* stoppedAt = nullptr) {
     std::map<std::uint32_t, ProcessToken> owners;
     if (inodes.empty()) return owners;
     const ProcessTable table(procRoot);
     const std::int64_t pidMax = readPidMax(procRoot);
-    // Ascending, so the first holder found is the lowest pid.
-    for (pid_t pid : table.listAllPids()) {
+    for (pid_t pid : pids) {
         if (pid > pidMax) break;
+        if (visits && !visits(pid)) continue;
         // Most of the table is kernel threads, which hold no descriptors.
         const auto before = readProcessStart(pid, procRoot);
         if (!before || before->kernelThread) continue;
@@ -53,8 +60,45 @@ std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint3
         if (found.empty() || table.readRealUid(pid) != uid) continue;
         if (readProcessStartTime(pid, procRoot) != before->startTime) continue;
         owners.merge(found);
-        if (owners.size() == inodes.size()) break;
+        if (owners.size() == inodes.size()) {
+            if (stoppedAt) *stoppedAt = pid;
+            break;
+        }
     }
+    return owners;
+}
+
+}  // namespace
+
+std::map<std::uint32_t, ProcessToken> findSocketOwners(const std::set<std::uint32_t>& inodes, std::uint32_t uid,
+                                                       const std::string& procRoot, std::size_t* foldersRead) {
+    if (inodes.empty()) return {};
+    return walkOwners(inodes, uid, procRoot, ProcessTable(procRoot).listAllPids(), nullptr, foldersRead);
+}
+
+std::map<std::uint32_t, ProcessToken> SocketOwnerSearch::find(const std::set<std::uint32_t>& firstLooks,
+                                                              const std::set<std::uint32_t>& againLooks,
+                                                              const std::set<pid_t>& likelyHolders, std::uint32_t uid,
+                                                              const std::string& procRoot) {
+    if (firstLooks.empty() && againLooks.empty()) return {};
+    const std::vector<pid_t> pids = ProcessTable(procRoot).listAllPids();
+    // Another /proc knows none of these processes.
+    if (procRoot != procRoot_) listed_.clear();
+    procRoot_ = procRoot;
+    const bool whole = !againLooks.empty() || listed_.empty();
+    std::set<std::uint32_t> wanted = againLooks;
+    wanted.insert(firstLooks.begin(), firstLooks.end());
+    std::function<bool(pid_t)> visits;
+    if (!whole) visits = [&](pid_t pid) { return !listed_.contains(pid) || likelyHolders.contains(pid); };
+    if (whole) ++wholeWalks_;
+    pid_t stoppedAt = 0;
+    auto owners = walkOwners(wanted, uid, procRoot, pids, visits, &foldersRead_, &stoppedAt);
+    // A process the walk never reached stays new for the next one.
+    std::set<pid_t> listed;
+    for (pid_t pid : pids) {
+        if (stoppedAt == 0 || pid <= stoppedAt || listed_.contains(pid)) listed.insert(pid);
+    }
+    listed_ = std::move(listed);
     return owners;
 }
 

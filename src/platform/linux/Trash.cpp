@@ -198,20 +198,27 @@ std::pair<std::string_view, std::string_view> splitLast(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::string> Trash::infoFileOf(std::string_view itemPath) {
-    auto [files, name] = splitLast(itemPath);
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    auto [trash, filesName] = splitLast(files);
+std::optional<std::string> Trash::infoFolderOf(std::string_view itemsFolder) {
+    while (itemsFolder.size() > 1 && itemsFolder.back() == '/') itemsFolder.remove_suffix(1);
+    auto [trash, filesName] = splitLast(itemsFolder);
     if (filesName != "files" || trash.empty()) return std::nullopt;
     auto [above, trashName] = splitLast(trash);
     const bool named = trashName == "Trash" ||
                        (trashName.starts_with(".Trash-") && isDigits(trashName.substr(7))) ||
                        (isDigits(trashName) && splitLast(above).second == ".Trash");
     if (!named) return std::nullopt;
-    const std::string infoFolder = std::string(trash) + "/info";
+    std::string infoFolder = std::string(trash) + "/info";
     struct stat info {};
     if (::lstat(infoFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
-    return infoFolder + "/" + std::string(name) + ".trashinfo";
+    return infoFolder;
+}
+
+std::optional<std::string> Trash::infoFileOf(std::string_view itemPath) {
+    auto [files, name] = splitLast(itemPath);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    auto infoFolder = infoFolderOf(files);
+    if (!infoFolder) return std::nullopt;
+    return *infoFolder + "/" + std::string(name) + ".trashinfo";
 }
 
 std::optional<Trash::Entry> Trash::entryOf(std::string_view path) {

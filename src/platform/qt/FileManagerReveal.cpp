@@ -1,12 +1,15 @@
 #include "platform/qt/FileManagerReveal.h"
 
+#include "platform/DesktopApplications.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QStringList>
@@ -23,17 +26,38 @@ void openParentFolder(const QString& path) {
     }
 }
 
+constexpr const char* kFileManagerService = "org.freedesktop.FileManager1";
+
+bool fileManagerOnBus(QDBusConnection& bus) {
+    if (!bus.isConnected() || !bus.interface()) return false;
+    const QString service = QString::fromLatin1(kFileManagerService);
+    if (bus.interface()->isServiceRegistered(service)) return true;
+    const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
+// An installed application that opens folders, as the desktop picks one.
+bool folderOpenerInstalled() {
+    return DesktopApplications(DesktopApplications::Folders::current()).defaultFor({"inode/directory"}).has_value();
+}
+
 }  // namespace
 
-void revealInFileManager(const std::string& path) {
+Outcome revealInFileManager(const std::string& path) {
     const QString item = QString::fromStdString(path);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    if (!fileManagerOnBus(bus)) {
+        // Nothing to ask: a press that opens nothing says so rather than
+        // doing nothing.
+        if (!folderOpenerInstalled()) {
+            Log("workspace").info("no file manager is installed to show {}", priv(path));
+            return Outcome::missing("a file manager");
+        }
         openParentFolder(item);
-        return;
+        return Outcome::succeeded();
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QString::fromLatin1(kFileManagerService), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(item).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
@@ -42,6 +66,7 @@ void revealInFileManager(const std::string& path) {
         if (reply.isError()) openParentFolder(item);
         finished->deleteLater();
     });
+    return Outcome::succeeded();
 }
 
 }  // namespace vantry

@@ -86,18 +86,28 @@ std::optional<ContentType> QtFileTypes::typeForExtension(std::string_view extens
     return std::nullopt;
 }
 
+QMimeType QtFileTypes::mimeTypeOfFile(const std::string& path) {
+    QMimeDatabase database;
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    auto status = FileStatus::read(path, true);
+    if (!status) return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    if (status->isDirectory()) return database.mimeTypeForName(QStringLiteral("inode/directory"));
+    // Devices, pipes and sockets are named by what they are; nothing is read.
+    if (!status->isRegular()) return database.mimeTypeForFile(QFileInfo(QString::fromStdString(path)));
+    QFile file;
+    if (openQuietly(path, file)) return database.mimeTypeForFileNameAndData(name, &file);
+    return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+}
+
 std::optional<ContentType> QtFileTypes::typeOfFile(const std::string& path) const {
     auto status = FileStatus::read(path, true);
     if (!status) return std::nullopt;
-    QMimeDatabase database;
-    if (status->isDirectory()) return contentType(database.mimeTypeForName(QStringLiteral("inode/directory")));
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
     QMimeType type;
-    QFile file;
-    if (status->isRegular() && openQuietly(path, file)) {
-        type = database.mimeTypeForFileNameAndData(name, &file);
+    if (status->isDirectory() || status->isRegular()) {
+        type = mimeTypeOfFile(path);
     } else {
-        type = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        type = QMimeDatabase().mimeTypeForFile(QFileInfo(QString::fromStdString(path)).fileName(),
+                                               QMimeDatabase::MatchExtension);
     }
     if (!type.isValid()) return std::nullopt;
     return contentType(type);

@@ -2,6 +2,10 @@
 
 #include "platform/FileTypes.h"
 
+#include <QMimeType>
+
+#include <string>
+
 namespace vantry {
 
 // The type registry over shared-mime-info (QMimeDatabase) and image headers
@@ -15,6 +19,11 @@ public:
     std::optional<ImageHeader> imageHeader(const std::string& path) const override;
 
     static const QtFileTypes& shared();
+
+    // What QMimeDatabase::mimeTypeForFile answers, the file's first bytes read
+    // through a quiet open (platform/QuietFile.h), so a type sniff leaves the
+    // access time as it was. Every sniff of a file's content comes here.
+    static QMimeType mimeTypeOfFile(const std::string& path);
 };
 
 }  // namespace vantry

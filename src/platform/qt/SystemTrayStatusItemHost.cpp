@@ -25,12 +25,18 @@ StatusItemHost::Click clickOf(QSystemTrayIcon::ActivationReason reason) {
 }
 
 // Platforms that never have a tray: nothing to wait for.
-bool platformCanHaveTray() {
-    const QString platform = QGuiApplication::platformName();
+bool platformCanHaveTray(const QString& platform) {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+bool platformCanHaveTray() { return platformCanHaveTray(QGuiApplication::platformName()); }
+
 }  // namespace
+
+bool SystemTrayStatusItemHost::asksForIcon(const QString& platform, bool trayAvailable) {
+    if (!platformCanHaveTray(platform)) return false;
+    return trayAvailable || platform == QLatin1String("xcb");
+}
 
 SystemTrayStatusItemHost::SystemTrayStatusItemHost(QObject* parent) : StatusItemHost(parent) {
     available_ = platformCanHaveTray() && QSystemTrayIcon::isSystemTrayAvailable();
@@ -51,7 +57,7 @@ SystemTrayStatusItemHost::~SystemTrayStatusItemHost() = default;
 void SystemTrayStatusItemHost::makeIcon() {
     if (tray_) tray_->hide();
     tray_.reset();
-    if (!platformCanHaveTray()) return;
+    if (!asksForIcon(QGuiApplication::platformName(), available_)) return;
     tray_ = std::make_unique<QSystemTrayIcon>();
     connect(tray_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { emit activated(clickOf(reason)); });

@@ -15,7 +15,7 @@ class QSystemTrayIcon;
 namespace vantry {
 
 // The status item on QSystemTrayIcon (none on the offscreen and minimal
-// platforms, which never have a tray). Availability is Qt's
+// platforms, which never have a tray, nor on Wayland while no tray is there). Availability is Qt's
 // `isSystemTrayAvailable()`, asked again when the StatusNotifierItem
 // watcher comes or goes on the session bus, and every few seconds while no
 // host is there (an X11 tray manager that starts later). When a host
@@ -38,6 +38,12 @@ public:
     std::optional<QColor> panelInk() const override;
 
     static constexpr int kPollMilliseconds = 5000;
+
+    // Whether an icon is asked of Qt on `platform`: on X11 always (Qt follows
+    // the tray manager coming and going), elsewhere only while a tray is
+    // there. Without a StatusNotifier host Qt falls back to its X11 tray,
+    // which on another platform connects to a signal only X11 has.
+    static bool asksForIcon(const QString& platform, bool trayAvailable);
 
 private:
     void makeIcon();

@@ -1,7 +1,8 @@
 #include "platform/qt/WorkspaceApplications.h"
 
+#include "platform/qt/QtFileTypes.h"
+
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QString>
 
 namespace vantry {
@@ -10,8 +11,7 @@ WorkspaceApplications::WorkspaceApplications(DesktopApplications::Folders folder
     : applications_(std::move(folders)) {}
 
 std::vector<std::string> WorkspaceApplications::mimeTypesOf(const std::string& file) {
-    QMimeDatabase database;
-    QMimeType type = database.mimeTypeForFile(QString::fromStdString(file));
+    const QMimeType type = QtFileTypes::mimeTypeOfFile(file);
     std::vector<std::string> names;
     if (!type.isValid()) return names;
     names.push_back(type.name().toStdString());

@@ -11,7 +11,9 @@
 #include "quicktools/KeepAwakePlan.h"
 #include "quicktools/LeanText.h"
 #include "quicktools/PublicAddressService.h"
+#include "quicktools/QuickToolOutcomes.h"
 #include "quicktools/QuickToolReplies.h"
+#include "quicktools/services/PresentationNotifications.h"
 #include "tweaks/services/FinderSettingsServicing.h"
 #include "tweaks/services/MappedTweaks.h"
 #include "tweaks/services/SystemTweakService.h"
@@ -34,8 +36,6 @@ namespace {
 
 constexpr const char* kFinderDomain = "com.apple.finder";
 constexpr const char* kHiddenFilesKey = "AppleShowAllFiles";
-constexpr const char* kNotificationsDomain = "com.apple.notificationcenterui";
-constexpr const char* kDoNotDisturbKey = "doNotDisturb";
 constexpr double kToolSeconds = 120;
 constexpr double kHelperSeconds = 20;
 constexpr auto kPublicAddressLimit = std::chrono::seconds(5);
@@ -102,15 +102,6 @@ QCoro::Task<HiddenFilesReading> readHiddenFiles(SystemTweakService* tweaks, Desk
         const bool present = hasMappedKey(prefs, kFinderDomain, kHiddenFilesKey, family);
         return HiddenFilesReading{present ? readMappedKey(prefs, kFinderDomain, kHiddenFilesKey, family) : std::nullopt,
                                   present};
-    });
-    co_return co_await pending;
-}
-
-QCoro::Task<std::optional<PreferenceValue>> readMapped(SystemTweakService* tweaks, DesktopFamily family,
-                                                       std::string domain, std::string key) {
-    if (!tweaks) co_return std::nullopt;
-    auto pending = tweaks->perform([family, domain, key](PreferenceDomainWriting& prefs) {
-        return readMappedKey(prefs, domain, key, family);
     });
     co_return co_await pending;
 }
@@ -423,17 +414,19 @@ QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& comm
         return commands.run("pactl", {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"},
                             kToolSeconds);
     };
-    if (!mute) {
-        // Unmuted only when the source reads above 0 afterwards.
-        const bool set = setVolume(std::max(saved, 10)).succeeded();
-        const auto after = set ? readInputVolume(commands) : std::nullopt;
-        return {after && *after > 0, saved};
-    }
+    // Taken only when the source reads as asked afterwards, never on the
+    // word of the set alone.
+    auto ended = [&](const ShellResult& set, bool tookIfRead, int remember) -> MicChange {
+        if (set.exit == -1) return {false, remember, Outcome::missing("the pactl tool", set.err)};
+        if (!set.succeeded()) return {false, remember, Outcome::refusedBy(Refusal::notPermitted, set.err)};
+        const auto after = readInputVolume(commands);
+        if (!after) return {false, remember, Outcome::unread("the microphone's volume")};
+        const bool took = tookIfRead && (mute ? *after == 0 : *after > 0);
+        return {took, remember, took ? Outcome::succeeded() : Outcome::refusedBy(Refusal::notPermitted, "did not take")};
+    };
+    if (!mute) return ended(setVolume(std::max(saved, 10)), true, saved);
     const int current = readInputVolume(commands).value_or(saved);
-    const bool setToZero = setVolume(0).succeeded();
-    // Muted only when the source reads 0 afterwards, never on the word of the set alone.
-    const bool took = setToZero && readInputVolume(commands) == 0;
-    return {took, current > 0 ? current : saved};
+    return ended(setVolume(0), true, current > 0 ? current : saved);
 }
 
 void QuickToolsService::setMicMuted(bool mute) { micTask(QPointer(this), mute, savedInputVolume_); }
@@ -446,8 +439,8 @@ QCoro::Task<> QuickToolsService::micTask(QPointer<QuickToolsService> self, bool 
     const MicChange change = co_await changing;
     if (!self) co_return;
     if (!change.took) {
-        self->toast(mute ? "Couldn't mute the microphone" : "Couldn't unmute the microphone", ToastStyle::error,
-                    "exclamationmark.triangle");
+        self->toast(outcomeSentence(change.outcome, mute ? QuickToolOutcomes::kMute : QuickToolOutcomes::kUnmute),
+                    ToastStyle::error, "exclamationmark.triangle");
         co_return;
     }
     if (mute) self->savedInputVolume_ = change.remember;
@@ -480,34 +473,36 @@ QCoro::Task<> QuickToolsService::presentationTask(QPointer<QuickToolsService> se
     }
     SystemTweakService* tweaks = self->parts_.tweaks;
     const DesktopFamily family = self->parts_.family;
-    if (dnd && tweaks && DesktopTweakKeys::find(kNotificationsDomain, kDoNotDisturbKey, family)) {
-        if (on && !self->doNotDisturbBefore_) {
-            auto reading = readMapped(tweaks, family, kNotificationsDomain, kDoNotDisturbKey);
-            const std::optional<PreferenceValue> before = co_await reading;
+    Outcome held = Outcome::nothing();
+    if (dnd && on) {
+        // What was there is read once, before the first write, so switching
+        // off puts back exactly that.
+        if (!self->doNotDisturbBefore_) {
+            auto reading = PresentationNotifications::readBefore(tweaks, family);
+            const PresentationNotifications::Before before = co_await reading;
             if (!self) co_return;
-            self->doNotDisturbBefore_ = before && before->asBool() && *before->asBool();
+            if (before.outcome.isDone()) self->doNotDisturbBefore_ = before.value;
+            held = before.outcome;
         }
-        // Off puts back what the user had: a Do Not Disturb of their own stays on.
-        const bool value = on || self->doNotDisturbBefore_.value_or(false);
-        if (!on) self->doNotDisturbBefore_.reset();
-        auto writing = writeBool(tweaks, family, kNotificationsDomain, kDoNotDisturbKey, value, self->log_);
-        co_await writing;
+        if (self->doNotDisturbBefore_) {
+            auto holding = PresentationNotifications::hold(tweaks, family, self->log_);
+            held = co_await holding;
+            if (!self) co_return;
+        }
+    } else if (dnd && self->doNotDisturbBefore_) {
+        auto putting = PresentationNotifications::putBack(tweaks, family, *self->doNotDisturbBefore_, self->log_);
+        held = co_await putting;
         if (!self) co_return;
+        // One that did not land is tried again at the next switch off.
+        if (held.isDone()) self->doNotDisturbBefore_.reset();
     }
-    const bool micFailed = change && !change->took;
     if (change && change->took) {
         if (on) self->savedInputVolume_ = change->remember;
         self->parts_.state->setMicMuted(on);
     }
     if (on && clearClipboard) self->parts_.clearClipboard();
-    if (micFailed) {
-        self->toast(on ? "Presentation mode on \u2014 the microphone could not be muted"
-                       : "Presentation mode off \u2014 the microphone could not be unmuted",
-                    ToastStyle::error, "tv");
-        co_return;
-    }
-    self->toast(on ? "Presentation mode on" : "Presentation mode off", on ? ToastStyle::success : ToastStyle::info,
-                "tv");
+    const auto said = QuickToolOutcomes::presentation(on, change ? change->outcome : Outcome::nothing(), held);
+    self->toast(said.text, said.style, "tv");
 }
 
 // MARK: - Read-back

@@ -3,6 +3,7 @@
 #include "base/services/OwnedWork.h"
 
 #include "base/Dates.h"
+#include "base/Outcome.h"
 #include "model/QuickToolID.h"
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
@@ -12,6 +13,7 @@
 #include "quicktools/services/AwakeChildLauncher.h"
 #include "quicktools/services/QuickToolsServicing.h"
 #include "tweaks/DesktopTweakKeys.h"
+#include "tweaks/PreferenceValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -117,6 +119,10 @@ public:
     struct MicChange {
         bool took = false;
         int remember = 75;
+        // How it ended: done when read back; unavailable without pactl;
+        // refused when the sound server did not take it; could not read
+        // when the volume could not be read back.
+        Outcome outcome = Outcome::succeeded();
     };
     // The pactl runs of a mute (read, set 0 %, read back 0) or an unmute
     // (set the larger of `saved` and 10 %, read back above 0); either takes
@@ -158,8 +164,9 @@ private:
     // Each start's number, so a late portal answer or exit of an earlier child is ignored.
     std::uint64_t awakeGeneration_ = 0;
     std::optional<QString> inhibitHandle_;
-    // What Do Not Disturb was before presentation mode turned it on.
-    std::optional<bool> doNotDisturbBefore_;
+    // What the desktop's Do Not Disturb key held before presentation mode
+    // turned it on, in the desktop's form (none inside: it was unset).
+    std::optional<std::optional<PreferenceValue>> doNotDisturbBefore_;
     Log log_{"network"};
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;

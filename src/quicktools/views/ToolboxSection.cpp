@@ -1,5 +1,7 @@
 #include "quicktools/views/ToolboxSection.h"
 
+#include "ui/views/AccessibilityHidden.h"
+
 #include "model/SettingsChoices.h"
 #include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
@@ -9,6 +11,7 @@
 #include "quicktools/views/QuickToolFace.h"
 #include "quicktools/views/ToolboxGridLayout.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
@@ -215,7 +218,11 @@ void ToolboxSection::rebuildSwitchedOn() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 10, 12, 10);
         line->setSpacing(12);
-        line->addWidget(new QuickToolSymbol(reading.tool, true, 22, 15), 0, Qt::AlignVCenter);
+        // Only a picture here: the row's "Turn off" is what a person presses.
+        auto* symbol = new QuickToolSymbol(reading.tool, true, 22, 15);
+        symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
+        hideFromAccessibility(symbol);
+        line->addWidget(symbol, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);

@@ -1,6 +1,7 @@
 #include "shell/views/ShortcutRecorder.h"
 
 #include "platform/qt/GlobalShortcuts.h"
+#include "ui/views/ClearableField.h"
 #include "ui/views/KitText.h"
 #include "ui/views/WrappedText.h"
 
@@ -15,7 +16,7 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcutRegistrar* registrar, QString i
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     field_ = new QKeySequenceEdit;
-    field_->setClearButtonEnabled(true);
+    showClearButton(field_);
     field_->setAccessibleName(title);
     field_->setFixedWidth(180);
     column->addWidget(field_, 0, Qt::AlignRight);

@@ -24,17 +24,25 @@ QCoro::Task<std::vector<KeyboardKey>> KeyboardSettingsService::availableKeys() {
 QCoro::Task<KeyboardConfiguration> KeyboardSettingsService::load() {
     const auto family = family_;
     auto pending = tweaks_.perform([family](PreferenceDomainWriting& prefs) {
+        auto rowOf = [&](const KeyboardKey& key) { return DesktopTweakKeys::find(KeyboardKey::kDomain, key.name, family); };
         auto read = [&](const KeyboardKey& key) -> std::optional<PreferenceValue> {
-            const auto* row = DesktopTweakKeys::find(KeyboardKey::kDomain, key.name, family);
+            const auto* row = rowOf(key);
             if (!row) return std::nullopt;
             auto stored = prefs.copyValue(std::string(row->desktopKey), std::string(row->desktopDomain));
             return DesktopTweakKeys::fromDesktop(*row, stored);
+        };
+        auto range = [&](const KeyboardKey& key) -> std::optional<IntegerRange> {
+            const auto* row = rowOf(key);
+            if (!row) return std::nullopt;
+            return prefs.integerRange(std::string(row->desktopKey), std::string(row->desktopDomain));
         };
         // One after the other, in the page's order.
         KeyboardConfiguration configuration;
         configuration.pressAndHold = readPreferenceFlag(read(KeyboardKey::pressAndHold()));
         configuration.initialKeyRepeat = readPreferenceInteger(read(KeyboardKey::initialKeyRepeat()));
         configuration.keyRepeat = readPreferenceInteger(read(KeyboardKey::keyRepeat()));
+        configuration.initialKeyRepeatRange = range(KeyboardKey::initialKeyRepeat());
+        configuration.keyRepeatRange = range(KeyboardKey::keyRepeat());
         return configuration;
     });
     co_return co_await pending;

@@ -30,13 +30,22 @@ KeyboardSettingsServicing* keyboardOf(const QWidget* widget) {
     return services ? services->keyboardSettings : nullptr;
 }
 
-// One stepper of the table: its key, title, range, the value shown when
-// unset, and below which a value lies past the desktop's slider.
+// One stepper, in milliseconds as the desktop keeps them: its key, title,
+// the value shown when nothing could be read (the desktop's default), and
+// the ends of the desktop's own slider (GNOME Settings' Repeat Keys: the
+// delay from 100 to 2000 ms, the interval up to 110 ms).
 struct StepperRow {
     KeyboardKey key;
     const std::string& title;
-    std::int64_t lowest, highest, unset, sliderStart;
+    std::int64_t unset;
+    IntegerRange slider;
+    std::optional<std::int64_t> stored;
+    std::optional<IntegerRange> range;
 };
+
+constexpr std::int64_t kStepMilliseconds = 10;
+// GNOME's keys are unsigned 32-bit: the range when the desktop names none.
+constexpr IntegerRange kUnsigned32{0, 4'294'967'295};
 
 QWidget* textColumn(KitText* title, KitText* caption) {
     auto* holder = new QWidget;
@@ -97,8 +106,9 @@ KeyboardGroupView::KeyboardGroupView(KeyboardConfiguration configuration, std::v
     }
 
     const StepperRow rows[] = {
-        {KeyboardKey::initialKeyRepeat(), W::delayUntilRepeat, 1, 120, 15, 15},
-        {KeyboardKey::keyRepeat(), W::repeatRate, 1, 30, 2, 2},
+        {KeyboardKey::initialKeyRepeat(), W::delayUntilRepeat, 500, {100, 2000}, configuration.initialKeyRepeat,
+         configuration.initialKeyRepeatRange},
+        {KeyboardKey::keyRepeat(), W::repeatRate, 30, {1, 110}, configuration.keyRepeat, configuration.keyRepeatRange},
     };
     SystemFormSection* repeat = nullptr;
     for (const auto& row : rows) {
@@ -108,28 +118,31 @@ KeyboardGroupView::KeyboardGroupView(KeyboardConfiguration configuration, std::v
             headers_.push_back(repeat->headerText());
             column->addWidget(repeat);
         }
-        const auto stored = row.key.name == "InitialKeyRepeat" ? configuration.initialKeyRepeat : configuration.keyRepeat;
-        const std::int64_t value = stored.value_or(row.unset);
+        const std::int64_t value = row.stored.value_or(row.unset);
+        const IntegerRange range = row.range.value_or(kUnsigned32);
+        const bool pastSlider = value < row.slider.lowest || value > row.slider.highest;
         Stepper stepper;
         stepper.title = new KitText(systemText(W::stepperTitle(row.title, value)), styleFont(TextStyle::body),
                                     tokens::inkLabel);
-        stepper.caption = new KitText(systemText(W::stepperCaption(row.title, value, value < row.sliderStart)),
-                                      captionFont, tokens::inkMuted);
-        auto step = [onSet, key = row.key, low = row.lowest, high = row.highest, value](std::int64_t by) {
-            // A value held outside the range steps back into it.
-            const std::int64_t next = std::clamp(value + by, low, high);
+        stepper.caption = new KitText(systemText(W::stepperCaption(pastSlider)), captionFont, tokens::inkMuted);
+        auto step = [onSet, key = row.key, range, value](std::int64_t by) {
+            // A value held outside the range steps back into it; wide, so
+            // a step from a stored extreme cannot overflow.
+            const auto next = static_cast<std::int64_t>(
+                std::clamp<__int128>(__int128{value} + by, range.lowest, range.highest));
             if (next != value && onSet) onSet(key, PreferenceValue::integer(next));
         };
         auto* buttons = new QWidget;
         auto* pair = new QHBoxLayout(buttons);
         pair->setContentsMargins(0, 0, 0, 0);
         pair->setSpacing(6);
-        stepper.decrease = new OutlineButton(QStringLiteral("\u2212"), tokens::inkLabel, [step] { step(-1); });
-        stepper.increase = new OutlineButton(QStringLiteral("+"), tokens::inkLabel, [step] { step(1); });
+        stepper.decrease = new OutlineButton(QStringLiteral("\u2212"), tokens::inkLabel,
+                                             [step] { step(-kStepMilliseconds); });
+        stepper.increase = new OutlineButton(QStringLiteral("+"), tokens::inkLabel, [step] { step(kStepMilliseconds); });
         stepper.decrease->setAccessibleName(systemText(row.title) + QStringLiteral(" down"));
         stepper.increase->setAccessibleName(systemText(row.title) + QStringLiteral(" up"));
-        stepper.decrease->setEnabled(!busy && value > row.lowest);
-        stepper.increase->setEnabled(!busy && value < row.highest);
+        stepper.decrease->setEnabled(!busy && value > range.lowest);
+        stepper.increase->setEnabled(!busy && value < range.highest);
         pair->addWidget(stepper.decrease);
         pair->addWidget(stepper.increase);
         repeat->addRow(controlRow(textColumn(stepper.title, stepper.caption), buttons));

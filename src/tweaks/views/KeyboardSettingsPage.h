@@ -22,8 +22,10 @@ class KitText;
 class ToggleSwitch;
 
 // The keyboard keys as two sections: "Holding a key" (the inverted switch
-// "Repeat a held key") and "Key repeat" (steppers for the delay, 1–120, and
-// the interval, 1–30, in 15 ms steps, each with its "about N ms" caption).
+// "Repeat a held key") and "Key repeat" (steppers for the delay and the
+// interval in milliseconds as the desktop keeps them, 10 ms a step within
+// the range the desktop declares, each saying whether the desktop's own
+// slider reaches the value).
 // Only the keys in `available` show, and only those matching `query` by
 // title or key name; a section with none is left out. Every control is
 // disabled while `busy`; each flip or step calls `onSet` once.

@@ -38,6 +38,12 @@ void hideFromAccessibility(QWidget* widget) {
         QAccessible::installFactory(factory);
     }
     widget->setProperty(kProperty, true);
+    // A widget that set its name while being made may already have Qt's
+    // interface in the cache (made for the change's notice); it goes, and
+    // the next ask gets the hidden one.
+    QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(widget);
+    if (cached && !dynamic_cast<HiddenAccessible*>(cached))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
 }
 
 bool isHiddenFromAccessibility(const QWidget* widget) {

@@ -2,6 +2,7 @@
 
 #include "ui/views/AccessibilityHidden.h"
 
+#include <QAbstractButton>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -10,6 +11,16 @@ namespace vantry {
 
 namespace {
 
+// "&Open" reads "Open"; "&&" is a written "&".
+QString withoutMnemonic(const QString& text) {
+    QString out;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == QLatin1Char('&') && at + 1 < text.size()) ++at;
+        out += text[at];
+    }
+    return out;
+}
+
 class KitAccessible final : public QAccessibleWidget {
 public:
     KitAccessible(QWidget* widget, AccessibleControl* control)
@@ -17,7 +28,13 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return control_->accessibleValue();
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return control_->accessibleLabel();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const QString label = control_->accessibleLabel();
+            // A button says what it shows, as Qt's own buttons do.
+            auto* button = qobject_cast<QAbstractButton*>(widget());
+            if (label.isEmpty() && button) return withoutMnemonic(button->text());
+            return label;
+        }
         return QAccessibleWidget::text(t);
     }
 

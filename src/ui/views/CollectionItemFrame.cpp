@@ -79,7 +79,8 @@ QAccessible::Role CollectionItemFrame::accessibleRole() const {
 }
 
 QString CollectionItemFrame::accessibleLabel() const {
-    return state_.selecting ? state_.rowLabel : QString();
+    // A link to the item and a toggle of it both go by the item's name.
+    return state_.selecting || state_.opens ? state_.rowLabel : QString();
 }
 
 QString CollectionItemFrame::accessibleValue() const {

@@ -233,6 +233,8 @@ DetailSheetOpener::DetailSheetOpener(QWidget* content, bool isOpen, double corne
     ring_ = new OpenerRing(this, cornerRadius_, ringOpacity_);
     ring_->raise();
     connect(ringOpacity_, &MotionScope::valueChanged, ring_, qOverload<>(&QWidget::update));
+    // Pressed by what it shows; the sheet it opens is the description.
+    setAccessibleName(label);
     setAccessibleDescription(tr("Opens %1").arg(label));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (open_) inSheetMotion(open_);

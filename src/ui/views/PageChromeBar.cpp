@@ -2,6 +2,8 @@
 
 #include "base/services/LocalizedText.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/AccessibilityHidden.h"
+#include "ui/views/ClearableField.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/NavigationHistoryControl.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -84,7 +87,7 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     subtitle_->setCut(TextCut::tail);
     search_->setObjectName("search");
     title_->hide();
-    search_->setClearButtonEnabled(true);
+    showClearButton(search_);
     search_->setFixedWidth(kSearchWidth);
 
     titles_->setObjectName("titles");
@@ -306,6 +309,12 @@ void PageChromeBar::refresh() {
             searchGlass_ = search_->addAction(
                 QIcon(SymbolImage::pixmap("magnifyingglass", 14, palette().color(QPalette::PlaceholderText))),
                 QLineEdit::LeadingPosition);
+            // Qt shows the glass as a button that does nothing: only a picture here.
+            for (auto* glass : search_->findChildren<QToolButton*>()) {
+                if (glass->defaultAction() != searchGlass_) continue;
+                glass->setAttribute(Qt::WA_TransparentForMouseEvents);
+                hideFromAccessibility(glass);
+            }
         }
         search_->setPlaceholderText(QString::fromStdString(localizedText(chrome.searchPrompt.c_str())));
         const QString text = chrome.search->value();

@@ -1,0 +1,89 @@
+#include "apps/DebianPackageState.h"
+
+#include "base/Text.h"
+
+namespace vantry {
+
+namespace {
+
+constexpr double kQuerySeconds = 30;
+constexpr const char* kDatabase = "the package database";
+
+Outcome missingQueryTool() { return Outcome::missing("the package tool dpkg-query"); }
+
+// dpkg-query exits 1 when it knows nothing of the package; it says so.
+bool saysNotFound(const ShellResult& result) {
+    return result.exit == 1 &&
+           (result.err.find("no packages found") != std::string::npos || result.err.find("is not installed") != std::string::npos);
+}
+
+}  // namespace
+
+std::optional<DebianPackageState> debianStateOfLetter(char status) {
+    switch (status) {
+        case 'n': return DebianPackageState::notInstalled;
+        case 'c': return DebianPackageState::configFiles;
+        case 'i':
+        case 'U':
+        case 'F':
+        case 'H':
+        case 'W':
+        case 't': return DebianPackageState::installed;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<DebianPackageReading> parseDebianPackageReading(std::string_view output) {
+    const auto lines = splitLines(output);
+    if (lines.empty()) return std::nullopt;
+    // "ii " (desired, status, error letters); a second package of the same
+    // name for another architecture follows with its own state line.
+    const std::string_view flags = trimmedView(lines.front(), " \t\r");
+    if (flags.size() < 2 || std::string_view("uihrp").find(flags[0]) == std::string_view::npos) return std::nullopt;
+    const auto state = debianStateOfLetter(flags[1]);
+    if (!state) return std::nullopt;
+    DebianPackageReading reading{*state, {}};
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
+        // " /etc/tiny.conf <md5>[ obsolete][ remove-on-upgrade]"
+        if (!line.starts_with(' ')) break;
+        const std::string_view entry = trimmedView(line, " \t\r");
+        const std::string_view path = entry.substr(0, entry.find(' '));
+        if (path.starts_with('/')) reading.conffiles.emplace_back(path);
+    }
+    return reading;
+}
+
+std::expected<DebianPackageReading, Outcome> readDebianPackage(CommandRunner& runner, const std::string& dpkgQuery,
+                                                               const std::string& package) {
+    if (dpkgQuery.empty()) return std::unexpected(missingQueryTool());
+    const ShellResult result =
+        runner(dpkgQuery, {"-W", "-f", "${db:Status-Abbrev}\\n${Conffiles}\\n", package}, kQuerySeconds);
+    if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
+    if (saysNotFound(result)) return DebianPackageReading{};
+    if (result.exit != 0) return std::unexpected(Outcome::unread(kDatabase, trimmed(result.err)));
+    auto reading = parseDebianPackageReading(result.out);
+    if (!reading) return std::unexpected(Outcome::unread(kDatabase, "dpkg-query answered: " + trimmed(result.out)));
+    return *reading;
+}
+
+std::expected<std::vector<std::string>, Outcome> debianPackageFiles(CommandRunner& runner,
+                                                                    const std::string& dpkgQuery,
+                                                                    const std::string& package) {
+    if (dpkgQuery.empty()) return std::unexpected(missingQueryTool());
+    const ShellResult result = runner(dpkgQuery, {"-L", package}, kQuerySeconds);
+    if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
+    if (saysNotFound(result)) return std::vector<std::string>{};
+    if (result.exit != 0) return std::unexpected(Outcome::unread("the package's file list", trimmed(result.err)));
+    std::vector<std::string> files;
+    for (const auto line : splitLines(result.out)) {
+        const std::string_view path = trimmedView(line, "\r");
+        // "/." stands for the root itself; "diverted by …" and "package
+        // diverts others to: …" lines are notes, not files of the package.
+        if (!path.starts_with('/') || path == "/.") continue;
+        files.emplace_back(path);
+    }
+    return files;
+}
+
+}  // namespace vantry

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/Outcome.h"
+#include "platform/CommandRunner.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantry {
+
+// What dpkg says of one package, asked of dpkg-query rather than read from
+// /var/lib/dpkg/status: dpkg-query is dpkg's own interface, and it folds in
+// the journal an interrupted dpkg run leaves in updates/, which the status
+// file alone does not show.
+enum class DebianPackageState {
+    // Its files are on disk: installed, or unpacked, half configured, half
+    // installed or waiting on triggers.
+    installed,
+    // Removed with its configuration files kept by the package system ("rc").
+    configFiles,
+    // dpkg knows nothing of it, or only that it was purged.
+    notInstalled,
+};
+
+struct DebianPackageReading {
+    DebianPackageState state = DebianPackageState::notInstalled;
+    // The configuration files dpkg keeps through a removal (never a purge),
+    // as dpkg lists them, present on disk or not.
+    std::vector<std::string> conffiles;
+
+    friend bool operator==(const DebianPackageReading&, const DebianPackageReading&) = default;
+};
+
+// The status letter of ${db:Status-Abbrev} (its second letter) as a state;
+// nothing for a letter dpkg does not write.
+std::optional<DebianPackageState> debianStateOfLetter(char status);
+
+// Reads one package with `dpkgQuery` (a path). Unavailable when dpkg-query
+// is not there; could not read when it fails, or answers what cannot be read.
+std::expected<DebianPackageReading, Outcome> readDebianPackage(CommandRunner& runner, const std::string& dpkgQuery,
+                                                               const std::string& package);
+
+// The files dpkg lists for the package (`dpkg-query -L`): absolute system
+// paths, the package's folders among them; diversion notes left out.
+std::expected<std::vector<std::string>, Outcome> debianPackageFiles(CommandRunner& runner,
+                                                                    const std::string& dpkgQuery,
+                                                                    const std::string& package);
+
+// The answer of `dpkg-query -W -f '${db:Status-Abbrev}\n${Conffiles}\n'`;
+// nothing when its first line is no state.
+std::optional<DebianPackageReading> parseDebianPackageReading(std::string_view output);
+
+}  // namespace vantry

@@ -1,0 +1,167 @@
+#include "apps/PackageStateMemo.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/OwnFolders.h"
+#include "platform/SystemRoot.h"
+#include "processes/DebianOwners.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace vantry {
+
+namespace {
+
+constexpr const char* kListsFolder = "/var/lib/apt/lists";
+// More answers than the readings ask for means arguments that vary: only
+// the latest are kept.
+constexpr std::size_t kKeptAnswers = 8;
+
+std::int64_t nanoseconds(const struct stat& status) {
+    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
+nlohmann::json stampJSON(const PackageStateStamp& stamp) {
+    return {{"lists", stamp.listsFolderNs},
+            {"newestList", stamp.newestListNs},
+            {"status", stamp.statusNs},
+            {"statusSize", stamp.statusSize},
+            {"statusInode", stamp.statusInode}};
+}
+
+std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
+    if (!json.is_object()) return std::nullopt;
+    PackageStateStamp stamp;
+    try {
+        stamp.listsFolderNs = json.at("lists").get<std::int64_t>();
+        stamp.newestListNs = json.at("newestList").get<std::int64_t>();
+        stamp.statusNs = json.at("status").get<std::int64_t>();
+        stamp.statusSize = json.at("statusSize").get<std::int64_t>();
+        stamp.statusInode = json.at("statusInode").get<std::uint64_t>();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+    return stamp;
+}
+
+}  // namespace
+
+std::optional<PackageStateStamp> PackageStateStamp::read() {
+    PackageStateStamp stamp;
+    bool any = false;
+    const std::string lists = SystemRoot::resolve(kListsFolder);
+    struct stat status {};
+    if (::stat(lists.c_str(), &status) == 0) {
+        any = true;
+        stamp.listsFolderNs = nanoseconds(status);
+        if (DIR* stream = ::opendir(lists.c_str())) {
+            while (dirent* entry = ::readdir(stream)) {
+                if (entry->d_name[0] == '.') continue;
+                if (::stat((lists + "/" + entry->d_name).c_str(), &status) == 0)
+                    stamp.newestListNs = std::max(stamp.newestListNs, nanoseconds(status));
+            }
+            ::closedir(stream);
+        }
+    }
+    const std::string dpkgStatus = SystemRoot::resolve(DebianOwners::adminFolder() + "/status");
+    if (::stat(dpkgStatus.c_str(), &status) == 0) {
+        any = true;
+        stamp.statusNs = nanoseconds(status);
+        stamp.statusSize = static_cast<std::int64_t>(status.st_size);
+        stamp.statusInode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    if (!any) return std::nullopt;
+    return stamp;
+}
+
+PackageStateMemo::PackageStateMemo(std::string keptFile, StampReader stamp)
+    : file_(std::move(keptFile)), stamp_(std::move(stamp)) {}
+
+std::shared_ptr<PackageStateMemo> PackageStateMemo::shared() {
+    static const auto kept = std::make_shared<PackageStateMemo>(applicationSupportFolder() + "/package-state.json");
+    return kept;
+}
+
+void PackageStateMemo::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (file_.empty()) return;
+    const auto bytes = readWholeFile(file_);
+    if (!bytes) return;
+    const auto json = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!json.is_object() || !json.contains("stamp") || !json.contains("answers") || !json["answers"].is_array()) return;
+    keptFor_ = stampFrom(json["stamp"]);
+    if (!keptFor_) return;
+    for (const auto& item : json["answers"]) {
+        try {
+            Answer answer;
+            answer.program = item.at("program").get<std::string>();
+            answer.arguments = item.at("arguments").get<std::vector<std::string>>();
+            answer.result.out = item.at("out").get<std::string>();
+            answer.result.err = item.at("err").get<std::string>();
+            answer.result.exit = item.at("exit").get<int>();
+            answers_.push_back(std::move(answer));
+        } catch (const nlohmann::json::exception&) {
+            answers_.clear();
+            keptFor_.reset();
+            return;
+        }
+    }
+}
+
+void PackageStateMemo::save() const {
+    if (file_.empty() || !keptFor_) return;
+    nlohmann::json answers = nlohmann::json::array();
+    for (const auto& answer : answers_) {
+        answers.push_back({{"program", answer.program},
+                           {"arguments", answer.arguments},
+                           {"out", answer.result.out},
+                           {"err", answer.result.err},
+                           {"exit", answer.result.exit}});
+    }
+    const nlohmann::json json{{"stamp", stampJSON(*keptFor_)}, {"answers", std::move(answers)}};
+    if (const auto slash = file_.rfind('/'); slash != std::string::npos && slash > 0) makeFolders(file_.substr(0, slash));
+    // Invalid UTF-8 in a tool's output is replaced, never thrown on.
+    (void)writeFileAtomically(file_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool PackageStateMemo::changed() {
+    std::lock_guard lock(mutex_);
+    load();
+    const auto now = stamp_ ? stamp_() : std::nullopt;
+    return !now || !keptFor_ || *now != *keptFor_;
+}
+
+ShellResult PackageStateMemo::run(CommandRunner& runner, const std::string& program,
+                                  const std::vector<std::string>& arguments, double timeoutSeconds) {
+    std::optional<PackageStateStamp> before;
+    {
+        std::lock_guard lock(mutex_);
+        load();
+        before = stamp_ ? stamp_() : std::nullopt;
+        if (before && keptFor_ && *before == *keptFor_) {
+            for (const auto& answer : answers_) {
+                if (answer.program == program && answer.arguments == arguments) return answer.result;
+            }
+        }
+    }
+    ShellResult result = runner(program, arguments, timeoutSeconds);
+    // A tool that failed, did not start or ran past its time is asked again.
+    if (!before || !result.succeeded()) return result;
+    std::lock_guard lock(mutex_);
+    if (!keptFor_ || *keptFor_ != *before) {
+        keptFor_ = before;
+        answers_.clear();
+    }
+    std::erase_if(answers_, [&](const Answer& answer) { return answer.program == program && answer.arguments == arguments; });
+    answers_.push_back({program, arguments, result});
+    if (answers_.size() > kKeptAnswers) answers_.erase(answers_.begin());
+    save();
+    return result;
+}
+
+}  // namespace vantry

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/CommandRunner.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+// How the package state stood: the modification times of apt's package
+// lists (the folder /var/lib/apt/lists and its newest file) and of dpkg's
+// status file (with its size and inode: dpkg renames a new one into place),
+// read through SystemRoot. What apt says about upgrades and candidates
+// changes only when one of them does.
+struct PackageStateStamp {
+    std::int64_t listsFolderNs = 0;
+    std::int64_t newestListNs = 0;
+    std::int64_t statusNs = 0;
+    std::int64_t statusSize = 0;
+    std::uint64_t statusInode = 0;
+    friend bool operator==(const PackageStateStamp&, const PackageStateStamp&) = default;
+
+    // Nothing when neither the lists nor the status can be read (no apt here).
+    static std::optional<PackageStateStamp> read();
+};
+
+// apt's answers while the package state stands: a tool run through it runs
+// only when the package state changed since the same program with the same
+// arguments last succeeded; otherwise that run's answer is given again.
+// The answers are kept in a file of the app's own folder, so a start with
+// nothing changed runs nothing. A state that cannot be read keeps nothing
+// and every run runs. A kept file that does not read counts as empty.
+// Thread-safe.
+class PackageStateMemo {
+public:
+    using StampReader = std::function<std::optional<PackageStateStamp>()>;
+
+    // `keptFile` "" keeps the answers in memory only.
+    explicit PackageStateMemo(std::string keptFile, StampReader stamp = &PackageStateStamp::read);
+
+    // The one the app keeps in its own folder ("package-state.json").
+    static std::shared_ptr<PackageStateMemo> shared();
+
+    ShellResult run(CommandRunner& runner, const std::string& program, const std::vector<std::string>& arguments,
+                    double timeoutSeconds);
+
+    // Whether the package state differs from the one the answers were kept
+    // for (or none are kept).
+    bool changed();
+
+private:
+    struct Answer {
+        std::string program;
+        std::vector<std::string> arguments;
+        ShellResult result;
+    };
+    void load();
+    void save() const;
+
+    const std::string file_;
+    const StampReader stamp_;
+    std::mutex mutex_;
+    bool loaded_ = false;
+    std::optional<PackageStateStamp> keptFor_;
+    std::vector<Answer> answers_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,105 @@
+#include "processes/DebianOwners.h"
+
+#include "support/DpkgAdminFolder.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vantry {
+namespace debianOwnersTest {
+
+using Package = DebianOwners::Package;
+using Owners = std::map<std::string, std::string>;  // path → package@version
+
+constexpr const char* kEditor = "/usr/share/applications/editor.desktop";
+constexpr const char* kViewer = "/usr/share/applications/viewer.desktop";
+constexpr const char* kAutostart = "/etc/xdg/autostart/agent.desktop";
+
+Owners named(const std::map<std::string, Package>& found) {
+    Owners owners;
+    for (const auto& [path, package] : found) owners[path] = package.name + "@" + package.version;
+    return owners;
+}
+
+// Each change reads the lists it touched and no other, and the status only
+// when an owning package is among them.
+TEST(DebianOwnersTest, AReadingReadsOnlyTheListsThatChanged) {
+    test::TempFolder temp;
+    test::DpkgAdminFolder admin(temp / "dpkg");
+    const test::DpkgAdminFolder::Package editor{"editor", "1.0", "2048", "Jane Doe <jane@example.org>",
+                                                {"/usr", "/usr/bin/editor", kEditor}};
+    test::DpkgAdminFolder::Package library{"libthing", "2.0", "10", "X <x@example.org>", {"/usr/lib/libthing.so.2"},
+                                           "amd64"};
+    admin.install(editor);
+    admin.install(library);
+    DebianOwners owners(admin.path());
+    const std::vector<std::string> asked{kEditor, kViewer, kAutostart, "/usr/bin/editor"};
+    EXPECT_EQ(named(owners.owners(asked)), (Owners{{kEditor, "editor@1.0"}}));
+    EXPECT_EQ(owners.lastReading(), (DebianOwners::Reading{{"editor.list", "libthing:amd64.list"}, true}));
+    const auto facts = owners.owners({kEditor}).at(kEditor);
+    EXPECT_EQ(facts, (Package{"editor", "1.0", 2048, "Jane Doe"}));
+    EXPECT_EQ(owners.lastReading(), DebianOwners::Reading{}) << "nothing changed: nothing read";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Owners owners;
+        DebianOwners::Reading read;
+    };
+    auto upgradedLibrary = library;
+    upgradedLibrary.version = "2.1";
+    auto upgradedEditor = editor;
+    upgradedEditor.version = "1.1";
+    const std::vector<Step> steps{
+        {"a library upgraded", [&] { admin.install(upgradedLibrary); }, {{kEditor, "editor@1.0"}},
+         {{"libthing:amd64.list"}, false}},
+        {"a package with an entry installed",
+         [&] { admin.install({"viewer", "3.0", "5", "V <v@example.org>", {kViewer, "/usr/share/doc/viewer.desktop.txt"}}); },
+         {{kEditor, "editor@1.0"}, {kViewer, "viewer@3.0"}}, {{"viewer.list"}, true}},
+        {"the editor upgraded", [&] { admin.install(upgradedEditor); },
+         {{kEditor, "editor@1.1"}, {kViewer, "viewer@3.0"}}, {{"editor.list"}, true}},
+        {"a second package lists the same entry",
+         [&] { admin.install({"aaa-editor-data", "9", "1", "A <a@example.org>", {kEditor}}); },
+         {{kEditor, "aaa-editor-data@9"}, {kViewer, "viewer@3.0"}}, {{"aaa-editor-data.list"}, true}},
+        {"that package removed", [&] { admin.remove({"aaa-editor-data"}); },
+         {{kEditor, "editor@1.1"}, {kViewer, "viewer@3.0"}}, {{}, false}},
+        {"an agent kept as configuration only",
+         [&] { admin.install({"agent", "4", "1", "B <b@example.org>", {kAutostart}, "", "deinstall ok config-files"}); },
+         {{kEditor, "editor@1.1"}, {kViewer, "viewer@3.0"}, {kAutostart, "agent@4"}}, {{"agent.list"}, true}},
+        {"the viewer removed", [&] { admin.remove({"viewer"}); },
+         {{kEditor, "editor@1.1"}, {kAutostart, "agent@4"}}, {{}, false}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(named(owners.owners(asked)), step.owners) << step.what;
+        EXPECT_EQ(owners.lastReading(), step.read) << step.what;
+    }
+}
+
+TEST(DebianOwnersTest, NoAdminFolderOwnsNothing) {
+    test::TempFolder temp;
+    DebianOwners owners(temp / "none");
+    EXPECT_TRUE(owners.owners({kEditor}).empty());
+    EXPECT_EQ(owners.lastReading(), DebianOwners::Reading{});
+}
+
+TEST(DebianOwnersTest, ListLinesAndStatusStanzas) {
+    EXPECT_EQ(DebianOwners::keptLines("/.\n/usr/share/applications\n/usr/share/applications/a.desktop\r\n"
+                                      "relative/b.desktop\n/usr/share/c.desktop.bak\n/x/d.desktop",
+                                      ".desktop"),
+              (std::vector<std::string>{"/usr/share/applications/a.desktop", "/x/d.desktop"}));
+    const auto found = DebianOwners::parseStatus(
+        "Package: gone\nStatus: purge ok not-installed\nVersion: 1\n\n"
+        "Package: gone\nArchitecture: i386\nStatus: install ok installed\nVersion: 2\n\n"
+        "Package: sized\nStatus: install ok installed\nInstalled-Size: lots\nMaintainer: Only A Name\nVersion: 3\n"
+        "Description: x\n Version: 99\n\n"
+        "Package: unwanted\nStatus: install ok installed\nVersion: 4\n",
+        {"gone", "sized", "missing"});
+    EXPECT_EQ(found, (std::map<std::string, Package>{{"gone", {"gone", "2", std::nullopt, ""}},
+                                                     {"sized", {"sized", "3", std::nullopt, "Only A Name"}}}));
+}
+
+}  // namespace debianOwnersTest
+}  // namespace vantry

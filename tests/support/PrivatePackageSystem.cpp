@@ -1,0 +1,120 @@
+#include "support/PrivatePackageSystem.h"
+
+#include "platform/CommandRunner.h"
+#include "support/MountSandbox.h"
+#include "support/PackageSystemTurn.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace vantry::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// One layer: the place's writes land in `layer`/upper, never in the place.
+void layer(const std::string& place, const std::string& layerFolder) {
+    const std::string upper = layerFolder + "/upper";
+    const std::string work = layerFolder + "/work";
+    fs::create_directories(upper);
+    fs::create_directories(work);
+    const std::string options = "lowerdir=" + place + ",upperdir=" + upper + ",workdir=" + work;
+    if (::mount("vantry-test", place.c_str(), "overlay", 0, options.c_str()) != 0) {
+        throw SandboxSkip{"cannot layer " + place + " (overlay: " + std::strerror(errno) + ")"};
+    }
+    // Proof before anything is installed: a probe written to the place
+    // shows in the layer, so the machine's copy is not what changes.
+    const std::string probe = place + "/.vantry-layer-probe";
+    std::ofstream(probe) << "probe";
+    const bool landed = fs::exists(upper + "/.vantry-layer-probe");
+    ::unlink(probe.c_str());
+    if (!landed) throw SandboxSkip{"writes to " + place + " do not land in its layer"};
+}
+
+// dpkg's database is copied whole rather than layered: a layer over a
+// lower folder that another dpkg writes meanwhile shows neither state.
+// The copy is taken in the package system's turn, so no test installs
+// under it; watchers may go on.
+void copyDatabase(const std::string& place, const std::string& copy) {
+    {
+        PackageSystemTurn turn(PackageSystemTurn::Kind::watches);
+        const ShellResult copied = runCommand("/bin/cp", {"-a", place, copy}, 120.0);
+        if (!copied.succeeded()) throw SandboxSkip{"cannot copy " + place + ": " + copied.err};
+    }
+    if (!bindMount(copy, place)) throw SandboxSkip{"cannot put the copy over " + place + ": " + std::strerror(errno)};
+    const std::string probe = place + "/.vantry-copy-probe";
+    std::ofstream(probe) << "probe";
+    const bool landed = fs::exists(copy + "/.vantry-copy-probe");
+    ::unlink(probe.c_str());
+    if (!landed) throw SandboxSkip{"writes to " + place + " do not land in its copy"};
+}
+
+constexpr const char* kDatabase = "/var/lib/dpkg";
+
+}  // namespace
+
+const std::vector<std::string>& layeredPlaces() {
+    static const std::vector<std::string> places{"/var/lib/apt", "/var/cache/apt", "/var/log", "/etc", "/opt", "/usr/bin"};
+    return places;
+}
+
+void layerPackageSystem(const std::string& scratch) {
+    if (::geteuid() != 0) throw SandboxSkip{"a package system of the sandbox's own needs root"};
+    for (const auto& place : layeredPlaces()) {
+        if (!isFolder(place)) throw SandboxSkip{place + " is not on this machine"};
+    }
+    if (!isFolder(kDatabase)) throw SandboxSkip{std::string(kDatabase) + " is not on this machine"};
+    if (::mount("vantry-test", scratch.c_str(), "tmpfs", 0, "size=512m") != 0) {
+        throw SandboxSkip{std::string("cannot mount a tmpfs for the layers: ") + std::strerror(errno)};
+    }
+    copyDatabase(kDatabase, scratch + "/dpkg");
+    int index = 0;
+    for (const auto& place : layeredPlaces()) layer(place, scratch + "/layer-" + std::to_string(index++));
+}
+
+void writeScript(const std::string& path, const std::string& body) {
+    {
+        std::ofstream out(path, std::ios::trunc);
+        out << "#!/bin/sh\n" << body << "\n";
+    }
+    ::chmod(path.c_str(), 0755);
+}
+
+std::string buildPackage(const FixturePackage& package, const std::string& folder, std::string& error) {
+    const std::string root = folder + "/" + package.name + "-build";
+    fs::create_directories(root + "/DEBIAN");
+    std::ofstream(root + "/DEBIAN/control") << "Package: " << package.name
+                                            << "\nVersion: 1.0\nArchitecture: all\nInstalled-Size: 41\n"
+                                               "Maintainer: Vantry Tests <tests@example.invalid>\n"
+                                               "Description: a fixture app\n";
+    if (!package.conffiles.empty()) {
+        std::ofstream list(root + "/DEBIAN/conffiles");
+        for (const auto& path : package.conffiles) list << path << "\n";
+    }
+    for (const auto& [path, contents] : package.files) {
+        const fs::path placed = root + path;
+        fs::create_directories(placed.parent_path());
+        std::ofstream(placed) << contents;
+    }
+    const std::string deb = folder + "/" + package.name + ".deb";
+    const ShellResult built = runCommand("/usr/bin/dpkg-deb", {"--root-owner-group", "--build", root, deb}, 60.0);
+    if (!built.succeeded()) {
+        error = built.err.empty() ? "dpkg-deb failed" : built.err;
+        return {};
+    }
+    return deb;
+}
+
+}  // namespace vantry::test
