@@ -174,9 +174,7 @@ TEST_P(KilledWritesTest, AWriterKilledAtRandomMomentsLeavesNothingAfterItsNextLo
     const auto left = leftoversOf(home / writer.file);
     RecordProperty("leftovers_before_the_load", static_cast<int>(left.size()));
 
-    // A leftover is only taken for one once it is older than the loading
-    // process by the margin file times need.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    // The load comes at once, as a helper restarted right away loads.
     EXPECT_EQ(inChild([&] { return writer.loadWhole(home) ? 0 : 1; }), 0) << "the file did not load whole";
     EXPECT_EQ(leftoversOf(home / writer.file), std::vector<std::string>{});
 }
