@@ -536,7 +536,9 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
         }
         return true;
     });
-    co_await pending;
+    // False only when the service went before the launch began.
+    const bool tried = co_await pending;
+    if (!tried) co_return;
     if (audit) audit->record("relaunch", auditLabel, 0, false);
     if (!co_await pauseFor(self, delay)) co_return;
     if (self->parts_.refreshAfterQuit) self->parts_.refreshAfterQuit();
