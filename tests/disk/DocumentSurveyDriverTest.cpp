@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace vantry {
@@ -181,6 +182,9 @@ private:
 };
 
 TEST_F(DocumentSurveyDriverTest, EndingTheDriverWhileItsSurveyReadsTheFileTypesWaitsForTheRead) {
+    // Kinds are kept by extension for the process: one no earlier survey saw.
+    static int made = 0;
+    home.write("Documents/Slow.slow" + std::to_string(++made), "read through the slow types");
     auto types = std::make_unique<SlowFileTypes>();
     const auto inside = types->inside;
     auto driver = std::make_unique<DocumentSurveyDriver>(
