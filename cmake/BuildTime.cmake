@@ -13,12 +13,17 @@
 #   different things get two names. The gallery's screens, a tool, keep a
 #   file to a unit: they share too many names.
 # - The test programs' files batch the same way, eight to a batch, on the
-#   same switch. A helper two test files need lives once, in tests/support or
-#   the folder's fixture header; a `using namespace` inside a file's anonymous
-#   namespace reaches the rest of its batch, so tests name what they take from
-#   a nested namespace one by one; and two files' helpers of one name are
-#   overloads of each other there, one of which can take the other's calls
-#   without a word, so they get names of their own. Compiled cold (ccache
+#   same switch, and a new file regroups every batch after it. So a test
+#   file keeps all its code in a namespace named after it, its stem in
+#   lowerCamel (OverviewArrangementTest.cpp: `namespace vantry { namespace
+#   overviewArrangementTest {`), a `using` too; the program's other files
+#   (fakes, fixtures, support) give their helpers names no other file or
+#   header of the program defines, since two helpers of one name are a
+#   redefinition there, or overloads one of which takes the other's calls
+#   without a word. A helper two test files need lives once, in
+#   tests/support or the folder's fixture header. The ctest `batches`
+#   (tools/batches/) reads the sources and fails on a break of either rule,
+#   whatever the grouping. Compiled cold (ccache
 #   off), tests/disk's 81 files took 692 CPU-s alone (load 28) and 263 in 11
 #   batches (load 38), tests/apps's 64 took 399 and 157: 62 % less. A touched
 #   test file rebuilds its batch: 23 to 26 s (load 50 and 3).

@@ -195,6 +195,11 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME repeats COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/check_repeats.py)
   add_test(NAME repeats.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/test_check_repeats.py)
+  # No two files of a test program define one name where a unity batch
+  # would put them together, and the check's own tests.
+  add_test(NAME batches COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py)
+  add_test(NAME batches.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/test_check_batches.py)
 
   # The live check (decision 29): the real app on Xvfb with openbox and a
   # private session bus, driven through XTest; the app is its own process,

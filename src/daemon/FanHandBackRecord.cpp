@@ -70,6 +70,8 @@ std::optional<std::string> readOwnFile(const std::string& path) {
 }  // namespace
 
 FanHandBackRecord::FanHandBackRecord(std::string path) : path_(std::move(path)) {
+    // A helper killed while it wrote the record left its temporary file.
+    removeStaleTemporaryFilesOnce(path_);
     auto text = readOwnFile(path_);
     if (!text) return;
     auto json = nlohmann::json::parse(*text, nullptr, false);

@@ -40,8 +40,15 @@ std::expected<std::string, std::error_code> readWholeFile(const std::string& pat
 
 // Removes what writeFileAtomically left for `path` when its writer was killed
 // mid-write: its own temporary names only, regular files of this user last
-// changed before this process started. Returns how many were removed.
+// changed before this process started whose writer's lock is gone (where the
+// file system keeps no locks, changed a second before). Returns how many were
+// removed.
 std::size_t removeStaleTemporaryFiles(const std::string& path);
+
+// The same, the first time this process asks for `path` only: what a writer
+// calls where it loads its file, and what writeFileAtomically calls before it
+// writes. Returns how many were removed.
+std::size_t removeStaleTemporaryFilesOnce(const std::string& path);
 
 }  // namespace vantry
 

@@ -8,6 +8,9 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include <QSignalSpy>
@@ -68,6 +71,7 @@ protected:
             toasts.push_back({text, style, std::move(icon)});
         };
         parts.scanResidue = [this] {
+            ++residueScansStarted;
             if (gate.valid()) gate.wait();
             ++residueScans;
             return AIResidueReport{{}, clock.load()};
@@ -129,6 +133,7 @@ protected:
     bool permanent = false;
     bool usageFound = true;
     std::atomic<int> residueScans = 0;
+    std::atomic<int> residueScansStarted = 0;
     std::atomic<int> usageScans = 0;
     std::atomic<int> installedScans = 0;
     std::mutex mutex;
@@ -301,11 +306,16 @@ TEST_F(AIServiceTest, DropsResultsWhenTheServiceIsGone) {
     std::promise<void> open;
     gate = open.get_future().share();
     service->refreshResidue();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return residueScansStarted == 1; }, 10'000));
+    // The service's end waits for the scan under way, let go meanwhile.
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        open.set_value();
+    });
     service.reset();
-    open.set_value();
-    for (int i = 0; i < 100 && residueScans == 0; ++i) QTest::qWait(5);
-    QTest::qWait(50);
     EXPECT_EQ(residueScans, 1);
+    opener.join();
+    QTest::qWait(50);
     EXPECT_FALSE(state.residue());
 }
 

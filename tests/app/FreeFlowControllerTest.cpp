@@ -9,13 +9,17 @@
 #include "ui/views/KitText.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace vantry {
 namespace freeFlowControllerTest {
@@ -233,6 +237,32 @@ TEST_F(FreeFlowControllerTest, TheHealthChangeAfterAnEmptyingIsPublishedWhenItMo
     EXPECT_EQ(model.freeing().healthDelta(), 0);
     timers->advance(0.2);
     EXPECT_EQ(model.freeing().healthDelta(), 6);
+}
+
+// The controller's own runner, not the test's: a free-up's tools read what
+// whoever made them holds, which goes right after the controller.
+TEST_F(FreeFlowControllerTest, EndingTheControllerWhileItsWorkRunsWaitsForTheWork) {
+    test::ensureApp();
+    FreeFlowControllerParts parts;
+    parts.timers = timers;
+    parts.clock = [this] { return timers->now(); };
+    auto own = std::make_unique<FreeFlowController>(model, std::move(parts));
+    auto held = std::make_unique<double>(2.5);
+    std::atomic<bool> started = false;
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    own->run(FreeKind::cache, QStringLiteral("Checking memory\u2026"), [&started, ended, read = held.get()] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        FreeOutcome outcome = freed(*read);
+        ++*ended;
+        return outcome;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10'000));
+    own.reset();
+    EXPECT_EQ(ended->load(), 1);
+    held.reset();
+    QTest::qWait(50);
+    EXPECT_EQ(model.freeing().freedMeasuredGB(), 0.0) << "an outcome reached a controller that was gone";
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -48,6 +51,8 @@ public:
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::optional<double> timeoutSeconds) override {
         std::unique_lock lock(mutex_);
+        ++started_;
+        opened_.notify_all();
         opened_.wait(lock, [&] { return open_; });
         lock.unlock();
         return recorded.run(executable, arguments, timeoutSeconds);
@@ -59,11 +64,16 @@ public:
         }
         opened_.notify_all();
     }
+    bool waitUntilStarted() {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, std::chrono::seconds(20), [&] { return started_ > 0; });
+    }
 
 private:
     std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = false;
+    int started_ = 0;
 };
 
 class AppsServiceUpdatesTest : public ::testing::Test {
@@ -297,9 +307,15 @@ TEST_F(AppsServiceUpdatesTest, AResultArrivingAfterTheServiceIsGoneChangesNothin
     gate->recorded.answer("/u", {"upgrade", "a"}, test::output(""));
     harness.apps.setUpdates({inPlace("a", "A", "/u")});
     harness.service().updateApp(harness.apps.updates()[0]);
+    ASSERT_TRUE(gate->waitUntilStarted());
+    // The service's end waits for the upgrade under way, let go meanwhile.
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate->open();
+    });
     harness.release();
-    gate->open();
-    ASSERT_TRUE(harness.waitFor([&] { return gate->recorded.calls().size() == 1; }));
+    EXPECT_EQ(gate->recorded.calls().size(), 1u);
+    opener.join();
     QTest::qWait(50);
     EXPECT_TRUE(harness.toasts.empty());
     EXPECT_EQ(harness.apps.updates().size(), 1u);

@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <thread>
 
+// Beside the type, where GoogleTest looks for its printer.
 namespace vantry {
-namespace daemonRemovalTest {
 void PrintTo(const PrivilegedRemovalResult& result, std::ostream* out) { *out << nlohmann::json(result).dump(); }
-}  // namespace daemonRemovalTest
 }  // namespace vantry
 
 namespace vantry::test {
+namespace daemonRemovalTest {
 namespace {
 
 using nlohmann::json;
@@ -494,4 +494,5 @@ TEST_F(DaemonMountTest, AHomeOrADiskOfItsOwnIsStillTheCallersPlace) {
 }
 
 }  // namespace
+}  // namespace daemonRemovalTest
 }  // namespace vantry::test

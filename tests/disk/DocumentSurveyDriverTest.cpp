@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
 namespace vantry {
 namespace documentSurveyDriverTest {
 namespace {
@@ -150,6 +156,46 @@ TEST_F(DocumentSurveyDriverTest, AStopClearsTheProgressForGoodAndKeepsTheHeldRes
     driver.surveyDocuments(false);
     EXPECT_NE(driver.activeDocumentFinder(), nullptr);
     driver.stopDocumentSurvey();
+}
+
+// File types a survey reads slowly, held by the test; they go right after
+// the driver, as the app's go after its services.
+class SlowFileTypes : public FileTypes {
+public:
+    std::shared_ptr<std::atomic<int>> inside = std::make_shared<std::atomic<int>>(0);
+
+    std::optional<ContentType> typeForExtension(std::string_view) const override { return slowly(std::nullopt); }
+    std::optional<ContentType> typeOfFile(const std::string&) const override { return slowly(std::nullopt); }
+    bool conforms(std::string_view, Family) const override { return slowly(false); }
+    std::optional<ImageHeader> imageHeader(const std::string&) const override {
+        return slowly(std::optional<ImageHeader>{});
+    }
+
+private:
+    template <class Answer>
+    Answer slowly(Answer answer) const {
+        ++*inside;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        --*inside;
+        return answer;
+    }
+};
+
+TEST_F(DocumentSurveyDriverTest, EndingTheDriverWhileItsSurveyReadsTheFileTypesWaitsForTheRead) {
+    // Kinds are kept by extension for the process: one no earlier survey saw.
+    static int made = 0;
+    home.write("Documents/Slow.slow" + std::to_string(++made), "read through the slow types");
+    auto types = std::make_unique<SlowFileTypes>();
+    const auto inside = types->inside;
+    auto driver = std::make_unique<DocumentSurveyDriver>(
+        DocumentSurveyDriver::Parts{&target, [this] { return home / "Documents"; }, types.get()});
+    driver->surveyDocuments(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inside->load() > 0; }, 60'000));
+    driver.reset();
+    EXPECT_EQ(inside->load(), 0) << "the survey still reads the file types its driver was handed";
+    types.reset();
+    QTest::qWait(50);
+    EXPECT_FALSE(target.held.has_value());
 }
 
 TEST(DocumentSurveyRootTest, StartupUsesTheUsersDocumentsOtherDisksTheirOwn) {

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 namespace vantry {
-namespace test {
+namespace docketServiceTest {
 
 // The clean service as the digest reads it: a scan result, its stage and
 // the scheduled clean's ledger a test sets, the scans it was asked for
@@ -87,9 +87,6 @@ private:
     CleanSelectionStore review_;
 };
 
-}  // namespace test
-
-namespace docketServiceTest {
 namespace {
 
 using test::at;
@@ -109,7 +106,7 @@ struct DocketServiceTest : ::testing::Test {
     AppsState apps;
     PowerState power;
     SettingsState settings;
-    test::RecordingClean clean;
+    RecordingClean clean;
     test::RecordingProcesses processes;
     test::RecordingMemory memoryService;
     double seconds = 0;

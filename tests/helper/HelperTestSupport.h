@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <memory>
 #include <string>
@@ -87,14 +89,32 @@ inline std::string writeFanHwmonTree(TempFolder& folder) {
     return folder / "hwmon";
 }
 
-// Waits up to five seconds for a daemon to open its socket at `path`.
-inline bool waitForSocket(const std::string& path) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// Whether a socket at `path` is listening: the socket file is there from
+// bind() on, but a connection is refused until listen(), which the kernel's
+// table of Unix sockets marks with the accepting flag.
+inline bool isListening(const std::string& path) {
+    constexpr unsigned long kAcceptsConnections = 0x10000;  // __SO_ACCEPTCON
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line);  // the header
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, socketPath;
+        if (!(fields >> number >> references >> protocol >> flags >> type >> state >> inode >> socketPath)) continue;
+        if (socketPath == path && (std::stoul(flags, nullptr, 16) & kAcceptsConnections) != 0) return true;
     }
     return false;
+}
+
+// Waits for a daemon to listen at `path`; a daemon under the sanitizers, on
+// a busy machine, takes seconds to get there.
+inline bool waitForSocket(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!isListening(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 }  // namespace vantry::test

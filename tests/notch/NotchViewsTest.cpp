@@ -24,11 +24,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace std::chrono_literals;
-
 namespace vantry {
 namespace notchViewsTest {
 namespace {
+
+using namespace std::chrono_literals;
 
 using test::notchItem;
 using test::notchOffer;

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace vantry {
 namespace atomicFileTest {
@@ -120,6 +123,49 @@ TEST(AtomicFileTest, OnlyAStoresOwnLeftoverTemporaryFilesAreRemoved) {
         EXPECT_EQ(removeStaleTemporaryFiles(store), 0u);
         EXPECT_TRUE(std::filesystem::exists(foreign));
     }
+}
+
+// A process started right after a writer was killed, as a helper restarted
+// at once is: what decides is whether a writer still holds the file.
+TEST(AtomicFileTest, ALeftoverIsRemovedOnceItsWriterIsGoneHoweverRecentlyItDied) {
+    test::TempFolder temp;
+    const std::string store = temp.write("store.json", "{}");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::vector<int> held;
+    auto make = [&](const std::string& name, bool aged, bool locked) {
+        std::string path = temp.write(name, "partial");
+        if (aged) std::filesystem::last_write_time(path, old);
+        if (locked) {
+            // As a live writer holds its file.
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+            held.push_back(fd);
+        }
+        return path;
+    };
+    struct Case {
+        std::string path;
+        bool removed;
+    } cases[] = {
+        {make(".store.json.Jus7Kd", false, false), true},  // its writer killed a moment ago
+        {make(".store.json.Ag3dKd", true, false), true},   // killed long ago
+        {make(".store.json.L1veWr", false, true), false},  // its writer still writing
+        {make(".store.json.S1owWr", true, true), false},   // a slow writer, still at it
+    };
+
+    // A child of this process is a process of its own, started now.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(static_cast<int>(removeStaleTemporaryFiles(store)));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(c.path), !c.removed) << c.path;
+    for (int fd : held) ::close(fd);
+    EXPECT_EQ(readWholeFile(store).value_or(""), "{}");
 }
 
 }  // namespace

@@ -375,7 +375,7 @@ TEST_F(SafeRemovalTest, ATopThatIsAMountOfItsOwnIsAccepted) {
 // Another process at work in a folder while it is deleted, at the exact moments
 // that matter: this test binary's unlinkat stands in front of the system's, so
 // a test can act between the walk's steps.
-namespace vantry::test {
+namespace vantry::safeRemovalTest {
 
 std::function<int(int, const char*, int)> unlinkatStandIn;
 
@@ -383,19 +383,17 @@ int systemUnlinkat(int directory, const char* name, int flags) {
     return static_cast<int>(::syscall(SYS_unlinkat, directory, name, flags));
 }
 
-}  // namespace vantry::test
+}  // namespace vantry::safeRemovalTest
 
 extern "C" int unlinkat(int directory, const char* name, int flags) noexcept {
-    if (vantry::test::unlinkatStandIn) return vantry::test::unlinkatStandIn(directory, name, flags);
-    return vantry::test::systemUnlinkat(directory, name, flags);
+    if (vantry::safeRemovalTest::unlinkatStandIn) return vantry::safeRemovalTest::unlinkatStandIn(directory, name, flags);
+    return vantry::safeRemovalTest::systemUnlinkat(directory, name, flags);
 }
 
 namespace vantry {
 namespace safeRemovalTest {
 namespace {
 
-using test::systemUnlinkat;
-using test::unlinkatStandIn;
 
 class SafeRemovalRaceTest : public SafeRemovalTest {
 protected:

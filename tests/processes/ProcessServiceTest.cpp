@@ -291,8 +291,9 @@ TEST_F(ProcessServiceTest, AResultArrivingAfterTheServiceIsGoneChangesNothing) {
     SleepingChild child;
     scanned({child.token()});
     service->pause({child.token()});
+    // The signal went out: the pause is under way, and the service's end waits for it.
+    EXPECT_TRUE(child.waitUntilStopped(true));
     service.reset();
-    EXPECT_TRUE(child.waitUntilStopped(true));  // the signal already went out
     QTest::qWait(100);
     EXPECT_TRUE(state.suspendedPids().empty());
     EXPECT_TRUE(toasts.empty());

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace vantry {
 namespace permissionsServiceTest {
@@ -86,7 +88,9 @@ struct ServiceTest : ::testing::Test {
             calls.push_back("requestInputMonitoring");
             return inputMonitoringRequestGrants;
         };
-        parts.notificationSettings = [this] { return notificationAnswer.load(); };
+        parts.notificationSettings = [this] {
+            return notificationRead ? notificationRead() : notificationAnswer.load();
+        };
         parts.requestNotifications = [this] {
             ++notificationRequests;
             return notificationRequestAllows.load();
@@ -141,6 +145,8 @@ struct ServiceTest : ::testing::Test {
         helperRaw = 1;
     }
     std::atomic<NotificationAuthorization> notificationAnswer{NotificationAuthorization::authorized};
+    // When set, the notification settings are read through it.
+    std::function<NotificationAuthorization()> notificationRead;
     std::atomic<bool> notificationRequestAllows{true};
     std::atomic<int> notificationRequests{0};
     bool inputMonitoringRequestGrants = false;
@@ -174,6 +180,28 @@ TEST_F(ServiceTest, ARefreshReadsEveryProbedPermissionAndRescansOnlyWhenFullDisk
     probes->fullDiskAccess = Status::granted;
     refresh();
     EXPECT_EQ(calls, (std::vector<std::string>{"rescanProtected", "rescanProtected"}));
+}
+
+TEST_F(ServiceTest, EndingTheServiceWhileItReadsOffTheMainThreadWaitsForTheRead) {
+    // What the read reads belongs to whoever made the service, and goes
+    // right after it: read later, it would be read freed.
+    auto answer = std::make_unique<std::atomic<NotificationAuthorization>>(NotificationAuthorization::denied);
+    std::atomic<bool> started = false;
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    notificationRead = [&started, ended, held = answer.get()] {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const NotificationAuthorization read = held->load();
+        ++*ended;
+        return read;
+    };
+    make().recheck(PermissionID::notifications);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10'000));
+    service.reset();
+    EXPECT_EQ(ended->load(), 1);
+    answer.reset();
+    pump();
+    EXPECT_FALSE(state.known().contains(PermissionID::notifications));
 }
 
 TEST_F(ServiceTest, OpeningTheSettingsMarksTheWaitAndReadsAProbedPermissionFiveTimes) {

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
+// Beside the type, where GoogleTest looks for its printer.
 namespace vantry {
-namespace svgPathReaderTest {
 
 void PrintTo(const Outline& outline, std::ostream* out) {
     for (const auto& element : outline.elements) {
@@ -17,6 +17,10 @@ void PrintTo(const Outline& outline, std::ostream* out) {
     }
 }
 
+}  // namespace vantry
+
+namespace vantry {
+namespace svgPathReaderTest {
 namespace {
 
 using Kind = Outline::Kind;

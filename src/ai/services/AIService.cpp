@@ -90,7 +90,7 @@ void AIService::refreshAgentUsage() {
 QCoro::Task<> AIService::runUsage(QPointer<AIService> self, Date now) {
     auto scan = self->parts_.scanUsage;
     // Awaited apart from the call: g++ 12 mishandles temporaries inside a co_await expression.
-    auto pending = runOffMain(QualityOfService::utility, [scan, now] { return scan(now); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [scan, now] { return scan(now); });
     auto report = co_await pending;
     if (!self) co_return;
     self->parts_.state->setAgentUsage(std::move(report));
@@ -103,7 +103,7 @@ void AIService::refreshInstalledAgents() {
 
 QCoro::Task<> AIService::runInstalledAgents(QPointer<AIService> self) {
     auto scan = self->parts_.scanInstalledAgents;
-    auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [scan] { return scan(); });
     auto agents = co_await pending;
     if (!self) co_return;
     self->parts_.state->setInstalledAgents(std::move(agents));
@@ -119,7 +119,7 @@ void AIService::refreshResidue() {
 
 QCoro::Task<> AIService::runResidue(QPointer<AIService> self) {
     auto scan = self->parts_.scanResidue;
-    auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [scan] { return scan(); });
     auto report = co_await pending;
     if (!self) co_return;
     self->parts_.state->setResidue(std::move(report));
@@ -145,7 +145,7 @@ QCoro::Task<> AIService::runReclaim(QPointer<AIService> self, std::vector<AIResi
         double gigabytes = 0;
         int failures = 0;
     };
-    auto pending = runOffMain(QualityOfService::userInitiated, [reclaim, items, permanent] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [reclaim, items, permanent] {
         Sum sum;
         for (const AIResidueItem& item : items) {
             const ReclaimOutcome outcome = reclaim({item.path}, item.tool + " cache", permanent);
@@ -178,7 +178,7 @@ void AIService::archiveTranscripts(const std::vector<AIResidueItem>& items) {
 
 QCoro::Task<> AIService::runArchive(QPointer<AIService> self, std::vector<AIResidueItem> items) {
     const AIServiceParts parts = self->parts_;
-    auto pending = runOffMain(QualityOfService::userInitiated, [parts, items] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, items] {
         std::int64_t total = 0;
         for (const AIResidueItem& item : items) {
             const std::int64_t before = parts.sizeOf(item.path).value_or(0);
@@ -215,7 +215,7 @@ void AIService::removeTranscript(const std::string& path) {
 QCoro::Task<> AIService::runRemove(QPointer<AIService> self, std::string path, bool permanent) {
     auto reclaim = self->parts_.reclaim;
     const std::string label = "Transcript · " + fileName(path);
-    auto pending = runOffMain(QualityOfService::userInitiated,
+    auto pending = self->offMain_.run(QualityOfService::userInitiated,
                               [reclaim, path, label, permanent] { return reclaim({path}, label, permanent); });
     const ReclaimOutcome outcome = co_await pending;
     if (!self) co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #ifndef Q_MOC_RUN
 #include "ai/AgentUsageReport.h"
 #include "ai/InstalledAgent.h"
@@ -81,6 +83,8 @@ private:
     void rescanResidue();
 
     AIServiceParts parts_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

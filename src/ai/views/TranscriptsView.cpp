@@ -195,7 +195,7 @@ void TranscriptsView::load() {
 
 QCoro::Task<> TranscriptsView::runLoad(QPointer<TranscriptsView> self) {
     auto roots = self->context_.projectRoots;
-    auto pending = runOffMain(QualityOfService::utility, [roots] { return TranscriptReader::listSessions(roots); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [roots] { return TranscriptReader::listSessions(roots); });
     auto sessions = co_await pending;
     if (!self) co_return;
     self->sessions_ = std::move(sessions);
@@ -219,7 +219,7 @@ void TranscriptsView::select(const TranscriptSession& session) {
 }
 
 QCoro::Task<> TranscriptsView::runSelect(QPointer<TranscriptsView> self, TranscriptSession session) {
-    auto pending = runOffMain(QualityOfService::utility, [path = session.path] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [path = session.path] {
         std::vector<TranscriptTurn> turns;
         TranscriptReader::readTurns(path, turns, TranscriptReader::kTurnLimit);
         return turns;
@@ -242,7 +242,7 @@ void TranscriptsView::exportSession(const TranscriptSession& session) {
 }
 
 QCoro::Task<> TranscriptsView::runExport(QPointer<TranscriptsView> self, TranscriptSession session, std::string path) {
-    auto pending = runOffMain(QualityOfService::utility, [session, path] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [session, path] {
         return writeFileAtomically(path, TranscriptReader::markdown(session), 0644).has_value();
     });
     const bool written = co_await pending;

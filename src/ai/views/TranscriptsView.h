@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "ai/TranscriptReader.h"
 
 #include <QCoro/QCoroTask>
@@ -121,6 +123,8 @@ private:
     VantryButton* export_ = nullptr;
     VantryButton* reveal_ = nullptr;
     VantryButton* delete_ = nullptr;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -21,8 +21,9 @@ double monotonicNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-QCoro::Task<> runInBackground(std::function<FreeOutcome()> work, std::function<void(FreeOutcome)> done) {
-    auto pending = runOffMain(QualityOfService::userInitiated, std::move(work));
+QCoro::Task<> runInBackground(OwnedWork& offMain, std::function<FreeOutcome()> work,
+                              std::function<void(FreeOutcome)> done) {
+    auto pending = offMain.run(QualityOfService::userInitiated, std::move(work));
     FreeOutcome outcome = co_await pending;
     done(std::move(outcome));
 }
@@ -34,8 +35,8 @@ FreeFlowController::FreeFlowController(VantryModel& model, FreeFlowControllerPar
     if (!parts_.timers) parts_.timers = std::make_shared<EventLoopTimers>();
     if (!parts_.clock) parts_.clock = monotonicNow;
     if (!parts_.runWork) {
-        parts_.runWork = [](std::function<FreeOutcome()> work, std::function<void(FreeOutcome)> done) {
-            runInBackground(std::move(work), std::move(done));
+        parts_.runWork = [this](std::function<FreeOutcome()> work, std::function<void(FreeOutcome)> done) {
+            runInBackground(offMain_, std::move(work), std::move(done));
         };
     }
     if (!parts_.healthNow) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SchedulerTimers.h"
+#include "base/services/OwnedWork.h"
 #include "disk/services/DiskService.h"
 #include "monitoring/services/FreeFlowRunning.h"
 #include "platform/Log.h"
@@ -95,6 +96,8 @@ private:
     std::optional<SchedulerTimers::Handle> giveUpWait_;
     std::optional<int> preActionHealth_;
     Log log_{"memory"};
+    // Last: the free-up's tools run on a pool and may read what made them.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

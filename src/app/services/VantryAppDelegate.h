@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "app/AppURL.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
@@ -477,6 +479,8 @@ private:
     Log notificationsLog_{"notifications"};
     Log appWatchLog_{"app-watch"};
     Log diagnosticsLog_{"diagnostics"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

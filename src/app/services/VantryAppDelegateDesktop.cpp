@@ -78,7 +78,7 @@ QCoro::Task<> VantryAppDelegate::syncLaunchAtLogin(QPointer<VantryAppDelegate> s
     if (!self) co_return;
     self->loginItem();
     std::shared_ptr<AppLoginItem> item = self->parts_.loginItem;
-    auto reading = runOffMain(QualityOfService::userInitiated,
+    auto reading = self->offMain_.run(QualityOfService::userInitiated,
                               [item] { return item->status() == AppLoginItem::Status::enabled; });
     const bool enabled = co_await reading;
     if (!self) co_return;

@@ -208,7 +208,7 @@ QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
         dump = co_await fetching;
         if (!self) co_return;
     }
-    auto parsing = runOffMain(QualityOfService::utility, [read = self->startupReader(), dump] { return read(dump); });
+    auto parsing = self->offMain_.run(QualityOfService::utility, [read = self->startupReader(), dump] { return read(dump); });
     StartupListing listing = co_await parsing;
     if (!self) co_return;
     AppsState* apps = self->parts_.apps;
@@ -236,7 +236,7 @@ QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
         if (!self) co_return;
     }
     auto parsing =
-        runOffMain(QualityOfService::userInitiated, [read = self->startupReader(), dump] { return read(dump); });
+        self->offMain_.run(QualityOfService::userInitiated, [read = self->startupReader(), dump] { return read(dump); });
     StartupListing listing = co_await parsing;
     if (!self) co_return;
     self->parts_.apps->setStartupReadable(dump.has_value() || SessionStartupItems::kStandsInForDatabase);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #ifndef Q_MOC_RUN
 #include "apps/AppFeedRequest.h"
 #include "apps/AppLedgerStore.h"
@@ -498,6 +500,8 @@ private:
     std::set<std::string> offering_;  // keys an offer is out for, not answered yet
     std::set<std::string> standing_;  // the keys the offer that is up names
     std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

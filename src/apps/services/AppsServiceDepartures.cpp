@@ -189,14 +189,14 @@ QCoro::Task<AppsService::LaunchReconcileOutcome> AppsService::attemptLaunchRecon
                            "that went while Vantry was closed be announced as if it had just gone");
     }
     const auto started = std::chrono::steady_clock::now();
-    auto passing = runOffMain(QualityOfService::utility,
+    auto passing = self->offMain_.run(QualityOfService::utility,
                               [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger] {
                                   return launchLedgerPass(*ledger, list(), std::chrono::system_clock::now());
                               });
     DirectorySurvey survey = co_await passing;
     if (!self) co_return LaunchReconcileOutcome::reconciled;
     if (self->parts_.apps->uninstallRun().isRunning) co_return LaunchReconcileOutcome::uninstallRunning;
-    auto reading = runOffMain(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
+    auto reading = self->offMain_.run(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
     const auto running = idsOf(co_await reading);
     if (!self) co_return LaunchReconcileOutcome::reconciled;
     auto departed = departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running);
@@ -295,7 +295,7 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
     for (std::size_t start = 0; start < nonSystem.size(); start += 4) {
         std::vector<InstalledApp> chunk(nonSystem.begin() + static_cast<std::ptrdiff_t>(start),
                                         nonSystem.begin() + static_cast<std::ptrdiff_t>(std::min(start + 4, nonSystem.size())));
-        auto building = runOffMain(QualityOfService::utility, [chunk, known, icons, date] {
+        auto building = self->offMain_.run(QualityOfService::utility, [chunk, known, icons, date] {
             std::vector<AppLedgerRecord> built;
             for (const auto& app : chunk) {
                 auto found = known.find(app.bundlePath);
@@ -326,13 +326,13 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
         if (!current()) co_return;
         records.insert(records.end(), built.begin(), built.end());
     }
-    auto writing = runOffMain(QualityOfService::utility, [ledger = self->parts_.ledger, records, apps] {
+    auto writing = self->offMain_.run(QualityOfService::utility, [ledger = self->parts_.ledger, records, apps] {
         auto all = ledger->upsert(records);
         return DirectorySurvey{all, presentApps(all, apps)};
     });
     DirectorySurvey survey = co_await writing;
     if (!current()) co_return;
-    auto reading = runOffMain(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
+    auto reading = self->offMain_.run(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
     const auto running = idsOf(co_await reading);
     if (!current()) co_return;
     self->publishLedgerIndexes(survey.records);
@@ -367,7 +367,7 @@ QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int ge
         self->surveyAgain_ = false;
         const std::set<std::string> names = std::exchange(self->queuedTrashNames_, {});
         if (self->parts_.apps->uninstallRun().isRunning) break;
-        auto surveying = runOffMain(
+        auto surveying = self->offMain_.run(
             QualityOfService::utility,
             [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger, running = self->parts_.runningApps,
              names, trash = self->trashFiles()] {

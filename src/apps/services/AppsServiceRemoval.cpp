@@ -90,7 +90,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     };
 
     if (includesBundle) {
-        auto attempting = runOffMain(QualityOfService::userInitiated, [app, tools] { return AppRemoval::attemptBundle(app, tools); });
+        auto attempting = self->offMain_.run(QualityOfService::userInitiated, [app, tools] { return AppRemoval::attemptBundle(app, tools); });
         AppRemoval::BundleAttempt attempt = co_await attempting;
         if (!self) co_return;
         refusals.insert(refusals.end(), attempt.refused.begin(), attempt.refused.end());
@@ -141,7 +141,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         if (path != app.bundlePath) files.push_back(path);
     }
     if (!files.empty()) {
-        auto passing = runOffMain(QualityOfService::userInitiated, [files, tools] { return AppRemoval::runFilePass(files, tools); });
+        auto passing = self->offMain_.run(QualityOfService::userInitiated, [files, tools] { return AppRemoval::runFilePass(files, tools); });
         AppRemoval::FilePass pass = co_await passing;
         if (!self) co_return;
         refusals.insert(refusals.end(), pass.refused.begin(), pass.refused.end());

@@ -50,18 +50,18 @@ QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
     auto current = [&] { return self && self->scanGeneration_ == generation; };
     auto publish = [&](std::vector<InstalledApp> apps) { self->parts_.apps->setInstalled(self->decorated(std::move(apps))); };
 
-    auto listing = runOffMain(QualityOfService::userInitiated, [list = self->parts_.scanInstalledApps] { return list(); });
+    auto listing = self->offMain_.run(QualityOfService::userInitiated, [list = self->parts_.scanInstalledApps] { return list(); });
     std::vector<InstalledApp> listed = co_await listing;
     if (!current()) co_return;
     publish(listed);
 
-    auto sizing = runOffMain(QualityOfService::userInitiated,
+    auto sizing = self->offMain_.run(QualityOfService::userInitiated,
                              [measure = self->parts_.phases.bundleSizes, listed] { return measure(listed); });
     std::vector<InstalledApp> sized = co_await sizing;
     if (!current()) co_return;
     publish(sized);
 
-    auto associating = runOffMain(QualityOfService::utility,
+    auto associating = self->offMain_.run(QualityOfService::utility,
                                   [measure = self->parts_.phases.associatedSizes, sized] { return measure(sized); });
     std::vector<InstalledApp> apps = co_await associating;
     if (!current()) co_return;
@@ -73,7 +73,7 @@ QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
         if (!self->developerByPath_.contains(app.bundlePath)) missing.push_back(app);
     }
     if (!missing.empty()) {
-        auto reading = runOffMain(QualityOfService::utility,
+        auto reading = self->offMain_.run(QualityOfService::utility,
                                   [read = self->parts_.phases.developers, missing] { return read(missing); });
         std::map<std::string, std::string> developers = co_await reading;
         if (!current()) co_return;
@@ -82,12 +82,12 @@ QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
     if (!self->developerByPath_.empty() && current()) publish(apps);
 
     // Homebrew casks.
-    auto loading = runOffMain(QualityOfService::utility, [load = self->parts_.phases.caskManifests] { return load(); });
+    auto loading = self->offMain_.run(QualityOfService::utility, [load = self->parts_.phases.caskManifests] { return load(); });
     std::vector<CaskManifest> manifests = co_await loading;
     if (!current()) co_return;
     if (!manifests.empty()) {
         self->caskManifests_ = manifests;
-        auto tokening = runOffMain(QualityOfService::utility,
+        auto tokening = self->offMain_.run(QualityOfService::utility,
                                    [tokens = self->parts_.phases.caskTokens, manifests] { return tokens(manifests); });
         std::map<std::string, std::string> tokens = co_await tokening;
         if (!current()) co_return;

@@ -101,7 +101,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
             answer = co_await asking;
             if (!self) co_return;
         }
-        auto listing = runOffMain(QualityOfService::userInitiated,
+        auto listing = self->offMain_.run(QualityOfService::userInitiated,
                                   [commands, places] { return AppsScanner::listLaunchItems(*commands, places); });
         std::vector<StartupItem> services = co_await listing;
         if (!self) co_return;
@@ -115,7 +115,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
         co_return;
     }
 
-    auto switching = runOffMain(QualityOfService::userInitiated,
+    auto switching = self->offMain_.run(QualityOfService::userInitiated,
                                 [commands, places, item, enabled, route, uid = self->parts_.uid] {
                                     ShellResult result = StartupSwitching::run(*commands, item, enabled, route, uid);
                                     return std::pair{result, AppsScanner::listLaunchItems(*commands, places)};
@@ -137,7 +137,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
 QCoro::Task<> AppsService::runAutostartSwitch(QPointer<AppsService> self, std::string name, std::string path,
                                               bool enabled) {
     if (!self) co_return;
-    auto switching = runOffMain(
+    auto switching = self->offMain_.run(
         QualityOfService::userInitiated,
         [commands = self->parts_.commands, folders = *self->parts_.desktopFolders, path, enabled] {
             auto outcome = AutostartSwitch::setEnabled(folders, path, enabled);
@@ -169,7 +169,7 @@ void AppsService::turnOffLegacyLoginItem(const BTMItem& item) {
 QCoro::Task<> AppsService::runTurnOffLegacy(QPointer<AppsService> self, BTMItem item,
                                             std::vector<std::string> dumpNames) {
     if (!self) co_return;
-    auto reading = runOffMain(QualityOfService::userInitiated,
+    auto reading = self->offMain_.run(QualityOfService::userInitiated,
                               [commands = self->parts_.commands, folders = *self->parts_.desktopFolders] {
                                   return AppsScanner::listLoginItems(*commands, folders);
                               });
@@ -252,7 +252,7 @@ QCoro::Task<> AppsService::runRemoveLoginItem(QPointer<AppsService> self, LoginI
         co_await switching;
         co_return;
     }
-    auto removing = runOffMain(QualityOfService::userInitiated,
+    auto removing = self->offMain_.run(QualityOfService::userInitiated,
                                [commands = self->parts_.commands, folders = *self->parts_.desktopFolders,
                                 script = deleteLoginItemScript(item.name)] {
                                    AppleEventsResult deleted = AppsScanner::runAppleScript(*commands, script);

@@ -38,7 +38,7 @@ QCoro::Task<> AppsService::runSurvey(QPointer<AppsService> self, InstalledApp ap
                                      std::set<std::string> siblingNames, std::optional<FootprintIdentity> identity) {
     if (!self) co_return;
     const std::string key = app.id;
-    auto hunting = runOffMain(QualityOfService::userInitiated, [app, siblingIDs, siblingNames, identity] {
+    auto hunting = self->offMain_.run(QualityOfService::userInitiated, [app, siblingIDs, siblingNames, identity] {
         if (!identity) return huntFootprint(app, siblingIDs, siblingNames);
         // A departed app is hunted from the identity the ledger remembered.
         const Places& places = Places::current();
@@ -76,7 +76,7 @@ QCoro::Task<> AppsService::runSurvey(QPointer<AppsService> self, InstalledApp ap
         self->parts_.apps->setFootprint(key, found);
     }
 
-    auto measuring = runOffMain(QualityOfService::utility, [found] { return measureFootprint(found); });
+    auto measuring = self->offMain_.run(QualityOfService::utility, [found] { return measureFootprint(found); });
     AppFootprint measured = co_await measuring;
     if (!self || !self->parts_.apps->footprintScanning().contains(key)) co_return;
     self->parts_.apps->setFootprint(key, std::move(measured));
@@ -155,7 +155,7 @@ void AppsService::forgetDepartures(const std::vector<std::string>& paths) {
 
 QCoro::Task<> AppsService::forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths) {
     if (!self) co_return;
-    auto forgetting = runOffMain(QualityOfService::utility,
+    auto forgetting = self->offMain_.run(QualityOfService::utility,
                                  [ledger = self->parts_.ledger, paths] { return ledger->forget(paths).size(); });
     co_await forgetting;
 }

@@ -23,7 +23,7 @@ using AppsServiceLogs::kRemoving;
 QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std::vector<std::string> related,
                                                           bool permanent) {
     QPointer self(this);
-    auto disposing = runOffMain(QualityOfService::userInitiated, [app, related, permanent, tools = *parts_.removal] {
+    auto disposing = self->offMain_.run(QualityOfService::userInitiated, [app, related, permanent, tools = *parts_.removal] {
         return AppRemoval::disposeAppFiles(app, related, permanent, tools);
     });
     AppDisposalOutcome outcome = co_await disposing;
@@ -41,7 +41,7 @@ QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std:
 QCoro::Task<AppDisposalOutcome> AppsService::disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
                                                                 bool permanent) {
     QPointer self(this);
-    auto disposing = runOffMain(QualityOfService::userInitiated, [paths, permanent, tools = *parts_.removal] {
+    auto disposing = self->offMain_.run(QualityOfService::userInitiated, [paths, permanent, tools = *parts_.removal] {
         return AppRemoval::disposeLeftoverFiles(paths, permanent, tools);
     });
     AppDisposalOutcome outcome = co_await disposing;
@@ -224,7 +224,7 @@ QCoro::Task<> AppsService::removeDockTiles(QPointer<AppsService> self, std::vect
     }
     const auto targets = pinnedDockTargets(done, self->parts_.apps->pinnedDockTiles());
     if (targets.empty()) co_return;
-    auto removing = runOffMain(QualityOfService::userInitiated,
+    auto removing = self->offMain_.run(QualityOfService::userInitiated,
                                [store = self->parts_.dockTiles, targets] { return store->removeTiles(targets); });
     DockTileRemoval removal = co_await removing;
     if (!self) co_return;
@@ -309,7 +309,7 @@ void AppsService::dismissUninstallRun() {
 
 void AppsService::refreshPinnedDockTiles() {
     auto task = [](QPointer<AppsService> self, std::shared_ptr<DockTileStoring> store) -> QCoro::Task<> {
-        auto reading = runOffMain(QualityOfService::utility, [store] { return store->pinnedTiles(); });
+        auto reading = self->offMain_.run(QualityOfService::utility, [store] { return store->pinnedTiles(); });
         std::vector<DockTileRef> tiles = co_await reading;
         if (self) self->parts_.apps->setPinnedDockTiles(std::move(tiles));
     };

@@ -69,7 +69,7 @@ void AppsService::updateApp(const AppUpdate& update) {
 
 QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate update) {
     if (!self) co_return;
-    auto upgrading = runOffMain(QualityOfService::userInitiated,
+    auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
                                 [commands = self->parts_.commands, update, seconds = self->parts_.timings.upgradeSeconds] {
                                     return runUpgrade(*commands, update, seconds);
                                 });
@@ -104,7 +104,7 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
     const double seconds = self->parts_.timings.upgradeSeconds;
     std::vector<std::string> failures;
     for (const auto& update : selected) {
-        auto upgrading = runOffMain(QualityOfService::userInitiated,
+        auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
                                     [commands, update, seconds] { return runUpgrade(*commands, update, seconds); });
         const ShellResult result = co_await upgrading;
         if (self) {

@@ -40,7 +40,7 @@ QCoro::Task<> BrowserInventoryService::perform(QPointer<BrowserInventoryService>
     const Log scanLog = self->log_;
     std::optional<SignpostInterval> interval;
     interval.emplace(scanLog, "browser scan");
-    auto work = runOffMain(QualityOfService::utility, [scanner, readsOtherAppData] {
+    auto work = self->offMain_.run(QualityOfService::utility, [scanner, readsOtherAppData] {
         if (!scanner) return BrowserInventory{};
         return scanner->scan(readsOtherAppData ? readsOtherAppData() : ScanScope::current().readsOtherAppData);
     });
@@ -73,7 +73,7 @@ QCoro::Task<> BrowserInventoryService::open(QPointer<BrowserInventoryService> se
     auto findEntry = self->parts_.desktopEntry;
     auto launch = self->parts_.launch;
     // Without an installed entry nothing happens, and nobody is told.
-    auto work = runOffMain(QualityOfService::utility, [findEntry, launch, browserID, address] {
+    auto work = self->offMain_.run(QualityOfService::utility, [findEntry, launch, browserID, address] {
         if (!findEntry || !launch) return;
         const auto entry = findEntry(browserID);
         if (!entry) return;

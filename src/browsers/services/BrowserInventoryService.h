@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "browsers/BrowserInventoryScanner.h"
 #include "browsers/services/BrowserInventoryServicing.h"
 #include "platform/DesktopApplications.h"
@@ -51,6 +53,8 @@ private:
 
     BrowserInventoryServiceParts parts_;
     Log log_{"com.dunmarrow.vantry", "browser"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

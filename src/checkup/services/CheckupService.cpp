@@ -122,7 +122,7 @@ QCoro::Task<> CheckupService::perform(QPointer<CheckupService> self) {
         auto ledger = self->parts_.ledger;
         auto sample = self->parts_.ledgerSample;
         BackgroundLane& lane = self->parts_.lane ? *self->parts_.lane : BackgroundLane::shared();
-        auto recording = runOffMain(
+        auto recording = self->offMain_.run(
             QualityOfService::utility, [ledger, sample, start] { ledger->append(sample(start), start); }, lane);
         co_await recording;
         if (!self) co_return;

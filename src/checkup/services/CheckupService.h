@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "checkup/Check.h"
 #include "checkup/CheckupLedger.h"
 #include "checkup/CheckupProbes.h"
@@ -120,6 +122,8 @@ private:
     int plannedCount_ = 0;
     bool cancelled_ = false;
     const Log log_{"checkup"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -217,7 +217,7 @@ QCoro::Task<> CleanService::runScan(QPointer<CleanService> self, CleanScanContex
             },
             Qt::QueuedConnection);
     };
-    auto pending = runOffMain(QualityOfService::userInitiated, [scanner, fleet, context, progress, stop] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [scanner, fleet, context, progress, stop] {
         return scanner->scan(fleet, context, progress, stop);
     });
     CleanScanSnapshot result = co_await pending;
@@ -270,7 +270,7 @@ QCoro::Task<> CleanService::hydrate() {
     if (isHydrated_) co_return;
     QPointer self(this);
     auto store = parts_.ledgers;
-    auto pending = runOffMain(QualityOfService::userInitiated, [store] { return store->load(); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [store] { return store->load(); });
     CleanLedgers ledgers = co_await pending;
     // A hydration made meanwhile holds what is newer.
     if (!self || self->isHydrated_) co_return;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "base/Outcome.h"
 #include "base/Dates.h"
+#include "base/Outcome.h"
+#include "base/services/OwnedWork.h"
 #include "clean/CleanDetecting.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanLedgers.h"
@@ -216,6 +217,8 @@ private:
 
     std::optional<std::stop_source> scanStop_;
     std::uint64_t scanGeneration_ = 0;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -60,7 +60,7 @@ QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vecto
                 },
                 Qt::QueuedConnection);
         };
-        auto pending = runOffMain(QualityOfService::userInitiated, [batch, stopFlag, progress, dispose] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [batch, stopFlag, progress, dispose] {
             return CleanRemovalRun::disposeLocally(batch, *stopFlag, progress, dispose);
         });
         std::vector<DisposalFunnel::Disposal> dispositions = co_await pending;

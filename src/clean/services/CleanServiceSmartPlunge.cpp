@@ -33,7 +33,7 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
         if (SmartPlungePolicy::includes(detector->target(), enabled)) detectors.push_back(std::move(detector));
     }
     auto scanner = self->scanner_;
-    auto pending = runOffMain(QualityOfService::utility, [scanner, detectors, context] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [scanner, detectors, context] {
         return scanner->scan(detectors, context, [](const CleanScanProgress&) {});
     });
     CleanScanSnapshot scanned = co_await pending;
@@ -74,7 +74,7 @@ QCoro::Task<> CleanService::runPlunge(QPointer<CleanService> self, bool schedule
             if (!kept.guards(order.request.path)) batch.push_back(order);
         }
         // Nothing stops a scheduled clean: its flag is never set.
-        auto batchRun = runOffMain(QualityOfService::utility, [batch, dispose] {
+        auto batchRun = self->offMain_.run(QualityOfService::utility, [batch, dispose] {
             return CleanRemovalRun::disposeLocally(batch, CleanStopFlag{}, nullptr, dispose);
         });
         std::vector<DisposalFunnel::Disposal> dispositions = co_await batchRun;

@@ -86,7 +86,7 @@ QCoro::Task<> ToolsService::runOpen(QPointer<ToolsService> self, std::string pat
         co_return;
     }
     const ToolsServiceParts parts = self->parts_;
-    auto pending = runOffMain(QualityOfService::userInitiated, [parts, editor, path] { return launchEntry(parts, editor, path); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, editor, path] { return launchEntry(parts, editor, path); });
     const bool launched = co_await pending;
     if (!self) co_return;
     if (launched) {
@@ -103,7 +103,7 @@ void ToolsService::openInEditorAtLine(const std::string& path, long line) {
 
 QCoro::Task<> ToolsService::runOpenAtLine(QPointer<ToolsService> self, std::string path, long line, std::string editor) {
     const ToolsServiceParts parts = self->parts_;
-    auto pending = runOffMain(QualityOfService::userInitiated, [parts, editor, path, line] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, editor, path, line] {
         if (auto command = EditorChoices::lineCommand(editor, path, line, parts.findCommand)) {
             const std::string program = command->front();
             command->erase(command->begin());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #ifndef Q_MOC_RUN
 #include "developer/ContainerInventory.h"
 #include "developer/SimulatorInventory.h"
@@ -170,6 +172,8 @@ private:
     std::deque<BrewJob> brewQueue_;
     std::string latestSearch_;  // only this query's results are published
     bool brewDraining_ = false;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

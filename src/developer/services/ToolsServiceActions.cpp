@@ -143,7 +143,7 @@ QCoro::Task<> ToolsService::runFrame(QPointer<ToolsService> self, ToolCommand co
                                      std::string label, std::function<void()> completion) {
     if (!self) co_return;
     const ToolsServiceParts parts = self->parts_;
-    auto pending = runOffMain(QualityOfService::userInitiated, [parts, arguments = command.arguments] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, arguments = command.arguments] {
         return runTool(parts, arguments, std::nullopt);
     });
     const ShellResult result = co_await pending;
@@ -167,7 +167,7 @@ void ToolsService::refreshBrew() {
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto list = self->parts_.listBrew;
         auto find = self->parts_.findCommand;
-        auto pending = runOffMain(QualityOfService::utility, [list, find] {
+        auto pending = self->offMain_.run(QualityOfService::utility, [list, find] {
             return std::make_pair(!find("brew").empty(), list());
         });
         auto found = co_await pending;
@@ -208,7 +208,7 @@ void ToolsService::searchBrew(const std::string& query) {
     tools.setBrewSearching(true);
     [](QPointer<ToolsService> self, std::string trimmed) -> QCoro::Task<> {
         const ToolsServiceParts parts = self->parts_;
-        auto pending = runOffMain(QualityOfService::userInitiated, [parts, trimmed] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, trimmed] {
             return parseBrewSearch(runTool(parts, ToolCommands::brewSearch(trimmed).arguments, kSearchSeconds).out);
         });
         auto results = co_await pending;
@@ -268,7 +268,7 @@ void ToolsService::upgradeAllBrew() {
         for (const auto& item : outdated) {
             if (!self) co_return;
             const ToolsServiceParts parts = self->parts_;
-            auto pending = runOffMain(QualityOfService::userInitiated, [parts, item] {
+            auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, item] {
                 return runTool(parts, ToolCommands::brewUpgrade(item.name, item.isCask).arguments, kUpgradeAllSeconds);
             });
             const ShellResult result = co_await pending;
@@ -323,7 +323,7 @@ void ToolsService::checkGlobalUpdates() {
     parts_.tools->setCliChecking(true);
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto lookup = self->parts_.latestGlobals;
-        auto pending = runOffMain(QualityOfService::utility, [lookup] { return lookup(); });
+        auto pending = self->offMain_.run(QualityOfService::utility, [lookup] { return lookup(); });
         const auto latest = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;
@@ -341,7 +341,7 @@ void ToolsService::checkGlobalUpdates() {
 void ToolsService::reloadGlobals() {
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto list = self->parts_.listGlobals;
-        auto pending = runOffMain(QualityOfService::utility, [list] { return list(); });
+        auto pending = self->offMain_.run(QualityOfService::utility, [list] { return list(); });
         auto packages = co_await pending;
         if (!self) co_return;
         self->parts_.tools->setGlobalPackages(std::move(packages));
@@ -360,7 +360,7 @@ void ToolsService::upgradeGlobal(const GlobalPackage& package) {
     [](QPointer<ToolsService> self, GlobalPackage package) -> QCoro::Task<> {
         const ToolsServiceParts parts = self->parts_;
         const auto arguments = GlobalPackages::upgradeCommand(package).arguments;
-        auto pending = runOffMain(QualityOfService::userInitiated, [parts, arguments] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, arguments] {
             return runTool(parts, arguments, std::nullopt);
         });
         const ShellResult result = co_await pending;
@@ -388,7 +388,7 @@ void ToolsService::uninstallGlobal(const GlobalPackage& package) {
     tools.changeGlobalsBusy([&](ToolsState::Labels& busy) { busy[package.id] = "Uninstalling"; });
     [](QPointer<ToolsService> self, GlobalPackage package) -> QCoro::Task<> {
         const ToolsServiceParts parts = self->parts_;
-        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, package] {
             ShellResult result = runTool(parts, package.uninstallArguments, std::nullopt);
             if (parts.audit) parts.audit->record("uninstall", package.name, 0, false, "");
             return result;
@@ -412,7 +412,7 @@ void ToolsService::loadToolPackages(const std::string& toolchain) {
     parts_.tools->setToolPackagesLoading(true);
     [](QPointer<ToolsService> self, std::string toolchain) -> QCoro::Task<> {
         auto list = self->parts_.listToolPackages;
-        auto pending = runOffMain(QualityOfService::utility, [list, toolchain] { return list(toolchain); });
+        auto pending = self->offMain_.run(QualityOfService::utility, [list, toolchain] { return list(toolchain); });
         auto packages = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;
@@ -435,7 +435,7 @@ void ToolsService::removeToolPackage(const ToolPackage& package, bool permanent)
     auto remove = [](QPointer<ToolsService> self, ToolPackage package, bool permanent) -> QCoro::Task<> {
         if (!self) co_return;
         const ToolsServiceParts parts = self->parts_;
-        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package, permanent] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, package, permanent] {
             if (package.reversible && package.path) {
                 const ReclaimOutcome outcome = parts.reclaim(*package.path, package.name, permanent);
                 const bool failed = std::holds_alternative<ReclaimOutcome::Failed>(outcome.status);
@@ -481,7 +481,7 @@ void ToolsService::upgradeToolPackage(const ToolPackage& package) {
     auto upgrade = [](QPointer<ToolsService> self, ToolPackage package) -> QCoro::Task<> {
         if (!self) co_return;
         const ToolsServiceParts parts = self->parts_;
-        auto pending = runOffMain(QualityOfService::userInitiated, [parts, package] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, package] {
             return runTool(parts, package.upgradeArguments, std::nullopt);
         });
         const ShellResult result = co_await pending;

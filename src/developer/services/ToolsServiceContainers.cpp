@@ -14,7 +14,7 @@ void ToolsService::refreshContainers() {
     tools.setDockerScanning(true);
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto scan = self->parts_.scanContainers;
-        auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+        auto pending = self->offMain_.run(QualityOfService::utility, [scan] { return scan(); });
         ContainerScanResult found = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;
@@ -35,7 +35,7 @@ void ToolsService::refreshSimulators() {
     tools.setSimScanning(true);
     [](QPointer<ToolsService> self) -> QCoro::Task<> {
         auto scan = self->parts_.scanSimulators;
-        auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+        auto pending = self->offMain_.run(QualityOfService::utility, [scan] { return scan(); });
         SimScanResult found = co_await pending;
         if (!self) co_return;
         ToolsState& tools = *self->parts_.tools;

@@ -81,7 +81,7 @@ void DevicesService::scan() {
 
 QCoro::Task<> DevicesService::performScan(QPointer<DevicesService> self) {
     auto probes = self->parts_.probes;
-    auto scanning = runOffMain(QualityOfService::userInitiated, [probes] {
+    auto scanning = self->offMain_.run(QualityOfService::userInitiated, [probes] {
         return probes ? probes->scan() : DeviceScan{};
     });
     DeviceScan scan = co_await scanning;
@@ -107,14 +107,14 @@ void DevicesService::forgetDevice(const BluetoothDevice& device) { performForget
 
 QCoro::Task<> DevicesService::performForget(QPointer<DevicesService> self, BluetoothDevice device) {
     auto probes = self->parts_.probes;
-    auto checking = runOffMain(QualityOfService::userInitiated, [probes] {
+    auto checking = self->offMain_.run(QualityOfService::userInitiated, [probes] {
         return probes && probes->bluetoothControlAvailable();
     });
     const bool available = co_await checking;
     if (!self) co_return;
     if (available && !device.address.empty()) {
         const auto address = device.address;
-        auto unpairing = runOffMain(QualityOfService::userInitiated, [probes, address] {
+        auto unpairing = self->offMain_.run(QualityOfService::userInitiated, [probes, address] {
             return probes->unpair(address);
         });
         auto unpaired = co_await unpairing;
@@ -140,14 +140,14 @@ void DevicesService::forgetDevices(const std::vector<BluetoothDevice>& devices) 
 
 QCoro::Task<> DevicesService::performForgetAll(QPointer<DevicesService> self, std::vector<BluetoothDevice> devices) {
     auto probes = self->parts_.probes;
-    auto checking = runOffMain(QualityOfService::userInitiated, [probes] {
+    auto checking = self->offMain_.run(QualityOfService::userInitiated, [probes] {
         return probes && probes->bluetoothControlAvailable();
     });
     const bool available = co_await checking;
     if (!self) co_return;
     if (available && !devices.empty()) {
         // One after another, never at once: the adapter takes one removal at a time.
-        auto unpairing = runOffMain(QualityOfService::userInitiated, [probes, devices] {
+        auto unpairing = self->offMain_.run(QualityOfService::userInitiated, [probes, devices] {
             std::pair<std::int64_t, std::int64_t> counts{0, 0};
             for (const auto& device : devices) {
                 if (probes->unpair(device.address)) {
@@ -177,7 +177,7 @@ QCoro::Task<> DevicesService::performForgetAll(QPointer<DevicesService> self, st
 
 QCoro::Task<> DevicesService::openSettingsInstead(QPointer<DevicesService> self, bool available, std::string noAddress) {
     auto probes = self->parts_.probes;
-    auto opening = runOffMain(QualityOfService::userInitiated, [probes] {
+    auto opening = self->offMain_.run(QualityOfService::userInitiated, [probes] {
         return probes && probes->openBluetoothSettings();
     });
     const bool opened = co_await opening;
@@ -201,7 +201,7 @@ QCoro::Task<> DevicesService::performEject(QPointer<DevicesService> self, Mounte
         std::optional<std::string> reason;
         std::vector<VolumeBlocker> blockers;
     };
-    auto ejecting = runOffMain(QualityOfService::userInitiated, [probes, path] {
+    auto ejecting = self->offMain_.run(QualityOfService::userInitiated, [probes, path] {
         Outcome result;
         if (!probes) return result;
         result.reason = probes->eject(path);
@@ -240,7 +240,7 @@ void DevicesService::ejectAllExternal(std::function<void(const EjectSweep&)> com
 
 QCoro::Task<> DevicesService::performSweep(QPointer<DevicesService> self, std::function<void(const EjectSweep&)> completion) {
     auto probes = self->parts_.probes;
-    auto sweeping = runOffMain(QualityOfService::userInitiated, [probes] {
+    auto sweeping = self->offMain_.run(QualityOfService::userInitiated, [probes] {
         if (!probes) return EjectSweep{{}, {}, {}, true};
         return sweepExternalVolumes(
             probes->listVolumes(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "devices/services/DeviceChangeWatcher.h"
 #include "devices/services/DevicesServicing.h"
 #include "devices/services/SystemDeviceProbes.h"
@@ -62,6 +64,8 @@ private:
 
     DevicesServiceParts parts_;
     bool rescanQueued_ = false;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #ifndef Q_MOC_RUN
 #include "base/Outcome.h"
 #include "base/services/BackgroundLane.h"
@@ -397,6 +399,8 @@ private:
     std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
     // Finders started and not yet ended, so none walks on once the service is gone.
     std::vector<std::weak_ptr<ScreenshotSurveyWorker>> startedScreenshots_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -30,7 +30,7 @@ void DiskService::scanConfig() {
 
 QCoro::Task<> DiskService::runConfig(QPointer<DiskService> self) {
     auto scan = self->parts_.scanDotfiles;
-    auto pending = runOffMain(QualityOfService::utility, [scan] { return scan(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [scan] { return scan(); });
     auto dotfiles = co_await pending;
     if (!self) co_return;
     auto& disk = self->disk_;
@@ -57,7 +57,7 @@ QCoro::Task<> DiskService::runEnvironment(QPointer<DiskService> self) {
     auto cron = self->parts_.readCronJobs;
     auto origins = self->parts_.findEnvOrigins;
     auto home = self->parts_.places->home();
-    auto pending = runOffMain(QualityOfService::utility, [=] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Environment read;
         read.variables = shell();
         read.jobs = cron();
@@ -86,7 +86,7 @@ QCoro::Task<> DiskService::runDeveloperTools(QPointer<DiskService> self, std::ve
     auto survey = self->parts_.surveyDeveloperTools;
     auto space = self->parts_.homeVolumeSpace;
     using Found = std::pair<DiskServiceParts::DeveloperSurvey, VolumeUsageGB>;
-    auto pending = runOffMain(QualityOfService::utility, [survey, space, watched, categories]() -> Found {
+    auto pending = self->offMain_.run(QualityOfService::utility, [survey, space, watched, categories]() -> Found {
         const VolumeUsageGB usage = space();
         return {survey(watched, categories, usage), usage};
     });
@@ -130,7 +130,7 @@ QCoro::Task<> DiskService::runClearDotfileCache(QPointer<DiskService> self, std:
                                                 std::vector<std::string> paths, bool permanent, std::string scope) {
     auto reclaim = self->parts_.reclaim;
     const Places* places = self->parts_.places;
-    auto pending = runOffMain(QualityOfService::userInitiated, [reclaim, places, paths, name, permanent, scope] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [reclaim, places, paths, name, permanent, scope] {
         // A work tree or a user folder is never a cache, whatever folder holds it.
         std::vector<std::string> caches = paths;
         if (places) std::erase_if(caches, [&](const std::string& path) { return neverACache(*places, path).has_value(); });

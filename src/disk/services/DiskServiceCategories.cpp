@@ -56,7 +56,7 @@ void DiskService::scanCategories() {
 QCoro::Task<> DiskService::runCategoryScan(QPointer<DiskService> self, RuleSettings settings,
                                            std::set<std::string> protectedIDs) {
     auto tools = self->parts_.tools;
-    auto applicableNow = runOffMain(QualityOfService::utility, [tools, settings] {
+    auto applicableNow = self->offMain_.run(QualityOfService::utility, [tools, settings] {
         return DiskRule::applicable(settings, [&](std::string_view tool) { return tools->exists(tool); });
     });
     std::vector<DiskRule> rules = co_await applicableNow;
@@ -100,7 +100,7 @@ QCoro::Task<> DiskService::measureInto(QPointer<DiskService> self, DiskRule rule
     auto measure = self->parts_.measureRule;
     auto system = self->ruleSystem();
     auto runner = self->parts_.commands;  // kept alive for the job
-    auto pending = runOffMain(QualityOfService::utility, [measure, system, runner, rule] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [measure, system, runner, rule] {
         return measure ? measure(rule) : rule.measure(system);
     });
     RuleReading reading = co_await pending;
@@ -131,7 +131,7 @@ QCoro::Task<> DiskService::runSummary(QPointer<DiskService> self, std::vector<st
     auto profile = self->parts_.readProfile;
     auto system = self->ruleSystem();
     auto runner = self->parts_.commands;
-    auto pending = runOffMain(QualityOfService::utility, [=] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Summary summary;
         summary.usage = space();
         const bool developerOn = developer();
@@ -153,7 +153,7 @@ void DiskService::remeasureCategories() { runRemeasure(QPointer(this), ruleSetti
 
 QCoro::Task<> DiskService::runRemeasure(QPointer<DiskService> self, RuleSettings settings) {
     auto tools = self->parts_.tools;
-    auto applicableNow = runOffMain(QualityOfService::utility, [tools, settings] {
+    auto applicableNow = self->offMain_.run(QualityOfService::utility, [tools, settings] {
         return DiskRule::applicable(settings, [&](std::string_view tool) { return tools->exists(tool); });
     });
     std::vector<DiskRule> rules = co_await applicableNow;

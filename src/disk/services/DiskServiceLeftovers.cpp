@@ -47,7 +47,7 @@ QCoro::Task<> DiskService::runLeftoverScan(QPointer<DiskService> self, Leftovers
             },
             Qt::QueuedConnection);
     };
-    auto pending = runOffMain(QualityOfService::utility, [input, parts, progress, stop] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [input, parts, progress, stop] {
         return runLeftoversPass(input, parts, progress, stop->get_token());
     });
     std::optional<LeftoverScan> scan = co_await pending;
@@ -96,7 +96,7 @@ void DiskService::lookInsideLeftover(const LeftoverItem& item) {
 
 QCoro::Task<> DiskService::runLookInside(QPointer<DiskService> self, std::string id, std::string folder) {
     auto list = self->parts_.leftovers.listFolder;
-    auto pending = runOffMain(QualityOfService::utility, [list, folder] { return list(folder); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [list, folder] { return list(folder); });
     auto [children, unreadable] = co_await pending;
     if (!self) co_return;
     self->disk_.setLeftoverInside(id, std::move(children), unreadable ? 1 : 0);
@@ -123,7 +123,7 @@ QCoro::Task<> DiskService::runDisposeLeftovers(QPointer<DiskService> self, std::
                                                std::vector<std::string> paths, std::string label, bool permanent) {
     auto reclaim = self->parts_.reclaim;
     const auto scope = DeletionGuard::defaultScope(self->parts_.places->home());
-    auto pending = runOffMain(QualityOfService::userInitiated, [reclaim, paths, label, permanent, scope] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [reclaim, paths, label, permanent, scope] {
         return reclaim(paths, label + " (leftovers)", permanent, scope);
     });
     ReclaimOutcome outcome = co_await pending;

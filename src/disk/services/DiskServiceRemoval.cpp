@@ -84,7 +84,7 @@ QCoro::Task<> DiskService::runDelete(QPointer<DiskService> self, std::shared_ptr
     };
     auto removeItems = self->parts_.removeItems;
     auto audit = self->parts_.audit;
-    auto pending = runOffMain(QualityOfService::userInitiated, [removeItems, remover, items = std::move(items), publish] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [removeItems, remover, items = std::move(items), publish] {
         return removeItems(*remover, items, publish);
     });
     DiskRemovalRun run = co_await pending;

@@ -26,7 +26,7 @@ void DiskService::refreshVolumes() {
 
 QCoro::Task<> DiskService::runRefreshVolumes(QPointer<DiskService> self) {
     auto list = self->parts_.listVolumes;
-    auto pending = runOffMain(QualityOfService::userInitiated, [list] { return list(); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [list] { return list(); });
     auto volumes = co_await pending;
     if (self) self->applyVolumes(std::move(volumes));
 }
@@ -96,7 +96,7 @@ QCoro::Task<> DiskService::runScan(QPointer<DiskService> self, std::shared_ptr<D
             },
             Qt::QueuedConnection);
     };
-    auto pending = runOffMain(QualityOfService::userInitiated, [scanner, volume, now, onProgress, quietCacheAge] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [scanner, volume, now, onProgress, quietCacheAge] {
         return scanner->scan(volume, now, onProgress, quietCacheAge, kOverAYear);
     });
     DiskScanSnapshot snapshot = co_await pending;
@@ -173,7 +173,7 @@ void DiskService::ejectVolume(const DiskVolume& volume) {
 
 QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volume) {
     auto eject = self->parts_.eject;
-    auto pending = runOffMain(QualityOfService::userInitiated, [eject, volume] { return eject(volume); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [eject, volume] { return eject(volume); });
     auto ejected = co_await pending;
     if (!self) co_return;
     if (ejected) {

@@ -22,7 +22,7 @@ void DiskService::loadScanBook() {
 
 QCoro::Task<> DiskService::runLoadScanBook(QPointer<DiskService> self) {
     auto store = self->parts_.scans;
-    auto pending = runOffMain(QualityOfService::utility, [store] { return store->load(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [store] { return store->load(); });
     ScanBook book = co_await pending;
     if (!self) co_return;
     auto& scan = self->diskScan_;
@@ -96,7 +96,7 @@ QCoro::Task<> DiskService::runScreenshotSurvey(QPointer<DiskService> self,
             },
             Qt::QueuedConnection);
     };
-    auto pending = runOffMain(QualityOfService::userInitiated, [finder, onProgress] { return finder->survey(onProgress); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [finder, onProgress] { return finder->survey(onProgress); });
     ScreenCaptureSurvey survey = co_await pending;
     if (!self || self->activeScreenshots_ != finder) co_return;
     auto& scan = self->diskScan_;

@@ -48,7 +48,7 @@ void DiskService::binTick() {
 QCoro::Task<std::optional<BenchFolder>> DiskService::measureBin(QPointer<DiskService> self,
                                                                  std::vector<std::string> folders) {
     auto measure = self->parts_.measureTrash;
-    auto pending = runOffMain(QualityOfService::utility, [measure, folders] { return measure(folders); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [measure, folders] { return measure(folders); });
     co_return co_await pending;
 }
 
@@ -68,7 +68,7 @@ auto binFoldersAndStamp(std::function<std::vector<std::string>()> listFolders) {
 QCoro::Task<> DiskService::runRereadBinIfChanged(QPointer<DiskService> self) {
     // Nobody waits on the tick's look: it takes a utility thread, awake for
     // the other ticks, rather than starting a user-initiated one every time.
-    auto stamping = runOffMain(QualityOfService::utility, binFoldersAndStamp(self->parts_.trashFolders));
+    auto stamping = self->offMain_.run(QualityOfService::utility, binFoldersAndStamp(self->parts_.trashFolders));
     auto [folders, stamp] = co_await stamping;
     if (!self) co_return;
     // The first tick reads whatever the stamp: a computer with no Trash yet
@@ -92,7 +92,7 @@ void DiskService::readBin() { runReadBin(QPointer(this)); }
 
 QCoro::Task<> DiskService::runReadBin(QPointer<DiskService> self) {
     self->binRereadInFlight_ = true;
-    auto stamping = runOffMain(QualityOfService::userInitiated, binFoldersAndStamp(self->parts_.trashFolders));
+    auto stamping = self->offMain_.run(QualityOfService::userInitiated, binFoldersAndStamp(self->parts_.trashFolders));
     auto [folders, stamp] = co_await stamping;
     if (!self) co_return;
     auto measuring = measureBin(self, std::move(folders));
@@ -131,7 +131,7 @@ void DiskService::emptyTrash() {
 
 QCoro::Task<> DiskService::runEmptyTrash(QPointer<DiskService> self, std::vector<std::string> folders) {
     auto empty = self->parts_.emptyTrashFolder;
-    auto pending = runOffMain(QualityOfService::userInitiated, [empty, folders] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [empty, folders] {
         std::vector<TrashCan::Result> results;
         for (const auto& folder : folders) results.push_back(empty(folder));
         return together(results);

@@ -64,7 +64,7 @@ QCoro::Task<> DocumentSurveyDriver::run(QPointer<DocumentSurveyDriver> self, std
             },
             Qt::QueuedConnection);
     };
-    auto pending = runOffMain(QualityOfService::userInitiated, [finder, root = std::move(root), types, onProgress] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [finder, root = std::move(root), types, onProgress] {
         return finder->runSurvey(root, *types, onProgress);
     });
     DocumentSurvey survey = co_await pending;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
 #include "disk/DiskDocumentFinder.h"
 #include "disk/services/DocumentSurveyTarget.h"
 #include "platform/FileTypes.h"
@@ -53,6 +54,9 @@ private:
     Parts parts_;
     std::shared_ptr<DiskDocumentFinder> active_;
     std::vector<std::weak_ptr<DiskDocumentFinder>> started_;
+    // Last: the survey reads the file types the driver was handed. The end
+    // cancels the surveys first, so the wait is short.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

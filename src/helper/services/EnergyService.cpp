@@ -36,7 +36,7 @@ void EnergyService::refresh() { runRefresh(QPointer(this)); }
 
 QCoro::Task<> EnergyService::runRefresh(QPointer<EnergyService> self) {
     auto commands = self->parts_.commands;
-    auto pending = runOffMain(QualityOfService::utility, [commands] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [commands] {
         std::string whyNot;
         auto reading = readEnergy(*commands, &whyNot);
         if (!reading && !whyNot.empty()) {
@@ -89,7 +89,7 @@ QCoro::Task<> EnergyService::runSetMode(QPointer<EnergyService> self, EnergyMode
     }
     if (!outcome) {
         auto commands = self->parts_.commands;
-        auto pending = runOffMain(QualityOfService::userInitiated,
+        auto pending = self->offMain_.run(QualityOfService::userInitiated,
                                   [commands, command, seconds = self->parts_.timings.promptSeconds] {
                                       return runWithAdminPrompt(*commands, command, seconds);
                                   });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 // moc cannot read the concepts behind the mode types; it needs none of them.
 #ifndef Q_MOC_RUN
 #include "helper/EnergyReading.h"
@@ -65,6 +67,8 @@ private:
 
     EnergyServiceParts parts_;
     PowerProfiles profiles_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

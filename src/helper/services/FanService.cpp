@@ -220,7 +220,7 @@ QCoro::Task<> FanService::runEnable(QPointer<FanService> self, bool userInitiate
     auto status = daemon->status();
     if (status != HelperRegistrationStatus::enabled && status != HelperRegistrationStatus::requiresApproval) {
         // The administrator prompt may stay open a long while: never on the main thread.
-        auto pending = runOffMain(QualityOfService::userInitiated, [daemon] { return daemon->registerDaemon(); });
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [daemon] { return daemon->registerDaemon(); });
         auto registered = co_await pending;
         if (!self) co_return;
         if (!registered && notRegistered(daemon->status())) {
@@ -246,7 +246,7 @@ QCoro::Task<bool> FanService::turnOnHelper() {
 
 QCoro::Task<> FanService::runPromptForApproval(QPointer<FanService> self) {
     FanDaemon* daemon = self->parts_.daemon;
-    auto pending = runOffMain(QualityOfService::userInitiated, [daemon] { return daemon->openApproval(); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [daemon] { return daemon->openApproval(); });
     auto approved = co_await pending;
     if (!self) co_return;
     if (!approved) {
@@ -262,7 +262,7 @@ void FanService::removeHelper() { runRemove(QPointer(this)); }
 QCoro::Task<> FanService::runRemove(QPointer<FanService> self) {
     FanDaemon* daemon = self->parts_.daemon;
     daemon->closeConnection();
-    auto pending = runOffMain(QualityOfService::userInitiated, [daemon] { return daemon->unregisterDaemon(); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [daemon] { return daemon->unregisterDaemon(); });
     auto removed = co_await pending;
     if (!self) co_return;
     if (!removed) {
@@ -330,7 +330,7 @@ QCoro::Task<> FanService::recoverHelper(QPointer<FanService> self) {
     self->attemptedHelperRecovery_ = true;
     helperLog().notice("re-registering the helper to retire a stale resident daemon");
     daemon->closeConnection();
-    auto pending = runOffMain(QualityOfService::userInitiated, [daemon]() -> std::expected<void, std::string> {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [daemon]() -> std::expected<void, std::string> {
         auto removed = daemon->unregisterDaemon();
         if (!removed) return removed;
         return daemon->registerDaemon();

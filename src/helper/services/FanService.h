@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "privileged/DaemonIdentity.h"
 #include "helper/HelperRegistration.h"
 #include "helper/services/FanServicing.h"
@@ -93,6 +95,8 @@ private:
     bool attemptedHelperRecovery_ = false;
     bool applyingMode_ = false;
     std::optional<FanMode> queuedMode_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -54,7 +54,7 @@ void MaintenanceService::refresh() {
 
 QCoro::Task<> MaintenanceService::runRefresh(QPointer<MaintenanceService> self) {
     auto commands = self->parts_.commands;
-    auto pending = runOffMain(QualityOfService::utility, [commands] { return MaintenanceToolSpec::catalogue(*commands); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [commands] { return MaintenanceToolSpec::catalogue(*commands); });
     auto rows = co_await pending;
     if (!self) co_return;
 
@@ -143,7 +143,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
 
     for (const auto& task : local) {
         std::string command = maintenanceCommand(task.id);
-        auto pending = runOffMain(QualityOfService::userInitiated, [commands, command, seconds = timings.localSeconds] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, command, seconds = timings.localSeconds] {
             return commands->run("/bin/sh", {"-c", command}, seconds);
         });
         auto result = co_await pending;
@@ -200,7 +200,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
                 }
             }
             std::string command = joined(joinedCommands, " ; ");
-            auto pending = runOffMain(QualityOfService::userInitiated, [commands, command, seconds = timings.promptSeconds] {
+            auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, command, seconds = timings.promptSeconds] {
                 return PrivilegedMaintenance::runAdminPrompt(*commands, command, seconds);
             });
             auto result = co_await pending;

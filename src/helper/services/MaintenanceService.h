@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "helper/services/MaintenanceServicing.h"
 #include "model/MaintenanceTask.h"
 #include "model/ToastMessage.h"
@@ -63,6 +65,8 @@ private:
                                   std::vector<MaintenanceTask> admin, std::size_t selected, bool daemonEnabled);
 
     MaintenanceServiceParts parts_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -73,7 +73,7 @@ void MemoryService::refresh(bool force) {
 
 QCoro::Task<> MemoryService::runRefresh(QPointer<MemoryService> self, MemorySampleRequest request) {
     MemorySources sources = self->sources_;
-    auto pending = runOffMain(QualityOfService::utility,
+    auto pending = self->offMain_.run(QualityOfService::utility,
                               [sources, request = std::move(request)] { return sampleMemory(request, sources); });
     MemorySample sample = co_await pending;
     if (!self) co_return;
@@ -146,7 +146,7 @@ void MemoryService::preparePlan() {
 QCoro::Task<> MemoryService::runPlan(QPointer<MemoryService> self, std::vector<TrackedProcess> processes,
                                      std::optional<ProcessSnapshot> snapshot, std::vector<AppEntry> apps) {
     PlanTools tools = self->planTools_;
-    auto pending = runOffMain(QualityOfService::userInitiated, [=] { return buildMemoryPlan(processes, snapshot, apps, tools); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [=] { return buildMemoryPlan(processes, snapshot, apps, tools); });
     BuiltMemoryPlan built = co_await pending;
     if (!self) co_return;
     self->planStarts_ = std::move(built.startTimes);

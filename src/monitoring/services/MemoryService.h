@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "monitoring/FreeUpMemory.h"
 #include "monitoring/MemorySampling.h"
 #include "monitoring/services/FreeFlowRunning.h"
@@ -109,6 +111,8 @@ private:
     std::map<int, std::uint64_t> reclaimStarts_;
     // The start times of the processes of the pending plan.
     std::map<int, std::uint64_t> planStarts_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -25,7 +25,7 @@ QCoro::Task<> MonitoringCoordinator::runBench(QPointer<MonitoringCoordinator> se
     const Date now = std::chrono::system_clock::now();
     // The budget runs from the request, so waiting for the lane counts too.
     const auto deadline = std::chrono::steady_clock::now() + kBenchBudget;
-    auto pending = runOffMain(QualityOfService::utility, [folders, readsOtherAppData, now, deadline] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [folders, readsOtherAppData, now, deadline] {
         return BenchFolder::measureFirst(folders, now - kUntouchedFor, readsOtherAppData, deadline);
     });
     std::optional<BenchFolder> downloads = co_await pending;

@@ -38,12 +38,6 @@ double steadyClockSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Off the main thread at the caller's quality: utility work queues on the
-// lane, anything the user waits for starts at once.
-template <class Work>
-auto offMain(QualityOfService qos, Work work) {
-    return runOffMain(qos, std::move(work));
-}
 
 }  // namespace
 
@@ -67,7 +61,7 @@ QCoro::Task<> MonitoringCoordinator::runSensors(QPointer<MonitoringCoordinator> 
                                                 std::optional<ProcessSnapshot> snapshot) {
     auto buildActive = self->parts_.buildActive;
     auto idleSeconds = self->parts_.idleSeconds;
-    auto pending = offMain(QualityOfService::utility, [buildActive, idleSeconds, snapshot = std::move(snapshot)] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [buildActive, idleSeconds, snapshot = std::move(snapshot)] {
         bool build = buildActive && buildActive(snapshot);
         double idle = idleSeconds ? idleSeconds() : 0;
         return std::pair(build, idle);
@@ -109,7 +103,7 @@ QCoro::Task<> MonitoringCoordinator::runSweep(QPointer<MonitoringCoordinator> se
                                               std::vector<TrackedProcess> processes,
                                               std::vector<OrphanedProcess> orphans, SweepTrigger trigger) {
     SweepTools tools = self->parts_.sweepTools;
-    auto pending = offMain(QualityOfService::utility, [tools, processes = std::move(processes),
+    auto pending = self->offMain_.run(QualityOfService::utility, [tools, processes = std::move(processes),
                                                        orphans = std::move(orphans)] {
         return reapSweepTargets(processes, orphans, tools);
     });
@@ -189,7 +183,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
                                                  : [] { return activeWindowOwnerPid(); };
     }
 
-    auto cheap = offMain(qos, [scanner, audio, cursor = std::move(cursor), full, ownPid, previous, frontmostPid] {
+    auto cheap = self->offMain_.run(qos, [scanner, audio, cursor = std::move(cursor), full, ownPid, previous, frontmostPid] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessScanResult raw = scanner->scan(cursor, false);
@@ -207,7 +201,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     if (first.rankings) emit self->scanPublished(false);
 
     const bool cheapPublished = first.rankings.has_value();
-    auto enrich = offMain(qos, [scanner, raw = std::move(raw), ownPid, previous, cheapPublished] {
+    auto enrich = self->offMain_.run(qos, [scanner, raw = std::move(raw), ownPid, previous, cheapPublished] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessSnapshot signedSnapshot = scanner->enrichSigners(*raw);
@@ -320,7 +314,7 @@ void MonitoringCoordinator::vitalsTick() {
 
 QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> self) {
     auto sampler = self->parts_.vitalsSampler;
-    auto pending = offMain(QualityOfService::utility, [sampler] { return sampler->sample(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [sampler] { return sampler->sample(); });
     VitalsSnapshot sample = co_await pending;
     if (!self) co_return;
     if (self->parts_.vitals) self->parts_.vitals->setNow(sample);
@@ -357,7 +351,7 @@ void MonitoringCoordinator::refreshDiskReading() {
 
 QCoro::Task<> MonitoringCoordinator::runDisk(QPointer<MonitoringCoordinator> self) {
     auto sampler = self->parts_.vitalsSampler;
-    auto pending = offMain(QualityOfService::utility, [sampler] { return sampler->refreshDisk(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [sampler] { return sampler->refreshDisk(); });
     DiskReading reading = co_await pending;
     if (!self) co_return;
     if (reading.total > 0 && self->parts_.vitals) {
@@ -414,7 +408,7 @@ QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordi
     auto freeBytes = self->parts_.startupFreeBytes;
     auto defaults = self->defaults();
     std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
-    auto pending = offMain(QualityOfService::utility, [freeBytes, defaults, calendar] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [freeBytes, defaults, calendar] {
         std::optional<std::int64_t> free;
         if (freeBytes) {
             free = freeBytes();
@@ -446,7 +440,7 @@ QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoord
         std::optional<bool> smart;
         std::optional<std::int64_t> capacity;
     };
-    auto pending = offMain(QualityOfService::utility, [=] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Reading reading;
         // Without a source that answers nobody is listed as holding the machine awake.
         auto holders = holdersSource ? holdersSource() : SleepAssertions::read(*commands, failures->assertions);
@@ -473,7 +467,7 @@ QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoord
 
 QCoro::Task<> MonitoringCoordinator::runWiFi(QPointer<MonitoringCoordinator> self) {
     auto wifi = self->parts_.wifi;
-    auto pending = offMain(QualityOfService::utility, [wifi]() -> std::optional<WiFiReading> {
+    auto pending = self->offMain_.run(QualityOfService::utility, [wifi]() -> std::optional<WiFiReading> {
         auto details = wifi ? wifi() : readWiFiDetails();
         if (!details) return std::nullopt;
         auto band = signalBand(details->link.rssi);
@@ -492,7 +486,7 @@ QCoro::Task<> MonitoringCoordinator::runAwake(QPointer<MonitoringCoordinator> se
     if (!log) log = self->parts_.powerLog = std::make_shared<SystemPowerLog>(
                   self->parts_.commands ? self->parts_.commands : systemCommandRunner());
     std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
-    auto pending = offMain(QualityOfService::utility, [log, calendar, names = std::move(names)] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [log, calendar, names = std::move(names)] {
         PowerLogReading reading = log->read();
         if (!calendar) return std::optional<std::vector<AwakeHour>>{};
         return AwakeDay::hours(reading, std::chrono::system_clock::now(), *calendar, names);
@@ -511,7 +505,7 @@ QCoro::Task<> MonitoringCoordinator::runBaselines(QPointer<MonitoringCoordinator
     auto defaults = self->defaults();
     std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
     if (!calendar) co_return;
-    auto pending = offMain(QualityOfService::utility, [defaults, calendar, concerns = std::move(concerns)] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [defaults, calendar, concerns = std::move(concerns)] {
         return OverviewBaselines::record(concerns, std::chrono::system_clock::now(), *defaults, *calendar);
     });
     OverviewBaselines::Table table = co_await pending;
@@ -525,13 +519,13 @@ QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> 
     if (!source) source = self->parts_.updates = std::make_shared<SystemSoftwareUpdates>(
                      self->parts_.commands ? self->parts_.commands : systemCommandRunner());
     // The list is published before the sizes are asked for.
-    auto listing = offMain(QualityOfService::utility, [source] { return source->read(); });
+    auto listing = self->offMain_.run(QualityOfService::utility, [source] { return source->read(); });
     std::optional<SoftwareUpdateReading> reading = co_await listing;
     if (!self) co_return;
     if (self->parts_.overview) self->parts_.overview->publishUpdates(reading, std::chrono::system_clock::now());
     emit self->updatesRead();
     if (reading && !reading->updates.empty()) {
-        auto sizing = offMain(QualityOfService::utility, [source, listed = *reading] { return source->withSizes(listed); });
+        auto sizing = self->offMain_.run(QualityOfService::utility, [source, listed = *reading] { return source->withSizes(listed); });
         std::optional<SoftwareUpdateReading> sized = co_await sizing;
         if (!self) co_return;
         if (self->parts_.overview) self->parts_.overview->publishUpdates(sized, std::chrono::system_clock::now());
@@ -542,7 +536,7 @@ QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> 
 
 QCoro::Task<> MonitoringCoordinator::runModelName(QPointer<MonitoringCoordinator> self) {
     auto product = self->parts_.productName;
-    auto pending = offMain(QualityOfService::utility, [product] { return product ? product() : machineModelText(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [product] { return product ? product() : machineModelText(); });
     std::optional<std::string> name = co_await pending;
     if (!self || !self->parts_.overview) co_return;
     self->parts_.overview->setMacModel(MacModelName::fromProductName(name));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "base/services/BackgroundLane.h"
 #include "model/AuditLog.h"
 #include "model/AutopilotSweep.h"
@@ -268,6 +270,8 @@ private:
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};
     Log systemLog_{"system"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -71,7 +71,7 @@ QCoro::Task<> MonitorsService::runCheck(QPointer<MonitorsService> self, bool pri
     auto mic = self->parts_.micInUse;
     auto camera = self->parts_.cameraInUse;
     auto accessories = self->parts_.accessories;
-    auto pending = runOffMain(QualityOfService::utility, [=] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Sample sample;
         if (privacy) {
             sample.mic = mic && mic();

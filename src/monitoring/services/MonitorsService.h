@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "monitoring/BackgroundAlerts.h"
 #include "platform/Log.h"
 #include "platform/qt/UserNotifications.h"
@@ -77,6 +79,8 @@ private:
     bool askedForNotifications_ = false;
     std::optional<AlertingMonitors> lastSeenSwitches_;
     Log log_{"notifications"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

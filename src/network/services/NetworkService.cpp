@@ -87,7 +87,7 @@ QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::sha
     auto procRoot = self->parts_.procRoot;
     auto readTcp = self->parts_.tcpSockets;
     auto owners = self->owners_;
-    auto pending = runOffMain(QualityOfService::utility, [snapshot, helperListing, procRoot, readTcp, owners] {
+    auto pending = self->offMain_.run(QualityOfService::utility, [snapshot, helperListing, procRoot, readTcp, owners] {
         LocalSockets local = listSockets(snapshot.get(), ::getuid(), helperListing, procRoot, readTcp, owners.get());
         return SocketListing{std::move(local.tcp), std::move(local.unixSockets)};
     });
@@ -131,7 +131,7 @@ QCoro::Task<> NetworkService::runUsage(QPointer<NetworkService> self, std::share
     if (!self) co_return;
     const Date at = self->parts_.now();
     auto scanner = self->parts_.scanner;
-    auto pending = runOffMain(QualityOfService::utility, [scanner] { return scanner->currentCounters(); });
+    auto pending = self->offMain_.run(QualityOfService::utility, [scanner] { return scanner->currentCounters(); });
     const NetworkUsageScanner::CounterMap counters = co_await pending;
     if (!self) co_return;
     const bool measured = scanner->hasReading();
@@ -173,7 +173,7 @@ QCoro::Task<> NetworkService::runClose(QPointer<NetworkService> self, NetworkSoc
     } else {
         auto terminate = self->parts_.terminate;
         const ProcessToken token{socket.pid, socket.startTime};
-        auto pending = runOffMain(QualityOfService::userInitiated,
+        auto pending = self->offMain_.run(QualityOfService::userInitiated,
                                   [terminate, token] { return terminate({token}, false, kCloseGraceSeconds); });
         result = co_await pending;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "model/AuditLog.h"
 #include "model/DesktopSection.h"
 #include "model/FeatureFlag.h"
@@ -104,6 +106,8 @@ private:
     NetworkServiceParts parts_;
     // Used by one socket refresh at a time (the busy flag keeps them apart).
     std::shared_ptr<SocketOwnerMemo> owners_ = std::make_shared<SocketOwnerMemo>();
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

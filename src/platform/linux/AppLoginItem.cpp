@@ -76,6 +76,8 @@ std::optional<std::string> AutostartLoginItem::entryText(const std::string& exec
 }
 
 AppLoginItem::Status AutostartLoginItem::status() const {
+    // What a registration killed mid-write left beside the entry.
+    removeStaleTemporaryFilesOnce(path());
     auto entry = DesktopApplications::readEntry(path(), std::string(kFileName), folders_.language);
     return entry && AutostartEntries::startsAtLogin(*entry) ? Status::enabled : Status::notRegistered;
 }

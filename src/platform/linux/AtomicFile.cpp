@@ -3,22 +3,50 @@
 #include "platform/QuietFile.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace vantry {
 
 namespace {
 
-// Taken before main runs: every temporary file this process writes is
-// younger. The margin covers the coarse clock that stamps file times.
-const auto processStarted = std::chrono::system_clock::now();
+std::int64_t nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+// The paths whose leftovers this process has removed already: once a path
+// is enough, since its own writes clean up after themselves. Never freed:
+// writers may run while statics go, and a forked child starts a set of its
+// own (the parent's lock may be held by a thread the child does not have).
+struct SweptPaths {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+std::atomic<SweptPaths*> sweptPaths = new SweptPaths();
+
+// When this process started: every temporary file it writes is younger.
+// Taken before main runs, and again in a forked child, which is a process of
+// its own whose parent may have been killed mid-write. The margin covers
+// file systems whose file times are stamped to the second, where no lock
+// tells a live writer's file from a dead one's.
+std::atomic<std::int64_t> processStarted = [] {
+    ::pthread_atfork(nullptr, nullptr, [] {
+        processStarted = nowNanoseconds();
+        sweptPaths = new SweptPaths();
+    });
+    return nowNanoseconds();
+}();
 constexpr auto kStaleMargin = std::chrono::seconds(1);
 
 constexpr std::string_view kTemporarySuffix = "XXXXXX";
@@ -64,6 +92,20 @@ bool writeAll(int fd, std::string_view contents) {
     return true;
 }
 
+// Whether a live writer holds its lock on the temporary file; nothing when
+// the file system keeps no such locks.
+std::optional<bool> heldByAWriter(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct flock asked {};
+    asked.l_type = F_RDLCK;
+    asked.l_whence = SEEK_SET;
+    const bool answered = ::fcntl(fd, F_OFD_GETLK, &asked) == 0;
+    ::close(fd);
+    if (!answered) return std::nullopt;
+    return asked.l_type != F_UNLCK;
+}
+
 class FileErrorCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "vantry.file"; }
@@ -91,6 +133,9 @@ std::error_code make_error_code(FileError error) { return {static_cast<int>(erro
 std::expected<void, std::error_code> writeFileAtomically(const std::string& path,
                                                           std::string_view contents,
                                                           unsigned mode) {
+    // Every writer, whether or not it loads through a store, removes what a
+    // killed write of an earlier run left for this path before it adds its own.
+    removeStaleTemporaryFilesOnce(path);
     std::string folder = folderOf(path);
     std::string pattern = folder + "/." + nameOf(path) + "." + std::string(kTemporarySuffix);
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -99,6 +144,12 @@ std::expected<void, std::error_code> writeFileAtomically(const std::string& path
     int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0) return std::unexpected(lastError());
     std::string temporary(buffer.data());
+    // Held until the file has its name: a sweep leaves a locked file alone,
+    // and the lock goes with a writer that is killed.
+    struct flock writing {};
+    writing.l_type = F_WRLCK;
+    writing.l_whence = SEEK_SET;
+    static_cast<void>(::fcntl(fd, F_OFD_SETLK, &writing));
 
     auto fail = [&](std::error_code error) -> std::expected<void, std::error_code> {
         ::close(fd);
@@ -109,16 +160,10 @@ std::expected<void, std::error_code> writeFileAtomically(const std::string& path
     if (::fchmod(fd, mode) != 0) return fail(lastError());
     if (!writeAll(fd, contents)) return fail(lastError());
     if (::fsync(fd) != 0) return fail(lastError());
-    if (::close(fd) != 0) {
-        auto error = lastError();
-        ::unlink(temporary.c_str());
-        return std::unexpected(error);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        auto error = lastError();
-        ::unlink(temporary.c_str());
-        return std::unexpected(error);
-    }
+    // Renamed while still open, so the file is never unlocked under its
+    // temporary name.
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(lastError());
+    if (::close(fd) != 0) return std::unexpected(lastError());
     // Make the rename itself durable.
     if (int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
         ::fsync(dirFd);
@@ -164,8 +209,7 @@ std::size_t removeStaleTemporaryFiles(const std::string& path) {
         ::close(folder);
         return 0;
     }
-    const auto started =
-        std::chrono::duration_cast<std::chrono::nanoseconds>((processStarted - kStaleMargin).time_since_epoch());
+    const auto started = std::chrono::nanoseconds(processStarted.load());
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(listing)) {
         if (!isTemporaryNameOf(entry->d_name, name)) continue;
@@ -174,6 +218,11 @@ std::size_t removeStaleTemporaryFiles(const std::string& path) {
         if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         const auto changed = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
         if (changed >= started) continue;  // a writer of this run, or of another live process
+        if (const auto held = heldByAWriter(folder, entry->d_name)) {
+            if (*held) continue;
+        } else if (changed >= started - kStaleMargin) {
+            continue;  // no lock to ask: only the file's time tells
+        }
         stale.emplace_back(entry->d_name);
     }
     std::size_t removed = 0;
@@ -182,6 +231,15 @@ std::size_t removeStaleTemporaryFiles(const std::string& path) {
     }
     ::closedir(listing);
     return removed;
+}
+
+std::size_t removeStaleTemporaryFilesOnce(const std::string& path) {
+    {
+        auto& swept = *sweptPaths.load();
+        std::lock_guard lock(swept.mutex);
+        if (!swept.paths.insert(path).second) return 0;
+    }
+    return removeStaleTemporaryFiles(path);
 }
 
 }  // namespace vantry

@@ -222,6 +222,8 @@ std::expected<void, Error> setEnabled(const DesktopApplications::Folders& xdg, c
 
     auto user = userFile(userPath);
     if (!user) return std::unexpected(user.error());
+    // What a switch killed mid-write left beside the file it writes.
+    removeStaleTemporaryFilesOnce(user->path);
     const bool hasUserFile = user->exists;
     const std::string source = hasUserFile ? user->path : systemPath.value_or("");
     if (source.empty()) return std::unexpected(Error::unreadable);

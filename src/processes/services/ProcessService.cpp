@@ -34,14 +34,6 @@ namespace vantry {
 
 namespace {
 
-// The background lane at user-initiated priority: the work starts at once and
-// its result is awaited back on the main thread. g++ 12 may destroy a
-// temporary in a co_await operand twice, so every awaited task is first kept
-// in a named local.
-template <class Work>
-auto onBackground(Work work, QualityOfService qos = QualityOfService::userInitiated) {
-    return runOffMain(qos, std::move(work));
-}
 
 std::string processes(std::size_t value) {
     return formatCountMessage("{count, plural, one {# process} other {# processes}}", static_cast<std::int64_t>(value));
@@ -196,7 +188,7 @@ void ProcessService::pause(std::vector<ProcessToken> processes) {
 QCoro::Task<> ProcessService::runPause(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
                                        BatteryBaseline baseline) {
     auto registry = self->parts_.suspension;
-    auto pending = onBackground([registry, targets] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [registry, targets] {
         std::vector<std::int32_t> done;
         for (const auto& target : targets) {
             if (target.pid < 2 || !target.identified()) continue;
@@ -226,7 +218,7 @@ void ProcessService::pauseProcess(ProcessToken process, std::string name) {
 QCoro::Task<> ProcessService::runPauseProcess(QPointer<ProcessService> self, ProcessToken target, std::string name,
                                               BatteryBaseline baseline) {
     auto registry = self->parts_.suspension;
-    auto pending = onBackground([registry, target] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [registry, target] {
         return target.pid >= 2 && target.identified() && registry->suspend(target.pid, target.startTime).has_value();
     });
     auto stopped = co_await pending;
@@ -254,7 +246,7 @@ void ProcessService::resumeProcess(ProcessToken process, std::string name) {
 QCoro::Task<> ProcessService::runResume(QPointer<ProcessService> self, std::vector<ProcessToken> targets,
                                         std::optional<std::string> name) {
     auto registry = self->parts_.suspension;
-    auto pending = onBackground([registry, targets] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [registry, targets] {
         // Only the process the caller saw is continued, whether or not the
         // registry holds it; a pid that now names another one is left alone.
         std::vector<std::int32_t> handled;
@@ -282,7 +274,7 @@ void ProcessService::resumeAll() {
 
 QCoro::Task<> ProcessService::runResumeAll(QPointer<ProcessService> self, std::size_t shownPaused) {
     auto registry = self->parts_.suspension;
-    auto pending = onBackground([registry] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [registry] {
         registry->resumeAll();
         return true;
     });
@@ -329,7 +321,7 @@ QCoro::Task<> ProcessService::runBatteryReceipt(QPointer<ProcessService> self, s
     auto delay = self->parts_.timings.batteryReceiptDelay;
     auto readPower = self->parts_.batteryPowerW;
     if (!co_await pauseFor(self, delay)) co_return;
-    auto pending = onBackground([readPower] { return readPower(); }, QualityOfService::utility);
+    auto pending = self->offMain_.run(QualityOfService::utility, [readPower] { return readPower(); });
     auto after = co_await pending;
     if (!self || !after || *after <= 0.1) co_return;
 
@@ -356,7 +348,7 @@ QCoro::Task<> ProcessService::runQuit(QPointer<ProcessService> self, std::vector
     auto freeMemoryGB = self->parts_.freeMemoryGB;
     auto grace = self->parts_.timings.quitGraceSeconds;
     auto hogs = self->hogPids(pidsOf(targets));
-    auto pending = onBackground([freeMemoryGB, grace, targets, hogs] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [freeMemoryGB, grace, targets, hogs] {
         MeasuredTermination out;
         for (const auto& target : targets) {
             bool known = std::any_of(out.recipes.begin(), out.recipes.end(),
@@ -400,7 +392,7 @@ QCoro::Task<> ProcessService::runQuitProcess(QPointer<ProcessService> self, Proc
     auto freeMemoryGB = self->parts_.freeMemoryGB;
     auto grace = self->parts_.timings.quitGraceSeconds;
     auto hogs = self->hogPids({target.pid});
-    auto pending = onBackground([freeMemoryGB, grace, target, hogs] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [freeMemoryGB, grace, target, hogs] {
         MeasuredTermination out;
         if (!hogs.empty()) {
             if (auto recipe = recipeOf(target)) out.recipes.emplace_back(target.pid, std::move(*recipe));
@@ -458,7 +450,7 @@ void ProcessService::reapOrphanGroup(ProcessToken process) {
 QCoro::Task<> ProcessService::runReapGroup(QPointer<ProcessService> self, ProcessToken target, std::string name) {
     auto freeMemoryGB = self->parts_.freeMemoryGB;
     auto grace = self->parts_.timings.quitGraceSeconds;
-    auto pending = onBackground([freeMemoryGB, grace, target] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [freeMemoryGB, grace, target] {
         MeasuredTermination out;
         double before = freeMemoryGB();
         out.result = terminateProcessGroup(target, grace);
@@ -491,7 +483,7 @@ void ProcessService::reapOrphans(std::vector<ProcessToken> processes) {
 QCoro::Task<> ProcessService::runReapOrphans(QPointer<ProcessService> self, std::vector<ProcessToken> targets) {
     auto freeMemoryGB = self->parts_.freeMemoryGB;
     auto grace = self->parts_.timings.quitGraceSeconds;
-    auto pending = onBackground([freeMemoryGB, grace, targets] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [freeMemoryGB, grace, targets] {
         MeasuredTermination out;
         double before = freeMemoryGB();
         for (const auto& target : targets) {
@@ -532,7 +524,7 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
                                           std::string auditLabel) {
     auto audit = self->parts_.audit;
     auto delay = self->parts_.timings.relaunchRefreshDelay;
-    auto pending = onBackground([recipe] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [recipe] {
         // Started exactly as it was: its own program and argument vector in
         // its own working folder, never through a shell; detached, so scans
         // see it like any program the user started.
@@ -544,7 +536,9 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
         }
         return true;
     });
-    co_await pending;
+    // False only when the service went before the launch began.
+    const bool tried = co_await pending;
+    if (!tried) co_return;
     if (audit) audit->record("relaunch", auditLabel, 0, false);
     if (!co_await pauseFor(self, delay)) co_return;
     if (self->parts_.refreshAfterQuit) self->parts_.refreshAfterQuit();

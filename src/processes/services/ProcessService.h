@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "base/Dates.h"
 #include "model/AppleEventsOutcome.h"
 #include "model/BentoWidget.h"
@@ -164,6 +166,8 @@ private:
     // Processes asked to quit that kept their windows open (perhaps asking
     // to save): quitting them again ends them by signals, the stronger quit.
     std::vector<ProcessToken> stillOpen_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

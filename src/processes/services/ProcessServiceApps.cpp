@@ -22,12 +22,6 @@ namespace vantry {
 
 namespace {
 
-// The background lane at user-initiated priority; every awaited task is kept
-// in a named local first (g++ 12 may destroy a co_await temporary twice).
-template <class Work>
-auto inBackground(Work work) {
-    return runOffMain(QualityOfService::userInitiated, std::move(work));
-}
 
 std::int64_t countOf(std::size_t value) { return static_cast<std::int64_t>(value); }
 
@@ -78,7 +72,7 @@ QCoro::Task<> ProcessService::runAskAppToQuit(QPointer<ProcessService> self, std
         AppQuitAsk ask;
         AppQuitReading reading;
     };
-    auto pending = inBackground([seams, targets, limit] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [seams, targets, limit] {
         Asked out;
         out.ask = askToQuit(targets, seams);
         if (!out.ask.asked.empty()) out.reading = waitForQuit(out.ask, seams, limit);
@@ -97,7 +91,7 @@ QCoro::Task<> ProcessService::runAskAppToQuit(QPointer<ProcessService> self, std
     }
     self->toast(localizedText("Asked %@ to quit", {name}), ToastStyle::success, "xmark.circle");
     const auto more = self->parts_.timings.quitFollowUp;
-    auto following = inBackground([seams, ask = first.ask, more] { return waitForQuit(ask, seams, more); });
+    auto following = self->offMain_.run(QualityOfService::userInitiated, [seams, ask = first.ask, more] { return waitForQuit(ask, seams, more); });
     auto after = co_await following;
     if (!self) co_return;
     if (after.settled()) {
@@ -115,7 +109,7 @@ QCoro::Task<> ProcessService::runAskAppToQuit(QPointer<ProcessService> self, std
 QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self, std::string name,
                                                   std::vector<ProcessToken> targets) {
     auto grace = self->parts_.timings.quitGraceSeconds;
-    auto pending = inBackground([grace, targets] { return terminatePids(targets, false, grace); });
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [grace, targets] { return terminatePids(targets, false, grace); });
     auto result = co_await pending;
     if (!self) co_return;
     if (result.stillRunning.empty()) {
@@ -164,7 +158,7 @@ QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std
     };
     auto commands = self->parts_.commands;
     auto grace = self->parts_.timings.closeProjectGraceSeconds;
-    auto pending = inBackground([commands, grace, targets, editor, name] {
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, grace, targets, editor, name] {
         EditorResult out;
         out.termination = terminatePids(targets, false, grace);
         if (editor != std::optional<std::string>("Xcode")) return out;

@@ -281,7 +281,7 @@ QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, 
         self->log_.notice("dns flush falls back to the administrator prompt (background item approved: {})",
                           pub(approved));
         auto commands = self->parts_.commands;
-        auto prompting = runOffMain(QualityOfService::userInitiated, [commands, command] {
+        auto prompting = self->offMain_.run(QualityOfService::userInitiated, [commands, command] {
             // By name: the runner takes an administrator program from the system folders only.
             return commands->run("pkexec", command, kToolSeconds);
         });
@@ -314,7 +314,7 @@ QCoro::Task<> QuickToolsService::copyLocalIPTask(QPointer<QuickToolsService> sel
     if (!self) co_return;
     auto routes = self->parts_.routeTable;
     auto addressOf = self->parts_.interfaceAddress;
-    auto looking = runOffMain(QualityOfService::userInitiated, [routes, addressOf] {
+    auto looking = self->offMain_.run(QualityOfService::userInitiated, [routes, addressOf] {
         std::string address;
         if (auto name = QuickToolReplies::defaultRouteInterface(routes())) address = addressOf(*name);
         if (address.empty()) address = addressOf("en0");
@@ -434,7 +434,7 @@ void QuickToolsService::setMicMuted(bool mute) { micTask(QPointer(this), mute, s
 QCoro::Task<> QuickToolsService::micTask(QPointer<QuickToolsService> self, bool mute, int saved) {
     if (!self) co_return;
     auto commands = self->parts_.commands;
-    auto changing = runOffMain(QualityOfService::userInitiated,
+    auto changing = self->offMain_.run(QualityOfService::userInitiated,
                                [commands, mute, saved] { return applyMicMute(*commands, mute, saved); });
     const MicChange change = co_await changing;
     if (!self) co_return;
@@ -466,7 +466,7 @@ QCoro::Task<> QuickToolsService::presentationTask(QPointer<QuickToolsService> se
     std::optional<MicChange> change;
     if (mic) {
         auto commands = self->parts_.commands;
-        auto changing = runOffMain(QualityOfService::userInitiated,
+        auto changing = self->offMain_.run(QualityOfService::userInitiated,
                                    [commands, on, saved] { return applyMicMute(*commands, on, saved); });
         change = co_await changing;
         if (!self) co_return;
@@ -515,7 +515,7 @@ QCoro::Task<> QuickToolsService::refreshTask(QPointer<QuickToolsService> self) {
     const HiddenFilesReading hidden = co_await reading;
     if (!self) co_return;
     auto commands = self->parts_.commands;
-    auto asking = runOffMain(QualityOfService::utility, [commands] { return readInputVolume(*commands); });
+    auto asking = self->offMain_.run(QualityOfService::utility, [commands] { return readInputVolume(*commands); });
     const std::optional<int> volume = co_await asking;
     if (!self) co_return;
     self->parts_.state->setAbsentTools(self->absentTools(hidden.present));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "base/Dates.h"
 #include "base/Outcome.h"
 #include "model/QuickToolID.h"
@@ -166,6 +168,8 @@ private:
     // turned it on, in the desktop's form (none inside: it was unset).
     std::optional<std::optional<PreferenceValue>> doNotDisturbBefore_;
     Log log_{"network"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -55,7 +55,7 @@ QCoro::Task<> PermissionsService::status(QPointer<PermissionsService> self, Perm
         case PermissionID::privilegedHelper: {
             auto read = self->parts_.helperStatus;
             if (!read) co_return;
-            auto reading = runOffMain(QualityOfService::userInitiated, read);
+            auto reading = self->offMain_.run(QualityOfService::userInitiated, read);
             const int raw = co_await reading;
             if (self) self->parts_.state->record(id, helperPermission(raw));
             co_return;
@@ -83,7 +83,7 @@ QCoro::Task<> PermissionsService::refreshAll(QPointer<PermissionsService> self) 
 
 QCoro::Task<> PermissionsService::readNotifications(QPointer<PermissionsService> self) {
     if (!self || !self->parts_.notificationSettings) co_return;
-    auto reading = runOffMain(QualityOfService::userInitiated, self->parts_.notificationSettings);
+    auto reading = self->offMain_.run(QualityOfService::userInitiated, self->parts_.notificationSettings);
     const NotificationAuthorization settings = co_await reading;
     if (self) self->parts_.state->record(PermissionID::notifications, notificationPermission(settings));
 }
@@ -202,14 +202,15 @@ QCoro::Task<PermissionStatus> PermissionsService::askNotifications(QPointer<Perm
     auto request = self->parts_.requestNotifications;
     NotificationAuthorization settings = NotificationAuthorization::notDetermined;
     if (read) {
-        auto reading = runOffMain(QualityOfService::userInitiated, read);
+        auto reading = self->offMain_.run(QualityOfService::userInitiated, read);
         settings = co_await reading;
     }
+    if (!self) co_return PermissionStatus::notDetermined;
     PermissionStatus answer = notificationPermission(settings);
     if (answer == PermissionStatus::notDetermined) {
         bool allowed = false;
         if (request) {
-            auto asking = runOffMain(QualityOfService::userInitiated, request);
+            auto asking = self->offMain_.run(QualityOfService::userInitiated, request);
             allowed = co_await asking;
         }
         answer = allowed ? PermissionStatus::granted : PermissionStatus::denied;

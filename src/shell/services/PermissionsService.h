@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SchedulerTimers.h"
+#include "base/services/OwnedWork.h"
 #include "platform/Log.h"
 #include "shell/PermissionProbes.h"
 #include "shell/services/PermissionsServicing.h"
@@ -105,6 +106,8 @@ private:
     Log log_{"permissions"};
     std::unique_ptr<PermissionCoordinator> funnel_;
     std::vector<std::function<void(bool)>> notificationAskWaiters_;
+    // Last: the reads off the main thread call the parts' functions.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -77,7 +77,7 @@ QCoro::Task<ScreenshotDestination> ScreenshotPipelineService::destination(Screen
     auto directory = parts_.directory;
     auto ubiquity = parts_.ubiquity;
     // Counting a crowded folder takes a while: never on the main thread.
-    auto pending = runOffMain(QualityOfService::utility, [folder, directory, ubiquity] {
+    auto pending = offMain_.run(QualityOfService::utility, [folder, directory, ubiquity] {
         ScreenshotDestination destination;
         destination.path = resolveSymbolicLinks(folder);
         destination.isUbiquitous = ubiquity && ubiquity->isUbiquitous(destination.path);
@@ -99,7 +99,7 @@ QCoro::Task<ProbeOutcome> ScreenshotPipelineService::measure(int samples) {
 QCoro::Task<ProbeOutcome> ScreenshotPipelineService::measureFolder(std::string folder, int samples) {
     auto probe = parts_.probe;
     if (!probe) co_return ProbeOutcome::failed("no write probe");
-    auto pending = runOffMain(QualityOfService::userInitiated,
+    auto pending = offMain_.run(QualityOfService::userInitiated,
                               [probe, folder, samples] { return ProbeOutcome::of(probe->measure(folder, samples)); });
     co_return co_await pending;
 }
@@ -107,7 +107,7 @@ QCoro::Task<ProbeOutcome> ScreenshotPipelineService::measureFolder(std::string f
 QCoro::Task<std::vector<PipelineStep>> ScreenshotPipelineService::fix(ScreenshotFixRequest request, std::string target) {
     auto directory = parts_.directory;
     const std::string expanded = screenshotFolderOf(ScreenshotConfiguration{.location = target}, parts_.home, target);
-    auto preparing = runOffMain(QualityOfService::userInitiated, [directory, expanded] {
+    auto preparing = offMain_.run(QualityOfService::userInitiated, [directory, expanded] {
         const std::string path = resolveSymbolicLinks(expanded);
         if (isFolder(path)) return PipelineStep{"Prepare destination", StepOutcome::skipped(path + " already exists")};
         auto made = directory ? directory->createDirectory(path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "files/FileManagerDirectoryInspector.h"
 #include "files/FileManagerUbiquityInspector.h"
 #include "platform/Log.h"
@@ -58,6 +60,8 @@ private:
     DesktopFamily family_;
     Parts parts_;
     Log log_{"screenshots"};
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -2,6 +2,8 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <optional>
+
 namespace vantry {
 
 SystemTweakService::SystemTweakService(std::shared_ptr<PreferenceDomainWriting> prefs,
@@ -37,11 +39,15 @@ QCoro::Task<> SystemTweakService::hydrate() {
     if (ledger_->isLoaded()) co_return;
     auto ledger = ledger_;
     const Log log = log_;  // the service may be gone when the load comes back
-    auto pending = runOffMain(QualityOfService::userInitiated, [ledger] { return ledger->store().load(); });
+    // Nothing comes back when the service went before the load began: an
+    // empty ledger adopted then would hide the entries on disk.
+    auto pending = offMain_.run(QualityOfService::userInitiated,
+                                [ledger] { return std::optional(ledger->store().load()); });
     auto loaded = co_await pending;
-    const auto count = static_cast<long>(loaded.size());
+    if (!loaded) co_return;
+    const auto count = static_cast<long>(loaded->size());
     // An operation that loaded the ledger meanwhile keeps its own.
-    if (ledger->adopt(std::move(loaded))) log.debug("system ledger hydrated: {} entries", pub(count));
+    if (ledger->adopt(std::move(*loaded))) log.debug("system ledger hydrated: {} entries", pub(count));
 }
 
 }  // namespace vantry

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/services/OwnedWork.h"
+
 #include "base/services/BackgroundLane.h"
 #include "platform/Log.h"
 #include "tweaks/SystemTweakLedger.h"
@@ -51,6 +53,8 @@ private:
     std::shared_ptr<SystemTweakLedger> ledger_;
     Log log_{"system-tweaks"};
     QThreadPool serial_;
+    // Last: the work it hands to a pool reads what it holds.
+    OwnedWork offMain_;
 };
 
 }  // namespace vantry

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Tests of check_batches.py: small tests/ trees that must pass and must fail,
+and a pair planted in a copy of the real tests/."""
+import contextlib
+import io
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, HERE)
+import check_batches  # noqa: E402
+
+REAL_TESTS = os.path.normpath(os.path.join(HERE, "..", "..", "tests"))
+
+
+def test_file(namespace, body, test="TEST(Suite, Case) {}\n"):
+    """A test file whose code stands in namespace vantry::<namespace>."""
+    return f"#include <gtest/gtest.h>\nnamespace vantry {{\nnamespace {namespace} {{\nnamespace {{\n{body}\n{test}" \
+           "}  // namespace\n}\n}  // namespace vantry\n"
+
+
+HELPER = "int helper() { return 1; }"
+
+
+def write(root, tree):
+    for path, text in tree.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as out:
+            out.write(text)
+
+
+def check(tests):
+    printed = io.StringIO()
+    with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
+        code = check_batches.main(["--tests", tests])
+    return code, printed.getvalue().splitlines()
+
+
+def run(tree, real_folders=()):
+    """(exit code, printed lines) of the check over tests/ made of {path: text},
+    over copies of the named folders of the real tests/."""
+    with tempfile.TemporaryDirectory() as root:
+        for folder in real_folders:
+            shutil.copytree(os.path.join(REAL_TESTS, folder), os.path.join(root, "tests", folder))
+        write(os.path.join(root, "tests"), tree)
+        return check(os.path.join(root, "tests"))
+
+
+class StemNamespaceTest(unittest.TestCase):
+    def test_the_stem_in_lower_camel(self):
+        cases = [
+            ("OverviewArrangementTest", "overviewArrangementTest"),
+            ("URLRouteTest", "urlRouteTest"),
+            ("AIResidueScanTest", "aiResidueScanTest"),
+            ("SQLiteLivenessPolicyTest", "sqLiteLivenessPolicyTest"),
+            ("ATest", "aTest"),
+            ("IPv6Test", "iPv6Test"),
+            ("already", "already"),
+        ]
+        for stem, namespace in cases:
+            with self.subTest(stem):
+                self.assertEqual(check_batches.stem_namespace(stem), namespace)
+
+
+class BatchesTest(unittest.TestCase):
+    def test_trees_pass_or_fail_as_their_names_say(self):
+        fake = "namespace vantry {{\nnamespace {{\n{}\n}}\n}}\n"
+        cases = [
+            # (what, tree, expected exit code, what every printed line holds)
+            ("the same helper in two test files, each in its own namespace",
+             {"app/ATest.cpp": test_file("aTest", HELPER), "app/BTest.cpp": test_file("bTest", HELPER)}, 0, []),
+            ("a planted pair: two fakes with one anonymous helper",
+             {"app/FakeOne.cpp": fake.format(HELPER), "app/FakeTwo.cpp": fake.format(HELPER)}, 1,
+             ["app/FakeTwo.cpp:3", "defines vantry::helper", "app/FakeOne.cpp:3", "program app"]),
+            ("overloads of one name are a pair too",
+             {"app/FakeOne.cpp": fake.format("int helper(int) { return 1; }"),
+              "app/FakeTwo.cpp": fake.format("int helper(long) { return 1; }")}, 1, ["vantry::helper"]),
+            ("one anonymous helper in two programs",
+             {"app/FakeOne.cpp": fake.format(HELPER), "disk/FakeTwo.cpp": fake.format(HELPER)}, 0, []),
+            ("an anonymous helper meets a named one of its parent",
+             {"app/FakeOne.cpp": fake.format(HELPER),
+              "app/FakeTwo.cpp": "namespace vantry {\nint helper() { return 2; }\n}\n"}, 1, ["vantry::helper"]),
+            ("a type, an alias, a constant and a namespace alias",
+             {"app/FakeOne.cpp": fake.format("struct Row { int a; };\nusing Rows = int;\nconstexpr int kLimit = 3;\n"
+                                             "namespace fs = std::filesystem;"),
+              "app/FakeTwo.cpp": fake.format("enum class Row { a };\nusing Rows = long;\nconst int kLimit{4};\n"
+                                             "namespace fs = std::filesystem;")}, 1,
+             ["app/FakeTwo.cpp"]),
+            ("forward declarations and prototypes define nothing",
+             {"app/FakeOne.cpp": fake.format("class Row;\nint helper();\nextern int counter;"),
+              "app/FakeTwo.cpp": fake.format("class Row;\nint helper();\nextern int counter;")}, 0, []),
+            ("a member defined out of its class is no new name",
+             {"app/FakeOne.cpp": "namespace vantry {\nFake::Fake() : a_{1}, b_(2) {}\nint Fake::size() const { return 1; }\n}\n",
+              "app/FakeTwo.cpp": "namespace vantry {\nOther::Other() : a_{1} {}\nint Other::size() const { return 2; }\n}\n"},
+             0, []),
+            ("a header of the folder counts",
+             {"app/Fixture.h": "#pragma once\nnamespace vantry {\ninline int helper() { return 3; }\n}\n",
+              "app/FakeOne.cpp": fake.format(HELPER)}, 1, ["app/FakeOne.cpp:3", "app/Fixture.h:3"]),
+            ("a header of tests/support counts in every program",
+             {"support/Shared.h": "#pragma once\nnamespace vantry {\ninline int helper() { return 3; }\n}\n",
+              "disk/FakeOne.cpp": fake.format(HELPER)}, 1, ["disk/FakeOne.cpp:3", "support/Shared.h:3"]),
+            ("the live check's files compile alone",
+             {"live/One.cpp": fake.format(HELPER), "live/Two.cpp": fake.format(HELPER)}, 0, []),
+            ("a macro left defined in two files",
+             {"app/FakeOne.cpp": "#define SETTLE(x) x\n", "app/FakeTwo.cpp": "#define SETTLE(x) (x)\n"}, 1,
+             ["#define SETTLE"]),
+            ("a macro undefined at its file's end",
+             {"app/FakeOne.cpp": "#define SETTLE(x) x\n#undef SETTLE\n", "app/FakeTwo.cpp": "#define SETTLE(x) (x)\n"},
+             0, []),
+            ("braces and keywords in strings and comments are text",
+             {"app/FakeOne.cpp": fake.format('const char* kText = "namespace x { int helper() {";\n// }\n'
+                                             "/* } */ const char* kRaw = R\"(}})\";\nint after() { return 1; }"),
+              "app/FakeTwo.cpp": fake.format("int after() { return 2; }")}, 1, ["vantry::after"]),
+            ("a C function the linker needs, twice",
+             {"app/ATest.cpp": test_file("aTest", "") + 'extern "C" int unlinkat(int, const char*, int) { return 0; }\n',
+              "app/BTest.cpp": test_file("bTest", "") + 'extern "C" int unlinkat(int, const char*, int) { return 1; }\n'},
+             1, ["defines unlinkat"]),
+            ("printers of two product types beside them",
+             {"app/ATest.cpp": "namespace vantry {\nvoid PrintTo(const Row& row, std::ostream* out) {}\n}\n"
+                               + test_file("aTest", ""),
+              "app/BTest.cpp": "namespace vantry {\nvoid PrintTo(const Cell& cell, std::ostream* out) {}\n}\n"
+                               + test_file("bTest", "")}, 0, []),
+            ("two printers of one type",
+             {"app/ATest.cpp": "namespace vantry {\nvoid PrintTo(const Row& row, std::ostream* out) {}\n}\n"
+                               + test_file("aTest", ""),
+              "app/BTest.cpp": "namespace vantry {\nvoid PrintTo(const Row& r, std::ostream* out) {}\n}\n"
+                               + test_file("bTest", "")}, 1, ["PrintTo(const Row &)"]),
+        ]
+        for what, tree, code, parts in cases:
+            with self.subTest(what):
+                found_code, lines = run(tree)
+                self.assertEqual(found_code, code, lines)
+                self.assertEqual(bool(lines), bool(code), lines)
+                for line in lines:
+                    for part in parts:
+                        self.assertIn(part, line)
+
+    def test_a_test_file_keeps_its_code_in_its_own_namespace(self):
+        outside = "stands outside namespace aTest"
+        cases = [
+            # (what, the file tests/app/ATest.cpp, what the refusal says; None when it passes)
+            ("all inside", test_file("aTest", HELPER), None),
+            ("inside vantry::test::aTest",
+             "namespace vantry::test {\nnamespace aTest {\nnamespace {\n" + HELPER + "\nTEST(A, B) {}\n}\n}\n}\n", None),
+            ("a metatype, a specialization and declarations outside",
+             "namespace vantry { class Row; }\nextern char** environ;\n" + test_file("aTest", "struct Own {};")
+             + "Q_DECLARE_METATYPE(vantry::aTest::Own)\nnamespace vantry {\ntemplate <>\n"
+               "struct RawNames<aTest::Own> { static constexpr int names = 1; };\n}\n", None),
+            ("a helper in vantry's anonymous namespace",
+             "namespace vantry {\nnamespace {\n" + HELPER + "\n}\n}\n" + test_file("aTest", ""), outside),
+            ("a namespace not named after the file", test_file("aTests", HELPER), outside),
+            ("a namespace named after the file outside vantry",
+             "namespace aTest {\n" + HELPER + "\nTEST(A, B) {}\n}\n", outside),
+            ("a test outside", test_file("aTest", "") + "TEST(Suite, Outside) {}\n", outside),
+            ("a using directive at the top",
+             "using namespace std::chrono_literals;\n" + test_file("aTest", ""), outside),
+            ("a using declaration in vantry",
+             "namespace vantry {\nusing ::testing::_;\n}\n" + test_file("aTest", ""), outside),
+            ("a class in vantry::test", "namespace vantry {\nnamespace test {\nclass Fake {};\n}\n}\n"
+             + test_file("aTest", ""), outside),
+            ("a second block outside after the first",
+             test_file("aTest", "") + "namespace vantry::test {\nnamespace {\n" + HELPER + "\n}\n}\n", outside),
+        ]
+        for what, text, refusal in cases:
+            with self.subTest(what):
+                code, lines = run({"app/ATest.cpp": text})
+                if refusal is None:
+                    self.assertEqual((code, lines), (0, []))
+                else:
+                    self.assertEqual(code, 1, lines)
+                    self.assertTrue(lines and all(refusal in line for line in lines), lines)
+                    self.assertTrue(all(line.startswith("tests/app/ATest.cpp:") for line in lines), lines)
+
+    def test_the_real_tree_passes_an_empty_file_and_fails_a_planted_pair(self):
+        self.assertEqual(check(REAL_TESTS), (0, []))
+        # Sorting first, it regroups every batch of test_app.
+        self.assertEqual(run({"app/AaEmptyTest.cpp": ""}, ("app", "support")), (0, []))
+        helper = "namespace vantry {\nnamespace {\nint settleTwice() { return 2; }\n}\n}\n"
+        code, lines = run({"disk/AaPlantedOne.cpp": helper, "disk/ZzPlantedTwo.cpp": helper}, ("disk", "support"))
+        self.assertEqual(code, 1)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("tests/disk/ZzPlantedTwo.cpp:3: defines vantry::settleTwice, as tests/disk/AaPlantedOne.cpp:3",
+                      lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main()
