@@ -248,6 +248,17 @@ bool LiveRun::openPage(const QString& page) {
     if (!running(step)) return false;
     auto map = screen();
     if (!map) return false;
+    // A person closes what floats over the window before reaching the
+    // sidebar; a click outside a popup only closes it.
+    const auto popupShown = [](const ScreenMap& shown) {
+        return std::any_of(shown.windows.begin(), shown.windows.end(),
+                           [](const MappedWindow& window) { return window.kind == QStringLiteral("popup"); });
+    };
+    for (int escapes = 0; escapes < 3 && popupShown(*map); ++escapes) {
+        key(keysym::escape, "Escape");
+        settle(400);
+        if (!(map = screen())) return false;
+    }
     const MappedWidget* row = nullptr;
     for (const MappedWidget* each : map->of(kSidebarRow))
         if (each->label() == page && each->enabled) row = each;
