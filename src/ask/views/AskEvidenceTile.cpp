@@ -62,7 +62,7 @@ AskEvidenceTile::AskEvidenceTile(AskReading reading, std::function<void()> open,
 }
 
 bool changesMeasure(const QEvent* event) {
-    return event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange ||
+    return KitEnvironment::changedFor(event) ||
            event->type() == QEvent::Polish || event->type() == QEvent::FontChange;
 }
 

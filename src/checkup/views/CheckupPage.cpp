@@ -60,7 +60,7 @@ std::optional<QString> saveDialog(QWidget* parent, const QString& suggestedName)
 }  // namespace
 
 CheckupPage::CheckupPage(CheckupPageContext context, QWidget* parent)
-    : QWidget(parent), context_(std::move(context)), scroll_(new ClearScrollArea) {
+    : FollowsEnvironment(parent), context_(std::move(context)), scroll_(new ClearScrollArea) {
     if (!context_.chooseExportPath) context_.chooseExportPath = saveDialog;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -96,11 +96,6 @@ CheckupPage::CheckupPage(CheckupPageContext context, QWidget* parent)
 }
 
 CheckupPage::~CheckupPage() = default;
-
-bool CheckupPage::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) watchServices();
-    return QWidget::event(event);
-}
 
 void CheckupPage::watchServices() {
     const AppServices* services = KitEnvironment::of(this).services;

@@ -5,6 +5,7 @@
 #include "checkup/views/CheckupActions.h"
 #include "model/MaintenanceTask.h"
 #include "platform/Log.h"
+#include "ui/views/FollowsEnvironment.h"
 
 #include <QPointer>
 #include <QString>
@@ -64,7 +65,7 @@ struct CheckupPageContext {
 // opens its detail sheet over the page. It reads the checkup service from
 // the environment's services (without them it shows the idle start panel
 // and its commands do nothing) and keeps only the result whose sheet is open.
-class CheckupPage : public QWidget {
+class CheckupPage : public FollowsEnvironment<QWidget> {
     Q_OBJECT
 public:
     explicit CheckupPage(CheckupPageContext context = {}, QWidget* parent = nullptr);
@@ -101,14 +102,11 @@ public:
     DetailSheetPresenter* presenter() const { return presenter_; }
     CheckupActions actions() const;
 
-protected:
-    bool event(QEvent* event) override;
-
 private slots:
     void render();
 
 private:
-    void watchServices();
+    void watchServices() override;
     void showStart();
     void showReport(const CheckupReport& report);
     void applyChrome();

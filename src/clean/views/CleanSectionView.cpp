@@ -71,7 +71,7 @@ void CleanSheetDialog::setContent(QWidget* content) {
 // MARK: Page
 
 CleanSectionView::CleanSectionView(CleanPageContext context, QWidget* parent)
-    : QWidget(parent), context_(std::move(context)), scroll_(new ClearScrollArea), stack_(new QWidget) {
+    : FollowsEnvironment(parent), context_(std::move(context)), scroll_(new ClearScrollArea), stack_(new QWidget) {
     stackLayout_ = new QVBoxLayout(stack_);
     stackLayout_->setSpacing(20);
     stackLayout_->setContentsMargins(kStagePadding, kStagePadding, kStagePadding, kStagePadding);
@@ -102,11 +102,6 @@ CleanSectionView::CleanSectionView(CleanPageContext context, QWidget* parent)
 
 CleanSectionView::~CleanSectionView() {
     if (dialog_) dialog_->deleteLater();
-}
-
-bool CleanSectionView::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) watchServices();
-    return QWidget::event(event);
 }
 
 void CleanSectionView::watchServices() {

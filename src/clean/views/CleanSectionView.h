@@ -2,6 +2,7 @@
 
 #include "clean/CleanFinding.h"
 #include "clean/CleanReviewSection.h"
+#include "ui/views/FollowsEnvironment.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -67,7 +68,7 @@ private:
 // past runs before either). It keeps nothing but the record flag; every act
 // is a call into the clean service or its review, reached through the
 // `services` of the environment. Without them it shows its chrome only.
-class CleanSectionView : public QWidget {
+class CleanSectionView : public FollowsEnvironment<QWidget> {
     Q_OBJECT
 public:
     enum class Stage { none, firstLook, review, cleaning, receipt };
@@ -104,7 +105,6 @@ public:
     void permissionsChanged();
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
@@ -112,7 +112,7 @@ private slots:
     void refreshSheet();
 
 private:
-    void watchServices();
+    void watchServices() override;
     Stage currentStage() const;
     QWidget* makeStage(Stage stage);
     void updateStage();

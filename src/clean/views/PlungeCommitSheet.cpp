@@ -43,7 +43,7 @@ QCoro::Task<> cleanTicked(CleanServicing* service, std::vector<CleanFinding> app
 
 PlungeCommitSheet::PlungeCommitSheet(std::function<double()> freeDiskGB, std::function<void()> dismiss,
                                      QWidget* parent)
-    : QWidget(parent),
+    : FollowsEnvironment(parent),
       freeDiskGB_(std::move(freeDiskGB)),
       dismiss_(std::move(dismiss)),
       review_(new CleanSelectionStore(this)),
@@ -62,11 +62,6 @@ PlungeCommitSheet::PlungeCommitSheet(std::function<double()> freeDiskGB, std::fu
 
 PlungeCommitSheet::~PlungeCommitSheet() {
     if (preview_) preview_->deleteLater();
-}
-
-bool PlungeCommitSheet::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) watchServices();
-    return QWidget::event(event);
 }
 
 void PlungeCommitSheet::watchServices() {

@@ -2,6 +2,7 @@
 
 #include "clean/CleanReceipt.h"
 #include "clean/PlungeCommitRules.h"
+#include "ui/views/FollowsEnvironment.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,7 +32,7 @@ class WorkingScreen;
 // as done; an older one never is. 720 by 560; Close or Escape in the review
 // and done stages. Reads `services` from the environment (without them the
 // list is empty and there is no footer).
-class PlungeCommitSheet : public QWidget {
+class PlungeCommitSheet : public FollowsEnvironment<QWidget> {
     Q_OBJECT
 public:
     PlungeCommitSheet(std::function<double()> freeDiskGB, std::function<void()> dismiss, QWidget* parent = nullptr);
@@ -55,14 +56,11 @@ public:
 
     static constexpr QSize kSize{720, 560};
 
-protected:
-    bool event(QEvent* event) override;
-
 private slots:
     void render();
 
 private:
-    void watchServices();
+    void watchServices() override;
     void load();
     QWidget* header(const QString& title, const QString& detail);
     QWidget* makeReview();

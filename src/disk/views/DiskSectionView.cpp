@@ -377,7 +377,7 @@ void DiskSectionView::writeHistory() {
 }
 
 bool DiskSectionView::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) writeHistory();
+    if (KitEnvironment::changedFor(event)) writeHistory();
     return QWidget::event(event);
 }
 

@@ -46,7 +46,7 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange ||
+        if (KitEnvironment::changedFor(event) ||
             event->type() == QEvent::Show) {
             follow();
         }

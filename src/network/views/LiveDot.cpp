@@ -20,7 +20,7 @@ LiveDot::LiveDot(QWidget* parent) : QWidget(parent) {
 }
 
 bool LiveDot::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
+    if (KitEnvironment::changedFor(event)) {
         ink_.reset();
         disc_ = QImage();
     }

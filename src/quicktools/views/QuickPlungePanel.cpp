@@ -46,7 +46,9 @@ KitText* wrapped(const QString& text, const FontSpec& font, const Color& color) 
 }  // namespace
 
 QuickPlungePanel::QuickPlungePanel(std::function<void()> seeWhatItDid, QWidget* parent, std::function<Date()> now)
-    : CardSurface(kCornerRadius, std::nullopt, parent), seeWhatItDid_(std::move(seeWhatItDid)), now_(std::move(now)) {
+    : FollowsEnvironment(kCornerRadius, std::nullopt, parent),
+      seeWhatItDid_(std::move(seeWhatItDid)),
+      now_(std::move(now)) {
     if (!now_) now_ = [] { return std::chrono::system_clock::now(); };
     EnvironmentOverrides flat;
     flat.cardStyle = CardStyle::flat;
@@ -121,11 +123,6 @@ QuickPlungePanel::QuickPlungePanel(std::function<void()> seeWhatItDid, QWidget* 
 
     watchServices();
     refresh();
-}
-
-bool QuickPlungePanel::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) watchServices();
-    return CardSurface::event(event);
 }
 
 void QuickPlungePanel::watchServices() {

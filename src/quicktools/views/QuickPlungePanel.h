@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "clean/SmartPlungeGroup.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/FollowsEnvironment.h"
 
 #include <QPointer>
 
@@ -29,7 +30,7 @@ class ModeStrip;
 // the rhythm and the allowed groups back through that service; it never
 // starts a run. Without services it shows the default ledger and its
 // controls do nothing.
-class QuickPlungePanel : public CardSurface {
+class QuickPlungePanel : public FollowsEnvironment<CardSurface> {
     Q_OBJECT
 public:
     // `seeWhatItDid` opens the Clean page; `now` dates the receipt (the clock by default).
@@ -55,14 +56,11 @@ public:
     static constexpr int kPadding = 20;
     static constexpr int kRowHeight = 34;
 
-protected:
-    bool event(QEvent* event) override;
-
 private slots:
     void refresh();
 
 private:
-    void watchServices();
+    void watchServices() override;
     void rebuildRows(const std::vector<SmartPlungeGroup>& groups);
 
     std::function<void()> seeWhatItDid_;

@@ -281,7 +281,7 @@ void DesktopDashboardView::refreshGround() {
 
 bool DesktopDashboardView::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange) applyAppearance();
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) refreshGround();
+    if (KitEnvironment::changedFor(event)) refreshGround();
     return QWidget::event(event);
 }
 

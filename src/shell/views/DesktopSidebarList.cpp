@@ -54,7 +54,8 @@ private:
 
 }  // namespace
 
-DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent)
+    : FollowsEnvironment(parent), model_(model) {
     setMinimumWidth(kMinimumWidth);
     setMaximumWidth(kMaximumWidth);
     auto* column = new QVBoxLayout(this);
@@ -193,11 +194,6 @@ SidebarBadgeInputs DesktopSidebarList::badgeInputs() const {
     }
     inputs.activeQuickTools = activeQuickTools(model_.quickTools());
     return inputs;
-}
-
-bool DesktopSidebarList::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) watchServices();
-    return QWidget::event(event);
 }
 
 void DesktopSidebarList::watchServices() {

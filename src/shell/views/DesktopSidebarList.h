@@ -2,6 +2,7 @@
 
 #include "model/DesktopSection.h"
 #include "shell/SidebarBadge.h"
+#include "ui/views/FollowsEnvironment.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +28,7 @@ class VantryModel;
 // read. At the foot, outside the scrolling list, Feedback and Settings.
 // Reads `services` from the environment for the clean badge and the two
 // buttons; without it those do nothing. Main thread only.
-class DesktopSidebarList : public QWidget {
+class DesktopSidebarList : public FollowsEnvironment<QWidget> {
     Q_OBJECT
 public:
     explicit DesktopSidebarList(VantryModel& model, QWidget* parent = nullptr);
@@ -53,15 +54,12 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    bool event(QEvent* event) override;
-
 private slots:
     void refreshBadges();
 
 private:
     // Follows the clean service of the environment, when there is one.
-    void watchServices();
+    void watchServices() override;
     void rebuild();
     void refreshSelection();
     SidebarBadgeInputs badgeInputs() const;

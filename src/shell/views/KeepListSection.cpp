@@ -77,7 +77,7 @@ KeepListRow* KeepListSection::row(const QString& path) const {
 }
 
 bool KeepListSection::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange ||
+    if (KitEnvironment::changedFor(event) ||
         event->type() == QEvent::Show) {
         watchService();
     }

@@ -6,6 +6,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitGradient.h"
 #include "ui/views/MotionTransition.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/PublishedGround.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/ToastHost.h"
@@ -63,7 +64,7 @@ void FloatingActionBar::publishGround() {
 }
 
 bool FloatingActionBar::event(QEvent* event) {
-    if (PublishedGround::republishes(event)) publishGround();
+    if (KitEnvironment::changedFor(event)) publishGround();
     const bool handled = QWidget::event(event);
     // A toast at the same edge makes room above the plate.
     switch (event->type()) {

@@ -131,6 +131,10 @@ QEvent::Type KitEnvironment::changeEventType() {
     return type;
 }
 
+bool KitEnvironment::changedFor(const QEvent* event) {
+    return event->type() == changeEventType() || event->type() == QEvent::ParentChange;
+}
+
 void KitEnvironment::broadcast(QWidget* root) {
     // A widget that rebuilds on the change may delete others of the list.
     QList<QPointer<QWidget>> widgets{root};

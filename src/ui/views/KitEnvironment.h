@@ -58,6 +58,9 @@ public:
     static std::unique_ptr<AnimatedMotion> animatedMotion();
 
     static QEvent::Type changeEventType();
+    // True after an event that may change what a widget's environment is:
+    // a change of it, or a move to another parent.
+    static bool changedFor(const QEvent* event);
 
     // Tells `root` and everything inside it that their environment changed.
     static void broadcast(QWidget* root);

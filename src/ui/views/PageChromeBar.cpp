@@ -162,7 +162,7 @@ bool PageChromeBar::eventFilter(QObject* watched, QEvent* event) {
     }
     // The history around the page, or the window the page lives in, changed.
     if (watched == page_ &&
-        (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange)) {
+        (KitEnvironment::changedFor(event))) {
         refresh();
     }
     // A control came, went or changed its width.

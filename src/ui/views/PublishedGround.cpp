@@ -2,7 +2,6 @@
 
 #include "ui/views/KitEnvironment.h"
 
-#include <QEvent>
 #include <QWidget>
 
 namespace vantry {
@@ -20,10 +19,6 @@ void PublishedGround::publish(QWidget* widget, const Rgba& ground) {
     if (overrides.cardGround == ground) return;
     overrides.cardGround = ground;
     KitEnvironment::setOverrides(widget, overrides);
-}
-
-bool PublishedGround::republishes(const QEvent* event) {
-    return event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange;
 }
 
 }  // namespace vantry

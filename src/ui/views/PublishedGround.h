@@ -5,14 +5,12 @@
 
 class QWidget;
 
-class QEvent;
-
 namespace vantry {
 
 // For surfaces that are the ground of their content (cards, floating
 // panels, bars, a screen's ground): what lies around the surface, and the
 // publishing of the colour its content stands on. A surface republishes
-// when its environment changes (the change event) or it moves.
+// when `KitEnvironment::changedFor` an event.
 struct PublishedGround {
     // The widget's environment without the ground it publishes itself.
     static ViewEnvironment surroundings(const QWidget* widget);
@@ -20,9 +18,6 @@ struct PublishedGround {
     // Makes `ground` (opaque) the ground of the widget's content; does
     // nothing when it already is.
     static void publish(QWidget* widget, const Rgba& ground);
-
-    // True for the events after which a surface republishes.
-    static bool republishes(const QEvent* event);
 };
 
 }  // namespace vantry

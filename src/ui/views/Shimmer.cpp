@@ -75,7 +75,7 @@ double Shimmer::bandPosition() const {
 }
 
 bool Shimmer::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
+    if (KitEnvironment::changedFor(event)) {
         resolveHighlight();
         refresh();
         update();

@@ -69,7 +69,7 @@ void Spinner::refreshTurning(bool visible) {
 }
 
 bool Spinner::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
+    if (KitEnvironment::changedFor(event)) {
         refreshTurning(watcher_->isVisible());
     }
     return QWidget::event(event);

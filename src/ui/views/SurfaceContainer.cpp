@@ -1,5 +1,6 @@
 #include "ui/views/SurfaceContainer.h"
 
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/PublishedGround.h"
 
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ void SurfaceContainer::republishGround() {
 }
 
 bool SurfaceContainer::event(QEvent* event) {
-    if (PublishedGround::republishes(event)) republishGround();
+    if (KitEnvironment::changedFor(event)) republishGround();
     return QWidget::event(event);
 }
 

@@ -31,7 +31,7 @@ void TextScaledBox::apply() {
 }
 
 bool TextScaledBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == widget_ && (event->type() == KitEnvironment::changeEventType() || event->type() == QEvent::ParentChange))
+    if (watched == widget_ && KitEnvironment::changedFor(event))
         apply();
     return false;
 }
