@@ -2,8 +2,6 @@
 // runs, through the real folder watch, and a removal Vantry is making owns
 // its app: no reading taken around it puts the app back on the list.
 #include "notch/LeftoversJourneyFixture.h"
-#include "support/MountSandbox.h"
-#include "support/PrivatePackageSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -183,28 +181,14 @@ TEST(InstalledListFollowsSandboxTest, APackageRemovedAndInstalledAgain) {
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/dpkg-query"}) {
-            if (!fs::exists(tool)) throw test::SandboxSkip{std::string(tool) + " is not installed"};
-        }
-        test::layerPackageSystem(scratch);
-        // The package's entry goes where the watch looks; the folder outlives it.
-        const std::string package = "vantry-follows-" + std::to_string(::getpid());
-        const std::string share = "/opt/" + package + "-share";
-        test::LeftoversJourney::writeFile(share + "/applications/.kept", "");
-        std::string error;
-        const std::string deb = test::buildPackage(
-            {package,
-             {{share + "/applications/" + package + ".desktop",
-               "[Desktop Entry]\nType=Application\nName=Gamma\nExec=/bin/true\n"}},
-             {}},
-            scratch, error);
-        if (deb.empty()) throw test::SandboxSkip{"dpkg-deb could not build the fixture: " + error};
-        if (!runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0).succeeded())
-            throw test::SandboxSkip{"dpkg could not install the fixture in the sandbox"};
+        const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "vantry-follows", "Gamma");
+        const std::string& package = fixture.name;
+        const std::string& share = fixture.share;
+        const std::string& deb = fixture.deb;
 
         test::SandboxChecks check;
         test::LeftoversJourney journey(share);
-        const std::string entry = share + "/applications/" + package + ".desktop";
+        const std::string& entry = fixture.entry;
         test::LeftoversJourney::writeFile(journey.home + "/.config/" + package + "/state", std::string(12'288, 'g'));
         AppsState& apps = journey.harness.apps;
         journey.service().refresh();
