@@ -15,7 +15,9 @@
 #include "support/TestEnvironment.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/PageSectionHeader.h"
 #include "ui/views/PillButton.h"
+#include "ui/views/RowsCard.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ScanStage.h"
@@ -494,6 +496,27 @@ TEST(LeftoversInspector, AReceiptItemShowsItsOwnerFoldersContentsAndProof) {
             EXPECT_TRUE(part->isVisible()) << row.name;
             EXPECT_GT(part->height(), 0) << row.name;
         }
+    }
+}
+
+
+// The page has room to spare below its groups: none of it opens a gap
+// between "Apps you removed" and its rows, at the window's width or the
+// narrow one beside the inspector.
+TEST(LeftoversPage, TheWatchedGroupsRowsFollowItsHeading) {
+    PageFixture f;
+    auto* page = f.make();
+    f.publish(scanOf({answerItem("firm", owned("A", {LeftoverProof::Ledger{}}), 2'000'000)}));
+    for (const int width : {1000, 420}) {
+        page->resize(width, 900);
+        QApplication::processEvents();
+        LeftoversGroup* group = page->watchedGroup();
+        ASSERT_TRUE(group);
+        auto* header = group->findChild<PageSectionHeader*>();
+        auto* card = group->findChild<RowsCard*>();
+        ASSERT_TRUE(header && card);
+        EXPECT_EQ(header->height(), header->heightForWidth(header->width())) << "at " << width;
+        EXPECT_EQ(card->y() - header->geometry().bottom() - 1, 10) << "at " << width;
     }
 }
 

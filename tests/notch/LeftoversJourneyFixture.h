@@ -15,6 +15,8 @@
 #include "platform/Places.h"
 #include "platform/PropertyList.h"
 #include "support/FakeNotchWindow.h"
+#include "support/MountSandbox.h"
+#include "support/PrivatePackageSystem.h"
 
 #include <QThreadPool>
 
@@ -184,5 +186,34 @@ public:
     std::mutex mutex;
     Clock::time_point now = Clock::time_point{} + std::chrono::seconds(1000);
 };
+
+// Inside a private mount sandbox: dpkg over a private copy of its database
+// and a package of one desktop entry, named `appName`, installed from a .deb
+// built in `scratch`. The entry goes where the watch looks, under `share`;
+// the folder outlives the package. Skips where dpkg cannot do it here.
+struct SandboxPackage {
+    std::string name, share, entry, deb;
+};
+inline SandboxPackage installSandboxPackage(const std::string& scratch, const std::string& stem,
+                                            const std::string& appName) {
+    namespace fs = std::filesystem;
+    for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/dpkg-query"}) {
+        if (!fs::exists(tool)) throw SandboxSkip{std::string(tool) + " is not installed"};
+    }
+    layerPackageSystem(scratch);
+    SandboxPackage package;
+    package.name = stem + "-" + std::to_string(::getpid());
+    package.share = "/opt/" + package.name + "-share";
+    package.entry = package.share + "/applications/" + package.name + ".desktop";
+    LeftoversJourney::writeFile(package.share + "/applications/.kept", "");
+    std::string error;
+    package.deb = buildPackage(
+        {package.name, {{package.entry, "[Desktop Entry]\nType=Application\nName=" + appName + "\nExec=/bin/true\n"}}, {}},
+        scratch, error);
+    if (package.deb.empty()) throw SandboxSkip{"dpkg-deb could not build the fixture: " + error};
+    if (!runCommand("/usr/bin/dpkg", {"-i", package.deb}, 120.0).succeeded())
+        throw SandboxSkip{"dpkg could not install the fixture in the sandbox"};
+    return package;
+}
 
 }  // namespace vantry::test

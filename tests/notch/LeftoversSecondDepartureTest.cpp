@@ -3,8 +3,6 @@
 // both, and the reader's one answer settles both, as the stored ledger shows.
 #include "notch/LeftoversJourneyFixture.h"
 #include "notch/NotchLeftoversRows.h"
-#include "support/MountSandbox.h"
-#include "support/PrivatePackageSystem.h"
 #include "ui/ValueFormatting.h"
 
 #include <gtest/gtest.h>
@@ -109,29 +107,14 @@ TEST(LeftoversSecondDepartureSandboxTest, APackageRemovedWhileThePanelIsUpJoinsI
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/dpkg-query"}) {
-            if (!fs::exists(tool)) throw test::SandboxSkip{std::string(tool) + " is not installed"};
-        }
-        test::layerPackageSystem(scratch);
-        // The package's entry goes where the watch looks; the folder outlives it.
-        const std::string package = "vantry-second-" + std::to_string(::getpid());
-        const std::string share = "/opt/" + package + "-share";
-        test::LeftoversJourney::writeFile(share + "/applications/.kept", "");
-        std::string error;
-        const std::string deb = test::buildPackage(
-            {package,
-             {{share + "/applications/" + package + ".desktop",
-               "[Desktop Entry]\nType=Application\nName=Gamma\nExec=/bin/true\n"}},
-             {}},
-            scratch, error);
-        if (deb.empty()) throw test::SandboxSkip{"dpkg-deb could not build the fixture: " + error};
-        if (!runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0).succeeded())
-            throw test::SandboxSkip{"dpkg could not install the fixture in the sandbox"};
+        const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "vantry-second", "Gamma");
+        const std::string& package = fixture.name;
+        const std::string& share = fixture.share;
 
         test::SandboxChecks check;
         test::LeftoversJourney journey(share);
         const std::string alpha = journey.appImage("Alpha");
-        const std::string entry = share + "/applications/" + package + ".desktop";
+        const std::string& entry = fixture.entry;
         test::LeftoversJourney::writeFile(journey.home + "/.config/" + package + "/state", std::string(12'288, 'g'));
         journey.service().startWatching();
         check(journey.settled(), "the first look settles");

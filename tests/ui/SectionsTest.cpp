@@ -185,6 +185,54 @@ TEST_F(Sections, HeaderRegistersAndDetailLayout) {
     }
 }
 
+// A column with room to spare gives a header the height of its lines, no
+// more: its detail may wrap, its trailing slot may be the taller part.
+TEST_F(Sections, AHeaderTakesTheHeightItsLinesNeedInATallColumn) {
+    const QString longDetail = QStringLiteral("Vantry saw each one go, and it waits a while before it offers what they left");
+    const struct {
+        const char* name;
+        std::optional<QString> detail;
+        int width;
+        int trailingHeight;
+    } cases[] = {
+        {"a title alone", std::nullopt, 400, 0},
+        {"a title and its detail", QStringLiteral("Vantry saw each one go"), 400, 0},
+        {"a detail that wraps", longDetail, 200, 0},
+        {"a trailing slot taller than the lines", QStringLiteral("Vantry saw each one go"), 400, 60},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        QWidget* trailing = nullptr;
+        if (c.trailingHeight > 0) {
+            trailing = new QWidget;
+            trailing->setFixedSize(40, c.trailingHeight);
+        }
+        auto* header = new PageSectionHeader(QStringLiteral("Apps you removed"), PageSectionRegister::page, c.detail,
+                                             nullptr, trailing);
+        auto* below = new QWidget;
+        below->setFixedHeight(20);
+        column->addWidget(header);
+        column->addWidget(below);
+        column->addStretch();
+        window.resize(c.width, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        EXPECT_EQ(header->height(), header->heightForWidth(c.width)) << c.name;
+        EXPECT_EQ(below->y(), header->height()) << c.name;
+        const QWidget* last = header->detailLabel() ? static_cast<QWidget*>(header->detailLabel()) : header->titleLabel();
+        EXPECT_LE(last->geometry().bottom(), header->height() - 1) << c.name << ": the lines fit";
+        if (header->detailLabel()) {
+            const int lines = header->detailLabel()->height() / QFontMetrics(header->detailLabel()->drawnFont()).lineSpacing();
+            EXPECT_EQ(lines > 1, c.width < 300) << c.name;
+        }
+        if (trailing) EXPECT_GE(header->height(), c.trailingHeight) << c.name;
+    }
+}
+
 TEST_F(Sections, ReadoutRowsLineUpTheirTextsAndReadAsOneElement) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);

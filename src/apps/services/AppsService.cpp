@@ -67,23 +67,7 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
                 memo.get());
         };
     }
-    if (!parts_.scanInstalledApps) {
-        parts_.scanInstalledApps = [commands = parts_.commands, places = *parts_.places,
-                                    folders = *parts_.desktopFolders] {
-            const DesktopApplications desktop(folders.withPackageExports());
-            AppsScanner::InstalledAppsSources scan;
-            scan.runner = commands.get();
-            scan.desktop = &desktop;
-            scan.processes = &ProcessTable::system();
-            scan.desktopSources = DesktopAppSources::current();
-            scan.places = places;
-            scan.activations = [] { return AppActivationLog::load(AppDefaults::store()).lastInFront; };
-            return AppsScanner::scanInstalledApps({SystemRoot::resolve("/Applications"),
-                                                   SystemRoot::resolve("/Applications/Utilities"),
-                                                   places.home + "/Applications"},
-                                                  scan);
-        };
-    }
+    if (!parts_.scanInstalledApps) parts_.scanInstalledApps = installedAppsListing(parts_);
     auto& phases = parts_.phases;
     if (!phases.bundleSizes) phases.bundleSizes = &AppsScanner::fillAppSizes;
     if (!phases.associatedSizes) phases.associatedSizes = &AppsScanner::fillAssociatedSizes;
@@ -150,6 +134,23 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
 }
 
 AppsService::~AppsService() = default;
+
+std::function<std::vector<InstalledApp>()> AppsService::installedAppsListing(const AppsServiceParts& parts) {
+    return [commands = parts.commands, places = *parts.places, folders = *parts.desktopFolders] {
+        const DesktopApplications desktop(folders.withPackageExports());
+        AppsScanner::InstalledAppsSources scan;
+        scan.runner = commands.get();
+        scan.desktop = &desktop;
+        scan.processes = &ProcessTable::system();
+        scan.desktopSources = DesktopAppSources::current();
+        scan.places = places;
+        scan.activations = [] { return AppActivationLog::load(AppDefaults::store()).lastInFront; };
+        return AppsScanner::scanInstalledApps({SystemRoot::resolve("/Applications"),
+                                               SystemRoot::resolve("/Applications/Utilities"),
+                                               places.home + "/Applications"},
+                                              scan);
+    };
+}
 
 void AppsService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
     if (parts_.showToast) parts_.showToast(text, style, std::move(icon));

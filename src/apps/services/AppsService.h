@@ -290,6 +290,11 @@ public:
     // An app quit: weighs again when departures wait.
     void recheckPendingDepartures();
     bool weighingDepartures() const { return surveyRunning_; }
+    // Arrivals seen while the installed list was owned, not read again yet.
+    bool arrivalsOwed() const { return arrivalsOwed_ || readingArrivals_; }
+    // The listing of installed apps this process makes: the application
+    // folders and the desktop entries of the parts' places.
+    static std::function<std::vector<InstalledApp>()> installedAppsListing(const AppsServiceParts& parts);
     const std::map<std::string, DepartureWeighing::Pending>& pendingDepartures() const { return pending_; }
     // When the next timed weighing is due (nothing when none is).
     std::optional<std::chrono::milliseconds> departureRecheckDelay() const;
@@ -333,6 +338,16 @@ public:
     static bool isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence);
     // Newly departed apps leave the installed list and their updates at once.
     void dropFromLists(const std::set<std::string>& keys);
+    // Apps a reading lists that the installed list does not show (installed
+    // or back) join it at once, then a scan measures them. A reading taken
+    // while the list is owned (a removal or an uninstall run under way, a
+    // scan rewriting it) or before Vantry last took apps off it adds
+    // nothing: the list is read again once nothing owns it.
+    void setUpArrivals();
+    bool listIsOwned() const;
+    void takeArrivals(const std::vector<InstalledApp>& listed, int listEpoch);
+    void takeOwedArrivals();
+    static QCoro::Task<> readArrivals(QPointer<AppsService> self);
 
     // Offers what departed apps left, asks for Full Disk Access first, or
     // logs why it says nothing: the docket's mutes and the unreadable
@@ -472,6 +487,9 @@ private:
 
     int scanGeneration_ = 0;
     std::optional<Date> lastScanCompleted_;
+    int listEpoch_ = 0;  // raised whenever Vantry takes apps off the installed list
+    bool arrivalsOwed_ = false;
+    bool readingArrivals_ = false;
     std::map<std::string, std::string> developerByPath_;
     std::map<std::string, std::string> caskTokenByPath_;
     std::vector<CaskManifest> caskManifests_;

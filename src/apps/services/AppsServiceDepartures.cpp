@@ -80,6 +80,7 @@ DepartureWeighing::Clock::time_point AppsService::monotonicNow() const {
 void AppsService::setUpDepartureWatch() {
     if (!parts_.watcher) parts_.watcher = std::make_shared<AppDisappearanceWatcher>();
     if (!parts_.runningApps) parts_.runningApps = OpenApplications::liveRunningAppIdentifiers();
+    setUpArrivals();
     if (!parts_.announcer) {
         silentAnnouncer_ = std::make_shared<NoLeftoversAnnouncement>(false);
         parts_.announcer = silentAnnouncer_.get();
@@ -125,6 +126,7 @@ void AppsService::stopWatching() {
     surveyRunning_ = false;
     surveyAgain_ = false;
     queuedTrashNames_.clear();
+    arrivalsOwed_ = false;
     recheck_->stop();
     exitCheck_->stop();
     clearExitWatches();
@@ -343,7 +345,12 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
 // MARK: - The live watch
 
 void AppsService::departuresChanged(const std::set<std::string>& paths) {
-    if (!watching_ || parts_.apps->uninstallRun().isRunning) return;
+    if (!watching_) return;
+    if (parts_.apps->uninstallRun().isRunning) {
+        // What arrived meanwhile is read once the run has ended.
+        arrivalsOwed_ = true;
+        return;
+    }
     for (auto& name : DepartureWeighing::trashedNames(paths, trashFiles())) queuedTrashNames_.insert(std::move(name));
     if (reconcileRunning_) {
         // Nothing is weighed before the launch reconcile has run.
@@ -367,18 +374,24 @@ QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int ge
         self->surveyAgain_ = false;
         const std::set<std::string> names = std::exchange(self->queuedTrashNames_, {});
         if (self->parts_.apps->uninstallRun().isRunning) break;
+        const int listEpoch = self->listEpoch_;
         auto surveying = self->offMain_.run(
             QualityOfService::utility,
             [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger, running = self->parts_.runningApps,
              names, trash = self->trashFiles()] {
-                auto survey = launchLedgerPass(*ledger, list(), std::chrono::system_clock::now());
-                return std::tuple(std::move(survey), running(), trashedBundleIDs(names, trash));
+                std::vector<InstalledApp> listed = list();
+                auto survey = launchLedgerPass(*ledger, listed, std::chrono::system_clock::now());
+                return std::tuple(std::move(survey), running(), trashedBundleIDs(names, trash), std::move(listed));
             });
-        auto [survey, running, trashedIDs] = co_await surveying;
+        auto [survey, running, trashedIDs, listed] = co_await surveying;
         // A survey begun before the watch stopped (or restarted) is stale.
         if (!self || self->watchGeneration_ != generation) co_return;
-        if (self->parts_.apps->uninstallRun().isRunning) break;
+        if (self->parts_.apps->uninstallRun().isRunning) {
+            self->takeArrivals(listed, listEpoch);
+            break;
+        }
         self->weighDepartures(survey, running, names, trashedIDs);
+        self->takeArrivals(listed, listEpoch);
         if (!self->surveyAgain_) break;
     }
     if (self && self->watchGeneration_ == generation) {

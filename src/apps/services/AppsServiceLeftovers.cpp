@@ -144,6 +144,7 @@ void AppsService::dropFromLists(const std::set<std::string>& keys) {
     }
     for (const auto& id : updatesOfDeparted(apps->updates(), gone)) apps->removeUpdates(id);
     if (gone.empty()) return;
+    ++listEpoch_;
     apps->setInstalled(std::move(kept));
     watchLog().notice("{} app(s) left the installed list as they left this computer", static_cast<long>(gone.size()));
 }

@@ -134,6 +134,7 @@ void AppsService::forget(const std::set<std::string>& ids) {
         lastScanCompleted_.reset();
         apps->setScanning(false);
     }
+    ++listEpoch_;
     auto remove = [&] {
         std::vector<InstalledApp> kept = apps->installed();
         std::erase_if(kept, [&](const InstalledApp& app) { return ids.contains(app.id); });

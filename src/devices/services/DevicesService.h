@@ -6,6 +6,7 @@
 #include "devices/services/DevicesServicing.h"
 #include "devices/services/SystemDeviceProbes.h"
 #include "model/ToastMessage.h"
+#include "platform/ProcessControl.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

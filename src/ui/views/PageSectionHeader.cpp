@@ -30,7 +30,12 @@ PageSectionHeader::PageSectionHeader(const QString& title, PageSectionRegister r
     title_->setTracking(band ? kBandTracking : kPageTracking);
     title_->setWraps(true);
 
-    auto* block = new QVBoxLayout;
+    // The lines stand in a widget of their own: aligned, a widget is given
+    // the height its lines take at its width; a bare layout would be given
+    // its one-line height, and a stretch beside it would make the header
+    // claim a share of any room its column has spare.
+    auto* lines = new QWidget;
+    auto* block = new QVBoxLayout(lines);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(kLineSpacing);
     block->addWidget(title_);
@@ -51,11 +56,7 @@ PageSectionHeader::PageSectionHeader(const QString& title, PageSectionRegister r
         row->addLayout(slot);
         row->setAlignment(slot, vertical);
     }
-    row->addLayout(block, 1);
-    // A title with its detail stands at the top by the block's own stretch:
-    // an aligned block would be given its one-line height, not its lines.
-    if (detail) block->addStretch(1);
-    else row->setAlignment(block, vertical);
+    row->addWidget(lines, 1, vertical);
     // With the row's spacing (a layout adds it once around a spacer), at
     // least 16 between the title block and the trailing slot.
     row->addSpacing(kMinimumGap - kSpacing);
