@@ -37,6 +37,10 @@ protected:
 
     std::string package = "vantry-journey-" + std::to_string(::getpid());
     bool installedPackage = false;
+    // The journey watches the system's own desktop entries from start to end
+    // and installs a package itself: no other test's package may come or go
+    // meanwhile, or it becomes one more departure on the panel.
+    const test::PackageSystemTurn turn;
 };
 
 TEST_F(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndARestart) {
@@ -75,7 +79,6 @@ TEST_F(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndAR
     if (::geteuid() != 0 || !fs::exists("/usr/bin/dpkg-deb")) {
         std::printf("skipping the Debian package: installing one needs root and dpkg-deb\n");
     } else {
-        const test::PackageSystemTurn turn;
         const std::string root = temp / "deb";
         const std::string desktopID = package + ".desktop";
         writeFile(root + "/DEBIAN/control", "Package: " + package +
