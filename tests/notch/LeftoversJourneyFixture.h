@@ -16,6 +16,7 @@
 #include "platform/PropertyList.h"
 #include "support/FakeNotchWindow.h"
 #include "support/MountSandbox.h"
+#include "support/PackageSystemTurn.h"
 #include "support/PrivatePackageSystem.h"
 
 #include <QThreadPool>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 namespace vantry::test {
 
@@ -33,9 +35,13 @@ class LeftoversJourney {
 public:
     using Clock = DepartureWeighing::Clock;
 
-    // `systemDataDir`: where system desktop entries are read and watched.
-    explicit LeftoversJourney(std::string systemDataDir = "/usr/share")
+    // `systemDataDir`: where system desktop entries are read and watched;
+    // `turn`: how a journey over the system's own entries takes its turn at
+    // the package system (another test's package would come or go under it).
+    explicit LeftoversJourney(std::string systemDataDir = "/usr/share",
+                              PackageSystemTurn::Kind turn = PackageSystemTurn::Kind::watches)
         : scopeBefore(ScanScope::current().readsOtherAppData) {
+        if (systemDataDir == "/usr/share") systemTurn.emplace(turn);
         namespace fs = std::filesystem;
         ScanScope::setCurrent(true);
         fs::create_directories(home + "/Applications");
@@ -173,6 +179,7 @@ public:
         return LeftoversAnswerLedger::decoded(*found->second.asString());
     }
 
+    std::optional<PackageSystemTurn> systemTurn;
     bool scopeBefore;
     TempFolder temp;
     std::string home = Places::current().home();

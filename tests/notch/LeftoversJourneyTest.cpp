@@ -3,7 +3,6 @@
 // waved away on the panel, then a Debian package installed and removed, and
 // Vantry started again. Each answer holds; nothing answered is offered again.
 #include "notch/LeftoversJourneyFixture.h"
-#include "support/PackageSystemTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +26,8 @@ bool run(const QString& program, const QStringList& arguments) {
 
 class LeftoversJourneyTest : public ::testing::Test, public test::LeftoversJourney {
 protected:
+    // It installs a package of its own on the way.
+    LeftoversJourneyTest() : LeftoversJourney("/usr/share", test::PackageSystemTurn::Kind::installs) {}
     ~LeftoversJourneyTest() override {
         harness.release();
         if (installedPackage) run("dpkg", {"--purge", QString::fromStdString(package)});
@@ -37,10 +38,6 @@ protected:
 
     std::string package = "vantry-journey-" + std::to_string(::getpid());
     bool installedPackage = false;
-    // The journey watches the system's own desktop entries from start to end
-    // and installs a package itself: no other test's package may come or go
-    // meanwhile, or it becomes one more departure on the panel.
-    const test::PackageSystemTurn turn;
 };
 
 TEST_F(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndARestart) {
