@@ -77,12 +77,16 @@ TEST(InspectorFit, TheOneFileFaceFitsAtTheColumnsWidthsInEnglishAndGerman) {
         {"German", QLocale(QLocale::German, QLocale::Germany), "Bildbetrachter und Dokumentenbetrachter",
          "PNG-Bild (Portable Network Graphics)"},
     };
-    // The inspector column's least, preferred and greatest widths.
-    for (const int width : {260, 300, 480}) {
+    // The inspector column's least, preferred and greatest widths; a short
+    // window scrolls the face, so its scroll bar takes some of the width.
+    const QSize sizes[] = {{260, 900}, {260, 520}, {300, 900}, {300, 520}, {480, 900}, {480, 520}};
+    for (const QSize size : sizes) {
+        const int width = size.width();
+        const int height = size.height();
         for (const Language& language : languages) {
             for (const bool own : {false, true}) {
-                SCOPED_TRACE(std::string(language.name) + " at " + std::to_string(width) + " px" +
-                             (own ? ", one of the user's documents" : ""));
+                SCOPED_TRACE(std::string(language.name) + " at " + std::to_string(width) + " by " +
+                             std::to_string(height) + " px" + (own ? ", one of the user's documents" : ""));
                 QLocale::setDefault(language.locale);
                 DiskSelectionInspector inspector(oneFile(), [] {}, [] {}, [] {},
                                                  own ? std::optional(ownDocument()) : std::nullopt,
@@ -94,14 +98,15 @@ TEST(InspectorFit, TheOneFileFaceFitsAtTheColumnsWidthsInEnglishAndGerman) {
                 QObject::connect(panel, &DiskFileInfoPanel::factsLoaded, panel, [&loaded] { loaded = true; });
                 ASSERT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 10'000));
                 panel->setFacts(panelFacts(language));
-                inspector.resize(width, 900);
+                inspector.resize(width, height);
                 inspector.show();
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
                 QApplication::processEvents();
                 TextFit::clearMisfits();
-                test::snapshot(&inspector, QStringLiteral("inspector-%1-%2%3")
+                test::snapshot(&inspector, QStringLiteral("inspector-%1-%2x%3%4")
                                                .arg(QString::fromLatin1(language.name).toLower())
                                                .arg(width)
+                                               .arg(height)
                                                .arg(own ? QStringLiteral("-own") : QString()));
                 for (const TextMisfit& misfit : TextFit::misfits())
                     EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString() << " drawn as \""
