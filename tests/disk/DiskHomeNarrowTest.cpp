@@ -17,10 +17,7 @@ using namespace diskhometest;
 
 TEST_F(DiskHomeFixture, TheHomeFitsTheWidthsANarrowWindowLeavesIt) {
     finishScan();
-    CleanRecord record;
-    record.finishedAt = std::chrono::system_clock::now() - 40 * 24h;
-    record.bytesRemoved = 3 * GB;
-    scan.setHistory(CleanHistory{{record}});
+    cleanedWeeksAgo();
     auto page = std::make_unique<DiskSectionView>(scan);
     show(page);
     DiskHomeView* home = page->home();
