@@ -4,8 +4,10 @@
 #include "disk/views/DiskNewScanOverlay.h"
 #include "disk/views/DiskNewScanSheet.h"
 #include "ui/views/PageChromeBar.h"
+#include "ui/views/PaneSplitter.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 
 #include <map>
 
@@ -208,6 +210,49 @@ TEST_F(AllFilesViewTest, TheRailWidthComesFromDefaultsWithinItsLimits) {
         EXPECT_EQ(view->rail()->width(), static_cast<int>(c.width));
     }
     AppDefaults::store().remove(DiskAllFilesView::kRailColumn.key);
+}
+
+// A narrow window once cut the page at its edge (the info panel's Review
+// pill half gone at 920 px): the rail gives way, down to its least, before
+// the browser goes below its own; the width kept for it stays.
+TEST_F(AllFilesViewTest, TheRailGivesWayBeforeTheBrowserInANarrowWindow) {
+    AppDefaults::store().remove(DiskAllFilesView::kRailColumn.key);
+    auto owned = page();
+    ASSERT_TRUE(composedSince(*owned, 0));
+    // In a window's layout, as the app places its pages.
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    DiskAllFilesView* view = owned.release();
+    layout->addWidget(view);
+    window.show();
+    const int browserLeast = view->browser()->minimumSizeHint().width();
+    const int strip = PaneSplitter::kStripWidth;
+    const struct {
+        const char* name;
+        int width;
+        int rail;
+    } cases[] = {
+        {"wide: the rail at its width", 1250, 312},
+        {"just room for the rail's width", 312 + strip + browserLeast, 312},
+        {"short of room: the rail gives what is missing", 280 + strip + browserLeast, 280},
+        {"the rail at its least", 240 + strip + browserLeast, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.resize(c.width, 700);
+        QApplication::processEvents();
+        ASSERT_EQ(view->width(), c.width);
+        EXPECT_EQ(view->rail()->width(), c.rail);
+        EXPECT_EQ(view->railWidth(), 312) << "the kept width changed";
+        const QRect browser(view->browser()->mapTo(view, QPoint(0, 0)), view->browser()->size());
+        EXPECT_LE(browser.right(), c.width - 1) << "the browser runs past the page";
+        EXPECT_GE(browser.width(), browserLeast);
+    }
+    EXPECT_LE(window.minimumSizeHint().width(), 240 + strip + browserLeast);
+    window.resize(1250, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(view->rail()->width(), 312) << "the rail came back to its width";
 }
 
 TEST_F(AllFilesViewTest, EmptyStatesWaitForTheFirstCompositionAndSayWhy) {

@@ -149,6 +149,14 @@ protected:
         scan.setPhase(DiskScanState::Phase::ready());
     }
 
+    // A clean of 3 GB forty days ago, which opens the door to what was deleted.
+    void cleanedWeeksAgo() {
+        CleanRecord record;
+        record.finishedAt = std::chrono::system_clock::now() - 40 * 24h;
+        record.bytesRemoved = 3 * GB;
+        scan.setHistory(CleanHistory{{record}});
+    }
+
     template <typename View>
     View& show(std::unique_ptr<View>& view) {
         present(*view, {1100, 900}, true);

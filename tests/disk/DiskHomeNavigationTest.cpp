@@ -49,10 +49,7 @@ TEST_F(DiskHomeFixture, SortItOutPushesThePilesAndTheToolbarWalksBackAndForward)
 
 TEST_F(DiskHomeFixture, ADeletionThatStartsClearsTheStackAndOthersLeaveIt) {
     finishScan();
-    CleanRecord record;
-    record.finishedAt = std::chrono::system_clock::now() - 40 * 24h;
-    record.bytesRemoved = 3 * GB;
-    scan.setHistory(CleanHistory{{record}});
+    cleanedWeeksAgo();
     auto page = std::make_unique<DiskSectionView>(scan);
     show(page);
     auto* door = page->findChild<QAbstractButton*>("deletedDoor");

@@ -78,7 +78,7 @@ DiskAllFilesView::DiskAllFilesView(DiskScanState& scan, DiskAllLens lens,
                                  {[this] { return railWidth_; },
                                   [this](double width) {
                                       railWidth_ = kRailColumn.clamped(width);
-                                      rail_->setFixedWidth(static_cast<int>(railWidth_));
+                                      showRailWidth();
                                   }},
                                  PaneSplitter::Sizes::leading);
     row->addWidget(splitter_);
@@ -108,6 +108,26 @@ DiskAllFilesView::DiskAllFilesView(DiskScanState& scan, DiskAllLens lens,
 }
 
 DiskAllFilesView::~DiskAllFilesView() = default;
+
+QSize DiskAllFilesView::minimumSizeHint() const {
+    const QSize browser = browser_->minimumSizeHint();
+    return {static_cast<int>(kRailColumn.minimum) + PaneSplitter::kStripWidth + browser.width(),
+            std::max(rail_->minimumSizeHint().height(), browser.height())};
+}
+
+void DiskAllFilesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showRailWidth();
+}
+
+void DiskAllFilesView::showRailWidth() {
+    // A page wider than its window is cut at the window's edge (the info
+    // panel's Review pill first): the rail gives way before the browser does.
+    const int kept = static_cast<int>(railWidth_);
+    const int room = width() - PaneSplitter::kStripWidth - browser_->minimumSizeHint().width();
+    const int shown = std::clamp(room, static_cast<int>(kRailColumn.minimum), kept);
+    if (rail_->minimumWidth() != shown || rail_->maximumWidth() != shown) rail_->setFixedWidth(shown);
+}
 
 DiskServicing* DiskAllFilesView::service() const {
     const AppServices* services = KitEnvironment::of(this).services;

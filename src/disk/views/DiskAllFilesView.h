@@ -62,7 +62,11 @@ public:
     int compositionsApplied() const { return compositionsApplied_; }
     DiskAllGrouping grouping() const { return grouping_; }
     const ScanSelection& railSelection() const { return railSelection_; }
+    // The rail's width as kept; it shows narrower, down to its least, while
+    // the browser beside it would otherwise go below its own least.
     double railWidth() const { return railWidth_; }
+    // As narrow as the rail at its least beside the browser at its least.
+    QSize minimumSizeHint() const override;
     bool showsInspector() const { return showsInspector_; }
 
     void setGrouping(DiskAllGrouping grouping);
@@ -109,9 +113,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     DiskServicing* service() const;
+    void showRailWidth();
     void rebuildPool();
     void recompose();
     void applyPool(std::shared_ptr<const DiskAllPool> pool);

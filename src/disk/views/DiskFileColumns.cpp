@@ -22,8 +22,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantry {
 
@@ -154,15 +157,15 @@ DiskFileColumns::DiskFileColumns(Binding<std::set<std::string>> selection, DiskF
       actions_(std::move(actions)),
       folderPane_(new QListWidget),
       filePane_(new FileList(this)),
-      previewHolder_(new QWidget) {
+      previewHolder_(new QWidget),
+      sideways_(new ClearScrollArea) {
     // The panes keep their least widths; a browser narrower than them
     // scrolls sideways rather than laying one pane over the next.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* sideways = new ClearScrollArea;
-    sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(sideways);
+    sideways_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sideways_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(sideways_);
     auto* panes = new QWidget;
     auto* row = new QHBoxLayout(panes);
     row->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +195,7 @@ DiskFileColumns::DiskFileColumns(Binding<std::set<std::string>> selection, DiskF
     row->addWidget(filePane_, 1);
     row->addWidget(divider());
     row->addWidget(previewHolder_, 1);
-    sideways->setWidget(panes);
+    sideways_->setWidget(panes);
 
     connect(folderPane_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (syncing_ || !item) return;
@@ -331,8 +334,20 @@ void DiskFileColumns::fileSelectionChanged() {
     if (picked.size() == 1) {
         focused_ = *picked.begin();
         fillPreview();
+        bringPreviewIntoView();
     }
     selection_.write(std::move(next));
+}
+
+void DiskFileColumns::bringPreviewIntoView() {
+    // The preview is the last pane, so its trailing edge in view shows it
+    // whole, with as much of the file pane as the width leaves.
+    QScrollBar* bar = sideways_->horizontalScrollBar();
+    const QWidget* panes = sideways_->widget();
+    if (panes->layout()) panes->layout()->activate();
+    const int trailing = previewHolder_->geometry().right() + 1;
+    const int left = std::max(trailing - sideways_->viewport()->width(), 0);
+    if (bar->value() < left) bar->setValue(left);
 }
 
 void DiskFileColumns::quickLook(const std::set<std::string>& set) const {

@@ -15,6 +15,7 @@
 
 class QListWidget;
 class QMenu;
+class QScrollArea;
 
 namespace vantry {
 
@@ -43,7 +44,8 @@ private:
 // rows (largest first), the files of the chosen folder (several selectable,
 // with the row menu, Space and Ctrl+Backspace), and a preview of the focused
 // file. It rebuilds whenever the browser applies a resolution, so sizes
-// that arrive later show.
+// that arrive later show. Choosing one file scrolls a browser narrower than
+// the panes so the preview is in view.
 class DiskFileColumns : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +63,8 @@ public:
     QListWidget* folderPane() const { return folderPane_; }
     QListWidget* filePane() const { return filePane_; }
     QWidget* previewPane() const { return preview_; }
+    // Scrolls sideways when the panes are wider than the browser.
+    QScrollArea* sideways() const { return sideways_; }
 
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void fillMenu(QMenu& menu, const std::set<std::string>& items) const;
@@ -71,6 +75,8 @@ private:
     void fillFiles();
     void fillPreview();
     void fileSelectionChanged();
+    // Scrolls the panes so the preview shows whole (as far as the browser is wide).
+    void bringPreviewIntoView();
 
     Binding<std::set<std::string>> selection_;
     DiskFileListActions actions_;
@@ -84,6 +90,7 @@ private:
     QListWidget* folderPane_;
     QListWidget* filePane_;
     QWidget* previewHolder_;
+    QScrollArea* sideways_;
     QWidget* preview_ = nullptr;
     bool syncing_ = false;
 };

@@ -11,8 +11,11 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/FileThumbnail.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/TextScaledBox.h"
 
 #include <QDesktopServices>
@@ -20,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,6 +35,112 @@
 #include <chrono>
 
 namespace vantry {
+
+namespace {
+
+// The panel's action row: Quick Look, the open button and "More…" on one
+// line when all three fit at their ideal widths; else Quick Look and
+// "More…" on the first line and the open button on its own line below, cut
+// at its tail when even that line is too narrow for it. Hidden buttons
+// take no room.
+class InfoPanelActionRow : public QLayout {
+public:
+    explicit InfoPanelActionRow(QWidget* open) : open_(open) {}
+    ~InfoPanelActionRow() override {
+        while (!items_.isEmpty()) delete items_.takeFirst();
+    }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override {
+        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arranged(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override {
+        const Line all = line(false);
+        return {all.width, all.height};
+    }
+    // The first line of the narrow arrangement never gives way.
+    QSize minimumSize() const override {
+        const Line first = line(true);
+        return {first.width, heightForWidth(first.width)};
+    }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        arranged(rect, true);
+    }
+
+private:
+    struct Line {
+        int width = 0;
+        int height = 0;
+    };
+    static constexpr int kSpacing = 8;
+    static constexpr int kLineSpacing = 4;
+
+    bool isOpen(const QLayoutItem* item) const { return item->widget() == open_; }
+    // The shown buttons side by side at their ideal widths, the open one left out when `withoutOpen`.
+    Line line(bool withoutOpen) const {
+        Line made;
+        for (const QLayoutItem* item : items_) {
+            if (item->isEmpty() || (withoutOpen && isOpen(item))) continue;
+            const QSize hint = item->sizeHint();
+            made.width += (made.width > 0 ? kSpacing : 0) + hint.width();
+            made.height = std::max(made.height, hint.height());
+        }
+        return made;
+    }
+    // Lays the buttons out in `rect` when `place`; answers the height used.
+    int arranged(const QRect& rect, bool place) const {
+        const Line all = line(false);
+        const bool wide = all.width <= rect.width();
+        const Line first = wide ? all : line(true);
+        int x = rect.left();
+        QLayoutItem* open = nullptr;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            if (!wide && isOpen(item)) {
+                open = item;
+                continue;
+            }
+            const QSize hint = item->sizeHint();
+            if (place) item->setGeometry(QRect(QPoint(x, rect.top() + (first.height - hint.height()) / 2), hint));
+            x += hint.width() + kSpacing;
+        }
+        if (!open) return first.height;
+        const QSize hint = open->sizeHint();
+        const int top = rect.top() + (first.height > 0 ? first.height + kLineSpacing : 0);
+        if (place) open->setGeometry(QRect(rect.left(), top, std::min(hint.width(), rect.width()), hint.height()));
+        return top - rect.top() + hint.height();
+    }
+
+    QWidget* open_;
+    QList<QLayoutItem*> items_;
+};
+
+// "Open in <app>": the one caption of the panel that may be cut, at its
+// tail, when its line is narrower than the app's name needs.
+class InfoPanelOpenButton : public OutlineButton {
+public:
+    explicit InfoPanelOpenButton(std::function<void()> action)
+        : OutlineButton({}, tokens::inkLabel, std::move(action)) {}
+
+protected:
+    void paintLabel(QPainter& painter, const QRectF& rect) override {
+        const ViewEnvironment environment = KitEnvironment::of(this);
+        paintPlate(painter, rect, environment);
+        const QFont font = captionFont();
+        painter.setFont(font);
+        painter.setPen(qcolor(captionColor(), environment));
+        const QRectF inner = rect.adjusted(padding().width(), padding().height(), -padding().width(), -padding().height());
+        painter.drawText(inner, Qt::AlignCenter, TextFit::line(text(), font, inner.width(), TextCut::tail, this));
+    }
+};
+
+}  // namespace
 
 FilePanelFacts FilePanelFacts::load(const std::string& path, const LastOpened& lastOpened) {
     FilePanelFacts facts;
@@ -84,23 +194,23 @@ DiskFileInfoPanel::DiskFileInfoPanel(std::string path, std::string name, std::op
     auto* title = new KitText(QString::fromStdString(name_), FontSpec{15, FontWeight::semibold}, tokens::inkLabel);
     title->setWraps(true);
     header_->addWidget(title);
+    // A long kind (the desktop's words, longer in some languages) wraps.
+    subtitle_->setWraps(true);
     header_->addWidget(subtitle_);
     column->addLayout(header_);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    open_ = new InfoPanelOpenButton([this] { openFile(); });
+    open_->hide();
+    auto* actions = new InfoPanelActionRow(open_);
     if (onQuickLook_) {
         quickLook_ = new OutlineButton(tr("Quick Look"), tokens::inkLabel, [this] { onQuickLook_(); });
         quickLook_->setToolTip(tr("Look at this file without opening it"));
         actions->addWidget(quickLook_);
     }
-    open_ = new OutlineButton({}, tokens::inkLabel, [this] { openFile(); });
-    open_->hide();
     actions->addWidget(open_);
     more_ = new QuickActionsButton(path_, tr("More…"));
     more_->setToolTip(tr("Show this in Files"));
     actions->addWidget(more_);
-    actions->addStretch(1);
     column->addLayout(actions);
     card_->setContentsMargins(0, 0, 0, 0);
     card_->setSpacing(8);

@@ -39,8 +39,8 @@ struct FilePanelFacts {
 
 // One file of the Disk page: its picture (or its icon when it has none) with
 // its name, kind and size; Quick Look, "Open in <app>" and the "More…" menu
-// of file actions; then its
-// information card and tags. Facts load off the main thread whenever the
+// of file actions, the open button on a line of its own when the three do
+// not fit on one; then its information card and tags. Facts load off the main thread whenever the
 // path is set, and facts of another path are never shown.
 class DiskFileInfoPanel : public QWidget {
     Q_OBJECT

@@ -76,6 +76,10 @@ DiskRowButton::DiskRowButton(QWidget* content, const QString& spoken, std::funct
     });
 }
 
+QSize DiskRowButton::minimumSizeHint() const {
+    return content() ? content()->minimumSizeHint() : VantryButton::minimumSizeHint();
+}
+
 DiskTextButton::DiskTextButton(const QString& caption, const FontSpec& font, const Color& color,
                                std::function<void()> action, QWidget* parent)
     : KitTextButton(caption, font, QSize(6, 3), VantryButtonStyle{8, false, true, 0}, std::move(action), parent),

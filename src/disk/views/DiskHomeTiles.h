@@ -27,6 +27,9 @@ class DiskRowButton : public VantryButton {
     Q_OBJECT
 public:
     DiskRowButton(QWidget* content, const QString& spoken, std::function<void()> action, QWidget* parent = nullptr);
+
+    // As narrow as its row can be (a sentence in it wraps), not as its one line.
+    QSize minimumSizeHint() const override;
 };
 
 // A text action in one colour, on the button style's wash.

@@ -387,11 +387,14 @@ QWidget* DiskHomeView::canSeeSection(const DiskHomeReadout& readout) {
         row->setSpacing(12);
         row->addWidget(new KitText(bytesText(verdict.unmeasuredBytes) + tr(" not looked at yet"),
                                    FontSpec{13, FontWeight::semibold}.monospacedDigits(), tokens::inkBody));
-        row->addWidget(new KitText(tr("The system itself, app support, and folders Vantry doesn't name."), FontSpec{12},
-                                   tokens::inkMuted));
+        // The sentence wraps in a narrow window rather than widen the page past it.
+        auto* sentence = new KitText(tr("The system itself, app support, and folders Vantry doesn't name."),
+                                     FontSpec{12}, tokens::inkMuted);
+        // It takes the row's spare room, which keeps it on one line wherever one fits.
+        sentence->setWraps(true);
+        row->addWidget(sentence, 1);
         row->addWidget(new KitText(tr("Look through it"), FontSpec{13}, tokens::brand2));
         row->addWidget(new SymbolGlyph("chevron.right", 10, tokens::brand2));
-        row->addStretch(1);
         auto* door = new DiskRowButton(holder,
                                        bytesText(verdict.unmeasuredBytes) +
                                            tr(" not looked at yet. Browse this disk from its root."),
@@ -414,11 +417,13 @@ QWidget* DiskHomeView::deletedDoor() {
     row->addWidget(new SymbolGlyph("clock.arrow.circlepath", 12, tokens::inkMuted), 0, Qt::AlignVCenter);
     const QString month = QLocale().standaloneMonthName(toQDateTime(*first).date().month(), QLocale::LongFormat);
     const QString sentence = tr("Since ") + month + tr(" you've freed ") + bytesText(freed) + QStringLiteral(".");
-    row->addWidget(new KitText(sentence, FontSpec{12}, tokens::inkBody), 0, Qt::AlignVCenter);
+    auto* said = new KitText(sentence, FontSpec{12}, tokens::inkBody);
+    // As the door above: wraps when narrow, else one line in the row's spare room.
+    said->setWraps(true);
+    row->addWidget(said, 1, Qt::AlignVCenter);
     row->addWidget(new KitText(tr("What Vantry Deleted"), FontSpec{12, FontWeight::semibold}, tokens::brand2), 0,
                    Qt::AlignVCenter);
     row->addWidget(new SymbolGlyph("chevron.right", 10, tokens::brand2), 0, Qt::AlignVCenter);
-    row->addStretch(1);
     auto* door = new DiskRowButton(holder, sentence + QStringLiteral(" ") + tr("What Vantry Deleted"),
                                    actions_.onOpenReceipt);
     door->setObjectName("deletedDoor");
