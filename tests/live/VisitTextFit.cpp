@@ -1,8 +1,9 @@
 // Texts fit on a real display: Overview with the window at 1080 and 1440 px
-// wide, All Files in each of its views, and Running now in a narrow window
-// (small tiles). After each view the app's probe tells which texts it
-// painted cut where no cut is declared, or taller than their boxes; each is
-// a failure, and every view is kept as a screenshot.
+// wide, All Files in each of its views, Running now in a narrow window
+// (small tiles), and at 1440 and 920 px every sheet the Overview's cards
+// open and Clean's about sheet. After each view the app's probe tells which
+// texts it painted cut where no cut is declared, or taller than their boxes;
+// each is a failure, and every view is kept as a screenshot.
 #include "live/LiveRun.h"
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
@@ -49,6 +50,69 @@ void turnSmallTiles(LiveRun& run, const std::string& scheme, std::set<QString>& 
     }
 }
 
+// Opens what `opener` stands for; when a sheet or panel came up, reads its
+// texts, keeps it as a screenshot and closes it with Escape. False when
+// nothing opened.
+bool sheetFits(LiveRun& run, const ScreenMap& before, const MappedWidget& opener, const std::string& sheet,
+               const std::string& shot, std::set<QString>& known) {
+    run.click(opener);
+    run.settle(1000);
+    const auto after = run.screen();
+    if (!after || after->surfaces() == before.surfaces()) return false;
+    run.shoot(shot);
+    steps::reportMisfits(run, sheet, known);
+    run.key(0xff1b, "Escape");
+    run.settle(600);
+    return true;
+}
+
+// Each card of the Overview opened in turn; a card that leads to a page is
+// left for the next by opening the Overview again.
+void overviewSheets(LiveRun& run, const std::string& scheme, int width, std::set<QString>& known) {
+    if (!run.openPage(QStringLiteral("Overview"))) return;
+    run.settle(1200);
+    auto map = run.screen();
+    if (!map) return;
+    std::vector<QString> labels;
+    for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell")))
+        if (std::find(labels.begin(), labels.end(), cell->label()) == labels.end()) labels.push_back(cell->label());
+    if (!run.need(!labels.empty(), "the Overview shows no cards to open at " + std::to_string(width) + " px")) return;
+    const std::string at = " at " + std::to_string(width) + " px";
+    int opened = 0;
+    for (const QString& label : labels) {
+        if (!run.alive()) return;
+        const MappedWidget* cell = nullptr;
+        for (const MappedWidget* each : map->of(QStringLiteral("vantry::BentoCardCell")))
+            if (each->label() == label) cell = each;
+        if (!cell) continue;  // the board packed it away as readings changed
+        if (sheetFits(run, *map, *cell, "the Overview's " + label.toStdString() + " sheet" + at,
+                      scheme + "/fit/sheet-" + slug(label) + "-" + std::to_string(width) + ".png", known))
+            ++opened;
+        if (!run.openPage(QStringLiteral("Overview"))) return;
+        run.settle(500);
+        if (!(map = run.screen())) return;
+    }
+    run.need(opened > 0, "none of the Overview's cards opened a sheet" + at);
+}
+
+// Clean's about sheet for the first section of its review.
+void cleanAboutFits(LiveRun& run, const std::string& scheme, int width, std::set<QString>& known) {
+    if (!run.openPage(QStringLiteral("Clean"))) return;
+    run.settle(800);
+    if (!steps::cleanReview(run, 8000)) return;
+    auto map = run.screen();
+    // The section's ⓘ is kept from screen readers, so found by what it shows.
+    const MappedWidget* about = map ? steps::scrollTo(run, map, [](const MappedWidget& w) {
+        return w.label() == QLatin1String("About this");
+    })
+                                    : nullptr;
+    if (!run.need(about != nullptr, "Clean's review offers no \"About this\" at " + std::to_string(width) + " px"))
+        return;
+    run.need(sheetFits(run, *map, *about, "Clean's about sheet at " + std::to_string(width) + " px",
+                       scheme + "/fit/clean-about-" + std::to_string(width) + ".png", known),
+             "\"About this\" on Clean opened no sheet");
+}
+
 void steps(LiveRun& run, const std::string& scheme) {
     std::set<QString> known;
     steps::reportMisfits(run, "before the visit", known);
@@ -76,6 +140,11 @@ void steps(LiveRun& run, const std::string& scheme) {
         run.shoot(scheme + "/fit/running-small-tiles.png");
         steps::reportMisfits(run, "Running now at 1000 px", known);
         turnSmallTiles(run, scheme, known);
+    }
+    for (const int width : {1440, 920}) {
+        if (!resizeWindow(run, width)) return;
+        overviewSheets(run, scheme, width, known);
+        cleanAboutFits(run, scheme, width, known);
     }
     resizeWindow(run, 1440);
     run.openPage(QStringLiteral("Overview"));
