@@ -1,6 +1,7 @@
 // The popover's texts as drawn: a digest band card says its verb whole and
 // keeps its sentences to their one line each; a board card that could not
-// read says so whole in the lines its cell holds.
+// read says so whole in the lines its cell holds (a one-column cell cuts
+// it where it says so and speaks it whole).
 #include "PopoverTestSupport.h"
 
 #include "docket/views/DocketText.h"
@@ -75,7 +76,7 @@ TEST(PopoverBandText, TheVerbSaysItsLabelWholeWhereTheTextsKeepRoom) {
     }
 }
 
-TEST(PopoverCardText, ACardThatCouldNotReadSaysSoWholeInItsCell) {
+TEST(PopoverCardText, ACardThatCouldNotReadSaysSoInEveryLineItsCellHolds) {
     test::ensureApp();
     struct Case {
         BentoWidget widget;
@@ -90,6 +91,7 @@ TEST(PopoverCardText, ACardThatCouldNotReadSaysSoWholeInItsCell) {
         {BentoWidget::permissions, PopoverSize::wide, {168, 64}},
         {BentoWidget::network, PopoverSize::band, {344, 64}},
         {BentoWidget::awake, PopoverSize::block, {168, 136}},
+        {BentoWidget::bin, PopoverSize::small, {80, 64}},
     };
     for (const Case& c : cases) {
         const QString line = QString::fromStdString(BentoReadings::unavailableLine(c.widget));
@@ -103,7 +105,14 @@ TEST(PopoverCardText, ACardThatCouldNotReadSaysSoWholeInItsCell) {
         card.setFixedSize(c.cell);
         paint(card, QStringLiteral("popover-unavailable-") + QString::fromLatin1(rawValue(c.widget).data()) + "-" +
                         QString::number(c.cell.width()));
-        EXPECT_TRUE(misfitsOf(line).empty()) << "cut to \"" << misfitsOf(line).front().shown.toStdString() << "\"";
+        const auto cuts = misfitsOf(line);
+        if (c.size == PopoverSize::small) {
+            // Too small for every sentence: cut where it says so, and spoken whole.
+            for (const TextMisfit& cut : cuts) EXPECT_FALSE(cut.isFault()) << cut.shown.toStdString();
+            EXPECT_EQ(card.accessibleValue(), line);
+            continue;
+        }
+        EXPECT_TRUE(cuts.empty()) << "cut to \"" << cuts.front().shown.toStdString() << "\"";
     }
 }
 

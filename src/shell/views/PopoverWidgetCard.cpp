@@ -236,14 +236,16 @@ void PopoverWidgetCard::paintUnavailable(QPainter& painter, const QRectF& area) 
     const double y = area.top() + 10 + 2;
     const QRectF box(area.left(), y, area.width(), area.bottom() - y);
     // The card's own words, not a reading: they take every line the card
-    // has room for, so they are never cut.
+    // has room for. Only a one-column cell is too small for some of them:
+    // there the last line is cut at its tail, and the whole is spoken.
     const QFont full = fontOf(metrics.sentence, FontWeight::semibold, metrics.sentenceTracking);
     const int lines = std::max(metrics.sentenceLines, linesIn(full, box.height()));
     const QFont font = sentenceFont(full, line, box.width(), lines);
     QColor dimmed = inkColor();
     dimmed.setAlphaF(dimmed.alphaF() * 0.55);
     painter.setPen(dimmed);
-    drawLines(painter, box, line, font, std::max(lines, linesIn(font, box.height())), TextCut::none, this);
+    drawLines(painter, box, line, font, std::max(lines, linesIn(font, box.height())),
+              size_ == PopoverSize::small ? TextCut::tail : TextCut::none, this);
 }
 
 void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) const {
