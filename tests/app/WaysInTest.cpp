@@ -92,6 +92,13 @@ struct TraylessShell {
         return nullptr;
     }
 
+    // Launched with the main window open: its sheets.
+    SheetHost* launchWithMainWindow() {
+        harness.launch();
+        harness.delegate->openWindow(VantryWindow::dashboard);
+        return dashboard()->sheets();
+    }
+
     FakeStatusItemHost* tray = nullptr;
     AppWindows windows;
     DelegateHarness harness;
@@ -336,9 +343,7 @@ TEST(WaysInTest, ASheetOpensAboveTheStatusPanelByClosingIt) {
     AppDefaults::store().removeAll();
     AppDefaults::store().set("vantry.onboarded", true);
     TraylessShell shell;
-    shell.harness.launch();
-    shell.harness.delegate->openWindow(VantryWindow::dashboard);
-    SheetHost* sheets = shell.dashboard()->sheets();
+    SheetHost* sheets = shell.launchWithMainWindow();
     VantryModel& model = shell.harness.model();
     StatusItemController* item = shell.windows.statusItem();
     ASSERT_TRUE(item);
@@ -388,9 +393,7 @@ TEST(WaysInTest, AFreeUpWithNoPopoverShowsOverTheMainWindow) {
     AppDefaults::store().removeAll();
     AppDefaults::store().set("vantry.onboarded", true);
     TraylessShell shell;
-    shell.harness.launch();
-    shell.harness.delegate->openWindow(VantryWindow::dashboard);
-    SheetHost* sheets = shell.dashboard()->sheets();
+    SheetHost* sheets = shell.launchWithMainWindow();
     VantryModel& model = shell.harness.model();
 
     struct Case {
