@@ -11,6 +11,7 @@
 #include "live/XDriver.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -66,31 +67,55 @@ bool sheetFits(LiveRun& run, const ScreenMap& before, const MappedWidget& opener
     return true;
 }
 
-// Each card of the Overview opened in turn; a card that leads to a page is
-// left for the next by opening the Overview again.
+// The wheel turned up over the main window until the page shows its top.
+void scrollToTop(LiveRun& run) {
+    const auto map = run.screen();
+    const MappedWindow* window = map ? map->mainWindow() : nullptr;
+    if (!window) return;
+    for (int notch = 0; notch < 10; ++notch) run.clickAt(window->rect.center(), "scroll up", 20, 4);
+    run.settle(400);
+}
+
+// The labels of the Overview's cards, read while the page scrolls down
+// (the map holds what is on screen).
+std::vector<QString> overviewCards(LiveRun& run) {
+    std::vector<QString> labels;
+    scrollToTop(run);
+    for (int notch = 0; notch < 10 && run.alive(); ++notch) {
+        const auto map = run.screen();
+        const MappedWindow* window = map ? map->mainWindow() : nullptr;
+        if (!window) break;
+        for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell")))
+            if (window->rect.contains(cell->centre()) && std::find(labels.begin(), labels.end(), cell->label()) == labels.end())
+                labels.push_back(cell->label());
+        run.clickAt(window->rect.center(), "scroll down", 20, 5);
+        run.settle(300);
+    }
+    return labels;
+}
+
+// Each card of the Overview opened in turn, scrolled into view first; a
+// card that leads to a page is left for the next by opening the Overview
+// again.
 void overviewSheets(LiveRun& run, const std::string& scheme, int width, std::set<QString>& known) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
     run.settle(1200);
-    auto map = run.screen();
-    if (!map) return;
-    std::vector<QString> labels;
-    for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell")))
-        if (std::find(labels.begin(), labels.end(), cell->label()) == labels.end()) labels.push_back(cell->label());
+    const std::vector<QString> labels = overviewCards(run);
     if (!run.need(!labels.empty(), "the Overview shows no cards to open at " + std::to_string(width) + " px")) return;
     const std::string at = " at " + std::to_string(width) + " px";
     int opened = 0;
+    std::optional<ScreenMap> map;
     for (const QString& label : labels) {
-        if (!run.alive()) return;
-        const MappedWidget* cell = nullptr;
-        for (const MappedWidget* each : map->of(QStringLiteral("vantry::BentoCardCell")))
-            if (each->label() == label) cell = each;
+        if (!run.alive() || !run.openPage(QStringLiteral("Overview"))) return;
+        run.settle(500);
+        scrollToTop(run);
+        const MappedWidget* cell = steps::scrollTo(run, map, [&label](const MappedWidget& w) {
+            return w.className == QLatin1String("vantry::BentoCardCell") && w.label() == label;
+        });
         if (!cell) continue;  // the board packed it away as readings changed
         if (sheetFits(run, *map, *cell, "the Overview's " + label.toStdString() + " sheet" + at,
                       scheme + "/fit/sheet-" + slug(label) + "-" + std::to_string(width) + ".png", known))
             ++opened;
-        if (!run.openPage(QStringLiteral("Overview"))) return;
-        run.settle(500);
-        if (!(map = run.screen())) return;
     }
     run.need(opened > 0, "none of the Overview's cards opened a sheet" + at);
 }
@@ -99,13 +124,14 @@ void overviewSheets(LiveRun& run, const std::string& scheme, int width, std::set
 void cleanAboutFits(LiveRun& run, const std::string& scheme, int width, std::set<QString>& known) {
     if (!run.openPage(QStringLiteral("Clean"))) return;
     run.settle(800);
-    if (!steps::cleanReview(run, 8000)) return;
-    auto map = run.screen();
     // The section's ⓘ is kept from screen readers, so found by what it shows.
-    const MappedWidget* about = map ? steps::scrollTo(run, map, [](const MappedWidget& w) {
-        return w.label() == QLatin1String("About this");
-    })
-                                    : nullptr;
+    const auto isAbout = [](const MappedWidget& w) { return w.label() == QLatin1String("About this"); };
+    auto map = run.screen();
+    if (!map) return;
+    const auto shown = std::find_if(map->widgets.begin(), map->widgets.end(), isAbout);
+    // A review already on screen is read as it stands; else a look is made.
+    if (shown == map->widgets.end() && !steps::cleanReview(run, 8000)) return;
+    const MappedWidget* about = steps::scrollTo(run, map, isAbout);
     if (!run.need(about != nullptr, "Clean's review offers no \"About this\" at " + std::to_string(width) + " px"))
         return;
     run.need(sheetFits(run, *map, *about, "Clean's about sheet at " + std::to_string(width) + " px",
@@ -141,10 +167,14 @@ void steps(LiveRun& run, const std::string& scheme) {
         steps::reportMisfits(run, "Running now at 1000 px", known);
         turnSmallTiles(run, scheme, known);
     }
+    // Clean first: the Overview's Trash card leaves Clean showing the Trash alone.
+    for (const int width : {1440, 920}) {
+        if (!resizeWindow(run, width)) return;
+        cleanAboutFits(run, scheme, width, known);
+    }
     for (const int width : {1440, 920}) {
         if (!resizeWindow(run, width)) return;
         overviewSheets(run, scheme, width, known);
-        cleanAboutFits(run, scheme, width, known);
     }
     resizeWindow(run, 1440);
     run.openPage(QStringLiteral("Overview"));
