@@ -67,27 +67,38 @@ bool sheetFits(LiveRun& run, const ScreenMap& before, const MappedWidget& opener
     return true;
 }
 
+// How far the wheel goes down the Overview: a narrow window stacks its
+// cards in one tall column.
+constexpr int kOverviewNotches = 40;
+
 // The wheel turned up over the main window until the page shows its top.
 void scrollToTop(LiveRun& run) {
     const auto map = run.screen();
     const MappedWindow* window = map ? map->mainWindow() : nullptr;
     if (!window) return;
-    for (int notch = 0; notch < 10; ++notch) run.clickAt(window->rect.center(), "scroll up", 20, 4);
+    for (int notch = 0; notch < kOverviewNotches; ++notch) run.clickAt(window->rect.center(), "scroll up", 20, 4);
     run.settle(400);
 }
 
-// The labels of the Overview's cards, read while the page scrolls down
-// (the map holds what is on screen).
+// The labels of the Overview's cards, read while the page scrolls down to
+// its foot (the map holds what is on screen).
 std::vector<QString> overviewCards(LiveRun& run) {
     std::vector<QString> labels;
     scrollToTop(run);
-    for (int notch = 0; notch < 10 && run.alive(); ++notch) {
+    QString before;
+    for (int notch = 0; notch < kOverviewNotches && run.alive(); ++notch) {
         const auto map = run.screen();
         const MappedWindow* window = map ? map->mainWindow() : nullptr;
         if (!window) break;
-        for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell")))
+        QString seen;
+        for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell"))) {
+            seen += cell->label() + QString::number(cell->rect.top()) + ';';
             if (window->rect.contains(cell->centre()) && std::find(labels.begin(), labels.end(), cell->label()) == labels.end())
                 labels.push_back(cell->label());
+        }
+        // The wheel moved nothing: the foot of the page.
+        if (notch > 0 && seen == before) break;
+        before = seen;
         run.clickAt(window->rect.center(), "scroll down", 20, 5);
         run.settle(300);
     }
@@ -109,9 +120,12 @@ void overviewSheets(LiveRun& run, const std::string& scheme, int width, std::set
         if (!run.alive() || !run.openPage(QStringLiteral("Overview"))) return;
         run.settle(500);
         scrollToTop(run);
-        const MappedWidget* cell = steps::scrollTo(run, map, [&label](const MappedWidget& w) {
-            return w.className == QLatin1String("vantry::BentoCardCell") && w.label() == label;
-        });
+        const MappedWidget* cell = steps::scrollTo(
+            run, map,
+            [&label](const MappedWidget& w) {
+                return w.className == QLatin1String("vantry::BentoCardCell") && w.label() == label;
+            },
+            kOverviewNotches);
         if (!cell) continue;  // the board packed it away as readings changed
         if (sheetFits(run, *map, *cell, "the Overview's " + label.toStdString() + " sheet" + at,
                       scheme + "/fit/sheet-" + slug(label) + "-" + std::to_string(width) + ".png", known))
