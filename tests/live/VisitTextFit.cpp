@@ -71,13 +71,28 @@ bool sheetFits(LiveRun& run, const ScreenMap& before, const MappedWidget& opener
 // cards in one tall column.
 constexpr int kOverviewNotches = 40;
 
-// The wheel turned up over the main window until the page shows its top.
+// Where the Overview's cards stand now, to tell when the wheel moved nothing.
+QString cardPlaces(const ScreenMap& map) {
+    QString places;
+    for (const MappedWidget* cell : map.of(QStringLiteral("vantry::BentoCardCell")))
+        places += cell->label() + QString::number(cell->rect.top()) + ';';
+    return places;
+}
+
+// The wheel turned up over the main window, a few notches at a time, until
+// the page stops moving at its top.
 void scrollToTop(LiveRun& run) {
-    const auto map = run.screen();
-    const MappedWindow* window = map ? map->mainWindow() : nullptr;
-    if (!window) return;
-    for (int notch = 0; notch < kOverviewNotches; ++notch) run.clickAt(window->rect.center(), "scroll up", 20, 4);
-    run.settle(400);
+    QString before;
+    for (int notch = 0; notch < kOverviewNotches && run.alive(); notch += 5) {
+        const auto map = run.screen();
+        const MappedWindow* window = map ? map->mainWindow() : nullptr;
+        if (!window) return;
+        const QString places = cardPlaces(*map);
+        if (notch > 0 && places == before) return;
+        before = places;
+        for (int step = 0; step < 5; ++step) run.clickAt(window->rect.center(), "scroll up", 20, 4);
+        run.settle(250);
+    }
 }
 
 // The labels of the Overview's cards, read while the page scrolls down to
@@ -90,12 +105,10 @@ std::vector<QString> overviewCards(LiveRun& run) {
         const auto map = run.screen();
         const MappedWindow* window = map ? map->mainWindow() : nullptr;
         if (!window) break;
-        QString seen;
-        for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell"))) {
-            seen += cell->label() + QString::number(cell->rect.top()) + ';';
+        const QString seen = cardPlaces(*map);
+        for (const MappedWidget* cell : map->of(QStringLiteral("vantry::BentoCardCell")))
             if (window->rect.contains(cell->centre()) && std::find(labels.begin(), labels.end(), cell->label()) == labels.end())
                 labels.push_back(cell->label());
-        }
         // The wheel moved nothing: the foot of the page.
         if (notch > 0 && seen == before) break;
         before = seen;
