@@ -26,6 +26,8 @@
 #include "shell/views/DesktopDashboardView.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/FreeUpSheet.h"
+#include "shell/views/OverviewSheets.h"
+#include "shell/views/PopoverContentView.h"
 #include "shell/views/PopoverWindow.h"
 #include "shell/views/SettingsWindow.h"
 #include "shell/views/SheetHost.h"
@@ -88,6 +90,13 @@ struct TraylessShell {
             }
         }
         return nullptr;
+    }
+
+    // Launched with the main window open: its sheets.
+    SheetHost* launchWithMainWindow() {
+        harness.launch();
+        harness.delegate->openWindow(VantryWindow::dashboard);
+        return dashboard()->sheets();
     }
 
     FakeStatusItemHost* tray = nullptr;
@@ -327,13 +336,64 @@ TEST(WaysInTest, ATrayLeavingWithThePopoverOpenLeavesTheStatusPanelReachable) {
     item->closePopover();
 }
 
+// The status panel is a popup the main window cannot stand above: a sheet
+// that comes up over the main window closes it, whichever sheet it is and
+// whether the panel asked for it (its This Computer card) or not.
+TEST(WaysInTest, ASheetOpensAboveTheStatusPanelByClosingIt) {
+    AppDefaults::store().removeAll();
+    AppDefaults::store().set("vantry.onboarded", true);
+    TraylessShell shell;
+    SheetHost* sheets = shell.launchWithMainWindow();
+    VantryModel& model = shell.harness.model();
+    StatusItemController* item = shell.windows.statusItem();
+    ASSERT_TRUE(item);
+    struct Case {
+        const char* what;
+        Sheet sheet;
+        std::function<void()> raise;
+        std::function<void()> lower;
+    };
+    const std::vector<Case> cases{
+        {"the profile sheet", Sheet::overviewSheet, [&] { openMachineProfileSheet(model); },
+         [&] { model.setOverviewSheet(std::nullopt); }},
+        {"About", Sheet::about, [&] { model.setShowAbout(true); }, [&] { model.setShowAbout(false); }},
+        {"Battery Saver", Sheet::batterySaver, [&] { model.setShowBatterySaver(true); },
+         [&] { model.setShowBatterySaver(false); }},
+        {"memory rescue", Sheet::memoryRescue, [&] { model.setShowMemoryRescue(true); },
+         [&] { model.setShowMemoryRescue(false); }},
+        {"the transcripts", Sheet::transcripts, [&] { model.setShowTranscripts(true); },
+         [&] { model.setShowTranscripts(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        item->showPanel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->isPopoverShown(); }, 5'000));
+        c.raise();
+        EXPECT_EQ(sheets->current(), c.sheet);
+        EXPECT_FALSE(item->isPopoverShown()) << "the sheet came up under the status panel";
+        EXPECT_FALSE(model.popoverVisible);
+        c.lower();
+        EXPECT_FALSE(sheets->current());
+    }
+    // The panel's own This Computer card: the sheet, and no panel over it.
+    item->showPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->isPopoverShown(); }, 5'000));
+    ASSERT_TRUE(item->popover()->content());
+    auto* content = item->popover()->content()->findChild<PopoverContentView*>();
+    if (!content) content = qobject_cast<PopoverContentView*>(item->popover()->content());
+    ASSERT_TRUE(content);
+    content->openWidget(BentoWidget::thisMac);
+    QApplication::processEvents();
+    EXPECT_EQ(sheets->current(), Sheet::overviewSheet);
+    EXPECT_FALSE(item->isPopoverShown());
+    model.setOverviewSheet(std::nullopt);
+}
+
 TEST(WaysInTest, AFreeUpWithNoPopoverShowsOverTheMainWindow) {
     AppDefaults::store().removeAll();
     AppDefaults::store().set("vantry.onboarded", true);
     TraylessShell shell;
-    shell.harness.launch();
-    shell.harness.delegate->openWindow(VantryWindow::dashboard);
-    SheetHost* sheets = shell.dashboard()->sheets();
+    SheetHost* sheets = shell.launchWithMainWindow();
     VantryModel& model = shell.harness.model();
 
     struct Case {

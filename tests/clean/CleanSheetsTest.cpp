@@ -15,6 +15,7 @@
 #include "model/services/AppServices.h"
 #include "quicktools/views/QuickLookPanel.h"
 #include "ui/views/ChevronLink.h"
+#include "ui/views/DetailSheetSlots.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/InlineConfirm.h"
@@ -225,6 +226,42 @@ TEST_F(CleanSheetsTest, AboutSheetOffersTheTrashOnlyForWhatGoesThereWhenTheTrash
     EXPECT_EQ(sheet.subtitle()->text(), "1 item · 2 KB");
     test::click(sheet.trashLink());
     EXPECT_EQ(opened, (std::vector<std::string>{trash.string()}));
+    std::filesystem::remove_all(trash);
+}
+
+// Every answer, the one with the Trash link too, uses the sheet's width
+// beside a label column that lines up with the others.
+TEST_F(CleanSheetsTest, AboutSheetAnswersShareOneColumnWhateverTheirDetail) {
+    const std::filesystem::path trash = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Trash" / "files";
+    std::filesystem::create_directories(trash);
+    for (const CleanTarget target : {largeOldFiles, appLogs}) {
+        SCOPED_TRACE(std::string(rawValue(target)));
+        fake.setSnapshot(snapshotOf({finding(target, "/h/Movies/old.mov", 2'000)}));
+        const CleanReviewSection section = fake.review().bands().front().sections.front();
+        CleanAboutSheet sheet(section, fake.review(), &fake, dismiss);
+        sheet.show();
+        settle();
+        test::snapshot(&sheet, QStringLiteral("clean-about-") + QString::fromLatin1(rawValue(target).data()));
+        const auto facts = sheet.findChildren<DetailSheetFact*>();
+        ASSERT_EQ(facts.size(), 4);
+        std::optional<QRect> label;
+        std::optional<QRect> answer;
+        for (DetailSheetFact* fact : facts) {
+            SCOPED_TRACE(fact->objectName().toStdString());
+            const auto texts = fact->findChildren<KitText*>(Qt::FindDirectChildrenOnly);
+            ASSERT_GE(texts.size(), 2);
+            const QRect name = texts[0]->geometry();
+            const QRect said = texts[1]->geometry();
+            if (!label) label = name;
+            if (!answer) answer = said;
+            EXPECT_EQ(name.left(), label->left());
+            EXPECT_EQ(name.width(), label->width());
+            EXPECT_EQ(said.left(), answer->left());
+            EXPECT_EQ(said.width(), answer->width());
+            EXPECT_EQ(said.left(), name.right() + 1 + DetailSheetFact::kSpacing);
+            EXPECT_GE(said.right(), fact->width() - 8) << "the answer stops short of the sheet's width";
+        }
+    }
     std::filesystem::remove_all(trash);
 }
 

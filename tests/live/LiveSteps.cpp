@@ -551,4 +551,19 @@ bool clickLabelled(LiveRun& run, const QString& label) {
     return true;
 }
 
+bool clickInToolbar(LiveRun& run, const QString& label) {
+    if (clickLabelled(run, label)) return true;
+    const auto map = run.screen();
+    if (!map) return false;
+    const MappedWidget* more = nullptr;
+    for (const MappedWidget* button : map->of(QStringLiteral("vantry::ToolbarMoreButton")))
+        if (!button->rect.isEmpty()) more = button;
+    if (!more) return false;
+    run.click(*more);
+    run.settle(600);
+    if (clickLabelled(run, label)) return true;
+    run.key(0xff1b, "Escape");
+    return false;
+}
+
 }  // namespace vantry::live::steps

@@ -62,10 +62,10 @@ bool openAllFiles(LiveRun& run);
 
 // The enabled widget of the main window that `match` takes, scrolled into
 // view with the wheel over the window (a page taller than the window, where
-// fonts or content push it below the edge); null when ten notches do not
+// fonts or content push it below the edge); null when `notches` do not
 // bring it. `map` holds the reading it points into.
 const MappedWidget* scrollTo(LiveRun& run, std::optional<ScreenMap>& map,
-                             const std::function<bool(const MappedWidget&)>& match);
+                             const std::function<bool(const MappedWidget&)>& match, int notches = 10);
 
 // Clean's review, on the Clean page: the look a person starts with "Look
 // Around" (or the one launch ran) to its "Look Again", waited for; false,
@@ -79,6 +79,9 @@ void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& kno
 // Clicks the enabled control on screen whose accessible name is `label`;
 // false when none shows (LiveRun::press fails instead).
 bool clickLabelled(LiveRun& run, const QString& label);
+// The same for a toolbar control, which a narrow bar may have sent to its
+// "More" menu: there it is chosen from the menu, as a person would.
+bool clickInToolbar(LiveRun& run, const QString& label);
 
 // The longest press the random pass makes, well under any hold.
 constexpr int kLongestRandomPress = 200;

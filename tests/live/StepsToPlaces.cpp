@@ -43,8 +43,8 @@ bool openAllFiles(LiveRun& run) {
 }
 
 const MappedWidget* scrollTo(LiveRun& run, std::optional<ScreenMap>& map,
-                             const std::function<bool(const MappedWidget&)>& match) {
-    for (int notch = 0; notch < 10 && run.alive(); ++notch) {
+                             const std::function<bool(const MappedWidget&)>& match, int notches) {
+    for (int notch = 0; notch < notches && run.alive(); ++notch) {
         map = run.screen();
         if (!map) return nullptr;
         const MappedWindow* window = map->mainWindow();

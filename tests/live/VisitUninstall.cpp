@@ -8,6 +8,7 @@
 // it was. Holds are made on these fixture apps only.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
+#include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
 #include "live/XDriver.h"
 
@@ -230,7 +231,8 @@ void pass(LiveRun& run, const std::string& scheme) {
         // The light pass removed them: installed again, then the list looked at again.
         install(home, kFromList, &run.session().user());
         install(home, kFromProfile, &run.session().user());
-        run.need(clickLabelled(run, QStringLiteral("Rescan apps")), "no \"Rescan apps\" on the Installed page");
+        run.need(steps::clickInToolbar(run, QStringLiteral("Rescan apps")),
+                 "no \"Rescan apps\" on the Installed page, in its toolbar or its More menu");
     }
     const QString listed = QString::fromUtf8(kFromList.name);
     auto isRow = [&](const MappedWidget& w) { return w.className == QStringLiteral("vantry::AppListRow") && w.accessible.startsWith(listed + ","); };

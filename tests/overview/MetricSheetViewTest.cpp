@@ -20,7 +20,9 @@
 #include "ui/views/DetailSheetReadouts.h"
 #include "ui/views/DetailSheetSlots.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/ModeStrip.h"
 
 #include <QAccessible>
@@ -285,6 +287,38 @@ TEST(MachineProfileSheetView, AnUnreadSerialNumberIsSaidAsUnread) {
         test::snapshot(&sheet, QStringLiteral("profile-serial-unread-") +
                                    (scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")));
     }
+}
+
+
+// A server's long chip and system names fit the profile's panel: every text
+// on it lies inside the panel and none is cut.
+TEST(MachineProfileSheetView, LongNamesFitThePanel) {
+    test::ensureApp();
+    VitalsState vitals;
+    VitalsSnapshot now = VitalsSnapshot::empty();
+    now.chip = "AMD EPYC 7B13 64-Core Processor";
+    now.coresLogical = 16;
+    now.ramGB = 62.8;
+    now.diskTotalGB = 290.6;
+    now.diskFreeGB = 47.4;
+    now.macOS = "Debian GNU/Linux 12 (bookworm)";
+    vitals.setNow(now);
+    TextFit::clearMisfits();
+    auto* profile = new MachineProfileSheet(&vitals, MachineIdentity{"Google Compute Engine", "GoogleCloud-8F3A2B1C9D7E6F5A4B3C",
+                                                                     "Google Compute Engine"});
+    MetricSheetPanel panel(profile->eyebrow(), [] {}, profile);
+    panel.resize(panel.sizeHint());
+    panel.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    test::snapshot(&panel, QStringLiteral("profile-long-names"));
+    const QRect inside = panel.rect();
+    for (KitText* text : panel.findChildren<KitText*>()) {
+        if (!text->isVisibleTo(&panel) || text->text().isEmpty()) continue;
+        const QRect at(text->mapTo(&panel, QPoint(0, 0)), text->size());
+        EXPECT_TRUE(inside.contains(at)) << text->text().toStdString() << " stands outside the panel";
+    }
+    for (const TextMisfit& misfit : TextFit::misfits()) ADD_FAILURE() << misfit.text.toStdString() << " was cut to " << misfit.shown.toStdString();
 }
 
 }  // namespace

@@ -176,6 +176,26 @@ TEST_F(Toolbox, TheGridHasAsManyColumnsAsFitAtLeast340Wide) {
     }
 }
 
+
+// The first heading stands clear of the toolbar above the page, with a
+// switch on or with none.
+TEST_F(Toolbox, TheFirstHeadingStandsClearOfTheTopOfThePage) {
+    for (const bool awake : {false, true}) {
+        SCOPED_TRACE(awake ? "Keep Awake on" : "nothing on");
+        world.quickTools.setAwakeEnabled(awake);
+        open();
+        const KitText* first = nullptr;
+        for (KitText* text : section->findChildren<KitText*>()) {
+            if (!text->isVisibleTo(section.get()) || text->text().isEmpty()) continue;
+            if (!first || text->mapTo(section.get(), QPoint(0, 0)).y() < first->mapTo(section.get(), QPoint(0, 0)).y())
+                first = text;
+        }
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->text().toLower(), awake ? QStringLiteral("switched on") : QStringLiteral("everything else"));
+        EXPECT_GE(first->mapTo(section.get(), QPoint(0, 0)).y(), ToolboxSection::kTopPadding);
+    }
+}
+
 }  // namespace
 }  // namespace toolboxSectionTest
 }  // namespace vantry

@@ -203,6 +203,7 @@ public:
     void dashboardDidAppear() override {}
     void dashboardDidDisappear() override {}
     void popoverDidOpen() override { calls.push_back("popoverDidOpen"); }
+    void closeStatusPanel() override { calls.push_back("closeStatusPanel"); }
     void completeOnboarding() override { calls.push_back("completeOnboarding"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
     void openSystemSettingsPane(SystemSettingsLink link) override {

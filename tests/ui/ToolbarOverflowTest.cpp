@@ -4,6 +4,7 @@
 
 #include "ui/views/CollectionOptions.h"
 #include "ui/views/IconSegmentBar.h"
+#include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PageChromeBar.h"
 #include "ui/views/ToolbarOverflow.h"
@@ -148,6 +149,23 @@ TEST_F(Overflow, ControlsThatDoNotFitGoInOrderIntoTheMenu) {
         for (const QString& name : c.bar)
             EXPECT_LT(bar->findChild<QWidget*>(name)->mapTo(bar, QPoint()).x(), more.left()) << name.toStdString();
     }
+}
+
+// A control goes into the menu before the page's summary is cut: at every
+// width that holds the summary beside the menu, it shows whole.
+TEST_F(Overflow, ControlsGoIntoTheMenuBeforeTheSummaryIsCut) {
+    PageChrome::of(page)->setSubtitle("12 apps installed \u00B7 3.4 GB");
+    auto* subtitle = bar->findChild<KitText*>("subtitle");
+    ASSERT_TRUE(subtitle);
+    for (const int width : {1600, 1300, 1000, 920, 700, 500}) {
+        SCOPED_TRACE("at " + std::to_string(width) + " px");
+        showAt(width);
+        EXPECT_GE(subtitle->width(), subtitle->sizeHint().width()) << "the summary was cut beside " << inBar();
+    }
+    // The bar's least width keeps the summary whole with every control in the menu.
+    showAt(180);
+    EXPECT_EQ(inBar(), "");
+    EXPECT_GE(bar->minimumSizeHint().width(), subtitle->sizeHint().width());
 }
 
 TEST_F(Overflow, EachEntryDoesWhatItsControlDoes) {

@@ -21,6 +21,9 @@ public:
     virtual void dashboardDidDisappear() = 0;
     // The status item's popover has been shown.
     virtual void popoverDidOpen() = 0;
+    // A sheet comes up over the main window: the status panel, a popup the
+    // main window cannot stand above, closes as it does for a click elsewhere.
+    virtual void closeStatusPanel() = 0;
     // Onboarding is done (the onboarding sheet was dismissed).
     virtual void completeOnboarding() = 0;
     // The user asked the app to quit (held while an uninstall runs).

@@ -345,6 +345,7 @@ public:
     void dashboardDidAppear() override;
     void dashboardDidDisappear() override;
     void popoverDidOpen() override;
+    void closeStatusPanel() override;
     void windowOcclusionChanged(bool dashboardOnScreen);
     bool applicationShouldHandleReopen();
     // A "vantry://" address from a second launch or the command line.

@@ -4,6 +4,7 @@
 #include "app/services/ApplicationControl.h"
 #include "app/services/LaunchPhases.h"
 #include "app/services/ServiceCalls.h"
+#include "app/services/StatusItemControlling.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "app/services/WindowOpening.h"
@@ -113,6 +114,10 @@ void VantryAppDelegate::popoverDidOpen() {
     calls().refreshMemory(false);
     calls().refreshAndSettlePermissions();
     calls().scanProcesses(QualityOfService::userInitiated);
+}
+
+void VantryAppDelegate::closeStatusPanel() {
+    if (statusItemController_ && statusItemController_->isPopoverShown()) statusItemController_->closePopover();
 }
 
 void VantryAppDelegate::dashboardDidAppear() {

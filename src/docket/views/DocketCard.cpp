@@ -28,6 +28,8 @@ constexpr double kHeroHeight = 34;
 constexpr double kDecisionsEdge = 24;
 constexpr double kDecisionsInset = 9;
 constexpr double kRowVerbMaxWidth = 128;
+// What a row's texts keep beside a verb that takes more than its 128.
+constexpr double kRowTextFloor = 80;
 constexpr double kRowPadV = 11;
 constexpr double kRowPadH = 12;
 constexpr double kRowSpacing = 12;
@@ -225,10 +227,19 @@ QRectF DocketCard::rowHeroRect() const {
     return {kRowPadH, (height() - heroHeight) / 2, rowHeroWidth(), heroHeight};
 }
 
+// The verb is the row's one action, so it says its label whole where the
+// texts beside it keep their floor; past that it stops at 128 and cuts.
+double DocketCard::rowVerbWidth() const {
+    if (!act_ || !verb_) return 0;
+    const double natural = verb_->sizeHint().width();
+    const double shared = width() - 2 * kRowPadH - rowHeroWidth() - 2 * kRowSpacing;
+    return std::min(natural, std::max(kRowVerbMaxWidth, shared - kRowTextFloor));
+}
+
 QRectF DocketCard::rowTextRect() const {
     const double left = kRowPadH + rowHeroWidth() + kRowSpacing;
     double trailing = 12;  // the chevron
-    if (act_ && verb_) trailing = std::min<double>(verb_->sizeHint().width(), kRowVerbMaxWidth);
+    if (act_ && verb_) trailing = rowVerbWidth();
     const double right = width() - kRowPadH - trailing - kRowSpacing;
     const double ledeHeight = lede_->heightForWidth(1000);
     const double noteHeight = note_->heightForWidth(1000);
@@ -266,7 +277,7 @@ void DocketCard::layoutChildren() {
                                   note_->heightForWidth(static_cast<int>(text.width())))
                                .toAlignedRect());
         if (verb_ && act_) {
-            const double verbWidth = std::min<double>(verb_->sizeHint().width(), kRowVerbMaxWidth);
+            const double verbWidth = rowVerbWidth();
             verb_->setGeometry(QRectF(width() - kRowPadH - verbWidth, (height() - DocketVerb::kHeight) / 2, verbWidth,
                                       DocketVerb::kHeight)
                                    .toRect());

@@ -130,6 +130,7 @@ private:
     QRectF rowHeroRect() const;
     QRectF rowTextRect() const;
     double rowHeroWidth() const;
+    double rowVerbWidth() const;
 
     DocketCardContent content_;
     DocketCardArrangement arrangement_;

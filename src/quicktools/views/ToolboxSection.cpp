@@ -66,7 +66,8 @@ ToolboxSection::ToolboxSection(QuickToolsState& quickTools, NetworkTabState& net
 
     auto* page = new QWidget;
     auto* pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(16, 0, 16, 16);
+    // The first heading stands clear of the toolbar, as on the other pages.
+    pageRow->setContentsMargins(16, kTopPadding, 16, 16);
     // At most 720 wide, at the leading edge; the rest of the width stays empty.
     auto* column = new QWidget;
     column->setMaximumWidth(kMaximumWidth);

@@ -49,6 +49,8 @@ public:
     int hairlineCount() const { return hairlines_; }
 
     static constexpr int kMaximumWidth = 720;
+    // Above the first heading, under the toolbar.
+    static constexpr int kTopPadding = 16;
 
 protected:
     void showEvent(QShowEvent* event) override;

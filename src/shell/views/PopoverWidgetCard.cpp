@@ -77,32 +77,22 @@ QFont shrunkToLines(QFont font, const QString& text, double width, int lines, do
 }
 
 // Draws `text` in at most `lines` lines from the top of `box`, the last one
-// cut with an ellipsis; returns the height used.
-double drawLines(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, int lines) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+// cut as `cut` says when text is left; returns the height used.
+double drawLines(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, int lines, TextCut cut,
+                 const QWidget* where) {
     const QFontMetricsF metrics(font);
+    painter.setFont(font);
     double y = 0;
-    int drawn = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid() && drawn < lines; line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        if (drawn == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            const QString rest = TextFit::line(text.mid(line.textStart()), metrics, box.width(), TextCut::tail, nullptr);
-            painter.setFont(font);
-            painter.drawText(QPointF(box.left(), box.top() + y + metrics.ascent()), rest);
-        } else {
-            painter.setFont(font);
-            painter.drawText(QPointF(box.left(), box.top() + y + metrics.ascent()),
-                             text.mid(line.textStart(), line.textLength()).trimmed());
-        }
+    for (const QString& line : TextFit::wrappedLines(text, font, box.width(), lines, cut, where)) {
+        painter.drawText(QPointF(box.left(), box.top() + y + metrics.ascent()), line);
         y += metrics.height();
-        ++drawn;
     }
-    layout.endLayout();
     return y;
+}
+
+// How many lines of `font` stand in `height`, at least one.
+int linesIn(const QFont& font, double height) {
+    return std::max(1, static_cast<int>(std::floor((height + 0.5) / QFontMetricsF(font).height())));
 }
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
@@ -243,13 +233,19 @@ void PopoverWidgetCard::paintUnavailable(QPainter& painter, const QRectF& area) 
     paintHeader(painter, area, {}, {});
     const auto metrics = PopoverCardFace::metrics(size_);
     const QString line = QString::fromStdString(BentoReadings::unavailableLine(widget_));
-    QFont font = fontOf(metrics.sentence, FontWeight::semibold, metrics.sentenceTracking);
-    font = sentenceFont(font, line, area.width(), metrics.sentenceLines);
+    const double y = area.top() + 10 + 2;
+    const QRectF box(area.left(), y, area.width(), area.bottom() - y);
+    // The card's own words, not a reading: they take every line the card
+    // has room for. Only a one-column cell is too small for some of them:
+    // there the last line is cut at its tail, and the whole is spoken.
+    const QFont full = fontOf(metrics.sentence, FontWeight::semibold, metrics.sentenceTracking);
+    const int lines = std::max(metrics.sentenceLines, linesIn(full, box.height()));
+    const QFont font = sentenceFont(full, line, box.width(), lines);
     QColor dimmed = inkColor();
     dimmed.setAlphaF(dimmed.alphaF() * 0.55);
     painter.setPen(dimmed);
-    const double y = area.top() + 10 + 2;
-    drawLines(painter, QRectF(area.left(), y, area.width(), area.bottom() - y), line, font, metrics.sentenceLines);
+    drawLines(painter, box, line, font, std::max(lines, linesIn(font, box.height())),
+              size_ == PopoverSize::small ? TextCut::tail : TextCut::none, this);
 }
 
 void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) const {
@@ -315,8 +311,9 @@ void PopoverWidgetCard::paintContent(QPainter& painter, const QRectF& area) cons
             QFont font = fontOf(metrics.sentence, FontWeight::semibold, metrics.sentenceTracking);
             font = sentenceFont(font, text, area.width(), metrics.sentenceLines);
             painter.setPen(soft);
+            // A reading's sentence keeps to its lines, cut at the tail past them.
             y += drawLines(painter, QRectF(area.left(), y, area.width(), area.bottom() - y), text, font,
-                           metrics.sentenceLines);
+                           metrics.sentenceLines, TextCut::tail, this);
             break;
         }
         case PopoverCardFace::ValueArea::Kind::artwork: {

@@ -122,6 +122,9 @@ void SheetHost::refresh() {
 }
 
 void SheetHost::present(Sheet sheet) {
+    // A sheet is never left under the status panel.
+    if (const AppServices* services = KitEnvironment::of(this).services; services && services->shell)
+        services->shell->closeStatusPanel();
     current_ = sheet;
     shownOverview_ = sheet == Sheet::overviewSheet ? model_.overviewSheet() : std::nullopt;
     card_ = makeCard(sheet);

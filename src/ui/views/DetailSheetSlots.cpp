@@ -115,7 +115,9 @@ DetailSheetFact::DetailSheetFact(const QString& label, const QString& text, QWid
     auto* value = new QVBoxLayout;
     value->setSpacing(6);
     value->addWidget(wrapped(text, {14}, tokens::inkLabel));
-    if (detail) value->addWidget(detail);
+    // Aligned, a detail of fixed size (a link) sits at the leading edge
+    // without capping the column's width to its own.
+    if (detail) value->addWidget(detail, 0, Qt::AlignLeft);
     value->addStretch(1);
     line->addLayout(value, 1);
     // The rule across the top takes no clicks.

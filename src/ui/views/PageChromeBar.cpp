@@ -146,6 +146,8 @@ void PageChromeBar::setTitle(const QString& title) {
         chrome_ && chrome_->modifier().title ? QString::fromStdString(*chrome_->modifier().title) : title;
     title_->setText(shown);
     title_->setVisible(!shown.isEmpty());
+    fitTitles();
+    fitControls();
 }
 
 QString PageChromeBar::title() const { return title_->text(); }
@@ -261,7 +263,12 @@ bool PageChromeBar::event(QEvent* event) {
 void PageChromeBar::fitTitles() {
     const double scale = KitEnvironment::of(this).textScale;
     const int wanted = std::clamp(qRound(width() * kTitlesShare), qRound(kTitlesWidth * scale), qRound(kTitlesWidest * scale));
-    static_cast<TitlesColumn*>(titles_)->setWidths(wanted, qRound(kTitlesLeastWidth * scale));
+    // Controls go into "More" before the title or the subtitle is cut: the
+    // column gives way only below what they say, or past its wanted width.
+    int says = 0;
+    for (const KitText* text : {title_, subtitle_})
+        if (!text->isHidden()) says = std::max(says, text->sizeHint().width());
+    static_cast<TitlesColumn*>(titles_)->setWidths(wanted, std::min(wanted, std::max(qRound(kTitlesLeastWidth * scale), says)));
 }
 
 void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {
@@ -336,6 +343,7 @@ void PageChromeBar::refresh() {
         const QString text = chrome.search->value();
         if (search_->text() != text) search_->setText(text);
     }
+    fitTitles();
     fitControls();
     if (newSubtitle) emit subtitleChanged(subtitle);
 }

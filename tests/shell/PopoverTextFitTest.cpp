@@ -1,0 +1,121 @@
+// The popover's texts as drawn: a digest band card says its verb whole and
+// keeps its sentences to their one line each; a board card that could not
+// read says so whole in the lines its cell holds (a one-column cell cuts
+// it where it says so and speaks it whole).
+#include "PopoverTestSupport.h"
+
+#include "docket/views/DocketText.h"
+#include "overview/BentoReadings.h"
+#include "ui/KitTesting.h"
+#include "ui/views/TextFit.h"
+
+#include <gtest/gtest.h>
+
+namespace vantry {
+namespace popoverTextFitTest {
+namespace {
+
+using namespace popovertest;
+
+DocketTask loginTask(std::string verb) {
+    DocketTask made = task(DocketTaskKind::loginItems, "login");
+    made.lede = "Notes Sync opens itself when you log in";
+    made.ledeEmphasis = {"Notes Sync"};
+    made.note = "It starts before you ask it to";
+    made.verb = std::move(verb);
+    return made;
+}
+
+std::vector<TextMisfit> misfitsOf(const QString& text) {
+    std::vector<TextMisfit> found;
+    for (const TextMisfit& misfit : TextFit::misfits())
+        if (misfit.text == text) found.push_back(misfit);
+    return found;
+}
+
+void paint(QWidget& widget, const QString& snapshot) {
+    widget.show();
+    QApplication::processEvents();
+    test::snapshot(&widget, snapshot);
+}
+
+TEST(PopoverBandText, TheVerbSaysItsLabelWholeWhereTheTextsKeepRoom) {
+    test::ensureApp();
+    struct Case {
+        const char* what;
+        int tasks;
+        std::string verb;
+        bool whole;
+    };
+    const std::vector<Case> cases{
+        {"one card, a verb wider than 128", 1, "Review what opens", true},
+        {"paired cards, a verb wider than 128", 2, "Review what opens", true},
+        {"one card, a short verb", 1, "Review", true},
+        // Past the texts' floor the verb stops and cuts at its tail.
+        {"paired cards, a verb that would crowd out the texts", 2, "Review everything that opens at every login",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFit::clearMisfits();
+        PopoverDocketBand band({});
+        std::vector<DocketTask> tasks{loginTask(c.verb)};
+        if (c.tasks == 2) tasks.push_back(task(DocketTaskKind::updates, "updates"));
+        band.setDocket(looked(tasks));
+        paint(band, QStringLiteral("popover-band-") + QString::number(c.tasks) + "-" +
+                        QString::number(static_cast<int>(c.verb.size())));
+        ASSERT_FALSE(band.cards().empty());
+        DocketCard* card = band.cards().front();
+        const auto verbCuts = misfitsOf(QString::fromStdString(c.verb));
+        EXPECT_EQ(verbCuts.empty(), c.whole) << (verbCuts.empty() ? std::string() : verbCuts.front().shown.toStdString() + " in " + verbCuts.front().where.toStdString());
+        for (const TextMisfit& misfit : TextFit::misfits()) EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString();
+        // Whatever the verb takes, the texts keep their floor beside it.
+        const auto paragraphs = card->findChildren<DocketParagraph*>();
+        ASSERT_FALSE(paragraphs.empty());
+        EXPECT_GE(paragraphs.front()->width(), 80);
+    }
+}
+
+TEST(PopoverCardText, ACardThatCouldNotReadSaysSoInEveryLineItsCellHolds) {
+    test::ensureApp();
+    struct Case {
+        BentoWidget widget;
+        PopoverSize size;
+        QSize cell;
+    };
+    // The board's wide and band cells: two and four of its columns, one row.
+    const std::vector<Case> cases{
+        {BentoWidget::awake, PopoverSize::wide, {168, 64}},
+        {BentoWidget::network, PopoverSize::wide, {168, 64}},
+        {BentoWidget::speed, PopoverSize::wide, {168, 64}},
+        {BentoWidget::permissions, PopoverSize::wide, {168, 64}},
+        {BentoWidget::network, PopoverSize::band, {344, 64}},
+        {BentoWidget::awake, PopoverSize::block, {168, 136}},
+        {BentoWidget::bin, PopoverSize::small, {80, 64}},
+    };
+    for (const Case& c : cases) {
+        const QString line = QString::fromStdString(BentoReadings::unavailableLine(c.widget));
+        SCOPED_TRACE(line.toStdString());
+        TextFit::clearMisfits();
+        PopoverWidgetCard card(c.widget);
+        BentoCard failed;
+        failed.widget = c.widget;
+        failed.reading = {c.widget, true, false, true};
+        card.setReading(failed, WidgetGround::ink, c.size, {});
+        card.setFixedSize(c.cell);
+        paint(card, QStringLiteral("popover-unavailable-") + QString::fromLatin1(rawValue(c.widget).data()) + "-" +
+                        QString::number(c.cell.width()));
+        const auto cuts = misfitsOf(line);
+        if (c.size == PopoverSize::small) {
+            // Too small for every sentence: cut where it says so, and spoken whole.
+            for (const TextMisfit& cut : cuts) EXPECT_FALSE(cut.isFault()) << cut.shown.toStdString();
+            EXPECT_EQ(card.accessibleValue(), line);
+            continue;
+        }
+        EXPECT_TRUE(cuts.empty()) << "cut to \"" << cuts.front().shown.toStdString() << "\"";
+    }
+}
+
+}  // namespace
+}  // namespace popoverTextFitTest
+}  // namespace vantry
