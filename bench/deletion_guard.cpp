@@ -51,7 +51,7 @@ void BM_GuardScreening100k(benchmark::State& state) {
     ::getloadavg(load, 3);
     std::size_t allowed = 0;
     for (auto _ : state) {
-        auto screening = DeletionGuard::screen(paths, scope, lists);
+        auto screening = DeletionGuard::screen(RemovalTarget::resolveAll(paths, nullptr), scope, lists);
         allowed = screening.allowed.size();
         benchmark::DoNotOptimize(screening);
     }
