@@ -42,24 +42,10 @@ struct HeldDescriptor {
     }
 };
 
-std::optional<std::string> readLinkText(int folder, const char* name) {
-    std::string buffer(256, '\0');
-    while (buffer.size() <= (1u << 16)) {
-        ssize_t length = ::readlinkat(folder, name, buffer.data(), buffer.size());
-        if (length < 0) return std::nullopt;
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(length));
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return std::nullopt;
-}
-
 // The path the kernel knows an open folder by, or none when it names no
 // folder of this file-system view (deleted since, or too long to say).
 std::optional<std::string> pathOfDescriptor(int fd) {
-    auto path = readLinkText(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str());
+    auto path = readLinkAt(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str());
     if (!path || !path->starts_with('/') || path->ends_with(" (deleted)")) return std::nullopt;
     return path;
 }
@@ -99,7 +85,7 @@ std::optional<ItemFacts> readThroughFolder(const std::string& path) {
     if (::fstat(held.fd, &info) != 0) return item;
     item.facts = info;
     if (S_ISLNK(info.st_mode) && !leadsNowhere(folder.fd, name.c_str())) {
-        auto text = readLinkText(held.fd, "");
+        auto text = readLinkAt(held.fd, "");
         if (text && !text->empty()) {
             std::string leads = resolveSymbolicLinks(text->front() == '/' ? *text : *known + "/" + *text);
             if (leads != item.located) item.leadsTo = std::move(leads);
