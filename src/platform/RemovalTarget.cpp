@@ -56,6 +56,28 @@ bool leadsNowhere(int folder, const char* name) {
     return ::fstatat(folder, name, &info, 0) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+// The last folder named through its descriptor in one list of targets, so
+// the items of one folder ask the kernel its name once: reused only for the
+// same text whose folder, opened afresh, is the same object.
+struct TargetFolderName {
+    std::string text;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path;
+};
+
+std::optional<std::string> nameOfFolder(int fd, std::string_view text, std::optional<TargetFolderName>* last) {
+    if (!last) return pathOfDescriptor(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    if (*last && (*last)->text == text && (*last)->device == info.st_dev && (*last)->inode == info.st_ino) {
+        return (*last)->path;
+    }
+    auto path = pathOfDescriptor(fd);
+    if (path) *last = TargetFolderName{std::string(text), info.st_dev, info.st_ino, *path};
+    return path;
+}
+
 struct ItemFacts {
     std::optional<struct stat> facts;
     std::string located;
@@ -67,14 +89,14 @@ struct ItemFacts {
 // opened there without following a link. None when the folder cannot be
 // opened or named; then nothing lies at the path as written either, or the
 // caller falls back to reading it by its text.
-std::optional<ItemFacts> readThroughFolder(const std::string& path) {
+std::optional<ItemFacts> readThroughFolder(const std::string& path, std::optional<TargetFolderName>* last) {
     const std::size_t slash = path.rfind('/');
     const std::string name = path.substr(slash + 1);
     const std::string_view folderPath = slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash);
     auto opened = FolderDescent::descend(AT_FDCWD, folderPath, true);
     if (!opened) return std::nullopt;
     HeldDescriptor folder(*opened);
-    auto known = pathOfDescriptor(folder.fd);
+    auto known = nameOfFolder(folder.fd, folderPath, last);
     if (!known) return std::nullopt;
 
     ItemFacts item;
@@ -117,10 +139,9 @@ bool endsInPlainName(std::string_view path) {
     return name != "." && name != "..";
 }
 
-}  // namespace
-
-RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places) {
-    RemovalTarget target = spell(path, places);
+// The door, with the folder named for the target before it in a list.
+RemovalTarget resolveAfter(std::string_view path, const Places* places, std::optional<TargetFolderName>* last) {
+    RemovalTarget target = RemovalTarget::spell(path, places);
     target.expanded = expandTilde(path);
 
     if (target.expanded.starts_with('/') && target.expanded.find('\0') == std::string::npos) {
@@ -128,7 +149,7 @@ RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places
         // what the caller saw; a "~" path is located for the guard, but the
         // funnel, which refuses it, reads no identity of it.
         std::optional<ItemFacts> item;
-        if (endsInPlainName(target.expanded)) item = readThroughFolder(target.expanded);
+        if (endsInPlainName(target.expanded)) item = readThroughFolder(target.expanded, last);
         if (!item) item = readByText(target.expanded, target.absolute);
         if (item->facts && target.absolute) {
             target.identity = FileIdentity::fromStat(*item->facts);
@@ -146,10 +167,17 @@ RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places
     return target;
 }
 
+}  // namespace
+
+RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places) {
+    return resolveAfter(path, places, nullptr);
+}
+
 std::vector<RemovalTarget> RemovalTarget::resolveAll(const std::vector<std::string>& paths, const Places* places) {
     std::vector<RemovalTarget> targets;
     targets.reserve(paths.size());
-    for (const auto& path : paths) targets.push_back(resolve(path, places));
+    std::optional<TargetFolderName> last;
+    for (const auto& path : paths) targets.push_back(resolveAfter(path, places, &last));
     return targets;
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 namespace removalTargetTest {
@@ -74,6 +75,18 @@ TEST(RemovalTargetTest, TheDoorLocatesAPathAsItsTextResolves) {
         const std::string located = resolveParentKeepingName(path);
         EXPECT_EQ(target.located, located);
         EXPECT_EQ(target.leadsTo, textualLeadsTo(path, located));
+    }
+    // A list names each folder once; what it finds is what each path finds alone.
+    std::vector<std::string> paths;
+    for (const auto& item : cases) paths.push_back(folder / item.path);
+    paths.push_back(folder / "real/f");
+    const auto targets = RemovalTarget::resolveAll(paths, nullptr);
+    ASSERT_EQ(targets.size(), paths.size());
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        const RemovalTarget alone = RemovalTarget::resolve(paths[index], nullptr);
+        EXPECT_EQ(targets[index].located, alone.located) << paths[index];
+        EXPECT_EQ(targets[index].leadsTo, alone.leadsTo) << paths[index];
+        EXPECT_EQ(targets[index].identity, alone.identity) << paths[index];
     }
 }
 
