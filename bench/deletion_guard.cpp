@@ -1,7 +1,8 @@
 // The deletion guard screening 100,000 paths of a generated folder (100
 // folders of 1,000 files below /var/tmp, made by the bench and removed after
 // it) within a scope of that folder: the time of one screen of all of them,
-// and the load average at the start. Half the paths are files that exist and
+// the targets made at the door included (where the links are now read), and
+// the load average at the start. Half the paths are files that exist and
 // half are names that do not, as a clean-up's list mixes both once some went.
 #include "files/DeletionGuard.h"
 
@@ -51,7 +52,7 @@ void BM_GuardScreening100k(benchmark::State& state) {
     ::getloadavg(load, 3);
     std::size_t allowed = 0;
     for (auto _ : state) {
-        auto screening = DeletionGuard::screen(paths, scope, lists);
+        auto screening = DeletionGuard::screen(RemovalTarget::resolveAll(paths, nullptr), scope, lists);
         allowed = screening.allowed.size();
         benchmark::DoNotOptimize(screening);
     }

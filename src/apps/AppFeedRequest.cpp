@@ -4,7 +4,7 @@
 #include "apps/FeedAddress.h"
 #include "apps/NumericOrder.h"
 #include "base/TextCase.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "model/CodePoints.h"
 #include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"

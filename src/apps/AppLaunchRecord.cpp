@@ -2,7 +2,7 @@
 
 #include "apps/AppLastUse.h"
 #include "base/PathText.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"

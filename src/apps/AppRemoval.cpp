@@ -163,7 +163,7 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
     }
 
     const std::vector<std::string> files = ownFiles(app);
-    auto screening = DeletionGuard::screen(files, tools.reach());
+    auto screening = DeletionGuard::screen(RemovalTarget::resolveAll(files, nullptr), tools.reach());
     attempt.refused = screening.refused;
     const std::string& main = files.front();
     const bool allowed = std::find(screening.allowed.begin(), screening.allowed.end(), main) != screening.allowed.end();
@@ -224,7 +224,7 @@ std::expected<std::vector<std::string>, Outcome> keptByOwner(const InstalledApp&
 
 FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTools& tools) {
     FilePass pass;
-    auto screening = DeletionGuard::screen(paths, tools.reach());
+    auto screening = DeletionGuard::screen(RemovalTarget::resolveAll(paths, nullptr), tools.reach());
     pass.refused = screening.refused;
     std::vector<std::string> kept;
     for (const auto& path : screening.allowed) {
@@ -287,7 +287,7 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
                             : std::vector<std::string>{SystemRoot::resolve("/Applications"),
                                                        SystemRoot::resolve("/Applications/Utilities"),
                                                        joinPath(tools.home, "Applications")};
-    auto screening = DeletionGuard::screen(files, roots);
+    auto screening = DeletionGuard::screen(RemovalTarget::resolveAll(files, nullptr), roots);
     const std::string& main = files.front();
     const bool allowed = std::find(screening.allowed.begin(), screening.allowed.end(), main) != screening.allowed.end();
     if (!allowed) return problem("This item isn't safe to remove");
@@ -364,7 +364,7 @@ std::vector<std::string> existing(const std::vector<std::string>& paths) {
 AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<std::string>& related, bool permanent,
                                    const AppRemovalTools& tools) {
     AppDisposalOutcome outcome;
-    auto screening = DeletionGuard::screen(related, tools.reach());
+    auto screening = DeletionGuard::screen(RemovalTarget::resolveAll(related, nullptr), tools.reach());
     outcome.refused = refusedPaths(screening.refused);
     const std::vector<std::string> kept = existing(screening.allowed);
     std::vector<std::string> measured = kept;
@@ -410,7 +410,7 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
 AppDisposalOutcome disposeLeftoverFiles(const std::vector<std::string>& paths, bool permanent,
                                         const AppRemovalTools& tools) {
     AppDisposalOutcome outcome;
-    auto screening = DeletionGuard::screen(paths, tools.reach());
+    auto screening = DeletionGuard::screen(RemovalTarget::resolveAll(paths, nullptr), tools.reach());
     outcome.refused = refusedPaths(screening.refused);
     const std::vector<std::string> kept = existing(screening.allowed);
     const auto sizes = tools.measure && !kept.empty() ? tools.measure(kept) : std::map<std::string, std::int64_t>{};

@@ -1,7 +1,7 @@
 #include "apps/AssociatedPlaces.h"
 
 #include "base/TextCase.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "files/ScanScope.h"
 #include "model/CodePoints.h"
 

@@ -3,7 +3,7 @@
 #include "apps/InstallerNameKey.h"
 #include "base/Text.h"
 #include "base/TextCase.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "model/CodePoints.h"
 #include "platform/ApplicationLookup.h"
 

@@ -5,7 +5,7 @@
 #include "base/LocalizedNameOrder.h"
 #include "base/PathText.h"
 #include "base/Text.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "base/TextCase.h"
 #include "platform/FileStatus.h"
 #include "processes/OpenApplications.h"

@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "base/TextCase.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
 #include "platform/SystemdUnitFiles.h"

@@ -1,6 +1,6 @@
 #include "clean/CleanFindingDedup.h"
 
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 
 #include <algorithm>
 #include <string>

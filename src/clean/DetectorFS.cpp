@@ -4,7 +4,7 @@
 #include "files/DirectorySizer.h"
 #include "platform/FileIdentity.h"
 #include "files/FolderReader.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "files/ScanBeacon.h"
 #include "files/ScanScope.h"
 #include "platform/FileStatus.h"

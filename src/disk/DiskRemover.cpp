@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "model/AuditLog.h"
 #include "platform/Log.h"
+#include "platform/SystemRoot.h"
 #include "removal/StructurePaths.h"
 
 #include <sys/stat.h>
@@ -60,12 +61,22 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
                                     bool permanent, const std::vector<std::string>& scope,
                                     const DisposalFunnel::Context& funnel, const DeletionGuard::Lists& guard) {
     const Log log("cleaning");
-    auto screening = DeletionGuard::screen(paths, scope, guard);
+    // Each path is resolved once, here, as the guard shows it ("~" as the
+    // home): the guard screens the targets and the funnel removes the very
+    // ones it allowed.
+    std::vector<RemovalTarget> targets;
+    targets.reserve(paths.size());
+    for (const auto& path : paths) targets.push_back(DisposalFunnel::target(expandTilde(path), funnel));
+    auto screening = DeletionGuard::screen(targets, scope, guard);
     // A path named twice goes once; its second turn would read as a failure.
     std::vector<std::string> existing;
+    std::vector<const RemovalTarget*> existingTargets;
     std::unordered_set<std::string> seen;
-    for (const auto& path : screening.allowed) {
-        if (seen.insert(path).second && existsAtPath(path)) existing.push_back(path);
+    for (std::size_t at = 0; at < screening.allowed.size(); ++at) {
+        const std::string& path = screening.allowed[at];
+        if (!seen.insert(path).second || !existsAtPath(path)) continue;
+        existing.push_back(path);
+        existingTargets.push_back(&targets[screening.allowedTargets[at]]);
     }
 
     ReclaimOutcome outcome;
@@ -92,12 +103,13 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
     std::int64_t folderTotal = 0;
     long removedCount = 0;
     std::vector<std::string> failed;
-    for (const auto& path : existing) {
+    for (std::size_t at = 0; at < existing.size(); ++at) {
+        const std::string& path = existing[at];
         DisposalFunnel::Request request;
         request.path = path;
         request.lane = permanent ? CleanDisposal::permanent : CleanDisposal::trash;
         if (auto size = sizes.find(path); size != sizes.end()) request.estimatedBytes = size->second;
-        auto disposal = DisposalFunnel::dispose(request, funnel);
+        auto disposal = DisposalFunnel::dispose(request, *existingTargets[at], funnel);
         if (disposal.removed() && !existsAtPath(path)) {
             freed += disposal.bytes;
             if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;

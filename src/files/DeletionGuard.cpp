@@ -2,7 +2,7 @@
 
 #include "base/TextCase.h"
 #include "files/FootprintSurface.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/Log.h"
 #include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
@@ -40,13 +40,6 @@ void appendOnce(std::vector<std::string>& list, std::string entry) {
 // which /run as a protected tree does not cover.
 bool isBelowRunMediaVolume(const std::vector<std::string>& components) {
     return components.size() >= 6 && components[1] == "run" && components[2] == "media";
-}
-
-// A symbolic link whose target does not exist.
-bool isDanglingLink(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
-    return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 // Device and inode of an existing folder (links followed).
@@ -237,12 +230,12 @@ const DeletionGuard::Lists& DeletionGuard::lists() {
     return processLists;
 }
 
-DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& paths,
+DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>& targets,
                                                const std::vector<std::string>& scopeRoots) {
-    return screen(paths, scopeRoots, lists());
+    return screen(targets, scopeRoots, lists());
 }
 
-DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& paths,
+DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>& targets,
                                                const std::vector<std::string>& scopeRoots, const Lists& lists) {
     const Places& places = lists.places ? *lists.places : Places::current();
     std::vector<PreparedPath> expected;
@@ -331,8 +324,9 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
     };
 
     Screening result;
-    for (const auto& input : paths) {
-        std::string display = expandTilde(input);
+    for (std::size_t index = 0; index < targets.size(); ++index) {
+        const RemovalTarget& target = targets[index];
+        const std::string& display = target.expanded;
         std::optional<Kind> refusal;
         if (display.empty() || display.front() != '/' || display.find('\0') != std::string::npos) {
             // A relative path would be acted on wherever the remover stands.
@@ -340,18 +334,15 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
         } else {
             // Judge what a remover acts on (the last name as written) and what
             // the path leads to; both must pass. A link that leads nowhere
-            // has no target to protect.
-            std::string itself = resolveParentKeepingName(display);
-            refusal = judge(itself);
-            if (!refusal && !isDanglingLink(itself)) {
-                std::string target = resolveSymbolicLinks(display);
-                if (target != itself) refusal = judge(target);
-            }
+            // has no target to protect, and the door leaves it without one.
+            refusal = judge(target.located);
+            if (!refusal && target.leadsTo) refusal = judge(*target.leadsTo);
         }
         if (refusal) {
             result.refused.push_back({display, std::move(*refusal)});
         } else {
-            result.allowed.push_back(std::move(display));
+            result.allowed.push_back(display);
+            result.allowedTargets.push_back(index);
         }
     }
 
@@ -361,7 +352,7 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& p
         std::string joined;
         for (const auto& kind : kinds) joined += (joined.empty() ? "" : "; ") + kind;
         Log("deletion-safety")
-            .error("refused {} of {} path(s) before disposal — {}", result.refused.size(), paths.size(), joined);
+            .error("refused {} of {} path(s) before disposal — {}", result.refused.size(), targets.size(), joined);
     }
     return result;
 }

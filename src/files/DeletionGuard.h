@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Places.h"
+#include "platform/RemovalTarget.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +53,9 @@ public:
     struct Screening {
         std::vector<std::string> allowed;
         std::vector<Refusal> refused;
+        // Where each allowed path stood in the screened list, so the caller
+        // hands on the very target that was screened.
+        std::vector<std::size_t> allowedTargets;
     };
 
     // The fixed lists of one process, each entry resolved once. Every Linux
@@ -81,9 +86,11 @@ public:
     // The lists of this process, built on first use and kept.
     static const Lists& lists();
 
-    // Every input path lands in exactly one list, in input order.
-    static Screening screen(const std::vector<std::string>& paths, const std::vector<std::string>& scopeRoots);
-    static Screening screen(const std::vector<std::string>& paths, const std::vector<std::string>& scopeRoots,
+    // Every target lands in exactly one list, in input order. The targets
+    // are made at the caller's door (`RemovalTarget::resolve`), which
+    // resolves each path once; the screen reads no link itself.
+    static Screening screen(const std::vector<RemovalTarget>& targets, const std::vector<std::string>& scopeRoots);
+    static Screening screen(const std::vector<RemovalTarget>& targets, const std::vector<std::string>& scopeRoots,
                             const Lists& lists);
 
     // The application folders and the footprint places of the home folder.

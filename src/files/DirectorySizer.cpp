@@ -3,7 +3,7 @@
 #include "base/PathText.h"
 #include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"

@@ -1,6 +1,6 @@
 #include "files/FootprintSurface.h"
 
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/SystemRoot.h"
 
 #include <dirent.h>

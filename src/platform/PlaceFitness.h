@@ -78,6 +78,18 @@ struct SetAsideBase {
 // detector that removes below a base without going through a place asks this.
 std::optional<std::string> removableBase(const Places& places, BaseFolder which);
 
+// The base folder an absolute, standardised path is or lies in, and whether
+// removals may look below it: the folder `removableBase` answers (fit), else
+// the folder the variable leads to for reading (set aside). None when the
+// path lies in no base.
+struct BaseHolding {
+    BaseFolder which = BaseFolder::cache;
+    std::string folder;
+    bool fit = false;
+    friend bool operator==(const BaseHolding&, const BaseHolding&) = default;
+};
+std::optional<BaseHolding> baseHolding(const Places& places, std::string_view path);
+
 // Every folder a base may stand for, resolved, each once: its default, the
 // folder read and the folder removed from. What protects takes them all, so a
 // set-aside variable never weakens protection on either side.

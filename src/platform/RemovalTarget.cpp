@@ -1,8 +1,17 @@
 #include "platform/RemovalTarget.h"
 
 #include "base/PathText.h"
+#include "platform/FolderDescent.h"
+#include "platform/PathResolution.h"
 #include "platform/PathStandardization.h"
 #include "platform/Places.h"
+#include "platform/SystemRoot.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace vantry {
 
@@ -16,18 +25,139 @@ RemovalTarget RemovalTarget::spell(std::string_view path, const Places* places) 
         target.canonical = target.standard;
     }
     target.spelled = places && target.absolute ? places->spelledFromHome(target.standard) : target.standard;
+    if (places && target.absolute) target.base = baseHolding(*places, target.spelled);
     return target;
 }
 
-RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places) {
-    RemovalTarget target = spell(path, places);
+namespace {
 
-    // Read as given, so a spelling the descent will refuse still names
-    // what the caller saw.
-    if (auto facts = target.absolute ? FileIdentity::readHeld(target.given) : std::nullopt) {
-        target.identity = FileIdentity::fromStat(*facts);
-        target.type = facts->st_mode & S_IFMT;
-        target.allocatedBytes = static_cast<std::int64_t>(facts->st_blocks) * 512;
+// An open descriptor, closed when it goes.
+struct HeldDescriptor {
+    int fd = -1;
+    explicit HeldDescriptor(int value) : fd(value) {}
+    HeldDescriptor(const HeldDescriptor&) = delete;
+    HeldDescriptor& operator=(const HeldDescriptor&) = delete;
+    ~HeldDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The path the kernel knows an open folder by, or none when it names no
+// folder of this file-system view (deleted since, or too long to say).
+std::optional<std::string> pathOfDescriptor(int fd) {
+    auto path = readLinkAt(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str());
+    if (!path || !path->starts_with('/') || path->ends_with(" (deleted)")) return std::nullopt;
+    return path;
+}
+
+// A symbolic link whose target does not exist.
+bool leadsNowhere(int folder, const char* name) {
+    struct stat info {};
+    return ::fstatat(folder, name, &info, 0) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// The last folder named through its descriptor in one list of targets, so
+// the items of one folder ask the kernel its name once: reused only for the
+// same text whose folder, opened afresh, is the same object.
+struct TargetFolderName {
+    std::string text;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path;
+};
+
+std::optional<std::string> nameOfFolder(int fd, std::string_view text, std::optional<TargetFolderName>* last) {
+    if (!last) return pathOfDescriptor(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    if (*last && (*last)->text == text && (*last)->device == info.st_dev && (*last)->inode == info.st_ino) {
+        return (*last)->path;
+    }
+    auto path = pathOfDescriptor(fd);
+    if (path) *last = TargetFolderName{std::string(text), info.st_dev, info.st_ino, *path};
+    return path;
+}
+
+struct ItemFacts {
+    std::optional<struct stat> facts;
+    std::string located;
+    std::optional<std::string> leadsTo;
+};
+
+// The item at a path whose last component is a plain name: its folder
+// opened with links followed, as the kernel walks to it, and the item
+// opened there without following a link. None when the folder cannot be
+// opened or named; then nothing lies at the path as written either, or the
+// caller falls back to reading it by its text.
+std::optional<ItemFacts> readThroughFolder(const std::string& path, std::optional<TargetFolderName>* last) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1);
+    const std::string_view folderPath = slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash);
+    auto opened = FolderDescent::descend(AT_FDCWD, folderPath, true);
+    if (!opened) return std::nullopt;
+    HeldDescriptor folder(*opened);
+    auto known = nameOfFolder(folder.fd, folderPath, last);
+    if (!known) return std::nullopt;
+
+    ItemFacts item;
+    item.located = *known == "/" ? "/" + name : *known + "/" + name;
+    HeldDescriptor held(::openat(folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (held.fd < 0) return item;
+    struct stat info {};
+    if (::fstat(held.fd, &info) != 0) return item;
+    item.facts = info;
+    if (S_ISLNK(info.st_mode) && !leadsNowhere(folder.fd, name.c_str())) {
+        auto text = readLinkAt(held.fd, "");
+        if (text && !text->empty()) {
+            std::string leads = resolveSymbolicLinks(text->front() == '/' ? *text : *known + "/" + *text);
+            if (leads != item.located) item.leadsTo = std::move(leads);
+        }
+    }
+    return item;
+}
+
+// The same read by the path's text alone, for a path whose last component
+// is no plain name (a trailing "/", "." or "..") or whose folder the kernel
+// does not name.
+ItemFacts readByText(const std::string& path, bool readIdentity) {
+    ItemFacts item;
+    if (readIdentity) item.facts = FileIdentity::readHeld(path);
+    item.located = resolveParentKeepingName(path);
+    struct stat info {};
+    const bool dangling = ::lstat(item.located.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
+                          ::stat(item.located.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    if (!dangling) {
+        std::string leads = resolveSymbolicLinks(path);
+        if (leads != item.located) item.leadsTo = std::move(leads);
+    }
+    return item;
+}
+
+bool endsInPlainName(std::string_view path) {
+    if (path.size() < 2 || path.back() == '/') return false;
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    return name != "." && name != "..";
+}
+
+// The door, with the folder named for the target before it in a list.
+RemovalTarget resolveAfter(std::string_view path, const Places* places, std::optional<TargetFolderName>* last) {
+    RemovalTarget target = RemovalTarget::spell(path, places);
+    target.expanded = expandTilde(path);
+
+    if (target.expanded.starts_with('/') && target.expanded.find('\0') == std::string::npos) {
+        // Read as given, so a spelling the descent will refuse still names
+        // what the caller saw; a "~" path is located for the guard, but the
+        // funnel, which refuses it, reads no identity of it.
+        std::optional<ItemFacts> item;
+        if (endsInPlainName(target.expanded)) item = readThroughFolder(target.expanded, last);
+        if (!item) item = readByText(target.expanded, target.absolute);
+        if (item->facts && target.absolute) {
+            target.identity = FileIdentity::fromStat(*item->facts);
+            target.type = item->facts->st_mode & S_IFMT;
+            target.allocatedBytes = static_cast<std::int64_t>(item->facts->st_blocks) * 512;
+        }
+        target.located = std::move(item->located);
+        target.leadsTo = std::move(item->leadsTo);
     }
 
     if (places && target.absolute) {
@@ -35,6 +165,20 @@ RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places
         target.inTrashItems = places->isTrashItemsFolder(deletingLastPathComponent(target.spelled));
     }
     return target;
+}
+
+}  // namespace
+
+RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places) {
+    return resolveAfter(path, places, nullptr);
+}
+
+std::vector<RemovalTarget> RemovalTarget::resolveAll(const std::vector<std::string>& paths, const Places* places) {
+    std::vector<RemovalTarget> targets;
+    targets.reserve(paths.size());
+    std::optional<TargetFolderName> last;
+    for (const auto& path : paths) targets.push_back(resolveAfter(path, places, &last));
+    return targets;
 }
 
 bool RemovalTarget::stillHolds(const struct stat& now) const {

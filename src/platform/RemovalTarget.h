@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/FileIdentity.h"
+#include "platform/PlaceFitness.h"
+#include "platform/ProtectedIdentities.h"
 
 #include <sys/types.h>
 
@@ -12,8 +14,6 @@
 #include <vector>
 
 namespace vantry {
-
-class Places;
 
 // One item a removal was asked to act on, resolved once at the door: how it
 // was given, its standard spelling, where it lies and which object it was.
@@ -45,29 +45,51 @@ struct RemovalTarget {
     // The standard form as the place table spells it from the home.
     std::string spelled;
 
+    // The given path with a leading "~" as the process's home, as the
+    // deletion guard shows it.
+    std::string expanded;
+    // Where `expanded` lies and leads, as the deletion guard judges it: the
+    // item with its folder's links resolved and its own name kept (what a
+    // remover acts on), and, when the item is a link that leads somewhere,
+    // where it leads with every link followed (none otherwise). Read through
+    // the descriptors the identity is read through; a path whose folder
+    // cannot be opened is resolved as far as it exists, the rest as written.
+    std::string located;
+    std::optional<std::string> leadsTo;
+
     // Read once, through a descriptor opened on the item without following
-    // a link (O_PATH | O_NOFOLLOW); none when nothing was there.
+    // a link (O_PATH | O_NOFOLLOW); none when nothing was there or the given
+    // path is not absolute.
     std::optional<FileIdentity> identity;
     mode_t type = 0;                  // the S_IFMT bits
     std::int64_t allocatedBytes = 0;  // st_blocks * 512
 
+    // The base folder the place table's spelling is or lies in, and
+    // whether removals may look below it.
+    std::optional<BaseHolding> base;
     // The mount points other than "/" when the target was made.
     std::shared_ptr<const std::vector<std::string>> mountPoints;
     // The item lies directly in a Trash's files/ folder.
     bool inTrashItems = false;
 
-    // Filled by the layer that owns each rule (the removal funnel), once.
+    // Filled by the layer that owns each rule (the removal funnel), once:
+    // the protected folders by identity, which the descent checks at every
+    // folder it holds, and the verdicts of the spellings.
+    std::shared_ptr<const ProtectedIdentities> protectedIdentities;
     Judgement structure;         // of the standard spelling
     Judgement spelledStructure;  // of the spelling a descent walks
     Judgement policy;
     Judgement protection;
 
     // What the platform reads at the door: `spell`, then what the disk says.
-    // Without a place table (the daemon) "~" is not expanded, the spelling
-    // is the standard one, and no mount or Trash is looked up.
+    // Without a place table (the daemon, or a caller that only screens) "~"
+    // is not expanded in the standard spelling, the spelling is the standard
+    // one, and no mount or Trash is looked up.
     static RemovalTarget resolve(std::string_view path, const Places* places);
-    // The spellings alone (given, standard, canonical, spelled), for a
-    // screen that reads nothing of the item.
+    // The same for each path of a list, in its order.
+    static std::vector<RemovalTarget> resolveAll(const std::vector<std::string>& paths, const Places* places);
+    // The spellings alone (given, standard, canonical, spelled) and the
+    // base they lie in, for a screen that reads nothing of the item.
     static RemovalTarget spell(std::string_view path, const Places* places);
 
     // What a descent walks: the place table's spelling of a canonical

@@ -184,6 +184,32 @@ std::expected<std::vector<int>, Failure> walk(const Start& start, const std::vec
     return open;
 }
 
+// A folder held from the top down that is protected at or below, or the
+// item, when a folder, that is protected at all. The item's identity is the
+// target's: the descent has just proved it.
+std::optional<Failure> protectedOnTheWay(const ProtectedIdentities& identities, const RemovalTarget& target,
+                                         const Descent& descent) {
+    if (identities.empty()) return std::nullopt;
+    const auto& below = descent.below();
+    const auto& folders = descent.folders();
+    // The folders above the top hold no component of `below`.
+    const std::size_t first = folders.size() - (below.size() - 1) - 1;
+    for (std::size_t index = 0; index < below.size(); ++index) {
+        struct stat info {};
+        if (::fstat(folders[first + index], &info) != 0) continue;
+        std::string rest;
+        for (std::size_t at = index; at < below.size(); ++at) rest += (rest.empty() ? "" : "/") + below[at];
+        if (auto held = identities.matchFolderOnTheWay(info.st_dev, info.st_ino, rest)) return Protected{held->name};
+    }
+    if (target.isDirectory() && target.identity) {
+        const auto& item = *target.identity;
+        if (auto held = identities.matchItem(static_cast<dev_t>(item.device), static_cast<ino_t>(item.inode))) {
+            return Protected{held->name};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string describe(const Failure& failure) {
@@ -191,6 +217,7 @@ std::string describe(const Failure& failure) {
     if (const auto* denied = std::get_if<Denied>(&failure)) return "denied(" + std::to_string(denied->error) + ")";
     if (std::holds_alternative<OutsideRoot>(failure)) return "outsideRoot";
     if (std::holds_alternative<Replaced>(failure)) return "replaced";
+    if (std::holds_alternative<Protected>(failure)) return "protected";
     return "notFound";
 }
 
@@ -262,6 +289,9 @@ std::expected<Descent, Failure> descend(const RemovalTarget& target, const Start
     if (::fstatat(descent.directory(), descent.name().c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
         !target.stillHolds(now)) {
         return std::unexpected(Replaced{parent});
+    }
+    if (target.protectedIdentities) {
+        if (auto held = protectedOnTheWay(*target.protectedIdentities, target, descent)) return std::unexpected(*held);
     }
     return descent;
 }

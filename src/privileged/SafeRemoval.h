@@ -54,9 +54,16 @@ struct Replaced {
     std::string component;  // the folder whose entry changed (for a folder opened, its own name)
     friend bool operator==(const Replaced&, const Replaced&) = default;
 };
-using Failure = std::variant<EscapedRoot, Denied, OutsideRoot, NotFound, Replaced>;
+// A folder the walk holds on the way, or the item itself, is one the
+// target's protected identities name: reached through a link or bind mount
+// the path does not show.
+struct Protected {
+    std::string name;  // the protected folder's name
+    friend bool operator==(const Protected&, const Protected&) = default;
+};
+using Failure = std::variant<EscapedRoot, Denied, OutsideRoot, NotFound, Replaced, Protected>;
 
-// "escapedRoot", "denied(13)", "outsideRoot", "notFound", "replaced".
+// "escapedRoot", "denied(13)", "outsideRoot", "notFound", "replaced", "protected".
 std::string describe(const Failure& failure);
 
 // How a walk treats mounted file systems below its top.
@@ -126,7 +133,9 @@ private:
 // (before anything is opened) when the target's spelling is not strictly
 // below the top or the top not at or below the root; `Replaced` when
 // something other than the target's object lies at its place (an item gone
-// meanwhile is left to `removeItem` to find gone).
+// meanwhile is left to `removeItem` to find gone); `Protected` when a folder
+// held from the top down, or a folder item, is one the target's protected
+// identities name.
 std::expected<Descent, Failure> descend(const RemovalTarget& target, const Start& start);
 
 // Removes the target's item: `descend`, then `removeItem`.

@@ -127,42 +127,14 @@ Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Desce
         cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(descent.path));
         return refused(Funnel::Refusal::identityChanged);
     }
+    // A protected folder reached through a link or bind mount the path does not show.
+    if (const auto* held = std::get_if<SafeRemoval::Protected>(&failure)) {
+        cleaning().error("refused {}: the way to it passes {}, which no removal takes", priv(descent.path),
+                         pub(held->name));
+        return refused(Funnel::Refusal::protectedStructure);
+    }
     cleaning().error("refused {}: it is not inside {}", priv(descent.path), pub(descent.root));
     return refused(Funnel::Refusal::noConstantRoot);
-}
-
-// The last line by identity: a folder the descent opened, or the item
-// itself, that is a protected folder reached through a link or bind mount
-// the path does not show. Uses the descriptors the descent holds and the
-// identity it proved the item has.
-std::optional<Funnel::Disposal> protectedByIdentity(const RemovalTarget& target, const Descent& descent,
-                                                    const SafeRemoval::Descent& opened,
-                                                    const Funnel::Context& context) {
-    const auto* places = context.protectedPlaces.get();
-    if (!places || !places->hasIdentities()) return std::nullopt;
-    const auto* below = &opened.below();
-    const auto& folders = opened.folders();
-    auto refuse = [&](const ProtectedPlaces::Match& held) {
-        cleaning().error("refused {}: the way to it passes {}, which no removal takes", priv(descent.path),
-                         pub(held.name));
-        return refused(Funnel::Refusal::protectedStructure);
-    };
-    // folders[i] is the root followed by i components of the path.
-    for (std::size_t index = 0; index < folders.size() && index < below->size(); ++index) {
-        struct stat info {};
-        if (::fstat(folders[index], &info) != 0) continue;
-        std::string rest;
-        for (std::size_t at = index; at < below->size(); ++at) rest += (rest.empty() ? "" : "/") + (*below)[at];
-        if (auto held = places->matchFolderOnTheWay(info.st_dev, info.st_ino, rest)) return refuse(*held);
-    }
-    // The descent proved the item is the target's object: its identity is the item's.
-    if (target.isDirectory()) {
-        const auto& item = *target.identity;
-        if (auto held = places->matchItem(static_cast<dev_t>(item.device), static_cast<ino_t>(item.inode))) {
-            return refuse(*held);
-        }
-    }
-    return std::nullopt;
 }
 
 // Plans the descent and reaches the item's parent folder the way the
@@ -178,7 +150,6 @@ std::optional<Funnel::Disposal> descend(
     auto opened = SafeRemoval::descend(target, SafeRemoval::Start{descent.root, {},
                                                                   SafeRemoval::MountRule::stayOnTopFileSystem});
     if (!opened) return descentFailure(opened.error(), descent);
-    if (auto held = protectedByIdentity(target, descent, *opened, context)) return *held;
     return act(descent, *opened);
 }
 
@@ -303,18 +274,27 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request) { retur
 RemovalTarget DisposalFunnel::target(std::string_view path, const Context& context) {
     RemovalTarget made = RemovalTarget::resolve(path, context.places);
     judge(made, context);
+    if (context.protectedPlaces) made.protectedIdentities = context.protectedPlaces->identities();
     return made;
 }
 
 void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
     const Places& places = *context.places;
-    auto structureOf = [&](const std::string& spelling) -> RemovalTarget::Judgement {
-        if (!isStructureOfStandardPath(spelling, places)) return {};
-        return {Verdict::protectedStructure, "the system or the account structure owns it", {}, false};
+    auto structureOf = [&](const std::string& spelling, const std::optional<BaseHolding>& base) {
+        if (!isStructureOfStandardPath(spelling, places, base)) return RemovalTarget::Judgement{};
+        return RemovalTarget::Judgement{Verdict::protectedStructure, "the system or the account structure owns it", {},
+                                        false};
     };
-    target.structure = structureOf(target.standard);
-    target.spelledStructure =
-        target.canonical && target.spelled != target.standard ? structureOf(target.spelled) : target.structure;
+    // The base the door found is the place table's spelling's; a standard
+    // spelling that differs (a home reached through a link) is judged by its own.
+    if (target.spelled == target.standard) {
+        target.structure = structureOf(target.standard, target.base);
+    } else {
+        target.structure = structureOf(target.standard, baseHolding(places, target.standard));
+    }
+    target.spelledStructure = target.canonical && target.spelled != target.standard
+                                  ? structureOf(target.spelled, target.base)
+                                  : target.structure;
     target.policy = {};
     if (auto verdict = CleanPathPolicy::evaluate(target.given, places); !verdict.allowed) {
         std::string why = "path policy — " + std::string(rawValue(verdict.refusal));
@@ -368,6 +348,13 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const C
 
 DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const RemovalTarget& target,
                                                  const Context& context) {
+    // A target made elsewhere than at this door still meets the protected
+    // folders by identity on its way down.
+    if (!target.protectedIdentities && context.protectedPlaces && context.protectedPlaces->identities()) {
+        RemovalTarget armed = target;
+        armed.protectedIdentities = context.protectedPlaces->identities();
+        return dispose(request, armed, context);
+    }
     auto disposal = disposeItem(request, target, context);
     if (disposal.removed() || std::holds_alternative<AlreadyGone>(disposal.outcome)) {
         removeTrashInfo(target, context);

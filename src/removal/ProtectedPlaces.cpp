@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "base/TextCase.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/PlaceFitness.h"
 
 #include <sys/stat.h>
@@ -83,16 +83,15 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
 
     // By identity: a protected folder as the file system knows it. Below
     // wins over itself when one folder is both.
+    auto identities = std::make_shared<ProtectedIdentities>();
     auto identify = [&](const std::string& entry, bool below) {
         struct stat info {};
         if (entry.empty() || ::stat(entry.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-        auto& known = made->identities_[{info.st_dev, info.st_ino}];
-        if (!known.path.empty() && (known.below || !below)) return;
         const ProtectedHomeFolder* profile = nullptr;
         for (const auto& folder : made->profileFolders_) {
             if (folder.path == entry) profile = &folder;
         }
-        known = IdentityEntry{entry, nameOf(entry), below, profile};
+        identities->protect(info.st_dev, info.st_ino, entry, nameOf(entry), below, profile);
     };
     for (auto& folder : protectedHomeFolders(places)) {
         if (!folder.cacheFolders.empty()) made->profileFolders_.push_back(std::move(folder));
@@ -124,6 +123,7 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
         auto slash = folder.rfind('/');
         folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
     }
+    if (!identities->empty()) made->identities_ = std::move(identities);
     return made;
 }
 
@@ -159,21 +159,6 @@ std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view pa
         if (std::find(trashes.begin(), trashes.end(), rest) != trashes.end()) return Match{nameOf(path), false};
     }
     return std::nullopt;
-}
-
-std::optional<ProtectedPlaces::Match> ProtectedPlaces::matchFolderOnTheWay(dev_t device, ino_t inode,
-                                                                          std::string_view rest) const {
-    auto found = identities_.find({device, inode});
-    if (found == identities_.end() || !found->second.below) return std::nullopt;
-    const auto& entry = found->second;
-    if (entry.profile && entry.profile->isProfileCache(entry.path + "/" + std::string(rest))) return std::nullopt;
-    return Match{entry.name, true};
-}
-
-std::optional<ProtectedPlaces::Match> ProtectedPlaces::matchItem(dev_t device, ino_t inode) const {
-    auto found = identities_.find({device, inode});
-    if (found == identities_.end()) return std::nullopt;
-    return Match{found->second.name, false};
 }
 
 }  // namespace vantry

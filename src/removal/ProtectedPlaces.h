@@ -3,11 +3,9 @@
 #include "files/DeletionGuard.h"
 #include "platform/PlaceFitness.h"
 #include "platform/Places.h"
-
-#include <sys/types.h>
+#include "platform/ProtectedIdentities.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,24 +45,15 @@ public:
     // The same by identity (device and inode), for what a descent has open,
     // so a link or bind mount of a protected folder is refused as the folder:
     //   - a folder on the way to an item: refused when it is a folder
-    //     protected at or below (`rest` is the path from it to the item, so
-    //     a browser profile's own caches still go);
+    //     protected at or below (a browser profile's own caches still go);
     //   - the item itself: refused when it is any protected folder, the
     //     folders that only may not go themselves (the home's standard
     //     folders, the personal folders, the Trash folders) included.
     // A Trash's items keep their exception: its folders refuse only themselves.
-    std::optional<Match> matchFolderOnTheWay(dev_t device, ino_t inode, std::string_view rest) const;
-    std::optional<Match> matchItem(dev_t device, ino_t inode) const;
-    bool hasIdentities() const { return !identities_.empty(); }
+    // None when no protected folder exists.
+    const std::shared_ptr<const ProtectedIdentities>& identities() const { return identities_; }
 
 private:
-    struct IdentityEntry {
-        std::string path;
-        std::string name;
-        bool below = false;
-        const ProtectedHomeFolder* profile = nullptr;
-    };
-
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -77,7 +66,7 @@ private:
     Names below_;
     std::unordered_map<std::string, const ProtectedHomeFolder*, TextHash, std::equal_to<>> profiles_;
     std::vector<ProtectedHomeFolder> profileFolders_;  // fixed once built: the maps point into it
-    std::map<std::pair<dev_t, ino_t>, IdentityEntry> identities_;
+    std::shared_ptr<const ProtectedIdentities> identities_;
 };
 
 }  // namespace vantry

@@ -2,7 +2,7 @@
 
 #include "platform/PlaceFitness.h"
 
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/PathStandardization.h"
 #include "platform/Places.h"
 
@@ -84,10 +84,11 @@ bool isAtOrBelow(const std::string& path, const std::string& folder) {
     return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
 }
 
-// At or below a base folder that removals may look below.
-bool isBelowFitBase(const std::string& path, const Places& places, BaseFolder which) {
-    auto folder = removableBase(places, which);
-    return folder && isAtOrBelow(path, *folder);
+// A folder at or below the cache or state base that holds the path, when
+// removals may look below that base.
+bool isInFitScratchBase(const std::string& folder, const std::optional<BaseHolding>& base) {
+    if (!base || !base->fit || (base->which != BaseFolder::cache && base->which != BaseFolder::state)) return false;
+    return isAtOrBelow(folder, base->folder);
 }
 
 // A folder whose entries are homes: itself, a home, and a home's standard folder.
@@ -99,7 +100,7 @@ bool isInHomesFolder(const std::string& path, const std::string& folder) {
 }
 
 // The Linux shapes of an absolute, standardised path.
-bool linuxRule(const std::string& path, const Places& places) {
+bool linuxRule(const std::string& path, const Places& places, const std::optional<BaseHolding>& base) {
     const std::string& home = places.home();
     if (path == home) return true;
     if (auto below = componentsBelowNormalised(path, home); below && below->size() == 1 &&
@@ -133,9 +134,8 @@ bool linuxRule(const std::string& path, const Places& places) {
     // cache or state folder (~/.cache on a tmpfs of its own). Their entries
     // are what the folder is for, not the shape of anything.
     auto temporary = places.temporaryFolders();
-    const bool scratch = std::find(temporary.begin(), temporary.end(), top) != temporary.end() ||
-                         isBelowFitBase(top, places, BaseFolder::cache) ||
-                         isBelowFitBase(top, places, BaseFolder::state);
+    const bool scratch =
+        std::find(temporary.begin(), temporary.end(), top) != temporary.end() || isInFitScratchBase(top, base);
     if (scratch) return path == top;
     auto below = componentsBelowNormalised(path, top);
     if (!below) return false;
@@ -186,10 +186,11 @@ bool isSystemOrAccountStructure(std::string_view path, std::string_view root, co
     const std::string standardRoot = standardizePath(root, home);
     const std::string standardPath = standardizePath(path, home);
     if (standardRoot != "/") return partRule(standardPath, standardRoot);
-    return isStructureOfStandardPath(standardPath, places);
+    return isStructureOfStandardPath(standardPath, places, baseHolding(places, standardPath));
 }
 
-bool isStructureOfStandardPath(std::string_view standardPath, const Places& places) {
+bool isStructureOfStandardPath(std::string_view standardPath, const Places& places,
+                               const std::optional<BaseHolding>& base) {
     if (partRule(standardPath, "/")) return true;
     std::string standard = strippingFirmlink(standardPath);
     if (standard.empty() || standard.front() != '/') return false;
@@ -199,7 +200,7 @@ bool isStructureOfStandardPath(std::string_view standardPath, const Places& plac
         std::string system = standard.size() == systemRoot.size() ? "/" : standard.substr(systemRoot.size());
         if (judgeNormalisedPath(system, "/")) return true;
     }
-    return linuxRule(standard, places);
+    return linuxRule(standard, places, base);
 }
 
 }  // namespace vantry

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/PlaceFitness.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantry {
-
-class Places;
 
 // The folders that make up the shape of the disk and of the accounts, which
 // no removal or selection may take: a disk's root and what sits directly at
@@ -47,7 +47,8 @@ std::optional<std::string> mountedVolumeTop(std::string_view path);
 bool isSystemOrAccountStructure(std::string_view path, std::string_view root);
 bool isSystemOrAccountStructure(std::string_view path, std::string_view root, const Places& places);
 // The same with the root "/", for a path a door has standardised already
-// (a removal target's spelling).
-bool isStructureOfStandardPath(std::string_view standardPath, const Places& places);
+// (a removal target's spelling), with the base folder the door found it in.
+bool isStructureOfStandardPath(std::string_view standardPath, const Places& places,
+                               const std::optional<BaseHolding>& base);
 
 }  // namespace vantry

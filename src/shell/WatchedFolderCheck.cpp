@@ -61,7 +61,8 @@ std::expected<std::string, WatchedFolderError> checkWatchedFolder(std::string_vi
         return std::unexpected(WatchedFolderError::homeFolder);
     }
     // The folder itself is the scope: only the guard's protections can refuse it.
-    const DeletionGuard::Screening screening = DeletionGuard::screen({*folder}, {*folder}, lists);
+    const DeletionGuard::Screening screening =
+        DeletionGuard::screen(RemovalTarget::resolveAll({*folder}, nullptr), {*folder}, lists);
     if (!screening.refused.empty()) return std::unexpected(WatchedFolderError::protectedPlace);
     if (!canList(*folder)) return std::unexpected(WatchedFolderError::unreadable);
     for (const std::string& entry : listed) {

@@ -1,6 +1,6 @@
 #include "tweaks/DirectoryWriteProbe.h"
 
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/FileWriteError.h"
 
 #include <fcntl.h>

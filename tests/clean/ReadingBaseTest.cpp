@@ -214,7 +214,8 @@ TEST(ReadingBaseTest, AnUnfitBaseIsReadWhereTheUserPutItButNothingInItIsOfferedA
                 for (const std::string& folder : std::vector<std::string>(guarded)) guarded.push_back(folder + inside);
             }
             const auto screening =
-                DeletionGuard::screen(guarded, DeletionGuard::homeScope(home), DeletionGuard::Lists::build(*places));
+                DeletionGuard::screen(RemovalTarget::resolveAll(guarded, nullptr), DeletionGuard::homeScope(home),
+                                      DeletionGuard::Lists::build(*places));
             EXPECT_EQ(screening.allowed, std::vector<std::string>{});
         }
     }

@@ -83,7 +83,7 @@ TEST_F(ProtectedIdentityTest, TheProtectedListKeepsWhatPeopleNeedButAProfilesCac
     for (const auto& c : cases) {
         SCOPED_TRACE(c.relative);
         const std::string path = home + "/" + c.relative;
-        auto screening = DeletionGuard::screen({path}, {home}, lists);
+        auto screening = DeletionGuard::screen(RemovalTarget::resolveAll({path}, nullptr), {home}, lists);
         ASSERT_EQ(screening.allowed.size(), c.allowed ? 1u : 0u);
         if (!c.allowed) {
             ASSERT_EQ(screening.refused.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(ProtectedIdentityTest, ALinkToAProtectedFolderOrIntoOneIsRefusedAndWhatIt
         const std::string link = home + "/Library/Caches/" + c.link;
         const std::string target = home + "/" + c.target;
         const auto before = test::exists(target) ? std::optional(std::filesystem::is_directory(target)) : std::nullopt;
-        const auto screening = DeletionGuard::screen({link}, {home}, lists);
+        const auto screening = DeletionGuard::screen(RemovalTarget::resolveAll({link}, nullptr), {home}, lists);
         EXPECT_EQ(screening.allowed.size(), c.allowed ? 1u : 0u);
         if (!c.allowed) {
             ASSERT_EQ(screening.refused.size(), 1u);

@@ -21,6 +21,15 @@ using test::ScopedSystemRoot;
 using test::TempFolder;
 using Kind = DeletionGuard::Refusal::Kind;
 
+// The guard screens targets made at the caller's door, as every caller does.
+DeletionGuard::Screening screened(const std::vector<std::string>& paths, const std::vector<std::string>& scope,
+                                  const DeletionGuard::Lists& lists) {
+    return DeletionGuard::screen(RemovalTarget::resolveAll(paths, nullptr), scope, lists);
+}
+DeletionGuard::Screening screened(const std::vector<std::string>& paths, const std::vector<std::string>& scope) {
+    return screened(paths, scope, DeletionGuard::lists());
+}
+
 // A home folder, a data folder and a recorded mount table of its own.
 class DeletionGuardTest : public ::testing::Test {
 protected:
@@ -61,7 +70,7 @@ protected:
 
     std::optional<Kind> verdict(const std::string& path, const std::vector<std::string>& scope,
                                 const DeletionGuard::Lists& built) const {
-        auto result = DeletionGuard::screen({path}, scope, built);
+        auto result = screened({path}, scope, built);
         EXPECT_EQ(result.allowed.size() + result.refused.size(), 1u);
         if (!result.refused.empty()) return result.refused.front().kind;
         return std::nullopt;
@@ -111,7 +120,7 @@ TEST_F(DeletionGuardTest, EveryRefusalKindWithItsIdAndReason) {
             << c.path << " gave " << (verdict(c.path, c.scope, built) ? verdict(c.path, c.scope, built)->id() : "allowed");
     }
 
-    auto result = DeletionGuard::screen({home + "/Library/Keychains/login.keychain-db"}, homeScope, built);
+    auto result = screened({home + "/Library/Keychains/login.keychain-db"}, homeScope, built);
     ASSERT_EQ(result.refused.size(), 1u);
     const auto& refusal = result.refused.front();
     EXPECT_EQ(refusal.path, home + "/Library/Keychains/login.keychain-db");
@@ -135,7 +144,7 @@ TEST_F(DeletionGuardTest, LetterCaseRefusesAlikeButOnlyTheExactCaseIsInScope) {
     // ...but on a case-sensitive disk ~/library/CACHES is another place than
     // ~/Library/Caches, so it lies outside the scope.
     EXPECT_EQ(verdict(home + "/library/CACHES/com.example.app", scope), Kind::outsideCleanupScope());
-    auto result = DeletionGuard::screen({home + "/Library/Caches/com.example.app"}, scope, lists());
+    auto result = screened({home + "/Library/Caches/com.example.app"}, scope, lists());
     ASSERT_EQ(result.allowed.size(), 1u);
     EXPECT_EQ(result.allowed.front(), home + "/Library/Caches/com.example.app");
 }
@@ -159,7 +168,7 @@ TEST_F(DeletionGuardTest, LinksAreJudgedWhereTheyStandAndWhereTheyLead) {
     EXPECT_EQ(verdict(usrLink, scope, built), Kind::insideProtected("usr"));
     // A link in the scope that leads into Keychains.
     EXPECT_EQ(verdict(keychainLink, scope, built), Kind::insideProtected("Keychains"));
-    auto shown = DeletionGuard::screen({keychainLink + "/login.keychain-db"}, scope, built);
+    auto shown = screened({keychainLink + "/login.keychain-db"}, scope, built);
     ASSERT_EQ(shown.refused.size(), 1u);
     EXPECT_EQ(shown.refused[0].path, keychainLink + "/login.keychain-db");  // as passed, not resolved
     EXPECT_EQ(shown.refused[0].kind, Kind::insideProtected("Keychains"));
@@ -288,7 +297,7 @@ TEST_F(DeletionGuardTest, OddInputsAreRefusedAndEveryInputLandsOnce) {
                                     std::string("/tmp/x\0/../../etc", 17),
                                     home + "/Library/Caches/com.example.app",
                                     home + "/Library/Caches/com.example.app"};
-    auto result = DeletionGuard::screen(inputs, {home}, built);
+    auto result = screened(inputs, {home}, built);
     ASSERT_EQ(result.refused.size(), 5u);
     for (const auto& refusal : result.refused) EXPECT_EQ(refusal.kind, Kind::outsideCleanupScope()) << refusal.path;
     EXPECT_EQ(result.refused[0].path, "");
@@ -298,7 +307,7 @@ TEST_F(DeletionGuardTest, OddInputsAreRefusedAndEveryInputLandsOnce) {
     EXPECT_EQ(result.allowed[0], result.allowed[1]);
 
     // The tilde is the process's home folder, replaced textually.
-    auto tilde = DeletionGuard::screen({"~/Library/Caches/x"}, {}, built);
+    auto tilde = screened({"~/Library/Caches/x"}, {}, built);
     ASSERT_EQ(tilde.refused.size(), 1u);
     EXPECT_EQ(tilde.refused[0].path, homeFolder() + "/Library/Caches/x");
 }
@@ -306,7 +315,7 @@ TEST_F(DeletionGuardTest, OddInputsAreRefusedAndEveryInputLandsOnce) {
 TEST_F(DeletionGuardTest, OneErrorLinePerScreenWithDistinctSortedKinds) {
     Log::clearRecent();
     auto built = lists();
-    DeletionGuard::screen({home + "/Library/Caches/com.example.app", "/opt/x/y", "/mnt/x/y"}, {home}, built);
+    screened({home + "/Library/Caches/com.example.app", "/opt/x/y", "/mnt/x/y"}, {home}, built);
     auto lines = Log::recent();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].category, "deletion-safety");
@@ -314,14 +323,14 @@ TEST_F(DeletionGuardTest, OneErrorLinePerScreenWithDistinctSortedKinds) {
     EXPECT_EQ(lines[0].message, "refused 2 of 3 path(s) before disposal — outside-cleanup-scope");
 
     Log::clearRecent();
-    DeletionGuard::screen({"/", home + "/Library/Keychains/k", "/x/y/z"}, {home}, built);
+    screened({"/", home + "/Library/Keychains/k", "/x/y/z"}, {home}, built);
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_EQ(Log::recent()[0].message,
               "refused 3 of 3 path(s) before disposal — inside-protected(Keychains); outside-cleanup-scope; "
               "top-level-of-disk");
 
     Log::clearRecent();
-    DeletionGuard::screen({home + "/Library/Caches/com.example.app"}, {home}, built);
+    screened({home + "/Library/Caches/com.example.app"}, {home}, built);
     EXPECT_TRUE(Log::recent().empty());
 }
 
@@ -430,7 +439,7 @@ TEST_F(DeletionGuardTest, AProtectedFolderReachedThroughAMountIsStillProtected) 
         auto built = lists();
         auto scope = DeletionGuard::defaultScope(home);
         for (const auto& path : {view + "/id_ed25519", view}) {
-            auto result = DeletionGuard::screen({path}, scope, built);
+            auto result = screened({path}, scope, built);
             if (result.refused.size() != 1) return path + " was allowed";
             if (result.refused[0].kind != Kind::insideProtected(".ssh")) return path + ": " + result.refused[0].kind.id();
         }
@@ -450,7 +459,7 @@ TEST(DeletionGuardProcessTest, TheProcessListsBelongToThisHome) {
                   lists.alwaysProtected.end())
             << entry;
     }
-    auto result = DeletionGuard::screen({"~/Library/Keychains/x", "~/Library/Caches/com.example.app/x"},
+    auto result = screened({"~/Library/Keychains/x", "~/Library/Caches/com.example.app/x"},
                                         DeletionGuard::defaultScope());
     ASSERT_EQ(result.refused.size(), 1u);
     EXPECT_EQ(result.refused[0].kind, Kind::insideProtected("Keychains"));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace vantry {
 namespace placesTest {
@@ -182,6 +183,33 @@ TEST_F(PlacesTest, AnXdgBaseFolderThatCannotStandForItsPlaceFallsBackToTheDefaul
     given.xdgStateHome = folder.mkdir("state");
     EXPECT_EQ(removableBase(Places(given), BaseFolder::state), real + "/.local/state");
     EXPECT_EQ(Places(given).readingBase(BaseFolder::state), folder / "state");
+}
+
+// The base a path lies in, and whether removals may look below it: a fit
+// variable's folder, the default a set-aside variable falls back to, and
+// the set-aside folder itself, read but never removed from.
+TEST_F(PlacesTest, ThePathKnowsTheBaseItLiesInAndItsFitness) {
+    const std::string state = folder.mkdir("state");  // out of the home, unmarked: set aside
+    auto given = sources();
+    given.xdgCacheHome = real + "/.local/cache";
+    given.xdgStateHome = state;
+    Places places(given);
+    struct Case {
+        std::string path;
+        std::optional<BaseHolding> base;
+    };
+    const Case cases[] = {
+        {real + "/.local/cache", BaseHolding{BaseFolder::cache, real + "/.local/cache", true}},
+        {real + "/.local/cache/app/x", BaseHolding{BaseFolder::cache, real + "/.local/cache", true}},
+        {real + "/.local/cachet/x", std::nullopt},
+        {real + "/.local/state/x", BaseHolding{BaseFolder::state, real + "/.local/state", true}},
+        {state + "/x", BaseHolding{BaseFolder::state, state, false}},
+        {real + "/.local/share/app", BaseHolding{BaseFolder::data, real + "/.local/share", true}},
+        {real + "/.config/app", BaseHolding{BaseFolder::config, real + "/.config", true}},
+        {real + "/.cache/x", std::nullopt},  // the default of a base set elsewhere is no base
+        {real + "/Projects/x", std::nullopt},
+    };
+    for (const auto& item : cases) EXPECT_EQ(baseHolding(places, item.path), item.base) << item.path;
 }
 
 // A path spelled through the home as $HOME gave it is the same place as the

@@ -1,4 +1,6 @@
 #include "privileged/SafeRemoval.h"
+
+#include "platform/ProtectedIdentities.h"
 #include "support/MountSandbox.h"
 #include "support/ReachableTemporaryFolder.h"
 #include "support/TestEnvironment.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace vantry {
 namespace safeRemovalTest {
@@ -155,6 +158,59 @@ TEST_F(SafeRemovalTest, ADescentShowsTheItemBeforeItIsRemoved) {
     root_.write("Library/Caches/flat", "x");
     EXPECT_EQ(openTarget(at("Library/Caches/flat"), caches()).error(), SR::Failure(SR::EscapedRoot{"flat"}));
     EXPECT_EQ(openDescriptors(), before);
+}
+
+// The protected folders a target carries are checked at the folders the
+// walk holds, whatever name led there: a folder protected at or below stops
+// the walk through it, one protected only itself stops only its own removal,
+// and a browser profile's own caches still go.
+TEST_F(SafeRemovalTest, AFolderTheTargetProtectsStopsTheDescent) {
+    struct Case {
+        const char* name;
+        const char* protectedFolder;  // below Library/Caches
+        bool below;
+        bool profile;        // the folder is a profile whose "Cache" folders may go
+        const char* item;    // below Library/Caches
+        bool refused;
+    };
+    const Case cases[] = {
+        {"inside a folder protected at or below", "keep", true, false, "keep/a/x", true},
+        {"the folder protected at or below", "keep", true, false, "keep", true},
+        {"inside a folder protected only itself", "keep", false, false, "keep/x", false},
+        {"the folder protected only itself", "keep", false, false, "keep", true},
+        {"a profile's own cache", "keep", true, true, "keep/Cache/x", false},
+        {"beside a profile's cache", "keep", true, true, "keep/Other/x", true},
+        {"a folder not protected", "keep", true, false, "other/x", false},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        root_.write("Library/Caches/keep/a/x", "1");
+        root_.write("Library/Caches/keep/x", "1");
+        root_.write("Library/Caches/keep/Cache/x", "1");
+        root_.write("Library/Caches/keep/Other/x", "1");
+        root_.write("Library/Caches/other/x", "1");
+        const std::string folder = at(std::string("Library/Caches/") + item.protectedFolder);
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        ProtectedHomeFolder profile{folder, {folder}, {"Cache"}};
+        auto identities = std::make_shared<ProtectedIdentities>();
+        identities->protect(info.st_dev, info.st_ino, folder, item.protectedFolder, item.below,
+                            item.profile ? &profile : nullptr);
+
+        RemovalTarget target = RemovalTarget::resolve(at(std::string("Library/Caches/") + item.item), nullptr);
+        target.protectedIdentities = identities;
+        auto result = SR::remove(target, caches());
+        if (item.refused) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(), SR::Failure(SR::Protected{item.protectedFolder}));
+            EXPECT_TRUE(exists(std::string("Library/Caches/") + item.item));
+        } else {
+            EXPECT_TRUE(result);
+            EXPECT_FALSE(exists(std::string("Library/Caches/") + item.item));
+        }
+        fs::remove_all(at("Library/Caches/keep"));
+        fs::remove_all(at("Library/Caches/other"));
+    }
 }
 
 TEST_F(SafeRemovalTest, LinksAreDeletedAndTheirTargetsStay) {

@@ -2,7 +2,7 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "base/services/BackgroundLane.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "model/StoredValues.h"
 #include "platform/MainBundle.h"
 #include "platform/PathStandardization.h"

@@ -206,6 +206,21 @@ std::optional<std::string> removableBase(const Places& places, BaseFolder which)
     return std::nullopt;
 }
 
+std::optional<BaseHolding> baseHolding(const Places& places, std::string_view path) {
+    constexpr BaseFolder kEveryBase[] = {BaseFolder::cache, BaseFolder::state, BaseFolder::data, BaseFolder::config};
+    const std::string given(path);
+    for (BaseFolder which : kEveryBase) {
+        if (auto folder = removableBase(places, which); folder && isAtOrBelow(given, *folder)) {
+            return BaseHolding{which, std::move(*folder), true};
+        }
+    }
+    for (BaseFolder which : kEveryBase) {
+        const std::string& folder = places.readingBase(which);
+        if (!folder.empty() && isAtOrBelow(given, folder)) return BaseHolding{which, folder, false};
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> protectedBases(const Places& places, BaseFolder which) {
     std::vector<std::string> bases;
     appendOnceIfSet(bases, resolved(places.home() + kBaseSources[static_cast<int>(which)].fallback));

@@ -1,7 +1,7 @@
 #include "tweaks/services/ScreenshotPipelineService.h"
 
 #include "base/services/BackgroundLane.h"
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
 #include "platform/Trash.h"

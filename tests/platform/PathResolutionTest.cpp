@@ -1,4 +1,4 @@
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "files/PathResolution.h"
+#include "platform/PathResolution.h"
 
 #include <memory>
 
@@ -47,27 +47,13 @@ std::deque<std::string> pieces(std::string_view path) {
     return result;
 }
 
-std::optional<std::string> readLink(int folder, const std::string& path) {
-    std::string buffer(256, '\0');
-    while (true) {
-        ssize_t length = ::readlinkat(folder, path.c_str(), buffer.data(), buffer.size());
-        if (length < 0) return std::nullopt;
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(length));
-            return buffer;
-        }
-        if (buffer.size() > (1u << 16)) return std::nullopt;
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // The target of the link at an absolute path, or nothing when it is no link
 // or cannot be looked at.
 std::optional<std::string> linkTarget(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISLNK(info.st_mode)) return std::nullopt;
-        return readLink(AT_FDCWD, path);
+        return readLinkAt(AT_FDCWD, path.c_str());
     }
     if (errno != ENAMETOOLONG) return std::nullopt;
     // Spelled out in full the path is too long for one call, yet the kernel
@@ -84,13 +70,27 @@ std::optional<std::string> linkTarget(const std::string& path) {
     const std::string name = path.substr(slash + 1);
     std::optional<std::string> target;
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
-        target = readLink(folder, name);
+        target = readLinkAt(folder, name.c_str());
     }
     ::close(folder);
     return target;
 }
 
 }  // namespace
+
+std::optional<std::string> readLinkAt(int folder, const char* name) {
+    std::string buffer(256, '\0');
+    while (true) {
+        ssize_t length = ::readlinkat(folder, name, buffer.data(), buffer.size());
+        if (length < 0) return std::nullopt;
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return buffer;
+        }
+        if (buffer.size() > (1u << 16)) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
 
 std::vector<std::string_view> pathComponents(std::string_view path) {
     std::vector<std::string_view> components;

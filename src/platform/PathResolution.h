@@ -2,6 +2,7 @@
 
 #include "platform/PathStandardization.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,11 @@ namespace vantry {
 // The components of a path: "/" first for an absolute path, then every
 // non-empty piece between slashes.
 std::vector<std::string_view> pathComponents(std::string_view path);
+
+// The text of the link `name` in `folder` (readlinkat: AT_FDCWD and a path,
+// or a link's own O_PATH descriptor and ""), of any length up to 64 KiB;
+// nothing when it is no link or cannot be read.
+std::optional<std::string> readLinkAt(int folder, const char* name);
 
 // Follows every symbolic link of an absolute path as the kernel would, so
 // ".." after a link leads to the parent of the link's target. Components
