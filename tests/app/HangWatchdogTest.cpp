@@ -359,6 +359,33 @@ TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdo
     EXPECT_TRUE(ended);
 }
 
+// A report yielded just before quit, its wake never run by the stopped loop:
+// the consumer still reads it and ends with the watchdog, leaving no frame.
+TEST_F(MainThreadWatchdogTest, AReportWhoseWakeNeverRunsStillEndsTheConsumerAtQuit) {
+    std::optional<MainThreadWatchdog> watchdog;
+    watchdog.emplace(quick(), nullptr, nullptr, "3.1", nullptr);
+    auto reports = watchdog->reports();
+    std::vector<std::uint64_t> consumed;
+    bool ended = false;
+    auto consumer = [&]() -> QCoro::Task<void> {
+        for (;;) {
+            auto next = reports->next();
+            auto report = co_await next;
+            if (!report) break;
+            consumed.push_back(report->stallNanos);
+        }
+        ended = true;
+    };
+    auto task = consumer();
+    std::thread([reports] { reports->yield(HangReport{7}); }).join();
+    watchdog.reset();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(consumed, (std::vector<std::uint64_t>{7}));
+    // The wake posted for the report finds nothing left to resume.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(consumed, (std::vector<std::uint64_t>{7}));
+}
+
 }  // namespace
 }  // namespace hangWatchdogTest
 }  // namespace vantry
