@@ -254,6 +254,16 @@ if(VANTRY_BUILD_TESTS)
            COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/wayland-planted
                                      --slowness ${_live_slowness} --display wayland --starts 1 --only starts
                                      --plant-warning yes --expect-failure "warning:QObject::connect: No such")
+  # And failing on a graphics driver loaded in the app (the window frame asked
+  # for). Not under the sanitizers: that driver's leak at exit is a second
+  # failure there.
+  if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize=address")
+    add_test(NAME live.wayland.planted-driver
+             COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/wayland-driver
+                                       --slowness ${_live_slowness} --display wayland --starts 1 --only starts
+                                       --plant-driver yes --expect-failure "driver:a graphics driver is loaded")
+    set_tests_properties(live.wayland.planted-driver PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
+  endif()
   # The check failing where a visit cannot do its step: a button not there.
   add_test(NAME live.check.absent-button
            COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/absent-button

@@ -244,7 +244,9 @@ TEST_F(DesktopTest, TheDesktopEntrysActionsReachTheRunningCopyAsTwoMoreExactRout
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AppURL::routeFor(c.address), c.route) << c.address;
-        if (c.route) EXPECT_EQ(AppURL::address(*c.route), c.address);
+        if (c.route) {
+            EXPECT_EQ(AppURL::address(*c.route), c.address);
+        }
     }
     EXPECT_EQ(AppURL::handOffAddress({"vantry://scan-disk"}), "vantry://scan-disk");
 

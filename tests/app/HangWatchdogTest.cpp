@@ -324,6 +324,22 @@ TEST_F(MainThreadWatchdogTest, AHandlerThatStallsTheRunningLoopIsReportedWithIts
     watchdog.stop();
 }
 
+// What a consumer on the main thread read, and whether it saw the stream end.
+struct Consumed {
+    std::vector<std::uint64_t> stalls;
+    bool ended = false;
+};
+
+QCoro::Task<void> consume(std::shared_ptr<HangReportStream> reports, Consumed& seen) {
+    for (;;) {
+        auto next = reports->next();
+        auto report = co_await next;
+        if (!report) break;
+        seen.stalls.push_back(report->stallNanos);
+    }
+    seen.ended = true;
+}
+
 TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdog) {
     auto stream = std::make_shared<HangReportStream>();
     for (std::uint64_t i = 1; i <= 10; ++i) stream->yield(HangReport{i});
@@ -336,27 +352,34 @@ TEST_F(MainThreadWatchdogTest, TheStreamKeepsTheNewestEightAndEndsWithTheWatchdo
     std::optional<MainThreadWatchdog> watchdog;
     watchdog.emplace(quick(), nullptr, nullptr, "3.1", nullptr);
     auto reports = watchdog->reports();
-    std::vector<std::uint64_t> consumed;
-    bool ended = false;
-    auto consumer = [&]() -> QCoro::Task<void> {
-        for (;;) {
-            auto next = reports->next();
-            auto report = co_await next;
-            if (!report) break;
-            consumed.push_back(report->stallNanos);
-        }
-        ended = true;
-    };
-    auto task = consumer();
+    Consumed seen;
+    auto task = consume(reports, seen);
     std::thread([reports] { reports->yield(HangReport{42}); }).join();
-    pumpUntil([&] { return !consumed.empty(); });
-    EXPECT_EQ(consumed, (std::vector<std::uint64_t>{42}));
-    EXPECT_FALSE(ended);
+    pumpUntil([&] { return !seen.stalls.empty(); });
+    EXPECT_EQ(seen.stalls, (std::vector<std::uint64_t>{42}));
+    EXPECT_FALSE(seen.ended);
     watchdog.reset();
     // At quit the event loop has stopped: the consumer ends without it.
-    EXPECT_TRUE(ended);
-    pumpUntil([&] { return ended; });
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(seen.ended);
+    pumpUntil([&] { return seen.ended; });
+    EXPECT_TRUE(seen.ended);
+}
+
+// A report yielded just before quit, its wake never run by the stopped loop:
+// the consumer still reads it and ends with the watchdog, leaving no frame.
+TEST_F(MainThreadWatchdogTest, AReportWhoseWakeNeverRunsStillEndsTheConsumerAtQuit) {
+    std::optional<MainThreadWatchdog> watchdog;
+    watchdog.emplace(quick(), nullptr, nullptr, "3.1", nullptr);
+    auto reports = watchdog->reports();
+    Consumed seen;
+    auto task = consume(reports, seen);
+    std::thread([reports] { reports->yield(HangReport{7}); }).join();
+    watchdog.reset();
+    EXPECT_TRUE(seen.ended);
+    EXPECT_EQ(seen.stalls, (std::vector<std::uint64_t>{7}));
+    // The wake posted for the report finds nothing left to resume.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.stalls, (std::vector<std::uint64_t>{7}));
 }
 
 }  // namespace

@@ -465,11 +465,13 @@ TEST_F(NotificationsTest, TheLeftoversButtonsAndClicksActOnTheAppsTheyNamed) {
         harness.notifications->click(step.category, step.action, step.category);
         QTest::qWait(10);
         EXPECT_EQ(harness.callLog, step.calls) << step.what;
-        if (step.logLine) EXPECT_TRUE(logged(step.category == "vantry.leftovers" && step.action == "default"
-                                                 ? "notifications"
-                                                 : "app-watch",
-                                             step.logLine))
-            << step.what;
+        if (step.logLine) {
+            EXPECT_TRUE(logged(step.category == "vantry.leftovers" && step.action == "default"
+                                   ? "notifications"
+                                   : "app-watch",
+                               step.logLine))
+                << step.what;
+        }
     }
     EXPECT_TRUE(harness.delegate->leftoversSubjects().empty());
     EXPECT_EQ(harness.delegate->leftoversAccessSubjects(), std::vector<std::string>{"/Applications/C.app"});

@@ -85,7 +85,9 @@ TEST(OwnedPause, EndsWithTheDelayOrWithItsOwner) {
         EXPECT_EQ(*seen.pauseEnded, c.passed);
         EXPECT_EQ(seen.resumes, 1);
         EXPECT_TRUE(seen.frameFreed);
-        if (c.passed) EXPECT_GE(std::chrono::steady_clock::now() - started, c.delay);
+        if (c.passed) {
+            EXPECT_GE(std::chrono::steady_clock::now() - started, c.delay);
+        }
         owner.reset();
     }
 }

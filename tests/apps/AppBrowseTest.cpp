@@ -42,7 +42,9 @@ TEST(AppScope, LargestKeepsTwentyFiveByTotalAndTiesInInputOrder) {
         ASSERT_EQ(largest.size(), c.kept) << c.count;
         EXPECT_EQ(largest.front().name, "a" + std::to_string(c.count - 1));
         // The smallest of 26 is the one left out.
-        if (c.count == 26) EXPECT_EQ(largest.back().name, "a1");
+        if (c.count == 26) {
+            EXPECT_EQ(largest.back().name, "a1");
+        }
     }
     auto big = app("Big", 5);
     big.assocBytes = 100;

@@ -106,9 +106,13 @@ TEST(DepartureWeighingTest, EachRememberedAppIsBackMovedPendingOrGone) {
                                     : !v.pending.empty() ? "pending"
                                                          : "skipped";
         EXPECT_EQ(verdict, c.verdict);
-        if (!v.moved.empty()) EXPECT_EQ(v.moved.front().second, c.movedTo);
+        if (!v.moved.empty()) {
+            EXPECT_EQ(v.moved.front().second, c.movedTo);
+        }
         EXPECT_EQ(v.startedWaiting.empty(), !c.startedWaiting.has_value());
-        if (c.startedWaiting && !v.startedWaiting.empty()) EXPECT_EQ(v.startedWaiting.front().second, *c.startedWaiting);
+        if (c.startedWaiting && !v.startedWaiting.empty()) {
+            EXPECT_EQ(v.startedWaiting.front().second, *c.startedWaiting);
+        }
         EXPECT_EQ(v.waiting.size(), v.pending.size());
     }
 }

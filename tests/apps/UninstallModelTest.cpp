@@ -84,7 +84,9 @@ TEST(UninstallReviewTest, EachHeldItemHasItsReason) {
         ASSERT_EQ(plan.items.size(), 1u);
         const auto& item = plan.items[0];
         EXPECT_EQ(item.isRemovable(), !test.held) << static_cast<int>(test.evidence) << " " << test.domain;
-        if (test.held) EXPECT_EQ(item.reason(), *test.held) << static_cast<int>(test.evidence);
+        if (test.held) {
+            EXPECT_EQ(item.reason(), *test.held) << static_cast<int>(test.evidence);
+        }
         EXPECT_EQ(plan.removableItems().size() + plan.heldItems().size(), 1u);
     }
     EXPECT_EQ(explanation(ReviewReason::needsHelper, 1), "Turn on Vantry's helper in Settings to remove it.");

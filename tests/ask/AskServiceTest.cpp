@@ -291,7 +291,9 @@ TEST_F(AskServiceTest, EachKindRunsItsFlowAndIsRemembered) {
         const AskAnswer& answer = answerOf();
         EXPECT_EQ(answer.kind, c.answerKind) << rawValue(c.kind);
         EXPECT_EQ(answer.summary, c.summary) << rawValue(c.kind);
-        if (c.fallbackEvidence) EXPECT_EQ(evidenceIDs(answer), fallbackIDs());
+        if (c.fallbackEvidence) {
+            EXPECT_EQ(evidenceIDs(answer), fallbackIDs());
+        }
         ASSERT_EQ(service->conversation().exchanges.size(), 1u);
         EXPECT_EQ(service->conversation().exchanges[0].kind, c.kind);
         EXPECT_EQ(service->conversation().exchanges[0].replied, c.summary);

@@ -49,7 +49,9 @@ void expectReading(const Check& check, const ProbeContext& context, const Answer
     EXPECT_EQ(reading.value, expected.value) << label;
     EXPECT_EQ(verdict.severity, expected.severity) << label;
     EXPECT_EQ(verdict.action.kind(), expected.verb) << label;
-    if (!expected.detail.empty()) EXPECT_EQ(reading.detail, expected.detail) << label;
+    if (!expected.detail.empty()) {
+        EXPECT_EQ(reading.detail, expected.detail) << label;
+    }
     EXPECT_FALSE(reading.freeableBytes) << label;
 }
 

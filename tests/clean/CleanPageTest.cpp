@@ -274,8 +274,9 @@ TEST_F(CleanPageTest, TheUserFilesBandsWordsFollowItsTicks) {
         settle();
         const std::string said = detail();
         EXPECT_NE(said.find(step.says), std::string::npos) << step.what << ": " << said;
-        if (std::string(step.what) != "nothing ticked")
+        if (std::string(step.what) != "nothing ticked") {
             EXPECT_EQ(said.find("None of it is ticked"), std::string::npos) << step.what;
+        }
     }
 }
 

@@ -207,7 +207,9 @@ TEST_F(ConfigPagesTest, SecretsStayMaskedUntilRevealedAndCopyAsSecrets) {
     auto fresh = page();
     fresh->setTab(ConfigSubTab::env);
     for (auto* r : rowsOf<EnvVarRow>(fresh->content()))
-        if (r->variable().key == "NPM_TOKEN") EXPECT_TRUE(r->masked());
+        if (r->variable().key == "NPM_TOKEN") {
+            EXPECT_TRUE(r->masked());
+        }
 }
 
 TEST_F(ConfigPagesTest, AVariableWithAKnownOriginSaysWhereAndOpensThereAtItsLine) {

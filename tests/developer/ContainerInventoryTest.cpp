@@ -108,7 +108,9 @@ TEST(ContainerInventoryTest, TheScanTriesDockerThenPodmanAndListsWhatAnswers) {
         EXPECT_EQ(result.cli, c.cli) << c.what;
         EXPECT_EQ(result.images.size(), c.images) << c.what;
         EXPECT_FALSE(result.appleAvailable);
-        if (c.images) EXPECT_EQ(result.images[0].runtime, c.cli);
+        if (c.images) {
+            EXPECT_EQ(result.images[0].runtime, c.cli);
+        }
     }
 }
 

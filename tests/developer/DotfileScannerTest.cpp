@@ -149,7 +149,9 @@ TEST(DotfileScannerTest, AnUnreadableFolderListsWithSizeZeroAndAStopLeavesSizesA
     const auto entries = DotfileScanner::scan(home.path(), {});
     ::chmod((home / ".locked").c_str(), 0755);
     ASSERT_TRUE(named(entries, ".locked"));
-    if (::geteuid() != 0) EXPECT_EQ(named(entries, ".locked")->sizeGB, 0.0);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(named(entries, ".locked")->sizeGB, 0.0);
+    }
     EXPECT_GT(named(entries, ".open")->sizeGB, 0.0);
 
     std::stop_source stop;

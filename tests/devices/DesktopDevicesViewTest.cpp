@@ -213,7 +213,9 @@ TEST_F(DesktopDevicesViewTest, SortMenuPicksKeyAndOrder) {
     EXPECT_EQ(view->sort(), BTSort::name);
     emit menu->aboutToShow();
     for (QAction* action : menu->actions()) {
-        if (action->text() == "Name") EXPECT_TRUE(action->isChecked());
+        if (action->text() == "Name") {
+            EXPECT_TRUE(action->isChecked());
+        }
     }
     auto rows = view->findChildren<QWidget*>("deviceRow");
     ASSERT_EQ(rows.size(), 2);

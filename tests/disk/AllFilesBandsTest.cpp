@@ -70,7 +70,9 @@ TEST(AllFilesBandsTest, RecoveryPutsAConcernFirstAndRowsPutEvidenceFirst) {
     for (const auto& c : cases) {
         EXPECT_EQ(recoveryOf(c.file), c.recovery) << c.file.id();
         const DiskFileRow row = allFilesRow(c.file, DiskAllLens::everything, "/h");
-        if (c.reason) EXPECT_EQ(row.reason(), c.reason) << c.file.id();
+        if (c.reason) {
+            EXPECT_EQ(row.reason(), c.reason) << c.file.id();
+        }
         EXPECT_EQ(row.needsYou(), c.file.concern.has_value());
     }
     // The lens words only a row without another reason.

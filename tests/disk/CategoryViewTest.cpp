@@ -158,7 +158,9 @@ TEST_F(CategoryViewTest, KeepingAndShowingKeptMoveTheRowsAndANewScanDoesNot) {
         ASSERT_NE(face, nullptr);
         MotionEffect* faceMotion = MotionEffect::on(face);
         EXPECT_EQ(faceMotion->isAnimating(), spring.has_value());
-        if (spring) EXPECT_EQ(faceMotion->lookAnimation().timing(), *spring);
+        if (spring) {
+            EXPECT_EQ(faceMotion->lookAnimation().timing(), *spring);
+        }
         const QPointer<ContentUnavailableView> leaving(face);
         showKeptButton(*view)->click();
         EXPECT_EQ(view->emptyFace(), nullptr);

@@ -77,7 +77,9 @@ TEST(DiskColumnRoom, TheFileListsNamesTakeTheRoomAndNeverGoBelowTheirLeast) {
         EXPECT_EQ(sectionsOf(list.table(), DiskFileListModel::columns), c.sections);
         // With the room, the four screenshots read whole, not "Screens…00.png" four times.
         TextFit::clearMisfits();
-        if (c.width >= 1000) EXPECT_EQ(cutsOf(&list), QStringList{});
+        if (c.width >= 1000) {
+            EXPECT_EQ(cutsOf(&list), QStringList{});
+        }
     }
 }
 

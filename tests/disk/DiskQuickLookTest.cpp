@@ -169,7 +169,9 @@ TEST_F(QuickLookInsideTest, KeepsFortyRowsAndCountsTheRest) {
         ASSERT_TRUE(settled(view));
         EXPECT_EQ(view.entryRowCount(), c.rows) << c.total;
         EXPECT_EQ(view.moreLine() != nullptr, c.moreLine) << c.total;
-        if (c.moreLine) EXPECT_EQ(view.moreLine()->text(), QStringLiteral("and 1 more"));
+        if (c.moreLine) {
+            EXPECT_EQ(view.moreLine()->text(), QStringLiteral("and 1 more"));
+        }
     }
 }
 

@@ -149,7 +149,9 @@ TEST(NewScanSheetTest, EachAttributeBringsItsComparatorsAndValueControl) {
         QComboBox* values = row->valueMenu() ? row->valueMenu() : row->kindMenu() ? row->kindMenu() : row->placeMenu();
         EXPECT_EQ(items(values), c.values) << c.attribute.toStdString();
         EXPECT_EQ(row->textField() != nullptr, c.textField) << c.attribute.toStdString();
-        if (row->textField()) EXPECT_EQ(row->textField()->placeholderText(), "contains");
+        if (row->textField()) {
+            EXPECT_EQ(row->textField()->placeholderText(), "contains");
+        }
         EXPECT_EQ(opened.sheet->criteria().front().value,
                   defaultValue(opened.sheet->criteria().front().attribute)
                       .fitted(opened.sheet->criteria().front().attribute, opened.sheet->criteria().front().comparator));
@@ -393,7 +395,9 @@ TEST(NewScanSheetTest, TheListFadesInAndOutWithTheToggleUnlessReduceMotion) {
         EXPECT_TRUE(list->isVisible());
         MotionEffect* fade = MotionEffect::on(list);
         EXPECT_EQ(fade->isAnimating(), !reduceMotion);
-        if (!reduceMotion) EXPECT_EQ(fade->lookAnimation().timing(), AnimationSpec::spring(0.22, 1.0));
+        if (!reduceMotion) {
+            EXPECT_EQ(fade->lookAnimation().timing(), AnimationSpec::spring(0.22, 1.0));
+        }
         fade->lookAnimation().setCurrentTime(fade->lookAnimation().duration());
         const int open = opened.sheet->height();
 

@@ -209,7 +209,9 @@ TEST(LeftoverJudge, TheGracePeriodKeepsWhatADepartedAppLeftForNowWithItsEnd) {
         EXPECT_EQ(describe(verdict), c.expected) << c.note;
         const auto* kept = verdict.keptForNow();
         EXPECT_EQ(kept ? kept->until : std::nullopt, c.until) << c.note;
-        if (kept) EXPECT_FALSE(kept->owner->name.empty()) << c.note;
+        if (kept) {
+            EXPECT_FALSE(kept->owner->name.empty()) << c.note;
+        }
         // The look lists what is kept for now, and drops what is only held back.
         const auto scan = LeftoverSurvey::judge({c.input}, sets, kLeftoverNow, {c.input.root}, {},
                                                 allLeftoverVetoesInForce(), corpus);

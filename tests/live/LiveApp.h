@@ -31,6 +31,7 @@ public:
 
     bool start(const QProcessEnvironment& extra = {});
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 processId() const { return process_.processId(); }
     // Ended on its own with status 0 (a quit the driver did not ask for).
     bool quitByItself() const { return quitByItself_; }
 

@@ -41,6 +41,9 @@ struct Options {
     LiveDisplay display = LiveDisplay::x11;
     // Every start prints a named Qt warning: the check must fail on it.
     bool plantWarning = false;
+    // Wayland: the app's window frame asked for, which loads a graphics
+    // driver: the lane must fail on it.
+    bool plantDriver = false;
     // "<kind>:<words>": the check passes only when it failed, each failure
     // of that kind and saying those words (a test of the check itself).
     QString expectFailure;
@@ -76,6 +79,7 @@ std::optional<Options> parse(const QStringList& arguments) {
             if (value != "x11" && value != "wayland") return std::nullopt;
             options.display = value == "wayland" ? LiveDisplay::wayland : LiveDisplay::x11;
         } else if (name == "--plant-warning") options.plantWarning = value == "yes";
+        else if (name == "--plant-driver") options.plantDriver = value == "yes";
         else if (name == "--expect-failure") options.expectFailure = value;
         else if (name == "--lane") {
             if (!parseLane(value, options)) return std::nullopt;
@@ -205,7 +209,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
                              "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n"
-                             "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes]\n"
+                             "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes] [--plant-driver yes]\n"
                              "       [--expect-failure <kind>:<words>]\n");
         return 2;
     }
@@ -220,6 +224,7 @@ int main(int argc, char** argv) {
     LiveReport report;
     QProcessEnvironment planted;
     if (options->plantWarning) planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedWarning);
+    if (options->plantDriver) planted.insert(kWaylandFrameVariable, "0");
     if (options->display == LiveDisplay::wayland) {
         LiveSession session(options->app, options->slowness, LiveDisplay::wayland);
         if (!session.problem().empty()) {

@@ -361,6 +361,10 @@ QProcessEnvironment LiveSession::environment() const {
         environment.insert("WAYLAND_DISPLAY", QString::fromStdString(waylandSocket_));
         environment.insert("QT_QPA_PLATFORM", "wayland");
         environment.insert("XDG_SESSION_TYPE", "wayland");
+        // Qt 6.4 draws its window frame only with an EGL buffer integration,
+        // which loads Mesa's driver (leaking at exit, so the sanitizer build
+        // fails). The lane checks the app's pages, not that frame.
+        environment.insert(kWaylandFrameVariable, "1");
     }
     environment.insert("XDG_RUNTIME_DIR", run);
     // The first address is the one a client connects to; the forked bus

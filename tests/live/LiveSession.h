@@ -37,6 +37,9 @@ enum class LiveDisplay {
     wayland,  // weston's headless compositor, run as the app's user
 };
 
+// Qt's switch of its own window frame on Wayland: off in every Wayland start.
+inline constexpr const char* kWaylandFrameVariable = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
+
 // What every start of the app shares: a private folder (the app's copy, the
 // home, the runtime folder), a display server (an X server with a window
 // manager, or a Wayland compositor), a private session bus and the settings

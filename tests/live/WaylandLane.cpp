@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -19,6 +20,23 @@ namespace vantry::live {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The graphics drivers mapped into a process: an EGL vendor library behind
+// glvnd's dispatcher (Qt Gui links the dispatcher, which loads nothing by
+// itself), a DRI driver, or Qt's buffer integration that loads them.
+std::vector<std::string> mappedDrivers(qint64 pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> found;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        for (const char* mark : {"/libEGL_", "/dri/", "/wayland-graphics-integration-client/"})
+            if (path.find(mark) != std::string::npos) found.insert(path);
+    }
+    return {found.begin(), found.end()};
+}
 
 class WaylandStart {
 public:
@@ -76,6 +94,14 @@ public:
         return filled;
     }
 
+    // Read while the app runs: a driver unloaded before exit leaves a leak
+    // that no sanitizer report can name.
+    void noDriverLoaded() {
+        if (!app_.running()) return;
+        for (const std::string& path : mappedDrivers(app_.processId()))
+            fail("driver", "a graphics driver is loaded: " + path);
+    }
+
     void fail(const std::string& kind, const std::string& detail) {
         report_.fail({run_, kind, detail, 1, ring_.last(), app_.lastOutput()});
     }
@@ -130,8 +156,10 @@ void waylandLane(LiveSession& session, ActionRing& ring, LiveReport& report, con
         const auto started = std::chrono::steady_clock::now();
         WaylandStart start(session, ring, report, out,
                            "wayland start " + std::to_string(index) + " of " + std::to_string(starts));
-        if (start.begin(fixture, extra))
+        if (start.begin(fixture, extra)) {
             seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            start.noDriverLoaded();
+        }
         session.settle(300);
     }
     steps::reportStarts(seconds, starts);
@@ -149,6 +177,7 @@ void waylandLane(LiveSession& session, ActionRing& ring, LiveReport& report, con
         session.settle(1500);
         everyPage(start, session, out, "dark");
         session.setDark(false);
+        start.noDriverLoaded();
     }
     std::printf("live: the Wayland pages took %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - pagesBegan).count());

@@ -174,7 +174,9 @@ TEST_F(NetworkHistoryStoreTest, AnAppsDayCountsWhatItsCountersGrewBy) {
         const auto day = days.find("9480");
         const bool found = day != days.end() && day->second.contains(curl);
         ASSERT_EQ(found, c.curl.has_value()) << c.what;
-        if (found) EXPECT_EQ(day->second.at(curl), *c.curl) << c.what;
+        if (found) {
+            EXPECT_EQ(day->second.at(curl), *c.curl) << c.what;
+        }
         std::filesystem::remove(path());
     }
 }

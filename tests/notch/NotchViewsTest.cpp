@@ -230,7 +230,9 @@ TEST_F(NotchLeftoversListTest, LinesHeadingsAndHeights) {
         EXPECT_EQ(list.lineCount(), row.lines);
         EXPECT_EQ(list.scrollHeight(), row.scroll);
         EXPECT_EQ(static_cast<int>(list.lines().size()), row.lines);
-        if (row.lines > 0) EXPECT_EQ(list.lines().back()->indent() > 0, row.indented);
+        if (row.lines > 0) {
+            EXPECT_EQ(list.lines().back()->indent() > 0, row.indented);
+        }
     }
 }
 

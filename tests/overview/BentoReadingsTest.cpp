@@ -121,7 +121,9 @@ TEST(BentoRestartCard, NeedFootAndCaptionByDays) {
         EXPECT_EQ(card->reading.needsYou, c.needsYou) << c.days;
         EXPECT_EQ(almanac.foot.has_value(), c.foot) << c.days;
         EXPECT_EQ(almanac.caption.has_value(), c.foot) << c.days;
-        if (c.foot) EXPECT_TRUE(almanac.foot->irreversible);  // restarting is held to commit
+        if (c.foot) {
+            EXPECT_TRUE(almanac.foot->irreversible);  // restarting is held to commit
+        }
     }
     EXPECT_FALSE(R::restartCard(20, std::nullopt));
 }

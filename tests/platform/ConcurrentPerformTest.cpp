@@ -41,7 +41,9 @@ TEST(ConcurrentPerformTest, PoolsFollowTheCoresTheProcessMayUse) {
         });
         EXPECT_EQ(done.load(), 400);
         EXPECT_LE(ran.size(), cores) << cores << " cores";
-        if (cores == 1) EXPECT_EQ(ran, std::set<std::thread::id>{std::this_thread::get_id()});
+        if (cores == 1) {
+            EXPECT_EQ(ran, std::set<std::thread::id>{std::this_thread::get_id()});
+        }
     }
     EXPECT_EQ(usableCores(), everyCore);
 }

@@ -45,7 +45,9 @@ TEST(GlobalShortcutsTest, RecordedKeysBecomeX11ChordsAndPortalTriggers) {
     for (const auto& c : cases) {
         QString why;
         EXPECT_EQ(keyChord(keys(c.keys), &why), c.expected) << c.keys;
-        if (!c.expected) EXPECT_EQ(why.toStdString(), c.why) << c.keys;
+        if (!c.expected) {
+            EXPECT_EQ(why.toStdString(), c.why) << c.keys;
+        }
     }
 }
 

@@ -184,7 +184,9 @@ TEST(ListeningSocketsTest, WhileTheCountersStandStillListenersComeFromTheirTable
         const auto read = table.read();
         EXPECT_EQ(kernel.calls.stateDumps - kernel.calls.listenerDumps - before, step.wholeDumps) << step.name;
         EXPECT_EQ(read.has_value(), step.answered) << step.name;
-        if (step.answered) EXPECT_EQ(inodesOf(read), (std::vector<std::uint64_t>{10, 50, 30})) << step.name;
+        if (step.answered) {
+            EXPECT_EQ(inodesOf(read), (std::vector<std::uint64_t>{10, 50, 30})) << step.name;
+        }
     }
 }
 

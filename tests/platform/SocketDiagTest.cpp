@@ -438,7 +438,9 @@ TEST(SocketDiagTest, ALookupFindsAKnownSocketWithItsCountsNowAndNotAClosedOne) {
     EXPECT_EQ(now.sockets[0].cookie, known[0].cookie);
     EXPECT_EQ(now.sockets[0].state, 1) << "established";
     EXPECT_GE(*now.sockets[0].sent, *known[0].sent + block.size());
-    if (hasSix) EXPECT_EQ(now.sockets[1].family, SocketFamily::inet6);
+    if (hasSix) {
+        EXPECT_EQ(now.sockets[1].family, SocketFamily::inet6);
+    }
 
     inet.reset();  // the client closes first: its socket goes to time-wait
     known.pop_back();

@@ -588,7 +588,9 @@ TEST(ProcessScannerTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessFi
         EXPECT_EQ(now->executablePath, entry.executable);
         EXPECT_EQ(now->args, entry.args);
         EXPECT_EQ(now->token() == firstToken, entry.sameProcess);
-        if (!entry.sameProcess) EXPECT_EQ(now->firstSeen, second.snapshot.at) << "a newcomer is first seen now";
+        if (!entry.sameProcess) {
+            EXPECT_EQ(now->firstSeen, second.snapshot.at) << "a newcomer is first seen now";
+        }
         EXPECT_EQ(heldFor(pid, before), (HeldOfOne{1, 1, 1})) << "held once, whichever process has the pid";
     }
 }

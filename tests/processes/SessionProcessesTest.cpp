@@ -150,7 +150,9 @@ TEST(SessionProcesses, TheScanClassesTheSessionWithTheSystemAndNothingOffersIt) 
         const bool session = kSession.contains(process.pid);
         EXPECT_EQ(process.sessionPart, session) << process.pid << " " << process.comm;
         EXPECT_EQ(isUserPausable(process, user), !session) << process.pid << " " << process.comm;
-        if (session) EXPECT_EQ(process.spawner.kind, SpawnerKind::daemon) << process.comm;
+        if (session) {
+            EXPECT_EQ(process.spawner.kind, SpawnerKind::daemon) << process.comm;
+        }
     }
     for (std::int32_t pid : kUsers) EXPECT_TRUE(result.snapshot.process(pid)) << pid;
 

@@ -256,8 +256,12 @@ TEST(WhoseProcess, OnlyTheUsersOwnProcessIsOfferedInARealSession) {
     for (const auto& row : rows) {
         if (!row.pid) continue;
         const TrackedProcess* process = snapshot.process(*row.pid);
-        if (row.offered) ASSERT_TRUE(process) << row.what;
-        if (process) EXPECT_EQ(isUserPausable(*process, 0), row.offered) << row.what;
+        if (row.offered) {
+            ASSERT_TRUE(process) << row.what;
+        }
+        if (process) {
+            EXPECT_EQ(isUserPausable(*process, 0), row.offered) << row.what;
+        }
         for (const auto& [consumer, pids] : offered) {
             // The digest names only a process that grew, free-up only one that
             // writes no file (this one's output may be a log): both never offer
@@ -333,8 +337,9 @@ TEST(WhoseProcess, AZombieAndAnUnprovenProcessAreNeverOffered) {
     for (const auto& [consumer, pids] : offered) {
         EXPECT_FALSE(pids.contains(zombie.pid())) << "the zombie in the " << consumer;
         // As above: the digest names only what grew, free-up only what writes no file.
-        if (consumer != "digest" && consumer != "free-up servers")
+        if (consumer != "digest" && consumer != "free-up servers") {
             EXPECT_TRUE(pids.contains(alive.pid())) << "the live server in the " << consumer;
+        }
     }
     EXPECT_TRUE(findIdleLeftovers({*dead}).empty());
 }

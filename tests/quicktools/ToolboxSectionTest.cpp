@@ -109,7 +109,9 @@ TEST_F(Toolbox, SwitchesThatAreOnMoveToTheirOwnCardInTheFixedOrder) {
         }
         // Only Keep Awake with an end ahead carries the "Until" line.
         EXPECT_EQ(section->detailText(QuickToolID::awake) != nullptr, c.awake);
-        if (c.awake) EXPECT_TRUE(section->detailText(QuickToolID::awake)->text().startsWith("Until "));
+        if (c.awake) {
+            EXPECT_TRUE(section->detailText(QuickToolID::awake)->text().startsWith("Until "));
+        }
         EXPECT_FALSE(section->detailText(QuickToolID::mic));
     }
 }

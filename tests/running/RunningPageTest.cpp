@@ -177,7 +177,9 @@ TEST_F(RunningPage, TheHeadlineSpeaksOfNoneOneOrSeveralApps) {
         QApplication::processEvents();
         EXPECT_TRUE(view->headline()->text().contains(QString::fromUtf8(c.lead))) << view->headline()->text().toStdString();
         EXPECT_EQ(view->total()->isVisibleTo(view.get()), c.total.has_value());
-        if (c.total) EXPECT_EQ(view->total()->text(), *c.total);
+        if (c.total) {
+            EXPECT_EQ(view->total()->text(), *c.total);
+        }
     }
 }
 

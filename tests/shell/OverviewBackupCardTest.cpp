@@ -139,10 +139,11 @@ TEST(OverviewBackupCardTest, TheBackupToolsReadingStandsOnTheBoardAndOpensTheBac
         ASSERT_TRUE(sheet) << c.what;
         EXPECT_EQ(sheet->content().cause, c.cause) << c.what;
         // The tool's own window is offered only where it can be opened.
-        if (c.value == "Never")
+        if (c.value == "Never") {
             EXPECT_EQ(sheet->content().subject.has_value(),
                       SettingsPaneOpener::shared().canOpen(SettingsPane::timeMachine))
                 << c.what;
+        }
         model.setOverviewSheet(std::nullopt);
     }
 }

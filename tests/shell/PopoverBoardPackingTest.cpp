@@ -134,8 +134,12 @@ TEST(PopoverBoardPacking, ExcludedWidgetsAreNeverPlacedNorCounted) {
                 EXPECT_NE(reading->widget, W::space);
                 EXPECT_NE(reading->widget, W::speed);
             }
-            if (const auto* door = std::get_if<PopoverCell::Door>(&cell.face)) EXPECT_EQ(door->count, plan.hidden);
-            if (const auto* less = std::get_if<PopoverCell::ShowLess>(&cell.face)) EXPECT_EQ(less->count, 5);
+            if (const auto* door = std::get_if<PopoverCell::Door>(&cell.face)) {
+                EXPECT_EQ(door->count, plan.hidden);
+            }
+            if (const auto* less = std::get_if<PopoverCell::ShowLess>(&cell.face)) {
+                EXPECT_EQ(less->count, 5);
+            }
             EXPECT_FALSE(std::holds_alternative<PopoverCell::AllClear>(cell.face)) << "something is excluded";
         }
         EXPECT_EQ(readings + plan.hidden, 5) << expanded;

@@ -119,9 +119,10 @@ TEST(PopoverCardTargetsTest, EachWidgetLeadsToWhatItStandsForAmongThePagesOffere
         for (W widget : allCases<W>()) {
             const auto target = PopoverRoutes::cardTarget(widget, enabled);
             EXPECT_EQ(target.kind == Kind::page, target.page.has_value()) << rawValue(widget);
-            if (target.page)
+            if (target.page) {
                 EXPECT_NE(std::find(offered.begin(), offered.end(), *target.page), offered.end())
                     << rawValue(widget) << " leads to " << title(*target.page) << " with flags " << mask;
+            }
         }
     }
 }

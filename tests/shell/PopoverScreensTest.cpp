@@ -77,7 +77,9 @@ TEST(FreedView, WhatTheResultScreenShows) {
         EXPECT_EQ(view.findChild<QWidget*>("bigFlush") != nullptr, c.figure && c.big) << c.what;
         EXPECT_EQ(view.findChild<QWidget*>("freedTitle") != nullptr, !c.figure) << c.what;
         EXPECT_EQ(view.relaunchButton() != nullptr, c.relaunch) << c.what;
-        if (!c.relaunch) EXPECT_EQ(view.findChild<KitText*>("holdLine")->text(), c.line) << c.what;
+        if (!c.relaunch) {
+            EXPECT_EQ(view.findChild<KitText*>("holdLine")->text(), c.line) << c.what;
+        }
         if (c.relaunch) {
             view.relaunchButton()->click();
             EXPECT_EQ(relaunched, 1);

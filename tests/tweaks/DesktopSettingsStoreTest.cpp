@@ -254,12 +254,15 @@ TEST_F(DesktopSession, HiddenFilesFollowWhicheverGtkSchemasTheDesktopHas) {
             std::filesystem::copy_file(VANTRY_TEST_DATA_DIR "/tweaks/gtk-schemas/" + schema + ".gschema.xml",
                                        schemas + "/" + schema + ".gschema.xml");
         }
-        if (!c.schemas.empty())
+        if (!c.schemas.empty()) {
             ASSERT_TRUE(runCommand("/usr/bin/glib-compile-schemas", {"--strict", schemas}).succeeded());
+        }
         ScopedEnv schemaDir("GSETTINGS_SCHEMA_DIR", schemas);
         // The user's own GTK 3 choice, which the ledger must put back as it was.
         const bool hasGtk3 = std::ranges::find(c.schemas, gtk3) != c.schemas.end();
-        if (hasGtk3) ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", gtk3, "show-hidden", "false"}).succeeded());
+        if (hasGtk3) {
+            ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", gtk3, "show-hidden", "false"}).succeeded());
+        }
         SystemServices system({.prefs = std::make_shared<DesktopSettingsStore>(systemCommandRunner()),
                                .ledgerPath = folder / (std::string(c.name) + ".json"),
                                .family = DesktopFamily::gnome});

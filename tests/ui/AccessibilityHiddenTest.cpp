@@ -38,7 +38,9 @@ TEST(AccessibilityHidden, AHiddenWidgetReadsInvisibleWhetherOrNotItsInterfaceWas
         auto* inside = new QPushButton(QStringLiteral("Inside"), button);
         (void)inside;
         column->addWidget(button);
-        if (each.interfaceMadeFirst) ASSERT_NE(QAccessible::queryAccessibleInterface(button), nullptr);
+        if (each.interfaceMadeFirst) {
+            ASSERT_NE(QAccessible::queryAccessibleInterface(button), nullptr);
+        }
         hideFromAccessibility(button);
         holder.show();
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);

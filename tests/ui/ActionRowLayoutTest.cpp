@@ -54,7 +54,9 @@ TEST(ActionRowLayout, OneLineWhileBothFitElseStackedAcrossTheBar) {
         bar.resize(c.width, line->heightForWidth(c.width));
         bar.show();
         QApplication::processEvents();
-        if (c.leadingShown) EXPECT_EQ(leading->geometry(), c.leading) << c.name;
+        if (c.leadingShown) {
+            EXPECT_EQ(leading->geometry(), c.leading) << c.name;
+        }
         EXPECT_EQ(trailing->geometry(), c.trailing) << c.name;
         // It asks only for its widest button's least width, so a narrow column holds it.
         EXPECT_EQ(line->minimumSize().width(), 40 + 40) << c.name;

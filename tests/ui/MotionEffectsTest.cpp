@@ -106,7 +106,9 @@ TEST(LoopFrames, EachFrameShowsANewStepWithinTheBudget) {
         EXPECT_LE(frames, 2 * steps);
         EXPECT_LE(frames, cycleMs / budgetMs);
         // Every step of the swing shows where the budget leaves room for it.
-        if (2 * steps <= cycleMs / budgetMs / 2) EXPECT_EQ(frames, 2 * steps);
+        if (2 * steps <= cycleMs / budgetMs / 2) {
+            EXPECT_EQ(frames, 2 * steps);
+        }
     }
 }
 

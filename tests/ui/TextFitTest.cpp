@@ -40,7 +40,9 @@ TEST(TextFit, ALineIsCutOnlyWhereItWasDeclaredAndEveryCutIsRecorded) {
         TextFit::clearMisfits();
         const QString shown = TextFit::line(text, metrics, c.width, c.cut, nullptr);
         EXPECT_EQ(shown != text, c.cutExpected);
-        if (c.cutExpected) EXPECT_LE(metrics.horizontalAdvance(shown), c.width + 0.5);
+        if (c.cutExpected) {
+            EXPECT_LE(metrics.horizontalAdvance(shown), c.width + 0.5);
+        }
         const auto misfits = TextFit::misfits();
         ASSERT_EQ(misfits.size(), c.cutExpected ? 1u : 0u);
         EXPECT_EQ(TextFit::faultCount(), c.fault ? 1u : 0u);
@@ -124,7 +126,9 @@ TEST(TextFit, AWordLongerThanItsLineBreaksAnywhereAndTheBoxMustHoldItsLines) {
         painter.setFont(font);
         TextFit::drawWrapped(painter, QRectF(0, 0, width, box.height), Qt::AlignLeft, kUnbroken, nullptr);
         EXPECT_EQ(TextFit::faultCount(), box.taller ? 1u : 0u);
-        if (box.taller) EXPECT_EQ(TextFit::misfits().front().kind, TextMisfit::Kind::tallerThanBox);
+        if (box.taller) {
+            EXPECT_EQ(TextFit::misfits().front().kind, TextMisfit::Kind::tallerThanBox);
+        }
     }
 }
 

@@ -131,7 +131,9 @@ TEST_F(Toasts, AToastStandsAboveABarAtTheBottomEdge) {
         ASSERT_TRUE(pill) << c.name;
         const QRectF capsule = pill->pillRect().translated(pill->pos());
         const QRect plate(bar->plate()->mapTo(&window, QPoint(0, 0)), bar->plate()->size());
-        if (bar->isVisible()) EXPECT_FALSE(capsule.intersects(plate)) << c.name;
+        if (bar->isVisible()) {
+            EXPECT_FALSE(capsule.intersects(plate)) << c.name;
+        }
         const int expected = c.lifted ? plate.top() - ToastHost::kBottomInset : 400 - ToastHost::kBottomInset;
         EXPECT_NEAR(capsule.bottom(), expected, 1) << c.name;
     }

@@ -75,7 +75,9 @@ TEST(VersionWrap, TheBumpPutsTheNewVersionBelowThenWrapsIt) {
         // Each version has the lines it needs, and so more for the narrowest.
         for (const KitText* version : {current, latest})
             EXPECT_GE(version->height(), version->heightForWidth(version->width())) << version->text().toStdString();
-        if (c.shape == Shape::newWrapped) EXPECT_GE(latest->height(), 2 * line);
+        if (c.shape == Shape::newWrapped) {
+            EXPECT_GE(latest->height(), 2 * line);
+        }
         EXPECT_EQ(faultsAfterPainting(bump), "");
     }
 }

@@ -5,17 +5,33 @@
 namespace vantry {
 
 void HangReportStream::yield(HangReport report) {
-    std::coroutine_handle<> waiter;
+    bool wake = false;
     QThread* thread = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (finished_) return;
         buffer_.push_back(std::move(report));
         while (buffer_.size() > capacity_) buffer_.pop_front();
-        std::swap(waiter, waiter_);
+        wake = waiter_ && !wakePosted_;
+        wakePosted_ = wakePosted_ || wake;
         thread = waiterThread_;
     }
-    if (waiter) resumeOnThread(thread, waiter);
+    // The waiter stays registered until the wake runs: should the event loop
+    // stop first (a report just before quit), finish() still ends it.
+    if (wake) runOnThread(thread, [stream = weak_from_this()] {
+        if (auto alive = stream.lock()) alive->wake();
+    });
+}
+
+void HangReportStream::wake() {
+    std::coroutine_handle<> waiter;
+    {
+        std::lock_guard lock(mutex_);
+        wakePosted_ = false;
+        if (buffer_.empty() && !finished_) return;
+        std::swap(waiter, waiter_);
+    }
+    if (waiter) waiter.resume();
 }
 
 void HangReportStream::finish() {

@@ -46,10 +46,14 @@ public:
     NextAwaiter next() { return NextAwaiter(shared_from_this()); }
 
 private:
+    // On the waiter's thread: resumes it if there is something to read.
+    void wake();
+
     const std::size_t capacity_;
     mutable std::mutex mutex_;
     std::deque<HangReport> buffer_;
     bool finished_ = false;
+    bool wakePosted_ = false;
     std::coroutine_handle<> waiter_;
     QThread* waiterThread_ = nullptr;
 };

@@ -33,8 +33,6 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QString sizeText(std::int64_t bytes) { return qs(diskByteFormatter().string(std::max<std::int64_t>(bytes, 0))); }
-
 }  // namespace
 
 DepartureSums departureOf(const CleanRecord& record) {

@@ -7,6 +7,10 @@
 namespace vantry {
 
 void resumeOnThread(QThread* thread, std::coroutine_handle<> coroutine) {
+    runOnThread(thread, [coroutine] { coroutine.resume(); });
+}
+
+void runOnThread(QThread* thread, std::function<void()> work) {
     QObject* context = nullptr;
     if (auto* application = QCoreApplication::instance(); application && application->thread() == thread) {
         context = application;
@@ -16,10 +20,10 @@ void resumeOnThread(QThread* thread, std::coroutine_handle<> coroutine) {
         context = QAbstractEventDispatcher::instance(thread);
     }
     if (!context) {
-        coroutine.resume();
+        work();
         return;
     }
-    QMetaObject::invokeMethod(context, [coroutine] { coroutine.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }
 
 }  // namespace vantry

@@ -27,8 +27,6 @@ namespace vantry {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
 std::vector<CleanInsideEntry> insideEntries(const std::vector<LeftoverChild>& children) {
     std::vector<CleanInsideEntry> entries;
     for (const auto& child : children) {
