@@ -356,7 +356,7 @@ TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBefor
     depart("Tool");
     EXPECT_FALSE(delegate.apps().offerLeftovers({}, {}));
     // The offer is priced off the main thread; a busy machine takes longer.
-    QTest::qWaitFor([&] { return !panel.offers.empty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !panel.offers.empty(); }, 5000);
     settle();
     EXPECT_EQ(panel.offers.size(), 1u);
     EXPECT_TRUE(posted().empty());
@@ -364,7 +364,7 @@ TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBefor
     panel.presenting = false;
     depart("Other");
     EXPECT_FALSE(delegate.apps().offerLeftovers({}, {}));
-    QTest::qWaitFor([&] { return !posted().empty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !posted().empty(); }, 5000);
     EXPECT_EQ(panel.offers.size(), 2u);
     ASSERT_EQ(posted().size(), 1u);
     EXPECT_EQ(posted()[0].identifier.toStdString(), "vantry.leftovers");

@@ -122,17 +122,23 @@ TEST(InspectorFit, TheOneFileFaceFitsAtTheColumnsWidthsInEnglishAndGerman) {
                     EXPECT_GE(box.left(), 0) << button->metaObject()->className();
                     EXPECT_LE(box.right(), panel->width() - 1) << button->metaObject()->className();
                     // Only the open button may be narrower than its caption: it alone is cut, at its tail.
-                    if (button != open) EXPECT_GE(box.width(), button->sizeHint().width()) << "a button cut";
-                    for (const QWidget* other : buttons)
-                        if (other != button) EXPECT_FALSE(box.intersects(boxIn(other, panel))) << "buttons overlap";
+                    if (button != open) {
+                        EXPECT_GE(box.width(), button->sizeHint().width()) << "a button cut";
+                    }
+                    for (const QWidget* other : buttons) {
+                        if (other != button) {
+                            EXPECT_FALSE(box.intersects(boxIn(other, panel))) << "buttons overlap";
+                        }
+                    }
                 }
                 const bool fitsOneLine = panel->quickLookButton()->sizeHint().width() + open->sizeHint().width() +
                                              panel->moreButton()->sizeHint().width() + 16 <=
                                          panel->width();
                 EXPECT_EQ(boxIn(open, panel).top() > boxIn(panel->moreButton(), panel).bottom(), !fitsOneLine)
                     << "the open button stays beside the others only while the three fit";
-                if (open->width() < open->sizeHint().width())
+                if (open->width() < open->sizeHint().width()) {
                     EXPECT_EQ(open->width(), panel->width()) << "the open button cut with room beside it";
+                }
                 // Everything the inspector shows lies within its width.
                 for (const QWidget* shown : inspector.findChildren<QWidget*>()) {
                     if (!shown->isVisible() || shown->width() == 0) continue;
