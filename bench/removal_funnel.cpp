@@ -144,11 +144,11 @@ void BM_RemovalPermanentLaneVersusRmRf(benchmark::State& state) {
                      "\nremoval of %d files for good, %zu pairs by turns, load %s at the start, %s at the end\n"
                      "  permanent lane  min %.3f / median %.3f s\n"
                      "  rm -rf          min %.3f / median %.3f s\n"
-                     "    funnel / rm   %.2f (goal 1.1: %s)\n",
+                     "    funnel / rm   %.2f (goal 1.05: %s)\n",
                      kFolders * kFilesPerFolder, funnelTimes.size(), loadBefore.c_str(), loadNow().c_str(),
                      *std::min_element(funnelTimes.begin(), funnelTimes.end()), funnelMedian,
                      *std::min_element(rmTimes.begin(), rmTimes.end()), rmMedian, funnelMedian / rmMedian,
-                     funnelMedian / rmMedian <= 1.1 ? "met" : "MISSED");
+                     funnelMedian / rmMedian <= 1.05 ? "met" : "MISSED");
     }
 }
 BENCHMARK(BM_RemovalPermanentLaneVersusRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
