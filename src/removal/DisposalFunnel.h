@@ -162,17 +162,8 @@ public:
     static std::string_view name(Refusal refusal);
 
 private:
-    // A refusal before the disk is looked at, with what the log says of it.
-    struct Screened {
-        Refusal refusal = Refusal::protectedStructure;
-        std::string reason;
-    };
-    static std::optional<Screened> screen(const RemovalTarget& target);
     // Fills the verdicts a spelt target carries.
     static void judge(RemovalTarget& target, const Context& context);
-    static Disposal disposeItem(const Request& request, const RemovalTarget& target, const Context& context);
-    static Disposal readBack(const RemovalTarget& target, const std::optional<Trash::Placement>& placed,
-                             std::int64_t bytes, ByteBasis basis);
 };
 
 }  // namespace vantry
