@@ -117,7 +117,8 @@ public:
     // the Trash lane the item at its place in the Trash. An item that lay
     // directly in a Trash's files/ folder (one the place table answers: the
     // home Trash, or a disk's .Trash/<uid> or .Trash-<uid>) takes its
-    // .trashinfo with it.
+    // .trashinfo with it. The gate judges and plans both first, then hands
+    // one RemovalOrder down and answers what that order reports.
     static Disposal dispose(const Request& request);
     static Disposal dispose(const Request& request, const Context& context);
     // The same for a target made of the request's path by `target`: what
