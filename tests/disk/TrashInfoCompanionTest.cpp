@@ -2,6 +2,7 @@
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "support/EntryExists.h"
+#include "support/FileContents.h"
 #include "support/SandboxMachine.h"
 #include "support/TestEnvironment.h"
 
@@ -18,12 +19,8 @@ namespace trashInfoCompanionTest {
 
 namespace fs = std::filesystem;
 using Funnel = DisposalFunnel;
+using test::contentsOf;
 using test::exists;
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool saidInfoStayed() {
     for (const auto& line : Log::recent()) {
@@ -128,10 +125,7 @@ TEST_F(TrashInfoCompanionTest, AnInfoFileGoesWithItsItemOnlyAsTheFileTheDoorSaw)
 TEST_F(TrashInfoCompanionTest, WhatStillLiesAtTheNamedPathAfterTheActIsAFailure) {
     const std::string real = folder.mkdir("var/homes/ada");
     folder.mkdir("var/homes/ada/.local/share/Trash/info");
-    folder.symlink("linked", "var/homes");
-    Places::Sources given = sources(folder / "table");
-    given.home = folder / "linked/ada";
-    Places places(given);
+    Places places(linkedHomeSources(folder / "table"));
     ASSERT_EQ(places.home(), real);
     const auto context = Funnel::Context::forPlaces(places);
     struct Case {
