@@ -56,12 +56,17 @@ Order::Seen readBack(const RemovalTarget& target, Order::StepReport& report) {
 
 Order::StepReport carry(const Order::Step& step, Order::Lane lane, const Places* places) {
     const RemovalTarget& target = *step.target;
+    Order::StepReport report;
+    // Without a place table there is no Trash to find.
+    if (lane == Order::Lane::toTrash && !places) {
+        report.trashError = FileWriteError::described(target.walked(), Trash::noTrashSentence(target.walked()));
+        return report;
+    }
     auto opened = SafeRemoval::descend(target, step.start);
     if (!opened) return failedWith(opened.error(), &step);
     const std::string& path = target.walked();
     // The app's own removal is no departure for the folder watch.
     OwnFileChanges::note(path);
-    Order::StepReport report;
     if (lane == Order::Lane::permanent) {
         if (auto removed = opened->removeItem(); !removed) return failedWith(removed.error(), &step);
     } else {
@@ -93,8 +98,8 @@ bool RemovalOrder::StepReport::left() const {
 RemovalOrder::Report RemovalOrder::carryOut() const {
     Report report;
     report.item = item ? carry(*item, lane, places) : failedWith(SafeRemoval::NotFound{}, nullptr);
-    // The info file goes only once its item has, so the Trash never lists
-    // an item whose description went first.
+    // The info file goes only once its item has: an item that stays keeps
+    // what lists it in the Trash.
     if (info && report.item.left()) report.info = carry(*info, Lane::permanent, places);
     return report;
 }

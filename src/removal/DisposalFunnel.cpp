@@ -186,7 +186,7 @@ struct Companion {
 
 Companion companionOf(const RemovalTarget& item, const Funnel::Context& context) {
     const RemovalTarget* info = item.trashInfo.get();
-    if (!item.inTrashItems || !info || !info->exists() || !S_ISREG(info->type)) return {};
+    if (!item.inTrashItems || !info || !S_ISREG(info->type)) return {};
     if (auto declined = screened(*info)) return {info, std::nullopt, std::move(declined)};
     auto planned = planDescent(*info, context);
     if (auto* declined = std::get_if<Declined>(&planned)) return {info, std::nullopt, std::move(*declined)};
