@@ -6,6 +6,7 @@
 #include "platform/PathStandardization.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
+#include "platform/Trash.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -163,6 +164,10 @@ RemovalTarget resolveAfter(std::string_view path, const Places* places, std::opt
     if (places && target.absolute) {
         target.mountPoints = places->sharedMountPoints();
         target.inTrashItems = places->isTrashItemsFolder(deletingLastPathComponent(target.spelled));
+        if (auto info = target.inTrashItems ? Trash::infoFileOf(target.spelled) : std::nullopt) {
+            auto companion = std::make_shared<RemovalTarget>(resolveAfter(*info, places, nullptr));
+            if (companion->exists()) target.trashInfo = std::move(companion);
+        }
     }
     return target;
 }

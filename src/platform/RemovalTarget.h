@@ -71,6 +71,9 @@ struct RemovalTarget {
     std::shared_ptr<const std::vector<std::string>> mountPoints;
     // The item lies directly in a Trash's files/ folder.
     bool inTrashItems = false;
+    // Such an item's info file, made at the same door; none for any other
+    // item, or when the Trash has no info file of that name.
+    std::shared_ptr<const RemovalTarget> trashInfo;
 
     // Filled by the layer that owns each rule (the removal funnel), once:
     // the protected folders by identity, which the descent checks at every

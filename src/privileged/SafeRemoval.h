@@ -26,7 +26,8 @@
 // from the wire string); the walk follows its spelling and, at the parent,
 // proves the item is still the object the target was made of.
 //
-// To delete an item safely from anywhere (the app's removal funnel included):
+// To delete an item safely from anywhere (the app's removal funnel does it
+// through a RemovalOrder):
 //     SafeRemoval::remove(RemovalTarget::resolve("/home/ann/.cache/x/y", nullptr), {.root = "/home/ann"});
 // or, to look at the item before acting on it:
 //     auto descent = SafeRemoval::descend(target, start);   // the parent, opened

@@ -1,21 +1,18 @@
 #include "removal/DisposalFunnel.h"
 
-#include "platform/OwnFileChanges.h"
-
 #include "platform/Log.h"
-#include "platform/Trash.h"
 #include "privileged/PrivilegedRemoval.h"
+#include "privileged/RemovalOrder.h"
 #include "privileged/SafeRemoval.h"
 #include "removal/CleanPathPolicy.h"
 #include "removal/StructurePaths.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <functional>
+#include <memory>
+#include <tuple>
+#include <variant>
 
 namespace vantry {
 
@@ -48,25 +45,35 @@ void appendOnceIfSet(std::vector<std::string>& list, std::string path) {
     if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
 
-// Where a descent starts, or the Disposal that ends the request before
-// anything is opened.
-struct Descent {
-    std::string path;  // the canonical spelling
-    std::string root;  // the deepest constant root strictly above it
+// A refusal made before anything is opened, with the words its log line
+// gives after the path.
+struct Declined {
+    Funnel::Refusal refusal = Funnel::Refusal::protectedStructure;
+    std::string reason;
 };
 
-std::variant<Descent, Funnel::Disposal> planDescent(const RemovalTarget& target, const Funnel::Context& context) {
-    const std::string& path = target.given;
+// What the target's verdicts refuse, the first that does.
+std::optional<Declined> screened(const RemovalTarget& target) {
+    for (const auto* judgement : {&target.structure, &target.policy, &target.protection}) {
+        if (!judgement->refuses()) continue;
+        const auto refusal = judgement->verdict == Verdict::untrustedSpelling ? Funnel::Refusal::noConstantRoot
+                                                                              : Funnel::Refusal::protectedStructure;
+        return Declined{refusal, judgement->reason};
+    }
+    return std::nullopt;
+}
+
+// Where a descent starts: the deepest constant root (or mount point) strictly
+// above the place table's spelling of a canonical path.
+std::variant<SafeRemoval::Start, Declined> planDescent(const RemovalTarget& target, const Funnel::Context& context) {
     if (!target.canonical) {
-        cleaning().error("refused {}: the spelling is not one the system would produce, so nothing can prove where it points",
-                         priv(path));
-        return refused(Funnel::Refusal::noConstantRoot);
+        return Declined{Funnel::Refusal::noConstantRoot,
+                        "the spelling is not one the system would produce, so nothing can prove where it points"};
     }
     // A home under a linked /home is descended as the place table spells it,
     // so the descent meets no link it did not have to.
     if (target.spelledStructure.refuses()) {
-        cleaning().error("refused {}: {}", priv(path), pub(target.spelledStructure.reason));
-        return refused(Funnel::Refusal::protectedStructure);
+        return Declined{Funnel::Refusal::protectedStructure, target.spelledStructure.reason};
     }
     auto roots = context.constantRoots;
     if (target.mountPoints) {
@@ -74,136 +81,128 @@ std::variant<Descent, Funnel::Disposal> planDescent(const RemovalTarget& target,
     }
     auto candidates = Funnel::rootsContaining(target.spelled, roots);
     if (candidates.empty()) {
-        cleaning().error("refused {}: no constant directory contains it, so a descent has nowhere unswappable to start",
-                         priv(path));
-        return refused(Funnel::Refusal::noConstantRoot);
+        return Declined{Funnel::Refusal::noConstantRoot,
+                        "no constant directory contains it, so a descent has nowhere unswappable to start"};
     }
     std::string root = *std::max_element(candidates.begin(), candidates.end(),
                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    return Descent{target.spelled, std::move(root)};
+    return SafeRemoval::Start{std::move(root), {}, SafeRemoval::MountRule::stayOnTopFileSystem};
 }
 
-// Whether the component the descent stopped at is, as it stands now, a
-// symbolic link: a link that was always there, not one swapped in. Only the
-// log line depends on it.
-bool isLinkOnTheWay(const Descent& descent, const std::string& component) {
-    auto below = SafeRemoval::relativeComponents(descent.root, descent.path);
-    if (!below) return false;
-    std::string folder = descent.root;
-    for (const auto& name : *below) {
-        folder += "/" + name;
-        if (name != component) continue;
-        struct stat info {};
-        return ::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-    }
-    return false;
+Funnel::Disposal refusedAs(const Declined& declined, const std::string& path) {
+    cleaning().error("refused {}: {}", priv(path), pub(declined.reason));
+    return refused(declined.refusal);
 }
 
 // The result of a descent that failed on its way down or at the item.
-Funnel::Disposal descentFailure(const SafeRemoval::Failure& failure, const Descent& descent) {
+Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const RemovalOrder::Step& step) {
+    const SafeRemoval::Failure& failure = *report.failure;
+    if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return alreadyGone();
+    const std::string& path = step.target->spelled;
+    const std::string& root = step.start.root;
     if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
-        if (isLinkOnTheWay(descent, escaped->component)) {
+        if (report.linkOnTheWay) {
             cleaning().error("refused {}: a folder below {} on the way to it is a symbolic link, and a removal never "
                              "goes through one",
-                             priv(descent.path), pub(descent.root));
+                             priv(path), pub(root));
             cleaning().debug("link on the way: {}", priv(escaped->component));
         } else {
             cleaning().error(
                 "refused {}: a component below {} was replaced between the check and the unlink — the removal was "
                 "raced and declined",
-                priv(descent.path), pub(descent.root));
+                priv(path), pub(root));
             cleaning().debug("raced component: {}", priv(escaped->component));
         }
         return refused(Funnel::Refusal::escapedItsRoot);
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure)) {
-        FileWriteError error = FileWriteError::fromErrno(denied->error, descent.path);
-        cleaning().error("could not remove {}: errno {} — {}", priv(descent.path), pub(denied->error),
+        FileWriteError error = FileWriteError::fromErrno(denied->error, path);
+        cleaning().error("could not remove {}: errno {} — {}", priv(path), pub(denied->error),
                          pub(error.systemDescription()));
         return failed(std::move(error));
     }
-    if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return alreadyGone();
     if (std::holds_alternative<SafeRemoval::Replaced>(failure)) {
-        cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(descent.path));
+        cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(path));
         return refused(Funnel::Refusal::identityChanged);
     }
     // A protected folder reached through a link or bind mount the path does not show.
     if (const auto* held = std::get_if<SafeRemoval::Protected>(&failure)) {
-        cleaning().error("refused {}: the way to it passes {}, which no removal takes", priv(descent.path),
-                         pub(held->name));
+        cleaning().error("refused {}: the way to it passes {}, which no removal takes", priv(path), pub(held->name));
         return refused(Funnel::Refusal::protectedStructure);
     }
-    cleaning().error("refused {}: it is not inside {}", priv(descent.path), pub(descent.root));
+    cleaning().error("refused {}: it is not inside {}", priv(path), pub(root));
     return refused(Funnel::Refusal::noConstantRoot);
 }
 
-// Plans the descent and reaches the item's parent folder the way the
-// privileged helper does: from the root down without following a link and
-// without leaving the root's file system. A plan that ends the request, or a
-// descent that fails, answers instead of `act`.
-std::optional<Funnel::Disposal> descend(
-    const RemovalTarget& target, const Funnel::Context& context,
-    const std::function<std::optional<Funnel::Disposal>(const Descent&, const SafeRemoval::Descent&)>& act) {
-    auto plan = planDescent(target, context);
-    if (auto* ended = std::get_if<Funnel::Disposal>(&plan)) return *ended;
-    const auto& descent = std::get<Descent>(plan);
-    auto opened = SafeRemoval::descend(target, SafeRemoval::Start{descent.root, {},
-                                                                  SafeRemoval::MountRule::stayOnTopFileSystem});
-    if (!opened) return descentFailure(opened.error(), descent);
-    return act(descent, *opened);
+// How the item left, as the order's read-back saw the disk: gone from its
+// path, and a trashed one at its place in the Trash with its info file.
+Funnel::Disposal disposalOf(const RemovalOrder::StepReport& report, const std::optional<RemovalOrder::Step>& step,
+                            std::int64_t bytes, Funnel::ByteBasis basis) {
+    if (!step) return alreadyGone();
+    if (report.failure) return descentFailure(report, *step);
+    const std::string& path = step->target->given;
+    if (report.trashError) {
+        cleaning().error("could not move {} to the Trash: {}", priv(step->target->spelled),
+                         pub(report.trashError->userMessage()));
+        return failed(*report.trashError);
+    }
+    using Seen = RemovalOrder::Seen;
+    switch (report.seen) {
+        case Seen::stillInItsFolder:
+            return failed(FileWriteError::described(step->target->spelled,
+                                                    "The item is still in place after moving to Trash."));
+        case Seen::stillAtItsPath:
+            return failed(FileWriteError::described(path, "The item is still in place after its removal."));
+        case Seen::notInTheTrash:
+            cleaning().error("{} left its place but is not in the Trash at {}", priv(path), priv(report.trashItem));
+            return failed(FileWriteError::described(path, "The item is not in the Trash after moving there."));
+        case Seen::inTrash:
+            return {Funnel::Removed{bytes, Funnel::Departure::inTrash, Funnel::TrashEntry{report.trashItem,
+                                                                                         report.trashInfo}},
+                    bytes, basis};
+        case Seen::gone: break;
+    }
+    return {Funnel::Removed{bytes, Funnel::Departure::goneForGood, std::nullopt}, bytes, basis};
 }
 
-std::optional<Funnel::Disposal> descendAndDelete(const RemovalTarget& target, const Funnel::Context& context) {
-    return descend(target, context, [](const Descent& descent, const SafeRemoval::Descent& opened)
-                                      -> std::optional<Funnel::Disposal> {
-        // The app's own removal is no departure for the folder watch.
-        OwnFileChanges::note(descent.path);
-        auto removed = opened.removeItem();
-        if (!removed) return descentFailure(removed.error(), descent);
-        return std::nullopt;
-    });
+// Changes the info file made with a target in a copy of its own: copies of
+// the target share the one made at the door.
+template <class Change>
+void changeCompanion(RemovalTarget& target, Change change) {
+    if (!target.trashInfo) return;
+    auto info = std::make_shared<RemovalTarget>(*target.trashInfo);
+    change(*info);
+    target.trashInfo = std::move(info);
 }
 
-std::optional<Funnel::Disposal> moveToTrash(const RemovalTarget& target, const Funnel::Context& context,
-                                            std::optional<Trash::Placement>& placed) {
-    return descend(target, context, [&](const Descent& descent, const SafeRemoval::Descent& opened)
-                                      -> std::optional<Funnel::Disposal> {
-        OwnFileChanges::note(descent.path);
-        auto moved = Trash::moveEntry(opened.directory(), opened.name(), descent.path, *context.places);
-        if (moved) {
-            OwnFileChanges::note(moved->trashFolder + "/files/" + moved->name);
-            placed = *moved;
-        }
-        if (!moved) {
-            if (moved.error().kind == FileWriteError::Kind::noSuchFile) return alreadyGone();
-            cleaning().error("could not move {} to the Trash: {}", priv(descent.path), pub(moved.error().userMessage()));
-            return failed(moved.error());
-        }
-        struct stat left {};
-        if (::fstatat(opened.directory(), opened.name().c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0) {
-            return failed(FileWriteError::described(descent.path, "The item is still in place after moving to Trash."));
-        }
-        return std::nullopt;
-    });
+// A Trash item's info file, planned with its item: only an item lying
+// directly in a Trash the place table answers (a folder of the user's named
+// Trash is no Trash), and only a regular file, judged as any request is.
+struct Companion {
+    const RemovalTarget* target = nullptr;   // none when no info file goes along
+    std::optional<RemovalOrder::Step> step;  // how it goes, or
+    std::optional<Declined> declined;        // why it would stay
+};
+
+Companion companionOf(const RemovalTarget& item, const Funnel::Context& context) {
+    const RemovalTarget* info = item.trashInfo.get();
+    if (!item.inTrashItems || !info || !S_ISREG(info->type)) return {};
+    if (auto declined = screened(*info)) return {info, std::nullopt, std::move(declined)};
+    auto planned = planDescent(*info, context);
+    if (auto* declined = std::get_if<Declined>(&planned)) return {info, std::nullopt, std::move(*declined)};
+    return {info, RemovalOrder::Step{info, std::get<SafeRemoval::Start>(std::move(planned))}, std::nullopt};
 }
 
-// A Trash item takes its info file with it once it has gone, so the Trash
-// lists no item that is no longer there: only an item lying directly in a
-// Trash the place table answers (a folder of the user's named Trash is no
-// Trash), and only a regular file.
-void removeTrashInfo(const RemovalTarget& item, const Funnel::Context& context) {
-    if (!item.inTrashItems) return;
-    auto info = Trash::infoFileOf(item.spelled);
-    if (!info) return;
-    struct stat facts {};
-    if (::lstat(info->c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return;
-    Funnel::Request request;
-    request.path = *info;
-    request.lane = CleanDisposal::permanent;
-    request.provenance = Funnel::Provenance::handNavigated;
-    auto disposal = Funnel::dispose(request, context);
+// What became of the info file once its item left: only one that stayed is
+// worth a line.
+void reportCompanion(const Companion& companion, const std::optional<RemovalOrder::StepReport>& report) {
+    if (!companion.target || (!companion.declined && !report)) return;
+    const std::string& path = companion.target->given;
+    const Funnel::Disposal disposal = companion.declined
+                                          ? refusedAs(*companion.declined, path)
+                                          : disposalOf(*report, companion.step, 0, Funnel::ByteBasis::unknown);
     if (!disposal.removed() && !std::holds_alternative<Funnel::AlreadyGone>(disposal.outcome)) {
-        cleaning().notice("a Trash item's info file stayed: {}", priv(request.path));
+        cleaning().notice("a Trash item's info file stayed: {}", priv(path));
     }
 }
 
@@ -275,6 +274,11 @@ RemovalTarget DisposalFunnel::target(std::string_view path, const Context& conte
     RemovalTarget made = RemovalTarget::resolve(path, context.places);
     judge(made, context);
     if (context.protectedPlaces) made.protectedIdentities = context.protectedPlaces->identities();
+    // A Trash item's info file, made at the same door, is judged with it.
+    changeCompanion(made, [&](RemovalTarget& info) {
+        judge(info, context);
+        info.protectedIdentities = made.protectedIdentities;
+    });
     return made;
 }
 
@@ -328,17 +332,7 @@ std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_vi
 }
 
 std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(const RemovalTarget& target) {
-    if (auto refusal = screen(target)) return refusal->refusal;
-    return std::nullopt;
-}
-
-std::optional<DisposalFunnel::Screened> DisposalFunnel::screen(const RemovalTarget& target) {
-    for (const auto* judgement : {&target.structure, &target.policy, &target.protection}) {
-        if (!judgement->refuses()) continue;
-        const Refusal refusal =
-            judgement->verdict == Verdict::untrustedSpelling ? Refusal::noConstantRoot : Refusal::protectedStructure;
-        return Screened{refusal, judgement->reason};
-    }
+    if (auto declined = screened(target)) return declined->refusal;
     return std::nullopt;
 }
 
@@ -350,59 +344,46 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const R
                                                  const Context& context) {
     // A target made elsewhere than at this door still meets the protected
     // folders by identity on its way down.
-    if (!target.protectedIdentities && context.protectedPlaces && context.protectedPlaces->identities()) {
+    const bool unarmed = !target.protectedIdentities || (target.trashInfo && !target.trashInfo->protectedIdentities);
+    if (unarmed && context.protectedPlaces && context.protectedPlaces->identities()) {
         RemovalTarget armed = target;
         armed.protectedIdentities = context.protectedPlaces->identities();
+        changeCompanion(armed, [&](RemovalTarget& info) { info.protectedIdentities = armed.protectedIdentities; });
         return dispose(request, armed, context);
     }
-    auto disposal = disposeItem(request, target, context);
-    if (disposal.removed() || std::holds_alternative<AlreadyGone>(disposal.outcome)) {
-        removeTrashInfo(target, context);
-    }
-    return disposal;
-}
-
-DisposalFunnel::Disposal DisposalFunnel::disposeItem(const Request& request, const RemovalTarget& target,
-                                                     const Context& context) {
     const std::string& path = target.given;
     if (request.lane == CleanDisposal::reportOnly) {
         cleaning().error("refused {}: lane {} never deletes", priv(path), pub(rawValue(request.lane)));
         return refused(Refusal::laneNeverDeletes);
     }
-    if (auto screened = screen(target)) {
-        cleaning().error("refused {}: {}", priv(path), pub(screened->reason));
-        return refused(screened->refusal);
-    }
-    if (!target.exists()) return alreadyGone();
-    if (request.expectedIdentity && !target.identity->matches(*request.expectedIdentity)) {
-        cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(path));
-        return refused(Refusal::identityChanged);
-    }
-    auto [bytes, basis] = measure(request, target);
-    std::optional<Trash::Placement> placed;
-    auto ended = request.lane == CleanDisposal::permanent ? descendAndDelete(target, context)
-                                                          : moveToTrash(target, context, placed);
-    if (ended) return *ended;
-    return readBack(target, placed, bytes, basis);
-}
+    if (auto declined = screened(target)) return refusedAs(*declined, path);
 
-// How the item left, as the disk shows it now: gone from its path, and a
-// trashed one at its place in the Trash with its info file.
-DisposalFunnel::Disposal DisposalFunnel::readBack(const RemovalTarget& target,
-                                                  const std::optional<Trash::Placement>& placed, std::int64_t bytes,
-                                                  ByteBasis basis) {
-    const std::string& path = target.given;
-    struct stat facts {};
-    if (::lstat(path.c_str(), &facts) == 0)
-        return failed(FileWriteError::described(path, "The item is still in place after its removal."));
-    if (!placed) return {Removed{bytes, Departure::goneForGood, std::nullopt}, bytes, basis};
-    TrashEntry entry{placed->trashFolder + "/files/" + placed->name, {}};
-    if (::lstat(entry.item.c_str(), &facts) != 0) {
-        cleaning().error("{} left its place but is not in the Trash at {}", priv(path), priv(entry.item));
-        return failed(FileWriteError::described(path, "The item is not in the Trash after moving there."));
+    // Everything the gate decides is decided here; what lies below is one
+    // order carried out in one trip.
+    RemovalOrder order;
+    order.lane = request.lane == CleanDisposal::trash ? RemovalOrder::Lane::toTrash : RemovalOrder::Lane::permanent;
+    order.places = context.places;
+    std::int64_t bytes = 0;
+    ByteBasis basis = ByteBasis::unknown;
+    if (target.exists()) {
+        if (request.expectedIdentity && !target.identity->matches(*request.expectedIdentity)) {
+            cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(path));
+            return refused(Refusal::identityChanged);
+        }
+        std::tie(bytes, basis) = measure(request, target);
+        auto planned = planDescent(target, context);
+        if (const auto* declined = std::get_if<Declined>(&planned)) return refusedAs(*declined, path);
+        order.item = RemovalOrder::Step{&target, std::get<SafeRemoval::Start>(std::move(planned))};
     }
-    if (auto info = Trash::infoFileOf(entry.item); info && ::lstat(info->c_str(), &facts) == 0) entry.info = *info;
-    return {Removed{bytes, Departure::inTrash, std::move(entry)}, bytes, basis};
+    // A Trash item takes its info file with it, so the Trash lists no item
+    // that is no longer there.
+    const Companion companion = companionOf(target, context);
+    if (!order.item && !companion.target) return alreadyGone();
+    if (companion.step) order.info = companion.step;
+
+    const auto report = order.carryOut();
+    if (report.item.left()) reportCompanion(companion, report.info);
+    return disposalOf(report.item, order.item, bytes, basis);
 }
 
 }  // namespace vantry

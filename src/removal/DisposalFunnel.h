@@ -117,7 +117,8 @@ public:
     // the Trash lane the item at its place in the Trash. An item that lay
     // directly in a Trash's files/ folder (one the place table answers: the
     // home Trash, or a disk's .Trash/<uid> or .Trash-<uid>) takes its
-    // .trashinfo with it.
+    // .trashinfo with it. The gate judges and plans both first, then hands
+    // one RemovalOrder down and answers what that order reports.
     static Disposal dispose(const Request& request);
     static Disposal dispose(const Request& request, const Context& context);
     // The same for a target made of the request's path by `target`: what
@@ -162,17 +163,8 @@ public:
     static std::string_view name(Refusal refusal);
 
 private:
-    // A refusal before the disk is looked at, with what the log says of it.
-    struct Screened {
-        Refusal refusal = Refusal::protectedStructure;
-        std::string reason;
-    };
-    static std::optional<Screened> screen(const RemovalTarget& target);
     // Fills the verdicts a spelt target carries.
     static void judge(RemovalTarget& target, const Context& context);
-    static Disposal disposeItem(const Request& request, const RemovalTarget& target, const Context& context);
-    static Disposal readBack(const RemovalTarget& target, const std::optional<Trash::Placement>& placed,
-                             std::int64_t bytes, ByteBasis basis);
 };
 
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include "clean/CleanScanSnapshot.h"
 #include "platform/Places.h"
 #include "removal/DisposalFunnel.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <unistd.h>
@@ -45,14 +46,6 @@ inline const std::vector<std::string>& keptHomeFiles() {
         "Papers/notes.txt",
     };
     return files;
-}
-
-inline std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Every regular file below `folder` with its bytes, by path.

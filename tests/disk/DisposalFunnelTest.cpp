@@ -206,10 +206,7 @@ TEST_F(DisposalFunnelTest, ACacheOrStateFolderOnADiskOfItsOwnHoldsWhatMayGo) {
 TEST_F(DisposalFunnelTest, AHomeUnderALinkedFolderIsReachedThroughEitherSpelling) {
     const std::string real = folder.mkdir("var/homes/ada");
     folder.mkdir("var/homes/ada/Library/Caches");
-    folder.symlink("linked", "var/homes");
-    Places::Sources given = sources(folder / "table");
-    given.home = folder / "linked/ada";
-    Places places(given);
+    Places places(linkedHomeSources(folder / "table"));
     ASSERT_EQ(places.home(), real);
     const auto context = Funnel::Context::forPlaces(places);
     for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {

@@ -1,6 +1,7 @@
 #include "removal/DisposalFunnel.h"
 #include "privileged/SafeRemoval.h"
 #include "support/EntryExists.h"
+#include "support/FileContents.h"
 #include "support/SandboxMachine.h"
 #include "support/TestEnvironment.h"
 
@@ -15,12 +16,8 @@ namespace removalTargetSwapTest {
 
 namespace fs = std::filesystem;
 using Funnel = DisposalFunnel;
+using test::contentsOf;
 using test::exists;
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // How the item's place changes after its target was made. `swap` gets the
 // item's path and a folder of the sandbox to keep what it moves; it answers

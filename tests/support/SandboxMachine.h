@@ -28,6 +28,17 @@ public:
         return given;
     }
 
+    // The places of a second home, "var/homes/ada", with $HOME spelled
+    // through a link to its folder of homes ("linked" -> "var/homes"), as
+    // on a system whose /home is a link.
+    Places::Sources linkedHomeSources(const std::string& mountTable) {
+        folder.mkdir("var/homes/ada");
+        folder.symlink("linked", "var/homes");
+        Places::Sources given = sources(mountTable);
+        given.home = folder / "linked/ada";
+        return given;
+    }
+
     TempFolder folder;
     std::string home;
     std::string root;
