@@ -187,17 +187,27 @@ TEST_F(QuickToolsServiceTest, ThePublicAddressIsCopiedOnlyWhenItIsOne) {
 TEST_F(QuickToolsServiceTest, ALookupThatComesBackAfterTheServiceWentShowsNothing) {
     routeTable = "eth0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
     interfaceAddresses = {{"eth0", "192.168.1.5"}};
-    // The lookup is still running when the service goes.
+    // The lookup is still running when the service goes: the service's end
+    // waits for it, so it is let go from another thread while the end waits.
+    std::atomic<bool> entered = false;
     std::atomic<bool> released = false;
-    routeTableSource = [&released, this] {
+    routeTableSource = [&entered, &released, this] {
+        entered = true;
         while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return routeTable;
     };
     service = make();
     service->copyLocalIP();
     service->copyPublicIP();
+    // Waited for without running events, so no answer is taken in before the end.
+    for (int waited = 0; !entered && waited < 10'000; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered);
+    std::thread releaser([&released] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = true;
+    });
     service.reset();
-    released = true;
+    releaser.join();
     settle();
     EXPECT_TRUE(toasts.empty());
     EXPECT_EQ(clipboard, std::nullopt);
