@@ -28,6 +28,11 @@ void AppsService::refresh() {
     if (apps->scanning()) return;
     const int generation = ++scanGeneration_;
     apps->setScanning(true);
+    readStartupItemsThroughGate();
+    startScanTask(generation);
+}
+
+void AppsService::readStartupItemsThroughGate() {
     QPointer self(this);
     auto work = [self]() -> QCoro::Task<> {
         if (self) self->readStartupItems();
@@ -38,7 +43,6 @@ void AppsService::refresh() {
     } else {
         readStartupItems();
     }
-    startScanTask(generation);
 }
 
 bool AppsService::scanningInstalledApps() const { return parts_.apps->scanning(); }
