@@ -420,6 +420,10 @@ private:
     bool isOwnApp(const InstalledApp& app) const;
 
     static QCoro::Task<> runScan(QPointer<AppsService> self, int generation);
+    // Developers, read once per bundle path for the life of the process: the
+    // apps' paths not read yet. False when `current` no longer holds after.
+    static QCoro::Task<bool> readNewDevelopers(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+                                               std::function<bool()> current);
     static QCoro::Task<> runSurvey(QPointer<AppsService> self, InstalledApp app, std::set<std::string> siblingIDs,
                                    std::set<std::string> siblingNames, std::optional<FootprintIdentity> identity);
     static QCoro::Task<> runRemoval(QPointer<AppsService> self, InstalledApp app, std::vector<std::string> ordinary,

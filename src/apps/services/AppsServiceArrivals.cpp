@@ -76,16 +76,7 @@ QCoro::Task<> AppsService::measureArrivals(QPointer<AppsService> self, std::vect
     });
     std::vector<InstalledApp> measured = co_await measuring;
     if (!current()) co_return;
-    std::vector<InstalledApp> missing;
-    for (const auto& app : measured)
-        if (!self->developerByPath_.contains(app.bundlePath)) missing.push_back(app);
-    if (!missing.empty()) {
-        auto reading = self->offMain_.run(QualityOfService::utility,
-                                          [read = self->parts_.phases.developers, missing] { return read(missing); });
-        std::map<std::string, std::string> developers = co_await reading;
-        if (!current()) co_return;
-        for (auto& [path, name] : developers) self->developerByPath_.insert_or_assign(path, std::move(name));
-    }
+    if (!co_await readNewDevelopers(self, measured, current)) co_return;
     // Into the list as it stands now: an app that left meanwhile stays off.
     std::map<std::string, InstalledApp> byID;
     for (auto& app : measured) byID.insert_or_assign(app.id, std::move(app));
