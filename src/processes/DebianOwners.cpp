@@ -65,25 +65,66 @@ std::vector<std::string> DebianOwners::keptLines(std::string_view list, std::str
     return kept;
 }
 
-std::map<std::string, DebianOwners::Package> DebianOwners::parseStatus(std::string_view status,
-                                                                        const std::set<std::string>& wanted) {
-    std::map<std::string, Package> found;
-    Package stanza;
+namespace {
+
+// One line of a status file from `at`, without its line feed or a carriage return.
+std::string_view dpkgStatusLine(std::string_view status, std::size_t at, std::size_t& next) {
+    std::size_t end = status.find('\n', at);
+    if (end == std::string_view::npos) end = status.size();
+    next = end + 1;
+    std::string_view line = status.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+bool dpkgBlankLine(std::string_view line) { return trimmedView(line).empty(); }
+
+// A field line (not a continuation) naming a package.
+std::string_view dpkgPackageOf(std::string_view line) {
+    if (line.empty() || line.front() == ' ' || line.front() == '\t') return {};
+    return fieldValue(line, "Package");
+}
+
+// Where the stanza whose "Package:" line starts at `at` begins: after the
+// blank line before it, or at that line when another package's line comes
+// between (its fields before that are the other package's).
+std::size_t dpkgStanzaStart(std::string_view status, std::size_t at) {
+    std::size_t start = at;
+    while (start > 0) {
+        const std::size_t lineStart = start >= 2 ? status.rfind('\n', start - 2) : std::string_view::npos;
+        const std::size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+        std::size_t next = 0;
+        const std::string_view line = dpkgStatusLine(status, from, next);
+        if (dpkgBlankLine(line)) return start;
+        if (!dpkgPackageOf(line).empty()) return at;
+        start = from;
+    }
+    return 0;
+}
+
+// The stanzas of `text` in order, as dpkg writes them: a blank line or
+// another "Package:" line ends one; continuation lines are skipped.
+void readDpkgStanzas(std::string_view text, const std::set<std::string>& wanted,
+                 std::map<std::string, DebianOwners::Package>& found, bool firstOnly) {
+    DebianOwners::Package stanza;
     bool installed = true;
+    bool done = false;
     auto finish = [&] {
         if (!stanza.name.empty() && installed && wanted.contains(stanza.name)) found.try_emplace(stanza.name, stanza);
-        stanza = Package{};
+        done = done || !stanza.name.empty();
+        stanza = DebianOwners::Package{};
         installed = true;
     };
-    for (std::string_view line : splitLines(status)) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (trimmedView(line).empty()) {
+    for (std::size_t at = 0, next = 0; at < text.size() && !(firstOnly && done); at = next) {
+        const std::string_view line = dpkgStatusLine(text, at, next);
+        if (dpkgBlankLine(line)) {
             finish();
             continue;
         }
         if (line.front() == ' ' || line.front() == '\t') continue;  // a field's continuation
         if (auto value = fieldValue(line, "Package"); !value.empty()) {
             if (!stanza.name.empty()) finish();
+            if (firstOnly && done) break;
             stanza.name = std::string(value);
         } else if (auto state = fieldValue(line, "Status"); !state.empty()) {
             installed = !state.ends_with("not-installed");
@@ -95,7 +136,26 @@ std::map<std::string, DebianOwners::Package> DebianOwners::parseStatus(std::stri
             stanza.maintainer = trimmed(maintainer.substr(0, maintainer.find('<')));
         }
     }
-    finish();
+    if (!(firstOnly && done)) finish();
+}
+
+}  // namespace
+
+std::map<std::string, DebianOwners::Package> DebianOwners::parseStatus(std::string_view status,
+                                                                        const std::set<std::string>& wanted) {
+    // Only the wanted stanzas are read: a package change asks for one or
+    // two of the thousand or more that dpkg's status holds.
+    std::map<std::string, Package> found;
+    if (wanted.empty()) return found;
+    for (std::size_t at = 0; at < status.size();) {
+        std::size_t next = 0;
+        const std::string name(dpkgPackageOf(dpkgStatusLine(status, at, next)));
+        if (!name.empty() && wanted.contains(name) && !found.contains(name)) {
+            readDpkgStanzas(status.substr(dpkgStanzaStart(status, at)), {name}, found, true);
+        }
+        const std::size_t head = status.find("\nPackage:", at);
+        at = head == std::string_view::npos ? status.size() : head + 1;
+    }
     return found;
 }
 

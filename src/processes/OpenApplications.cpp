@@ -42,6 +42,20 @@ bool ownedBy(const ProcessTable& table, pid_t pid, uid_t user) {
     return owner && *owner == user;
 }
 
+// A process that may be one of the user's apps, with its start: a kernel
+// thread (most of the table) never is, and is told from its stat before its
+// status, program and control group are read. A stat that cannot be read
+// leaves the start unknown and the process to the other tests.
+struct AppProcessCandidate {
+    std::optional<std::uint64_t> started;
+};
+std::optional<AppProcessCandidate> appProcessCandidate(const ProcessTable& table, pid_t pid, uid_t user) {
+    const auto start = readProcessStart(pid, table.root());
+    if (start && start->kernelThread) return std::nullopt;
+    if (!ownedBy(table, pid, user)) return std::nullopt;
+    return AppProcessCandidate{start ? std::optional(start->startTime) : std::nullopt};
+}
+
 }  // namespace
 
 std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
@@ -91,7 +105,7 @@ std::set<std::string> regularBundlePaths(const ProcessTable& table, const Deskto
     const uid_t self = user.value_or(::getuid());
     std::set<std::string> paths;
     for (pid_t pid : table.listAllPids()) {
-        if (!ownedBy(table, pid, self)) continue;
+        if (!appProcessCandidate(table, pid, self)) continue;
         if (auto app = appOf(table, matcher, pid)) paths.insert(std::move(*app));
     }
     return paths;
@@ -113,10 +127,12 @@ std::vector<ProcessToken> runningCopies(const ProcessTable& table, const Desktop
     for (pid_t pid : table.listAllPids()) {
         // The start time read before and after the match proves the match
         // was made on the process the token names.
-        auto started = readProcessStartTime(pid, table.root());
-        if (!started || *started == 0) continue;
-        if (!ownedBy(table, pid, self) || appOf(table, matcher, pid) != bundlePath) continue;
-        if (auto record = table.readProcess(pid); record && record->startTime == *started) members.emplace(pid, *record);
+        auto candidate = appProcessCandidate(table, pid, self);
+        if (!candidate || !candidate->started || *candidate->started == 0) continue;
+        if (appOf(table, matcher, pid) != bundlePath) continue;
+        if (auto record = table.readProcess(pid); record && record->startTime == *candidate->started) {
+            members.emplace(pid, *record);
+        }
     }
     std::vector<ProcessToken> copies;
     for (const auto& [pid, record] : members) {
@@ -134,10 +150,9 @@ std::map<std::string, std::vector<ProcessToken>> runningAppIdentifiers(const Pro
     std::map<std::string, std::optional<std::string>> bundleIDs;  // read once per bundle
     std::map<std::string, std::vector<ProcessToken>> running;
     for (pid_t pid : table.listAllPids()) {
-        if (!ownedBy(table, pid, self)) continue;
-        auto started = readProcessStartTime(pid, table.root());
-        if (!started || *started == 0) continue;
-        const ProcessToken token{pid, *started};
+        auto candidate = appProcessCandidate(table, pid, self);
+        if (!candidate || !candidate->started || *candidate->started == 0) continue;
+        const ProcessToken token{pid, *candidate->started};
         std::set<std::string> ids;
         const std::string executable = table.readExecutablePath(pid);
         if (auto bundle = owningAppBundlePath(executable, {})) {

@@ -12,6 +12,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -38,48 +40,77 @@ private:
     AppDisappearanceWatcher inner_{20ms};
 };
 
-TEST(PackageChangeDeparturesTest, TenPackageChangesAreTenDeliveriesThatReadOnlyTheChangedPackagesLists) {
+// A system root with a dpkg admin folder and the desktop entries' folder,
+// and an apps service over it whose folder watch is the real one.
+struct PackageSandbox {
     test::TempFolder temp;
-    test::ScopedSystemRoot root(temp.mkdir("root"));
-    test::DpkgAdminFolder dpkg(temp / "root/var/lib/dpkg");
-    const std::string applications = temp.mkdir("root/usr/share/applications");
-    auto entryPath = [&](const std::string& name) { return applications + "/" + name + ".desktop"; };
+    test::ScopedSystemRoot root{temp.mkdir("root")};
+    test::DpkgAdminFolder dpkg{temp / "root/var/lib/dpkg"};
+    std::string applications = temp.mkdir("root/usr/share/applications");
+    test::AppsServiceHarness harness{temp};
+    std::shared_ptr<CountingWatch> watch = std::make_shared<CountingWatch>();
+    std::shared_ptr<AppLedgerStore> ledger;
+
+    PackageSandbox() {
+        DesktopApplications::Folders folders = *harness.parts.desktopFolders;
+        folders.dataHome = temp / "home/.local/share";
+        folders.dataDirs = {temp / "root/usr/share"};
+        harness.parts.desktopFolders = folders;
+        harness.parts.watcher = watch;
+        harness.parts.watchedFolders = {applications};
+        harness.parts.trashFiles = temp.mkdir("Trash/files");
+        ledger = std::make_shared<AppLedgerStore>(temp / "ledger/app-ledger.json");
+        harness.parts.ledger = ledger;
+        harness.parts.runningApps = [] { return std::map<std::string, std::vector<ProcessToken>>{}; };
+        harness.parts.timings.reconcileDelay = 1ms;
+    }
+    ~PackageSandbox() {
+        if (harness.made) harness.service().stopWatching();
+        harness.release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    std::string entryPath(const std::string& name) const { return applications + "/" + name + ".desktop"; }
     // An entry put in place in one step, as dpkg renames what it unpacked.
-    auto placeEntry = [&](const std::string& name, const std::string& version) {
+    void placeEntry(const std::string& name, const std::string& version) {
         const std::string staged = temp / ("staged-" + name);
         std::ofstream(staged) << "[Desktop Entry]\nType=Application\nName=" << name << " " << version
                               << "\nExec=/bin/true\n";
         std::rename(staged.c_str(), entryPath(name).c_str());
-    };
-    auto package = [&](const std::string& name, const std::string& version) {
+    }
+    static test::DpkgAdminFolder::Package package(const std::string& name, const std::string& version) {
         // dpkg lists what it installed as the system names it.
         return test::DpkgAdminFolder::Package{name, version, "10", "Team <t@example.org>",
                                               {"/usr/share/applications/" + name + ".desktop"}};
-    };
-    for (const char* name : {"alpha", "beta", "gamma"}) {
-        dpkg.install(package(name, "1"));
-        placeEntry(name, "1");
     }
+    void install(const std::string& name, const std::string& version) {
+        dpkg.install(package(name, version));
+        placeEntry(name, version);
+    }
+    bool settled() {
+        AppsService& service = harness.service();
+        return harness.waitFor([&] {
+            return !service.launchReconcileRunning() && !service.weighingDepartures() && !service.measuringArrivals() &&
+                   !harness.apps.scanning();
+        });
+    }
+};
+
+TEST(PackageChangeDeparturesTest, TenPackageChangesAreTenDeliveriesThatReadOnlyTheChangedPackagesLists) {
+    PackageSandbox sandbox;
+    auto& dpkg = sandbox.dpkg;
+    auto& harness = sandbox.harness;
+    auto& watch = sandbox.watch;
+    auto& ledger = sandbox.ledger;
+    auto entryPath = [&](const std::string& name) { return sandbox.entryPath(name); };
+    auto placeEntry = [&](const std::string& name, const std::string& version) { sandbox.placeEntry(name, version); };
+    auto package = &PackageSandbox::package;
+    for (const char* name : {"alpha", "beta", "gamma"}) sandbox.install(name, "1");
     for (int index = 0; index < 40; ++index) dpkg.install({"lib" + std::to_string(index), "1", "1", "L <l@example.org>",
                                                              {"/usr/lib/lib" + std::to_string(index) + ".so"}});
 
-    test::AppsServiceHarness harness(temp);
-    DesktopApplications::Folders folders = *harness.parts.desktopFolders;
-    folders.dataHome = temp / "home/.local/share";
-    folders.dataDirs = {temp / "root/usr/share"};
-    harness.parts.desktopFolders = folders;
-    auto watch = std::make_shared<CountingWatch>();
-    harness.parts.watcher = watch;
-    harness.parts.watchedFolders = {applications};
-    harness.parts.trashFiles = temp.mkdir("Trash/files");
-    auto ledger = std::make_shared<AppLedgerStore>(temp / "ledger/app-ledger.json");
-    harness.parts.ledger = ledger;
-    harness.parts.runningApps = [] { return std::map<std::string, std::vector<ProcessToken>>{}; };
-    harness.parts.timings.reconcileDelay = 1ms;
     AppsService& service = harness.service();
-    auto settled = [&] {
-        return harness.waitFor([&] { return !service.launchReconcileRunning() && !service.weighingDepartures(); });
-    };
+    auto settled = [&] { return sandbox.settled(); };
     const std::shared_ptr<DebianOwners> owners = DebianOwners::shared();
     service.startWatching();
     ASSERT_TRUE(settled());
@@ -124,9 +155,82 @@ TEST(PackageChangeDeparturesTest, TenPackageChangesAreTenDeliveriesThatReadOnlyT
         EXPECT_EQ(record->displayVersion, change.version) << change.what;
     }
     EXPECT_EQ(watch->deliveries, 10);
-    service.stopWatching();
-    harness.release();
-    QThreadPool::globalInstance()->waitForDone();
+}
+
+// A package installed after the installed apps were scanned: the delivery
+// lists the apps once, and only the new app is measured and joins the list;
+// no scan of every app follows.
+TEST(PackageChangeDeparturesTest, AnInstalledPackageMeasuresItsAppAndNoOther) {
+    PackageSandbox sandbox;
+    for (const char* name : {"alpha", "beta", "gamma"}) sandbox.install(name, "1");
+    auto& parts = sandbox.harness.parts;
+    auto listings = std::make_shared<std::atomic<int>>(0);
+    parts.scanInstalledApps = [list = AppsService::installedAppsListing(parts), listings] {
+        ++*listings;
+        return list();
+    };
+    // Every phase records the apps it was handed, by desktop id.
+    auto measured = std::make_shared<std::map<std::string, std::vector<std::set<std::string>>>>();
+    auto mutex = std::make_shared<std::mutex>();
+    auto noted = [measured, mutex](const char* phase, const std::vector<InstalledApp>& apps) {
+        std::set<std::string> ids;
+        for (const auto& app : apps) ids.insert(app.bundleId.value_or(app.id));
+        std::lock_guard lock(*mutex);
+        (*measured)[phase].push_back(std::move(ids));
+    };
+    parts.phases.bundleSizes = [noted](std::vector<InstalledApp> apps) {
+        noted("sizes", apps);
+        for (auto& app : apps) app.appBytes = 4096;
+        return apps;
+    };
+    parts.phases.associatedSizes = [noted](std::vector<InstalledApp> apps) {
+        noted("associated", apps);
+        return apps;
+    };
+    parts.phases.developers = [noted](const std::vector<InstalledApp>& apps) {
+        noted("developers", apps);
+        std::map<std::string, std::string> names;
+        for (const auto& app : apps) names[app.bundlePath] = "Team";
+        return names;
+    };
+    AppsService& service = sandbox.harness.service();
+    AppsState& apps = sandbox.harness.apps;
+    service.refresh();
+    ASSERT_TRUE(sandbox.settled());
+    service.startWatching();
+    ASSERT_TRUE(sandbox.settled());
+    const std::set<std::string> all{"alpha", "beta", "gamma"};
+    ASSERT_EQ(measured->at("sizes"), (std::vector<std::set<std::string>>{all})) << "the scan measures every app";
+    measured->clear();
+    const int listedBefore = *listings;
+    const int deliveriesBefore = sandbox.watch->deliveries;
+    int scans = 0;
+    QObject::connect(&apps, &AppsState::scanningChanged, [&] { scans += apps.scanning(); });
+
+    sandbox.install("delta", "2");
+    ASSERT_TRUE(sandbox.harness.waitFor([&] { return sandbox.watch->deliveries > deliveriesBefore; }));
+    ASSERT_TRUE(sandbox.harness.waitFor([&] {
+        return std::ranges::any_of(apps.installed(), [&](const InstalledApp& app) {
+            return app.bundlePath == sandbox.entryPath("delta") && app.appBytes == 4096 && app.developer == "Team";
+        });
+    })) << "delta joins the list, measured";
+    ASSERT_TRUE(sandbox.settled());
+    const std::vector<std::set<std::string>> onlyDelta{{"delta"}};
+    EXPECT_EQ(measured->at("sizes"), onlyDelta);
+    EXPECT_EQ(measured->at("associated"), onlyDelta);
+    EXPECT_EQ(measured->at("developers"), onlyDelta);
+    EXPECT_EQ(scans, 0) << "no scan of every app";
+    EXPECT_EQ(*listings - listedBefore, sandbox.watch->deliveries - deliveriesBefore) << "one listing per delivery";
+    for (const auto& app : apps.installed()) {
+        if (app.bundleId && all.contains(*app.bundleId)) {
+            EXPECT_EQ(app.appBytes, 4096) << *app.bundleId << " kept its size";
+        }
+    }
+    EXPECT_TRUE(sandbox.harness.waitFor([&] {
+        return std::ranges::any_of(sandbox.ledger->records(), [&](const AppLedgerRecord& r) {
+            return r.bundlePath == sandbox.entryPath("delta") && r.appBytes == 4096;
+        });
+    })) << "the ledger upkeep writes the measured record";
 }
 
 }  // namespace packageChangeDeparturesTest

@@ -101,5 +101,44 @@ TEST(DebianOwnersTest, ListLinesAndStatusStanzas) {
                                                      {"sized", {"sized", "3", std::nullopt, "Only A Name"}}}));
 }
 
+// Only the wanted stanzas are read; each is read whole, however dpkg's
+// status is laid out around it.
+TEST(DebianOwnersTest, AWantedStanzaReadsTheSameWhereverItStands) {
+    using Found = std::map<std::string, Package>;
+    const Package wanted{"wanted", "7", 12, "W"};
+    const std::string stanza = "Package: wanted\nStatus: install ok installed\nInstalled-Size: 12\nMaintainer: W <w@x>\n"
+                               "Version: 7\n";
+    struct Case {
+        const char* what;
+        std::string status;
+        Found found;
+    };
+    const std::vector<Case> cases{
+        {"first in the file", stanza + "\nPackage: other\nVersion: 1\n", {{"wanted", wanted}}},
+        {"last, without a final line feed", "Package: other\nVersion: 1\n\n" + stanza.substr(0, stanza.size() - 1),
+         {{"wanted", wanted}}},
+        {"with carriage returns",
+         "Package: other\r\nVersion: 1\r\n\r\nPackage: wanted\r\nStatus: install ok installed\r\n"
+         "Installed-Size: 12\r\nMaintainer: W <w@x>\r\nVersion: 7\r\n",
+         {{"wanted", wanted}}},
+        {"its status before its name", "Package: other\n\nStatus: deinstall ok not-installed\nPackage: wanted\nVersion: 1\n",
+         {}},
+        {"after another package with no blank line between",
+         "Package: other\nStatus: purge ok not-installed\n" + stanza, {{"wanted", wanted}}},
+        {"a blank line of spaces before it", "Package: other\nVersion: 1\n  \t\n" + stanza, {{"wanted", wanted}}},
+        {"named in another's description",
+         "Package: other\nDescription: x\n Package: wanted\n Version: 99\n\n" + stanza, {{"wanted", wanted}}},
+        {"only named in another's description", "Package: other\nDescription: x\nPackage: \n Package: wanted\n", {}},
+        {"removed first, installed after",
+         "Package: wanted\nStatus: purge ok not-installed\nVersion: 0\n\n" + stanza + "\nPackage: wanted\nVersion: 9\n",
+         {{"wanted", wanted}}},
+        {"a name it begins", "Package: wanted-data\nVersion: 3\n\nPackage: wante\nVersion: 2\n", {}},
+        {"not there", "Package: other\nVersion: 1\n", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DebianOwners::parseStatus(c.status, {"wanted", "missing"}), c.found) << c.what;
+    }
+}
+
 }  // namespace debianOwnersTest
 }  // namespace vantry

@@ -65,6 +65,46 @@ std::string copyOf(const test::TempFolder& folder, const std::string& system, co
     return std::filesystem::canonical(copy).string();
 }
 
+// A kernel thread is never an app, told from its stat before anything else
+// is read; a process whose stat cannot be read is judged by the rest.
+TEST(OpenApplicationsTest, KernelThreadsAreLeftOutByTheirStat) {
+    constexpr unsigned kKernelThread = 0x00200000;
+    struct Case {
+        const char* what;
+        std::optional<unsigned> statFlags;  // none: no stat recorded
+        bool listed;                        // among the running bundle paths
+        bool identified;                    // among the running identifiers (they need a start)
+    };
+    const std::vector<Case> cases{
+        {"a user process", 4194304, true, true},
+        {"a kernel thread", 4194304 | kKernelThread, false, false},
+        {"no stat to read", std::nullopt, true, false},
+    };
+    const std::string recorded = std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic/1400";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
+                                               "[Desktop Entry]\nType=Application\nName=Text Editor\n"
+                                               "Exec=gnome-text-editor\n");
+        DesktopApplications applications(foldersIn(folder));
+        const std::string proc = folder / "proc";
+        std::filesystem::create_directories(proc + "/1400");
+        for (const char* name : {"cgroup", "status"}) {
+            std::filesystem::copy_file(recorded + "/" + name, proc + "/1400/" + name);
+        }
+        std::filesystem::create_symlink("/usr/bin/node", proc + "/1400/exe");
+        if (c.statFlags) {
+            folder.write("proc/1400/stat", "1400 (node) S 812 1400 1400 0 -1 " + std::to_string(*c.statFlags) +
+                                               " 1200 0 321 0 4500 500 0 0 20 0 1 0 250000 10000000 500 0 0\n");
+        }
+        ProcessTable table(proc);
+        EXPECT_EQ(OpenApplications::regularBundlePaths(table, applications, "", 1000).contains(entry), c.listed);
+        EXPECT_EQ(OpenApplications::runningAppIdentifiers(table, applications, "", 1000).contains("org.gnome.texteditor"),
+                  c.identified);
+    }
+}
+
 TEST(OpenApplicationsTest, AnAppStartedOutsideAScopeRunsByItsExecutableButNoShellDoes) {
     test::TempFolder folder;
     const std::string napper = copyOf(folder, "/bin/sleep", "bin/napper");

@@ -292,6 +292,8 @@ public:
     bool weighingDepartures() const { return surveyRunning_; }
     // Arrivals seen while the installed list was owned, not read again yet.
     bool arrivalsOwed() const { return arrivalsOwed_ || readingArrivals_; }
+    // Arrivals taken onto the list whose measuring has not ended.
+    bool measuringArrivals() const { return arrivalsMeasuring_ > 0; }
     // The listing of installed apps this process makes: the application
     // folders and the desktop entries of the parts' places.
     static std::function<std::vector<InstalledApp>()> installedAppsListing(const AppsServiceParts& parts);
@@ -339,7 +341,9 @@ public:
     // Newly departed apps leave the installed list and their updates at once.
     void dropFromLists(const std::set<std::string>& keys);
     // Apps a reading lists that the installed list does not show (installed
-    // or back) join it at once, then a scan measures them. A reading taken
+    // or back) join it at once; then they alone are measured (sizes,
+    // associated sizes, developers) and the ledger upkeep runs, drawing
+    // icons only for apps without a complete record. A reading taken
     // while the list is owned (a removal or an uninstall run under way, a
     // scan rewriting it) or before Vantry last took apps off it adds
     // nothing: the list is read again once nothing owns it.
@@ -348,6 +352,9 @@ public:
     void takeArrivals(const std::vector<InstalledApp>& listed, int listEpoch);
     void takeOwedArrivals();
     static QCoro::Task<> readArrivals(QPointer<AppsService> self);
+    static QCoro::Task<> measureArrivals(QPointer<AppsService> self, std::vector<InstalledApp> arrived);
+    // The startup items read through the permission gate ("apps.startup-items").
+    void readStartupItemsThroughGate();
 
     // Offers what departed apps left, asks for Full Disk Access first, or
     // logs why it says nothing: the docket's mutes and the unreadable
@@ -413,6 +420,10 @@ private:
     bool isOwnApp(const InstalledApp& app) const;
 
     static QCoro::Task<> runScan(QPointer<AppsService> self, int generation);
+    // Developers, read once per bundle path for the life of the process: the
+    // apps' paths not read yet. False when `current` no longer holds after.
+    static QCoro::Task<bool> readNewDevelopers(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+                                               std::function<bool()> current);
     static QCoro::Task<> runSurvey(QPointer<AppsService> self, InstalledApp app, std::set<std::string> siblingIDs,
                                    std::set<std::string> siblingNames, std::optional<FootprintIdentity> identity);
     static QCoro::Task<> runRemoval(QPointer<AppsService> self, InstalledApp app, std::vector<std::string> ordinary,
@@ -490,6 +501,7 @@ private:
     int listEpoch_ = 0;  // raised whenever Vantry takes apps off the installed list
     bool arrivalsOwed_ = false;
     bool readingArrivals_ = false;
+    int arrivalsMeasuring_ = 0;
     std::map<std::string, std::string> developerByPath_;
     std::map<std::string, std::string> caskTokenByPath_;
     std::vector<CaskManifest> caskManifests_;

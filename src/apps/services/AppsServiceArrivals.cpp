@@ -1,10 +1,12 @@
 // Apps that arrive while Vantry runs, installed anew or put back: the
-// departure watch's reading puts them on the installed list at once, and a
-// scan measures them. A removal Vantry is making owns its apps: no reading
+// departure watch's reading puts them on the installed list at once, and
+// they alone are measured: a package change costs what it changed, not a
+// scan of every app. A removal Vantry is making owns its apps: no reading
 // taken while it runs, or before it took them off the list, adds them back.
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
+#include "apps/InstalledAppsScan.h"
 #include "base/services/BackgroundLane.h"
 #include "platform/Log.h"
 
@@ -49,7 +51,44 @@ void AppsService::takeArrivals(const std::vector<InstalledApp>& listed, int list
     next.insert(next.end(), arrived.begin(), arrived.end());
     apps->setInstalled(decorated(std::move(next)));
     watchLog().notice("{} app(s) joined the installed list as they arrived", static_cast<long>(arrived.size()));
-    refresh();
+    // What arrived may bring a startup item of its own.
+    readStartupItemsThroughGate();
+    measureArrivals(QPointer(this), std::move(arrived));
+}
+
+QCoro::Task<> AppsService::measureArrivals(QPointer<AppsService> self, std::vector<InstalledApp> arrived) {
+    const int generation = self->scanGeneration_;
+    const int epoch = self->listEpoch_;
+    // A scan begun meanwhile measures them itself; a list Vantry has taken
+    // apps off, or owns now, is not written from an older reading.
+    auto current = [&] {
+        return self && self->scanGeneration_ == generation && self->listEpoch_ == epoch && !self->listIsOwned();
+    };
+    ++self->arrivalsMeasuring_;
+    struct Done {
+        QPointer<AppsService> self;
+        ~Done() {
+            if (self) --self->arrivalsMeasuring_;
+        }
+    } done{self};
+    auto measuring = self->offMain_.run(QualityOfService::utility, [phases = self->parts_.phases, arrived] {
+        return phases.associatedSizes(phases.bundleSizes(arrived));
+    });
+    std::vector<InstalledApp> measured = co_await measuring;
+    if (!current()) co_return;
+    if (!co_await readNewDevelopers(self, measured, current)) co_return;
+    // Into the list as it stands now: an app that left meanwhile stays off.
+    std::map<std::string, InstalledApp> byID;
+    for (auto& app : measured) byID.insert_or_assign(app.id, std::move(app));
+    AppsState* apps = self->parts_.apps;
+    std::vector<InstalledApp> next = apps->installed();
+    for (auto& app : next) {
+        if (auto found = byID.find(app.id); found != byID.end()) app = found->second;
+    }
+    apps->setInstalled(self->decorated(std::move(next)));
+    apps->setInstalledIdentities(AppsScanner::installedIdentities(apps->installed()));
+    // Only the arrivals lack a complete record: they alone get an icon drawn.
+    self->ledgerUpkeepAfterScan(apps->installed(), generation, std::chrono::system_clock::now());
 }
 
 void AppsService::takeOwedArrivals() {

@@ -28,6 +28,11 @@ void AppsService::refresh() {
     if (apps->scanning()) return;
     const int generation = ++scanGeneration_;
     apps->setScanning(true);
+    readStartupItemsThroughGate();
+    startScanTask(generation);
+}
+
+void AppsService::readStartupItemsThroughGate() {
     QPointer self(this);
     auto work = [self]() -> QCoro::Task<> {
         if (self) self->readStartupItems();
@@ -38,7 +43,6 @@ void AppsService::refresh() {
     } else {
         readStartupItems();
     }
-    startScanTask(generation);
 }
 
 bool AppsService::scanningInstalledApps() const { return parts_.apps->scanning(); }
@@ -67,18 +71,7 @@ QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
     if (!current()) co_return;
     publish(apps);
 
-    // Developers, read once per bundle path for the life of the process.
-    std::vector<InstalledApp> missing;
-    for (const auto& app : apps) {
-        if (!self->developerByPath_.contains(app.bundlePath)) missing.push_back(app);
-    }
-    if (!missing.empty()) {
-        auto reading = self->offMain_.run(QualityOfService::utility,
-                                  [read = self->parts_.phases.developers, missing] { return read(missing); });
-        std::map<std::string, std::string> developers = co_await reading;
-        if (!current()) co_return;
-        for (auto& [path, name] : developers) self->developerByPath_.insert_or_assign(path, std::move(name));
-    }
+    if (!co_await readNewDevelopers(self, apps, current)) co_return;
     if (!self->developerByPath_.empty() && current()) publish(apps);
 
     // Homebrew casks.
@@ -102,6 +95,21 @@ QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
     self->ledgerUpkeepAfterScan(apps, generation, std::chrono::system_clock::now());
     self->lastScanCompleted_ = std::chrono::system_clock::now();
     self->parts_.apps->setScanning(false);
+}
+
+QCoro::Task<bool> AppsService::readNewDevelopers(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+                                                 std::function<bool()> current) {
+    std::vector<InstalledApp> missing;
+    for (auto& app : apps) {
+        if (!self->developerByPath_.contains(app.bundlePath)) missing.push_back(std::move(app));
+    }
+    if (missing.empty()) co_return true;
+    auto reading = self->offMain_.run(QualityOfService::utility,
+                                      [read = self->parts_.phases.developers, missing] { return read(missing); });
+    std::map<std::string, std::string> developers = co_await reading;
+    if (!current()) co_return false;
+    for (auto& [path, name] : developers) self->developerByPath_.insert_or_assign(path, std::move(name));
+    co_return true;
 }
 
 void AppsService::refreshIfStale() { refreshIfStale(std::chrono::system_clock::now()); }
