@@ -198,6 +198,13 @@ inline std::vector<Figures> runAllByTurns(const std::vector<std::vector<std::str
     return figures;
 }
 
+// The cores a pinned row runs on: VANTRY_BENCH_CORES (a taskset list) when
+// set, so a bench can share the machine, else the goals' eight cores.
+inline std::string benchCores() {
+    const char* chosen = std::getenv("VANTRY_BENCH_CORES");
+    return chosen && *chosen ? chosen : "8-15";
+}
+
 // The command run on the given cores (a taskset list such as "0-7"), or as
 // it is when none are given.
 inline std::vector<std::string> pinnedTo(const std::string& cores, std::vector<std::string> command) {

@@ -2,7 +2,7 @@
 // tree, given as the Documents folder of a volume that is not the startup
 // volume, beside `gdu -np`, `ncdu -0 -o /dev/null` and `du -s` on the same
 // tree by turns (A B C D, D C B A, …), each a process of its own, all pinned
-// to the same eight cores and then unpinned: min and median of wall time,
+// to the same cores (8-15, or VANTRY_BENCH_CORES) and then unpinned: min and median of wall time,
 // CPU time and peak memory, the ratios, the load, and the items beside
 // `find`'s count. Also how often the scan's progress would reach the main
 // thread.
@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kPairs = 7;
 
-void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape, const char* cores) {
+void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape, bool pinned) {
+    const std::string cores = pinned ? benchCores() : "";
     const std::string loadBefore = loadLine();
     auto tree = prepareTree(shape);
     if (!tree) {
@@ -59,7 +60,7 @@ void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape, con
                      "  load average %s at the start, %s at the end; %u cores usable\n"
                      "  items: scan %.0f, find %ld (%s); %.0f bytes\n"
                      "  %d runs each by turns, min / median:\n",
-                     shape.name, describe(shape).c_str(), *cores ? (std::string("all pinned to cores ") + cores).c_str()
+                     shape.name, describe(shape).c_str(), !cores.empty() ? ("all pinned to cores " + cores).c_str()
                                                                  : "unpinned",
                      loadBefore.c_str(), loadLine().c_str(), static_cast<unsigned>(usableCores()), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", bytes, kPairs);
@@ -89,9 +90,9 @@ void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape, con
 }
 
 #define DISK_SCAN_VERSUS_TOOLS(label, shape)                                                                     \
-    BENCHMARK_CAPTURE(BM_DiskScanVersusTools, label##_pinned, shape, "0-7")->Iterations(1)->Unit(benchmark::kSecond) \
+    BENCHMARK_CAPTURE(BM_DiskScanVersusTools, label##_pinned, shape, true)->Iterations(1)->Unit(benchmark::kSecond) \
         ->UseRealTime();                                                                                         \
-    BENCHMARK_CAPTURE(BM_DiskScanVersusTools, label, shape, "")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+    BENCHMARK_CAPTURE(BM_DiskScanVersusTools, label, shape, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 DISK_SCAN_VERSUS_TOOLS(even_200k, kTree200k);
 DISK_SCAN_VERSUS_TOOLS(even_800k, kTree800k);
 DISK_SCAN_VERSUS_TOOLS(uneven_200k, kUneven200k);

@@ -1,7 +1,7 @@
 // Side by side with the system's plain tools, each run a process of its own
 // so its wall time, CPU time and peak memory are its own: the inventory walk
 // (vantry_files_probe) against `du -s`, which reads the status of every file
-// once, and `gdu -np`, pinned to cores 8-15 and not, on every shape of tree
+// once, and `gdu -np`, pinned to cores 8-15 (or VANTRY_BENCH_CORES) and not, on every shape of tree
 // at 200,000 and 800,000 files, with the allocated-size pass alone, and the
 // duplicate ladder (walk and ladder in one process) against a `find | xargs -P sha256sum` pipeline on the even and
 // uneven trees, every duplicate set checked against that pipeline's sums,
@@ -137,7 +137,8 @@ double medianOfRunRatios(const Figures& ours, const Figures& theirs) {
 
 // The inventory walk against `du -s` and `gdu -np` by turns, then the
 // allocated-size pass alone, on one tree; all on `cores` when given.
-void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, const char* cores) {
+void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool pinned) {
+    const std::string cores = pinned ? benchCores() : "";
     const std::string loadBefore = loadLine();
     const auto root = treeOrSkip(state, shape);
     if (!root) return;
@@ -166,7 +167,7 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, const 
                      "  load average %s at the start, %s at the end; %u cores\n"
                      "  items: walk %.0f, find %ld (%s)\n"
                      "  %d runs each by turns, min / median:\n",
-                     shape.name, describe(shape).c_str(), *cores ? ("pinned to cores " + std::string(cores)).c_str()
+                     shape.name, describe(shape).c_str(), !cores.empty() ? ("pinned to cores " + cores).c_str()
                                                                  : "unpinned",
                      loadBefore.c_str(), loadLine().c_str(), static_cast<unsigned>(usableCores()), items, found,
                      static_cast<long>(items) == found ? "same" : "DIFFERENT", kWalkPairs);
@@ -249,14 +250,14 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
 }
 
 // The walk and the duplicate ladder (one process) against `jdupes -r -q`, by
-// turns, both pinned to the same eight cores; the duplicate sets of both are
+// turns, both pinned to the same cores; the duplicate sets of both are
 // compared.
 void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& shape) {
     const std::string loadBefore = loadLine();
     const auto root = treeOrSkip(state, shape);
     if (!root) return;
     const std::string probe = siblingProgram("vantry_files_probe");
-    const std::string cores = "0-7";
+    const std::string cores = benchCores();
     for (auto _ : state) {
         const auto ladderOut = ladderFile();
         if (!ladderOut) {
@@ -281,9 +282,9 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
         printRow("walk + ladder", runs.ours);
         printRow("jdupes -r -q", runs.theirs);
         std::fprintf(stderr,
-                     "    ours / jdupes  time %.2f (goal 0.2: %s)   memory %.2f (goal 0.8: %s)\n"
+                     "    ours / jdupes  time %.2f (goal 0.15: %s)   memory %.2f (goal 0.7: %s)\n"
                      "  duplicate sets: jdupes %zu, ladder %zu: %s\n",
-                     timeRatio, verdict(timeRatio, 0.2), memoryRatio, verdict(memoryRatio, 0.8), expected.size(),
+                     timeRatio, verdict(timeRatio, 0.15), memoryRatio, verdict(memoryRatio, 0.7), expected.size(),
                      ours.size(), same ? "same" : "DIFFERENT");
         state.counters["ladder_per_jdupes_time"] = timeRatio;
         state.counters["ladder_per_jdupes_memory"] = memoryRatio;
@@ -292,9 +293,9 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
 }
 
 #define FILES_VERSUS_TOOLS(label, shape)                                                                 \
-    BENCHMARK_CAPTURE(BM_FilesVersusTools, label##_pinned, shape, "8-15")->Iterations(1)->Unit(benchmark::kSecond) \
+    BENCHMARK_CAPTURE(BM_FilesVersusTools, label##_pinned, shape, true)->Iterations(1)->Unit(benchmark::kSecond) \
         ->UseRealTime();                                                                                       \
-    BENCHMARK_CAPTURE(BM_FilesVersusTools, label, shape, "")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+    BENCHMARK_CAPTURE(BM_FilesVersusTools, label, shape, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 FILES_VERSUS_TOOLS(even_200k, kTree200k);
 FILES_VERSUS_TOOLS(even_800k, kTree800k);
 FILES_VERSUS_TOOLS(uneven_200k, kUneven200k);
