@@ -218,6 +218,41 @@ Comparison compareContent(int firstFd, int secondFd, std::int64_t length, const 
     return Comparison::same;
 }
 
+// The first file of a group hashed in one pass that also compares the next
+// one with it, so neither is read twice. The first's last step stays in the
+// buffer's first half, as hashing alone leaves it.
+struct HashedBeside {
+    std::optional<Sha256> digest;  // the first file's; none when it could not be read in full
+    Comparison second = Comparison::secondFailed;
+};
+
+HashedBeside hashBeside(int firstFd, int secondFd, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
+    HashedBeside result;
+    const HashContext& hashing = threadContext();
+    const DigestModule* module = hashing.module();
+    void* context = hashing.get();
+    unsigned char* first = chunkBuffer();
+    if (!module || !first || !module->sha256Begin(context)) return result;
+    unsigned char* second = first + kWholeStep;
+    Comparison compared = Comparison::same;
+    for (std::int64_t offset = 0; offset < length; offset += kWholeStep) {
+        if (isCancelled && isCancelled()) return result;
+        const auto size = static_cast<std::size_t>(std::min(length - offset, kWholeStep));
+        if (!readFully(firstFd, first, size, offset) || !module->sha256Add(context, first, size)) return result;
+        if (compared != Comparison::same) continue;
+        if (!readFully(secondFd, second, size, offset)) {
+            compared = Comparison::secondFailed;
+        } else if (std::memcmp(first, second, size) != 0) {
+            compared = Comparison::different;
+        }
+    }
+    Sha256 value{};
+    if (!module->sha256End(context, value.data())) return result;
+    result.digest = value;
+    result.second = compared;
+    return result;
+}
+
 // The whole rung over one group of files that share a length and a first
 // page. The first readable file is hashed, and each other file is compared
 // with it byte for byte: a copy costs a read, not a digest of its own. Files
@@ -243,18 +278,47 @@ void confirmGroup(std::span<const Rung> files, const PlaceOf& placeOf, const Fil
             take(file, *digest);
         }
     };
-    std::size_t first = 0;
     std::optional<QuietFile> firstFile;
     std::optional<Sha256> firstDigest;
-    for (; first < files.size() && !firstDigest; ++first) {
-        firstFile = openMeasured(first);
-        // Hashing reads the whole file through the buffer's first step, so a
-        // file of one step is held there for the comparisons.
-        if (firstFile) firstDigest = hashFile(firstFile->fd(), 0, true, isCancelled, kWholeStep, files[first].length);
+    std::size_t firstIndex = 0;
+    std::size_t next = 0;  // the first file not looked at yet
+    while (next < files.size() && !firstDigest) {
+        if (isCancelled && isCancelled()) return;
+        firstIndex = next++;
+        firstFile = openMeasured(firstIndex);
+        if (!firstFile) continue;
+        // The next file that opens is read beside it; those that do not are
+        // left out, as they would be later.
+        std::optional<QuietFile> second;
+        std::size_t secondIndex = next;
+        for (; secondIndex < files.size() && !second; ++secondIndex) second = openMeasured(secondIndex);
+        if (!second) {
+            next = files.size();
+            // Hashing reads the whole file through the buffer's first step,
+            // so a file of one step is held there.
+            firstDigest = hashFile(firstFile->fd(), 0, true, isCancelled, kWholeStep, files[firstIndex].length);
+            if (firstDigest) take(firstIndex, *firstDigest);
+            return;
+        }
+        --secondIndex;
+        const HashedBeside hashed = hashBeside(firstFile->fd(), second->fd(), files[firstIndex].length, isCancelled);
+        if (!hashed.digest) {
+            // The first could not be read: the one beside it may lead.
+            next = secondIndex;
+            continue;
+        }
+        firstDigest = hashed.digest;
+        take(firstIndex, *firstDigest);
+        next = secondIndex + 1;
+        switch (hashed.second) {
+            case Comparison::same: take(secondIndex, *firstDigest); break;
+            case Comparison::different: hashAlone(secondIndex, second); break;
+            case Comparison::firstFailed:
+            case Comparison::secondFailed: break;
+        }
     }
     if (!firstDigest) return;
-    take(first - 1, *firstDigest);
-    for (std::size_t file = first; file < files.size(); ++file) {
+    for (std::size_t file = next; file < files.size(); ++file) {
         if (isCancelled && isCancelled()) return;
         std::optional<QuietFile> other = openMeasured(file);
         if (!other) continue;
