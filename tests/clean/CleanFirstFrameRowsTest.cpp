@@ -73,7 +73,8 @@ TEST(CleanFirstFrameRows, OnlyTheRowsOnScreenAreMade) {
     }
     const QWidget* viewport = page->scrollArea()->viewport();
     const auto made = page->findChildren<CleanFindingRow*>();
-    ASSERT_GT(shownRows, 3 * made.size()) << "the review should reach far below the fold";
+    ASSERT_GE(shownRows, 60u) << "the review should reach far below the fold";
+    EXPECT_LT(3 * static_cast<std::size_t>(made.size()), shownRows) << "rows were made below the fold";
     EXPECT_FALSE(made.isEmpty());
     for (const CleanFindingRow* row : made) {
         if (row->isVisible()) EXPECT_TRUE(nearTheViewport(row, viewport)) << row->finding().path;
