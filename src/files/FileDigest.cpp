@@ -1,6 +1,7 @@
 #include "files/FileDigest.h"
 
 #include "files/ConcurrentReads.h"
+#include "files/DevicePlaces.h"
 #include "files/FolderCursor.h"
 #include "platform/FolderDescent.h"
 #include "files/InventoryItems.h"
@@ -186,17 +187,18 @@ bool readFully(int fd, unsigned char* into, std::size_t size, std::int64_t offse
 // One file in the ladder: its candidate's position and the object measured.
 struct Rung {
     std::uint32_t candidate;
+    std::uint32_t device;
     std::int64_t length;
-    std::uint64_t device;
     std::uint64_t inode;
 };
 
 // A file replaced or rewritten to another length since it was measured is
 // not the file the length rung matched: left out of the whole rung, which
 // alone confirms. The prefix rung only groups, so it reads without asking.
-bool isMeasured(const Rung& file, int fd) {
+bool isMeasured(const Rung& file, int fd, const DevicePlaces& devices) {
     auto opened = FileStatus::readOpen(fd);
-    return opened && opened->device == file.device && opened->inode == file.inode && opened->size == file.length;
+    return opened && opened->device == devices.device(file.device) && opened->inode == file.inode &&
+           opened->size == file.length;
 }
 
 enum class Comparison { same, different, firstFailed, secondFailed };
@@ -260,12 +262,12 @@ HashedBeside hashBeside(int firstFd, int secondFd, std::int64_t length, const Fi
 // no group is ever compared pair by pair. `take(file, digest)` receives
 // each file whose whole content is known, by its position in `files`.
 template <class PlaceOf, class Take>
-void confirmGroup(std::span<const Rung> files, const PlaceOf& placeOf, const FileDigest::CancelCheck& isCancelled,
-                  const Take& take) {
+void confirmGroup(std::span<const Rung> files, const DevicePlaces& devices, const PlaceOf& placeOf,
+                  const FileDigest::CancelCheck& isCancelled, const Take& take) {
     FolderCursor cursor(false);
     auto openMeasured = [&](std::size_t file) -> std::optional<QuietFile> {
         auto opened = cursor.open(placeOf(files[file].candidate));
-        if (!opened || !isMeasured(files[file], opened->fd())) return std::nullopt;
+        if (!opened || !isMeasured(files[file], opened->fd(), devices)) return std::nullopt;
         return opened;
     };
     auto hashAlone = [&](std::size_t file, std::optional<QuietFile>& opened) {
@@ -359,9 +361,17 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // Measure: regular files of one byte or more, read as themselves (a link
     // is never hashed as its target). A length of 0 marks a file left out.
     std::vector<Rung> files(count);
+    DevicePlaces devices;
     const std::size_t slice = 512;
     concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {
         FolderCursor cursor;
+        // Neighbours nearly always share a device: the table is asked on a change.
+        std::uint64_t lastDevice = 0;
+        std::optional<std::uint32_t> lastPlace;
+        auto devicePlace = [&](std::uint64_t device) {
+            if (!lastPlace || device != lastDevice) lastPlace = devices.placeOf(lastDevice = device);
+            return *lastPlace;
+        };
         const std::size_t end = std::min(count, (block + 1) * slice);
         for (std::size_t index = block * slice; index < end; ++index) {
             Rung& file = files[index];
@@ -369,14 +379,15 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
             if (std::optional<InventoryItems::SeenFile> seen = seenOf(index)) {
                 // A walk keeps st_dev; a status packs major and minor apart.
                 file.length = seen->length;
-                file.device = (static_cast<std::uint64_t>(::major(seen->device)) << 32) | ::minor(seen->device);
+                file.device =
+                    devicePlace((static_cast<std::uint64_t>(::major(seen->device)) << 32) | ::minor(seen->device));
                 file.inode = seen->inode;
                 continue;
             }
             auto status = cursor.status(placeOf(index));
             if (status && status->isRegular() && status->size >= 1) {
                 file.length = status->size;
-                file.device = status->device;
+                file.device = devicePlace(status->device);
                 file.inode = status->inode;
             }
         }
@@ -476,7 +487,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         concurrentReads(groups, [&](std::size_t group) {
             if (isCancelled && isCancelled()) return;
             const std::size_t begin = starts[group];
-            confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), placeOf,
+            confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), devices, placeOf,
                          isCancelled, [&](std::size_t file, const Sha256& digest) {
                              digests[begin + file] = digest;
                              std::lock_guard lock(digestedMutex);
