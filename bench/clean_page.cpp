@@ -1,6 +1,6 @@
 // The Clean page's review of 100,000 findings in 30 sections, offscreen: the
-// first frame (the page made, laid out and painted) should take under
-// 150 ms, a scroll frame with every card open under 16 ms, and Select All or
+// first frame (the review's model built from the look, the page made, laid
+// out and painted) should take under 150 ms, its split printed beside it, a scroll frame with every card open under 16 ms, and Select All or
 // None under 50 ms; each beside a stock QTreeView showing the same rows, one
 // group per section, which the page should stay within twice of. Run alone:
 //   vantry_bench --benchmark_filter=BM_CleanPage
@@ -24,8 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,13 +65,15 @@ const CleanScanSnapshot& scan() {
     return made;
 }
 
-// A service holding a finished look and nothing else.
+// A service holding a finished look and nothing else; its review loads
+// the look at once unless asked to wait for `load`.
 class HeldLook final : public CleanServicing {
 public:
-    HeldLook() {
+    explicit HeldLook(bool loaded = true) {
         snapshot_ = scan();
-        review_.apply(snapshot_);
+        if (loaded) load();
     }
+    void load() { review_.apply(snapshot_); }
     const std::optional<CleanScanSnapshot>& snapshot() const override { return snapshot_; }
     const std::optional<CleanScanProgress>& scanProgress() const override { return progress_; }
     bool isScanning() const override { return false; }
@@ -107,20 +113,48 @@ private:
     CleanSelectionStore review_;
 };
 
+// Where a first frame's time went, in milliseconds.
+struct FrameSplit {
+    double model = 0;   // the review's rows, cards and bands from the look
+    double made = 0;    // the page's widgets
+    double layout = 0;  // shown: polished and laid out
+    double paint = 0;   // the events that follow and the paint
+
+    double total() const { return model + made + layout + paint; }
+};
+
 struct Page {
+    explicit Page(bool loaded = true) : service(loaded) {}
+
     HeldLook service;
     AppServices services;
     std::unique_ptr<CleanSectionView> view;
 
-    // The page on screen with its first frame painted.
-    void show() {
+    // The page on screen with its first frame painted, loading the look
+    // first when it has not been.
+    FrameSplit show() {
+        using Clock = std::chrono::steady_clock;
+        auto since = [](Clock::time_point& mark) {
+            const auto now = Clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+            mark = now;
+            return ms;
+        };
+        FrameSplit split;
+        auto mark = Clock::now();
+        if (service.review().findings().empty()) service.load();
+        split.model = since(mark);
         services.clean = &service;
         view = std::make_unique<CleanSectionView>();
         KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        split.made = since(mark);
         view->resize(1080, 820);
         view->show();
+        split.layout = since(mark);
         QCoreApplication::processEvents();
         view->repaint();
+        split.paint = since(mark);
+        return split;
     }
 
     void openEveryCard() {
@@ -153,19 +187,41 @@ QTreeView* treeOf(QStandardItemModel& model) {
     return tree;
 }
 
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// From a finished look to the page painted: the model the page reads built,
+// then the page made, laid out and painted. The medians of each part go
+// beside the time, since the goal quotes them when it is missed.
 void BM_CleanPageFirstFrame(benchmark::State& state) {
     bench::widgetApp();
+    std::vector<double> model, made, layout, paint, total;
     for (auto _ : state) {
         state.PauseTiming();
-        auto page = std::make_unique<Page>();
+        auto page = std::make_unique<Page>(false);
         state.ResumeTiming();
-        page->show();
+        const FrameSplit split = page->show();
         state.PauseTiming();
+        model.push_back(split.model);
+        made.push_back(split.made);
+        layout.push_back(split.layout);
+        paint.push_back(split.paint);
+        total.push_back(split.total());
         page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.SetLabel("100000 findings");
+    state.counters["model_ms"] = medianOf(model);
+    state.counters["made_ms"] = medianOf(made);
+    state.counters["layout_ms"] = medianOf(layout);
+    state.counters["paint_ms"] = medianOf(paint);
+    const double frame = medianOf(total);
+    state.counters["frame_ms"] = frame;
+    state.SetLabel("100000 findings; goal 150 ms from the look to the page painted: " +
+                   std::string(frame <= 150 ? "met" : "missed"));
 }
 BENCHMARK(BM_CleanPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,6 +1,7 @@
 #include "files/FileDigest.h"
 
 #include "files/ConcurrentReads.h"
+#include "files/DevicePlaces.h"
 #include "files/FolderCursor.h"
 #include "platform/FolderDescent.h"
 #include "files/InventoryItems.h"
@@ -186,17 +187,18 @@ bool readFully(int fd, unsigned char* into, std::size_t size, std::int64_t offse
 // One file in the ladder: its candidate's position and the object measured.
 struct Rung {
     std::uint32_t candidate;
+    std::uint32_t device;
     std::int64_t length;
-    std::uint64_t device;
     std::uint64_t inode;
 };
 
 // A file replaced or rewritten to another length since it was measured is
 // not the file the length rung matched: left out of the whole rung, which
 // alone confirms. The prefix rung only groups, so it reads without asking.
-bool isMeasured(const Rung& file, int fd) {
+bool isMeasured(const Rung& file, int fd, const DevicePlaces& devices) {
     auto opened = FileStatus::readOpen(fd);
-    return opened && opened->device == file.device && opened->inode == file.inode && opened->size == file.length;
+    return opened && opened->device == devices.device(file.device) && opened->inode == file.inode &&
+           opened->size == file.length;
 }
 
 enum class Comparison { same, different, firstFailed, secondFailed };
@@ -218,6 +220,41 @@ Comparison compareContent(int firstFd, int secondFd, std::int64_t length, const 
     return Comparison::same;
 }
 
+// The first file of a group hashed in one pass that also compares the next
+// one with it, so neither is read twice. The first's last step stays in the
+// buffer's first half, as hashing alone leaves it.
+struct HashedBeside {
+    std::optional<Sha256> digest;  // the first file's; none when it could not be read in full
+    Comparison second = Comparison::secondFailed;
+};
+
+HashedBeside hashBeside(int firstFd, int secondFd, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
+    HashedBeside result;
+    const HashContext& hashing = threadContext();
+    const DigestModule* module = hashing.module();
+    void* context = hashing.get();
+    unsigned char* first = chunkBuffer();
+    if (!module || !first || !module->sha256Begin(context)) return result;
+    unsigned char* second = first + kWholeStep;
+    Comparison compared = Comparison::same;
+    for (std::int64_t offset = 0; offset < length; offset += kWholeStep) {
+        if (isCancelled && isCancelled()) return result;
+        const auto size = static_cast<std::size_t>(std::min(length - offset, kWholeStep));
+        if (!readFully(firstFd, first, size, offset) || !module->sha256Add(context, first, size)) return result;
+        if (compared != Comparison::same) continue;
+        if (!readFully(secondFd, second, size, offset)) {
+            compared = Comparison::secondFailed;
+        } else if (std::memcmp(first, second, size) != 0) {
+            compared = Comparison::different;
+        }
+    }
+    Sha256 value{};
+    if (!module->sha256End(context, value.data())) return result;
+    result.digest = value;
+    result.second = compared;
+    return result;
+}
+
 // The whole rung over one group of files that share a length and a first
 // page. The first readable file is hashed, and each other file is compared
 // with it byte for byte: a copy costs a read, not a digest of its own. Files
@@ -225,12 +262,12 @@ Comparison compareContent(int firstFd, int secondFd, std::int64_t length, const 
 // no group is ever compared pair by pair. `take(file, digest)` receives
 // each file whose whole content is known, by its position in `files`.
 template <class PlaceOf, class Take>
-void confirmGroup(std::span<const Rung> files, const PlaceOf& placeOf, const FileDigest::CancelCheck& isCancelled,
-                  const Take& take) {
+void confirmGroup(std::span<const Rung> files, const DevicePlaces& devices, const PlaceOf& placeOf,
+                  const FileDigest::CancelCheck& isCancelled, const Take& take) {
     FolderCursor cursor(false);
     auto openMeasured = [&](std::size_t file) -> std::optional<QuietFile> {
         auto opened = cursor.open(placeOf(files[file].candidate));
-        if (!opened || !isMeasured(files[file], opened->fd())) return std::nullopt;
+        if (!opened || !isMeasured(files[file], opened->fd(), devices)) return std::nullopt;
         return opened;
     };
     auto hashAlone = [&](std::size_t file, std::optional<QuietFile>& opened) {
@@ -243,18 +280,47 @@ void confirmGroup(std::span<const Rung> files, const PlaceOf& placeOf, const Fil
             take(file, *digest);
         }
     };
-    std::size_t first = 0;
     std::optional<QuietFile> firstFile;
     std::optional<Sha256> firstDigest;
-    for (; first < files.size() && !firstDigest; ++first) {
-        firstFile = openMeasured(first);
-        // Hashing reads the whole file through the buffer's first step, so a
-        // file of one step is held there for the comparisons.
-        if (firstFile) firstDigest = hashFile(firstFile->fd(), 0, true, isCancelled, kWholeStep, files[first].length);
+    std::size_t firstIndex = 0;
+    std::size_t next = 0;  // the first file not looked at yet
+    while (next < files.size() && !firstDigest) {
+        if (isCancelled && isCancelled()) return;
+        firstIndex = next++;
+        firstFile = openMeasured(firstIndex);
+        if (!firstFile) continue;
+        // The next file that opens is read beside it; those that do not are
+        // left out, as they would be later.
+        std::optional<QuietFile> second;
+        std::size_t secondIndex = next;
+        for (; secondIndex < files.size() && !second; ++secondIndex) second = openMeasured(secondIndex);
+        if (!second) {
+            next = files.size();
+            // Hashing reads the whole file through the buffer's first step,
+            // so a file of one step is held there.
+            firstDigest = hashFile(firstFile->fd(), 0, true, isCancelled, kWholeStep, files[firstIndex].length);
+            if (firstDigest) take(firstIndex, *firstDigest);
+            return;
+        }
+        --secondIndex;
+        const HashedBeside hashed = hashBeside(firstFile->fd(), second->fd(), files[firstIndex].length, isCancelled);
+        if (!hashed.digest) {
+            // The first could not be read: the one beside it may lead.
+            next = secondIndex;
+            continue;
+        }
+        firstDigest = hashed.digest;
+        take(firstIndex, *firstDigest);
+        next = secondIndex + 1;
+        switch (hashed.second) {
+            case Comparison::same: take(secondIndex, *firstDigest); break;
+            case Comparison::different: hashAlone(secondIndex, second); break;
+            case Comparison::firstFailed:
+            case Comparison::secondFailed: break;
+        }
     }
     if (!firstDigest) return;
-    take(first - 1, *firstDigest);
-    for (std::size_t file = first; file < files.size(); ++file) {
+    for (std::size_t file = next; file < files.size(); ++file) {
         if (isCancelled && isCancelled()) return;
         std::optional<QuietFile> other = openMeasured(file);
         if (!other) continue;
@@ -295,9 +361,17 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // Measure: regular files of one byte or more, read as themselves (a link
     // is never hashed as its target). A length of 0 marks a file left out.
     std::vector<Rung> files(count);
+    DevicePlaces devices;
     const std::size_t slice = 512;
     concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {
         FolderCursor cursor;
+        // Neighbours nearly always share a device: the table is asked on a change.
+        std::uint64_t lastDevice = 0;
+        std::optional<std::uint32_t> lastPlace;
+        auto devicePlace = [&](std::uint64_t device) {
+            if (!lastPlace || device != lastDevice) lastPlace = devices.placeOf(lastDevice = device);
+            return *lastPlace;
+        };
         const std::size_t end = std::min(count, (block + 1) * slice);
         for (std::size_t index = block * slice; index < end; ++index) {
             Rung& file = files[index];
@@ -305,14 +379,15 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
             if (std::optional<InventoryItems::SeenFile> seen = seenOf(index)) {
                 // A walk keeps st_dev; a status packs major and minor apart.
                 file.length = seen->length;
-                file.device = (static_cast<std::uint64_t>(::major(seen->device)) << 32) | ::minor(seen->device);
+                file.device =
+                    devicePlace((static_cast<std::uint64_t>(::major(seen->device)) << 32) | ::minor(seen->device));
                 file.inode = seen->inode;
                 continue;
             }
             auto status = cursor.status(placeOf(index));
             if (status && status->isRegular() && status->size >= 1) {
                 file.length = status->size;
-                file.device = status->device;
+                file.device = devicePlace(status->device);
                 file.inode = status->inode;
             }
         }
@@ -412,7 +487,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         concurrentReads(groups, [&](std::size_t group) {
             if (isCancelled && isCancelled()) return;
             const std::size_t begin = starts[group];
-            confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), placeOf,
+            confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), devices, placeOf,
                          isCancelled, [&](std::size_t file, const Sha256& digest) {
                              digests[begin + file] = digest;
                              std::lock_guard lock(digestedMutex);

@@ -225,6 +225,35 @@ TEST(CleanSelectionStoreLoad, EveryRowKnowsItsCardAndTheControlsSetBeforeALoadSh
     EXPECT_EQ(shown, 4u);
 }
 
+// The tickable findings are listed when asked, and a load tells of them
+// only when they differ from the last load's, whatever else changed.
+TEST_F(CleanSelectionStoreTest, TheSelectableFindingsAreToldOnlyWhenTheyChange) {
+    struct Case {
+        const char* name;
+        std::vector<CleanFinding> next;
+        bool told;
+        std::vector<CleanFinding> selectable;
+    };
+    CleanFinding biggerA = cacheA;
+    biggerA.bytes += 1;
+    const std::vector<Case> cases = {
+        {"the same look again", {cacheA, purgeable, cacheB}, false, {cacheA, cacheB}},
+        {"a report-only finding more or less", {cacheA, cacheB}, false, {cacheA, cacheB}},
+        {"a tickable finding more", {cacheA, cacheB, cacheC}, true, {cacheA, cacheB, cacheC}},
+        {"the same findings in another order", {cacheB, cacheA}, true, {cacheB, cacheA}},
+        {"a finding that changed", {biggerA, cacheB}, true, {biggerA, cacheB}},
+        {"nothing", {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        CleanSelectionStore fresh;
+        fresh.apply(snapshotOf({cacheA, purgeable, cacheB}));
+        QSignalSpy told(&fresh, &CleanSelectionStore::selectableFindingsChanged);
+        fresh.apply(snapshotOf(c.next));
+        EXPECT_EQ(told.count(), c.told ? 1 : 0) << c.name;
+        EXPECT_EQ(fresh.selectableFindings(), c.selectable) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace cleanSelectionStoreTest
 }  // namespace vantry

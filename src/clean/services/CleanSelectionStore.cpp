@@ -29,12 +29,30 @@ CleanSectionSelection makeCard(const CleanReviewSection& section, const CleanSel
     return {section.id, summary, summary.selectedCount > 0};
 }
 
+// Whether two lists hold the same tickable findings in the same order,
+// compared in place rather than listed.
+bool sameSelectable(const std::vector<CleanFinding>& a, const std::vector<CleanFinding>& b) {
+    auto nextIn = [](const std::vector<CleanFinding>& list, std::size_t at) {
+        while (at < list.size() && !CleanSelection::isSelectable(list[at])) ++at;
+        return at;
+    };
+    std::size_t i = nextIn(a, 0);
+    std::size_t j = nextIn(b, 0);
+    for (; i < a.size() && j < b.size(); i = nextIn(a, i + 1), j = nextIn(b, j + 1)) {
+        if (!(a[i] == b[j])) return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
 }  // namespace
 
 CleanSelectionStore::CleanSelectionStore(QObject* parent) : QObject(parent) {}
 
 void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot) {
-    findings_ = snapshot ? snapshot->findings : std::vector<CleanFinding>{};
+    const std::vector<CleanFinding> none;
+    const std::vector<CleanFinding>& given = snapshot ? snapshot->findings : none;
+    const bool selectableChanged = !sameSelectable(given, findings_);
+    findings_ = given;
 
     // The layout and the page's view of it only read the findings: a worker
     // makes them while this thread makes the rows, which need nothing of the
@@ -50,12 +68,6 @@ void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot
             made.visible = CleanReviewLayout::visibleBands(made.all, lane, query, order, ascending);
             return made;
         });
-
-    std::vector<CleanFinding> selectable;
-    selectable.reserve(findings_.size());
-    for (const auto& finding : findings_) {
-        if (CleanSelection::isSelectable(finding)) selectable.push_back(finding);
-    }
 
     rowIndex_ = {};
     rows_ = {};
@@ -93,15 +105,24 @@ void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot
         if (auto place = places.find(rowSections[at]); place != places.end()) rows_[at].section = place->second;
     }
 
-    if (selectable != selectableFindings_) {
-        selectableFindings_ = std::move(selectable);
-        emit selectableFindingsChanged();
-    }
+    selectableFindings_.reset();
+    if (selectableChanged) emit selectableFindingsChanged();
     setPreviewing(std::nullopt);
     setAboutSection(std::nullopt);
     emit loaded();
     recomputePlan();
     showBands(std::move(made.visible));
+}
+
+const std::vector<CleanFinding>& CleanSelectionStore::selectableFindings() const {
+    if (!selectableFindings_) {
+        std::vector<CleanFinding> selectable;
+        for (const auto& finding : findings_) {
+            if (CleanSelection::isSelectable(finding)) selectable.push_back(finding);
+        }
+        selectableFindings_ = std::move(selectable);
+    }
+    return *selectableFindings_;
 }
 
 const CleanReviewSection* CleanSelectionStore::sectionAt(const SectionPlace& place) const {

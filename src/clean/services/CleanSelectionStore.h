@@ -65,7 +65,9 @@ public:
     const std::vector<CleanReviewBand>& allBands() const { return allBands_; }
     const std::vector<CleanReviewBand>& bands() const { return bands_; }
     const CleanPlan& plan() const { return plan_; }
-    const std::vector<CleanFinding>& selectableFindings() const { return selectableFindings_; }
+    // The findings a tick can take, in scan order; listed when first asked
+    // after a load, not for every load.
+    const std::vector<CleanFinding>& selectableFindings() const;
     // What a clean of this review removes: the ticked findings in scan order,
     // hidden ones included.
     std::vector<CleanFinding> approvedFindings() const { return selection.tickedFindings(findings_); }
@@ -164,7 +166,7 @@ private:
     std::unordered_map<std::string, SectionPlace> findingsByCard_;
     std::vector<CleanReviewBand> bands_;
     CleanPlan plan_;
-    std::vector<CleanFinding> selectableFindings_;
+    mutable std::optional<std::vector<CleanFinding>> selectableFindings_;
     std::optional<CleanFinding> previewing_;
     std::optional<CleanReviewSection> aboutSection_;
     CleanLaneScope lane_ = CleanLaneScope::all;

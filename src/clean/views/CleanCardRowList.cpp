@@ -89,7 +89,7 @@ void CleanShowAllRow::paintEvent(QPaintEvent* event) {
 
 // MARK: Row list
 
-CleanCardRowList::CleanCardRowList(CleanReviewSection section, bool showingAll, CleanSelectionStore& review,
+CleanCardRowList::CleanCardRowList(const CleanReviewSection& section, bool showingAll, CleanSelectionStore& review,
                                    CleanServicing* service, std::function<void()> flipShowingAll, QWidget* parent)
     : QWidget(parent),
       showingAll_(showingAll),
@@ -97,7 +97,7 @@ CleanCardRowList::CleanCardRowList(CleanReviewSection section, bool showingAll, 
       service_(service),
       flip_(std::move(flipShowingAll)) {
     watch_ = new ScrollAreaWatch(this, [this] { refreshRows(); });
-    setSection(std::move(section), showingAll);
+    setSection(section, showingAll);
 }
 
 int CleanCardRowList::rowHeight() const { return CleanFindingRow::rowHeight(showsEvidence()); }
@@ -115,11 +115,11 @@ int CleanCardRowList::totalHeight() const {
 
 QSize CleanCardRowList::sizeHint() const { return {QWidget::sizeHint().width(), totalHeight()}; }
 
-void CleanCardRowList::setSection(CleanReviewSection section, bool showingAll) {
-    const bool evidenceChanged = section.sharedEvidence != section_.sharedEvidence || !evidence_;
-    section_ = std::move(section);
+void CleanCardRowList::setSection(const CleanReviewSection& section, bool showingAll) {
+    const bool evidenceChanged = section.sharedEvidence != sharedEvidence_ || !evidence_;
+    sharedEvidence_ = section.sharedEvidence;
     showingAll_ = showingAll;
-    window_ = CleanRowWindow::of(section_.findings, showingAll_);
+    window_ = CleanRowWindow::of(section.findings, showingAll_);
 
     if (evidenceChanged) {
         // Rows show their own evidence line only without a shared one.
@@ -128,12 +128,12 @@ void CleanCardRowList::setSection(CleanReviewSection section, bool showingAll) {
         for (CleanFindingRow* row : spare_) ChildSwap::retire(row);
         spare_.clear();
     }
-    if (section_.sharedEvidence) {
+    if (sharedEvidence_) {
         if (!evidence_) {
             evidence_ = new KitText(QString(), styleFont(TextStyle::caption), tokens::inkMuted, this);
             evidence_->setWraps(true);
         }
-        evidence_->setText(qs(plainReason(*section_.sharedEvidence)));
+        evidence_->setText(qs(plainReason(*sharedEvidence_)));
         evidence_->show();
     } else if (evidence_) {
         evidence_->hide();
@@ -182,6 +182,10 @@ void CleanCardRowList::relayout() {
 }
 
 void CleanCardRowList::refreshRows() {
+    // A list not on screen makes nothing: before its first showing it does
+    // not know where it stands, and made now every row would be made, of
+    // every card, for the first frame. Its showing calls this again.
+    if (!isVisible()) return;
     const int count = static_cast<int>(window_.shown.size());
     const int step = rowHeight();
     const int top = rowsTop();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -60,13 +61,14 @@ private:
 class CleanCardRowList : public QWidget {
     Q_OBJECT
 public:
-    CleanCardRowList(CleanReviewSection section, bool showingAll, CleanSelectionStore& review,
+    CleanCardRowList(const CleanReviewSection& section, bool showingAll, CleanSelectionStore& review,
                      CleanServicing* service, std::function<void()> flipShowingAll, QWidget* parent = nullptr);
 
-    // The section's findings as the review shows them now.
-    void setSection(CleanReviewSection section, bool showingAll);
+    // The section's findings as the review shows them now; the list keeps
+    // only the rows it may show, never a copy of the whole section.
+    void setSection(const CleanReviewSection& section, bool showingAll);
     const CleanRowWindow& window() const { return window_; }
-    bool showsEvidence() const { return !section_.sharedEvidence.has_value(); }
+    bool showsEvidence() const { return !sharedEvidence_.has_value(); }
 
     // The rows made now, by their place in the window.
     const std::map<int, CleanFindingRow*>& liveRows() const { return live_; }
@@ -76,7 +78,8 @@ public:
 
     // Reads the store's tick of every live row again.
     void refreshTicks();
-    // Makes the rows the scroll area shows now.
+    // Makes the rows the scroll area shows now; none while the list is not
+    // shown, since where it stands is not known before.
     void refreshRows();
 
     QSize sizeHint() const override;
@@ -91,7 +94,7 @@ private:
     int rowHeight() const;
     int totalHeight() const;
 
-    CleanReviewSection section_;
+    std::optional<CleanEvidence> sharedEvidence_;
     bool showingAll_;
     CleanRowWindow window_;
     CleanSelectionStore& review_;
