@@ -63,9 +63,6 @@ struct SliceOutcome {
     long heldBack = 0;
 };
 
-bool hasExtensionIn(const std::string& name, const std::set<std::string, std::less<>>& extensions) {
-    return extensions.contains(lowercased(pathExtension(name)));
-}
 
 bool within(const std::string& path, const std::string& folder) {
     return path == folder || (path.starts_with(folder) && path.size() > folder.size() &&
@@ -308,8 +305,10 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
 InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const {
     FileCandidate& candidate = item.candidate;
     FileFacts& facts = item.facts;
-    const bool installer = hasExtensionIn(candidate.name, installerExtensions());
-    const bool archive = hasExtensionIn(candidate.name, archiveExtensions());
+    // Lower-cased once for both lists: this runs for every item of a scan.
+    const std::string extension = lowercased(pathExtensionView(candidate.name));
+    const bool installer = installerExtensions().contains(extension);
+    const bool archive = !installer && archiveExtensions().contains(extension);
     if ((candidate.category == DiskCategoryID::documents || candidate.category == DiskCategoryID::desktop ||
          candidate.category == DiskCategoryID::downloads) &&
         (installer || archive)) {
