@@ -162,6 +162,16 @@ struct Figures {
 
 inline double ratio(double ours, double theirs) { return theirs > 0 ? ours / theirs : 0; }
 
+// The median of the runs' own ratios: run i of ours over run i of theirs,
+// taken by turns under the same load (what the goals are held to).
+inline double medianOfRunRatios(const Figures& ours, const Figures& theirs) {
+    std::vector<double> ratios;
+    for (std::size_t run = 0; run < std::min(ours.seconds.size(), theirs.seconds.size()); ++run) {
+        ratios.push_back(ratio(ours.seconds[run], theirs.seconds[run]));
+    }
+    return Figures::median(ratios);
+}
+
 // Two programs run by turns, A B then B A, `pairs` times, after one warming
 // run each: a change of load on a shared machine falls on both alike.
 struct Pairing {

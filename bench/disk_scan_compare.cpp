@@ -71,13 +71,13 @@ void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape, boo
             std::fprintf(stderr, "    scan / %-16s time %.2f   memory %.2f   cpu %.2f\n", labels[which], timeRatio,
                          memoryRatio, ratio(Figures::median(ours.cpu), Figures::median(runs[which].cpu)));
         }
-        const double gduTime = ratio(ours.medianSeconds(), runs[1].medianSeconds());
+        const double gduTime = medianOfRunRatios(ours, runs[1]);
         const double gduMemory = ratio(ours.medianPeak(), runs[1].medianPeak());
         std::fprintf(stderr,
-                     "    against gdu: time goal 0.9 on the uneven 800k tree, 1.0 on every shape (%s); memory goal "
-                     "0.5 (%s)\n"
+                     "    against gdu: time %.2f, the median of the runs' ratios (goal 0.5 on every shape: %s); "
+                     "memory goal 0.5 (%s)\n"
                      "    progress       %.0f reports, at most %.0f in one second (goal about 12: %s)\n",
-                     verdict(gduTime, 1.0), verdict(gduMemory, 0.5), reports, mostPerSecond,
+                     gduTime, verdict(gduTime, 0.5), verdict(gduMemory, 0.5), reports, mostPerSecond,
                      verdict(mostPerSecond, 13));
         state.counters["scan_per_gdu_time"] = gduTime;
         state.counters["scan_per_gdu_memory"] = gduMemory;

@@ -125,16 +125,6 @@ DuplicateSets takeLadderSets(const std::string& file) {
 double medianTimeRatio(const Pairing& runs) { return ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds()); }
 double medianMemoryRatio(const Pairing& runs) { return ratio(runs.ours.medianPeak(), runs.theirs.medianPeak()); }
 
-// The median of the runs' own ratios: run i of ours over run i of theirs,
-// taken by turns under the same load.
-double medianOfRunRatios(const Figures& ours, const Figures& theirs) {
-    std::vector<double> ratios;
-    for (std::size_t run = 0; run < std::min(ours.seconds.size(), theirs.seconds.size()); ++run) {
-        ratios.push_back(ratio(ours.seconds[run], theirs.seconds[run]));
-    }
-    return Figures::median(ratios);
-}
-
 // The inventory walk against `du -s` and `gdu -np` by turns, then the
 // allocated-size pass alone, on one tree; all on `cores` when given.
 void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool pinned) {

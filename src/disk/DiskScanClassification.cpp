@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace vantry {
@@ -63,9 +65,6 @@ struct SliceOutcome {
     long heldBack = 0;
 };
 
-bool hasExtensionIn(const std::string& name, const std::set<std::string, std::less<>>& extensions) {
-    return extensions.contains(lowercased(pathExtension(name)));
-}
 
 bool within(const std::string& path, const std::string& folder) {
     return path == folder || (path.starts_with(folder) && path.size() > folder.size() &&
@@ -304,12 +303,64 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
     return snapshot;
 }
 
+namespace {
+
+// An ASCII extension of up to seven bytes, lower-cased, as one number (its
+// length in the top byte); nothing for a longer one or one in another script.
+std::optional<std::uint64_t> packedExtension(std::string_view extension) {
+    if (extension.size() > 7) return std::nullopt;
+    std::uint64_t packed = static_cast<std::uint64_t>(extension.size()) << 56;
+    for (std::size_t at = 0; at < extension.size(); ++at) {
+        auto c = static_cast<unsigned char>(extension[at]);
+        if (c >= 0x80) return std::nullopt;
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        packed |= static_cast<std::uint64_t>(c) << (8 * at);
+    }
+    return packed;
+}
+
+}  // namespace
+
+DiskScanner::ExtensionKind DiskScanner::extensionKind(std::string_view name) {
+    // Asked for every item of a scan: both lists in one table made once, the
+    // common extension compared as one number rather than as text.
+    struct Known {
+        std::string extension;
+        std::optional<std::uint64_t> packed;
+        ExtensionKind kind;
+    };
+    static const auto known = [] {
+        std::vector<Known> table;
+        for (const auto& extension : installerExtensions()) {
+            table.push_back({extension, packedExtension(extension), ExtensionKind::installer});
+        }
+        for (const auto& extension : archiveExtensions()) {
+            table.push_back({extension, packedExtension(extension), ExtensionKind::archive});
+        }
+        return table;
+    }();
+    const std::string_view extension = pathExtensionView(name);
+    if (const auto packed = packedExtension(extension)) {
+        for (const auto& entry : known) {
+            if (entry.packed == packed) return entry.kind;
+        }
+        return ExtensionKind::other;
+    }
+    // Other scripts may lower-case into ASCII letters: those take the full rule.
+    const std::string lowered = lowercased(extension);
+    for (const auto& entry : known) {
+        if (entry.extension == lowered) return entry.kind;
+    }
+    return ExtensionKind::other;
+}
+
 // An item's path is read only for a cache group: other items come without one.
 InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const {
     FileCandidate& candidate = item.candidate;
     FileFacts& facts = item.facts;
-    const bool installer = hasExtensionIn(candidate.name, installerExtensions());
-    const bool archive = hasExtensionIn(candidate.name, archiveExtensions());
+    const ExtensionKind kind = extensionKind(candidate.name);
+    const bool installer = kind == ExtensionKind::installer;
+    const bool archive = kind == ExtensionKind::archive;
     if ((candidate.category == DiskCategoryID::documents || candidate.category == DiskCategoryID::desktop ||
          candidate.category == DiskCategoryID::downloads) &&
         (installer || archive)) {

@@ -114,6 +114,10 @@ public:
     // archive, a cache group's app and whether it is orphaned, whether an
     // installer's app is installed, the Trash.
     InventoryItem enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const;
+    // Whether a name's extension, in any case, is an installer's or an
+    // archive's (installerExtensions and archiveExtensions).
+    enum class ExtensionKind { other, installer, archive };
+    static ExtensionKind extensionKind(std::string_view name);
     // The app's name for a cache group its launch records know.
     static FileCandidate nameCacheGroup(FileCandidate candidate, const AppUsageIndex& launchRecords);
     // Whether this account may unlink the item (folder write access and the

@@ -7,8 +7,11 @@
 #include "files/FolderReader.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
+#include "platform/FolderDescent.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 #include <algorithm>
@@ -72,7 +75,8 @@ struct WalkRankOrder {
 
 class FilesWalk {
 public:
-    FilesWalk(const std::string& root, const StopPredicate& stop) : root_(root), stop_(stop) {}
+    FilesWalk(const std::string& root, const StopPredicate& stop)
+        : root_(root), stop_(stop), relativeAt_(joinPath(root, "").size()) {}
 
     ~FilesWalk() {
         {
@@ -81,6 +85,7 @@ public:
         }
         changed_.notify_all();
         workers_.clear();  // joins
+        if (rootFd_ >= 0) ::close(rootFd_);
     }
 
     InventoryResult run(DiskCategoryID category, int reportEvery, const InventoryProgress& progress);
@@ -106,6 +111,7 @@ private:
         return count % 64 == 0 ? stopRequested() : stopped_.load(std::memory_order_relaxed);
     }
 
+    FolderReader open(const FolderNode& node, bool isRoot) const;
     // False when the folder could not be opened (nothing was finished).
     bool list(FolderNode& node, bool isRoot);
     void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
@@ -121,6 +127,10 @@ private:
 
     const std::string& root_;
     const StopPredicate& stop_;
+    // The root stays open while the walk runs: a folder below it is opened by
+    // its path from there, not resolved again from "/".
+    int rootFd_ = -1;
+    const std::size_t relativeAt_;  // where a folder's path below the root begins
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -148,25 +158,43 @@ private:
     std::vector<std::jthread> workers_;
 };
 
-bool FilesWalk::list(FolderNode& node, bool isRoot) {
-    // The root may be a link to the folder meant; nothing below it is followed.
-    FolderReader reader = isRoot ? FolderReader(node.path, true) : FolderReader(node.path, node.device, node.inode);
-    if (!reader.isOpen()) {
-        if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
-        return false;
-    }
-    // The names first, in listing order.
+// What a listing gathers before it keeps it, reused by the thread for every
+// folder it lists (a thread lists one folder at a time).
+struct ListingScratch {
     struct Listed {
         std::uint32_t nameOffset;
         std::uint16_t nameLength;
         unsigned char type;
     };
-    // Room for a common folder at once, rather than growing through a
-    // handful of sizes for each one listed.
-    std::string listedNames;
-    listedNames.reserve(2048);
+    std::string names;
     std::vector<Listed> listed;
-    listed.reserve(128);
+};
+thread_local ListingScratch listingScratch;
+constexpr std::size_t kScratchKept = 64 * 1024;
+
+FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
+    // The root may be a link to the folder meant; nothing below it is followed.
+    if (isRoot) return FolderReader(node.path, true);
+    if (rootFd_ >= 0 && node.path.size() - relativeAt_ <= FolderDescent::kLongestPiece) {
+        return FolderReader(rootFd_, node.path.c_str() + relativeAt_, node.device, node.inode);
+    }
+    return FolderReader(node.path, node.device, node.inode);
+}
+
+bool FilesWalk::list(FolderNode& node, bool isRoot) {
+    FolderReader reader = open(node, isRoot);
+    if (!reader.isOpen()) {
+        if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
+        return false;
+    }
+    // Before any sub-folder is handed out.
+    if (isRoot) rootFd_ = ::fcntl(reader.fd(), F_DUPFD_CLOEXEC, 0);
+    // The names first, in listing order; references, so the workers reading
+    // stretches below reach this thread's scratch, not their own.
+    std::string& listedNames = listingScratch.names;
+    std::vector<ListingScratch::Listed>& listed = listingScratch.listed;
+    listedNames.clear();
+    listed.clear();
     while (const auto* entry = reader.next()) {
         if (stopPolled(listed.size())) {
             node.interrupted = true;
@@ -312,6 +340,11 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     }
     records.resize(kept);
     node.entries = std::move(records);
+    // A huge folder's scratch is not kept for the rest of the thread's life.
+    if (listedNames.capacity() > kScratchKept) std::string().swap(listedNames);
+    if (listed.capacity() * sizeof(ListingScratch::Listed) > kScratchKept) {
+        std::vector<ListingScratch::Listed>().swap(listed);
+    }
     finish(node);
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@ namespace vantry {
 
 // One folder opened for listing (a path of any length, through
 // FolderDescent), read entry by entry and closed at the end of the scope.
-// Opening never moves the folder's access time.
+// Opening never moves the folder's access time. A reader lives and ends on
+// the thread that made it: it borrows that thread's listing buffer.
 class FolderReader {
 public:
     // Follows a final link only when asked.
@@ -21,15 +24,18 @@ public:
     // inode): one moved away since, or reached through a link swapped in
     // above it, may lie outside the walk and is refused with ESTALE.
     FolderReader(const std::string& path, std::uint64_t device, std::uint64_t inode);
+    // The same, named relative to an open folder (a walk's root), so only the
+    // names below it are resolved again.
+    FolderReader(int base, const char* relative, std::uint64_t device, std::uint64_t inode);
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
 
-    bool isOpen() const { return dir_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     // errno of a failed open.
     int error() const { return error_; }
     // The open folder, for the *at calls on its entries.
-    int fd() const { return ::dirfd(dir_); }
+    int fd() const { return fd_; }
 
     // The next entry other than "." and ".."; nullptr at the end or on a
     // read error (then `failed()` is true).
@@ -45,11 +51,20 @@ public:
     static std::optional<std::vector<std::string>> names(const std::string& path);
 
 private:
-    void adopt(int fd);
+    void adoptIfSame(int fd, std::uint64_t device, std::uint64_t inode);
+    bool refill();
 
-    DIR* dir_ = nullptr;
+    int fd_ = -1;
     int error_ = 0;
     bool failed_ = false;
+    bool ended_ = false;
+    // The entries as the kernel hands them over, read straight into a buffer
+    // the thread keeps between folders (no DIR and its checks per folder).
+    char* buffer_ = nullptr;
+    bool* bufferBusy_ = nullptr;            // the thread's buffer, to give back
+    std::unique_ptr<char[]> ownBuffer_;     // when the thread's is in use
+    std::size_t filled_ = 0;
+    std::size_t at_ = 0;
 };
 
 }  // namespace vantry

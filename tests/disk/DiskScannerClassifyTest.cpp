@@ -2,6 +2,9 @@
 
 #include "DiskScanFixture.h"
 
+#include "apps/InstallerNameKey.h"
+#include "base/PathText.h"
+#include "base/TextCase.h"
 #include "disk/DiskScanner.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +245,44 @@ TEST(DiskScannerClassifyTest, WithoutACapacityReadingTheVolumesOwnFiguresStand) 
     EXPECT_EQ(snapshot.ledger.capacityBytes, 64'000'000'000);
     EXPECT_EQ(snapshot.ledger.freeSpace.importantUsageBytes, 0);
     EXPECT_EQ(snapshot.ledger.freeSpace.posixBytes, std::nullopt);
+}
+
+// Installers and archives are known by their extension in any case; the
+// scanner's quick test agrees with the lists on every name.
+TEST(DiskScannerClassifyTest, InstallersAndArchivesAreKnownByTheirExtensionInAnyCase) {
+    using Kind = DiskScanner::ExtensionKind;
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"Setup.DMG", Kind::installer},
+        {"tool.pkg", Kind::installer},
+        {"bundle.MPkg", Kind::installer},
+        {"photos.Zip", Kind::archive},
+        {"source.tar.gz", Kind::archive},
+        {"old.7Z", Kind::archive},
+        {"folder/inner.XZ", Kind::archive},
+        {"notes.txt", Kind::other},
+        {"noextension", Kind::other},
+        {".zip", Kind::other},  // a hidden name, not an extension
+        {"trailing.", Kind::other},
+        {"longer.zipx", Kind::other},
+        {"long.ZIPPED-AND-LONGER-THAN-SIXTEEN", Kind::other},
+        {"accent.zíp", Kind::other},
+        // The Kelvin sign lower-cases to an ASCII k.
+        {"kelvin.P\u212AG", Kind::installer},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Kind kind = DiskScanner::extensionKind(each.name);
+        EXPECT_EQ(kind, each.kind);
+        const std::string extension = lowercased(pathExtension(each.name));
+        const Kind byTheLists = installerExtensions().contains(extension) ? Kind::installer
+                                : archiveExtensions().contains(extension) ? Kind::archive
+                                                                          : Kind::other;
+        EXPECT_EQ(kind, byTheLists);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace vantry {
 namespace folderReaderTest {
@@ -45,17 +48,78 @@ TEST(FolderReaderTest, ASubFolderOpensOnlyWhileItIsTheOneListed) {
          ENOTDIR},
         {"gone", [](test::TempFolder& temp) { std::filesystem::remove_all(temp / "root/a"); }, ENOENT},
     };
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.name);
-        test::TempFolder temp;
-        const std::string b = temp.mkdir("root/a/b");
-        auto listed = FileStatus::read(b);
-        ASSERT_TRUE(listed);
-        each.change(temp);
-        FolderReader reader(b, listed->device, listed->inode);
-        EXPECT_EQ(reader.isOpen(), each.error == 0);
-        EXPECT_EQ(reader.error(), each.error);
+    // By its whole path, and by its path below the walk's open root.
+    for (bool belowRoot : {false, true}) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::string(each.name) + (belowRoot ? ", below the open root" : ", by its path"));
+            test::TempFolder temp;
+            const std::string b = temp.mkdir("root/a/b");
+            auto listed = FileStatus::read(b);
+            ASSERT_TRUE(listed);
+            FolderReader root(temp / "root", true);
+            ASSERT_TRUE(root.isOpen());
+            each.change(temp);
+            FolderReader reader = belowRoot ? FolderReader(root.fd(), "a/b", listed->device, listed->inode)
+                                            : FolderReader(b, listed->device, listed->inode);
+            EXPECT_EQ(reader.isOpen(), each.error == 0);
+            EXPECT_EQ(reader.error(), each.error);
+        }
     }
+}
+
+std::multiset<std::string> namesRead(FolderReader& reader) {
+    std::multiset<std::string> names;
+    while (const auto* entry = reader.next()) names.insert(entry->d_name);
+    return names;
+}
+
+// Entries are read straight into a buffer the thread lends to one reader at
+// a time: a folder larger than the buffer, readers open inside one another
+// and one after another all list every name once, and nothing else.
+TEST(FolderReaderTest, EveryNameOnceHoweverTheReadersShareTheBuffer) {
+    test::TempFolder temp;
+    std::multiset<std::string> large, small;
+    // Long names, so the listing takes several reads of the buffer.
+    for (int index = 0; index < 3'000; ++index) {
+        const std::string name = "entry-" + std::to_string(index) + std::string(48, 'x');
+        temp.write("large/" + name);
+        large.insert(name);
+    }
+    for (const char* name : {"a", "b.txt", ".hidden"}) {
+        temp.write(std::string("small/") + name);
+        small.insert(name);
+    }
+    temp.mkdir("small/folder");
+    small.insert("folder");
+    temp.mkdir("empty");
+
+    {
+        FolderReader reader(temp / "large", false);
+        EXPECT_EQ(namesRead(reader), large);
+        EXPECT_FALSE(reader.failed());
+    }
+    {
+        // The outer reader keeps its place while the inner one reads.
+        FolderReader outer(temp / "large", false);
+        std::multiset<std::string> outerNames;
+        for (int taken = 0; taken < 10; ++taken) {
+            const auto* entry = outer.next();
+            ASSERT_NE(entry, nullptr);
+            outerNames.insert(entry->d_name);
+        }
+        {
+            FolderReader inner(temp / "small", false);
+            EXPECT_EQ(namesRead(inner), small);
+            FolderReader empty(temp / "empty", false);
+            EXPECT_TRUE(namesRead(empty).empty());
+        }
+        outerNames.merge(namesRead(outer));
+        EXPECT_EQ(outerNames, large);
+    }
+    // After both are gone, the next reader on this thread is served again.
+    FolderReader again(temp / "small", false);
+    EXPECT_EQ(namesRead(again), small);
+    EXPECT_EQ(FolderReader::names(temp / "empty"), std::vector<std::string>{});
 }
 
 }  // namespace
