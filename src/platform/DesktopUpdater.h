@@ -2,6 +2,8 @@
 
 #include "platform/DesktopApplications.h"
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,40 @@ struct DesktopUpdater {
     static std::optional<DesktopUpdater> find(const DesktopApplications::Folders& folders);
 
     friend bool operator==(const DesktopUpdater&, const DesktopUpdater&) = default;
+};
+
+// The updater found last, looked for again only when a folder it is looked
+// for in (the search path's, the applications folders') changed since, or
+// other folders are given: installing or removing a program or a desktop
+// entry creates, removes or renames in its folder, so a screen refreshing
+// every few seconds asks the disk for a few folder stamps instead of
+// looking up every program. A folder changed in the last two seconds may
+// change again within the same clock tick unseen, so such a stamp is not
+// trusted: the next ask looks again. Safe from any thread.
+class DesktopUpdaterMemo {
+public:
+    using Finder = std::function<std::optional<DesktopUpdater>(const DesktopApplications::Folders&)>;
+    explicit DesktopUpdaterMemo(Finder find = &DesktopUpdater::find);
+
+    std::optional<DesktopUpdater> find(const DesktopApplications::Folders& folders) const;
+
+    // A folder as last seen; a missing one counts too.
+    struct FolderStamp {
+        std::string path;
+        bool present = false;
+        unsigned long long device = 0, inode = 0;
+        long long modifiedSeconds = 0, modifiedNanos = 0;
+        friend bool operator==(const FolderStamp&, const FolderStamp&) = default;
+    };
+    static std::vector<FolderStamp> stamp(const DesktopApplications::Folders& folders);
+
+private:
+    Finder find_;
+    mutable std::mutex mutex_;
+    mutable std::optional<std::vector<FolderStamp>> stamped_;
+    mutable std::vector<std::string> stampedDesktops_;
+    mutable bool settled_ = false;
+    mutable std::optional<DesktopUpdater> found_;
 };
 
 }  // namespace vantry
