@@ -82,9 +82,16 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
     for (QObject* object : std::initializer_list<QObject*>{sources_.vitals, sources_.memory, sources_.process}) {
         watch(object, "requestReadingRefresh()");
     }
-    for (QObject* object : std::initializer_list<QObject*>{sources_.overview, sources_.cards, sources_.apps,
-                                                          sources_.devices, sources_.power, sources_.quickTools}) {
+    for (QObject* object : std::initializer_list<QObject*>{sources_.overview, sources_.cards, sources_.devices,
+                                                          sources_.power, sources_.quickTools}) {
         watch(object);
+    }
+    // Of the apps state the board reads the installed list and whether the
+    // startup items were read; its footprints, ledger and updates, written in
+    // bursts at every package change, show nowhere here.
+    if (auto* apps = sources_.apps) {
+        connect(apps, &AppsState::installedChanged, this, &OverviewRefresh::requestRefresh);
+        connect(apps, &AppsState::startupReadingChanged, this, &OverviewRefresh::requestRefresh);
     }
     // Of the network state the overview reads the traffic alone: its socket
     // listings and busy flags change every few seconds and show nowhere here.
