@@ -66,6 +66,12 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
             return gatherWorkEvidence(app.bundlePath, app.pids, activation, owners, now);
         };
     }
+    if (!sources_.boardLookups.restartMonth) {
+        sources_.boardLookups.restartMonth = [memo = std::make_shared<RestartMonthMemo>()](
+                                                 std::optional<Date> boot, Date now, const icu::Calendar& calendar) {
+            return (*memo)(boot, now, calendar);
+        };
+    }
     // The metric cards are read only when one opens, as they read then.
     QPointer<OverviewRefresh> self(this);
     state_.setTileMaker([self]() -> std::vector<OverviewTiles::Slot> {
