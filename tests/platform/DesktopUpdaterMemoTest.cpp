@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -48,12 +49,16 @@ struct Machine {
     }
 };
 
+// A memo that counts its looks, on a clock the test moves.
 struct Counted {
     std::atomic<int> finds{0};
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     DesktopUpdaterMemo memo{[this](const DesktopApplications::Folders& folders) {
-        ++finds;
-        return DesktopUpdater::find(folders);
-    }};
+                                ++finds;
+                                return DesktopUpdater::find(folders);
+                            },
+                            std::chrono::seconds(30), [this] { return now; }};
+    void later() { now += std::chrono::seconds(31); }
 };
 
 TEST(DesktopUpdaterMemoTest, LooksAgainOnlyWhenAFolderItIsLookedForInChanged) {
@@ -120,6 +125,7 @@ TEST(DesktopUpdaterMemoTest, LooksAgainOnlyWhenAFolderItIsLookedForInChanged) {
         EXPECT_EQ(counted.memo.find(folders), first);
         EXPECT_EQ(counted.finds, 1);
         c.change(machine, folders);
+        counted.later();
         const auto second = counted.memo.find(folders);
         EXPECT_EQ(counted.finds, c.finds);
         ASSERT_EQ(second.has_value(), c.program.has_value());
@@ -144,6 +150,27 @@ TEST(DesktopUpdaterMemoTest, AFolderChangedJustNowIsLookedInAgain) {
     machine.age();
     EXPECT_TRUE(counted.memo.find(folders));
     EXPECT_TRUE(counted.memo.find(folders));
+    EXPECT_EQ(counted.finds, 3);
+}
+
+// Within the re-check time a change is not looked for; other folders are.
+TEST(DesktopUpdaterMemoTest, FoldersAreStampedAtMostOncePerRecheck) {
+    Machine machine;
+    machine.age();
+    Counted counted;
+    auto folders = machine.folders();
+    EXPECT_EQ(counted.memo.find(folders), std::nullopt);
+    machine.program(machine.bin, "gnome-software");
+    machine.age();
+    EXPECT_EQ(counted.memo.find(folders), std::nullopt);
+    EXPECT_EQ(counted.finds, 1);
+    folders.desktopNames = {"kde"};
+    EXPECT_TRUE(counted.memo.find(folders));
+    EXPECT_EQ(counted.finds, 2);
+    ::unlink((machine.bin + "/gnome-software").c_str());
+    EXPECT_TRUE(counted.memo.find(folders));
+    counted.later();
+    EXPECT_EQ(counted.memo.find(folders), std::nullopt);
     EXPECT_EQ(counted.finds, 3);
 }
 

@@ -75,7 +75,10 @@ std::optional<DesktopUpdater> DesktopUpdater::find(const DesktopApplications::Fo
     return std::nullopt;
 }
 
-DesktopUpdaterMemo::DesktopUpdaterMemo(Finder find) : find_(std::move(find)) {}
+DesktopUpdaterMemo::DesktopUpdaterMemo(Finder find, std::chrono::milliseconds recheck, Clock clock)
+    : find_(std::move(find)), recheck_(recheck), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+}
 
 std::vector<DesktopUpdaterMemo::FolderStamp> DesktopUpdaterMemo::stamp(const DesktopApplications::Folders& folders) {
     std::vector<std::string> paths;
@@ -106,20 +109,27 @@ std::vector<DesktopUpdaterMemo::FolderStamp> DesktopUpdaterMemo::stamp(const Des
 }
 
 std::optional<DesktopUpdater> DesktopUpdaterMemo::find(const DesktopApplications::Folders& folders) const {
+    std::string key = folders.searchPath + "\n" + folders.dataHome;
+    for (const auto* names : {&folders.dataDirs, &folders.desktopNames}) {
+        key += "\n";
+        for (const std::string& name : *names) key += name + ":";
+    }
+    std::lock_guard lock(mutex_);
+    const auto at = clock_();
+    if (stamped_ && settled_ && key == stampedKey_ && at - stampedAt_ < recheck_) return found_;
     // Stamped before looking, so a change made while looking is seen next time.
     auto now = stamp(folders);
-    std::lock_guard lock(mutex_);
-    // The desktops named pick the order, so they belong to the key too.
-    if (!settled_ || stamped_ != now || stampedDesktops_ != folders.desktopNames) {
+    if (!stamped_ || !settled_ || key != stampedKey_ || *stamped_ != now) {
         found_ = find_(folders);
         const auto recent = std::chrono::system_clock::now() - std::chrono::seconds(2);
         const long long recentSeconds = std::chrono::duration_cast<std::chrono::seconds>(recent.time_since_epoch()).count();
         settled_ = std::ranges::all_of(now, [&](const FolderStamp& folder) {
             return !folder.present || folder.modifiedSeconds < recentSeconds;
         });
-        stamped_ = std::move(now);
-        stampedDesktops_ = folders.desktopNames;
     }
+    stamped_ = std::move(now);
+    stampedKey_ = std::move(key);
+    stampedAt_ = at;
     return found_;
 }
 
