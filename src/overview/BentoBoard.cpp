@@ -186,7 +186,8 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     } else if (in.restartReceipt) {
         out.push_back(built(restart, R::receiptCard(restart, *in.restartReceipt, R::restartSubject())));
     } else {
-        const auto month = restartMonth(s.bootTime, now, calendar);
+        const auto month = lookups.restartMonth ? lookups.restartMonth(s.bootTime, now, calendar)
+                                                : restartMonth(s.bootTime, now, calendar);
         out.push_back(built(restart, month ? R::restartCard(month->days, month->cells)
                                            : R::restartCard(0, std::nullopt)));
     }

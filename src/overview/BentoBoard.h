@@ -9,6 +9,7 @@
 #include "overview/BentoReadings.h"
 #include "overview/BentoSettlement.h"
 #include "overview/OverviewVerdict.h"
+#include "overview/RestartMonth.h"
 #include "system/SystemVitals.h"
 #include "system/Usual.h"
 
@@ -81,6 +82,8 @@ struct BentoInputs {
 struct BentoLookups {
     BentoReadings::SpeedProbes speed;
     std::function<std::optional<std::string>(const std::string& path)> accentHex;
+    // The restart card's month; `restartMonth` itself when none is given.
+    RestartMonthMemo::Reader restartMonth;
 };
 
 // One slot per widget while the cards are made: waiting for a first

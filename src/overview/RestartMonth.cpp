@@ -40,6 +40,39 @@ std::optional<RestartMonth> restartMonth(std::optional<Date> bootTime, Date now,
     return RestartMonth{std::max(*days, 0), monthDays(sameMonth ? *startDay : 0, sameMonth, *todayDay, *count)};
 }
 
+namespace {
+
+std::string zoneOf(const icu::Calendar& calendar) {
+    icu::UnicodeString id;
+    calendar.getTimeZone().getID(id);
+    std::string zone;
+    return id.toUTF8String(zone);
+}
+
+}  // namespace
+
+RestartMonthMemo::RestartMonthMemo(Reader read) : read_(std::move(read)) {}
+
+std::optional<RestartMonth> RestartMonthMemo::operator()(std::optional<Date> bootTime, Date now,
+                                                         const icu::Calendar& calendar) {
+    const std::string zone = zoneOf(calendar);
+    const std::string type = calendar.getType();
+    if (kept_ && kept_->bootTime == bootTime && kept_->zone == zone && kept_->type == type && now >= kept_->from &&
+        now < kept_->until) {
+        return kept_->month;
+    }
+    auto month = read_(bootTime, now, calendar);
+    const auto from = startOfDay(now, calendar);
+    const auto until = from ? addingToDate(*from, UCAL_DATE, 1, calendar) : std::nullopt;
+    // A day the calendar cannot bound is read again next time.
+    if (from && until) {
+        kept_ = Kept{bootTime, *from, *until, zone, type, month};
+    } else {
+        kept_.reset();
+    }
+    return month;
+}
+
 std::string restartHeadline(int days) {
     days = std::max(days, 0);
     if (days <= 13) {

@@ -5,6 +5,7 @@
 
 #include <unicode/calendar.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,30 @@ struct RestartMonth {
 // month's cells; nothing without a boot time or when the calendar cannot
 // count.
 std::optional<RestartMonth> restartMonth(std::optional<Date> bootTime, Date now, const icu::Calendar& calendar);
+
+// `restartMonth` kept for one boot time through the day it was read on, in
+// the calendar's zone: a board drawn at every reading asks the calendar once
+// a day instead of each time. Another boot, day, zone or calendar reads anew.
+// Not thread-safe.
+class RestartMonthMemo {
+public:
+    using Reader = std::function<std::optional<RestartMonth>(std::optional<Date>, Date, const icu::Calendar&)>;
+    explicit RestartMonthMemo(Reader read = &restartMonth);
+
+    std::optional<RestartMonth> operator()(std::optional<Date> bootTime, Date now, const icu::Calendar& calendar);
+
+private:
+    struct Kept {
+        std::optional<Date> bootTime;
+        Date from;
+        Date until;
+        std::string zone;
+        std::string type;
+        std::optional<RestartMonth> month;
+    };
+    Reader read_;
+    std::optional<Kept> kept_;
+};
 
 // Days after today are ahead; today is today; days before the run's first
 // day (the boot's day when it is this month and not the 1st) are before the

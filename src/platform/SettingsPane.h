@@ -2,6 +2,7 @@
 
 #include "base/RawEnum.h"
 #include "platform/DesktopApplications.h"
+#include "platform/DesktopUpdater.h"
 
 #include <array>
 #include <functional>
@@ -131,6 +132,7 @@ private:
     static Listed readListing(const Environment& environment);
 
     Environment environment_;
+    DesktopUpdaterMemo updater_;
     std::shared_future<Listed> listed_;
 };
 

@@ -49,9 +49,9 @@ std::shared_ptr<DebianOwners> DebianOwners::shared() {
 DebianOwners::DebianOwners(std::string resolvedAdminFolder, std::string keptSuffix)
     : admin_(std::move(resolvedAdminFolder)), suffix_(std::move(keptSuffix)) {}
 
-std::optional<DebianOwners::Stamp> DebianOwners::stampOf(const std::string& path) {
+std::optional<DebianOwners::Stamp> DebianOwners::stampOf(const std::string& path, int folder) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    if (::fstatat(folder, path.c_str(), &status, 0) != 0) return std::nullopt;
     return Stamp{static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
                  static_cast<std::int64_t>(status.st_size), static_cast<std::uint64_t>(status.st_ino)};
 }
@@ -180,7 +180,9 @@ void DebianOwners::refresh() {
         while (dirent* entry = ::readdir(stream)) {
             std::string_view name = entry->d_name;
             if (name.size() <= kListSuffix.size() || !name.ends_with(kListSuffix) || name.starts_with('.')) continue;
-            if (auto stamp = stampOf(info + "/" + std::string(name))) present.emplace(std::string(name), *stamp);
+            // Named within the open folder: a few thousand lists, each a
+            // walk of one step instead of the whole admin path.
+            if (auto stamp = stampOf(entry->d_name, ::dirfd(stream))) present.emplace(std::string(name), *stamp);
         }
         ::closedir(stream);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,7 +76,8 @@ private:
     };
 
     void refresh();
-    static std::optional<Stamp> stampOf(const std::string& path);
+    // `path` relative to the open folder `folder`, or absolute (AT_FDCWD).
+    static std::optional<Stamp> stampOf(const std::string& path, int folder = AT_FDCWD);
 
     const std::string admin_;
     const std::string suffix_;

@@ -1,3 +1,4 @@
+#include "apps/services/AppsState.h"
 #include "devices/services/DevicesState.h"
 #include "model/AppDefaults.h"
 #include "monitoring/services/MemoryState.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace vantry {
 namespace overviewRefreshTest {
@@ -161,6 +163,44 @@ TEST_F(RefreshTest, OfTheNetworkStateOnlyItsTrafficAsksForARefresh) {
     network.setUsage({app});
     ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes == 1; }, 5'000));
     EXPECT_EQ(refresh.inputs(now).tiles.usage.size(), 1u);
+}
+
+TEST_F(RefreshTest, OfTheAppsStateOnlyWhatTheBoardReadsAsksForARefresh) {
+    struct Case {
+        std::string name;
+        std::function<void(AppsState&)> write;
+        bool refreshes;
+    };
+    const std::vector<Case> cases{
+        {"installed",
+         [](AppsState& apps) {
+             apps.setInstalled({InstalledApp("id", "Example", "/Applications/Example.app", "org.example", "1.0", 10, 20,
+                                             {}, std::nullopt, std::nullopt, false, false, "Example Corp", false,
+                                             std::nullopt)});
+         },
+         true},
+        {"startup read", [](AppsState& apps) { apps.setStartupScanned(true); }, true},
+        {"startup reading", [](AppsState& apps) { apps.setStartupScanning(true); }, true},
+        {"footprints", [](AppsState& apps) { apps.setFootprint("a", AppFootprint{}); }, false},
+        {"footprint scanning", [](AppsState& apps) { apps.setFootprintScanning({"a"}); }, false},
+        {"identities", [](AppsState& apps) { apps.setInstalledIdentities({"a"}); }, false},
+        {"scanning", [](AppsState& apps) { apps.setScanning(true); }, false},
+        {"ledger", [](AppsState& apps) { apps.setLedgerRead(true); }, false},
+        {"departed", [](AppsState& apps) { apps.setDeparted({AppLedgerRecord{}}); }, false},
+        {"updates", [](AppsState& apps) { apps.setUpdates({AppUpdate{}}); }, false},
+        {"background services", [](AppsState& apps) { apps.setBackgroundServices({StartupItem{}}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppsState apps;
+        int refreshes = 0;
+        OverviewSources sources = counting(refreshes);
+        sources.apps = &apps;
+        OverviewRefresh refresh(state, std::move(sources));
+        c.write(apps);
+        QTest::qWait(30);
+        EXPECT_EQ(refreshes, c.refreshes ? 1 : 0);
+    }
 }
 
 // The vitals, the memory and the traffic of one tick come back from their

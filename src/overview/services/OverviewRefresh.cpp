@@ -66,6 +66,12 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
             return gatherWorkEvidence(app.bundlePath, app.pids, activation, owners, now);
         };
     }
+    if (!sources_.boardLookups.restartMonth) {
+        sources_.boardLookups.restartMonth = [memo = std::make_shared<RestartMonthMemo>()](
+                                                 std::optional<Date> boot, Date now, const icu::Calendar& calendar) {
+            return (*memo)(boot, now, calendar);
+        };
+    }
     // The metric cards are read only when one opens, as they read then.
     QPointer<OverviewRefresh> self(this);
     state_.setTileMaker([self]() -> std::vector<OverviewTiles::Slot> {
@@ -82,9 +88,16 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
     for (QObject* object : std::initializer_list<QObject*>{sources_.vitals, sources_.memory, sources_.process}) {
         watch(object, "requestReadingRefresh()");
     }
-    for (QObject* object : std::initializer_list<QObject*>{sources_.overview, sources_.cards, sources_.apps,
-                                                          sources_.devices, sources_.power, sources_.quickTools}) {
+    for (QObject* object : std::initializer_list<QObject*>{sources_.overview, sources_.cards, sources_.devices,
+                                                          sources_.power, sources_.quickTools}) {
         watch(object);
+    }
+    // Of the apps state the board reads the installed list and whether the
+    // startup items were read; its footprints, ledger and updates, written in
+    // bursts at every package change, show nowhere here.
+    if (auto* apps = sources_.apps) {
+        connect(apps, &AppsState::installedChanged, this, &OverviewRefresh::requestRefresh);
+        connect(apps, &AppsState::startupReadingChanged, this, &OverviewRefresh::requestRefresh);
     }
     // Of the network state the overview reads the traffic alone: its socket
     // listings and busy flags change every few seconds and show nowhere here.

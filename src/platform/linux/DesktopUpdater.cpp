@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace vantry {
 
@@ -72,6 +73,64 @@ std::optional<DesktopUpdater> DesktopUpdater::find(const DesktopApplications::Fo
         return updater;
     }
     return std::nullopt;
+}
+
+DesktopUpdaterMemo::DesktopUpdaterMemo(Finder find, std::chrono::milliseconds recheck, Clock clock)
+    : find_(std::move(find)), recheck_(recheck), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+}
+
+std::vector<DesktopUpdaterMemo::FolderStamp> DesktopUpdaterMemo::stamp(const DesktopApplications::Folders& folders) {
+    std::vector<std::string> paths;
+    std::string_view search = folders.searchPath;
+    while (!search.empty()) {
+        const auto colon = search.find(':');
+        if (const auto folder = search.substr(0, colon); !folder.empty()) paths.emplace_back(folder);
+        search.remove_prefix(colon == std::string_view::npos ? search.size() : colon + 1);
+    }
+    if (!folders.dataHome.empty()) paths.push_back(folders.dataHome + "/applications");
+    for (const std::string& home : folders.dataDirs)
+        if (!home.empty()) paths.push_back(home + "/applications");
+    std::vector<FolderStamp> stamps;
+    stamps.reserve(paths.size());
+    for (std::string& path : paths) {
+        FolderStamp stamp{std::move(path)};
+        struct stat info {};
+        if (::stat(stamp.path.c_str(), &info) == 0) {
+            stamp.present = true;
+            stamp.device = info.st_dev;
+            stamp.inode = info.st_ino;
+            stamp.modifiedSeconds = info.st_mtim.tv_sec;
+            stamp.modifiedNanos = info.st_mtim.tv_nsec;
+        }
+        stamps.push_back(std::move(stamp));
+    }
+    return stamps;
+}
+
+std::optional<DesktopUpdater> DesktopUpdaterMemo::find(const DesktopApplications::Folders& folders) const {
+    std::string key = folders.searchPath + "\n" + folders.dataHome;
+    for (const auto* names : {&folders.dataDirs, &folders.desktopNames}) {
+        key += "\n";
+        for (const std::string& name : *names) key += name + ":";
+    }
+    std::lock_guard lock(mutex_);
+    const auto at = clock_();
+    if (stamped_ && settled_ && key == stampedKey_ && at - stampedAt_ < recheck_) return found_;
+    // Stamped before looking, so a change made while looking is seen next time.
+    auto now = stamp(folders);
+    if (!stamped_ || !settled_ || key != stampedKey_ || *stamped_ != now) {
+        found_ = find_(folders);
+        const auto recent = std::chrono::system_clock::now() - std::chrono::seconds(2);
+        const long long recentSeconds = std::chrono::duration_cast<std::chrono::seconds>(recent.time_since_epoch()).count();
+        settled_ = std::ranges::all_of(now, [&](const FolderStamp& folder) {
+            return !folder.present || folder.modifiedSeconds < recentSeconds;
+        });
+    }
+    stamped_ = std::move(now);
+    stampedKey_ = std::move(key);
+    stampedAt_ = at;
+    return found_;
 }
 
 }  // namespace vantry

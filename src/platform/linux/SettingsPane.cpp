@@ -189,7 +189,7 @@ std::set<std::string> SettingsPaneOpener::parseListing(std::string_view output) 
 std::optional<SettingsPanel> SettingsPaneOpener::panel(SettingsPane pane, std::optional<PrivacyAnchor> anchor) const {
     if (anchor) return std::nullopt;
     if (pane == SettingsPane::softwareUpdate) {
-        auto updater = DesktopUpdater::find(environment_.updaterFolders);
+        auto updater = updater_.find(environment_.updaterFolders);
         if (!updater) return std::nullopt;
         return SettingsPanel{updater->program, updater->arguments};
     }
