@@ -146,6 +146,72 @@ TEST(DesktopNetworkViewTest, TheSwitchPicksTheSectionAndRescanReachesTheService)
     EXPECT_FALSE(networkSectionFromRaw("Other"));
 }
 
+// Counts the times the button turns busy or back (each flips its enabled
+// state and repaints the toolbar).
+struct EnabledFlips : QObject {
+    int flips = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) ++flips;
+        return false;
+    }
+};
+
+// The 5 s refresh nobody asked for usually ends in milliseconds: the button
+// stays as it is unless the refresh outlasts the grace; a rescan the person
+// asked for shows the busy form at once, also when it joins a refresh
+// already under way.
+TEST(DesktopNetworkViewTest, OnlyALongOrAskedRefreshTurnsTheRescanButtonBusy) {
+    constexpr int grace = DesktopNetworkView::kQuietRefreshGraceMs;
+    struct Case {
+        const char* name;
+        bool asked;            // the person pressed rescan as the refresh began
+        int runsMs;            // how long the refresh runs
+        bool busyAtOnce;       // busy form as soon as the refresh starts
+        bool busyBeforeEnd;    // busy form just before it ends
+        int flips;             // enabled changes over the whole refresh
+    };
+    const Case cases[] = {
+        {"a quiet refresh ending within the grace", false, 20, false, false, 0},
+        {"a quiet refresh outlasting the grace", false, grace + 200, false, true, 2},
+        {"a refresh the person asked for", true, 20, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Traffic traffic;
+        DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
+        KitEnvironment::setOverrides(&page, {.services = &traffic.services.services});
+        RescanButton* button = page.rescanButton();
+        ASSERT_TRUE(button);
+        EnabledFlips flips;
+        button->installEventFilter(&flips);
+        if (c.asked) button->click();
+        traffic.model.network().setScanning(true);
+        EXPECT_EQ(button->isScanning(), c.busyAtOnce);
+        QTest::qWait(c.runsMs);
+        EXPECT_EQ(button->isScanning(), c.busyBeforeEnd);
+        traffic.model.network().setScanning(false);
+        EXPECT_FALSE(button->isScanning());
+        QTest::qWait(grace + 100);  // a stopped grace never fires late
+        EXPECT_FALSE(button->isScanning());
+        EXPECT_EQ(flips.flips, c.flips);
+    }
+}
+
+TEST(DesktopNetworkViewTest, ARescanDuringAQuietRefreshShowsTheBusyFormAtOnce) {
+    Traffic traffic;
+    DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
+    KitEnvironment::setOverrides(&page, {.services = &traffic.services.services});
+    traffic.model.network().setScanning(true);
+    EXPECT_FALSE(page.rescanButton()->isScanning());
+    page.rescanButton()->click();
+    EXPECT_TRUE(page.rescanButton()->isScanning());
+    traffic.model.network().setScanning(false);
+    EXPECT_FALSE(page.rescanButton()->isScanning());
+    // The next quiet refresh waits out its grace again.
+    traffic.model.network().setScanning(true);
+    EXPECT_FALSE(page.rescanButton()->isScanning());
+}
+
 // The dot keeps its green between beats and takes the new scheme's when the
 // scheme turns, whether the app's or its own subtree's.
 TEST(LiveDotTest, TheDotsGreenFollowsTheScheme) {
