@@ -276,6 +276,62 @@ TEST(TrafficStackedAreasTest, SamplesEachNewUsageListAndStopsDrawingOnceSettled)
     EXPECT_EQ(chart->series().samples().size(), 5u);
 }
 
+// Counts the pictures a widget draws.
+struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// A frame that would move the right edge by less than half a pixel draws
+// nothing: with the clock held still the sample draws once when it comes
+// and once when the chart settles, whatever the frame timer does between;
+// with the clock running over a short window the glide is drawn.
+TEST(TrafficStackedAreasTest, AFrameThatMovesNothingVisibleDrawsNothing) {
+    struct Case {
+        const char* name;
+        double window;        // seconds across the chart
+        bool clockRuns;
+        int fewestPaints;
+        int mostPaints;
+    };
+    const Case cases[] = {
+        {"the clock held still", 300, false, 2, 2},
+        {"a 10 s window gliding 80 pixels", 10, true, 4, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Traffic traffic;
+        traffic.model.network().pushUsageHistory(traffic.usage, 60);
+        traffic.model.network().pushUsageHistory(traffic.usage, 60);
+        QWidget window;
+        window.resize(400, 200);
+        auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app"}, c.window, &window);
+        double clock = 1000;
+        QElapsedTimer running;
+        chart->setClock([&] { return c.clockRuns && running.isValid() ? clock + running.elapsed() / 1000.0 : clock; });
+        chart->resize(400, 116);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        ASSERT_EQ(chart->series().head(clock), 1000) << "seeded, resting on the newest history sample";
+        Paints paints;
+        chart->installEventFilter(&paints);
+        clock = 1002;
+        auto busier = traffic.usage;
+        busier[0].downBps = 9000;
+        traffic.model.network().setUsage(busier);
+        running.start();
+        ASSERT_TRUE(chart->isAnimating());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->isAnimating(); }, 3000));
+        QApplication::processEvents();
+        EXPECT_GE(paints.count, c.fewestPaints);
+        EXPECT_LE(paints.count, c.mostPaints);
+    }
+}
+
 TEST(TrafficColorTest, ThePaletteByIndex) {
     EXPECT_EQ(trafficColor(""), tokens::accentText);
     EXPECT_EQ(trafficColor("a"), tokens::amberText2);
