@@ -146,12 +146,15 @@ TEST(DesktopNetworkViewTest, TheSwitchPicksTheSectionAndRescanReachesTheService)
     EXPECT_FALSE(networkSectionFromRaw("Other"));
 }
 
-// Counts the times the button turns busy or back (each flips its enabled
+// Counts the events of one type a widget is sent: the pictures it draws, or
+// the times the rescan button turns busy or back (each flips its enabled
 // state and repaints the toolbar).
-struct EnabledFlips : QObject {
-    int flips = 0;
+struct EventCount : QObject {
+    explicit EventCount(QEvent::Type counted) : type(counted) {}
+    QEvent::Type type;
+    int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange) ++flips;
+        if (event->type() == type) ++count;
         return false;
     }
 };
@@ -182,7 +185,7 @@ TEST(DesktopNetworkViewTest, OnlyALongOrAskedRefreshTurnsTheRescanButtonBusy) {
         KitEnvironment::setOverrides(&page, {.services = &traffic.services.services});
         RescanButton* button = page.rescanButton();
         ASSERT_TRUE(button);
-        EnabledFlips flips;
+        EventCount flips(QEvent::EnabledChange);
         button->installEventFilter(&flips);
         if (c.asked) button->click();
         traffic.model.network().setScanning(true);
@@ -193,7 +196,7 @@ TEST(DesktopNetworkViewTest, OnlyALongOrAskedRefreshTurnsTheRescanButtonBusy) {
         EXPECT_FALSE(button->isScanning());
         QTest::qWait(grace + 100);  // a stopped grace never fires late
         EXPECT_FALSE(button->isScanning());
-        EXPECT_EQ(flips.flips, c.flips);
+        EXPECT_EQ(flips.count, c.flips);
     }
 }
 
@@ -276,15 +279,6 @@ TEST(TrafficStackedAreasTest, SamplesEachNewUsageListAndStopsDrawingOnceSettled)
     EXPECT_EQ(chart->series().samples().size(), 5u);
 }
 
-// Counts the pictures a widget draws.
-struct Paints : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
-        return false;
-    }
-};
-
 // A frame that would move the right edge by less than half a pixel draws
 // nothing: with the clock held still the sample draws once when it comes
 // and once when the chart settles, whatever the frame timer does between;
@@ -317,7 +311,7 @@ TEST(TrafficStackedAreasTest, AFrameThatMovesNothingVisibleDrawsNothing) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
         ASSERT_EQ(chart->series().head(clock), 1000) << "seeded, resting on the newest history sample";
-        Paints paints;
+        EventCount paints(QEvent::Paint);
         chart->installEventFilter(&paints);
         clock = 1002;
         auto busier = traffic.usage;
