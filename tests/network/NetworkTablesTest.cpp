@@ -146,6 +146,75 @@ TEST(DesktopNetworkViewTest, TheSwitchPicksTheSectionAndRescanReachesTheService)
     EXPECT_FALSE(networkSectionFromRaw("Other"));
 }
 
+// Counts the events of one type a widget is sent: the pictures it draws, or
+// the times the rescan button turns busy or back (each flips its enabled
+// state and repaints the toolbar).
+struct EventCount : QObject {
+    explicit EventCount(QEvent::Type counted) : type(counted) {}
+    QEvent::Type type;
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type) ++count;
+        return false;
+    }
+};
+
+// The 5 s refresh nobody asked for usually ends in milliseconds: the button
+// stays as it is unless the refresh outlasts the grace; a rescan the person
+// asked for shows the busy form at once, also when it joins a refresh
+// already under way.
+TEST(DesktopNetworkViewTest, OnlyALongOrAskedRefreshTurnsTheRescanButtonBusy) {
+    constexpr int grace = DesktopNetworkView::kQuietRefreshGraceMs;
+    struct Case {
+        const char* name;
+        bool asked;            // the person pressed rescan as the refresh began
+        int runsMs;            // how long the refresh runs
+        bool busyAtOnce;       // busy form as soon as the refresh starts
+        bool busyBeforeEnd;    // busy form just before it ends
+        int flips;             // enabled changes over the whole refresh
+    };
+    const Case cases[] = {
+        {"a quiet refresh ending within the grace", false, 20, false, false, 0},
+        {"a quiet refresh outlasting the grace", false, grace + 200, false, true, 2},
+        {"a refresh the person asked for", true, 20, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Traffic traffic;
+        DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
+        KitEnvironment::setOverrides(&page, {.services = &traffic.services.services});
+        RescanButton* button = page.rescanButton();
+        ASSERT_TRUE(button);
+        EventCount flips(QEvent::EnabledChange);
+        button->installEventFilter(&flips);
+        if (c.asked) button->click();
+        traffic.model.network().setScanning(true);
+        EXPECT_EQ(button->isScanning(), c.busyAtOnce);
+        QTest::qWait(c.runsMs);
+        EXPECT_EQ(button->isScanning(), c.busyBeforeEnd);
+        traffic.model.network().setScanning(false);
+        EXPECT_FALSE(button->isScanning());
+        QTest::qWait(grace + 100);  // a stopped grace never fires late
+        EXPECT_FALSE(button->isScanning());
+        EXPECT_EQ(flips.count, c.flips);
+    }
+}
+
+TEST(DesktopNetworkViewTest, ARescanDuringAQuietRefreshShowsTheBusyFormAtOnce) {
+    Traffic traffic;
+    DesktopNetworkView page(traffic.model.network(), traffic.model.process(), traffic.model.vitals());
+    KitEnvironment::setOverrides(&page, {.services = &traffic.services.services});
+    traffic.model.network().setScanning(true);
+    EXPECT_FALSE(page.rescanButton()->isScanning());
+    page.rescanButton()->click();
+    EXPECT_TRUE(page.rescanButton()->isScanning());
+    traffic.model.network().setScanning(false);
+    EXPECT_FALSE(page.rescanButton()->isScanning());
+    // The next quiet refresh waits out its grace again.
+    traffic.model.network().setScanning(true);
+    EXPECT_FALSE(page.rescanButton()->isScanning());
+}
+
 // The dot keeps its green between beats and takes the new scheme's when the
 // scheme turns, whether the app's or its own subtree's.
 TEST(LiveDotTest, TheDotsGreenFollowsTheScheme) {
@@ -208,6 +277,53 @@ TEST(TrafficStackedAreasTest, SamplesEachNewUsageListAndStopsDrawingOnceSettled)
     traffic.model.network().setUsage(busier);
     EXPECT_FALSE(chart->isAnimating());
     EXPECT_EQ(chart->series().samples().size(), 5u);
+}
+
+// A frame that would move the right edge by less than half a pixel draws
+// nothing: with the clock held still the sample draws once when it comes
+// and once when the chart settles, whatever the frame timer does between;
+// with the clock running over a short window the glide is drawn.
+TEST(TrafficStackedAreasTest, AFrameThatMovesNothingVisibleDrawsNothing) {
+    struct Case {
+        const char* name;
+        double window;        // seconds across the chart
+        bool clockRuns;
+        int fewestPaints;
+        int mostPaints;
+    };
+    const Case cases[] = {
+        {"the clock held still", 300, false, 2, 2},
+        {"a 10 s window gliding 80 pixels", 10, true, 4, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Traffic traffic;
+        traffic.model.network().pushUsageHistory(traffic.usage, 60);
+        traffic.model.network().pushUsageHistory(traffic.usage, 60);
+        QWidget window;
+        window.resize(400, 200);
+        auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app"}, c.window, &window);
+        double clock = 1000;
+        QElapsedTimer running;
+        chart->setClock([&] { return c.clockRuns && running.isValid() ? clock + running.elapsed() / 1000.0 : clock; });
+        chart->resize(400, 116);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        ASSERT_EQ(chart->series().head(clock), 1000) << "seeded, resting on the newest history sample";
+        EventCount paints(QEvent::Paint);
+        chart->installEventFilter(&paints);
+        clock = 1002;
+        auto busier = traffic.usage;
+        busier[0].downBps = 9000;
+        traffic.model.network().setUsage(busier);
+        running.start();
+        ASSERT_TRUE(chart->isAnimating());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->isAnimating(); }, 3000));
+        QApplication::processEvents();
+        EXPECT_GE(paints.count, c.fewestPaints);
+        EXPECT_LE(paints.count, c.mostPaints);
+    }
 }
 
 TEST(TrafficColorTest, ThePaletteByIndex) {

@@ -115,9 +115,12 @@ DesktopNetworkView::DesktopNetworkView(NetworkTabState& network, ProcessState& p
             [this] { PageChrome::of(this)->setSubtitle(subtitle()); });
     connect(&network.traffic(), &FactReadingSignals::changed, this,
             [this] { PageChrome::of(this)->setSubtitle(subtitle()); });
-    connect(&network, &NetworkTabState::scanChanged, this, [this] {
+    busyGrace_.setSingleShot(true);
+    busyGrace_.setInterval(kQuietRefreshGraceMs);
+    connect(&busyGrace_, &QTimer::timeout, this, [this] {
         if (rescan_) rescan_->setScanning(network_.scanning());
     });
+    connect(&network, &NetworkTabState::scanChanged, this, &DesktopNetworkView::scanChanged);
     groups_ = SocketGroups::of(network.sockets());
     applyChrome();
     showSection();
@@ -132,6 +135,21 @@ void DesktopNetworkView::socketsChanged() {
     if (groups == groups_) return;
     groups_ = std::move(groups);
     PageChrome::of(this)->setSubtitle(subtitle());
+}
+
+void DesktopNetworkView::scanChanged() {
+    if (!rescan_) return;
+    if (!network_.scanning()) {
+        busyGrace_.stop();
+        askedRescan_ = false;
+        rescan_->setScanning(false);
+    } else if (askedRescan_) {
+        busyGrace_.stop();
+        askedRescan_ = false;
+        rescan_->setScanning(true);
+    } else if (!rescan_->isScanning() && !busyGrace_.isActive()) {
+        busyGrace_.start();
+    }
 }
 
 void DesktopNetworkView::applyChrome() {
@@ -181,8 +199,11 @@ void DesktopNetworkView::showSection() {
 void DesktopNetworkView::rescan() {
     AppServices* services = KitEnvironment::of(this).services;
     if (!services || !services->network) return;
+    askedRescan_ = true;
     services->network->refreshSockets();
     services->network->refreshUsage();
+    // Already refreshing: the refresh under way answers the person now.
+    if (network_.scanning()) scanChanged();
 }
 
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include "ui/views/SegmentBar.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -54,11 +55,16 @@ public:
     LiveDot* liveDot() const { return dot_; }
 
     static constexpr double kWellRadius = 30;
+    // A refresh the person did not ask for shows the busy form only once it
+    // has run this long: the 5 s refresh usually ends in a few milliseconds,
+    // and flipping the button for it repainted the toolbar twice a refresh.
+    static constexpr int kQuietRefreshGraceMs = 400;
 
 private:
     void socketsChanged();
     void applyChrome();
     void showSection();
+    void scanChanged();
 
     NetworkTabState& network_;
     ProcessState& process_;
@@ -71,6 +77,8 @@ private:
     QWidget* well_;
     QVBoxLayout* wellLayout_;
     QWidget* content_ = nullptr;
+    QTimer busyGrace_;
+    bool askedRescan_ = false;  // the person's rescan shows its busy form at once
 };
 
 }  // namespace vantry

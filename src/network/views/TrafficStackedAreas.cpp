@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 
 namespace vantry {
 
@@ -23,7 +24,7 @@ TrafficStackedAreas::TrafficStackedAreas(NetworkTabState& network, std::vector<s
       frames_(new QTimer(this)), settle_(new QTimer(this)), visibility_(new WindowVisibilityWatcher(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     frames_->setInterval(static_cast<int>(1000 / kMaxFPS));
-    connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(frames_, &QTimer::timeout, this, &TrafficStackedAreas::frame);
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleAfterMs);
     connect(settle_, &QTimer::timeout, this, [this] {
@@ -60,6 +61,12 @@ void TrafficStackedAreas::ingest() {
     update();
 }
 
+void TrafficStackedAreas::frame() {
+    const double pixelsPerSecond = window_ > 0 ? width() * devicePixelRatioF() / window_ : 0;
+    if (std::abs(series_.head(clock_()) - paintedHead_) * pixelsPerSecond < kFrameStepPixels) return;
+    update();
+}
+
 bool TrafficStackedAreas::animates() const {
     return visibility_->isVisible() && !KitEnvironment::of(this).reduceMotion;
 }
@@ -77,17 +84,21 @@ bool TrafficStackedAreas::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// Still pictures rest the right edge on the newest sample.
+bool TrafficStackedAreas::restsOnNewest() const { return !animates() || series_.settled(); }
+
 std::vector<TrafficStackedSeries::Band> TrafficStackedAreas::currentBands() const {
-    // Still pictures rest the right edge on the newest sample.
-    const bool settled = !animates() || series_.settled();
-    return series_.bands(appIDs_, window_, width(), height(), clock_(), settled);
+    return series_.bands(appIDs_, window_, width(), height(), clock_(), restsOnNewest());
 }
 
 void TrafficStackedAreas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ViewEnvironment environment = KitEnvironment::of(this);
-    for (const auto& band : currentBands()) {
+    const double now = clock_();
+    const bool settled = restsOnNewest();
+    paintedHead_ = series_.head(now, settled);
+    for (const auto& band : series_.bands(appIDs_, window_, width(), height(), now, settled)) {
         QPainterPath path = painterPath(band.outline);
         path.setFillRule(Qt::WindingFill);
         painter.fillPath(path, toQColor(environment.color(trafficColor(band.appID).at(0.85))));

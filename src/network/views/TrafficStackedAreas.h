@@ -46,6 +46,11 @@ public:
     static constexpr double kMaxFPS = 30;
     static constexpr double kTau = 0.3;
     static constexpr int kSettleAfterMs = 1000;
+    // A frame that would move the chart by less than this many device
+    // pixels draws nothing: over a 5-minute window a 2 s step is a few
+    // pixels, and 30 repaints of the chart and the well under it a second
+    // mostly drew the same picture.
+    static constexpr double kFrameStepPixels = 0.5;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,14 +59,17 @@ protected:
 
 private:
     void ingest();
+    void frame();
     void evaluateFrames();
     bool animates() const;
+    bool restsOnNewest() const;
 
     NetworkTabState& network_;
     std::vector<std::string> appIDs_;
     double window_;
     TrafficStackedSeries series_{kTau};
     std::function<double()> clock_;
+    double paintedHead_ = 0;  // the right edge's time in the last picture
     QTimer* frames_;
     QTimer* settle_;
     WindowVisibilityWatcher* visibility_;
