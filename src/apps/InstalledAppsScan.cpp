@@ -176,7 +176,9 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
     }
 
     std::set<std::string> running;
-    if (sources.processes && sources.desktop) {
+    if (sources.running) {
+        running = *sources.running;
+    } else if (sources.processes && sources.desktop) {
         running = OpenApplications::regularBundlePaths(*sources.processes, *sources.desktop,
                                                        sources.desktopSources.searchPath, sources.user);
     }

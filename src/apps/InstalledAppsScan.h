@@ -48,6 +48,9 @@ struct InstalledAppsSources {
     const DesktopApplications* desktop = nullptr;  // the desktop applications, listed too
     const ProcessTable* processes = nullptr;       // the running apps
     std::optional<uid_t> user;                     // whose running apps count (ours when unset)
+    // The running apps' bundle paths when the caller walked the table already
+    // (OpenApplications::runningApps); else walked here from `processes`.
+    std::optional<std::set<std::string>> running;
     DesktopAppSources desktopSources;
     AppPlaceRoots places;
     // The app-usage database's dates by bundle identifier.

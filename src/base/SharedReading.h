@@ -14,14 +14,13 @@ namespace vantry {
 template <class T>
 class SharedReading {
 public:
-    SharedReading() : SharedReading(T{}) {}
+    // Every empty reading looks at one empty value: a refresh makes many
+    // and fills few. `edit` copies it first, so it is never written to.
+    SharedReading() : value_(emptyValue()), own_(false) {}
     SharedReading(T value) : value_(std::make_shared<T>(std::move(value))), own_(true) {}  // NOLINT: reads as itself
 
     static SharedReading borrow(const T& value) {
-        SharedReading reading;
-        reading.value_ = std::shared_ptr<const T>(std::shared_ptr<const T>(), &value);
-        reading.own_ = false;
-        return reading;
+        return SharedReading(std::shared_ptr<const T>(std::shared_ptr<const T>(), &value));
     }
 
     SharedReading& operator=(T value) {
@@ -46,6 +45,14 @@ public:
     }
 
 private:
+    explicit SharedReading(std::shared_ptr<const T> borrowed) : value_(std::move(borrowed)), own_(false) {}
+
+    // Never destroyed: a reading kept in a static may outlive any order of exit.
+    static const std::shared_ptr<const T>& emptyValue() {
+        static const auto* empty = new std::shared_ptr<const T>(std::make_shared<const T>());
+        return *empty;
+    }
+
     std::shared_ptr<const T> value_;
     bool own_ = true;
 };

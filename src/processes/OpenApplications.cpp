@@ -101,14 +101,7 @@ std::vector<std::string> desktopIdCandidates(std::string_view controlGroup) {
 
 std::set<std::string> regularBundlePaths(const ProcessTable& table, const DesktopApplications& applications,
                                          const std::string& searchPath, std::optional<uid_t> user) {
-    const DesktopAppMatcher matcher(applications, searchPath);
-    const uid_t self = user.value_or(::getuid());
-    std::set<std::string> paths;
-    for (pid_t pid : table.listAllPids()) {
-        if (!appProcessCandidate(table, pid, self)) continue;
-        if (auto app = appOf(table, matcher, pid)) paths.insert(std::move(*app));
-    }
-    return paths;
+    return runningApps(table, applications, searchPath, user).bundlePaths;
 }
 
 std::vector<ProcessToken> runningCopies(const ProcessTable& table, const DesktopApplications& applications,
@@ -145,17 +138,39 @@ std::map<std::string, std::vector<ProcessToken>> runningAppIdentifiers(const Pro
                                                                        const DesktopApplications& applications,
                                                                        const std::string& searchPath,
                                                                        std::optional<uid_t> user) {
+    return runningApps(table, applications, searchPath, user).identifiers;
+}
+
+RunningApps runningApps(const ProcessTable& table, const DesktopApplications& applications,
+                        const std::string& searchPath, std::optional<uid_t> user) {
     const DesktopAppMatcher matcher(applications, searchPath);
     const uid_t self = user.value_or(::getuid());
     std::map<std::string, std::optional<std::string>> bundleIDs;  // read once per bundle
-    std::map<std::string, std::vector<ProcessToken>> running;
+    RunningApps running;
     for (pid_t pid : table.listAllPids()) {
         auto candidate = appProcessCandidate(table, pid, self);
-        if (!candidate || !candidate->started || *candidate->started == 0) continue;
+        if (!candidate) continue;
+        const std::string executable = table.readExecutablePath(pid);
+        const auto bundle = owningAppBundlePath(executable, {});
+        // The bundle path wants the control group and the matcher only without
+        // a bundle, the identifiers only for a process with a start.
+        const bool identified = candidate->started && *candidate->started != 0;
+        std::string group;
+        std::optional<DesktopEntry> entry;
+        if (!bundle || identified) {
+            group = table.readControlGroup(pid);
+            entry = matcher.entryFor(group, executable);
+        }
+        if (bundle) {
+            running.bundlePaths.insert(*bundle);
+        } else if (entry) {
+            running.bundlePaths.insert(entry->path);
+        }
+        // A process whose start cannot be read cannot be named by a token.
+        if (!identified) continue;
         const ProcessToken token{pid, *candidate->started};
         std::set<std::string> ids;
-        const std::string executable = table.readExecutablePath(pid);
-        if (auto bundle = owningAppBundlePath(executable, {})) {
+        if (bundle) {
             auto known = bundleIDs.find(*bundle);
             if (known == bundleIDs.end()) {
                 std::optional<std::string> id;
@@ -168,14 +183,13 @@ std::map<std::string, std::vector<ProcessToken>> runningAppIdentifiers(const Pro
             }
             if (known->second) ids.insert(lowercased(*known->second));
         }
-        const std::string group = table.readControlGroup(pid);
         for (const auto& id : desktopIdCandidates(group)) ids.insert(lowercased(id));
-        if (auto entry = matcher.entryFor(group, executable)) {
+        if (entry) {
             std::string id = entry->id;
             if (id.ends_with(".desktop")) id.resize(id.size() - 8);
             if (!id.empty()) ids.insert(lowercased(id));
         }
-        for (const auto& id : ids) running[id].push_back(token);
+        for (const auto& id : ids) running.identifiers[id].push_back(token);
     }
     return running;
 }

@@ -53,6 +53,16 @@ std::map<std::string, std::vector<ProcessToken>> runningAppIdentifiers(const Pro
 // The same over the machine's process table and desktop entries, read afresh on every call.
 std::function<std::map<std::string, std::vector<ProcessToken>>()> liveRunningAppIdentifiers();
 
+// `regularBundlePaths` and `runningAppIdentifiers` from one walk of the
+// table, each exactly as those give it: a survey that wants both reads each
+// process once.
+struct RunningApps {
+    std::set<std::string> bundlePaths;
+    std::map<std::string, std::vector<ProcessToken>> identifiers;
+};
+RunningApps runningApps(const ProcessTable& table, const DesktopApplications& applications,
+                        const std::string& searchPath, std::optional<uid_t> user = std::nullopt);
+
 // The desktop ids a scope name may stand for, the likeliest first
 // ("app-gnome-org.gnome.Terminal-42.scope" -> "gnome-org.gnome.Terminal",
 // "org.gnome.Terminal"; "snap.firefox.firefox-1a2b.scope" ->

@@ -67,6 +67,9 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
                 memo.get());
         };
     }
+    if (!parts_.surveyApps && !parts_.scanInstalledApps && !parts_.runningApps) {
+        parts_.surveyApps = installedAppsSurvey(parts_);
+    }
     if (!parts_.scanInstalledApps) parts_.scanInstalledApps = installedAppsListing(parts_);
     auto& phases = parts_.phases;
     if (!phases.bundleSizes) phases.bundleSizes = &AppsScanner::fillAppSizes;
@@ -135,20 +138,47 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
 
 AppsService::~AppsService() = default;
 
+namespace {
+
+// The machine's installed apps; `running` is their running bundle paths when
+// the caller walked the processes already.
+std::vector<InstalledApp> listMachineApps(CommandRunner* commands, const AppPlaceRoots& places,
+                                          const DesktopApplications& desktop, const DesktopAppSources& desktopSources,
+                                          const ProcessTable& table, std::optional<std::set<std::string>> running) {
+    AppsScanner::InstalledAppsSources scan;
+    scan.runner = commands;
+    scan.desktop = &desktop;
+    scan.processes = &table;
+    scan.running = std::move(running);
+    scan.desktopSources = desktopSources;
+    scan.places = places;
+    scan.activations = [] { return AppActivationLog::load(AppDefaults::store()).lastInFront; };
+    return AppsScanner::scanInstalledApps({SystemRoot::resolve("/Applications"),
+                                           SystemRoot::resolve("/Applications/Utilities"),
+                                           places.home + "/Applications"},
+                                          scan);
+}
+
+}  // namespace
+
 std::function<std::vector<InstalledApp>()> AppsService::installedAppsListing(const AppsServiceParts& parts) {
     return [commands = parts.commands, places = *parts.places, folders = *parts.desktopFolders] {
         const DesktopApplications desktop(folders.withPackageExports());
-        AppsScanner::InstalledAppsSources scan;
-        scan.runner = commands.get();
-        scan.desktop = &desktop;
-        scan.processes = &ProcessTable::system();
-        scan.desktopSources = DesktopAppSources::current();
-        scan.places = places;
-        scan.activations = [] { return AppActivationLog::load(AppDefaults::store()).lastInFront; };
-        return AppsScanner::scanInstalledApps({SystemRoot::resolve("/Applications"),
-                                               SystemRoot::resolve("/Applications/Utilities"),
-                                               places.home + "/Applications"},
-                                              scan);
+        return listMachineApps(commands.get(), places, desktop, DesktopAppSources::current(), ProcessTable::system(),
+                               std::nullopt);
+    };
+}
+
+std::function<AppsSurvey()> AppsService::installedAppsSurvey(const AppsServiceParts& parts, const ProcessTable& table) {
+    return [commands = parts.commands, places = *parts.places, folders = *parts.desktopFolders, table = &table] {
+        const DesktopApplications desktop(folders.withPackageExports());
+        const DesktopAppSources desktopSources = DesktopAppSources::current();
+        auto running = OpenApplications::runningApps(*table, desktop, desktopSources.searchPath);
+        AppsSurvey survey;
+        survey.listed = listMachineApps(commands.get(), places, desktop, desktopSources, *table,
+                                        std::move(running.bundlePaths));
+        survey.running = std::move(running.identifiers);
+        return survey;
     };
 }
 

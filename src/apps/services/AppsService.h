@@ -17,6 +17,7 @@
 #include "model/AuditLog.h"
 #include "model/DockTiles.h"
 #include "platform/ProcessControl.h"
+#include "platform/ProcessTable.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/PrivilegedRemovalResult.h"
 #include "apps/AppPlaceRoots.h"
@@ -60,6 +61,13 @@ class FanDaemon;
 class LedgerArtworkStoring;
 class MotionAnimating;
 class PowerState;
+
+// One departure survey's installed apps and the running apps by lowercased
+// identifier with their processes.
+struct AppsSurvey {
+    std::vector<InstalledApp> listed;
+    std::map<std::string, std::vector<ProcessToken>> running;
+};
 
 // What the apps service is built from. The app delegate fills it from its
 // model and services; what is left empty gets the machine's own (or, for an
@@ -148,6 +156,10 @@ struct AppsServiceParts {
     LeftoversAnnouncing* announcer = nullptr;
     std::function<void(const std::vector<LeftoversSubject>&)> looking;
     std::function<std::map<std::string, std::vector<ProcessToken>>()> runningApps;
+    // Both of a departure survey from one walk of the process table; the
+    // machine's when empty and neither `scanInstalledApps` nor `runningApps`
+    // is given, else the two of them one after the other.
+    std::function<AppsSurvey()> surveyApps;
     std::function<DepartureWeighing::Clock::time_point()> monotonicNow;
     std::function<std::vector<std::string>()> unreadablePlaces;
     std::function<bool()> removalPermanent;
@@ -297,6 +309,8 @@ public:
     // The listing of installed apps this process makes: the application
     // folders and the desktop entries of the parts' places.
     static std::function<std::vector<InstalledApp>()> installedAppsListing(const AppsServiceParts& parts);
+    static std::function<AppsSurvey()> installedAppsSurvey(const AppsServiceParts& parts,
+                                                           const ProcessTable& table = ProcessTable::system());
     const std::map<std::string, DepartureWeighing::Pending>& pendingDepartures() const { return pending_; }
     // When the next timed weighing is due (nothing when none is).
     std::optional<std::chrono::milliseconds> departureRecheckDelay() const;

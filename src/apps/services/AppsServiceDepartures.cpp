@@ -377,11 +377,13 @@ QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int ge
         const int listEpoch = self->listEpoch_;
         auto surveying = self->offMain_.run(
             QualityOfService::utility,
-            [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger, running = self->parts_.runningApps,
-             names, trash = self->trashFiles()] {
-                std::vector<InstalledApp> listed = list();
-                auto survey = launchLedgerPass(*ledger, listed, std::chrono::system_clock::now());
-                return std::tuple(std::move(survey), running(), trashedBundleIDs(names, trash), std::move(listed));
+            [both = self->parts_.surveyApps, list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger,
+             running = self->parts_.runningApps, names, trash = self->trashFiles()] {
+                AppsSurvey apps = both ? both() : AppsSurvey{list(), {}};
+                auto survey = launchLedgerPass(*ledger, apps.listed, std::chrono::system_clock::now());
+                if (!both) apps.running = running();
+                return std::tuple(std::move(survey), std::move(apps.running), trashedBundleIDs(names, trash),
+                                  std::move(apps.listed));
             });
         auto [survey, running, trashedIDs, listed] = co_await surveying;
         // A survey begun before the watch stopped (or restarted) is stale.

@@ -1,0 +1,134 @@
+#include "apps/services/AppsService.h"
+#include "processes/OpenApplications.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace vantry {
+namespace surveyProcessWalkTest {
+
+namespace fs = std::filesystem;
+
+// The recorded process table copied under `folder`, its processes the
+// test's own user's, so every file an app walk may read is read.
+std::string ownRecordedTable(const test::TempFolder& folder) {
+    const std::string root = folder / "proc";
+    fs::copy(std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic", root,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const fs::path status = entry.path() / "status";
+        if (!fs::exists(status)) continue;
+        std::ifstream in(status);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string contents = text.str();
+        const auto uid = std::to_string(::getuid());
+        if (auto at = contents.find("Uid:\t1000\t"); at != std::string::npos) contents.replace(at + 5, 4, uid);
+        std::ofstream(status, std::ios::trunc) << contents;
+    }
+    return root;
+}
+
+// The files opened under the table's process folders (and the table's own
+// folder, "."), counted by name as inotify saw them.
+class TableOpens {
+public:
+    explicit TableOpens(const std::string& root) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watch(root, ".");
+        for (const auto& entry : fs::directory_iterator(root)) {
+            if (entry.is_directory()) watch(entry.path().string(), entry.path().filename().string());
+        }
+    }
+    ~TableOpens() { ::close(fd_); }
+    TableOpens(const TableOpens&) = delete;
+    TableOpens& operator=(const TableOpens&) = delete;
+
+    bool watching() const { return fd_ >= 0 && !folders_.empty(); }
+
+    // "<pid>/<file>" (or "." for the table's folder) to the opens since the last call.
+    std::map<std::string, int> take() {
+        std::map<std::string, int> opens;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0) break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string& folder = folders_[event->wd];
+                if (event->len == 0) {
+                    if (folder == ".") ++opens["."];
+                } else if (folder != ".") {
+                    ++opens[folder + "/" + event->name];
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    void watch(const std::string& path, const std::string& name) {
+        const int wd = ::inotify_add_watch(fd_, path.c_str(), IN_OPEN);
+        if (wd >= 0) folders_[wd] = name;
+    }
+    int fd_;
+    std::map<int, std::string> folders_;
+};
+
+TEST(SurveyProcessWalkTest, OneSurveyReadsEachProcessOnceAndGivesWhatTheTwoWalksGive) {
+    test::TempFolder folder;
+    const std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
+    DesktopApplications::Folders folders;
+    folders.configHome = folder / "config";
+    folders.dataHome = folder / "data";
+    const ProcessTable table(ownRecordedTable(folder));
+
+    AppsServiceParts parts;
+    parts.commands = systemCommandRunner();
+    parts.places = AppPlaceRoots::literalOnly(folder.mkdir("home"));
+    parts.desktopFolders = folders;
+    auto survey = AppsService::installedAppsSurvey(parts, table);
+
+    TableOpens opens(table.root());
+    ASSERT_TRUE(opens.watching());
+    const AppsSurvey surveyed = survey();
+    const auto once = opens.take();
+    EXPECT_EQ(once.at("."), 1) << "the table is listed once";
+    for (const auto& [file, count] : once) EXPECT_EQ(count, 1) << file << " is read once per survey";
+    for (const char* pid : {"1", "1400", "1401", "1402", "812"}) {
+        EXPECT_TRUE(once.contains(std::string(pid) + "/stat")) << pid << "'s stat was not read";
+    }
+    EXPECT_TRUE(once.contains("1400/cgroup")) << "the app's control group was not read";
+
+    // Each result is the one its own walk gives.
+    const DesktopApplications applications(folders.withPackageExports());
+    const std::string searchPath = DesktopAppSources::current().searchPath;
+    EXPECT_EQ(surveyed.running, OpenApplications::runningAppIdentifiers(table, applications, searchPath));
+    EXPECT_TRUE(surveyed.running.contains("org.gnome.texteditor"));
+    const auto running = OpenApplications::regularBundlePaths(table, applications, searchPath);
+    ASSERT_TRUE(running.contains(entry));
+    const auto listed = std::ranges::find(surveyed.listed, entry, &InstalledApp::bundlePath);
+    ASSERT_NE(listed, surveyed.listed.end());
+    EXPECT_TRUE(listed->isRunning);
+    for (const auto& app : surveyed.listed) EXPECT_EQ(app.isRunning, running.contains(app.bundlePath)) << app.bundlePath;
+
+    // The two walks on their own read the table twice: what the survey saves.
+    (void)opens.take();
+    (void)OpenApplications::regularBundlePaths(table, applications, searchPath);
+    (void)OpenApplications::runningAppIdentifiers(table, applications, searchPath);
+    EXPECT_EQ(opens.take().at("1400/status"), 2);
+}
+
+}  // namespace surveyProcessWalkTest
+}  // namespace vantry
