@@ -309,6 +309,74 @@ TEST_F(DocketServiceTest, TheDiagnosisIsMadeOncePerProcessOrMemoryReading) {
     EXPECT_EQ(service->refresh().tasks().front().id, "slow:memory-strain");
 }
 
+// A memory tick (every two seconds) diagnoses again only when it moves what
+// the diagnosis reads: the pressure, the swap, or the scan of a quarter of an
+// hour ago the time now compares with. A finding it makes appear is in the
+// tasks of that same refresh.
+TEST_F(DocketServiceTest, AMemoryTickDiagnosesAgainOnlyWhenItMovesWhatTheDiagnosisReads) {
+    make();
+    auto history = std::make_shared<ProcessHistory>();
+    TrackedProcess worker;
+    worker.pid = 77;
+    worker.startTime = 5;
+    worker.comm = "render";
+    for (const auto& [when, cpu] : {std::pair{0.0, 85.0}, std::pair{10.0, 5.0}}) {
+        worker.cpuPct = cpu;
+        history->record(ProcessSnapshot(at(when), {worker}));
+    }
+    process.setHistory(history);
+    worker.cpuPct = 90;
+    process.setSnapshot(ProcessSnapshot(at(20), {worker}));
+    seconds = 905;  // compared with the scan at 0: no rise
+    Snapshot reading{.totalGB = 16, .freeGB = 4, .swapUsedGB = 0.1};
+    memory.setSnapshot(reading);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(service->refresh().tasks().empty());
+
+    struct Case {
+        const char* what;
+        std::function<void(Snapshot&)> change;
+        double seconds;
+        bool diagnosesAgain;  // and refreshes: once for the ten ticks
+        bool slowTask;
+    };
+    const Case cases[] = {
+        {"ten ticks moving only what it does not read",
+         [](Snapshot& r) {
+             r.freeGB -= 0.01;
+             r.appGB += 0.01;
+             r.timestamp += std::chrono::seconds(2);
+         },
+         905, false, false},
+        {"the swap", [](Snapshot& r) { r.swapUsedGB = 0.2; }, 905, true, false},
+        {"the same again", [](Snapshot&) {}, 909, false, false},
+        {"time alone reaching the next baseline", [](Snapshot&) {}, 915, true, true},
+        {"the pressure", [](Snapshot& r) { r.pressureLevel = MemoryPressureLevel::warn; }, 915, true, true},
+    };
+    for (const Case& c : cases) {
+        const long diagnosed = service->refresh().diagnosisCount();
+        const long refreshed = service->refresh().refreshCount();
+        seconds = c.seconds;
+        for (int tick = 0; tick < 10; ++tick) {
+            c.change(reading);
+            memory.setSnapshot(reading);
+            QCoreApplication::processEvents();
+        }
+        const long once = c.diagnosesAgain ? 1 : 0;
+        EXPECT_EQ(service->refresh().diagnosisCount(), diagnosed + once) << c.what;
+        EXPECT_EQ(service->refresh().refreshCount(), refreshed + once) << c.what;
+        const auto& tasks = service->refresh().tasks();
+        EXPECT_EQ(std::ranges::any_of(tasks, [](const DocketTask& t) { return t.id.starts_with("slow:cpu-storm:77"); }),
+                  c.slowTask)
+            << c.what;
+    }
+    // A process reading is diagnosed whatever the memory does.
+    const long diagnosed = service->refresh().diagnosisCount();
+    process.setSnapshot(ProcessSnapshot(at(21), {worker}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service->refresh().diagnosisCount(), diagnosed + 1);
+}
+
 // The quit names the process the reading saw (pid and start time); the card
 // says it is quitting until that process is gone, and only then shows the
 // receipt. A process that outlives the wait leaves no receipt at all.

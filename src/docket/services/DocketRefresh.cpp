@@ -71,7 +71,15 @@ void DocketRefresh::connectSources() {
         });
     }
     if (auto* tools = sources_.quickTools) connect(tools, &QuickToolsState::changed, this, request);
-    if (auto* memory = sources_.memory) connect(memory, &MemoryState::snapshotChanged, this, stale);
+    if (auto* memory = sources_.memory) {
+        // A memory reading reaches the digest only through what the
+        // diagnosis reads of it (the swap figure among that): a tick that
+        // moves nothing of it changes nothing here.
+        connect(memory, &MemoryState::snapshotChanged, this, [this, stale] {
+            if (diagnosedReads_ && *diagnosedReads_ == memoryReads()) return;
+            stale();
+        });
+    }
     if (auto* process = sources_.process) {
         connect(process, &ProcessState::snapshotChanged, this, stale);
         connect(process, &ProcessState::orphansChanged, this, stale);
@@ -107,13 +115,20 @@ void DocketRefresh::requestRefresh() {
     if (!joined_.isActive()) joined_.start();
 }
 
+std::optional<DiagnosisMemoryReads> DocketRefresh::memoryReads() const {
+    if (!sources_.memory || !sources_.process) return std::nullopt;
+    return diagnosisMemoryReads(sources_.memory->snapshot(), sources_.process->snapshot(),
+                                sources_.process->history().get(), now());
+}
+
 void DocketRefresh::diagnoseIfStale() {
     if (!diagnosisStale_) return;
     diagnosisStale_ = false;
     ++diagnosisCount_;
     findings_.clear();
     tokens_.clear();
-    if (!sources_.memory || !sources_.process) return;
+    diagnosedReads_ = memoryReads();
+    if (!diagnosedReads_) return;
     const auto& snapshot = sources_.process->snapshot();
     findings_ = sources_.diagnose(sources_.memory->snapshot(), snapshot, sources_.process->history().get(),
                                   sources_.process->orphans(), now())
