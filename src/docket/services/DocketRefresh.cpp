@@ -1,6 +1,7 @@
 #include "docket/services/DocketRefresh.h"
 
 #include "apps/services/AppsState.h"
+#include "base/services/StateFields.h"
 #include "clean/services/CleanServicing.h"
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
@@ -85,7 +86,13 @@ void DocketRefresh::connectSources() {
         connect(process, &ProcessState::orphansChanged, this, stale);
     }
     if (auto* overview = sources_.overview) {
-        connect(overview, &OverviewState::overviewChanged, this, request);
+        // Of the overview's own readings the digest reads the backup and
+        // whether there is a reading at all; each overview refresh moves the
+        // time of its reading and the sleep holders without changing either.
+        connect(overview, &OverviewState::overviewChanged, this, [this, overview] {
+            OverviewRead read{overview->backup(), overview->readAt().has_value()};
+            if (assignIfChanged(overviewRead_, std::optional(std::move(read)))) requestRefresh();
+        });
         connect(overview, &OverviewState::updatesChanged, this, request);
     }
     if (auto* apps = sources_.apps) {

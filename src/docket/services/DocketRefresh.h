@@ -113,6 +113,9 @@ private:
     std::optional<Date> nextWake_;
     // The vitals' disk figures the last request was made for.
     std::optional<std::pair<double, double>> diskRead_;
+    // The overview's backup and whether it had a reading, likewise.
+    using OverviewRead = std::pair<std::optional<BackupStatus>, bool>;
+    std::optional<OverviewRead> overviewRead_;
 };
 
 }  // namespace vantry
