@@ -1,5 +1,6 @@
 #include "DocketFixtures.h"
 
+#include "apps/services/AppsState.h"
 #include "docket/services/DocketRefresh.h"
 #include "docket/services/DocketState.h"
 #include "monitoring/services/MemoryState.h"
@@ -8,6 +9,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@ struct DocketRefreshCostTest : ::testing::Test {
     MemoryState memory;
     ProcessState process;
     OverviewState overview;
+    AppsState apps;
     double seconds = 0;
     std::unique_ptr<DocketState> state;
     std::unique_ptr<DocketRefresh> refresh;
@@ -38,6 +41,7 @@ struct DocketRefreshCostTest : ::testing::Test {
         sources.memory = &memory;
         sources.process = &process;
         sources.overview = &overview;
+        sources.apps = &apps;
         sources.clock = [this] { return at(seconds); };
         sources.isAlive = [](const ProcessToken&) { return false; };
         refresh = std::make_unique<DocketRefresh>(*state, std::move(sources));
@@ -140,6 +144,20 @@ TEST_F(DocketRefreshCostTest, AnOverviewReadingRefreshesTheDigestOnlyWhenTheBack
         QCoreApplication::processEvents();
         EXPECT_EQ(refresh->refreshCount(), refreshed + (c.refreshes ? 1 : 0)) << c.what;
     }
+}
+
+// A refresh that assembles the digest it holds already stores nothing and
+// announces nothing, so nothing showing it redraws.
+TEST_F(DocketRefreshCostTest, AnUnchangedDigestIsNeitherStoredAgainNorAnnounced) {
+    QSignalSpy announced(state.get(), &DocketState::docketChanged);
+    refresh->refreshNow();
+    refresh->refreshNow();
+    EXPECT_EQ(announced.count(), 0);
+    overview.setReadAt(at(1));  // a reading now exists: the digest has looked
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced.count(), 1);
+    refresh->refreshNow();
+    EXPECT_EQ(announced.count(), 1);
 }
 
 }  // namespace docketRefreshCostTest
