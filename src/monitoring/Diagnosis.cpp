@@ -163,7 +163,22 @@ std::optional<DiagnosisFinding> agentOrphans(const std::vector<OrphanedProcess>&
                             DiagnosisSeverity::info, std::nullopt};
 }
 
+// The scan of about a quarter of an hour ago, if older than the reading.
+const HistoricalSnapshot* baselineOf(const ProcessSnapshot& processes, const ProcessHistory* history, Date now) {
+    if (!history) return nullptr;
+    const HistoricalSnapshot* candidate = history->snapshotAtOrBefore(now - std::chrono::seconds(900));
+    return candidate && candidate->at < processes.at ? candidate : nullptr;
+}
+
 }  // namespace
+
+DiagnosisMemoryReads diagnosisMemoryReads(const Snapshot& memory, const std::optional<ProcessSnapshot>& processes,
+                                          const ProcessHistory* history, Date now) {
+    DiagnosisMemoryReads reads{memory.pressureLevel, memory.swapUsedGB, std::nullopt};
+    if (!processes) return reads;
+    if (const HistoricalSnapshot* baseline = baselineOf(*processes, history, now)) reads.baselineAt = baseline->at;
+    return reads;
+}
 
 std::optional<DiagnosisAction> diagnosisAction(const TrackedProcess* process) {
     if (!process) return FreeMemory{};
@@ -198,11 +213,7 @@ DiagnosisReport diagnose(const Snapshot& memory, const std::optional<ProcessSnap
     }
     Texts texts{locale.empty() ? currentLocale() : locale};
 
-    const HistoricalSnapshot* baseline = nullptr;
-    if (history) {
-        const HistoricalSnapshot* candidate = history->snapshotAtOrBefore(now - std::chrono::seconds(900));
-        if (candidate && candidate->at < processes->at) baseline = candidate;
-    }
+    const HistoricalSnapshot* baseline = baselineOf(*processes, history, now);
 
     std::vector<DiagnosisFinding> findings;
     auto add = [&](std::optional<DiagnosisFinding> finding) {

@@ -79,6 +79,18 @@ DiagnosisReport diagnose(const Snapshot& memory, const std::optional<ProcessSnap
                          const ProcessHistory* history, const std::vector<OrphanedProcess>& orphans,
                          Date now = std::chrono::system_clock::now(), const std::string& locale = {});
 
+// All that `diagnose` reads of the memory reading and of the time besides
+// the process reading, its history and the orphans: while these and those
+// stay the same, so do the findings.
+struct DiagnosisMemoryReads {
+    MemoryPressureLevel pressureLevel = MemoryPressureLevel::unknown;
+    double swapUsedGB = 0;
+    std::optional<Date> baselineAt;  // the history scan the process reading is compared with
+    friend bool operator==(const DiagnosisMemoryReads&, const DiagnosisMemoryReads&) = default;
+};
+DiagnosisMemoryReads diagnosisMemoryReads(const Snapshot& memory, const std::optional<ProcessSnapshot>& processes,
+                                          const ProcessHistory* history, Date now);
+
 // The action the diagnosis proposes for one process (FreeMemory without one).
 std::optional<DiagnosisAction> diagnosisAction(const TrackedProcess* process);
 

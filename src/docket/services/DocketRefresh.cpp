@@ -1,6 +1,7 @@
 #include "docket/services/DocketRefresh.h"
 
 #include "apps/services/AppsState.h"
+#include "base/services/StateFields.h"
 #include "clean/services/CleanServicing.h"
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
@@ -71,13 +72,27 @@ void DocketRefresh::connectSources() {
         });
     }
     if (auto* tools = sources_.quickTools) connect(tools, &QuickToolsState::changed, this, request);
-    if (auto* memory = sources_.memory) connect(memory, &MemoryState::snapshotChanged, this, stale);
+    if (auto* memory = sources_.memory) {
+        // A memory reading reaches the digest only through what the
+        // diagnosis reads of it (the swap figure among that): a tick that
+        // moves nothing of it changes nothing here.
+        connect(memory, &MemoryState::snapshotChanged, this, [this, stale] {
+            if (diagnosedReads_ && *diagnosedReads_ == memoryReads()) return;
+            stale();
+        });
+    }
     if (auto* process = sources_.process) {
         connect(process, &ProcessState::snapshotChanged, this, stale);
         connect(process, &ProcessState::orphansChanged, this, stale);
     }
     if (auto* overview = sources_.overview) {
-        connect(overview, &OverviewState::overviewChanged, this, request);
+        // Of the overview's own readings the digest reads the backup and
+        // whether there is a reading at all; each overview refresh moves the
+        // time of its reading and the sleep holders without changing either.
+        connect(overview, &OverviewState::overviewChanged, this, [this, overview] {
+            OverviewRead read{overview->backup(), overview->readAt().has_value()};
+            if (assignIfChanged(overviewRead_, std::optional(std::move(read)))) requestRefresh();
+        });
         connect(overview, &OverviewState::updatesChanged, this, request);
     }
     if (auto* apps = sources_.apps) {
@@ -107,13 +122,20 @@ void DocketRefresh::requestRefresh() {
     if (!joined_.isActive()) joined_.start();
 }
 
+std::optional<DiagnosisMemoryReads> DocketRefresh::memoryReads() const {
+    if (!sources_.memory || !sources_.process) return std::nullopt;
+    return diagnosisMemoryReads(sources_.memory->snapshot(), sources_.process->snapshot(),
+                                sources_.process->history().get(), now());
+}
+
 void DocketRefresh::diagnoseIfStale() {
     if (!diagnosisStale_) return;
     diagnosisStale_ = false;
     ++diagnosisCount_;
     findings_.clear();
     tokens_.clear();
-    if (!sources_.memory || !sources_.process) return;
+    diagnosedReads_ = memoryReads();
+    if (!diagnosedReads_) return;
     const auto& snapshot = sources_.process->snapshot();
     findings_ = sources_.diagnose(sources_.memory->snapshot(), snapshot, sources_.process->history().get(),
                                   sources_.process->orphans(), now())

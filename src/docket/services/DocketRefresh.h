@@ -57,7 +57,8 @@ struct DocketSources {
 // waiting, assembles the digest and stores it. A wake-up is set for the next
 // moment something changes with time alone: an urgent task's 6 s of dwell, a
 // receipt's 2.8 s, or the next look at a quit under way. The diagnosis is
-// made once per process and memory reading. Main thread only.
+// made once per process reading, and per memory reading that moves what it
+// reads. Main thread only.
 class DocketRefresh : public QObject {
     Q_OBJECT
 public:
@@ -91,6 +92,7 @@ public:
 private:
     void connectSources();
     void diagnoseIfStale();
+    std::optional<DiagnosisMemoryReads> memoryReads() const;
     void settleEndings(Date now);
     void scheduleWake(Date now);
 
@@ -102,6 +104,8 @@ private:
     long refreshCount_ = 0;
     long diagnosisCount_ = 0;
     bool diagnosisStale_ = true;
+    // What the last diagnosis read of the memory reading and the time.
+    std::optional<DiagnosisMemoryReads> diagnosedReads_;
     std::vector<DiagnosisFinding> findings_;
     std::map<std::int32_t, ProcessToken> tokens_;
     std::vector<DocketTask> tasks_;
@@ -109,6 +113,9 @@ private:
     std::optional<Date> nextWake_;
     // The vitals' disk figures the last request was made for.
     std::optional<std::pair<double, double>> diskRead_;
+    // The overview's backup and whether it had a reading, likewise.
+    using OverviewRead = std::pair<std::optional<BackupStatus>, bool>;
+    std::optional<OverviewRead> overviewRead_;
 };
 
 }  // namespace vantry
