@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,7 @@ std::int64_t allocatedOrLogical(const FileStatus& status) { return status.alloca
 // the result's once its first item is committed: no path is made per item.
 
 constexpr std::size_t kLookahead = 131'072;
+constexpr std::size_t kCacheLine = 64;
 std::atomic<std::size_t> lookaheadOverride{0};
 
 std::size_t lookahead() {
@@ -52,8 +54,14 @@ std::size_t lookahead() {
     return entries > 0 ? entries : kLookahead;
 }
 
+std::atomic<std::uint64_t> walkSerial{0};
+
+using filesWalk::DeviceAnswer;
 using filesWalk::FolderNode;
+using filesWalk::ListingScratch;
 using filesWalk::Pending;
+using filesWalk::StretchJob;
+using filesWalk::WalkRankOrder;
 
 // The allocated size of a package, on the calling thread: a walk worker is
 // already one of many.
@@ -66,13 +74,6 @@ std::optional<std::int64_t> packageBytes(const std::string& path, const StopPred
     return outcome.totals.bytes;
 }
 
-// Earlier in the depth-first walk first.
-struct WalkRankOrder {
-    bool operator()(const FolderNode* a, const FolderNode* b) const {
-        return std::lexicographical_compare(a->rank.begin(), a->rank.end(), b->rank.begin(), b->rank.end());
-    }
-};
-
 class FilesWalk {
 public:
     FilesWalk(const std::string& root, const StopPredicate& stop)
@@ -83,7 +84,7 @@ public:
             std::lock_guard lock(mutex_);
             stopped_ = true;
         }
-        changed_.notify_all();
+        wakeAll();
         workers_.clear();  // joins
         if (rootFd_ >= 0) ::close(rootFd_);
     }
@@ -98,7 +99,7 @@ private:
                 std::lock_guard lock(mutex_);
                 stopped_ = true;
             }
-            changed_.notify_all();
+            wakeAll();
             return true;
         }
         return false;
@@ -112,6 +113,10 @@ private:
     }
 
     FolderReader open(const FolderNode& node, bool isRoot) const;
+    // Whether the device of `name` in `folder` keeps access times, by the
+    // walk's memo; a thread keeps its last answer, so the files of a folder
+    // after its first neither lock the memo nor make a path.
+    std::optional<bool> accessTimesRecorded(std::uint64_t device, const std::string& folder, const char* name);
     // False when the folder could not be opened (nothing was finished).
     bool list(FolderNode& node, bool isRoot);
     void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
@@ -124,6 +129,20 @@ private:
     bool waitFor(FolderNode& node);
     // Only from the caller's thread.
     void startWorkers(bool always = false);
+    void wakeAll() {
+        workAdded_.notify_all();
+        commitWakes_.notify_all();
+        stretchesDone_.notify_all();
+    }
+    void wakeForWork() {
+        workAdded_.notify_all();
+        commitWakes_.notify_all();
+    }
+    // Under the lock, once `node` is listed (or failed) and counted out.
+    void wakeForListed(const FolderNode& node) {
+        if (&node == awaited_) commitWakes_.notify_all();
+        if (outstanding_ == 0) wakeAll();
+    }
 
     const std::string& root_;
     const StopPredicate& stop_;
@@ -132,17 +151,22 @@ private:
     int rootFd_ = -1;
     const std::size_t relativeAt_;  // where a folder's path below the root begins
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // Read at every entry by every thread and written about once a walk: a
+    // line of their own, or each lock taken below would pull it from every
+    // core reading it.
+    alignas(kCacheLine) std::atomic<bool> stopped_{false};
+    std::atomic<bool> paused_{false};
+
+    alignas(kCacheLine) std::mutex mutex_;
+    // Each waits on its own, so a folder listed wakes the commit only when it
+    // waits for that folder, and work handed out wakes only the threads that
+    // may take it.
+    std::condition_variable workAdded_;      // the workers: work, the end or a stop
+    std::condition_variable commitWakes_;    // the caller: its folder, work or a stop
+    std::condition_variable stretchesDone_;  // a large folder's lister: its last stretch
+    const FolderNode* awaited_ = nullptr;    // the folder the commit waits for
     std::set<FolderNode*, WalkRankOrder> pending_;  // folders to list, first met first
-    // Stretches of large folders being read, for idle workers to take.
-    struct StretchJob {
-        const std::function<void(std::size_t)>* read;
-        std::size_t count;
-        std::atomic<std::size_t> next{0};
-        std::size_t finished = 0;  // guarded by mutex_
-    };
-    std::vector<StretchJob*> jobs_;
+    std::vector<StretchJob*> jobs_;  // stretches of large folders being read, for idle workers to take
     std::size_t outstanding_ = 0;                   // folders made but not yet listed
     // Entries listed but not yet committed. Workers pause at the first mark
     // and go on once the committer has taken them down to the second, so a
@@ -150,27 +174,15 @@ private:
     const std::size_t aheadAtMost_ = lookahead();
     const std::size_t aheadAgain_ = aheadAtMost_ / 2;
     std::size_t uncommitted_ = 0;
-    std::atomic<bool> paused_{false};
     std::size_t busyWorkers_ = 0;
-    std::atomic<bool> stopped_{false};
-    std::atomic<int> unreadable_{0};
+    alignas(kCacheLine) std::atomic<int> unreadable_{0};
     FileUse::DeviceMemo devices_;
+    const std::uint64_t serial_ = ++walkSerial;  // tells this walk's answers from an earlier walk's
     std::vector<std::jthread> workers_;
 };
 
-// What a listing gathers before it keeps it, reused by the thread for every
-// folder it lists (a thread lists one folder at a time).
-struct ListingScratch {
-    struct Listed {
-        std::uint32_t nameOffset;
-        std::uint16_t nameLength;
-        unsigned char type;
-    };
-    std::string names;
-    std::vector<Listed> listed;
-};
 thread_local ListingScratch listingScratch;
-constexpr std::size_t kScratchKept = 64 * 1024;
+thread_local DeviceAnswer lastDeviceAnswer;
 
 FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
     // The root may be a link to the folder meant; nothing below it is followed.
@@ -179,6 +191,15 @@ FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
         return FolderReader(rootFd_, node.path.c_str() + relativeAt_, node.device, node.inode);
     }
     return FolderReader(node.path, node.device, node.inode);
+}
+
+std::optional<bool> FilesWalk::accessTimesRecorded(std::uint64_t device, const std::string& folder,
+                                                   const char* name) {
+    DeviceAnswer& last = lastDeviceAnswer;
+    if (last.walk != serial_ || last.device != device) {
+        last = {serial_, device, devices_.accessTimesRecorded(device, joinPath(folder, name))};
+    }
+    return last.recorded;
 }
 
 bool FilesWalk::list(FolderNode& node, bool isRoot) {
@@ -224,8 +245,10 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
 
     // The sub-folders first, handed to the workers before anything else is
     // read. Their status is kept for the records (packages, mount points).
-    std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;  // in listing order
-    std::vector<FolderNode*> published;
+    auto& folderStatus = listingScratch.folderStatus;  // in listing order
+    auto& published = listingScratch.published;
+    folderStatus.clear();
+    published.clear();
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (listed[index].type != DT_DIR) continue;
         auto status = FileStatus::readAt(reader.fd(), nameOf(index));
@@ -243,26 +266,25 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // stretches of a large folder too, so a huge flat folder is read by all.
     constexpr std::size_t kStretch = 1024;
     auto readStretch = [&](std::size_t stretch) {
-        std::uint64_t lastDevice = ~0ULL;
-        std::optional<bool> lastRecorded;
         const std::size_t end = std::min(records.size(), (stretch + 1) * kStretch);
         for (std::size_t index = stretch * kStretch; index < end; ++index) {
             Pending& record = records[index];
             if (record.child) continue;
             if (stopPolled(index)) return;
             const char* name = nameOf(index);
-            std::optional<FileStatus> status;
+            std::expected<FileStatus, int> read;
+            const FileStatus* status;
             auto known = std::lower_bound(folderStatus.begin(), folderStatus.end(), index,
                                           [](const auto& entry, std::size_t at) { return entry.first < at; });
             if (known != folderStatus.end() && known->first == index) {
-                status = known->second;
+                status = &known->second;
             } else {
-                auto read = FileStatus::readAt(reader.fd(), name);
+                read = FileStatus::readAt(reader.fd(), name);
                 if (!read) {
                     unreadable_++;
                     continue;
                 }
-                status = *read;
+                status = &*read;
             }
             std::int64_t bytes = 0;
             std::optional<FileUse> use;
@@ -270,25 +292,21 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                 bytes = allocatedOrLogical(*status);
                 if (bytes < 1) continue;
                 record.length = status->size;
-                if (status->device != lastDevice) {
-                    lastDevice = status->device;
-                    lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, name));
-                }
-                use = FileUse::fromTimes(status->accessed, status->modified, lastRecorded);
+                use = FileUse::fromTimes(status->accessed, status->modified,
+                                         accessTimesRecorded(status->device, node.path, name));
             } else if (status->isDirectory()) {
                 if (status->isMountRoot) continue;  // another file system: not ours to inventory
-                std::string path = joinPath(node.path, name);
                 if (!FileInventory::isPackageName(name)) {
                     // A folder the listing did not type: handed out now.
                     record.child = makeChild(index, *status);
                     publish({record.child.get()});
                     continue;
                 }
-                auto measured = packageBytes(path, [this] { return stopRequested(); });
+                auto measured = packageBytes(joinPath(node.path, name), [this] { return stopRequested(); });
                 if (!measured || *measured < 1) continue;
                 bytes = *measured;
                 use = FileUse::fromTimes(status->accessed, status->modified,
-                                         devices_.accessTimesRecorded(status->device, path));
+                                         accessTimesRecorded(status->device, node.path, name));
             } else {
                 continue;
             }
@@ -340,11 +358,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     }
     records.resize(kept);
     node.entries = std::move(records);
-    // A huge folder's scratch is not kept for the rest of the thread's life.
-    if (listedNames.capacity() > kScratchKept) std::string().swap(listedNames);
-    if (listed.capacity() * sizeof(ListingScratch::Listed) > kScratchKept) {
-        std::vector<ListingScratch::Listed>().swap(listed);
-    }
+    listingScratch.trim();
     finish(node);
     return true;
 }
@@ -357,7 +371,7 @@ void FilesWalk::shareStretches(std::size_t count, const std::function<void(std::
         std::lock_guard lock(mutex_);
         jobs_.push_back(&job);
     }
-    changed_.notify_all();
+    wakeForWork();
     for (std::size_t stretch; (stretch = job.next++) < count;) {
         read(stretch);
         std::lock_guard lock(mutex_);
@@ -365,7 +379,7 @@ void FilesWalk::shareStretches(std::size_t count, const std::function<void(std::
     }
     std::unique_lock lock(mutex_);
     std::erase(jobs_, &job);
-    changed_.wait(lock, [&] { return job.finished == count; });
+    stretchesDone_.wait(lock, [&] { return job.finished == count; });
 }
 
 void FilesWalk::publish(const std::vector<FolderNode*>& children) {
@@ -375,18 +389,16 @@ void FilesWalk::publish(const std::vector<FolderNode*>& children) {
         pending_.insert(children.begin(), children.end());
         outstanding_ += children.size();
     }
-    changed_.notify_all();
+    wakeForWork();
 }
 
 void FilesWalk::finish(FolderNode& node) {
-    {
-        std::lock_guard lock(mutex_);
-        outstanding_--;
-        uncommitted_ += node.entries.size();
-        if (uncommitted_ >= aheadAtMost_) paused_ = true;
-        node.state = FolderNode::State::done;
-    }
-    changed_.notify_all();
+    std::lock_guard lock(mutex_);
+    outstanding_--;
+    uncommitted_ += node.entries.size();
+    if (uncommitted_ >= aheadAtMost_) paused_ = true;
+    node.state = FolderNode::State::done;
+    wakeForListed(node);
 }
 
 bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
@@ -403,7 +415,7 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         (*job->read)(stretch);
         lock.lock();
-        if (++job->finished == job->count) changed_.notify_all();
+        if (++job->finished == job->count) stretchesDone_.notify_all();
         return true;
     }
     if (pending_.empty() || paused_) return false;
@@ -420,21 +432,22 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
         // The listing failed before any entry: nothing below it.
         node->state = FolderNode::State::done;
         outstanding_--;
+        wakeForListed(*node);
     }
-    changed_.notify_all();
+    // A stopped commit waits for the last busy worker.
+    if (stopped_ && busyWorkers_ == 0) commitWakes_.notify_all();
     return true;
 }
 
 void FilesWalk::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] {
+        workAdded_.wait(lock, [&] {
             return stopped_ || outstanding_ == 0 || !jobs_.empty() || (!pending_.empty() && !paused_);
         });
         if (stopped_ || outstanding_ == 0) break;
         takeWork(lock);
     }
-    changed_.notify_all();
 }
 
 // Waits until the folder is listed, listing it here when no worker has begun
@@ -452,23 +465,25 @@ bool FilesWalk::waitFor(FolderNode& node) {
         if (node.state != FolderNode::State::done) {
             node.state = FolderNode::State::done;
             outstanding_--;
-            changed_.notify_all();
+            wakeForListed(node);
         }
         return true;
     }
+    awaited_ = &node;
     // While a worker lists it, the caller lists what comes after it rather
     // than idle: it is one of the pool, which has a thread per core.
     while (node.state != FolderNode::State::done && !stopped_) {
         if (takeWork(lock)) continue;
-        changed_.wait(lock, [&] {
+        commitWakes_.wait(lock, [&] {
             return node.state == FolderNode::State::done || stopped_ || !jobs_.empty() ||
                    (!pending_.empty() && !paused_);
         });
     }
-    changed_.wait(lock, [&] {
+    commitWakes_.wait(lock, [&] {
         return node.state == FolderNode::State::done ||
                (stopped_ && node.state == FolderNode::State::pending) || (stopped_ && busyWorkers_ == 0);
     });
+    awaited_ = nullptr;
     return node.state == FolderNode::State::done;
 }
 
@@ -516,7 +531,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
         committed = 0;
         if (paused_ && uncommitted_ <= aheadAgain_) {
             paused_ = false;
-            changed_.notify_all();
+            workAdded_.notify_all();
         }
     };
     bool ended = false;
@@ -562,7 +577,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
         std::lock_guard lock(mutex_);
         if (ended) stopped_ = true;
     }
-    changed_.notify_all();
+    wakeAll();
     workers_.clear();
     // The listing records were made on the workers and freed here; give
     // their pages back rather than leave them idle in the workers' arenas.

@@ -4,9 +4,13 @@
 // files/FilesWalk.cpp uses these.
 #include "base/Dates.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileStatus.h"
 #include "model/LastOpened.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +83,52 @@ struct FolderNode {
     std::vector<Pending> entries;   // in listing order
     State state = State::pending;   // guarded by the walk's mutex
     bool interrupted = false;       // the listing ended at a stop
+};
+
+// Earlier in the depth-first walk first.
+struct WalkRankOrder {
+    bool operator()(const FolderNode* a, const FolderNode* b) const {
+        return std::lexicographical_compare(a->rank.begin(), a->rank.end(), b->rank.begin(), b->rank.end());
+    }
+};
+
+// A large folder's entries read a stretch at a time by whichever thread is free.
+struct StretchJob {
+    const std::function<void(std::size_t)>* read;
+    std::size_t count;
+    std::atomic<std::size_t> next{0};
+    std::size_t finished = 0;  // guarded by the walk's mutex
+};
+
+// What a listing gathers before it keeps it, reused by the thread for every
+// folder it lists (a thread lists one folder at a time).
+struct ListingScratch {
+    struct Listed {
+        std::uint32_t nameOffset;
+        std::uint16_t nameLength;
+        unsigned char type;
+    };
+    std::string names;
+    std::vector<Listed> listed;
+    // The sub-folders' status by listing position, and those handed out.
+    std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;
+    std::vector<FolderNode*> published;
+
+    // A huge folder's scratch is not kept for the rest of the thread's life.
+    void trim() {
+        constexpr std::size_t kKept = 64 * 1024;
+        if (names.capacity() > kKept) std::string().swap(names);
+        if (listed.capacity() * sizeof(Listed) > kKept) std::vector<Listed>().swap(listed);
+        if (folderStatus.capacity() * sizeof(folderStatus[0]) > kKept) decltype(folderStatus)().swap(folderStatus);
+        if (published.capacity() * sizeof(published[0]) > kKept) std::vector<FolderNode*>().swap(published);
+    }
+};
+
+// A thread's last answer to "does this device keep access times?" in a walk.
+struct DeviceAnswer {
+    std::uint64_t walk = 0;  // no walk has serial 0
+    std::uint64_t device = 0;
+    std::optional<bool> recorded;
 };
 
 }  // namespace vantry::filesWalk
