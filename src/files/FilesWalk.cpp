@@ -1,6 +1,7 @@
 #include "files/FilesWalk.h"
 
 #include "files/FilesWalkRecords.h"
+#include "files/FilesWalkSpares.h"
 
 #include "base/PathText.h"
 #include "files/FileUse.h"
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
-#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <atomic>
@@ -56,12 +56,7 @@ std::size_t lookahead() {
 
 std::atomic<std::uint64_t> walkSerial{0};
 
-using filesWalk::DeviceAnswer;
-using filesWalk::FolderNode;
-using filesWalk::ListingScratch;
-using filesWalk::Pending;
-using filesWalk::StretchJob;
-using filesWalk::WalkRankOrder;
+using namespace filesWalk;
 
 // The allocated size of a package, on the calling thread: a walk worker is
 // already one of many.
@@ -113,10 +108,6 @@ private:
     }
 
     FolderReader open(const FolderNode& node, bool isRoot) const;
-    // Whether the device of `name` in `folder` keeps access times, by the
-    // walk's memo; a thread keeps its last answer, so the files of a folder
-    // after its first neither lock the memo nor make a path.
-    std::optional<bool> accessTimesRecorded(std::uint64_t device, const std::string& folder, const char* name);
     // False when the folder could not be opened (nothing was finished).
     bool list(FolderNode& node, bool isRoot);
     void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
@@ -140,8 +131,11 @@ private:
     }
     // Under the lock, once `node` is listed (or failed) and counted out.
     void wakeForListed(const FolderNode& node) {
-        if (&node == awaited_) commitWakes_.notify_all();
-        if (outstanding_ == 0) wakeAll();
+        if (outstanding_ == 0) {
+            wakeAll();
+        } else if (&node == awaited_) {
+            commitWakes_.notify_all();
+        }
     }
 
     const std::string& root_;
@@ -177,6 +171,7 @@ private:
     std::size_t busyWorkers_ = 0;
     alignas(kCacheLine) std::atomic<int> unreadable_{0};
     FileUse::DeviceMemo devices_;
+    SpareNodes spares_;
     const std::uint64_t serial_ = ++walkSerial;  // tells this walk's answers from an earlier walk's
     std::vector<std::jthread> workers_;
 };
@@ -191,15 +186,6 @@ FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
         return FolderReader(rootFd_, node.path.c_str() + relativeAt_, node.device, node.inode);
     }
     return FolderReader(node.path, node.device, node.inode);
-}
-
-std::optional<bool> FilesWalk::accessTimesRecorded(std::uint64_t device, const std::string& folder,
-                                                   const char* name) {
-    DeviceAnswer& last = lastDeviceAnswer;
-    if (last.walk != serial_ || last.device != device) {
-        last = {serial_, device, devices_.accessTimesRecorded(device, joinPath(folder, name))};
-    }
-    return last.recorded;
 }
 
 bool FilesWalk::list(FolderNode& node, bool isRoot) {
@@ -232,10 +218,17 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     auto nameOf = [&](std::size_t index) { return listedNames.data() + listed[index].nameOffset; };
 
     // One record per listed entry: an item (bytes above 0), a folder to
-    // descend into (a child) or nothing; kept in place once read.
-    std::vector<Pending> records(node.interrupted ? 0 : listed.size());
-    auto makeChild = [&](std::size_t index, const FileStatus& status) {
-        auto child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
+    // descend into (a child) or nothing; kept in place once read, in the
+    // room a spare folder brought.
+    std::vector<Pending> records = std::move(node.entries);
+    records.clear();
+    records.resize(node.interrupted ? 0 : listed.size());
+    auto makeChild = [&](std::size_t index, const FileStatus& status, std::unique_ptr<FolderNode> child) {
+        if (child) {
+            child->path = joinPath(node.path, nameOf(index));
+        } else {
+            child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
+        }
         child->device = status.device;
         child->inode = status.inode;
         child->rank = node.rank;
@@ -247,18 +240,28 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // read. Their status is kept for the records (packages, mount points).
     auto& folderStatus = listingScratch.folderStatus;  // in listing order
     auto& published = listingScratch.published;
+    auto& children = listingScratch.children;
     folderStatus.clear();
     published.clear();
+    children.clear();
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (listed[index].type != DT_DIR) continue;
         auto status = FileStatus::readAt(reader.fd(), nameOf(index));
         if (!status) continue;  // counted when its record is read
-        if (status->isDirectory() && !status->isMountRoot && !FileInventory::isPackageName(nameOf(index))) {
-            records[index].child = makeChild(index, *status);
-            published.push_back(records[index].child.get());
-        } else {
-            folderStatus.emplace_back(static_cast<std::uint32_t>(index), *status);
+        const bool child = status->isDirectory() && !status->isMountRoot &&
+                           !FileInventory::isPackageName(nameOf(index));
+        (child ? children : folderStatus).emplace_back(static_cast<std::uint32_t>(index), *status);
+    }
+    auto& spares = listingScratch.spares;
+    spares_.take(children.size(), spares);
+    for (const auto& [index, status] : children) {
+        std::unique_ptr<FolderNode> spare;
+        if (!spares.empty()) {
+            spare = std::move(spares.back());
+            spares.pop_back();
         }
+        records[index].child = makeChild(index, status, std::move(spare));
+        published.push_back(records[index].child.get());
     }
     publish(published);
 
@@ -293,12 +296,12 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                 if (bytes < 1) continue;
                 record.length = status->size;
                 use = FileUse::fromTimes(status->accessed, status->modified,
-                                         accessTimesRecorded(status->device, node.path, name));
+                                         lastDeviceAnswer.ask(serial_, devices_, status->device, node.path, name));
             } else if (status->isDirectory()) {
                 if (status->isMountRoot) continue;  // another file system: not ours to inventory
                 if (!FileInventory::isPackageName(name)) {
                     // A folder the listing did not type: handed out now.
-                    record.child = makeChild(index, *status);
+                    record.child = makeChild(index, *status, nullptr);
                     publish({record.child.get()});
                     continue;
                 }
@@ -306,25 +309,11 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                 if (!measured || *measured < 1) continue;
                 bytes = *measured;
                 use = FileUse::fromTimes(status->accessed, status->modified,
-                                         accessTimesRecorded(status->device, node.path, name));
+                                         lastDeviceAnswer.ask(serial_, devices_, status->device, node.path, name));
             } else {
                 continue;
             }
-            record.bytes = bytes;
-            // The status packs major and minor apart; an identity holds st_dev.
-            record.device = ::makedev(static_cast<unsigned>(status->device >> 32),
-                                      static_cast<unsigned>(status->device & 0xffffffffu));
-            record.inode = status->inode;
-            record.modified = status->modified.time_since_epoch().count();
-            record.isFolder = status->isDirectory();
-            if (status->created) {
-                record.hasCreated = true;
-                record.created = status->created->time_since_epoch().count();
-            }
-            if (use) {
-                record.openedKind = use->lastOpened.kind();
-                if (auto date = use->lastOpened.date()) record.opened = date->time_since_epoch().count();
-            }
+            record.keep(*status, bytes, use);
         }
     };
     const std::size_t stretches = (records.size() + kStretch - 1) / kStretch;
@@ -546,7 +535,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
                 rootNode.reset();
             } else {
                 Frame& parent = frames.back();
-                parent.node->entries[parent.next - 1].child.reset();
+                spares_.retire(std::move(parent.node->entries[parent.next - 1].child));
             }
             continue;
         }
@@ -579,6 +568,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     }
     wakeAll();
     workers_.clear();
+    spares_.release();
     // The listing records were made on the workers and freed here; give
     // their pages back rather than leave them idle in the workers' arenas.
     // A small walk leaves too little behind to be worth the trim.

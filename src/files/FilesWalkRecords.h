@@ -3,6 +3,7 @@
 // What the `files` walk holds of a listed folder until it commits it; only
 // files/FilesWalk.cpp uses these.
 #include "base/Dates.h"
+#include "files/FileUse.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileStatus.h"
 #include "model/LastOpened.h"
@@ -39,6 +40,9 @@ struct Pending {
     bool hasCreated = false;
     bool isFolder = false;
     LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
+
+    // An item of `itemBytes`, as its status and last use describe it.
+    void keep(const FileStatus& status, std::int64_t itemBytes, const std::optional<FileUse>& use);
 
     std::optional<std::int64_t> keptLength() const {
         return length >= 0 ? std::optional<std::int64_t>(length) : std::nullopt;
@@ -110,9 +114,12 @@ struct ListingScratch {
     };
     std::string names;
     std::vector<Listed> listed;
-    // The sub-folders' status by listing position, and those handed out.
+    // By listing position, the status of sub-folders kept as records and of
+    // those to descend into; those handed out, and the spares they fill.
     std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;
+    std::vector<std::pair<std::uint32_t, FileStatus>> children;
     std::vector<FolderNode*> published;
+    std::vector<std::unique_ptr<FolderNode>> spares;
 
     // A huge folder's scratch is not kept for the rest of the thread's life.
     void trim() {
@@ -120,6 +127,7 @@ struct ListingScratch {
         if (names.capacity() > kKept) std::string().swap(names);
         if (listed.capacity() * sizeof(Listed) > kKept) std::vector<Listed>().swap(listed);
         if (folderStatus.capacity() * sizeof(folderStatus[0]) > kKept) decltype(folderStatus)().swap(folderStatus);
+        if (children.capacity() * sizeof(children[0]) > kKept) decltype(children)().swap(children);
         if (published.capacity() * sizeof(published[0]) > kKept) std::vector<FolderNode*>().swap(published);
     }
 };
@@ -129,6 +137,12 @@ struct DeviceAnswer {
     std::uint64_t walk = 0;  // no walk has serial 0
     std::uint64_t device = 0;
     std::optional<bool> recorded;
+
+    // For the entry `name` of `folder`, by the walk's memo; asked again only
+    // for another walk or device, so the files of a folder after its first
+    // neither lock the memo nor make a path.
+    std::optional<bool> ask(std::uint64_t walkSerial, FileUse::DeviceMemo& memo, std::uint64_t onDevice,
+                            const std::string& folder, const char* name);
 };
 
 }  // namespace vantry::filesWalk
