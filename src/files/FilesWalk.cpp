@@ -108,11 +108,13 @@ private:
     }
 
     FolderReader open(const FolderNode& node, bool isRoot) const;
-    // False when the folder could not be opened (nothing was finished).
+    // False when the folder could not be opened; either way the caller then
+    // counts it out, under the lock it takes anyway (see listed()).
     bool list(FolderNode& node, bool isRoot);
     void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
     void publish(const std::vector<FolderNode*>& children);
-    void finish(FolderNode& node);
+    // Under the lock, once `list` returned: the folder done, listed or not.
+    void listed(FolderNode& node, bool read);
     // One stretch of a large folder or one waiting folder, done without the
     // lock; false when there was neither.
     bool takeWork(std::unique_lock<std::mutex>& lock);
@@ -348,7 +350,6 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     records.resize(kept);
     node.entries = std::move(records);
     listingScratch.trim();
-    finish(node);
     return true;
 }
 
@@ -381,12 +382,14 @@ void FilesWalk::publish(const std::vector<FolderNode*>& children) {
     wakeForWork();
 }
 
-void FilesWalk::finish(FolderNode& node) {
-    std::lock_guard lock(mutex_);
+void FilesWalk::listed(FolderNode& node, bool read) {
     outstanding_--;
-    uncommitted_ += node.entries.size();
-    if (uncommitted_ >= aheadAtMost_) paused_ = true;
-    node.state = FolderNode::State::done;
+    if (read) {
+        uncommitted_ += node.entries.size();
+        if (uncommitted_ >= aheadAtMost_) paused_ = true;
+    }
+    // Its records are in place before the commit may see it done.
+    node.state.store(FolderNode::State::done, std::memory_order_release);
     wakeForListed(node);
 }
 
@@ -413,16 +416,12 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
     node->state = FolderNode::State::running;
     busyWorkers_++;
     lock.unlock();
-    // Once finished, the committer may free the node at any moment.
-    const bool finished = list(*node, false);
+    const bool read = list(*node, false);
     lock.lock();
     busyWorkers_--;
-    if (!finished) {
-        // The listing failed before any entry: nothing below it.
-        node->state = FolderNode::State::done;
-        outstanding_--;
-        wakeForListed(*node);
-    }
+    // A listing that failed before any entry has nothing below it. Once this
+    // is done, the committer may free the node at any moment.
+    listed(*node, read);
     // A stopped commit waits for the last busy worker.
     if (stopped_ && busyWorkers_ == 0) commitWakes_.notify_all();
     return true;
@@ -442,6 +441,8 @@ void FilesWalk::work() {
 // Waits until the folder is listed, listing it here when no worker has begun
 // it. False when the walk stopped before the folder was listed.
 bool FilesWalk::waitFor(FolderNode& node) {
+    // Mostly listed long before the commit reaches it: no lock then.
+    if (node.state.load(std::memory_order_acquire) == FolderNode::State::done) return true;
     std::unique_lock lock(mutex_);
     if (node.state == FolderNode::State::pending && !stopped_) {
         node.state = FolderNode::State::running;
@@ -449,13 +450,9 @@ bool FilesWalk::waitFor(FolderNode& node) {
         // worker must never take it afterwards.
         pending_.erase(&node);
         lock.unlock();
-        list(node, false);
+        const bool read = list(node, false);
         lock.lock();
-        if (node.state != FolderNode::State::done) {
-            node.state = FolderNode::State::done;
-            outstanding_--;
-            wakeForListed(node);
-        }
+        listed(node, read);
         return true;
     }
     awaited_ = &node;
@@ -495,12 +492,11 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     auto rootNode = std::make_unique<FolderNode>(root_);
     rootNode->state = FolderNode::State::running;
     outstanding_ = 1;
-    if (!stopRequested()) {
-        list(*rootNode, true);
-    }
-    if (rootNode->state != FolderNode::State::done) {
-        rootNode->state = FolderNode::State::done;
-        outstanding_ = 0;
+    const bool read = !stopRequested() && list(*rootNode, true);
+    {
+        // A large root's stretches may have started the workers.
+        std::lock_guard lock(mutex_);
+        listed(*rootNode, read);
     }
     startWorkers();
 

@@ -85,7 +85,8 @@ struct FolderNode {
     std::uint64_t inode = 0;
     std::string names;              // the names of its items, one after another
     std::vector<Pending> entries;   // in listing order
-    State state = State::pending;   // guarded by the walk's mutex
+    // Set under the walk's mutex; read without it only to see it done.
+    std::atomic<State> state = State::pending;
     bool interrupted = false;       // the listing ended at a stop
 };
 
