@@ -1,6 +1,7 @@
 #include "files/FilesWalk.h"
 
 #include "files/FilesWalkRecords.h"
+#include "files/FilesWalkSpares.h"
 
 #include "base/PathText.h"
 #include "files/FileUse.h"
@@ -12,12 +13,12 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
-#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,7 @@ std::int64_t allocatedOrLogical(const FileStatus& status) { return status.alloca
 // the result's once its first item is committed: no path is made per item.
 
 constexpr std::size_t kLookahead = 131'072;
+constexpr std::size_t kCacheLine = 64;
 std::atomic<std::size_t> lookaheadOverride{0};
 
 std::size_t lookahead() {
@@ -52,8 +54,9 @@ std::size_t lookahead() {
     return entries > 0 ? entries : kLookahead;
 }
 
-using filesWalk::FolderNode;
-using filesWalk::Pending;
+std::atomic<std::uint64_t> walkSerial{0};
+
+using namespace filesWalk;
 
 // The allocated size of a package, on the calling thread: a walk worker is
 // already one of many.
@@ -66,13 +69,6 @@ std::optional<std::int64_t> packageBytes(const std::string& path, const StopPred
     return outcome.totals.bytes;
 }
 
-// Earlier in the depth-first walk first.
-struct WalkRankOrder {
-    bool operator()(const FolderNode* a, const FolderNode* b) const {
-        return std::lexicographical_compare(a->rank.begin(), a->rank.end(), b->rank.begin(), b->rank.end());
-    }
-};
-
 class FilesWalk {
 public:
     FilesWalk(const std::string& root, const StopPredicate& stop)
@@ -83,7 +79,7 @@ public:
             std::lock_guard lock(mutex_);
             stopped_ = true;
         }
-        changed_.notify_all();
+        wakeAll();
         workers_.clear();  // joins
         if (rootFd_ >= 0) ::close(rootFd_);
     }
@@ -98,7 +94,7 @@ private:
                 std::lock_guard lock(mutex_);
                 stopped_ = true;
             }
-            changed_.notify_all();
+            wakeAll();
             return true;
         }
         return false;
@@ -112,11 +108,13 @@ private:
     }
 
     FolderReader open(const FolderNode& node, bool isRoot) const;
-    // False when the folder could not be opened (nothing was finished).
+    // False when the folder could not be opened; either way the caller then
+    // counts it out, under the lock it takes anyway (see listed()).
     bool list(FolderNode& node, bool isRoot);
     void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
     void publish(const std::vector<FolderNode*>& children);
-    void finish(FolderNode& node);
+    // Under the lock, once `list` returned: the folder done, listed or not.
+    void listed(FolderNode& node, bool read);
     // One stretch of a large folder or one waiting folder, done without the
     // lock; false when there was neither.
     bool takeWork(std::unique_lock<std::mutex>& lock);
@@ -124,6 +122,23 @@ private:
     bool waitFor(FolderNode& node);
     // Only from the caller's thread.
     void startWorkers(bool always = false);
+    void wakeAll() {
+        workAdded_.notify_all();
+        commitWakes_.notify_all();
+        stretchesDone_.notify_all();
+    }
+    void wakeForWork() {
+        workAdded_.notify_all();
+        commitWakes_.notify_all();
+    }
+    // Under the lock, once `node` is listed (or failed) and counted out.
+    void wakeForListed(const FolderNode& node) {
+        if (outstanding_ == 0) {
+            wakeAll();
+        } else if (&node == awaited_) {
+            commitWakes_.notify_all();
+        }
+    }
 
     const std::string& root_;
     const StopPredicate& stop_;
@@ -132,17 +147,22 @@ private:
     int rootFd_ = -1;
     const std::size_t relativeAt_;  // where a folder's path below the root begins
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // Read at every entry by every thread and written about once a walk: a
+    // line of their own, or each lock taken below would pull it from every
+    // core reading it.
+    alignas(kCacheLine) std::atomic<bool> stopped_{false};
+    std::atomic<bool> paused_{false};
+
+    alignas(kCacheLine) std::mutex mutex_;
+    // Each waits on its own, so a folder listed wakes the commit only when it
+    // waits for that folder, and work handed out wakes only the threads that
+    // may take it.
+    std::condition_variable workAdded_;      // the workers: work, the end or a stop
+    std::condition_variable commitWakes_;    // the caller: its folder, work or a stop
+    std::condition_variable stretchesDone_;  // a large folder's lister: its last stretch
+    const FolderNode* awaited_ = nullptr;    // the folder the commit waits for
     std::set<FolderNode*, WalkRankOrder> pending_;  // folders to list, first met first
-    // Stretches of large folders being read, for idle workers to take.
-    struct StretchJob {
-        const std::function<void(std::size_t)>* read;
-        std::size_t count;
-        std::atomic<std::size_t> next{0};
-        std::size_t finished = 0;  // guarded by mutex_
-    };
-    std::vector<StretchJob*> jobs_;
+    std::vector<StretchJob*> jobs_;  // stretches of large folders being read, for idle workers to take
     std::size_t outstanding_ = 0;                   // folders made but not yet listed
     // Entries listed but not yet committed. Workers pause at the first mark
     // and go on once the committer has taken them down to the second, so a
@@ -150,27 +170,16 @@ private:
     const std::size_t aheadAtMost_ = lookahead();
     const std::size_t aheadAgain_ = aheadAtMost_ / 2;
     std::size_t uncommitted_ = 0;
-    std::atomic<bool> paused_{false};
     std::size_t busyWorkers_ = 0;
-    std::atomic<bool> stopped_{false};
-    std::atomic<int> unreadable_{0};
+    alignas(kCacheLine) std::atomic<int> unreadable_{0};
     FileUse::DeviceMemo devices_;
+    SpareNodes spares_;
+    const std::uint64_t serial_ = ++walkSerial;  // tells this walk's answers from an earlier walk's
     std::vector<std::jthread> workers_;
 };
 
-// What a listing gathers before it keeps it, reused by the thread for every
-// folder it lists (a thread lists one folder at a time).
-struct ListingScratch {
-    struct Listed {
-        std::uint32_t nameOffset;
-        std::uint16_t nameLength;
-        unsigned char type;
-    };
-    std::string names;
-    std::vector<Listed> listed;
-};
 thread_local ListingScratch listingScratch;
-constexpr std::size_t kScratchKept = 64 * 1024;
+thread_local DeviceAnswer lastDeviceAnswer;
 
 FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
     // The root may be a link to the folder meant; nothing below it is followed.
@@ -211,10 +220,17 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     auto nameOf = [&](std::size_t index) { return listedNames.data() + listed[index].nameOffset; };
 
     // One record per listed entry: an item (bytes above 0), a folder to
-    // descend into (a child) or nothing; kept in place once read.
-    std::vector<Pending> records(node.interrupted ? 0 : listed.size());
-    auto makeChild = [&](std::size_t index, const FileStatus& status) {
-        auto child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
+    // descend into (a child) or nothing; kept in place once read, in the
+    // room a spare folder brought.
+    std::vector<Pending> records = std::move(node.entries);
+    records.clear();
+    records.resize(node.interrupted ? 0 : listed.size());
+    auto makeChild = [&](std::size_t index, const FileStatus& status, std::unique_ptr<FolderNode> child) {
+        if (child) {
+            child->path = joinPath(node.path, nameOf(index));
+        } else {
+            child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
+        }
         child->device = status.device;
         child->inode = status.inode;
         child->rank = node.rank;
@@ -224,18 +240,30 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
 
     // The sub-folders first, handed to the workers before anything else is
     // read. Their status is kept for the records (packages, mount points).
-    std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;  // in listing order
-    std::vector<FolderNode*> published;
+    auto& folderStatus = listingScratch.folderStatus;  // in listing order
+    auto& published = listingScratch.published;
+    auto& children = listingScratch.children;
+    folderStatus.clear();
+    published.clear();
+    children.clear();
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (listed[index].type != DT_DIR) continue;
         auto status = FileStatus::readAt(reader.fd(), nameOf(index));
         if (!status) continue;  // counted when its record is read
-        if (status->isDirectory() && !status->isMountRoot && !FileInventory::isPackageName(nameOf(index))) {
-            records[index].child = makeChild(index, *status);
-            published.push_back(records[index].child.get());
-        } else {
-            folderStatus.emplace_back(static_cast<std::uint32_t>(index), *status);
+        const bool child = status->isDirectory() && !status->isMountRoot &&
+                           !FileInventory::isPackageName(nameOf(index));
+        (child ? children : folderStatus).emplace_back(static_cast<std::uint32_t>(index), *status);
+    }
+    auto& spares = listingScratch.spares;
+    spares_.take(children.size(), spares);
+    for (const auto& [index, status] : children) {
+        std::unique_ptr<FolderNode> spare;
+        if (!spares.empty()) {
+            spare = std::move(spares.back());
+            spares.pop_back();
         }
+        records[index].child = makeChild(index, status, std::move(spare));
+        published.push_back(records[index].child.get());
     }
     publish(published);
 
@@ -243,26 +271,25 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // stretches of a large folder too, so a huge flat folder is read by all.
     constexpr std::size_t kStretch = 1024;
     auto readStretch = [&](std::size_t stretch) {
-        std::uint64_t lastDevice = ~0ULL;
-        std::optional<bool> lastRecorded;
         const std::size_t end = std::min(records.size(), (stretch + 1) * kStretch);
         for (std::size_t index = stretch * kStretch; index < end; ++index) {
             Pending& record = records[index];
             if (record.child) continue;
             if (stopPolled(index)) return;
             const char* name = nameOf(index);
-            std::optional<FileStatus> status;
+            std::expected<FileStatus, int> read;
+            const FileStatus* status;
             auto known = std::lower_bound(folderStatus.begin(), folderStatus.end(), index,
                                           [](const auto& entry, std::size_t at) { return entry.first < at; });
             if (known != folderStatus.end() && known->first == index) {
-                status = known->second;
+                status = &known->second;
             } else {
-                auto read = FileStatus::readAt(reader.fd(), name);
+                read = FileStatus::readAt(reader.fd(), name);
                 if (!read) {
                     unreadable_++;
                     continue;
                 }
-                status = *read;
+                status = &*read;
             }
             std::int64_t bytes = 0;
             std::optional<FileUse> use;
@@ -270,43 +297,25 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                 bytes = allocatedOrLogical(*status);
                 if (bytes < 1) continue;
                 record.length = status->size;
-                if (status->device != lastDevice) {
-                    lastDevice = status->device;
-                    lastRecorded = devices_.accessTimesRecorded(status->device, joinPath(node.path, name));
-                }
-                use = FileUse::fromTimes(status->accessed, status->modified, lastRecorded);
+                use = FileUse::fromTimes(status->accessed, status->modified,
+                                         lastDeviceAnswer.ask(serial_, devices_, status->device, node.path, name));
             } else if (status->isDirectory()) {
                 if (status->isMountRoot) continue;  // another file system: not ours to inventory
-                std::string path = joinPath(node.path, name);
                 if (!FileInventory::isPackageName(name)) {
                     // A folder the listing did not type: handed out now.
-                    record.child = makeChild(index, *status);
+                    record.child = makeChild(index, *status, nullptr);
                     publish({record.child.get()});
                     continue;
                 }
-                auto measured = packageBytes(path, [this] { return stopRequested(); });
+                auto measured = packageBytes(joinPath(node.path, name), [this] { return stopRequested(); });
                 if (!measured || *measured < 1) continue;
                 bytes = *measured;
                 use = FileUse::fromTimes(status->accessed, status->modified,
-                                         devices_.accessTimesRecorded(status->device, path));
+                                         lastDeviceAnswer.ask(serial_, devices_, status->device, node.path, name));
             } else {
                 continue;
             }
-            record.bytes = bytes;
-            // The status packs major and minor apart; an identity holds st_dev.
-            record.device = ::makedev(static_cast<unsigned>(status->device >> 32),
-                                      static_cast<unsigned>(status->device & 0xffffffffu));
-            record.inode = status->inode;
-            record.modified = status->modified.time_since_epoch().count();
-            record.isFolder = status->isDirectory();
-            if (status->created) {
-                record.hasCreated = true;
-                record.created = status->created->time_since_epoch().count();
-            }
-            if (use) {
-                record.openedKind = use->lastOpened.kind();
-                if (auto date = use->lastOpened.date()) record.opened = date->time_since_epoch().count();
-            }
+            record.keep(*status, bytes, use);
         }
     };
     const std::size_t stretches = (records.size() + kStretch - 1) / kStretch;
@@ -340,12 +349,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     }
     records.resize(kept);
     node.entries = std::move(records);
-    // A huge folder's scratch is not kept for the rest of the thread's life.
-    if (listedNames.capacity() > kScratchKept) std::string().swap(listedNames);
-    if (listed.capacity() * sizeof(ListingScratch::Listed) > kScratchKept) {
-        std::vector<ListingScratch::Listed>().swap(listed);
-    }
-    finish(node);
+    listingScratch.trim();
     return true;
 }
 
@@ -357,7 +361,7 @@ void FilesWalk::shareStretches(std::size_t count, const std::function<void(std::
         std::lock_guard lock(mutex_);
         jobs_.push_back(&job);
     }
-    changed_.notify_all();
+    wakeForWork();
     for (std::size_t stretch; (stretch = job.next++) < count;) {
         read(stretch);
         std::lock_guard lock(mutex_);
@@ -365,7 +369,7 @@ void FilesWalk::shareStretches(std::size_t count, const std::function<void(std::
     }
     std::unique_lock lock(mutex_);
     std::erase(jobs_, &job);
-    changed_.wait(lock, [&] { return job.finished == count; });
+    stretchesDone_.wait(lock, [&] { return job.finished == count; });
 }
 
 void FilesWalk::publish(const std::vector<FolderNode*>& children) {
@@ -375,18 +379,18 @@ void FilesWalk::publish(const std::vector<FolderNode*>& children) {
         pending_.insert(children.begin(), children.end());
         outstanding_ += children.size();
     }
-    changed_.notify_all();
+    wakeForWork();
 }
 
-void FilesWalk::finish(FolderNode& node) {
-    {
-        std::lock_guard lock(mutex_);
-        outstanding_--;
+void FilesWalk::listed(FolderNode& node, bool read) {
+    outstanding_--;
+    if (read) {
         uncommitted_ += node.entries.size();
         if (uncommitted_ >= aheadAtMost_) paused_ = true;
-        node.state = FolderNode::State::done;
     }
-    changed_.notify_all();
+    // Its records are in place before the commit may see it done.
+    node.state.store(FolderNode::State::done, std::memory_order_release);
+    wakeForListed(node);
 }
 
 bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
@@ -403,7 +407,7 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         (*job->read)(stretch);
         lock.lock();
-        if (++job->finished == job->count) changed_.notify_all();
+        if (++job->finished == job->count) stretchesDone_.notify_all();
         return true;
     }
     if (pending_.empty() || paused_) return false;
@@ -412,34 +416,33 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
     node->state = FolderNode::State::running;
     busyWorkers_++;
     lock.unlock();
-    // Once finished, the committer may free the node at any moment.
-    const bool finished = list(*node, false);
+    const bool read = list(*node, false);
     lock.lock();
     busyWorkers_--;
-    if (!finished) {
-        // The listing failed before any entry: nothing below it.
-        node->state = FolderNode::State::done;
-        outstanding_--;
-    }
-    changed_.notify_all();
+    // A listing that failed before any entry has nothing below it. Once this
+    // is done, the committer may free the node at any moment.
+    listed(*node, read);
+    // A stopped commit waits for the last busy worker.
+    if (stopped_ && busyWorkers_ == 0) commitWakes_.notify_all();
     return true;
 }
 
 void FilesWalk::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] {
+        workAdded_.wait(lock, [&] {
             return stopped_ || outstanding_ == 0 || !jobs_.empty() || (!pending_.empty() && !paused_);
         });
         if (stopped_ || outstanding_ == 0) break;
         takeWork(lock);
     }
-    changed_.notify_all();
 }
 
 // Waits until the folder is listed, listing it here when no worker has begun
 // it. False when the walk stopped before the folder was listed.
 bool FilesWalk::waitFor(FolderNode& node) {
+    // Mostly listed long before the commit reaches it: no lock then.
+    if (node.state.load(std::memory_order_acquire) == FolderNode::State::done) return true;
     std::unique_lock lock(mutex_);
     if (node.state == FolderNode::State::pending && !stopped_) {
         node.state = FolderNode::State::running;
@@ -447,28 +450,26 @@ bool FilesWalk::waitFor(FolderNode& node) {
         // worker must never take it afterwards.
         pending_.erase(&node);
         lock.unlock();
-        list(node, false);
+        const bool read = list(node, false);
         lock.lock();
-        if (node.state != FolderNode::State::done) {
-            node.state = FolderNode::State::done;
-            outstanding_--;
-            changed_.notify_all();
-        }
+        listed(node, read);
         return true;
     }
+    awaited_ = &node;
     // While a worker lists it, the caller lists what comes after it rather
     // than idle: it is one of the pool, which has a thread per core.
     while (node.state != FolderNode::State::done && !stopped_) {
         if (takeWork(lock)) continue;
-        changed_.wait(lock, [&] {
+        commitWakes_.wait(lock, [&] {
             return node.state == FolderNode::State::done || stopped_ || !jobs_.empty() ||
                    (!pending_.empty() && !paused_);
         });
     }
-    changed_.wait(lock, [&] {
+    commitWakes_.wait(lock, [&] {
         return node.state == FolderNode::State::done ||
                (stopped_ && node.state == FolderNode::State::pending) || (stopped_ && busyWorkers_ == 0);
     });
+    awaited_ = nullptr;
     return node.state == FolderNode::State::done;
 }
 
@@ -491,12 +492,11 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     auto rootNode = std::make_unique<FolderNode>(root_);
     rootNode->state = FolderNode::State::running;
     outstanding_ = 1;
-    if (!stopRequested()) {
-        list(*rootNode, true);
-    }
-    if (rootNode->state != FolderNode::State::done) {
-        rootNode->state = FolderNode::State::done;
-        outstanding_ = 0;
+    const bool read = !stopRequested() && list(*rootNode, true);
+    {
+        // A large root's stretches may have started the workers.
+        std::lock_guard lock(mutex_);
+        listed(*rootNode, read);
     }
     startWorkers();
 
@@ -516,7 +516,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
         committed = 0;
         if (paused_ && uncommitted_ <= aheadAgain_) {
             paused_ = false;
-            changed_.notify_all();
+            workAdded_.notify_all();
         }
     };
     bool ended = false;
@@ -531,7 +531,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
                 rootNode.reset();
             } else {
                 Frame& parent = frames.back();
-                parent.node->entries[parent.next - 1].child.reset();
+                spares_.retire(std::move(parent.node->entries[parent.next - 1].child));
             }
             continue;
         }
@@ -562,8 +562,9 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
         std::lock_guard lock(mutex_);
         if (ended) stopped_ = true;
     }
-    changed_.notify_all();
+    wakeAll();
     workers_.clear();
+    spares_.release();
     // The listing records were made on the workers and freed here; give
     // their pages back rather than leave them idle in the workers' arenas.
     // A small walk leaves too little behind to be worth the trim.

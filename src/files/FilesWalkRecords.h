@@ -3,10 +3,15 @@
 // What the `files` walk holds of a listed folder until it commits it; only
 // files/FilesWalk.cpp uses these.
 #include "base/Dates.h"
+#include "files/FileUse.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileStatus.h"
 #include "model/LastOpened.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +40,9 @@ struct Pending {
     bool hasCreated = false;
     bool isFolder = false;
     LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
+
+    // An item of `itemBytes`, as its status and last use describe it.
+    void keep(const FileStatus& status, std::int64_t itemBytes, const std::optional<FileUse>& use);
 
     std::optional<std::int64_t> keptLength() const {
         return length >= 0 ? std::optional<std::int64_t>(length) : std::nullopt;
@@ -77,8 +85,65 @@ struct FolderNode {
     std::uint64_t inode = 0;
     std::string names;              // the names of its items, one after another
     std::vector<Pending> entries;   // in listing order
-    State state = State::pending;   // guarded by the walk's mutex
+    // Set under the walk's mutex; read without it only to see it done.
+    std::atomic<State> state = State::pending;
     bool interrupted = false;       // the listing ended at a stop
+};
+
+// Earlier in the depth-first walk first.
+struct WalkRankOrder {
+    bool operator()(const FolderNode* a, const FolderNode* b) const {
+        return std::lexicographical_compare(a->rank.begin(), a->rank.end(), b->rank.begin(), b->rank.end());
+    }
+};
+
+// A large folder's entries read a stretch at a time by whichever thread is free.
+struct StretchJob {
+    const std::function<void(std::size_t)>* read;
+    std::size_t count;
+    std::atomic<std::size_t> next{0};
+    std::size_t finished = 0;  // guarded by the walk's mutex
+};
+
+// What a listing gathers before it keeps it, reused by the thread for every
+// folder it lists (a thread lists one folder at a time).
+struct ListingScratch {
+    struct Listed {
+        std::uint32_t nameOffset;
+        std::uint16_t nameLength;
+        unsigned char type;
+    };
+    std::string names;
+    std::vector<Listed> listed;
+    // By listing position, the status of sub-folders kept as records and of
+    // those to descend into; those handed out, and the spares they fill.
+    std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;
+    std::vector<std::pair<std::uint32_t, FileStatus>> children;
+    std::vector<FolderNode*> published;
+    std::vector<std::unique_ptr<FolderNode>> spares;
+
+    // A huge folder's scratch is not kept for the rest of the thread's life.
+    void trim() {
+        constexpr std::size_t kKept = 64 * 1024;
+        if (names.capacity() > kKept) std::string().swap(names);
+        if (listed.capacity() * sizeof(Listed) > kKept) std::vector<Listed>().swap(listed);
+        if (folderStatus.capacity() * sizeof(folderStatus[0]) > kKept) decltype(folderStatus)().swap(folderStatus);
+        if (children.capacity() * sizeof(children[0]) > kKept) decltype(children)().swap(children);
+        if (published.capacity() * sizeof(published[0]) > kKept) std::vector<FolderNode*>().swap(published);
+    }
+};
+
+// A thread's last answer to "does this device keep access times?" in a walk.
+struct DeviceAnswer {
+    std::uint64_t walk = 0;  // no walk has serial 0
+    std::uint64_t device = 0;
+    std::optional<bool> recorded;
+
+    // For the entry `name` of `folder`, by the walk's memo; asked again only
+    // for another walk or device, so the files of a folder after its first
+    // neither lock the memo nor make a path.
+    std::optional<bool> ask(std::uint64_t walkSerial, FileUse::DeviceMemo& memo, std::uint64_t onDevice,
+                            const std::string& folder, const char* name);
 };
 
 }  // namespace vantry::filesWalk
