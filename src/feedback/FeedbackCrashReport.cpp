@@ -136,7 +136,7 @@ std::string localMinuteText(std::chrono::system_clock::time_point moment) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
     std::tm parts{};
     if (!localtime_r(&seconds, &parts)) return {};
-    char buffer[32];
+    char buffer[64];  // room for any int the fields can hold
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday, parts.tm_hour, parts.tm_min);
     return buffer;

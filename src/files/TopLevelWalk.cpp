@@ -14,8 +14,6 @@ namespace vantry {
 
 namespace {
 
-std::int64_t allocatedOrLogical(const FileStatus& status) { return status.allocatedBytes.value_or(status.size); }
-
 InventoryItem makeItem(std::string path, std::string name, std::int64_t bytes, std::optional<Date> created,
                        DiskCategoryID category, bool isDirectory) {
     InventoryItem item;

@@ -19,10 +19,6 @@ const std::vector<BaselineDay>& daysOf(const OverviewBaselines::Table& table, co
     return found == table.end() ? none : found->second;
 }
 
-bool banded(Usual::Standing standing) {
-    return standing.kind == Usual::Standing::Kind::better || standing.kind == Usual::Standing::Kind::worse;
-}
-
 // The base sentence with the better or worse clause when the standing has one.
 std::string withBand(std::string base, Usual::Standing standing, const char* better, const char* worse) {
     if (standing.kind == Usual::Standing::Kind::better) return base + ", " + better;

@@ -96,7 +96,9 @@ TEST(LadderReads, EachFileIsReadNoMoreThanItsRungNeeds) {
         const std::int64_t read = bytesRead() - before;
         EXPECT_LE(read, c.mostRead + kCountingItself) << c.name;
         EXPECT_EQ(compared.identical.size(), c.identical) << c.name;
-        if (c.mostRead > 0) EXPECT_GT(read, c.mostRead / 2) << c.name;
+        if (c.mostRead > 0) {
+            EXPECT_GT(read, c.mostRead / 2) << c.name;
+        }
     }
 }
 
