@@ -395,6 +395,10 @@ TEST(TrafficStackedAreasTest, FramesPaintOnAnUnderlayTakenOncePerSizeAndScheme) 
         {"the same sample again", [] {}, 0},
         {"a new size", [&] { chart->resize(360, 116); }, 1},
         {"the dark scheme", [&] { KitEnvironment::setOverrides(&window, {.colorScheme = ColorScheme::dark}); }, 1},
+        {"the well moved in the window", [&] {
+             well->move(14, 12);
+             QApplication::processEvents();
+         }, 1},
         {"nothing changed since", [] {}, 0},
     };
     double down = 100;

@@ -128,9 +128,17 @@ std::vector<TrafficStackedSeries::Band> TrafficStackedAreas::currentBands() cons
 
 void TrafficStackedAreas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // A place or pixel ratio that moved under a kept underlay (an ancestor
-    // moved) shows this one frame on the old one; the next frame takes it afresh.
-    if (keepsUnderlay()) painter.drawImage(QRectF(rect()), underlay_);
+    if (keepsUnderlay()) {
+        painter.drawImage(QRectF(rect()), underlay_);
+        // Moved in the window by an ancestor, or onto another screen: this one
+        // picture stands on the old underlay, the next on what Qt paints.
+        if (underlayKey() != underlayKey_) {
+            QMetaObject::invokeMethod(this, [this] {
+                dropUnderlay();
+                update();
+            }, Qt::QueuedConnection);
+        }
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const ViewEnvironment environment = KitEnvironment::of(this);
     const double now = clock_();
