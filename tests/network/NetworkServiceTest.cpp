@@ -176,6 +176,53 @@ TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfH
     EXPECT_EQ(harness.lookups.load(), 2) << "each address looked up once";
 }
 
+// The resolver answers the hosts in use at every refresh, most from its
+// cache: the names are news only when one comes, moves or goes, so a quiet
+// refresh makes the page derive nothing again.
+TEST(NetworkServiceTest, ARefreshWithTheSameHostsAndNamesNotifiesNobody) {
+    test::FakeProc proc;
+    proc.process(900, ::getuid(), 120, {901, 902});
+    writeTcpTable(proc.root(), {"0200000A:C350 046433C6:01BB 01 901", "0200000A:C351 097100CB:03E1 01 902"});
+    Harness harness(proc.root());
+    harness.names = {{"198.51.100.4", "mx.example"}, {"203.0.113.9", "api.example"}};
+    int names = 0;
+    int sockets = 0;
+    QObject::connect(&harness.network, &NetworkTabState::dnsNamesChanged, [&] { ++names; });
+    QObject::connect(&harness.network, &NetworkTabState::socketsChanged, [&] { ++sockets; });
+    ASSERT_TRUE(harness.refreshSockets());
+    EXPECT_EQ(names, 2) << "each name as it comes";
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        int names;
+    };
+    const Case cases[] = {
+        {"the same hosts", {"0200000A:C350 046433C6:01BB 01 901", "0200000A:C351 097100CB:03E1 01 902"}, 0},
+        {"the same again", {"0200000A:C350 046433C6:01BB 01 901", "0200000A:C351 097100CB:03E1 01 902"}, 0},
+        {"one host gone", {"0200000A:C350 046433C6:01BB 01 901"}, 1},
+        {"it is back", {"0200000A:C350 046433C6:01BB 01 901", "0200000A:C351 097100CB:03E1 01 902"}, 1},
+    };
+    for (const Case& c : cases) {
+        writeTcpTable(proc.root(), c.rows);
+        names = 0;
+        ASSERT_TRUE(harness.refreshSockets()) << c.what;
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+    EXPECT_EQ(sockets, 3) << "the first listing, the host gone, the host back";
+
+    NetworkTabState state;
+    int told = 0;
+    QObject::connect(&state, &NetworkTabState::dnsNamesChanged, [&] { ++told; });
+    for (const auto& [host, name, tells] : std::vector<std::tuple<std::string, std::string, int>>{
+             {"192.0.2.1", "a.example", 1}, {"192.0.2.1", "a.example", 0}, {"192.0.2.1", "b.example", 1},
+             {"192.0.2.2", "", 1}, {"192.0.2.2", "", 0}}) {
+        told = 0;
+        state.setDnsName(host, name);
+        EXPECT_EQ(told, tells) << host << " " << name;
+    }
+}
+
 TEST(NetworkServiceTest, ARefreshWhileOneOfItsKindRunsDoesNothing) {
     Harness harness;
     harness.network.setScanning(true);

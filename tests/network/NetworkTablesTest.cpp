@@ -1,5 +1,6 @@
 #include "NetworkViewsFixture.h"
 
+#include "network/views/GraphGrid.h"
 #include "network/views/LiveDot.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitTesting.h"
@@ -323,6 +324,90 @@ TEST(TrafficStackedAreasTest, AFrameThatMovesNothingVisibleDrawsNothing) {
         QApplication::processEvents();
         EXPECT_GE(paints.count, c.fewestPaints);
         EXPECT_LE(paints.count, c.mostPaints);
+    }
+}
+
+// A gliding chart paints its bands on an underlay it takes once: the widgets
+// under it (the window, a well, the grid below it) paint only when it is
+// taken, not at each frame; it is taken again for a new size or scheme only;
+// and what shows on it is what Qt paints without it.
+TEST(TrafficStackedAreasTest, FramesPaintOnAnUnderlayTakenOncePerSizeAndScheme) {
+    Traffic traffic;
+    traffic.model.network().pushUsageHistory(traffic.usage, 60);
+    traffic.model.network().pushUsageHistory(traffic.usage, 60);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.resize(440, 200);
+    auto* well = new QWidget(&window);
+    well->setAutoFillBackground(true);
+    well->setPalette(QPalette(QColor(0x40, 0x80, 0xc0)));
+    well->setGeometry(10, 10, 420, 180);
+    auto* grid = new GraphGrid(well);
+    grid->setGeometry(10, 20, 400, 116);
+    auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app"}, 10, well);
+    chart->setGeometry(10, 20, 400, 116);
+    double clock = 1000;
+    QElapsedTimer running;
+    chart->setClock([&] { return running.isValid() ? clock + running.elapsed() / 1000.0 : clock; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    EXPECT_FALSE(chart->keepsUnderlay()) << "a still chart paints as any widget";
+
+    EventCount wellPaints(QEvent::Paint);
+    EventCount gridPaints(QEvent::Paint);
+    EventCount chartPaints(QEvent::Paint);
+    well->installEventFilter(&wellPaints);
+    grid->installEventFilter(&gridPaints);
+    chart->installEventFilter(&chartPaints);
+    auto usage = traffic.usage;
+    const auto sample = [&](double down) {
+        clock += 2;
+        usage[0].downBps = down;
+        traffic.model.network().setUsage(usage);
+    };
+    sample(9000);
+    running.start();
+    ASSERT_TRUE(chart->isAnimating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->isAnimating(); }, 3000));
+    QApplication::processEvents();
+    EXPECT_GE(chartPaints.count, 4) << "the glide was drawn";
+    EXPECT_EQ(chart->underlaysTaken(), 1);
+    EXPECT_EQ(wellPaints.count, 1) << "painted once, for the underlay";
+    EXPECT_EQ(gridPaints.count, 1);
+
+    // What the kept underlay shows equals what Qt paints under the chart.
+    running.invalidate();
+    const QImage onUnderlay = window.grab().toImage();
+    chart->hide();
+    chart->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(chart->keepsUnderlay());
+    EXPECT_EQ(window.grab().toImage(), onUnderlay);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int taken;  // underlays taken by the sample after it
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 1},
+        {"the same sample again", [] {}, 0},
+        {"a new size", [&] { chart->resize(360, 116); }, 1},
+        {"the dark scheme", [&] { KitEnvironment::setOverrides(&window, {.colorScheme = ColorScheme::dark}); }, 1},
+        {"the well moved in the window", [&] {
+             well->move(14, 12);
+             QApplication::processEvents();
+         }, 1},
+        {"nothing changed since", [] {}, 0},
+    };
+    double down = 100;
+    for (const Case& c : cases) {
+        const int before = chart->underlaysTaken();
+        c.change();
+        sample(down += 100);
+        EXPECT_EQ(chart->underlaysTaken() - before, c.taken) << c.what;
+        EXPECT_TRUE(chart->keepsUnderlay()) << c.what;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "NetworkViewsFixture.h"
 
+#include "ui/views/AccessibleControl.h"
+
+
 namespace vantry {
 namespace networkViewsTest {
 namespace {
@@ -125,6 +128,52 @@ TEST(TrafficMonitorViewTest, TheModeSwitchAndTheRangeMenuChangeTheChartAndTheTot
     ASSERT_TRUE(monitor.view->stackedChart());
     EXPECT_EQ(monitor.view->stackedChart()->window(), 3600);
     EXPECT_FALSE(monitor.view->lineChart());
+}
+
+// A vitals sample moves the machine's history every 2 s: the chart and its
+// spoken value follow it, but the apps' tree is derived again only by what it
+// shows (usage, sockets, names, processes), never by a sample.
+TEST(TrafficMonitorViewTest, AVitalsSampleFollowsTheHistoryWithoutDerivingTheTreeAgain) {
+    Monitor monitor;
+    const auto chartValue = [&] {
+        const auto* chart = dynamic_cast<const AccessibleControl*>(monitor.view->chartBlock());
+        return chart ? chart->accessibleValue() : QStringLiteral("not a control");
+    };
+    EXPECT_EQ(chartValue(), "Collecting traffic");
+    Date at = monitor.now - 10s;
+    for (int i = 0; i < 5; ++i, at += 2s) monitor.history->recordGlobal(at, 1572864, 35000);
+
+    struct Case {
+        const char* what;
+        std::function<void()> signal;
+        int derivations;
+    };
+    int sample = 0;
+    const std::vector<Case> cases{
+        {"a vitals sample", [&] {
+             VitalsSnapshot now;
+             now.netDownBps = 1000 + ++sample;
+             monitor.model.vitals().setNow(now);
+         }, 0},
+        {"another vitals sample", [&] {
+             VitalsSnapshot now;
+             now.netDownBps = 1000 + ++sample;
+             monitor.model.vitals().setNow(now);
+         }, 0},
+        {"new usage", [&] { monitor.model.network().setUsage({monitor.usage[1], monitor.usage[0]}); }, 1},
+        {"new sockets", [&] { monitor.model.network().setSockets({connection(10, "198.51.100.4:443")}); }, 1},
+        {"a process scan", [&] {
+             monitor.model.process().setSnapshot(ProcessSnapshot(Date{}, {process(10, "/usr/bin/mail")}));
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        const int before = monitor.view->treeDerivations();
+        c.signal();
+        EXPECT_EQ(monitor.view->treeDerivations() - before, c.derivations) << c.what;
+    }
+    // The samples still reached the series and what the chart says.
+    EXPECT_EQ(monitor.view->series().size(), 4u);
+    EXPECT_EQ(chartValue(), "Down 1.5M, up 34K, last 5 min");
 }
 
 TEST(TrafficMonitorViewTest, TheSelectionOutlivesItsNodeAcrossRefreshesAndSearches) {

@@ -21,9 +21,11 @@ void NetworkTabState::setDnsNames(std::map<std::string, std::string> names) {
     if (assignIfChanged(dnsNames_, std::move(names))) emit dnsNamesChanged();
 }
 
+// The resolver answers every host in use at each refresh, from its cache
+// for most: only a name that is new or moved is news.
 void NetworkTabState::setDnsName(const std::string& host, const std::string& name) {
-    dnsNames_[host] = name;
-    emit dnsNamesChanged();
+    const auto [entry, added] = dnsNames_.try_emplace(host, name);
+    if (added || assignIfChanged(entry->second, name)) emit dnsNamesChanged();
 }
 
 void NetworkTabState::setUnixSockets(std::vector<UnixSocket> sockets) {

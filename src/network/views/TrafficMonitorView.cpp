@@ -37,19 +37,19 @@ namespace vantry {
 namespace {
 
 // The chart's frame: the grid behind whatever chart stands in it. Read as
-// one element: "Network traffic chart" and the newest rates.
+// one element: "Network traffic chart" and the newest rates, worded when
+// asked (the history moves every 2 s; a reader asks far less often).
 class ChartBlock : public QWidget, public AccessibleControl {
 public:
-    ChartBlock() {
+    explicit ChartBlock(std::function<QString()> spoken) : spoken_(std::move(spoken)) {
         setFixedHeight(TrafficMonitorView::kChartHeight);
         grid_ = new GraphGrid(this);
     }
     GraphGrid* grid() const { return grid_; }
-    QString spoken;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
     QString accessibleLabel() const override { return TrafficMonitorView::tr("Network traffic chart"); }
-    QString accessibleValue() const override { return spoken; }
+    QString accessibleValue() const override { return spoken_(); }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -58,6 +58,7 @@ protected:
     }
 
 private:
+    std::function<QString()> spoken_;
     GraphGrid* grid_;
 };
 
@@ -79,7 +80,7 @@ TrafficMonitorView::TrafficMonitorView(NetworkTabState& network, ProcessState& p
     auto* chartFrame = new QWidget;
     auto* chartInsets = new QVBoxLayout(chartFrame);
     chartInsets->setContentsMargins(16, 12, 16, 8);
-    chartBlock_ = new ChartBlock;
+    chartBlock_ = new ChartBlock([this] { return chartSpokenValue(); });
     auto* stackHost = new QWidget(chartBlock_);
     chartStack_ = new QStackedLayout(stackHost);
     chartStack_->setContentsMargins(0, 0, 0, 0);
@@ -116,10 +117,12 @@ TrafficMonitorView::TrafficMonitorView(NetworkTabState& network, ProcessState& p
                         &NetworkTabState::socketsChanged, &NetworkTabState::dnsNamesChanged}) {
         connect(&network, signal, this, &TrafficMonitorView::evaluate);
     }
-    connect(&network.traffic(), &FactReadingSignals::changed, this, &TrafficMonitorView::evaluate);
+    // The traffic state picks the chart or its placeholder; the tree follows the usage itself.
+    connect(&network.traffic(), &FactReadingSignals::changed, this, &TrafficMonitorView::showChart);
     connect(&process_, &ProcessState::snapshotChanged, this, &TrafficMonitorView::evaluate);
-    // The history grows with every vitals sample: the line and the totals follow.
-    connect(&vitals_, &VitalsState::nowChanged, this, &TrafficMonitorView::evaluate);
+    // The history grows with every vitals sample: the line follows; the apps'
+    // tree reads nothing a sample moves.
+    connect(&vitals_, &VitalsState::nowChanged, this, &TrafficMonitorView::followHistory);
     evaluate();
 }
 
@@ -173,7 +176,7 @@ void TrafficMonitorView::evaluate() {
     const auto& usage = network.usage();
     topApps_.clear();
     for (std::size_t i = 0; i < usage.size() && i < static_cast<std::size_t>(kTopN); ++i) topApps_.push_back(usage[i].id);
-    series_ = network.history() ? network.history()->series(range_, clock_()) : std::vector<NetBucket>{};
+    readSeries();
     const std::string query = preparedQuery();
     const auto& snapshot = process_.snapshot();
     tree_.clear();
@@ -184,12 +187,21 @@ void TrafficMonitorView::evaluate() {
         }
     }
 
+    ++treeDerivations_;
     showChart();
-    static_cast<ChartBlock*>(chartBlock_)->spoken = chartSpokenValue();
     list_->setTree(tree_);
     const FlowNode* selected = findNode(tree_, selection_);
     panel_->setNode(selected ? std::optional<FlowNode>(*selected) : std::nullopt);
     column_->setShown(selection_.has_value());
+}
+
+void TrafficMonitorView::readSeries() {
+    series_ = network_.history() ? network_.history()->series(range_, clock_()) : std::vector<NetBucket>{};
+}
+
+void TrafficMonitorView::followHistory() {
+    readSeries();
+    showChart();
 }
 
 void TrafficMonitorView::showChart() {

@@ -66,6 +66,8 @@ public:
     const std::vector<NetBucket>& series() const { return series_; }
     QString chartSpokenValue() const;
     std::string preparedQuery() const;
+    // How many times the apps' tree was derived (tests count the work a signal causes).
+    int treeDerivations() const { return treeDerivations_; }
 
     TrafficHeaderBar* headerBar() const { return header_; }
     TrafficFlowList* flowList() const { return list_; }
@@ -84,6 +86,9 @@ public:
 
 private:
     void evaluate();
+    void readSeries();
+    // A vitals sample: the history's series and the chart, not the tree.
+    void followHistory();
     void showChart();
 
     NetworkTabState& network_;
@@ -99,6 +104,7 @@ private:
     std::vector<std::string> topApps_;
     std::vector<NetBucket> series_;
     std::vector<FlowNode> tree_;
+    int treeDerivations_ = 0;
 
     TrafficHeaderBar* header_;
     QWidget* chartBlock_;

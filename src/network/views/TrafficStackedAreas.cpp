@@ -2,6 +2,7 @@
 
 #include "network/services/NetworkTabState.h"
 #include "network/views/TrafficColor.h"
+#include "ui/views/GroundImage.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/OutlinePath.h"
@@ -58,13 +59,40 @@ void TrafficStackedAreas::ingest() {
     series_.ingest(network_.usage(), clock_(), window_);
     settle_->start();
     evaluateFrames();
+    if (isAnimating()) keepUnderlay();
     update();
 }
 
 void TrafficStackedAreas::frame() {
     const double pixelsPerSecond = window_ > 0 ? width() * devicePixelRatioF() / window_ : 0;
     if (std::abs(series_.head(clock_()) - paintedHead_) * pixelsPerSecond < kFrameStepPixels) return;
+    keepUnderlay();
     update();
+}
+
+TrafficStackedAreas::UnderlayKey TrafficStackedAreas::underlayKey() const {
+    return {size(), mapTo(QWidget::window(), QPoint(0, 0)), devicePixelRatioF(),
+            static_cast<int>(KitEnvironment::of(this).colorScheme)};
+}
+
+// Taken outside a paint (it paints the widgets under the chart), and again
+// only when what it was taken for changed.
+void TrafficStackedAreas::keepUnderlay() {
+    if (!isVisible() || isWindow()) return;
+    const UnderlayKey key = underlayKey();
+    if (keepsUnderlay() && key == underlayKey_) return;
+    underlay_ = groundImage(this);
+    underlayKey_ = key;
+    ++underlaysTaken_;
+    // The chart now covers its rectangle itself: Qt leaves it out of the paints under it.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+// What lies under the chart is Qt's to paint again, as for any widget.
+void TrafficStackedAreas::dropUnderlay() {
+    if (!keepsUnderlay()) return;
+    underlay_ = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 bool TrafficStackedAreas::animates() const {
@@ -80,7 +108,14 @@ void TrafficStackedAreas::evaluateFrames() {
 }
 
 bool TrafficStackedAreas::event(QEvent* event) {
-    if (event->type() == KitEnvironment::changeEventType()) evaluateFrames();
+    const QEvent::Type type = event->type();
+    if (type == KitEnvironment::changeEventType()) {
+        dropUnderlay();
+        evaluateFrames();
+    } else if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Hide ||
+               type == QEvent::ParentChange || type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        dropUnderlay();
+    }
     return QWidget::event(event);
 }
 
@@ -93,6 +128,17 @@ std::vector<TrafficStackedSeries::Band> TrafficStackedAreas::currentBands() cons
 
 void TrafficStackedAreas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (keepsUnderlay()) {
+        painter.drawImage(QRectF(rect()), underlay_);
+        // Moved in the window by an ancestor, or onto another screen: this one
+        // picture stands on the old underlay, the next on what Qt paints.
+        if (underlayKey() != underlayKey_) {
+            QMetaObject::invokeMethod(this, [this] {
+                dropUnderlay();
+                update();
+            }, Qt::QueuedConnection);
+        }
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const ViewEnvironment environment = KitEnvironment::of(this);
     const double now = clock_();

@@ -2,6 +2,7 @@
 
 #include "network/TrafficStackedSeries.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -22,7 +23,10 @@ class WindowVisibilityWatcher;
 // itself from the apps' rate histories. The right edge glides to the newest
 // sample and the chart stops redrawing a second after it, and while its
 // window is hidden or Reduce Motion is on (a still picture then). At most
-// 30 frames a second.
+// 30 frames a second. While it glides it paints on an underlay of its own
+// (what the window, the well and the grid draw under it, taken once per
+// size, place, scheme and pixel ratio), so a frame repaints the bands alone
+// and none of the widgets under them.
 class TrafficStackedAreas : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +56,10 @@ public:
     // mostly drew the same picture.
     static constexpr double kFrameStepPixels = 0.5;
 
+    // Whether frames paint on the kept underlay, and how many times it was taken.
+    bool keepsUnderlay() const { return !underlay_.isNull(); }
+    int underlaysTaken() const { return underlaysTaken_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
@@ -63,6 +71,16 @@ private:
     void evaluateFrames();
     bool animates() const;
     bool restsOnNewest() const;
+    struct UnderlayKey {
+        QSize size;
+        QPoint inWindow;
+        qreal ratio = 0;
+        int scheme = -1;
+        friend bool operator==(const UnderlayKey&, const UnderlayKey&) = default;
+    };
+    UnderlayKey underlayKey() const;
+    void keepUnderlay();
+    void dropUnderlay();
 
     NetworkTabState& network_;
     std::vector<std::string> appIDs_;
@@ -70,6 +88,9 @@ private:
     TrafficStackedSeries series_{kTau};
     std::function<double()> clock_;
     double paintedHead_ = 0;  // the right edge's time in the last picture
+    QImage underlay_;
+    UnderlayKey underlayKey_;
+    int underlaysTaken_ = 0;
     QTimer* frames_;
     QTimer* settle_;
     WindowVisibilityWatcher* visibility_;

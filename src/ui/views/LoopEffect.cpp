@@ -1,6 +1,7 @@
 #include "ui/views/LoopEffect.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/views/GroundImage.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionEffect.h"
@@ -239,31 +240,13 @@ void LoopEffect::keepGround() {
     takeGround();
 }
 
-// The widgets under the content, from its window down, each drawn alone
-// (none of their other children) into the content's rectangle.
 void LoopEffect::takeGround() {
-    QWidget* window = content_->window();
-    std::vector<QWidget*> under;
-    for (QWidget* widget = content_->parentWidget(); widget; widget = widget->parentWidget()) {
-        under.push_back(widget);
-        if (widget->isWindow()) break;
-    }
-    const QRect inWindow(content_->mapTo(window, QPoint(0, 0)), content_->size());
-    const qreal ratio = content_->devicePixelRatioF();
-    QImage ground((QSizeF(content_->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    ground.setDevicePixelRatio(ratio);
-    ground.fill(Qt::transparent);
     for (const QPointer<QWidget>& watched : under_)
         if (watched) watched->removeEventFilter(this);
     under_.clear();
+    std::vector<QWidget*> drawn;
     capturing_ = true;
-    for (auto widget = under.rbegin(); widget != under.rend(); ++widget) {
-        const QRect rect = inWindow.translated(-(*widget)->mapTo(window, QPoint(0, 0)));
-        // A window's own background lies under everything unless it is see-through.
-        const bool background = (*widget)->isWindow() && !(*widget)->testAttribute(Qt::WA_TranslucentBackground);
-        (*widget)->render(&ground, QPoint(0, 0), QRegion(rect),
-                          background ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
-    }
+    QImage ground = groundImage(content_, &drawn);
     capturing_ = false;
     ground_ = std::move(ground);
     groundFresh_ = true;
@@ -271,7 +254,7 @@ void LoopEffect::takeGround() {
     content_->setAttribute(Qt::WA_OpaquePaintEvent, true);
     // A paint of a widget under it says the ground may have changed (Qt
     // leaves the content's rectangle out of that paint while it is opaque).
-    for (QWidget* widget : under) {
+    for (QWidget* widget : drawn) {
         widget->installEventFilter(this);
         under_.push_back(widget);
     }
@@ -293,7 +276,10 @@ bool LoopEffect::eventFilter(QObject* watched, QEvent* event) {
         // would leave the content's rectangle to nobody.
         if (type == QEvent::Paint && !capturing_ && keepsGround()) {
             const auto* under = static_cast<QWidget*>(watched);
-            const QRect rect(content_->mapTo(under, QPoint(0, 0)), content_->size());
+            // Through the window: what lies under it may be a sibling below as well as an ancestor.
+            const QWidget* window = content_->window();
+            const QRect rect(content_->mapTo(window, QPoint(0, 0)) - under->mapTo(window, QPoint(0, 0)),
+                             content_->size());
             if (static_cast<QPaintEvent*>(event)->rect().intersects(rect)) groundFresh_ = false;
         }
         return false;
