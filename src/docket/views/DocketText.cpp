@@ -91,6 +91,15 @@ double DocketTextSetting::height(double width) const {
     return layOut(layout, *this, width);
 }
 
+double DocketTextHeight::at(const DocketTextSetting& setting, double width) {
+    if (setting_ && width_ == width && *setting_ == setting) return height_;
+    height_ = setting.height(width);
+    setting_ = setting;
+    width_ = width;
+    ++layouts_;
+    return height_;
+}
+
 double DocketTextSetting::naturalWidth() const {
     QTextLayout layout(text);
     layout.setFormats(formats(*this, text.size(), std::nullopt));

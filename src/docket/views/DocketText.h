@@ -41,6 +41,21 @@ struct DocketTextSetting {
     double naturalWidth() const;
     void paint(QPainter& painter, const QRectF& box, const QColor& color,
                const std::optional<QColor>& emphasisColor = std::nullopt) const;
+    friend bool operator==(const DocketTextSetting&, const DocketTextSetting&) = default;
+};
+
+// One setting's height at one width, laid out again only when the setting
+// or the width changed: a view asks for it at every layout and paint.
+class DocketTextHeight {
+public:
+    double at(const DocketTextSetting& setting, double width);
+    int layouts() const { return layouts_; }
+
+private:
+    std::optional<DocketTextSetting> setting_;
+    double width_ = 0;
+    double height_ = 0;
+    int layouts_ = 0;
 };
 
 // A card's lede and note in the fonts the card sets them in.
