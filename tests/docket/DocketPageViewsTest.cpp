@@ -239,7 +239,8 @@ TEST_F(DocketViews, TheAskBandSitsUnderTheGreetingWhileTheHeaderAsks) {
 }
 
 // The header is measured at every layout and painted under whatever moves
-// beneath it: its verdict is laid out again only for new words or a new width.
+// beneath it: its verdict is laid out again only for new words or a new width,
+// never for a repaint.
 TEST_F(DocketViews, TheHeaderLaysItsVerdictOutOnlyForNewWordsOrANewWidth) {
     DocketHeaderScroll scroll;
     const DocketHeaderWords words{"Good morning, Ada", "Friday 18 December", "Running well", {}};

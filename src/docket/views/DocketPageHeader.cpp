@@ -172,7 +172,7 @@ DocketPageHeader::Geometry DocketPageHeader::geometryAt(double width) const {
         below = geometry.bandTop + geometry.bandHeight + 14 * c;
     }
     geometry.verdictTop = below + folded.verdictGap();
-    geometry.verdictHeight = verdictHeight_.at(VerdictSetting::of(*this), verdictWidth(width));
+    geometry.verdictHeight = verdict_.height(VerdictSetting::of(*this), verdictWidth(width));
     geometry.height = geometry.verdictTop + geometry.verdictHeight + folded.paddingBelow();
     return geometry;
 }
@@ -267,8 +267,8 @@ void DocketPageHeader::paintEvent(QPaintEvent* event) {
         painter.restore();
     }
     if (!asked.intersects(verdict)) return;
-    VerdictSetting::of(*this).paint(painter, verdict, toQColor(environment.color(tokens::inkMuted)),
-                                    toQColor(environment.color(tokens::inkLabel)));
+    verdict_.paint(painter, VerdictSetting::of(*this), verdict, toQColor(environment.color(tokens::inkMuted)),
+                   toQColor(environment.color(tokens::inkLabel)));
 }
 
 DocketAnytimeFoot::DocketAnytimeFoot(int setAside, std::vector<DocketWithheld> withheld, bool offersAnytime,

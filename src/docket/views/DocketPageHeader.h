@@ -96,8 +96,8 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
     QString accessibleLabel() const override;
     bool exposesChildren() const override { return true; }
-    // How often the verdict was laid out to be measured.
-    int verdictLayouts() const { return verdictHeight_.layouts(); }
+    // How often the verdict was laid out to be measured or painted.
+    int verdictLayouts() const { return verdict_.layouts(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -112,7 +112,7 @@ private:
     void relayout();
     class VerdictSetting;
 
-    mutable DocketTextHeight verdictHeight_;
+    mutable DocketLaidOutText verdict_;
     DocketHeaderScroll* scroll_;
     VantryExpression expression_;
     DocketHeaderWords words_;

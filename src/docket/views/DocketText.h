@@ -44,16 +44,24 @@ struct DocketTextSetting {
     friend bool operator==(const DocketTextSetting&, const DocketTextSetting&) = default;
 };
 
-// One setting's height at one width, laid out again only when the setting
-// or the width changed: a view asks for it at every layout and paint.
-class DocketTextHeight {
+// One setting laid out at one width, set again only when the setting, the
+// width or the emphasis colour changes: a view measures and paints its text
+// at every layout and repaint, and shaping it is the dearest part of both.
+class DocketLaidOutText {
 public:
-    double at(const DocketTextSetting& setting, double width);
+    double height(const DocketTextSetting& setting, double width);
+    void paint(QPainter& painter, const DocketTextSetting& setting, const QRectF& box, const QColor& color,
+               const std::optional<QColor>& emphasisColor = std::nullopt);
+    // How often the text was laid out.
     int layouts() const { return layouts_; }
 
 private:
+    void layOutAgain(const DocketTextSetting& setting, double width, const std::optional<QColor>& emphasisColor);
+
     std::optional<DocketTextSetting> setting_;
     double width_ = 0;
+    std::optional<QColor> emphasisColor_;
+    QTextLayout layout_;
     double height_ = 0;
     int layouts_ = 0;
 };
