@@ -1,7 +1,8 @@
 // The overview's value builders over one recorded full model: the five rows,
 // the fifteen metric cards and the board's seventeen slots, each built the
 // way a refresh builds it. The day strip's accent lookup counts its calls to
-// show the accent is asked once per holder, not once per cell.
+// show the accent is asked once per holder, not once per cell; the slots are
+// built again with hundreds of waiting updates.
 #include "overview/BentoBoard.h"
 #include "overview/OverviewRowReadings.h"
 #include "overview/OverviewTiles.h"
@@ -127,6 +128,23 @@ void OverviewBoardSlots(benchmark::State& state) {
     }
 }
 BENCHMARK(OverviewBoardSlots)->Unit(benchmark::kMicrosecond);
+
+// The board's slots with a distribution's usual list of waiting updates
+// (hundreds after a few weeks): the updates card counts them where they lie.
+void OverviewBoardSlotsWithWaitingUpdates(benchmark::State& state) {
+    Model model;
+    std::vector<PendingUpdate> updates;
+    for (int i = 0; i < state.range(0); ++i) {
+        const std::string name = "package-with-a-long-name-" + std::to_string(i);
+        updates.push_back({name, "1:2.3.4-5+deb12u" + std::to_string(i), name, false, std::nullopt});
+    }
+    model.board.pendingUpdates = std::move(updates);
+    for (auto _ : state) {
+        auto slots = BentoAssembly::widgetSlots(model.board, model.now, *model.calendar, {});
+        benchmark::DoNotOptimize(slots);
+    }
+}
+BENCHMARK(OverviewBoardSlotsWithWaitingUpdates)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vantry::bench

@@ -196,10 +196,7 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     if (!in.updatesReadAt) {
         out.push_back(waiting(updates));
     } else {
-        SoftwareUpdateReading reading;
-        reading.updates = in.pendingUpdates;
-        reading.checkedAt = in.updatesReadAt;
-        out.push_back(built(updates, R::updatesCard(reading, in.canOpenUpdater)));
+        out.push_back(built(updates, R::updatesCard(in.pendingUpdates.get(), in.canOpenUpdater)));
     }
     if (!in.binReadAt) {
         out.push_back(waiting(bin));

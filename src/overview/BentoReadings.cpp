@@ -374,17 +374,17 @@ Result networkCard(const std::deque<double>& downSamples, const std::deque<doubl
 
 // MARK: - Updates and the Trash
 
-Result updatesCard(const std::optional<SoftwareUpdateReading>& reading, bool canUpdate) {
-    if (!reading || reading->updates.empty()) return std::nullopt;
+Result updatesCard(const std::vector<PendingUpdate>& updates, bool canUpdate) {
+    if (updates.empty()) return std::nullopt;
     ProposalContent content;
     content.subject = {"arrow.triangle.2.circlepath", "Updates", false};
-    content.headline = std::to_string(reading->updates.size()) + " are behind";
-    const auto system = std::find_if(reading->updates.begin(), reading->updates.end(),
+    content.headline = std::to_string(updates.size()) + " are behind";
+    const auto system = std::find_if(updates.begin(), updates.end(),
                                      [](const PendingUpdate& u) { return u.isSystemUpdate; });
-    if (system != reading->updates.end()) content.caption = system->name;
+    if (system != updates.end()) content.caption = system->name;
     // "Update all" opens the desktop's updater; without one there is nothing to press.
     if (canUpdate) content.foot = WidgetActionFoot{"Update all", std::nullopt, false, false, std::nullopt};
-    return Built{readingOf(BentoWidget::updates, system != reading->updates.end()), WidgetContent(std::move(content))};
+    return Built{readingOf(BentoWidget::updates, system != updates.end()), WidgetContent(std::move(content))};
 }
 
 Result binCard(const std::optional<BenchFolder>& trash, bool emptying) {

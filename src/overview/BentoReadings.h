@@ -113,7 +113,8 @@ std::pair<std::string, std::string> networkRateText(double bytesPerSecond);
 
 // MARK: - Updates and the Trash
 
-Result updatesCard(const std::optional<SoftwareUpdateReading>& reading, bool canUpdate);
+// Reads the list where it lies: a refresh builds this card at every tick.
+Result updatesCard(const std::vector<PendingUpdate>& updates, bool canUpdate);
 Result binCard(const std::optional<BenchFolder>& trash, bool emptying);
 
 // MARK: - Battery and space

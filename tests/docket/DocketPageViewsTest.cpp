@@ -34,6 +34,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -234,6 +236,44 @@ TEST_F(DocketViews, TheAskBandSitsUnderTheGreetingWhileTheHeaderAsks) {
     header.setAsksAbout(false);
     EXPECT_FALSE(band->isVisible());
     EXPECT_EQ(header.askBand(), band);
+}
+
+// The header is measured at every layout and painted under whatever moves
+// beneath it: its verdict is laid out again only for new words or a new width,
+// never for a repaint.
+TEST_F(DocketViews, TheHeaderLaysItsVerdictOutOnlyForNewWordsOrANewWidth) {
+    DocketHeaderScroll scroll;
+    const DocketHeaderWords words{"Good morning, Ada", "Friday 18 December", "Running well", {}};
+    DocketPageHeader header(&scroll, VantryExpression::calm, words, std::nullopt, false, {});
+    header.resize(900, header.heightForWidth(900));
+    header.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+    QCoreApplication::processEvents();
+    DocketHeaderWords longer = words;
+    longer.verdict = "Two things need you today";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int layouts;
+    };
+    const Step steps[] = {
+        {"repainted", [&] { header.repaint(); }, 0},
+        {"measured again", [&] { (void)header.heightForWidth(900); }, 0},
+        {"the same words", [&] { header.setWords(words); }, 0},
+        {"new words", [&] { header.setWords(longer); }, 1},
+        {"measured narrower", [&] { (void)header.heightForWidth(600); }, 1},
+        {"painted at its width", [&] { header.repaint(); }, 1},
+    };
+    for (const Step& step : steps) {
+        const int before = header.verdictLayouts();
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header.verdictLayouts() - before, step.layouts) << step.what;
+    }
+    EXPECT_EQ(header.heightForWidth(900), [&] {
+        DocketPageHeader fresh(&scroll, VantryExpression::calm, longer, std::nullopt, false, {});
+        return fresh.heightForWidth(900);
+    }());
 }
 
 TEST_F(DocketViews, TheFootOffersWhatIsSetAsideAndTheChecksNotMade) {

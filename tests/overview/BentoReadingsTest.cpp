@@ -197,14 +197,14 @@ TEST(BentoProposalCards, UpdatesAndBin) {
     reading.updates = {{"Editor", std::nullopt, "e", false, std::nullopt},
                        {"Viewer", std::nullopt, "v", false, std::nullopt},
                        {"System 13.2", std::nullopt, "s", true, std::nullopt}};
-    const auto updates = R::updatesCard(reading, true);
+    const auto updates = R::updatesCard(reading.updates, true);
     EXPECT_EQ(content<ProposalContent>(updates).headline, "3 are behind");
     EXPECT_EQ(content<ProposalContent>(updates).caption, "System 13.2");
     EXPECT_TRUE(updates->reading.needsYou);
-    EXPECT_FALSE(content<ProposalContent>(R::updatesCard(reading, false)).foot);  // no updater to open
+    EXPECT_FALSE(content<ProposalContent>(R::updatesCard(reading.updates, false)).foot);  // no updater to open
     reading.updates.pop_back();
-    EXPECT_FALSE(R::updatesCard(reading, true)->reading.needsYou);
-    EXPECT_FALSE(R::updatesCard(SoftwareUpdateReading{}, true));
+    EXPECT_FALSE(R::updatesCard(reading.updates, true)->reading.needsYou);
+    EXPECT_FALSE(R::updatesCard({}, true));
 
     const auto empty = R::binCard(BenchFolder{5'000, 0}, false);
     EXPECT_EQ(content<ProposalContent>(empty).headline, "The Trash is empty");

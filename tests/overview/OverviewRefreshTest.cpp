@@ -137,6 +137,26 @@ TEST_F(RefreshTest, ChangesInOneTurnAreJoinedIntoOneRefresh) {
     EXPECT_EQ(slot(W::devices).kind, BentoSlot::Kind::unavailable);
 }
 
+// Every refresh and every opened metric card reads the calendar; making one
+// costs more than several of the board's cards, so it is made once.
+TEST_F(RefreshTest, TheRefreshesAndTheMetricCardsShareOneCalendar) {
+    int refreshes = 0;
+    int calendars = 0;
+    OverviewSources sources = counting(refreshes);
+    sources.calendar = [&calendars] {
+        ++calendars;
+        return test::calendarIn("Europe/Berlin");
+    };
+    sources.cards = &cards;
+    OverviewRefresh refresh(state, std::move(sources));
+    EXPECT_EQ(calendars, 0);
+    for (int tick = 0; tick < 5; ++tick) refresh.refreshNow();
+    (void)state.tiles();
+    EXPECT_EQ(refreshes, 6);
+    EXPECT_EQ(calendars, 1);
+    EXPECT_FALSE(state.widgetSlots().empty());  // the refreshes built the board
+}
+
 TEST_F(RefreshTest, OfTheNetworkStateOnlyItsTrafficAsksForARefresh) {
     NetworkTabState network;
     int refreshes = 0;

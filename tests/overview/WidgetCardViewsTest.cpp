@@ -203,6 +203,51 @@ TEST_F(WidgetInstrumentsTest, FractionsMoveWithAnEaseOutUnlessMotionIsReduced) {
     EXPECT_EQ(gauge->fillRect().width(), 30);
 }
 
+// Counts the paints one widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+TEST_F(WidgetInstrumentsTest, ABarRepaintsOnlyWhenItsFillMovesHalfADevicePixelFromWhatWasPainted) {
+    auto* holder = new QWidget;
+    WidgetFractionBar* bars[] = {new WidgetGauge(0.5, holder), new WidgetRail(0.5, holder), new WidgetLevel(0.5, holder)};
+    auto card = cardAround(holder);
+    KitEnvironment::setOverrides(card.get(), EnvironmentOverrides{.reduceMotion = true});
+    double top = 20;
+    for (WidgetFractionBar* bar : bars) {
+        bar->place({20, top}, 300);
+        top += 80;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
+        QCoreApplication::processEvents();
+        PaintCount paints(bar);
+        const double pixel = 1.0 / (bar->width() * bar->devicePixelRatioF());
+        // Each step moves the fill by these device pixels; small steps add up
+        // against what was painted, not against the step before.
+        struct Step {
+            double pixels;
+            bool paints;
+        };
+        const Step steps[] = {{0.2, false}, {0.2, false}, {0.2, true},  {0.4, false},
+                              {-0.4, false}, {3, true},   {-0.6, true}, {0, false}};
+        double fraction = 0.5;
+        for (const Step& step : steps) {
+            fraction += step.pixels * pixel;
+            const int before = paints.count;
+            bar->setFraction(fraction);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(paints.count > before, step.paints)
+                << bar->metaObject()->className() << " moved by " << step.pixels << " device pixels";
+            EXPECT_DOUBLE_EQ(bar->drawnFraction(), fraction);
+        }
+    }
+}
+
 TEST_F(WidgetInstrumentsTest, RailKnobAndLevelMarkerReachPastTheirEnds) {
     auto* rail = new WidgetRail(1);
     auto* level = new WidgetLevel(1);

@@ -172,7 +172,7 @@ DocketPageHeader::Geometry DocketPageHeader::geometryAt(double width) const {
         below = geometry.bandTop + geometry.bandHeight + 14 * c;
     }
     geometry.verdictTop = below + folded.verdictGap();
-    geometry.verdictHeight = VerdictSetting::of(*this).height(verdictWidth(width));
+    geometry.verdictHeight = verdict_.height(VerdictSetting::of(*this), verdictWidth(width));
     geometry.height = geometry.verdictTop + geometry.verdictHeight + folded.paddingBelow();
     return geometry;
 }
@@ -231,15 +231,20 @@ void DocketPageHeader::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
-void DocketPageHeader::paintEvent(QPaintEvent*) {
+void DocketPageHeader::paintEvent(QPaintEvent* event) {
     const ViewEnvironment environment = KitEnvironment::of(this);
     const DocketHeaderCollapse folded = collapse();
     const Geometry geometry = geometryAt(width());
+    // The mark, the ask band and whatever moves beneath repaint parts of the
+    // header: only the texts they touch are set again.
+    const QRectF greetingRow(0, geometry.greetingTop, width(), geometry.greetingHeight);
+    const QRectF verdict(0, geometry.verdictTop, verdictWidth(width()), geometry.verdictHeight);
+    const QRectF asked = event->rect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (geometry.greetingHeight > 0 && folded.greetingOpacity() > 0) {
+    if (geometry.greetingHeight > 0 && folded.greetingOpacity() > 0 && asked.intersects(greetingRow)) {
         painter.save();
-        painter.setClipRect(QRectF(0, geometry.greetingTop, width(), geometry.greetingHeight));
+        painter.setClipRect(greetingRow);
         painter.setOpacity(folded.greetingOpacity());
         const double centre = geometry.greetingTop + kGreetingRow / 2;
         const QFont greeting = DocketFont::font(DocketFont::greeting, environment);
@@ -261,8 +266,9 @@ void DocketPageHeader::paintEvent(QPaintEvent*) {
         painter.drawText(QPointF(width() - stampWidth, baseline(stamp)), stampText);
         painter.restore();
     }
-    VerdictSetting::of(*this).paint(painter, verdictRect(), toQColor(environment.color(tokens::inkMuted)),
-                                    toQColor(environment.color(tokens::inkLabel)));
+    if (!asked.intersects(verdict)) return;
+    verdict_.paint(painter, VerdictSetting::of(*this), verdict, toQColor(environment.color(tokens::inkMuted)),
+                   toQColor(environment.color(tokens::inkLabel)));
 }
 
 DocketAnytimeFoot::DocketAnytimeFoot(int setAside, std::vector<DocketWithheld> withheld, bool offersAnytime,

@@ -2,6 +2,7 @@
 
 #include "docket/DocketHeaderCollapse.h"
 #include "docket/DocketTask.h"
+#include "docket/views/DocketText.h"
 #include "ui/VantryExpression.h"
 #include "ui/views/AccessibleControl.h"
 
@@ -95,6 +96,8 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
     QString accessibleLabel() const override;
     bool exposesChildren() const override { return true; }
+    // How often the verdict was laid out to be measured or painted.
+    int verdictLayouts() const { return verdict_.layouts(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +112,7 @@ private:
     void relayout();
     class VerdictSetting;
 
+    mutable DocketLaidOutText verdict_;
     DocketHeaderScroll* scroll_;
     VantryExpression expression_;
     DocketHeaderWords words_;

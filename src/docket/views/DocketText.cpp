@@ -82,13 +82,50 @@ double layOut(QTextLayout& layout, const DocketTextSetting& setting, double widt
     return y;
 }
 
+// Sets the setting's text into `layout` at `width`; answers its height.
+double setInto(QTextLayout& layout, const DocketTextSetting& setting, double width,
+               const std::optional<QColor>& emphasisColor) {
+    layout.setText(shown(setting, width));
+    layout.setFormats(formats(setting, layout.text().size(), emphasisColor));
+    return layOut(layout, setting, width);
+}
+
+void drawLaidOut(QPainter& painter, const QTextLayout& layout, QPointF at, const QColor& color) {
+    painter.save();
+    painter.setPen(color);
+    layout.draw(&painter, at);
+    painter.restore();
+}
+
 }  // namespace
 
 double DocketTextSetting::height(double width) const {
     if (text.isEmpty()) return 0;
-    QTextLayout layout(shown(*this, width));
-    layout.setFormats(formats(*this, layout.text().size(), std::nullopt));
-    return layOut(layout, *this, width);
+    QTextLayout layout;
+    return setInto(layout, *this, width, std::nullopt);
+}
+
+void DocketLaidOutText::layOutAgain(const DocketTextSetting& setting, double width,
+                                    const std::optional<QColor>& emphasisColor) {
+    height_ = setting.text.isEmpty() ? 0 : setInto(layout_, setting, width, emphasisColor);
+    setting_ = setting;
+    width_ = width;
+    emphasisColor_ = emphasisColor;
+    ++layouts_;
+}
+
+double DocketLaidOutText::height(const DocketTextSetting& setting, double width) {
+    if (!setting_ || width_ != width || *setting_ != setting) layOutAgain(setting, width, emphasisColor_);
+    return height_;
+}
+
+void DocketLaidOutText::paint(QPainter& painter, const DocketTextSetting& setting, const QRectF& box,
+                              const QColor& color, const std::optional<QColor>& emphasisColor) {
+    if (setting.text.isEmpty()) return;
+    if (!setting_ || width_ != box.width() || *setting_ != setting || emphasisColor_ != emphasisColor) {
+        layOutAgain(setting, box.width(), emphasisColor);
+    }
+    drawLaidOut(painter, layout_, box.topLeft(), color);
 }
 
 double DocketTextSetting::naturalWidth() const {
@@ -109,13 +146,9 @@ double DocketTextSetting::naturalWidth() const {
 void DocketTextSetting::paint(QPainter& painter, const QRectF& box, const QColor& color,
                               const std::optional<QColor>& emphasisColor) const {
     if (text.isEmpty()) return;
-    QTextLayout layout(shown(*this, box.width()));
-    layout.setFormats(formats(*this, layout.text().size(), emphasisColor));
-    layOut(layout, *this, box.width());
-    painter.save();
-    painter.setPen(color);
-    layout.draw(&painter, box.topLeft());
-    painter.restore();
+    QTextLayout layout;
+    setInto(layout, *this, box.width(), emphasisColor);
+    drawLaidOut(painter, layout, box.topLeft(), color);
 }
 
 DocketTextSetting docketLedeSetting(const DocketSentences& sentences, const ViewEnvironment& environment) {

@@ -41,6 +41,29 @@ struct DocketTextSetting {
     double naturalWidth() const;
     void paint(QPainter& painter, const QRectF& box, const QColor& color,
                const std::optional<QColor>& emphasisColor = std::nullopt) const;
+    friend bool operator==(const DocketTextSetting&, const DocketTextSetting&) = default;
+};
+
+// One setting laid out at one width, set again only when the setting, the
+// width or the emphasis colour changes: a view measures and paints its text
+// at every layout and repaint, and shaping it is the dearest part of both.
+class DocketLaidOutText {
+public:
+    double height(const DocketTextSetting& setting, double width);
+    void paint(QPainter& painter, const DocketTextSetting& setting, const QRectF& box, const QColor& color,
+               const std::optional<QColor>& emphasisColor = std::nullopt);
+    // How often the text was laid out.
+    int layouts() const { return layouts_; }
+
+private:
+    void layOutAgain(const DocketTextSetting& setting, double width, const std::optional<QColor>& emphasisColor);
+
+    std::optional<DocketTextSetting> setting_;
+    double width_ = 0;
+    std::optional<QColor> emphasisColor_;
+    QTextLayout layout_;
+    double height_ = 0;
+    int layouts_ = 0;
 };
 
 // A card's lede and note in the fonts the card sets them in.

@@ -77,7 +77,7 @@ OverviewRefresh::OverviewRefresh(OverviewBoardState& state, OverviewSources sour
     state_.setTileMaker([self]() -> std::vector<OverviewTiles::Slot> {
         if (!self || self->gone_) return {};
         const Date now = self->sources_.clock();
-        const auto calendar = self->sources_.calendar();
+        const icu::Calendar* calendar = self->calendar();
         if (!calendar) return {};
         return OverviewTiles::tileSlots(self->inputs(now).tiles, now, *calendar, self->sources_.tileLookups);
     });
@@ -139,6 +139,11 @@ void OverviewRefresh::watch(QObject* object, const char* slot) {
             connect(object, method, this, request);
         }
     }
+}
+
+const icu::Calendar* OverviewRefresh::calendar() {
+    if (!calendar_ && sources_.calendar) calendar_ = sources_.calendar();
+    return calendar_.get();
 }
 
 bool OverviewRefresh::offScreen() const { return sources_.shown && !sources_.shown(); }
@@ -272,7 +277,7 @@ void OverviewRefresh::refreshNow() {
     joined_.stop();
     if (gone_) return;
     const Date now = sources_.clock();
-    const auto calendar = sources_.calendar();
+    const icu::Calendar* calendar = this->calendar();
     if (!calendar) return;
     // The metric cards' inputs are for the tile maker alone: a refresh reads what the rows and board show.
     const OverviewInputs in = boardInputs(now);

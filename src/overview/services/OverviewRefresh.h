@@ -106,11 +106,15 @@ private:
     void watch(QObject* object, const char* slot = "requestRefresh()");
     bool offScreen() const;
     void sourceGone();
+    // The calendar every refresh reads, made once: the zone and locale it
+    // takes are the process's, which do not change while it runs.
+    const icu::Calendar* calendar();
 
     OverviewBoardState& state_;
     OverviewSources sources_;
     QTimer joined_;
     QTimer wake_;
+    std::unique_ptr<icu::Calendar> calendar_;
     bool gone_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "overview/views/WidgetShapes.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -20,15 +21,30 @@ namespace G = WidgetInstrumentGeometry;
 
 WidgetFractionBar::WidgetFractionBar(double fraction, QWidget* parent)
     : WidgetPart(true, parent), fill_(new MotionScope(tokens::standardEase, clampedFraction(fraction), this)) {
-    connect(fill_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(fill_, &MotionScope::valueChanged, this, &WidgetFractionBar::followFill);
+}
+
+double WidgetFractionBar::devicePixels(double from, double to) const {
+    return std::abs(to - from) * width() * devicePixelRatioF();
 }
 
 void WidgetFractionBar::setFraction(double fraction) {
     const double target = clampedFraction(fraction);
     // A move of less than half a device pixel lands at once: easing it would
     // repaint the bar for 0.35 s and show nothing.
-    const double pixels = std::abs(target - fill_->value()) * width() * devicePixelRatioF();
-    fill_->change(target, environment().reduceMotion || pixels < 0.5);
+    fill_->change(target, environment().reduceMotion || devicePixels(fill_->value(), target) < 0.5);
+}
+
+void WidgetFractionBar::followFill(double value) {
+    // A reading that creeps (free space, a level) would otherwise repaint the
+    // bar and the card under it at every tick with the same pixels.
+    if (painted_ && devicePixels(*painted_, value) < 0.5) return;
+    update();
+}
+
+bool WidgetFractionBar::event(QEvent* event) {
+    if (event->type() == QEvent::Paint) painted_ = fill_->value();
+    return WidgetPart::event(event);
 }
 
 double WidgetFractionBar::drawnFraction() const {

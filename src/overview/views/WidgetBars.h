@@ -2,13 +2,17 @@
 
 #include "overview/views/WidgetPart.h"
 
+#include <optional>
+
 namespace vantry {
 
 class MotionScope;
 
 // The card instruments that show one fraction as a horizontal fill in the
 // card's accent, as wide as offered. A new fraction moves them with a 0.35 s
-// ease-out (at once under Reduce Motion). Decoration; faded while arranging.
+// ease-out (at once under Reduce Motion). A move of the fill by less than
+// half a device pixel from what was painted last paints nothing. Decoration;
+// faded while arranging.
 class WidgetFractionBar : public WidgetPart {
     Q_OBJECT
 public:
@@ -19,9 +23,15 @@ public:
 
 protected:
     WidgetFractionBar(double fraction, QWidget* parent);
+    bool event(QEvent* event) override;
 
 private:
+    // How far the fill's end lies from `from` at `to`, in device pixels.
+    double devicePixels(double from, double to) const;
+    void followFill(double value);
+
     MotionScope* fill_;
+    std::optional<double> painted_;
 };
 
 // A thick pill, 58 high: a faint track with a hairline inside its edge and
