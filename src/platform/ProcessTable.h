@@ -75,9 +75,11 @@ class ProcessTable;
 // last read keeps the figures of its status (its user and memory), so its
 // status is not made again: its stat (processor ticks, faults, resident
 // pages, state) and its main thread's run time and count of runs in
-// schedstat all show the same as then. A process changes its user only by
-// running its main thread (a thread that changes it has the others change
-// theirs), and its memory only by a fault or a change of its resident pages.
+// schedstat all show the same as then (schedstat is read from a process's
+// second read on, so a process read once opens nothing more). A process
+// changes its user only by running its main thread (a thread that changes
+// it has the others change theirs), and its memory only by a fault or a
+// change of its resident pages.
 class ProcessFiles {
 public:
     ProcessFiles() = default;

@@ -209,6 +209,8 @@ TEST(ProcessTableTest, AProcessGoneBeforeItsReadGivesNoRecordAndHoldsNothing) {
             pid = child.pid();
             if (heldFirst) {
                 ProcessFolder folder(table, pid, &files);
+                ASSERT_TRUE(folder.record(boot).has_value());
+                // Read again, as a later tick does: everything it may hold is held.
                 auto record = folder.record(boot);
                 ASSERT_TRUE(record.has_value());
                 EXPECT_EQ(record->pid, pid);
@@ -288,9 +290,9 @@ TEST(ProcessTableTest, AnUnchangedProcessIsReadFromItsStatAndRunsAlone) {
         int statusReads;
         bool grows;
     } cases[] = {
-        {"left asleep", 0, 1, false},
-        {"ran without a new page", 'r', 2, false},
-        {"mapped and touched 8 MiB", 'm', 2, true},
+        {"left asleep", 0, 2, false},
+        {"ran without a new page", 'r', 3, false},
+        {"mapped and touched 8 MiB", 'm', 3, true},
     };
     ProcessTable table;
     const auto boot = table.bootTime();
@@ -302,7 +304,9 @@ TEST(ProcessTableTest, AnUnchangedProcessIsReadFromItsStatAndRunsAlone) {
         ProcessFiles files;
         auto first = ProcessFolder(table, child.pid(), &files).record(boot);
         ASSERT_TRUE(first && first->task && first->usage);
-        ASSERT_EQ(files.statusReads(), 1);
+        // The second read keeps what the next one compares with.
+        ASSERT_TRUE(ProcessFolder(table, child.pid(), &files).record(boot));
+        ASSERT_EQ(files.statusReads(), 2);
         if (entry.order) ASSERT_TRUE(child.order(entry.order));
         auto second = ProcessFolder(table, child.pid(), &files).record(boot);
         ASSERT_TRUE(second && second->task && second->usage);

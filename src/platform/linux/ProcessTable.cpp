@@ -246,9 +246,10 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
 bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
     thread_local std::string text;
     bool fingerprinted = false;
-    if (files_) {
-        // Held files only: a recorded tree's files may change under a stat
-        // that does not.
+    // Held files only (a recorded tree's files may change under a stat that
+    // does not), and from the second read on: a process read once, as by a
+    // lone look or the probe, opens no more than its status.
+    if (files_ && files_->statusReads_ > 0) {
         if (auto runs = readRecordFile(&files_->schedstat_, "schedstat", true, text) ? parseSchedstat(text) : std::nullopt) {
             fingerprinted = true;
             figures.runNanos = runs->first;
