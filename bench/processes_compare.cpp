@@ -1,5 +1,6 @@
 // The process-table scan beside `ps -e -o pid,rss,pcpu`, each a process of its
-// own, by turns (A B, B A, …): pinned to the same four cores, then unpinned.
+// own, by turns (A B, B A, …): pinned to the same cores (8-15, or
+// VANTRY_BENCH_CORES), then unpinned.
 // Min and median of wall time, CPU time and peak memory, the ratios and the
 // load. scripts/bench-processes runs this.
 #include "BenchRun.h"
@@ -14,8 +15,7 @@ namespace {
 constexpr int kPairs = 7;
 
 std::vector<std::string> pinned(bool pin, std::vector<std::string> command) {
-    if (pin) command.insert(command.begin(), {"taskset", "-c", "0-3"});
-    return command;
+    return pinnedTo(pin ? benchCores() : std::string(), std::move(command));
 }
 
 void BM_ProcessScanVersusPs(benchmark::State& state, bool pin) {
@@ -39,7 +39,7 @@ void BM_ProcessScanVersusPs(benchmark::State& state, bool pin) {
                      "  load average %s at the start, %s at the end\n"
                      "  inside the probe: the scan %.1f ms; each tick after it %.1f ms (mean of 10)\n"
                      "  %d runs each by turns, min / median:\n",
-                     processes, pin ? "both pinned to cores 0-3" : "unpinned", loadBefore.c_str(), loadLine().c_str(),
+                     processes, pin ? ("both pinned to cores " + benchCores()).c_str() : "unpinned", loadBefore.c_str(), loadLine().c_str(),
                      first * 1000, steady * 1000, kPairs);
         printRow("process scan", runs.ours);
         printRow("ps -e", runs.theirs);

@@ -1,5 +1,6 @@
 // One full process scan against `ps -eo pid,ppid,uid,rss,time,comm,args` on
-// the same machine, with 1,000 extra processes running.
+// the same machine, with 1,000 extra processes running; and the scan the
+// process job makes every 10 s at rest, in processor time.
 #include "platform/CommandRunner.h"
 #include "processes/ProcessScanner.h"
 
@@ -10,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -114,5 +117,35 @@ void ProcessScanVersusPs(benchmark::State& state) {
     state.counters["scan_over_ps"] = psTotal > 0 ? scanTotal / psTotal : 0;
 }
 BENCHMARK(ProcessScanVersusPs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The machine as it is (no extra processes), a scanner of its own, warmed by
+// two scans so its held files and known runs are in place: what the process
+// job costs each tick while the app rests. Processor time of this thread (at
+// rest a scan meets too few newcomers to start helpers), user and kernel.
+void ProcessScanAtRest(benchmark::State& state) {
+    vantry::ProcessScanner resting(std::make_shared<vantry::ProjectResolver>(10, 300.0));
+    vantry::ScanCursor cursor = resting.scan(vantry::ScanCursor::empty(), false).cursor;
+    cursor = resting.scan(cursor, false).cursor;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double start = threadCpuSeconds();
+        auto result = resting.scan(cursor, false);
+        const double spent = threadCpuSeconds() - start;
+        cursor = std::move(result.cursor);
+        state.SetIterationTime(spent);
+        samples.push_back(spent);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) state.counters["median_cpu_us"] = samples[samples.size() / 2] * 1e6;
+    // Its share of one core at the job's 10 s, against the idle goal of issue 136 (≤ 0.3 % for the whole app).
+    if (!samples.empty()) state.counters["pct_core_at_10s_of_goal_0.3"] = samples[samples.size() / 2] / 10.0 * 100.0;
+}
+BENCHMARK(ProcessScanAtRest)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

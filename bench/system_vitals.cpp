@@ -59,6 +59,27 @@ void BM_FullVitalsSampleRecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_FullVitalsSampleRecorded)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
+// The sample of an ordinary tick (every 2 s: only the core readings due),
+// in processor time; the counter relates it to the idle goal of issue 136.
+void BM_CoreVitalsSampleLive(benchmark::State& state) {
+    SystemVitals vitals;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        while (vitals.tick() % 2 == 0 || vitals.tick() % 15 == 0) benchmark::DoNotOptimize(vitals.sample());
+        const double start = threadCpuSeconds();
+        auto snapshot = vitals.sample();
+        const double spent = threadCpuSeconds() - start;
+        benchmark::DoNotOptimize(snapshot);
+        state.SetIterationTime(spent);
+        samples.push_back(spent);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (samples.empty()) return;
+    state.counters["median_cpu_us"] = samples[samples.size() / 2] * 1e6;
+    state.counters["pct_core_at_2s_of_goal_0.3"] = samples[samples.size() / 2] / 2.0 * 100.0;
+}
+BENCHMARK(BM_CoreVitalsSampleLive)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
 void BM_FullVitalsSampleLive(benchmark::State& state) {
     SystemVitals vitals;
     fullSamples(state, vitals);

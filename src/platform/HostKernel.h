@@ -38,6 +38,8 @@ std::optional<LoadAverages> parseLoadAverages(std::string_view text);
 
 // Boot time in seconds since the Unix epoch (/proc/stat "btime").
 std::optional<std::int64_t> readBootTimeSeconds(std::string_view root = {});
+// The same from /proc/stat's text already read.
+std::optional<std::int64_t> parseBootTimeSeconds(std::string_view statText);
 
 // Seconds since boot, not counting suspend in the first figure of /proc/uptime.
 std::optional<double> readUptimeSeconds(std::string_view root = {});

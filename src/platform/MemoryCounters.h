@@ -24,6 +24,8 @@ struct MemoryCounters {
     double swapUsed = 0;
 };
 MemoryCounters readMemoryCounters(std::string_view root = {});
+// The same from /proc/meminfo's text already read.
+MemoryCounters parseMemoryCounters(std::string_view meminfoText);
 
 // The pressure lines of /proc/pressure/memory ("some avg10=..." and
 // "full avg10=...").

@@ -21,6 +21,11 @@ public:
     int descriptor() const { return descriptor_; }
     // Reads the table through, so the next change wakes the watch again.
     void consume();
+    // Whether the table changed since the watch was made or this was last
+    // asked, without waiting and without reading the table (the kernel
+    // reports each change to one poll of the descriptor). Always true
+    // without a table: then nothing can tell.
+    bool changed();
 
 private:
     int descriptor_ = -1;

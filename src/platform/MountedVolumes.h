@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/MountTable.h"
+#include "platform/MountTableWatch.h"
+
+#include <memory>
+#include <mutex>
 
 #include <optional>
 #include <string>
@@ -57,6 +61,26 @@ public:
     // A mount point in the folders that hold the user's disks: below /media,
     // /run/media or /mnt, or /mnt itself.
     static bool isUserMountPoint(std::string_view mountPoint);
+};
+
+// The live volume list for a reading taken every few seconds: listed again
+// only after the mount table changed (a disk mounted, unmounted, moved or
+// remounted). A recorded tree's table cannot tell a change and is listed at
+// every call. Safe to use from any thread.
+class MountedVolumesOnChange {
+public:
+    explicit MountedVolumesOnChange(MountedVolumes::Sources sources = MountedVolumes::Sources::current());
+
+    std::shared_ptr<const std::vector<VolumeDescription>> list();
+    // How often the table was listed.
+    std::size_t listings() const;
+
+private:
+    const MountedVolumes::Sources sources_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<MountTableWatch> watch_;  // opened at the first call
+    std::shared_ptr<const std::vector<VolumeDescription>> volumes_;
+    std::size_t listings_ = 0;
 };
 
 }  // namespace vantry

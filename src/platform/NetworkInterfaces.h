@@ -18,6 +18,8 @@ struct InterfaceCounters {
 // Every interface with a name; an empty list when the file cannot be read.
 // A line that does not parse is left out.
 std::vector<InterfaceCounters> readInterfaceCounters(std::string_view root = {});
+// The same from /proc/net/dev's text already read.
+std::vector<InterfaceCounters> parseInterfaceCounters(std::string_view text);
 
 // What the current network path goes over: reachable when an interface that
 // is up carries a default route (/proc/net/route, /proc/net/ipv6_route), and

@@ -63,12 +63,23 @@ struct OpenDescriptor {
 class ProcessTable;
 
 // The files of one process held open from one scan to the next: its folder
-// (so a later read is one call relative to it) and its stat and status (read
-// again with one positioned read instead of an open, a read and a close). A
-// kernel thread holds its stat alone. On a proc file system a held file of a
-// process that has ended fails to read, and so does anything opened through
-// its held folder (they never show a later process given the same id): all
-// are then let go and opened afresh. Move-only; closes what it holds.
+// (so a later read is one call relative to it), its stat, schedstat and
+// status (read again with one positioned read instead of an open, a read and
+// a close). A kernel thread holds its stat alone. On a proc file system a
+// held file of a process that has ended fails to read, and so does anything
+// opened through its held folder (they never show a later process given the
+// same id): all are then let go and opened afresh. Move-only; closes what it
+// holds.
+//
+// A process that has not run and has mapped or dropped no page since the
+// last read keeps the figures of its status (its user and memory), so its
+// status is not made again: its stat (processor ticks, faults, resident
+// pages, state) and its main thread's run time and count of runs in
+// schedstat all show the same as then (schedstat is read from a process's
+// second read on, so a process read once opens nothing more). A process
+// changes its user only by running its main thread (a thread that changes
+// it has the others change theirs), and its memory only by a fault or a
+// change of its resident pages.
 class ProcessFiles {
 public:
     ProcessFiles() = default;
@@ -76,17 +87,31 @@ public:
     ProcessFiles(ProcessFiles&& other) noexcept;
     ProcessFiles& operator=(ProcessFiles&& other) noexcept;
 
-    // Descriptors held: 0 to 3.
-    int held() const { return (folder_ >= 0) + (stat_ >= 0) + (status_ >= 0); }
+    // Descriptors held: 0 to 4.
+    int held() const { return (folder_ >= 0) + (stat_ >= 0) + (schedstat_ >= 0) + (status_ >= 0); }
     // The most one process holds.
-    static constexpr int kMostHeld = 3;
+    static constexpr int kMostHeld = 4;
+    // How often its status was read since these files were first held.
+    int statusReads() const { return statusReads_; }
 
 private:
     friend class ProcessFolder;
     void close();
     int folder_ = -1;
     int stat_ = -1;
+    int schedstat_ = -1;
     int status_ = -1;
+    // What the last status read went with, and what it said.
+    struct Seen {
+        std::uint64_t utime = 0, stime = 0, minflt = 0, majflt = 0, rssPages = 0;
+        char state = 0;
+        std::uint64_t runNanos = 0, runs = 0;
+        uid_t effectiveUid = 0;
+        std::uint64_t vmRssKiB = 0, rssAnonKiB = 0, vmSwapKiB = 0;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+    std::optional<Seen> seen_;
+    int statusReads_ = 0;
 };
 
 // One process's folder, opened on first need for a series of reads (the scan
@@ -116,6 +141,9 @@ private:
     int openRecordFile(const char* name, bool throughFolder) const;
     bool readRecordFile(int* held, const char* name, bool throughFolder, std::string& out) const;
     std::optional<KProc> readRecord(std::optional<std::int64_t> bootTime) const;
+    // Fills the user and memory of `figures`, whose stat fields are this
+    // read's, from the status (or from what the held files last saw).
+    bool readStatus(ProcessFiles::Seen& figures) const;
     // Lets go of everything held: the process it was opened for has ended.
     void dropHeld() const;
 

@@ -42,8 +42,9 @@ public:
     // The last snapshot recorded, in full, shared with whoever recorded it
     // (a scan never changes once made); nothing before the first record.
     std::shared_ptr<const ProcessSnapshot> latest;
-    // The counters the next scan measures against.
-    ScanCursor cursor = ScanCursor::empty();
+    // The counters the next scan measures against, shared with the scan that
+    // reads them (never changed once kept): a tick hands them on uncopied.
+    std::shared_ptr<const ScanCursor> cursor = std::make_shared<const ScanCursor>(ScanCursor::empty());
 
     // Keeps the snapshot as `latest` and appends its compact form, dropping
     // the oldest beyond the capacity.

@@ -214,7 +214,6 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     const auto monotonicNow = sources_.monotonicNow();
     const std::set<pid_t> own = sources_.ownPids();
     const std::vector<pid_t> pids = table_.listAllPids();
-    const auto boot = table_.bootTime();
 
     const double dt =
         std::max(std::chrono::duration<double>(monotonicNow - previous.sampledAtMonotonic).count(), 0.001);
@@ -225,6 +224,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     // One arguments buffer per worker, kept from scan to scan; environment
     // bytes are wiped from it right after each parse.
     std::lock_guard scanning(scanLock_);
+    const auto boot = bootTime(now, monotonicNow);
     argumentBuffers_.resize(std::max(1u, sources_.workers));
 
     // Files held for processes still listed carry over; those of the ended
@@ -437,6 +437,16 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         processes.push_back(std::move(process));
     }
     return ProcessScanResult{ProcessSnapshot(now, std::move(processes)), std::move(cursor)};
+}
+
+std::optional<std::int64_t> ProcessScanner::bootTime(Date now, std::chrono::steady_clock::time_point monotonicNow) {
+    const auto offset = now.time_since_epoch() - monotonicNow.time_since_epoch();
+    const auto drift = offset - bootClockOffset_;
+    if (!boot_ || drift >= std::chrono::seconds(1) || drift <= -std::chrono::seconds(1)) {
+        boot_ = table_.bootTime();
+        bootClockOffset_ = std::chrono::duration_cast<std::chrono::nanoseconds>(offset);
+    }
+    return *boot_;
 }
 
 ProcessSnapshot ProcessScanner::enrichSigners(const ProcessSnapshot& snapshot) {

@@ -137,6 +137,12 @@ private:
         std::vector<std::string> apiKeyEnv;
     };
     std::unordered_map<ProcessToken, KnownRun, ProcessTokenHash> runs_;
+    // The boot time only moves when the wall clock is set: read again only
+    // when the wall clock moved against the monotonic one since it was read
+    // (/proc/stat, where it lives, is one of the dearest files to make).
+    std::optional<std::int64_t> bootTime(Date now, std::chrono::steady_clock::time_point monotonicNow);
+    std::optional<std::optional<std::int64_t>> boot_;
+    std::chrono::nanoseconds bootClockOffset_{0};
 };
 
 // One process read on its own, as a scan would list it but without the

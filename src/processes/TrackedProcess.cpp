@@ -34,7 +34,9 @@ std::optional<std::string> TrackedProcess::pauseNote() const {
 
 bool isUserPausable(const TrackedProcess& process, std::uint32_t userID) {
     constexpr std::int32_t kKernelThreadParent = 2;  // kthreadd
-    if (process.pid < 2 || process.pid == static_cast<std::int32_t>(::getpid())) return false;
+    // Asked of every process at every scan; the app's own id never changes.
+    static const auto ownPid = static_cast<std::int32_t>(::getpid());
+    if (process.pid < 2 || process.pid == ownPid) return false;
     if (process.kernelThread || process.ppid == kKernelThreadParent) return false;
     if (process.zombie || process.startTime == 0) return false;
     return process.uid == userID && process.spawner.kind != SpawnerKind::daemon &&

@@ -31,14 +31,23 @@ std::optional<std::int64_t> sysctlInteger(std::string_view name, std::string_vie
     return wholeNumber<std::int64_t>(text);
 }
 
-std::optional<Date> bootTime(std::string_view root) {
-    auto seconds = readBootTimeSeconds(root);
+namespace {
+
+std::optional<Date> bootDateOfSeconds(std::optional<std::int64_t> seconds) {
     if (!seconds || *seconds < 1) return std::nullopt;
     return Date(std::chrono::seconds(*seconds));
 }
 
-double uptimeSeconds(std::string_view root, Date now) {
-    if (auto boot = bootTime(root)) {
+}  // namespace
+
+std::optional<Date> bootTime(std::string_view root) { return bootDateOfSeconds(readBootTimeSeconds(root)); }
+
+std::optional<Date> bootTimeOfStat(std::string_view statText) { return bootDateOfSeconds(parseBootTimeSeconds(statText)); }
+
+double uptimeSeconds(std::string_view root, Date now) { return uptimeSeconds(bootTime(root), root, now); }
+
+double uptimeSeconds(const std::optional<Date>& boot, std::string_view root, Date now) {
+    if (boot) {
         double seconds = std::chrono::duration<double>(now - *boot).count();
         return seconds > 0 ? seconds : 0;
     }

@@ -27,10 +27,14 @@ std::optional<std::int64_t> sysctlInteger(std::string_view name, std::string_vie
 
 // /proc/stat "btime"; nothing when it cannot be read or is below 1 s.
 std::optional<Date> bootTime(std::string_view root = {});
+// The same from /proc/stat's text already read.
+std::optional<Date> bootTimeOfStat(std::string_view statText);
 
 // Seconds from the boot time to `now`, never below 0; without a boot time the
 // system's own uptime.
 double uptimeSeconds(std::string_view root = {}, Date now = std::chrono::system_clock::now());
+// The same with the boot time already read.
+double uptimeSeconds(const std::optional<Date>& boot, std::string_view root, Date now);
 
 struct CoreCounts {
     std::int64_t logical = 0;

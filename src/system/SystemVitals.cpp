@@ -119,9 +119,25 @@ std::pair<double, double> SystemVitals::Throughput::sample(const std::vector<Int
 
 SystemVitals::SystemVitals() : SystemVitals(Sources{}) {}
 
+SystemVitals::SampleFile::SampleFile(std::string_view root, std::string_view path) : path_(underRoot(root, path)) {
+    if (root.empty() || root == "/") held_ = std::make_unique<KernelFileReader>(path_);
+}
+
+std::optional<std::string_view> SystemVitals::SampleFile::read() {
+    if (held_) return held_->read();
+    auto text = readKernelFile(path_);
+    if (!text) return std::nullopt;
+    copy_ = std::move(*text);
+    return std::string_view(copy_);
+}
+
 SystemVitals::SystemVitals(Sources sources)
     : sources_(std::move(sources)),
-      cpu_(sources_.root),
+      statFile_(sources_.root, "/proc/stat"),
+      loadFile_(sources_.root, "/proc/loadavg"),
+      memoryFile_(sources_.root, "/proc/meminfo"),
+      interfacesFile_(sources_.root, "/proc/net/dev"),
+      cpu_([this] { return sampledTicks_; }),
       smc_(sources_.openSMC ? sources_.openSMC() : openSMC(sources_.root)) {
     if (!sources_.runner) sources_.runner = systemCommandRunner();
     if (!sources_.readBattery) {
@@ -237,13 +253,18 @@ VitalsSnapshot SystemVitals::sample() {
     snapshot.coresPerformance = host_->performance;
     snapshot.coresEfficiency = host_->efficiency;
 
-    snapshot.bootTime = bootTime(root);
-    snapshot.uptime = uptimeSeconds(root, snapshot.sampledAt);
+    const auto statText = statFile_.read();
+    snapshot.bootTime = statText ? bootTimeOfStat(*statText) : std::nullopt;
+    snapshot.uptime = uptimeSeconds(snapshot.bootTime, root, snapshot.sampledAt);
 
+    sampledTicks_ = statText ? parseCpuLoadTicks(*statText) : std::nullopt;
     snapshot.cpuPct = cpu_.sample();
-    snapshot.load1 = loadAverageOneMinute(root);
+    const auto loadText = loadFile_.read();
+    const auto load = loadText ? parseLoadAverages(*loadText) : std::nullopt;
+    snapshot.load1 = load ? std::optional(load->one) : std::nullopt;
 
-    auto memory = readMemoryCounters(root);
+    const auto memoryText = memoryFile_.read();
+    const auto memory = memoryText ? parseMemoryCounters(*memoryText) : MemoryCounters{};
     snapshot.memTotalGB = memory.total;
     snapshot.memFreeGB = memory.free;
     snapshot.memCachedGB = memory.cached;
@@ -259,7 +280,8 @@ VitalsSnapshot SystemVitals::sample() {
     if (isDue(VitalsDomain::disk)) lastDisk_ = readDisk();
     lastDisk_.fill(snapshot);
 
-    const auto counters = readInterfaceCounters(root);
+    const auto interfacesText = interfacesFile_.read();
+    const auto counters = interfacesText ? parseInterfaceCounters(*interfacesText) : std::vector<InterfaceCounters>{};
     // A counters file that cannot be read is logged once, not every tick.
     if (counters.empty()) {
         static const Log network("network");

@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "platform/CommandRunner.h"
+#include "platform/HostKernel.h"
 #include "platform/NetworkInterfaces.h"
 #include "platform/RepeatingFailure.h"
 #include "platform/SMCClient.h"
@@ -159,6 +160,20 @@ private:
         std::pair<double, double> sample(const std::vector<InterfaceCounters>& counters, Date now);
     };
 
+    // A kernel file every sample reads. The machine's is kept open and read
+    // again in place; a recorded tree's is read afresh, since a test may
+    // replace the file between samples.
+    class SampleFile {
+    public:
+        SampleFile(std::string_view root, std::string_view path);
+        std::optional<std::string_view> read();
+
+    private:
+        std::string path_;
+        std::unique_ptr<KernelFileReader> held_;
+        std::string copy_;
+    };
+
     Date now() const;
     DiskReading readDisk();
     Thermal readThermal();
@@ -167,6 +182,13 @@ private:
 
     mutable std::mutex serial_;
     Sources sources_;
+    // /proc/stat is read once a sample: the boot time and the processor
+    // ticks both come from that text.
+    SampleFile statFile_;
+    SampleFile loadFile_;
+    SampleFile memoryFile_;
+    SampleFile interfacesFile_;
+    std::optional<CpuLoadTicks> sampledTicks_;
     CPUSensor cpu_;
     Throughput net_;
     SMC smc_;

@@ -1,8 +1,12 @@
 #include "platform/MountedVolumes.h"
 
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -160,6 +164,37 @@ TEST(MountedVolumesLiveTest, ReadsThisMachine) {
     auto volumes = MountedVolumes::list();
     for (const auto& volume : volumes) EXPECT_TRUE(volume.mountPath.starts_with('/')) << volume.mountPath;
     EXPECT_LE(std::count_if(volumes.begin(), volumes.end(), [](const auto& v) { return v.holdsHome; }), 1);
+}
+
+TEST(MountedVolumesOnChangeTest, AnUnchangedTableIsNotListedAgain) {
+    VANTRY_IN_PRIVATE_MOUNTS([]() -> std::string {
+        test::SandboxChecks check;
+        char folder[] = "/tmp/vantry-volumes-change-XXXXXX";
+        if (!::mkdtemp(folder)) return "no folder to mount on";
+        MountedVolumesOnChange volumes;
+        const auto first = volumes.list();
+        volumes.list();
+        check(volumes.listings() == 1, "two calls over an unchanged table list it once");
+        check(*first == MountedVolumes::list(), "what it keeps is the table's list");
+        check(test::mountTmpfs(folder), "a tmpfs mounts");
+        volumes.list();
+        check(volumes.listings() == 2, "a mount lists it again");
+        volumes.list();
+        check(volumes.listings() == 2, "and only once");
+        ::umount2(folder, MNT_DETACH);
+        volumes.list();
+        check(volumes.listings() == 3, "an unmount lists it again");
+        ::rmdir(folder);
+        return check.failures();
+    });
+}
+
+TEST_F(MountedVolumesTest, ARecordedTableIsListedAtEveryCall) {
+    test::TempFolder empty;
+    MountedVolumesOnChange volumes(MountedVolumes::Sources{empty.path(), empty.path(), empty.path(), "/home"});
+    volumes.list();
+    volumes.list();
+    EXPECT_EQ(volumes.listings(), 2u);
 }
 
 }  // namespace

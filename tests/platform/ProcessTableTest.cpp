@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -204,6 +209,8 @@ TEST(ProcessTableTest, AProcessGoneBeforeItsReadGivesNoRecordAndHoldsNothing) {
             pid = child.pid();
             if (heldFirst) {
                 ProcessFolder folder(table, pid, &files);
+                ASSERT_TRUE(folder.record(boot).has_value());
+                // Read again, as a later tick does: everything it may hold is held.
                 auto record = folder.record(boot);
                 ASSERT_TRUE(record.has_value());
                 EXPECT_EQ(record->pid, pid);
@@ -216,6 +223,102 @@ TEST(ProcessTableTest, AProcessGoneBeforeItsReadGivesNoRecordAndHoldsNothing) {
         EXPECT_EQ(files.held(), 0);
         EXPECT_EQ(folder.executablePath(), "");
         EXPECT_FALSE(folder.workingDirectory().has_value());
+    }
+}
+
+// A child of this test that waits for an order on a pipe, carries it out and
+// answers when done: 'm' maps and touches 8 MiB, 'r' runs for 0.2 ms of
+// processor time without touching a new page.
+class ObedientChild {
+public:
+    ObedientChild() {
+        int orders[2];
+        int answers[2];
+        if (::pipe(orders) != 0 || ::pipe(answers) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(orders[1]);
+            ::close(answers[0]);
+            char order = 0;
+            while (::read(orders[0], &order, 1) == 1) {
+                if (order == 'm') {
+                    constexpr std::size_t size = 8u << 20;
+                    void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                    if (pages != MAP_FAILED) ::memset(pages, 1, size);
+                } else if (order == 'r') {
+                    timespec start{}, now{};
+                    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+                    do ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                    while ((now.tv_sec - start.tv_sec) * 1'000'000'000L + (now.tv_nsec - start.tv_nsec) < 200'000L);
+                }
+                if (::write(answers[1], &order, 1) != 1) break;
+            }
+            ::_exit(0);
+        }
+        ::close(orders[0]);
+        ::close(answers[1]);
+        orders_ = orders[1];
+        answers_ = answers[0];
+    }
+    ~ObedientChild() {
+        if (orders_ >= 0) ::close(orders_);
+        if (answers_ >= 0) ::close(answers_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    bool order(char what) {
+        char answer = 0;
+        return ::write(orders_, &what, 1) == 1 && ::read(answers_, &answer, 1) == 1 && answer == what;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int orders_ = -1;
+    int answers_ = -1;
+};
+
+// Held files re-read a process's status only when its stat or its main
+// thread's runs show it may have changed.
+TEST(ProcessTableTest, AnUnchangedProcessIsReadFromItsStatAndRunsAlone) {
+    if (!std::filesystem::exists("/proc/self/schedstat")) GTEST_SKIP() << "this kernel keeps no schedstat";
+    const struct {
+        const char* name;
+        char order;  // 0: nothing between the reads
+        int statusReads;
+        bool grows;
+    } cases[] = {
+        {"left asleep", 0, 2, false},
+        {"ran without a new page", 'r', 3, false},
+        {"mapped and touched 8 MiB", 'm', 3, true},
+    };
+    ProcessTable table;
+    const auto boot = table.bootTime();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ObedientChild child;
+        ASSERT_GT(child.pid(), 0);
+        ASSERT_TRUE(child.order('r'));  // settled past what the fork left to fault
+        ProcessFiles files;
+        auto first = ProcessFolder(table, child.pid(), &files).record(boot);
+        ASSERT_TRUE(first && first->task && first->usage);
+        // The second read keeps what the next one compares with.
+        ASSERT_TRUE(ProcessFolder(table, child.pid(), &files).record(boot));
+        ASSERT_EQ(files.statusReads(), 2);
+        if (entry.order) ASSERT_TRUE(child.order(entry.order));
+        auto second = ProcessFolder(table, child.pid(), &files).record(boot);
+        ASSERT_TRUE(second && second->task && second->usage);
+        EXPECT_EQ(files.statusReads(), entry.statusReads);
+        EXPECT_EQ(second->uid, ::geteuid());
+        if (entry.grows) {
+            EXPECT_GE(second->task->residentBytes, first->task->residentBytes + (8u << 20));
+            EXPECT_GE(second->usage->footprintBytes, first->usage->footprintBytes + (8u << 20));
+        } else {
+            EXPECT_EQ(second->task->residentBytes, first->task->residentBytes);
+            EXPECT_EQ(second->usage->footprintBytes, first->usage->footprintBytes);
+        }
     }
 }
 

@@ -16,7 +16,8 @@ TEST(ProcessHistoryTest, LooksUpTheNewestSnapshotAtOrBeforeATime) {
     ProcessHistory history;
     EXPECT_EQ(history.snapshotAtOrBefore(Date(10s)), nullptr);
     EXPECT_EQ(history.latest, nullptr);
-    EXPECT_EQ(history.cursor, ScanCursor::empty());
+    ASSERT_NE(history.cursor, nullptr);
+    EXPECT_EQ(*history.cursor, ScanCursor::empty());
     for (int second : {100, 110, 120}) history.record(snapshotAt(Date(std::chrono::seconds(second))));
     struct Case {
         int asked;

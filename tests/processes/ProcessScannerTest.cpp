@@ -6,6 +6,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
+#include "support/FileOpens.h"
 #include "support/PidReuse.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
@@ -309,6 +310,40 @@ TEST(ProcessScannerTest, WhatAProcessRunsIsReadOncePerProcess) {
             EXPECT_EQ(node.args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
             EXPECT_EQ(node.apiKeyEnv, first.snapshot.process(1400)->apiKeyEnv);
         }
+    }
+}
+
+TEST(ProcessScannerTest, TheBootTimeIsReadAgainOnlyWhenTheWallClockWasSet) {
+    const struct {
+        const char* name;
+        std::chrono::milliseconds wall;  // how far the wall clock moves between the scans
+        std::chrono::seconds monotonic;  // and the monotonic clock
+        int statOpens;
+    } cases[] = {
+        {"both clocks move together", 10s, 10s, 0},
+        {"the wall clock was set an hour ahead", 3610s, 10s, 1},
+        {"the wall clock was set back", -50s, 10s, 1},
+        {"half a second of drift", 10500ms, 10s, 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        CopiedTreeScan copy;
+        test::FileOpens opens;
+        ASSERT_TRUE(opens.watch(copy.tree, "proc"));
+        auto first = copy.scanner.scan(ScanCursor::empty(), false);
+        EXPECT_EQ(opens.take()["proc/stat"], 1);
+        const auto startedBefore = first.snapshot.process(1400)->startedAt;
+
+        replaceIn(copy.tree + "/stat", "btime 1700000000", "btime 1700000100");
+        opens.take();
+        copy.recorded.now += std::chrono::duration_cast<Date::duration>(entry.wall);
+        copy.recorded.monotonic += entry.monotonic;
+        auto second = copy.scanner.scan(first.cursor, false);
+        EXPECT_EQ(opens.take()["proc/stat"], entry.statOpens);
+        // A start time follows the boot time the scan holds.
+        const auto startedAfter = second.snapshot.process(1400)->startedAt;
+        ASSERT_TRUE(startedBefore && startedAfter);
+        EXPECT_EQ(*startedAfter - *startedBefore, entry.statOpens ? std::chrono::seconds(100) : 0s);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "SystemTrees.h"
 #include "platform/NetworkInterfaces.h"
 #include "support/FakeCommandRunner.h"
+#include "support/FileOpens.h"
 #include "support/TestEnvironment.h"
 
 #include "LogLines.h"
@@ -151,6 +152,30 @@ TEST(SystemVitalsTest, DomainsAreReadOnTheirStridesAndReusedBetween) {
     EXPECT_EQ(machine.batteryReads, 3);
     // The GPU core count was asked once for the sampler's life.
     EXPECT_EQ(machine.gpuCoreAsks, 1);
+}
+
+TEST(SystemVitalsTest, ASampleOpensEachProcFileOnceAndStatServesBothBootAndTicks) {
+    Machine machine("laptop");
+    machine.write("proc/stat", "cpu  100 0 100 800 0 0 0 0 0 0\nbtime 1700000000\n");
+    test::FileOpens opens;
+    ASSERT_TRUE(opens.watch(machine.folder / "proc", "proc"));
+    ASSERT_TRUE(opens.watch(machine.folder / "proc/net", "proc/net"));
+    SystemVitals vitals(machine.sources());
+    vitals.sample();
+    opens.take();  // the first sample also learns the host once
+
+    machine.write("proc/stat", "cpu  140 0 100 860 0 0 0 0 0 0\nbtime 1700000000\n");
+    opens.take();
+    machine.now += std::chrono::seconds(2);
+    auto second = vitals.sample();
+    const auto seen = opens.take();
+    for (const char* file : {"proc/stat", "proc/loadavg", "proc/meminfo", "proc/net/dev"}) {
+        EXPECT_EQ(seen.contains(file) ? seen.at(file) : 0, 1) << file;
+    }
+    // Both facts of the one read.
+    EXPECT_DOUBLE_EQ(*second.cpuPct, 40.0);
+    EXPECT_EQ(second.bootTime, Date(std::chrono::seconds(1'700'000'000)));
+    EXPECT_DOUBLE_EQ(second.uptime, 100'002.0);
 }
 
 TEST(SystemVitalsTest, RatesComeFromWiredAndWiFiInterfacesOnly) {

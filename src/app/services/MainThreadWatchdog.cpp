@@ -6,6 +6,9 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <sys/prctl.h>
+
+#include <algorithm>
 #include <chrono>
 
 namespace vantry {
@@ -79,6 +82,9 @@ void MainThreadWatchdog::stop() {
 
 void MainThreadWatchdog::run(std::uint64_t nextTick) {
     const std::uint64_t interval = thresholds_.sampleNanos > 0 ? thresholds_.sampleNanos : 1;
+    // A tenth of the tick as the wake's leeway, so the kernel may fold it
+    // into a wake-up the processor takes anyway instead of waking for it.
+    ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(std::max<std::uint64_t>(interval / 10, 1)), 0, 0, 0);
     for (;;) {
         {
             std::unique_lock lock(wakeMutex_);

@@ -157,7 +157,11 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     }
     if (!parts_.trashFolders) {
         const Places* places = parts_.places;
-        parts_.trashFolders = [places] { return trashItemFolders(*places); };
+        // Asked every 5 s: the disks are listed again only when one came or went.
+        auto sources = MountedVolumes::Sources::current();
+        sources.home = places->home();
+        auto volumes = std::make_shared<MountedVolumesOnChange>(sources);
+        parts_.trashFolders = [places, volumes] { return trashItemFolders(*places, *volumes->list()); };
     }
     if (!parts_.emptyTrashFolder) {
         parts_.emptyTrashFolder = [funnel](const std::string& folder) {
@@ -245,11 +249,18 @@ void DiskService::animate(int kind, const std::function<void()>& body) const {
 }
 
 std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
+    auto sources = MountedVolumes::Sources::current();
+    sources.home = places.home();
+    return trashItemFolders(places, MountedVolumes::list(sources));
+}
+
+std::vector<std::string> DiskService::trashItemFolders(const Places& places,
+                                                       const std::vector<VolumeDescription>& volumes) {
     // The home's is the freedesktop Trash (~/.Trash is that Trash only when
     // it leads there, and then it is the same folder).
     std::vector<std::string> folders;
     for (const auto& trash : places.counterparts(Place::userTrash)) folders.push_back(trash + "/files");
-    for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid())) {
+    for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid(), volumes)) {
         folders.push_back(other.path);
     }
     // One folder reached twice (~/.Trash made a link to the freedesktop

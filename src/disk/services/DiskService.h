@@ -32,6 +32,7 @@
 #include "model/ToastMessage.h"
 #include "overview/BenchFolder.h"
 #include "platform/CommandRunner.h"
+#include "platform/MountedVolumes.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
 #include "removal/DisposalFunnel.h"
@@ -303,6 +304,8 @@ public:
     // freedesktop Trash's files/ (what ~/.Trash stands for) and the user's
     // own Trash on every other local, writable disk.
     static std::vector<std::string> trashItemFolders(const Places& places);
+    // The same over the volumes already listed.
+    static std::vector<std::string> trashItemFolders(const Places& places, const std::vector<VolumeDescription>& volumes);
 
     // The workers in their slots, for the removal screen and for tests.
     const std::shared_ptr<DiskScanWorker>& activeDiskScanner() const { return activeScanner_; }

@@ -168,7 +168,7 @@ void MonitoringCoordinator::scanProcesses(QualityOfService qos) {
 
 QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> self, QualityOfService qos, bool full,
                                              std::uint64_t generation) {
-    ScanCursor cursor = self->parts_.process->history()->cursor;
+    std::shared_ptr<const ScanCursor> cursor = self->parts_.process->history()->cursor;
     auto scanner = self->parts_.scanner;
     auto audio = self->parts_.audio;
     std::int32_t ownPid = self->parts_.ownPid;
@@ -186,7 +186,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     auto cheap = self->offMain_.run(qos, [scanner, audio, cursor = std::move(cursor), full, ownPid, previous, frontmostPid] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
-        ProcessScanResult raw = scanner->scan(cursor, false);
+        ProcessScanResult raw = scanner->scan(*cursor, false);
         CheapResult result{applyVerdicts(raw.snapshot, previous.get()), std::move(raw.cursor), std::nullopt, {}};
         if (full) result.rankings = buildRankings(result.raw, ownPid);
         if (audio) result.audio = audio->playingAudio();
@@ -252,7 +252,7 @@ std::shared_ptr<const ProcessSnapshot> MonitoringCoordinator::publishCheap(Cheap
     const ProcessSnapshot& raw = *shared;
     state.setAudioPids(std::set<std::int32_t>(cheap.audio.begin(), cheap.audio.end()));
     if (const auto& history = state.history()) {
-        history->cursor = std::move(cheap.cursor);
+        history->cursor = std::make_shared<const ScanCursor>(std::move(cheap.cursor));
         history->record(shared);
     }
     if (cheap.frontPid && parts_.noteFrontmost) {

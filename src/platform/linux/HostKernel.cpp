@@ -188,7 +188,11 @@ std::optional<LoadAverages> parseLoadAverages(std::string_view text) {
 std::optional<std::int64_t> readBootTimeSeconds(std::string_view root) {
     auto text = readKernelFile(underRoot(root, "/proc/stat"));
     if (!text) return std::nullopt;
-    auto line = lineStartingWith(*text, "btime");
+    return parseBootTimeSeconds(*text);
+}
+
+std::optional<std::int64_t> parseBootTimeSeconds(std::string_view statText) {
+    auto line = lineStartingWith(statText, "btime");
     if (!line) return std::nullopt;
     std::int64_t seconds = 0;
     if (!parseNumber(*line, seconds)) return std::nullopt;

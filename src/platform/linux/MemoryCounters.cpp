@@ -79,10 +79,13 @@ std::optional<double> avg10Of(std::string_view line) {
 }  // namespace
 
 MemoryCounters readMemoryCounters(std::string_view root) {
-    MemoryCounters counters;
     auto text = readKernelFile(underRoot(root, "/proc/meminfo"));
-    if (!text) return counters;
-    auto fields = parseMeminfo(*text);
+    return text ? parseMemoryCounters(*text) : MemoryCounters{};
+}
+
+MemoryCounters parseMemoryCounters(std::string_view meminfoText) {
+    MemoryCounters counters;
+    auto fields = parseMeminfo(meminfoText);
     // Without both figures the free memory is not known: a 0 standing in for
     // it would read as an emergency.
     if (!fields.memTotal || !fields.memAvailable || *fields.memTotal <= 0) return counters;

@@ -1,6 +1,7 @@
 #include "platform/MountTableWatch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +24,12 @@ void MountTableWatch::consume() {
     std::array<char, 8192> buffer{};
     while (::read(descriptor_, buffer.data(), buffer.size()) > 0) {
     }
+}
+
+bool MountTableWatch::changed() {
+    if (descriptor_ < 0) return true;
+    pollfd watch{descriptor_, POLLPRI, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
 }
 
 }  // namespace vantry

@@ -250,4 +250,21 @@ std::vector<VolumeDescription> MountedVolumes::list(const Sources& sources) {
 
 bool MountedVolumes::isUserMountPoint(std::string_view mountPoint) { return isUserMount(mountPoint); }
 
+MountedVolumesOnChange::MountedVolumesOnChange(MountedVolumes::Sources sources) : sources_(std::move(sources)) {}
+
+std::shared_ptr<const std::vector<VolumeDescription>> MountedVolumesOnChange::list() {
+    std::lock_guard lock(mutex_);
+    if (!watch_) watch_ = std::make_unique<MountTableWatch>(sources_.mountTableRoot);
+    if (watch_->changed() || !volumes_ || !sources_.mountTableRoot.empty()) {
+        volumes_ = std::make_shared<const std::vector<VolumeDescription>>(MountedVolumes::list(sources_));
+        ++listings_;
+    }
+    return volumes_;
+}
+
+std::size_t MountedVolumesOnChange::listings() const {
+    std::lock_guard lock(mutex_);
+    return listings_;
+}
+
 }  // namespace vantry

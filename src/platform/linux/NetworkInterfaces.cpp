@@ -60,10 +60,13 @@ bool isUp(std::string_view root, std::string_view name) {
 }  // namespace
 
 std::vector<InterfaceCounters> readInterfaceCounters(std::string_view root) {
-    std::vector<InterfaceCounters> counters;
     auto text = readKernelFile(underRoot(root, "/proc/net/dev"));
-    if (!text) return counters;
-    forEachLine(*text, [&](std::string_view line) {
+    return text ? parseInterfaceCounters(*text) : std::vector<InterfaceCounters>{};
+}
+
+std::vector<InterfaceCounters> parseInterfaceCounters(std::string_view text) {
+    std::vector<InterfaceCounters> counters;
+    forEachLine(text, [&](std::string_view line) {
         auto colon = line.find(':');
         if (colon == std::string_view::npos) return;
         auto name = line.substr(0, colon);

@@ -1,4 +1,5 @@
 #include "platform/Places.h"
+#include "platform/MountTableWatch.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -167,26 +168,16 @@ constexpr LinuxBrowser kLinuxBrowsers[] = {
 
 }  // namespace
 
-// The live mount table, read again only after the kernel flags a change on
-// an open descriptor of it (poll reports POLLPRI once per change).
+// The live mount table, read again only after the kernel flags a change.
 struct Places::MountCache {
     std::mutex mutex;
-    int descriptor = -1;
+    std::unique_ptr<MountTableWatch> watch;  // opened at the first read
     std::shared_ptr<const std::vector<std::string>> points;
-
-    ~MountCache() {
-        if (descriptor >= 0) ::close(descriptor);
-    }
 
     std::shared_ptr<const std::vector<std::string>> read() {
         std::lock_guard lock(mutex);
-        if (descriptor < 0) descriptor = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-        bool changed = !points || descriptor < 0;
-        if (descriptor >= 0) {
-            pollfd watch{descriptor, POLLPRI, 0};
-            if (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR))) changed = true;
-        }
-        if (changed) {
+        if (!watch) watch = std::make_unique<MountTableWatch>();
+        if (watch->changed() || !points) {
             points = std::make_shared<const std::vector<std::string>>(MountTable::mountPointsBelowRoot());
         }
         return points;

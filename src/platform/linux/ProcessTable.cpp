@@ -20,10 +20,12 @@ struct StatLine {
     char state = 0;
     pid_t ppid = 0;
     std::uint32_t flags = 0;
+    std::uint64_t minflt = 0;
     std::uint64_t majflt = 0;
     std::uint64_t utime = 0;
     std::uint64_t stime = 0;
     std::uint64_t starttime = 0;
+    std::uint64_t rssPages = 0;
 };
 
 // "pid (comm) state ppid ..." where comm may hold spaces and parentheses, so
@@ -36,7 +38,7 @@ std::optional<StatLine> parseStat(std::string_view text) {
     line.comm = std::string(text.substr(open + 1, close - open - 1));
     std::size_t position = close + 1;
     int field = 2;
-    while (position < text.size() && field < 22) {
+    while (position < text.size() && field < 24) {
         while (position < text.size() && text[position] == ' ') ++position;
         std::size_t end = text.find(' ', position);
         if (end == std::string_view::npos) end = text.size();
@@ -46,16 +48,27 @@ std::optional<StatLine> parseStat(std::string_view text) {
             case 3: line.state = value.empty() ? char(0) : value.front(); break;
             case 4: line.ppid = parseNumber<pid_t>(value); break;
             case 9: line.flags = parseNumber<std::uint32_t>(value); break;
+            case 10: line.minflt = parseNumber<std::uint64_t>(value); break;
             case 12: line.majflt = parseNumber<std::uint64_t>(value); break;
             case 14: line.utime = parseNumber<std::uint64_t>(value); break;
             case 15: line.stime = parseNumber<std::uint64_t>(value); break;
             case 22: line.starttime = parseNumber<std::uint64_t>(value); break;
+            case 24: line.rssPages = parseNumber<std::uint64_t>(value); break;
             default: break;
         }
         position = end;
     }
     if (field < 22) return std::nullopt;
     return line;
+}
+
+// "sum_exec_runtime run_delay pcount" of the main thread.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> parseSchedstat(std::string_view text) {
+    const auto first = text.find(' ');
+    const auto last = text.rfind(' ');
+    if (first == std::string_view::npos || last == first) return std::nullopt;
+    return std::pair(parseNumber<std::uint64_t>(text.substr(0, first)),
+                     parseNumber<std::uint64_t>(text.substr(last + 1)));
 }
 
 }  // namespace
@@ -111,23 +124,30 @@ ProcessFiles::~ProcessFiles() { close(); }
 ProcessFiles::ProcessFiles(ProcessFiles&& other) noexcept
     : folder_(std::exchange(other.folder_, -1)),
       stat_(std::exchange(other.stat_, -1)),
-      status_(std::exchange(other.status_, -1)) {}
+      schedstat_(std::exchange(other.schedstat_, -1)),
+      status_(std::exchange(other.status_, -1)),
+      seen_(std::exchange(other.seen_, std::nullopt)),
+      statusReads_(std::exchange(other.statusReads_, 0)) {}
 
 ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
     if (this != &other) {
         close();
         folder_ = std::exchange(other.folder_, -1);
         stat_ = std::exchange(other.stat_, -1);
+        schedstat_ = std::exchange(other.schedstat_, -1);
         status_ = std::exchange(other.status_, -1);
+        seen_ = std::exchange(other.seen_, std::nullopt);
+        statusReads_ = std::exchange(other.statusReads_, 0);
     }
     return *this;
 }
 
 void ProcessFiles::close() {
-    for (int* fd : {&folder_, &stat_, &status_}) {
+    for (int* fd : {&folder_, &stat_, &schedstat_, &status_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
+    seen_.reset();
 }
 
 ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files)
@@ -196,21 +216,13 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
     if (!stat) return std::nullopt;
     // A kernel thread runs as root with no memory of its own: its status
     // (the dearest file of a scan, and half the table) says nothing more.
-    StatusFields status;
-    if (stat->flags & kKernelThreadFlag) {
-        status.effectiveUid = 0;
-    } else {
-        // A scan goes on to read more of the process through its folder:
-        // it opens the folder now and reaches status through it.
-        if (!readRecordFile(files_ ? &files_->status_ : nullptr, "status", files_ != nullptr, text)) return std::nullopt;
-        status = parseStatus(text);
-        if (!status.effectiveUid) return std::nullopt;
-    }
+    ProcessFiles::Seen figures{stat->utime, stat->stime, stat->minflt, stat->majflt, stat->rssPages, stat->state};
+    if (!(stat->flags & kKernelThreadFlag) && !readStatus(figures)) return std::nullopt;
 
     KProc record;
     record.pid = pid_;
     record.ppid = stat->ppid;
-    record.uid = *status.effectiveUid;
+    record.uid = figures.effectiveUid;  // 0 for a kernel thread
     record.comm = std::move(stat->comm);
     record.startTime = stat->starttime;
     record.kernelThread = (stat->flags & kKernelThreadFlag) != 0;
@@ -225,10 +237,50 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
         }
     }
     std::uint64_t cpuTicks = stat->utime + stat->stime;
-    record.task = ProcessTaskCounters{status.vmRssKiB * 1024,
+    record.task = ProcessTaskCounters{figures.vmRssKiB * 1024,
                                       cpuTicks * (1'000'000'000ull / static_cast<std::uint64_t>(ticks))};
-    record.usage = ProcessUsageCounters{std::nullopt, stat->majflt, (status.rssAnonKiB + status.vmSwapKiB) * 1024};
+    record.usage = ProcessUsageCounters{std::nullopt, stat->majflt, (figures.rssAnonKiB + figures.vmSwapKiB) * 1024};
     return record;
+}
+
+bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
+    thread_local std::string text;
+    bool fingerprinted = false;
+    // Held files only (a recorded tree's files may change under a stat that
+    // does not), and from the second read on: a process read once, as by a
+    // lone look or the probe, opens no more than its status.
+    if (files_ && files_->statusReads_ > 0) {
+        if (auto runs = readRecordFile(&files_->schedstat_, "schedstat", true, text) ? parseSchedstat(text) : std::nullopt) {
+            fingerprinted = true;
+            figures.runNanos = runs->first;
+            figures.runs = runs->second;
+            if (const auto& seen = files_->seen_) {
+                auto same = figures;
+                same.effectiveUid = seen->effectiveUid;
+                same.vmRssKiB = seen->vmRssKiB;
+                same.rssAnonKiB = seen->rssAnonKiB;
+                same.vmSwapKiB = seen->vmSwapKiB;
+                if (same == *seen) {
+                    figures = same;
+                    return true;
+                }
+            }
+        }
+    }
+    // A scan goes on to read more of the process through its folder: it
+    // opens the folder now and reaches status through it.
+    if (!readRecordFile(files_ ? &files_->status_ : nullptr, "status", files_ != nullptr, text)) return false;
+    const StatusFields status = parseStatus(text);
+    if (!status.effectiveUid) return false;
+    figures.effectiveUid = *status.effectiveUid;
+    figures.vmRssKiB = status.vmRssKiB;
+    figures.rssAnonKiB = status.rssAnonKiB;
+    figures.vmSwapKiB = status.vmSwapKiB;
+    if (files_) {
+        ++files_->statusReads_;
+        files_->seen_ = fingerprinted ? std::optional(figures) : std::nullopt;
+    }
+    return true;
 }
 
 std::string ProcessFolder::executablePath() const { return folder() < 0 ? std::string() : readLinkAt(fd_, "exe"); }
