@@ -1,11 +1,11 @@
 #include "apps/services/AppsService.h"
 #include "processes/OpenApplications.h"
 
+#include "support/FileOpens.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,46 +43,29 @@ std::string ownRecordedTable(const test::TempFolder& folder) {
 // folder, "."), counted by name as inotify saw them.
 class TableOpens {
 public:
-    explicit TableOpens(const std::string& root) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        watch(root, ".");
+    explicit TableOpens(const std::string& root) {
+        watching_ = opens_.watch(root, ".");
         for (const auto& entry : fs::directory_iterator(root)) {
-            if (entry.is_directory()) watch(entry.path().string(), entry.path().filename().string());
+            if (!entry.is_directory()) continue;
+            watching_ = opens_.watch(entry.path().string(), entry.path().filename().string()) && watching_;
         }
     }
-    ~TableOpens() { ::close(fd_); }
-    TableOpens(const TableOpens&) = delete;
-    TableOpens& operator=(const TableOpens&) = delete;
 
-    bool watching() const { return fd_ >= 0 && !folders_.empty(); }
+    bool watching() const { return watching_; }
 
     // "<pid>/<file>" (or "." for the table's folder) to the opens since the last call.
     std::map<std::string, int> take() {
-        std::map<std::string, int> opens;
-        alignas(inotify_event) char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got <= 0) break;
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                const std::string& folder = folders_[event->wd];
-                if (event->len == 0) {
-                    if (folder == ".") ++opens["."];
-                } else if (folder != ".") {
-                    ++opens[folder + "/" + event->name];
-                }
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
+        std::map<std::string, int> kept;
+        for (auto& [name, count] : opens_.take()) {
+            const bool inProcessFolder = name.find('/') != std::string::npos && !name.starts_with("./");
+            if (name == "." || inProcessFolder) kept[name] = count;
         }
-        return opens;
+        return kept;
     }
 
 private:
-    void watch(const std::string& path, const std::string& name) {
-        const int wd = ::inotify_add_watch(fd_, path.c_str(), IN_OPEN);
-        if (wd >= 0) folders_[wd] = name;
-    }
-    int fd_;
-    std::map<int, std::string> folders_;
+    test::FileOpens opens_;
+    bool watching_ = false;
 };
 
 TEST(SurveyProcessWalkTest, OneSurveyReadsEachProcessOnceAndGivesWhatTheTwoWalksGive) {
