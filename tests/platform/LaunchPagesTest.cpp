@@ -112,7 +112,7 @@ std::vector<std::uint64_t> pagemapEntries(const void* address, std::size_t size)
 bool present(std::uint64_t entry) { return entry >> 63; }
 bool filePage(std::uint64_t entry) { return (entry >> 61) & 1; }
 
-// The part of [address, address + size) this process has mapped in (bit 63 is "present").
+// How much of [address, address + size) this process has mapped in, in kB (bit 63 is "present").
 long residentKilobytes(const void* address, std::size_t size) {
     const auto entries = pagemapEntries(address, size);
     if (entries.empty()) return -1;

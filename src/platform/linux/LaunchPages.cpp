@@ -56,10 +56,8 @@ std::size_t pageSize() {
     return page > 0 ? static_cast<std::size_t>(page) : 4096;
 }
 
-// A traced process (a debugger's breakpoints live in its copied code pages,
-// which would survive anyway, but the debugger expects nothing to move) or
-// one with memory locked gives back nothing; so does one whose status is
-// unreadable.
+// Nothing goes under a debugger (its breakpoints are written into the code)
+// or with memory locked, nor when the status cannot be read.
 bool mayGiveBack() {
     auto status = readKernelFile("/proc/self/status");
     if (!status) return false;
