@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,34 +11,49 @@ namespace vantry {
 // Code and read-only data the launch touched once (every page built, the
 // first paint, fonts, locale tables) stay mapped into the process for as
 // long as it runs. Given back after the launch settles, only what the app
-// uses at rest faults back in. Nothing is lost: only clean, read-only,
-// file-backed private mappings with no copied-on-write or swapped page are
-// dropped, and their pages stay in the page cache, so a later use is a
-// minor fault. Writable, shared, anonymous, locked and special mappings are
-// never touched, nor a file the process mapped itself (only the read-only
-// segments of loaded objects go). Linux: /proc/self/smaps, dl_iterate_phdr
-// and madvise(MADV_DONTNEED).
+// uses at rest faults back in. Nothing is lost: only clean file pages of
+// read-only, file-backed private mappings are dropped, and they stay in the
+// page cache, so a later use is a minor fault. A page copied on write or
+// swapped out stays, and writable, shared, anonymous, locked and special
+// mappings are never touched, nor a file the process mapped itself (only
+// the read-only segments of loaded objects go). Linux: /proc/self/maps,
+// /proc/self/pagemap for only those segments' pages, dl_iterate_phdr and
+// madvise(MADV_DONTNEED).
 
-// One mapping that may be given back.
-struct ReleasableMapping {
+// A range of addresses, [start, end).
+struct PageRange {
     std::uintptr_t start = 0;
     std::uintptr_t end = 0;
-    std::size_t residentBytes = 0;
+    bool operator==(const PageRange&) const = default;
 };
 
-// The mappings of an smaps listing that may be given back: a regular file's
-// private r--p or r-xp mapping, with pages resident, none of them anonymous
-// or swapped, not locked; an entry cut short is left out.
-std::vector<ReleasableMapping> releasableMappings(std::string_view smaps);
+// The mappings of a maps listing whose pages may be given back: a regular
+// file's private r--p or r-xp mapping (no device, memory file or deleted
+// file); a line cut short is left out.
+std::vector<PageRange> readOnlyFileMappings(std::string_view maps);
+
+// The runs of a private file mapping's pages that may be dropped, from one
+// pagemap entry per page starting at `start`: pages present (bit 63) that
+// are the file's own (bit 61). A page present without bit 61 was copied on
+// write, one swapped (bit 62) was too; either ends a run and stays.
+std::vector<PageRange> cleanFilePageRuns(std::span<const std::uint64_t> entries, std::uintptr_t start,
+                                         std::size_t page);
 
 struct ReleasedPages {
     std::size_t mappings = 0;
     std::size_t residentBytes = 0;
+    bool operator==(const ReleasedPages&) const = default;
 };
 
-// Drops this process's page-table entries of its releasable mappings. Under a
-// debugger nothing is dropped (its breakpoints are written into the code).
-// Nothing when the listing cannot be read.
+// Drops the clean file pages of [start, end), a private read-only file
+// mapping that the caller keeps mapped meanwhile, reading only that range's
+// entries of the pagemap open as `pagemap`. Nothing when they cannot be read.
+ReleasedPages releaseCleanFilePages(int pagemap, PageRange range);
+
+// Drops this process's clean file pages of its loaded objects' read-only
+// segments. Under a debugger nothing is dropped (its breakpoints are written
+// into the code), nor with memory locked. Nothing when the mappings or the
+// page table cannot be read.
 ReleasedPages releaseLaunchPages();
 
 }  // namespace vantry

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,82 +23,101 @@ namespace vantry {
 namespace launchPagesTest {
 namespace {
 
-// One smaps entry with the fields the reader looks at.
-std::string entry(std::string_view header, int rss, int anonymous = 0, int swap = 0, int locked = 0,
-                  std::string_view flags = "rd mr mw me") {
-    return fmt::format(
-        "{}\nSize:               64 kB\nRss:                {} kB\nPss:                {} kB\n"
-        "Shared_Clean:       {} kB\nPrivate_Dirty:      {} kB\nAnonymous:          {} kB\nSwap:               {} kB\n"
-        "SwapPss:            0 kB\nLocked:             {} kB\nTHPeligible:    0\nVmFlags: {} \n",
-        header, rss, rss, rss - anonymous, anonymous, anonymous, swap, locked, flags);
+// One maps line.
+std::string line(std::string_view range, std::string_view perms, std::string_view rest) {
+    return fmt::format("{} {} {}\n", range, perms, rest);
 }
 
-TEST(LaunchPages, OnlyCleanReadOnlyPrivateFileMappingsAreReleasable) {
+TEST(LaunchPages, OnlyReadOnlyPrivateFileMappingsAreListed) {
     struct Case {
         const char* what;
         std::string text;
-        bool releasable;
+        bool listed;
     };
     const std::vector<Case> cases = {
-        {"a library's code",
-         entry("7f0000001000-7f0000002000 r-xp 00001000 fe:00 4242   /usr/lib/libQt6Core.so.6", 4, 0, 0, 0,
-               "rd ex mr mw me sd"),
-         true},
-        {"a library's read-only data", entry("7f0000002000-7f0000004000 r--p 00002000 fe:00 4242   /usr/lib/libicudata.so", 8),
-         true},
-        {"a font file", entry("7f0000004000-7f0000006000 r--p 00000000 fe:00 77   /usr/share/fonts/DejaVuSans.ttf", 8), true},
-        {"writable data", entry("7f0000006000-7f0000007000 rw-p 00003000 fe:00 4242   /usr/lib/libQt6Core.so.6", 4, 4, 0, 0, "rd wr mr mw me ac sd"),
-         false},
-        {"relocated read-only data (copied on write)",
-         entry("7f0000007000-7f0000009000 r--p 00004000 fe:00 4242   /usr/lib/libQt6Core.so.6", 8, 4), false},
-        {"a copied page swapped out", entry("7f0000009000-7f000000a000 r--p 00005000 fe:00 4242   /usr/lib/libQt6Core.so.6", 0, 0, 4), false},
-        {"anonymous read-only memory", entry("7f000000a000-7f000000b000 r--p 00000000 00:00 0 ", 4, 4), false},
-        {"the vDSO", entry("7ffd00000000-7ffd00002000 r-xp 00000000 00:00 0                  [vdso]", 8), false},
-        {"a shared file mapping", entry("7f000000b000-7f000000c000 r--s 00000000 fe:00 88   /var/cache/fontconfig/x.cache", 4, 0, 0, 0, "rd mr me ms sd"),
-         false},
-        {"locked pages", entry("7f000000c000-7f000000d000 r--p 00000000 fe:00 99   /usr/lib/liblocked.so", 4, 0, 0, 4, "rd mr mw me lo"),
-         false},
-        {"a device", entry("7f000000d000-7f000000e000 r--p 00000000 00:05 12   /dev/dri/renderD128", 4), false},
-        {"a memory file", entry("7f000000e000-7f000000f000 r--p 00000000 00:01 13   /memfd:xorg (deleted)", 4), false},
-        {"nothing resident", entry("7f000000f000-7f0000010000 r--p 00000000 fe:00 4242   /usr/lib/libQt6Core.so.6", 0), false},
+        {"a library's code", line("7f0000001000-7f0000002000", "r-xp", "00001000 fe:00 4242   /usr/lib/libQt6Core.so.6"), true},
+        {"a library's read-only data", line("7f0000002000-7f0000004000", "r--p", "00002000 fe:00 4242   /usr/lib/libicudata.so"), true},
+        {"a font file", line("7f0000004000-7f0000006000", "r--p", "00000000 fe:00 77   /usr/share/fonts/DejaVuSans.ttf"), true},
+        {"writable data", line("7f0000006000-7f0000007000", "rw-p", "00003000 fe:00 4242   /usr/lib/libQt6Core.so.6"), false},
+        {"writable code", line("7f0000007000-7f0000008000", "rwxp", "00004000 fe:00 4242   /usr/lib/libQt6Core.so.6"), false},
+        {"anonymous read-only memory", line("7f000000a000-7f000000b000", "r--p", "00000000 00:00 0 "), false},
+        {"the vDSO", line("7ffd00000000-7ffd00002000", "r-xp", "00000000 00:00 0                  [vdso]"), false},
+        {"a shared file mapping", line("7f000000b000-7f000000c000", "r--s", "00000000 fe:00 88   /var/cache/fontconfig/x.cache"), false},
+        {"a device", line("7f000000d000-7f000000e000", "r--p", "00000000 00:05 12   /dev/dri/renderD128"), false},
+        {"a memory file", line("7f000000e000-7f000000f000", "r--p", "00000000 00:01 13   /memfd:xorg (deleted)"), false},
+        {"a deleted file", line("7f000000f000-7f0000010000", "r-xp", "00000000 fe:00 14   /usr/lib/libold.so (deleted)"), false},
+        {"an empty range", line("7f0000010000-7f0000010000", "r--p", "00000000 fe:00 4242   /usr/lib/libQt6Core.so.6"), false},
+        {"no inode or path", line("7f0000011000-7f0000012000", "r--p", "00000000"), false},
     };
     for (const auto& c : cases) {
-        auto found = releasableMappings(c.text);
-        EXPECT_EQ(found.size(), c.releasable ? 1u : 0u) << c.what;
+        auto found = readOnlyFileMappings(c.text);
+        EXPECT_EQ(found.size(), c.listed ? 1u : 0u) << c.what;
     }
 
-    // Several entries in one listing, each judged on its own fields; the
-    // last one is cut short before its flags.
+    // Several lines in one listing, each judged on its own; the last one is
+    // cut short before its newline.
     std::string listing;
     for (const auto& c : cases) listing += c.text;
-    std::string cut = entry("7f0000020000-7f0000030000 r-xp 00000000 fe:00 4242   /usr/lib/libcut.so", 64);
-    listing += cut.substr(0, cut.find("VmFlags"));
-    auto found = releasableMappings(listing);
-    ASSERT_EQ(found.size(), 3u);
-    EXPECT_EQ(found[0].start, 0x7f0000001000u);
-    EXPECT_EQ(found[0].end, 0x7f0000002000u);
-    EXPECT_EQ(found[0].residentBytes, 4u * 1024);
-    EXPECT_EQ(found[2].start, 0x7f0000004000u);
-    EXPECT_EQ(found[2].residentBytes, 8u * 1024);
+    listing += "7f0000020000-7f0000030000 r-xp 00000000 fe:00 4242   /usr/lib/libcut.so";
+    EXPECT_EQ(readOnlyFileMappings(listing),
+              (std::vector<PageRange>{{0x7f0000001000u, 0x7f0000002000u},
+                                      {0x7f0000002000u, 0x7f0000004000u},
+                                      {0x7f0000004000u, 0x7f0000006000u}}));
 }
 
-// The resident kB of this process's mapping starting at `address`, from smaps.
-// The part of [address, address + size) this process has mapped in, by its
-// page table (/proc/self/pagemap: bit 63 is "present"). mincore would not do:
-// it tells whether file pages are in the page cache, mapped or not.
-long residentKilobytes(const void* address, std::size_t size) {
+TEST(LaunchPages, CleanRunsEndAtCopiedSwappedAndAbsentPages) {
+    constexpr std::uint64_t present = std::uint64_t{1} << 63, swapped = std::uint64_t{1} << 62,
+                            file = std::uint64_t{1} << 61, softDirty = std::uint64_t{1} << 55;
+    // A frame number as a privileged reader sees it; an unprivileged one reads 0.
+    constexpr std::uint64_t frame = 0x1234;
+    constexpr std::uintptr_t at = 0x7f0000000000;
+    constexpr std::size_t page = 4096;
+    struct Case {
+        const char* what;
+        std::vector<std::uint64_t> entries;
+        std::vector<PageRange> runs;
+    };
+    const std::vector<Case> cases = {
+        {"no pages", {}, {}},
+        {"all the file's own", {present | file, present | file, present | file}, {{at, at + 3 * page}}},
+        {"frame numbers and soft-dirty do not matter",
+         {present | file | frame, present | file | softDirty},
+         {{at, at + 2 * page}}},
+        {"a page copied on write stays",
+         {present | file, present, present | file | frame},
+         {{at, at + page}, {at + 2 * page, at + 3 * page}}},
+        {"a copied page swapped out stays", {present | file, swapped, present | file}, {{at, at + page}, {at + 2 * page, at + 3 * page}}},
+        {"absent pages are not dropped", {0, present | file, present | file, 0}, {{at + page, at + 3 * page}}},
+        {"only copied pages", {present, present | frame}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cleanFilePageRuns(c.entries, at, page), c.runs) << c.what;
+}
+
+// This process's page-table entries of [address, address + size), one a page
+// (/proc/self/pagemap). mincore would not do: it tells whether file pages are
+// in the page cache, mapped or not.
+std::vector<std::uint64_t> pagemapEntries(const void* address, std::size_t size) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(address) / page;
     const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(address) + size + page - 1) / page;
     std::vector<std::uint64_t> entries(last - first);
     const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return {};
     const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
     const bool read = ::pread(fd, entries.data(), bytes, static_cast<off_t>(first * sizeof(std::uint64_t))) == bytes;
     ::close(fd);
-    if (!read) return -1;
+    return read ? entries : std::vector<std::uint64_t>{};
+}
+
+bool present(std::uint64_t entry) { return entry >> 63; }
+bool filePage(std::uint64_t entry) { return (entry >> 61) & 1; }
+
+// How much of [address, address + size) this process has mapped in, in kB (bit 63 is "present").
+long residentKilobytes(const void* address, std::size_t size) {
+    const auto entries = pagemapEntries(address, size);
+    if (entries.empty()) return -1;
     long resident = 0;
-    for (std::uint64_t entry : entries) resident += (entry >> 63) ? static_cast<long>(page / 1024) : 0;
+    for (std::uint64_t entry : entries) resident += present(entry) ? ::sysconf(_SC_PAGESIZE) / 1024 : 0;
     return resident;
 }
 
@@ -230,6 +252,120 @@ TEST(LaunchPages, WrittenAndSharedMemoryKeepsItsContents) {
     EXPECT_EQ(std::memcmp(anonymous, written.data(), kSize), 0);
     EXPECT_EQ(residentKilobytes(shared, kSize), sharedResident);
     for (char* mapping : {relocated, writable, anonymous, shared}) ::munmap(mapping, kSize);
+}
+
+// A private file mapping with one page written through it and then made
+// read-only again, as the loader leaves relocated data: the written page is
+// the process's own copy and stays, the file's pages around it go.
+TEST(LaunchPages, ACopiedOnWritePageStaysWhileTheCleanRunsGo) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::size_t kPages = 32, kWritten = 13;
+    TempFile file(kPages * page);
+    ASSERT_GE(file.fd, 0);
+    char* mapped = file.map(PROT_READ | PROT_WRITE, MAP_PRIVATE);
+    ASSERT_NE(mapped, nullptr);
+    volatile long read = sum(mapped, kPages * page);
+    (void)read;
+    std::memset(mapped + kWritten * page, 'w', page);
+    ASSERT_EQ(::mprotect(mapped, kPages * page, PROT_READ), 0);
+    auto before = pagemapEntries(mapped, kPages * page);
+    ASSERT_EQ(before.size(), kPages);
+    for (std::size_t index = 0; index < kPages; ++index) {
+        ASSERT_TRUE(present(before[index])) << index;
+        // What an unprivileged reader sees: the flag bits, whatever the frame.
+        ASSERT_EQ(filePage(before[index]), index != kWritten) << index;
+    }
+
+    const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(pagemap, 0);
+    const auto released =
+        releaseCleanFilePages(pagemap, {reinterpret_cast<std::uintptr_t>(mapped), reinterpret_cast<std::uintptr_t>(mapped) + kPages * page});
+    ::close(pagemap);
+    EXPECT_EQ(released, (ReleasedPages{1, (kPages - 1) * page}));
+
+    auto after = pagemapEntries(mapped, kPages * page);
+    ASSERT_EQ(after.size(), kPages);
+    for (std::size_t index = 0; index < kPages; ++index) EXPECT_EQ(present(after[index]), index == kWritten) << index;
+    std::vector<char> expected = file.bytes;
+    std::memset(expected.data() + kWritten * page, 'w', page);
+    EXPECT_EQ(std::memcmp(mapped, expected.data(), kPages * page), 0);
+    ::munmap(mapped, kPages * page);
+}
+
+// The same in a loaded object: a page of the program's read-only data
+// patched in place keeps its bytes, the rest of the data goes.
+constexpr std::size_t kPatchedSize = 256 * 1024;
+constexpr unsigned char patchableByte(std::size_t i) { return static_cast<unsigned char>(i * 13 + 1); }
+alignas(4096) constexpr std::array<unsigned char, kPatchedSize> kPatchable = [] {
+    std::array<unsigned char, kPatchedSize> table{};
+    for (std::size_t i = 0; i < kPatchedSize; i += 2) {
+        table[i] = patchableByte(i);
+        table[i + 1] = patchableByte(i + 1);
+    }
+    return table;
+}();
+
+TEST(LaunchPages, APatchedPageOfLoadedReadOnlyDataKeepsItsBytes) {
+    if (underDebugger()) GTEST_SKIP() << "nothing is given back under a debugger";
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // Read through a pointer the compiler cannot see through, so no read is folded.
+    unsigned char* table = const_cast<unsigned char*>(kPatchable.data());
+    asm volatile("" : "+r"(table));
+    const std::size_t patched = kPatchedSize / page / 2;
+    volatile long read = sum(reinterpret_cast<const char*>(table), kPatchedSize);
+    (void)read;
+    ASSERT_EQ(::mprotect(table + patched * page, page, PROT_READ | PROT_WRITE), 0);
+    std::memset(table + patched * page, 'p', page);
+    ASSERT_EQ(::mprotect(table + patched * page, page, PROT_READ), 0);
+
+    releaseLaunchPages();
+    EXPECT_EQ(residentKilobytes(table + patched * page, page), static_cast<long>(page / 1024));
+    EXPECT_EQ(residentKilobytes(table + kEdge / 2, page * 4), 0);
+    for (std::size_t i = 0; i < kPatchedSize; ++i) {
+        const unsigned char expected = i / page == patched ? 'p' : patchableByte(i);
+        ASSERT_EQ(table[i], expected) << i;
+    }
+}
+
+// Under a tracer, or with memory locked, nothing is dropped: each in a child
+// of its own, since neither can be undone in this process.
+TEST(LaunchPages, ATracedOrLockingProcessDropsNothing) {
+    if (underDebugger()) GTEST_SKIP() << "nothing is given back under a debugger";
+    enum Outcome { kept = 0, dropped = 1, noFixture = 2 };
+    struct Case {
+        const char* what;
+        bool (*become)();
+    };
+    const std::vector<Case> cases = {
+        {"traced", [] { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; }},
+        {"locking a page", [] {
+             static char locked[4096];
+             return ::mlock(locked, sizeof locked) == 0;
+         }},
+    };
+    std::vector<std::string> unavailable;
+    for (const auto& c : cases) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!c.become()) ::_exit(noFixture);
+            const char* table = reinterpret_cast<const char*>(kTable.data());
+            volatile long read = sum(table, kTableSize);
+            (void)read;
+            const bool nothing = releaseLaunchPages() == ReleasedPages{};
+            const bool resident = residentKilobytes(table, kTableSize) >= static_cast<long>(kTableSize / 1024);
+            ::_exit(nothing && resident ? kept : dropped);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        if (WEXITSTATUS(status) == noFixture) {
+            unavailable.push_back(c.what);
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), kept) << c.what;
+    }
+    if (!unavailable.empty()) GTEST_SKIP() << "this machine refuses a child " << fmt::format("{}", fmt::join(unavailable, ", "));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace vantry {
@@ -182,6 +183,60 @@ TEST_F(TileViews, TheIconPausesOnAHoldAndResumesOnAClick) {
     auto* half = new AppTileCard(t.quiet, false, false, false, {});
     host(half, {164, 74});
     EXPECT_EQ(half->artwork()->geometry(), QRect(16, 25, 24, 24));
+}
+
+// Paint events reaching a widget or any widget inside it.
+struct Paints : QObject {
+    explicit Paints(QWidget* root) {
+        root->installEventFilter(this);
+        for (auto* child : root->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// A scan moves figures the face does not show on every pass: the face is
+// kept and nothing is painted again. A change the face shows builds it anew.
+TEST_F(TileViews, AFaceIsBuiltAgainOnlyWhenWhatItShowsChanged) {
+    const Tiles t = tiles();
+    struct Case {
+        const char* what;
+        std::function<void(AppTile&)> change;
+        bool rebuilt;
+    };
+    const std::vector<Case> cases = {
+        {"new pids and start times", [](AppTile& tile) { tile.app.pids = {800}, tile.app.startTimes = {9800}; }, false},
+        {"exact bytes and processor", [](AppTile& tile) { tile.app.residentGB += 0.001, tile.app.cpuPct = 3; }, false},
+        {"what may be quit", [](AppTile& tile) { tile.app.quittable = {700}; }, false},
+        {"the memory it holds", [](AppTile& tile) { tile.value = "9.9 GB"; }, true},
+        {"the lead's figure", [](AppTile& tile) { tile.lead.value = "4.1 GB"; }, true},
+        {"the second reading", [](AppTile& tile) { tile.second = AppTileReading{"1 %", "of the processor"}; }, true},
+        {"the sentence", [](AppTile& tile) { tile.sentence = "Left open since lunch"; }, true},
+        {"the short sentence", [](AppTile& tile) { tile.shortSentence = "Since lunch"; }, true},
+        {"the chart", [](AppTile& tile) { tile.instrument.hoursAgo += 1; }, true},
+        {"the condition", [](AppTile& tile) { tile.condition.kind = AppCondition::Kind::quiet; }, true},
+        {"the payoff", [](AppTile& tile) { tile.payoff = AppPayoff{"Frees 4 GB", "Quitting frees 4 GB"}; }, true},
+        {"the name", [](AppTile& tile) { tile.app.name = "Heavier"; }, true},
+    };
+    for (const auto& c : cases) {
+        auto* card = new AppTileCard(t.forgotten, false, false, false, {});
+        host(card, {344, 164});
+        QTest::qWait(20);
+        AppTileFace* before = card->face();
+        Paints paints(card);
+        AppTile tile = t.forgotten;
+        c.change(tile);
+        ASSERT_NE(tile, t.forgotten) << c.what;
+        card->setTile(tile);
+        QApplication::processEvents();
+        EXPECT_EQ(card->face() != before, c.rebuilt) << c.what;
+        EXPECT_EQ(card->face()->tile(), tile) << c.what;
+        EXPECT_EQ(card->tile(), tile) << c.what;
+        if (!c.rebuilt) EXPECT_EQ(paints.count, 0) << c.what;
+    }
 }
 
 TEST_F(TileViews, TheCardTurnsPicksLiftsAndSpeaks) {

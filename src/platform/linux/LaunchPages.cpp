@@ -3,28 +3,22 @@
 #include "base/Text.h"
 #include "platform/HostKernel.h"
 
+#include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace vantry {
 
 namespace {
 
-std::optional<std::uintptr_t> parseHex(std::string_view text) {
-    return wholeNumber<std::uintptr_t>(text, 16);
-}
-
-// "Rss:   123 kB" -> 123 * 1024.
-std::optional<std::size_t> kilobytesAsBytes(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    const auto number = leadingWholeNumber<std::size_t>(text);
-    if (!number || number->rest != " kB") return std::nullopt;
-    return number->value * 1024;
-}
+constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
+constexpr std::uint64_t kSwapped = std::uint64_t{1} << 62;
+constexpr std::uint64_t kFilePage = std::uint64_t{1} << 61;
 
 std::string_view nextField(std::string_view& line) {
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
@@ -34,110 +28,120 @@ std::string_view nextField(std::string_view& line) {
     return field;
 }
 
-// One entry as read so far; it counts only once its last line (VmFlags) is in.
-struct Entry {
-    std::optional<ReleasableMapping> mapping;  // unset for a mapping of the wrong kind
-    std::optional<std::size_t> rss, anonymous, swap, locked;
-
-    bool releasable(std::string_view flags) const {
-        if (!mapping || !rss || !anonymous || !swap || !locked) return false;
-        if (*rss == 0 || *anonymous != 0 || *swap != 0 || *locked != 0) return false;
-        // Writable, shared, locked, I/O or raw-frame, or huge-page memory.
-        for (std::string_view rest = flags; !rest.empty();) {
-            auto flag = nextField(rest);
-            for (std::string_view refused : {"wr", "sh", "lo", "io", "pf", "ht"}) {
-                if (flag == refused) return false;
-            }
-        }
-        return true;
-    }
-};
-
-// The header line of an entry: "start-end perms offset dev inode [path]".
-std::optional<ReleasableMapping> mappingOf(std::string_view line) {
+// One maps line: "start-end perms offset dev inode [path]".
+std::optional<PageRange> readOnlyFileMapping(std::string_view line) {
     auto range = nextField(line);
     auto perms = nextField(line);
-    nextField(line);  // offset
-    nextField(line);  // device
+    auto offset = nextField(line);
+    auto device = nextField(line);
     auto inode = nextField(line);
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     std::string_view path = line;
+    if (offset.empty() || device.empty() || inode.empty()) return std::nullopt;
     auto dash = range.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
-    auto start = parseHex(range.substr(0, dash));
-    auto end = parseHex(range.substr(dash + 1));
+    auto start = wholeNumber<std::uintptr_t>(range.substr(0, dash), 16);
+    auto end = wholeNumber<std::uintptr_t>(range.substr(dash + 1), 16);
     if (!start || !end || *end <= *start) return std::nullopt;
     if (perms != "r--p" && perms != "r-xp") return std::nullopt;
     if (inode == "0" || !path.starts_with('/') || path.starts_with("/dev/") || path.starts_with("/memfd:") ||
         path.ends_with(" (deleted)")) {
         return std::nullopt;
     }
-    return ReleasableMapping{*start, *end, 0};
+    return PageRange{*start, *end};
 }
 
-bool isHeader(std::string_view line) {
-    auto space = line.find(' ');
-    auto dash = line.find('-');
-    return dash != std::string_view::npos && space != std::string_view::npos && dash < space;
+std::size_t pageSize() {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<std::size_t>(page) : 4096;
 }
 
-bool traced() {
+// Nothing goes under a debugger (its breakpoints are written into the code)
+// or with memory locked, nor when the status cannot be read.
+bool mayGiveBack() {
     auto status = readKernelFile("/proc/self/status");
-    if (!status) return true;
-    auto at = status->find("\nTracerPid:");
-    if (at == std::string::npos) return true;
-    auto rest = std::string_view(*status).substr(at + 11);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    return !rest.starts_with("0\n");
+    if (!status) return false;
+    auto valueOf = [&](std::string_view name) -> std::optional<std::string_view> {
+        auto at = status->find(name);
+        if (at == std::string::npos) return std::nullopt;
+        auto rest = std::string_view(*status).substr(at + name.size());
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        return rest;
+    };
+    auto tracer = valueOf("\nTracerPid:");
+    if (!tracer || !tracer->starts_with("0\n")) return false;
+    auto locked = valueOf("\nVmLck:");
+    return !locked || locked->starts_with("0 kB");
 }
 
 }  // namespace
 
-std::vector<ReleasableMapping> releasableMappings(std::string_view smaps) {
-    std::vector<ReleasableMapping> found;
-    std::optional<Entry> entry;
+std::vector<PageRange> readOnlyFileMappings(std::string_view maps) {
+    std::vector<PageRange> found;
     std::size_t at = 0;
-    while (at < smaps.size()) {
-        auto end = smaps.find('\n', at);
-        if (end == std::string_view::npos) end = smaps.size();
-        auto line = smaps.substr(at, end - at);
+    while (at < maps.size()) {
+        auto end = maps.find('\n', at);
+        // A last line without its newline may be cut short.
+        if (end == std::string_view::npos) break;
+        if (auto mapping = readOnlyFileMapping(maps.substr(at, end - at))) found.push_back(*mapping);
         at = end + 1;
-        if (isHeader(line)) {
-            entry = Entry{mappingOf(line), {}, {}, {}, {}};
-            continue;
-        }
-        if (!entry) continue;
-        auto colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
-        auto name = line.substr(0, colon);
-        auto value = line.substr(colon + 1);
-        if (name == "Rss") entry->rss = kilobytesAsBytes(value);
-        else if (name == "Anonymous") entry->anonymous = kilobytesAsBytes(value);
-        else if (name == "Swap") entry->swap = kilobytesAsBytes(value);
-        else if (name == "Locked") entry->locked = kilobytesAsBytes(value);
-        else if (name == "VmFlags") {
-            if (entry->releasable(value)) {
-                entry->mapping->residentBytes = *entry->rss;
-                found.push_back(*entry->mapping);
-            }
-            entry.reset();
-        }
     }
     return found;
+}
+
+std::vector<PageRange> cleanFilePageRuns(std::span<const std::uint64_t> entries, std::uintptr_t start,
+                                         std::size_t page) {
+    std::vector<PageRange> runs;
+    std::optional<std::uintptr_t> from;
+    for (std::size_t index = 0; index <= entries.size(); ++index) {
+        const bool clean = index < entries.size() && (entries[index] & kPresent) && (entries[index] & kFilePage) &&
+                           !(entries[index] & kSwapped);
+        const std::uintptr_t address = start + index * page;
+        if (clean && !from) from = address;
+        if (!clean && from) {
+            runs.push_back({*from, address});
+            from.reset();
+        }
+    }
+    return runs;
+}
+
+ReleasedPages releaseCleanFilePages(int pagemap, PageRange range) {
+    const std::size_t page = pageSize();
+    ReleasedPages released;
+    // Read in slices: a slice's entries are judged right before its pages go.
+    std::array<std::uint64_t, 512> entries;
+    for (std::uintptr_t at = range.start & ~(page - 1); at < range.end;) {
+        const std::size_t count = std::min<std::size_t>(entries.size(), (range.end - at + page - 1) / page);
+        const auto bytes = static_cast<ssize_t>(count * sizeof(std::uint64_t));
+        if (::pread(pagemap, entries.data(), static_cast<std::size_t>(bytes),
+                    static_cast<off_t>(at / page * sizeof(std::uint64_t))) != bytes) {
+            break;
+        }
+        for (const auto& run : cleanFilePageRuns(std::span(entries.data(), count), at, page)) {
+            if (::madvise(reinterpret_cast<void*>(run.start), run.end - run.start, MADV_DONTNEED) == 0) {
+                released.residentBytes += run.end - run.start;
+            }
+        }
+        at += count * page;
+    }
+    released.mappings = released.residentBytes > 0 ? 1 : 0;
+    return released;
 }
 
 namespace {
 
 struct Release {
-    const std::vector<ReleasableMapping>* mappings;
+    const std::vector<PageRange>* mappings;
+    int pagemap;
     std::uintptr_t page;
     ReleasedPages released;
 };
 
 // Only the read-only segments of loaded objects are given back, from inside
 // the loader's walk (which holds its lock): a file another thread mapped
-// itself could be unmapped after smaps was read and its addresses reused by
-// memory that was then written, which dropping would zero.
+// itself could be unmapped after the listing was read and its addresses
+// reused by memory that was then written, which dropping would zero.
 int releaseInObject(dl_phdr_info* info, std::size_t, void* data) {
     auto& release = *static_cast<Release*>(data);
     for (int index = 0; index < info->dlpi_phnum; ++index) {
@@ -146,16 +150,16 @@ int releaseInObject(dl_phdr_info* info, std::size_t, void* data) {
         const std::uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(release.page - 1);
         const std::uintptr_t end =
             (info->dlpi_addr + segment.p_vaddr + segment.p_memsz + release.page - 1) & ~(release.page - 1);
-        for (const auto& mapping : *release.mappings) {
-            const std::uintptr_t from = std::max(start, mapping.start);
-            const std::uintptr_t to = std::min(end, mapping.end);
-            if (from >= to) continue;
-            if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0) continue;
-            ++release.released.mappings;
-            // Its share of the mapping's resident pages, where a segment covers part of one.
-            release.released.residentBytes += static_cast<std::size_t>(
-                static_cast<double>(mapping.residentBytes) * static_cast<double>(to - from) /
-                static_cast<double>(mapping.end - mapping.start));
+        const auto& mappings = *release.mappings;
+        // The listing is in address order: the first mapping that ends past the segment's start.
+        auto mapping = std::upper_bound(mappings.begin(), mappings.end(), start,
+                                        [](std::uintptr_t at, const PageRange& each) { return at < each.end; });
+        for (; mapping != mappings.end() && mapping->start < end; ++mapping) {
+            const PageRange overlap{std::max(start, mapping->start), std::min(end, mapping->end)};
+            if (overlap.start >= overlap.end) continue;
+            const auto dropped = releaseCleanFilePages(release.pagemap, overlap);
+            release.released.mappings += dropped.mappings;
+            release.released.residentBytes += dropped.residentBytes;
         }
     }
     return 0;
@@ -164,13 +168,16 @@ int releaseInObject(dl_phdr_info* info, std::size_t, void* data) {
 }  // namespace
 
 ReleasedPages releaseLaunchPages() {
-    if (traced()) return {};
-    auto smaps = readKernelFile("/proc/self/smaps");
-    if (!smaps) return {};
-    const auto mappings = releasableMappings(*smaps);
-    const long page = ::sysconf(_SC_PAGESIZE);
-    Release release{&mappings, static_cast<std::uintptr_t>(page > 0 ? page : 4096), {}};
+    if (!mayGiveBack()) return {};
+    // The mappings alone, not their pages: maps walks no page tables.
+    auto maps = readKernelFile("/proc/self/maps");
+    if (!maps) return {};
+    const auto mappings = readOnlyFileMappings(*maps);
+    const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0) return {};
+    Release release{&mappings, pagemap, pageSize(), {}};
     ::dl_iterate_phdr(releaseInObject, &release);
+    ::close(pagemap);
     return release.released;
 }
 

@@ -138,6 +138,13 @@ void AppTileCard::setTile(AppTile tile) {
     if (tile == tile_) return;
     const bool sizeChanged = tile.size != tile_.size;
     tile_ = std::move(tile);
+    // A scan moves figures the face does not show (pids, exact bytes, the
+    // processor): the face and the card's own drawing stay as they are.
+    if (!sizeChanged && face_ && face_->keep(tile_)) {
+        refreshArtwork();
+        if (turned_) rebuildBack();
+        return;
+    }
     if (sizeChanged) {
         ChildSwap::retire(turnMark_);
         turnMark_ = new AppTileTurnMark(tile_.size == AppTileSize::half, this);
@@ -222,7 +229,12 @@ void AppTileCard::rebuildFace() {
     dimFace();
     face_->lower();
     face_->show();
+    refreshArtwork();
+    artwork_->show();
+    artwork_->raise();
+}
 
+void AppTileCard::refreshArtwork() {
     // The icon: hold to pause, click to resume a paused app. The card keeps
     // the button and tells it the state each time the tile changes, so a
     // press acts on the state the tile shows then.
@@ -250,8 +262,6 @@ void AppTileCard::rebuildFace() {
         artwork_->setPausable(!tile_.app.pause.pausable.empty());
         artwork_->setProcesses(processes);
     }
-    artwork_->show();
-    artwork_->raise();
 }
 
 void AppTileCard::rebuildBack() {

@@ -115,6 +115,7 @@ protected:
 
 private:
     void rebuildFace();
+    void refreshArtwork();
     void rebuildBack();
     void placeChrome();
     void dimFace();

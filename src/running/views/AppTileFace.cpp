@@ -63,6 +63,19 @@ AppTileFace::AppTileFace(AppTile tile, AppTileLayout layout, QWidget* parent)
     }
 }
 
+bool AppTileFace::drawsAlike(const AppTile& a, const AppTile& b) {
+    return a.app.name == b.app.name && a.size == b.size && a.condition.kind == b.condition.kind &&
+           a.needsAttention() == b.needsAttention() && a.sentence == b.sentence && a.shortSentence == b.shortSentence &&
+           a.instrument == b.instrument && a.lead == b.lead && a.second == b.second && a.payoff == b.payoff &&
+           a.value == b.value;
+}
+
+bool AppTileFace::keep(const AppTile& tile) {
+    if (!drawsAlike(tile, tile_)) return false;
+    tile_ = tile;
+    return true;
+}
+
 void AppTileFace::buildFull() {
     const bool isDouble = tile_.size == AppTileSize::doubleSize;
     auto* column = new QVBoxLayout(this);

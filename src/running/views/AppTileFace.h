@@ -25,13 +25,19 @@ struct AppTileLayout {
 // reading (both readings side by side on a double tile) and, on a double
 // tile, what closing the app gives. A half tile shows the name over the
 // memory it holds beside a nano chart. A banner shows the short sentence
-// without a symbol, a nano chart and no payoff. Pure: rebuilt with the tile.
+// without a symbol, a nano chart and no payoff. Pure: rebuilt with the tile,
+// unless the new tile draws alike.
 class AppTileFace : public QWidget {
     Q_OBJECT
 public:
     AppTileFace(AppTile tile, AppTileLayout layout, QWidget* parent = nullptr);
 
     const AppTile& tile() const { return tile_; }
+    // Whether two tiles draw the same face: equal in every field it reads.
+    static bool drawsAlike(const AppTile& a, const AppTile& b);
+    // Keeps `tile` when it draws alike, and says so; otherwise the face
+    // stays as it was and wants building anew.
+    bool keep(const AppTile& tile);
     const AppTileLayout& layout() const { return layout_; }
     bool isCompact() const { return tile_.size == AppTileSize::half; }
     KitText* nameText() const { return name_; }
