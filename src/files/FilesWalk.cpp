@@ -270,52 +270,55 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // Then every other record, a stretch at a time; idle workers take
     // stretches of a large folder too, so a huge flat folder is read by all.
     constexpr std::size_t kStretch = 1024;
+    // One entry's record from its status.
+    auto keepEntry = [&](Pending& record, std::size_t index, const char* name, const FileStatus& status,
+                         DeviceAnswer& deviceAnswer) {
+        std::int64_t bytes = 0;
+        if (status.isRegular()) {
+            bytes = allocatedOrLogical(status);
+            if (bytes < 1) return;
+            record.length = status.size;
+        } else if (status.isDirectory()) {
+            if (status.isMountRoot) return;  // another file system: not ours to inventory
+            if (!FileInventory::isPackageName(name)) {
+                // A folder the listing did not type: handed out now.
+                record.child = makeChild(index, status, nullptr);
+                publish({record.child.get()});
+                return;
+            }
+            auto measured = packageBytes(joinPath(node.path, name), [this] { return stopRequested(); });
+            if (!measured || *measured < 1) return;
+            bytes = *measured;
+        } else {
+            return;
+        }
+        record.keep(status, bytes,
+                    FileUse::fromTimes(status.accessed, status.modified,
+                                       deviceAnswer.ask(serial_, devices_, status.device, node.path, name)));
+    };
     auto readStretch = [&](std::size_t stretch) {
+        // The thread's own memo, looked up once a stretch rather than per entry.
+        DeviceAnswer& deviceAnswer = lastDeviceAnswer;
         const std::size_t end = std::min(records.size(), (stretch + 1) * kStretch);
         for (std::size_t index = stretch * kStretch; index < end; ++index) {
             Pending& record = records[index];
             if (record.child) continue;
             if (stopPolled(index)) return;
             const char* name = nameOf(index);
-            std::expected<FileStatus, int> read;
-            const FileStatus* status;
             auto known = std::lower_bound(folderStatus.begin(), folderStatus.end(), index,
                                           [](const auto& entry, std::size_t at) { return entry.first < at; });
             if (known != folderStatus.end() && known->first == index) {
-                status = &known->second;
-            } else {
-                read = FileStatus::readAt(reader.fd(), name);
-                if (!read) {
-                    unreadable_++;
-                    continue;
-                }
-                status = &*read;
-            }
-            std::int64_t bytes = 0;
-            std::optional<FileUse> use;
-            if (status->isRegular()) {
-                bytes = allocatedOrLogical(*status);
-                if (bytes < 1) continue;
-                record.length = status->size;
-                use = FileUse::fromTimes(status->accessed, status->modified,
-                                         lastDeviceAnswer.ask(serial_, devices_, status->device, node.path, name));
-            } else if (status->isDirectory()) {
-                if (status->isMountRoot) continue;  // another file system: not ours to inventory
-                if (!FileInventory::isPackageName(name)) {
-                    // A folder the listing did not type: handed out now.
-                    record.child = makeChild(index, *status, nullptr);
-                    publish({record.child.get()});
-                    continue;
-                }
-                auto measured = packageBytes(joinPath(node.path, name), [this] { return stopRequested(); });
-                if (!measured || *measured < 1) continue;
-                bytes = *measured;
-                use = FileUse::fromTimes(status->accessed, status->modified,
-                                         lastDeviceAnswer.ask(serial_, devices_, status->device, node.path, name));
-            } else {
+                keepEntry(record, index, name, known->second, deviceAnswer);
                 continue;
             }
-            record.keep(*status, bytes, use);
+            // Made only here: a status built empty first would be cleared
+            // for nothing at every entry.
+            const auto read = FileStatus::readAt(reader.fd(), name);
+            if (!read) {
+                unreadable_++;
+                continue;
+            }
+            keepEntry(record, index, name, *read, deviceAnswer);
         }
     };
     const std::size_t stretches = (records.size() + kStretch - 1) / kStretch;
