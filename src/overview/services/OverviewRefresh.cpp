@@ -192,7 +192,7 @@ OverviewInputs OverviewRefresh::boardInputs(Date now) const {
     if (auto* overview = sources_.overview) {
         rows.awakeReadAt = board.awakeReadAt = overview->awakeReadAt();
         rows.awake = board.awake = overview->awake();
-        rows.baselines = overview->baselines();
+        rows.baselines = SharedReading<OverviewBaselines::Table>::borrow(overview->baselines());
         if (const auto found = overview->baselines().find("storage"); found != overview->baselines().end()) {
             board.storageBaseline = found->second;
         }
@@ -282,7 +282,9 @@ void OverviewRefresh::refreshNow() {
     // The metric cards' inputs are for the tile maker alone: a refresh reads what the rows and board show.
     const OverviewInputs in = boardInputs(now);
 
-    const auto rows = OverviewRowReadings::rowSlots(in.rows, now, *calendar);
+    // One window for every reading judged against its usual days.
+    const Usual::Window window = Usual::window(now, *calendar);
+    const auto rows = OverviewRowReadings::rowSlots(in.rows, window);
     OverviewRowReadings::Arranged arranged;
     if (auto* cards = sources_.cards) {
         arranged = OverviewRowReadings::arranged(rows, cards->order(), cards->hidden());
@@ -293,12 +295,15 @@ void OverviewRefresh::refreshNow() {
     auto concerns = OverviewRowReadings::concerns(arranged);
     state_.setRows(std::move(arranged), std::move(concerns));
 
-    auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups);
-    const auto cards = BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar));
+    auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups, window);
     if (auto* cardsState = sources_.cards) {
-        BentoBoard board = BentoAssembly::board(cards, cardsState->arrangement(), cardsState->bentoSession());
+        // The cards and the session move through the settlement; only the
+        // slots and the session's last drawings keep copies of their own.
+        BentoBoard board = BentoAssembly::board(
+            BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar)),
+            cardsState->arrangement(), cardsState->takeBentoSession());
         board.speedQuitTargets = BentoAssembly::speedQuitTargets(in.board, now, sources_.boardLookups);
-        cardsState->setBentoSession(board.session);
+        cardsState->setBentoSession(std::move(board.session));
         // What the board learned about its widgets; the store writes only what changed.
         OverviewArrangement arrangement = cardsState->arrangement();
         OverviewArrangementStore::recordSettlementLedger(arrangement, board.ledger);
