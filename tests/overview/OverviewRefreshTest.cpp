@@ -313,9 +313,12 @@ TEST_F(RefreshTest, TheBoardKeepsItsSessionAndRecordsWhatItLearned) {
 
     overview.setTrash(BenchFolder{3'000'000'000, 4});
     overview.setBinReadAt(now);
+    EXPECT_FALSE(cards.arrangement().widgetsKnown.applicable.contains(W::bin));
     refresh->refreshNow();
     const auto& board = state.board();
     EXPECT_TRUE(std::any_of(board.cards.begin(), board.cards.end(), [](const BentoCard& c) { return c.widget == W::bin; }));
+    // A widget first answered by a later refresh is recorded then too.
+    EXPECT_TRUE(cards.arrangement().widgetsKnown.applicable.contains(W::bin));
 
     refresh->resetSession();
     EXPECT_TRUE(cards.bentoSession().decidedAbsent.empty());
@@ -416,6 +419,39 @@ TEST_F(RefreshTest, EachRowStandsAgainstItsOwnDaysWithinTheWindow) {
     refresh->refreshNow();
     EXPECT_EQ(standingOf(MetricDomain::storage), Usual::Standing::learning(6));
     EXPECT_TRUE(slot(W::space).card->reading.learning);
+}
+
+// The window is found once a day: past midnight the oldest day leaves it,
+// and the storage row is learning again.
+TEST_F(RefreshTest, TheUsualWindowMovesAtMidnight) {
+    const auto berlin = test::calendarIn("Europe/Berlin");
+    now = test::local(*berlin, 2026, 12, 18, 23, 58);
+    auto refresh = make();
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.diskTotalGB = 100;
+    sample.diskFreeGB = 50;
+    vitals.setNow(sample);
+    OverviewBaselines::Table table;
+    table["storage"].push_back({test::local(*berlin, 2026, 11, 21, 12), 0.5});  // the window's first day
+    for (int d = 1; d <= 6; ++d) table["storage"].push_back({now - hours(24 * d), 0.5});
+    overview.setBaselines(table);
+    auto storageStanding = [&] {
+        const auto* row = state.rows().shown.front().ready();
+        EXPECT_TRUE(row && row->domain == MetricDomain::storage);
+        return row ? std::get<UsualReading>(row->instrument.kind).standing : Usual::Standing{};
+    };
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::usual());
+    now += minutes(1);  // still the 18th
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::usual());
+    now += minutes(2);  // the 19th: the 21st of November has left the window
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::learning(6));
+    now -= hours(1);  // the clock set back to the 18th
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::usual());
 }
 
 // The session goes through the settlement and back to the cards state: a
