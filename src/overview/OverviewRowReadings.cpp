@@ -254,29 +254,29 @@ std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window) {
     const OverviewBaselines::Table& baselines = inputs.baselines;
     // Storage: a total of 0 (or not a number) has not been measured yet.
     if (auto row = storageRow(vitals.diskFreeGB, vitals.diskTotalGB, Usual::band(daysOf(baselines, "storage"), window))) {
-        result.push_back({*row});
+        result.push_back({std::move(*row)});
     } else {
         result.push_back({MetricDomain::storage});
     }
     if (!inputs.awakeReadAt) {
         result.push_back({MetricDomain::sleep});
     } else if (inputs.awake) {
-        if (auto row = awakeRow(*inputs.awake)) result.push_back({*row});
+        if (auto row = awakeRow(*inputs.awake)) result.push_back({std::move(*row)});
     }
     if (!(inputs.memory.totalGB > 0)) {
         result.push_back({MetricDomain::speed});
     } else if (auto row = speedRow(inputs.memory, Usual::band(daysOf(baselines, "speed"), window))) {
-        result.push_back({*row});
+        result.push_back({std::move(*row)});
     }
     if (!(vitals.ramGB > 0)) {
         result.push_back({MetricDomain::battery});
     } else if (auto row = batteryRow(vitals.battery, Usual::band(daysOf(baselines, "battery"), window))) {
-        result.push_back({*row});
+        result.push_back({std::move(*row)});
     }
     if (!inputs.devicesScanned) {
         result.push_back({MetricDomain::devices});
     } else if (auto row = devicesRow(inputs.bluetooth)) {
-        result.push_back({*row});
+        result.push_back({std::move(*row)});
     }
     return result;
 }
@@ -285,17 +285,25 @@ std::vector<Slot> rowSlots(const Inputs& inputs, Date now, const icu::Calendar& 
     return rowSlots(inputs, Usual::window(now, calendar));
 }
 
-Arranged arranged(const std::vector<Slot>& slots, const std::vector<MetricDomain>& order,
+Arranged arranged(std::vector<Slot> slots, const std::vector<MetricDomain>& order,
                   const std::set<MetricDomain>& hidden) {
     std::set<MetricDomain> present;
-    std::map<MetricDomain, const Slot*> byDomain;
-    for (const Slot& slot : slots) {
+    std::map<MetricDomain, Slot*> byDomain;
+    for (Slot& slot : slots) {
         present.insert(slot.id());
         byDomain.emplace(slot.id(), &slot);
     }
+    // A slot moves into place; a domain the order repeats copies the slot
+    // it placed first.
+    std::map<MetricDomain, std::size_t> placed;
     Arranged result;
     for (MetricDomain domain : shownInOrder(present, order, hidden)) {
-        if (const auto found = byDomain.find(domain); found != byDomain.end()) result.shown.push_back(*found->second);
+        if (const auto earlier = placed.find(domain); earlier != placed.end()) {
+            result.shown.push_back(Slot(result.shown[earlier->second]));
+        } else if (const auto found = byDomain.find(domain); found != byDomain.end()) {
+            placed.emplace(domain, result.shown.size());
+            result.shown.push_back(std::move(*found->second));
+        }
     }
     result.hidden = hiddenInOrder(present, order, hidden);
     return result;

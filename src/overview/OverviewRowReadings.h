@@ -53,7 +53,7 @@ struct Arranged {
     std::vector<Slot> shown;               // in the user's card order
     std::vector<MetricDomain> hidden;      // present but hidden by the user, in card order
 };
-Arranged arranged(const std::vector<Slot>& slots, const std::vector<MetricDomain>& order,
+Arranged arranged(std::vector<Slot> slots, const std::vector<MetricDomain>& order,
                   const std::set<MetricDomain>& hidden);
 // The concerns of the shown ready rows, in their order.
 std::vector<RowConcern> concerns(const Arranged& arranged);

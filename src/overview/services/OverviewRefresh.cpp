@@ -313,12 +313,12 @@ void OverviewRefresh::refreshNow() {
 
     // One window for every reading judged against its usual days.
     const Usual::Window& window = usualWindow(now, *calendar);
-    const auto rows = OverviewRowReadings::rowSlots(in.rows, window);
+    auto rows = OverviewRowReadings::rowSlots(in.rows, window);
     OverviewRowReadings::Arranged arranged;
     if (auto* cards = sources_.cards) {
-        arranged = OverviewRowReadings::arranged(rows, cards->order(), cards->hidden());
+        arranged = OverviewRowReadings::arranged(std::move(rows), cards->order(), cards->hidden());
     } else {
-        arranged = OverviewRowReadings::arranged(rows, OverviewCardsState::defaultOrder(),
+        arranged = OverviewRowReadings::arranged(std::move(rows), OverviewCardsState::defaultOrder(),
                                                  OverviewCardsState::defaultHidden());
     }
     auto concerns = OverviewRowReadings::concerns(arranged);
