@@ -74,7 +74,7 @@ struct Standing {
 };
 
 // Today and the 27 days before it, as the instants [from, to). The calendar
-// work is the costly part, so a pass that judges several readings finds the
+// work is what costs, so a pass that judges several readings finds the
 // window once. Unbounded when the calendar cannot place today: every entry
 // counts then.
 struct Window {

@@ -39,8 +39,8 @@ std::unique_ptr<icu::Calendar> currentCalendar() {
 // then not copied to find that out.
 bool ledgerIsKnown(const OverviewArrangement& arrangement, const BentoSettlementLedger& ledger) {
     const BentoWidgetRecord& known = arrangement.widgetsKnown;
-    const auto within = [](const std::set<BentoWidget>& part, const std::set<BentoWidget>& whole) {
-        return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+    const auto within = [](const std::set<BentoWidget>& some, const std::set<BentoWidget>& whole) {
+        return std::includes(whole.begin(), whole.end(), some.begin(), some.end());
     };
     for (BentoWidget widget : ledger.arrivals) {
         if (!arrangement.widgetsHidden.contains(widget) && !known.applicable.contains(widget)) return false;
