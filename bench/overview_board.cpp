@@ -2,7 +2,9 @@
 // the fifteen metric cards and the board's seventeen slots, each built the
 // way a refresh builds it. The day strip's accent lookup counts its calls to
 // show the accent is asked once per holder, not once per cell; the slots are
-// built again with hundreds of waiting updates.
+// built again with hundreds of waiting updates; and the rows and board of
+// one whole refresh.
+#include "model/OverviewArrangement.h"
 #include "overview/BentoBoard.h"
 #include "overview/OverviewRowReadings.h"
 #include "overview/OverviewTiles.h"
@@ -128,6 +130,28 @@ void OverviewBoardSlots(benchmark::State& state) {
     }
 }
 BENCHMARK(OverviewBoardSlots)->Unit(benchmark::kMicrosecond);
+
+// What one refresh builds of the rows and the board: the window found once,
+// the rows and slots judged by it, the cards settled against the session the
+// last refresh left (as the page keeps it while it shows) and placed.
+void OverviewBoardRefresh(benchmark::State& state) {
+    Model model;
+    OverviewArrangement arrangement;
+    arrangement.widgetOrder = defaultWidgetOrder();
+    BentoSession session;
+    for (auto _ : state) {
+        const Usual::Window window = Usual::window(model.now, *model.calendar);
+        auto rows = OverviewRowReadings::rowSlots(model.rows, window);
+        auto slots = BentoAssembly::widgetSlots(model.board, model.now, *model.calendar, {}, window);
+        auto board = BentoAssembly::board(
+            BentoAssembly::cards(slots, BentoAssembly::pressingWidget(model.board.snapshot, model.now, *model.calendar)),
+            arrangement, std::move(session));
+        session = std::move(board.session);
+        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(board);
+    }
+}
+BENCHMARK(OverviewBoardRefresh)->Unit(benchmark::kMicrosecond);
 
 // The board's slots with a distribution's usual list of waiting updates
 // (hundreds after a few weeks): the updates card counts them where they lie.

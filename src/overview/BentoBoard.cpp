@@ -105,7 +105,12 @@ std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date n
 }
 
 std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::Calendar& calendar,
-                             const BentoLookups& lookups) {
+                                   const BentoLookups& lookups) {
+    return widgetSlots(in, now, calendar, lookups, Usual::window(now, calendar));
+}
+
+std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::Calendar& calendar,
+                                   const BentoLookups& lookups, const Usual::Window& window) {
     using enum BentoWidget;
     namespace R = BentoReadings;
     const VitalsSnapshot& s = in.snapshot;
@@ -130,7 +135,7 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
         room.parts = R::spaceParts(in.ledgerCategories, in.ledgerCapacityBytes);
         room.weeksLeft = weeksOfSpaceLeft(in.storageHistory, in.storageCapacityBytes, now);
         room.volumeName = in.volumeName;
-        room.learning = !Usual::quartiles(in.storageBaseline, now, calendar).has_value();
+        room.learning = !Usual::band(in.storageBaseline, window).quartiles.has_value();
         room.detailLevel = spaceDetailLevel(in.widgetSize);
         room.freeGB = s.diskFreeGB;
         room.totalGB = s.diskTotalGB;
@@ -234,25 +239,32 @@ std::vector<BentoCard> cards(const std::vector<BentoSlot>& slots, std::optional<
     return out;
 }
 
-BentoBoard board(const std::vector<BentoCard>& cards, const OverviewArrangement& arrangement,
-                 const BentoSession& session) {
-    const BentoSettlement settled = BentoSettlement::settle(cards, session, arrangement.widgetsKnownAtLaunch);
-    std::map<BentoWidget, const BentoCard*> byWidget;
-    for (const BentoCard& card : settled.onTheBoard) byWidget.emplace(card.widget, &card);
+BentoBoard board(std::vector<BentoCard> cards, const OverviewArrangement& arrangement, BentoSession session) {
+    BentoSettlement settled =
+        BentoSettlement::settle(std::move(cards), std::move(session), arrangement.widgetsKnownAtLaunch);
+    const auto present = BentoSettlement::presentWidgets(settled.onTheBoard, settled.ledger.applicable);
+    // The settled cards move onto the page; a widget the order names twice
+    // copies the card it placed first.
+    std::map<BentoWidget, BentoCard*> byWidget;
+    for (BentoCard& card : settled.onTheBoard) byWidget.emplace(card.widget, &card);
+    std::map<BentoWidget, std::size_t> placed;
     BentoBoard result;
     for (BentoWidget widget : arrangement.widgetOrder) {
         const auto found = byWidget.find(widget);
-        if (found != byWidget.end() && !arrangement.widgetsHidden.contains(widget)) {
-            result.cards.push_back(*found->second);
+        if (found == byWidget.end() || arrangement.widgetsHidden.contains(widget)) continue;
+        if (const auto earlier = placed.find(widget); earlier != placed.end()) {
+            result.cards.push_back(BentoCard(result.cards[earlier->second]));
+            continue;
         }
+        placed.emplace(widget, result.cards.size());
+        result.cards.push_back(std::move(*found->second));
     }
-    const auto present = BentoSettlement::presentWidgets(settled.onTheBoard, settled.ledger.applicable);
     for (BentoWidget widget : arrangement.widgetOrder) {
         if (present.contains(widget) && arrangement.widgetsHidden.contains(widget)) result.tray.push_back(widget);
     }
     result.arrivals = arrangement.widgetArrivals;
-    result.ledger = settled.ledger;
-    result.session = settled.session;
+    result.ledger = std::move(settled.ledger);
+    result.session = std::move(settled.session);
     return result;
 }
 

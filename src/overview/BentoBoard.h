@@ -110,9 +110,12 @@ struct BentoBoard {
 
 namespace BentoAssembly {
 
-// The 17 slots in widget order.
+// The 17 slots in widget order; the space card learns while the storage
+// baseline has too few days within `window` (Usual::window of now).
 std::vector<BentoSlot> widgetSlots(const BentoInputs& inputs, Date now, const icu::Calendar& calendar,
-                             const BentoLookups& lookups);
+                                   const BentoLookups& lookups, const Usual::Window& window);
+std::vector<BentoSlot> widgetSlots(const BentoInputs& inputs, Date now, const icu::Calendar& calendar,
+                                   const BentoLookups& lookups);
 // The filled slots' cards, with `needsYou` kept only on the pressing widget
 // among speed, space, temperature and restart.
 std::vector<BentoCard> cards(const std::vector<BentoSlot>& slots, std::optional<BentoWidget> pressing);
@@ -120,8 +123,7 @@ std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date n
 // True when every offered task is urgent (those have cards of their own).
 bool healthy(const std::vector<OverviewVerdict::Task>& candidates);
 // Settles the cards and splits them into the page and the tray.
-BentoBoard board(const std::vector<BentoCard>& cards, const OverviewArrangement& arrangement,
-                 const BentoSession& session);
+BentoBoard board(std::vector<BentoCard> cards, const OverviewArrangement& arrangement, BentoSession session);
 // The processes the speed card's quit foot would end, from the scan its
 // sentence is made from; empty when the card offers no quit.
 std::vector<ProcessToken> speedQuitTargets(const BentoInputs& inputs, Date now, const BentoLookups& lookups);

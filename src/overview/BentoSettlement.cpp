@@ -2,13 +2,14 @@
 
 namespace vantry {
 
-BentoSettlement BentoSettlement::settle(const std::vector<BentoCard>& cards, const BentoSession& session,
+BentoSettlement BentoSettlement::settle(std::vector<BentoCard> cards, BentoSession session,
                                         const BentoWidgetRecord& knownAtLaunch) {
-    std::map<BentoWidget, const BentoCard*> byWidget;
-    for (const BentoCard& card : cards) byWidget.emplace(card.widget, &card);  // the first wins
+    // Each widget's card moves onto the board at most once: the first wins.
+    std::map<BentoWidget, BentoCard*> byWidget;
+    for (BentoCard& card : cards) byWidget.emplace(card.widget, &card);
 
     BentoSettlement result;
-    result.session = session;
+    result.session = std::move(session);
     for (BentoWidget widget : defaultWidgetOrder()) {
         const auto found = byWidget.find(widget);
         const bool momentary = followsTheMoment(widget);
@@ -18,9 +19,9 @@ BentoSettlement BentoSettlement::settle(const std::vector<BentoCard>& cards, con
             if (momentary) result.session.decidedAbsent.erase(widget);
             if (result.session.decidedAbsent.contains(widget)) continue;
             result.session.lastDrawn.insert_or_assign(widget, *found->second);
-            result.onTheBoard.push_back(*found->second);
+            result.onTheBoard.push_back(std::move(*found->second));
         } else if (found != byWidget.end()) {
-            result.onTheBoard.push_back(*found->second);
+            result.onTheBoard.push_back(std::move(*found->second));
         } else {
             result.ledger.answered.insert(widget);
             if (momentary) {

@@ -30,7 +30,7 @@ struct BentoSettlement {
     // without a card stays off until the session ends; a card still waiting
     // for its answer is always drawn. A widget that follows the moment is
     // drawn exactly while it has a card, and is never an arrival.
-    static BentoSettlement settle(const std::vector<BentoCard>& cards, const BentoSession& session,
+    static BentoSettlement settle(std::vector<BentoCard> cards, BentoSession session,
                                   const BentoWidgetRecord& knownAtLaunch);
     // Whether a widget's card says what holds right now and has no card
     // otherwise (the speed card: what makes the computer slow at this

@@ -35,13 +35,17 @@ MetricDomain Slot::id() const {
     return std::get<MetricDomain>(value);
 }
 
-UsualReading usualReading(double concern, const std::vector<BaselineDay>& days, Date now,
-                          const icu::Calendar& calendar) {
+UsualReading usualReading(double concern, const Usual::Band& band) {
     UsualReading reading;
     reading.concern = std::isfinite(concern) ? std::clamp(concern, 0.0, 1.0) : 0.0;
-    reading.usual = Usual::median(days, now, calendar);
-    reading.standing = Usual::standing(concern, days, now, calendar);
+    reading.usual = band.median;
+    reading.standing = Usual::standing(concern, band);
     return reading;
+}
+
+UsualReading usualReading(double concern, const std::vector<BaselineDay>& days, Date now,
+                          const icu::Calendar& calendar) {
+    return usualReading(concern, Usual::band(days, Usual::window(now, calendar)));
 }
 
 std::optional<RowConcern> spaceConcern(double freeFraction, Usual::Standing standing) {
@@ -51,11 +55,10 @@ std::optional<RowConcern> spaceConcern(double freeFraction, Usual::Standing stan
     return std::nullopt;
 }
 
-std::optional<OverviewRowReading> storageRow(double freeGB, double totalGB, const std::vector<BaselineDay>& days,
-                                             Date now, const icu::Calendar& calendar) {
+std::optional<OverviewRowReading> storageRow(double freeGB, double totalGB, const Usual::Band& band) {
     if (!(totalGB > 0) || !std::isfinite(totalGB) || !std::isfinite(freeGB)) return std::nullopt;
     const double free = freeGB / totalGB;
-    const UsualReading reading = usualReading(1 - free, days, now, calendar);
+    const UsualReading reading = usualReading(1 - free, band);
     OverviewRowReading row;
     row.domain = MetricDomain::storage;
     row.sentence = withBand(formatCapacityGB(freeGB) + " free", reading.standing, "more room than usual",
@@ -66,8 +69,7 @@ std::optional<OverviewRowReading> storageRow(double freeGB, double totalGB, cons
     return row;
 }
 
-std::optional<OverviewRowReading> speedRow(const Snapshot& memory, const std::vector<BaselineDay>& days, Date now,
-                                           const icu::Calendar& calendar) {
+std::optional<OverviewRowReading> speedRow(const Snapshot& memory, const Usual::Band& band) {
     if (!(memory.totalGB > 0)) return std::nullopt;
     std::string base;
     double concern = 0;
@@ -85,7 +87,7 @@ std::optional<OverviewRowReading> speedRow(const Snapshot& memory, const std::ve
             }
             break;
     }
-    const UsualReading reading = usualReading(concern, days, now, calendar);
+    const UsualReading reading = usualReading(concern, band);
     const bool calm =
         memory.pressureLevel == MemoryPressureLevel::normal || memory.pressureLevel == MemoryPressureLevel::unknown;
     OverviewRowReading row;
@@ -102,11 +104,9 @@ std::optional<OverviewRowReading> speedRow(const Snapshot& memory, const std::ve
     return row;
 }
 
-std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& battery,
-                                             const std::vector<BaselineDay>& days, Date now,
-                                             const icu::Calendar& calendar) {
+std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& battery, const Usual::Band& band) {
     if (!battery || !std::isfinite(battery->percent)) return std::nullopt;
-    const UsualReading reading = usualReading(1 - battery->percent / 100, days, now, calendar);
+    const UsualReading reading = usualReading(1 - battery->percent / 100, band);
     OverviewRowReading row;
     row.domain = MetricDomain::battery;
     row.sentence = withBand(batteryLine(*battery), reading.standing, "higher than usual", "lower than usual");
@@ -117,6 +117,22 @@ std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& b
         row.concern = RowConcern::watch("the battery is lower than usual");
     }
     return row;
+}
+
+std::optional<OverviewRowReading> storageRow(double freeGB, double totalGB, const std::vector<BaselineDay>& days,
+                                             Date now, const icu::Calendar& calendar) {
+    return storageRow(freeGB, totalGB, Usual::band(days, Usual::window(now, calendar)));
+}
+
+std::optional<OverviewRowReading> speedRow(const Snapshot& memory, const std::vector<BaselineDay>& days, Date now,
+                                           const icu::Calendar& calendar) {
+    return speedRow(memory, Usual::band(days, Usual::window(now, calendar)));
+}
+
+std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& battery,
+                                             const std::vector<BaselineDay>& days, Date now,
+                                             const icu::Calendar& calendar) {
+    return batteryRow(battery, Usual::band(days, Usual::window(now, calendar)));
 }
 
 std::vector<std::pair<std::string, std::string>> topHolders(const std::vector<AwakeHour>& hours) {
@@ -232,50 +248,62 @@ std::optional<OverviewRowReading> devicesRow(const std::vector<BluetoothDevice>&
     return row;
 }
 
-std::vector<Slot> rowSlots(const Inputs& inputs, Date now, const icu::Calendar& calendar) {
+std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window) {
     std::vector<Slot> result;
     const VitalsSnapshot& vitals = inputs.vitals;
+    const OverviewBaselines::Table& baselines = inputs.baselines;
     // Storage: a total of 0 (or not a number) has not been measured yet.
-    if (auto row = storageRow(vitals.diskFreeGB, vitals.diskTotalGB, daysOf(inputs.baselines, "storage"), now,
-                              calendar)) {
-        result.push_back({*row});
+    if (auto row = storageRow(vitals.diskFreeGB, vitals.diskTotalGB, Usual::band(daysOf(baselines, "storage"), window))) {
+        result.push_back({std::move(*row)});
     } else {
         result.push_back({MetricDomain::storage});
     }
     if (!inputs.awakeReadAt) {
         result.push_back({MetricDomain::sleep});
     } else if (inputs.awake) {
-        if (auto row = awakeRow(*inputs.awake)) result.push_back({*row});
+        if (auto row = awakeRow(*inputs.awake)) result.push_back({std::move(*row)});
     }
     if (!(inputs.memory.totalGB > 0)) {
         result.push_back({MetricDomain::speed});
-    } else if (auto row = speedRow(inputs.memory, daysOf(inputs.baselines, "speed"), now, calendar)) {
-        result.push_back({*row});
+    } else if (auto row = speedRow(inputs.memory, Usual::band(daysOf(baselines, "speed"), window))) {
+        result.push_back({std::move(*row)});
     }
     if (!(vitals.ramGB > 0)) {
         result.push_back({MetricDomain::battery});
-    } else if (auto row = batteryRow(vitals.battery, daysOf(inputs.baselines, "battery"), now, calendar)) {
-        result.push_back({*row});
+    } else if (auto row = batteryRow(vitals.battery, Usual::band(daysOf(baselines, "battery"), window))) {
+        result.push_back({std::move(*row)});
     }
     if (!inputs.devicesScanned) {
         result.push_back({MetricDomain::devices});
     } else if (auto row = devicesRow(inputs.bluetooth)) {
-        result.push_back({*row});
+        result.push_back({std::move(*row)});
     }
     return result;
 }
 
-Arranged arranged(const std::vector<Slot>& slots, const std::vector<MetricDomain>& order,
+std::vector<Slot> rowSlots(const Inputs& inputs, Date now, const icu::Calendar& calendar) {
+    return rowSlots(inputs, Usual::window(now, calendar));
+}
+
+Arranged arranged(std::vector<Slot> slots, const std::vector<MetricDomain>& order,
                   const std::set<MetricDomain>& hidden) {
     std::set<MetricDomain> present;
-    std::map<MetricDomain, const Slot*> byDomain;
-    for (const Slot& slot : slots) {
+    std::map<MetricDomain, Slot*> byDomain;
+    for (Slot& slot : slots) {
         present.insert(slot.id());
         byDomain.emplace(slot.id(), &slot);
     }
+    // A slot moves into place; a domain the order repeats copies the slot
+    // it placed first.
+    std::map<MetricDomain, std::size_t> placed;
     Arranged result;
     for (MetricDomain domain : shownInOrder(present, order, hidden)) {
-        if (const auto found = byDomain.find(domain); found != byDomain.end()) result.shown.push_back(*found->second);
+        if (const auto earlier = placed.find(domain); earlier != placed.end()) {
+            result.shown.push_back(Slot(result.shown[earlier->second]));
+        } else if (const auto found = byDomain.find(domain); found != byDomain.end()) {
+            placed.emplace(domain, result.shown.size());
+            result.shown.push_back(std::move(*found->second));
+        }
     }
     result.hidden = hiddenInOrder(present, order, hidden);
     return result;

@@ -41,29 +41,37 @@ struct Inputs {
     std::optional<std::vector<AwakeHour>> awake;
     bool devicesScanned = false;
     SharedReading<std::vector<BluetoothDevice>> bluetooth;
-    OverviewBaselines::Table baselines;
+    SharedReading<OverviewBaselines::Table> baselines;
 };
 
-// At most five slots: storage, sleep, speed, battery, devices.
+// At most five slots: storage, sleep, speed, battery, devices; each reading
+// judged against its usual days within `window` (Usual::window of now).
+std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window);
 std::vector<Slot> rowSlots(const Inputs& inputs, Date now, const icu::Calendar& calendar);
 
 struct Arranged {
     std::vector<Slot> shown;               // in the user's card order
     std::vector<MetricDomain> hidden;      // present but hidden by the user, in card order
 };
-Arranged arranged(const std::vector<Slot>& slots, const std::vector<MetricDomain>& order,
+Arranged arranged(std::vector<Slot> slots, const std::vector<MetricDomain>& order,
                   const std::set<MetricDomain>& hidden);
 // The concerns of the shown ready rows, in their order.
 std::vector<RowConcern> concerns(const Arranged& arranged);
 
 // Today's value against the "usual" band of a reading's days.
+UsualReading usualReading(double concern, const Usual::Band& band);
 UsualReading usualReading(double concern, const std::vector<BaselineDay>& days, Date now,
                           const icu::Calendar& calendar);
 
+// Each row from its reading's band (Usual::band of its days), or from the
+// days themselves.
+std::optional<OverviewRowReading> storageRow(double freeGB, double totalGB, const Usual::Band& band);
 std::optional<OverviewRowReading> storageRow(double freeGB, double totalGB, const std::vector<BaselineDay>& days,
                                              Date now, const icu::Calendar& calendar);
+std::optional<OverviewRowReading> speedRow(const Snapshot& memory, const Usual::Band& band);
 std::optional<OverviewRowReading> speedRow(const Snapshot& memory, const std::vector<BaselineDay>& days, Date now,
                                            const icu::Calendar& calendar);
+std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& battery, const Usual::Band& band);
 std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& battery,
                                              const std::vector<BaselineDay>& days, Date now,
                                              const icu::Calendar& calendar);

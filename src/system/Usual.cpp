@@ -36,16 +36,26 @@ std::vector<double> sortedConcerns(const std::vector<BaselineDay>& days) {
 
 }  // namespace
 
-std::vector<BaselineDay> recentDays(const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar) {
+Window window(Date now, const icu::Calendar& calendar) {
     auto start = startOfDay(now, calendar);
-    if (!start) return days;
+    if (!start) return {};
     auto from = addingToDate(*start, UCAL_DATE, -(kWindowDays - 1), calendar);
     auto to = addingToDate(*start, UCAL_DATE, 1, calendar);
-    if (!from || !to) return days;
+    if (!from || !to) return {};
+    return {std::make_pair(*from, *to)};
+}
+
+std::vector<BaselineDay> recentDays(const std::vector<BaselineDay>& days, const Window& window) {
+    if (!window.bounds) return days;
+    const auto& [from, to] = *window.bounds;
     std::vector<BaselineDay> kept;
     for (const auto& day : days)
-        if (*from <= day.at && day.at < *to) kept.push_back(day);
+        if (from <= day.at && day.at < to) kept.push_back(day);
     return kept;
+}
+
+std::vector<BaselineDay> recentDays(const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar) {
+    return recentDays(days, window(now, calendar));
 }
 
 double percentile(const std::vector<double>& ascending, double p) {
@@ -58,26 +68,35 @@ double percentile(const std::vector<double>& ascending, double p) {
     return ascending[index] + (position - static_cast<double>(index)) * (ascending[index + 1] - ascending[index]);
 }
 
+Band band(const std::vector<BaselineDay>& days, const Window& window) {
+    const auto recent = recentDays(days, window);
+    Band result;
+    result.days = static_cast<int>(recent.size());
+    if (recent.size() < kMinimumDays) return result;
+    const auto values = sortedConcerns(recent);
+    result.quartiles = std::make_pair(percentile(values, 0.25), percentile(values, 0.75));
+    result.median = percentile(values, 0.5);
+    return result;
+}
+
 std::optional<std::pair<double, double>> quartiles(const std::vector<BaselineDay>& days, Date now,
                                                     const icu::Calendar& calendar) {
-    auto recent = recentDays(days, now, calendar);
-    if (recent.size() < kMinimumDays) return std::nullopt;
-    auto values = sortedConcerns(recent);
-    return std::make_pair(percentile(values, 0.25), percentile(values, 0.75));
+    return band(days, window(now, calendar)).quartiles;
 }
 
 std::optional<double> median(const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar) {
-    auto recent = recentDays(days, now, calendar);
-    if (recent.size() < kMinimumDays) return std::nullopt;
-    return percentile(sortedConcerns(recent), 0.5);
+    return band(days, window(now, calendar)).median;
+}
+
+Standing standing(double concern, const Band& band) {
+    if (!band.quartiles) return Standing::learning(band.days);
+    if (concern < band.quartiles->first) return Standing::better();
+    if (concern > band.quartiles->second) return Standing::worse();
+    return Standing::usual();
 }
 
 Standing standing(double concern, const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar) {
-    auto band = quartiles(days, now, calendar);
-    if (!band) return Standing::learning(static_cast<int>(recentDays(days, now, calendar).size()));
-    if (concern < band->first) return Standing::better();
-    if (concern > band->second) return Standing::worse();
-    return Standing::usual();
+    return standing(concern, band(days, window(now, calendar)));
 }
 
 }  // namespace Usual

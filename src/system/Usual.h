@@ -73,7 +73,28 @@ struct Standing {
     friend bool operator==(const Standing&, const Standing&) = default;
 };
 
+// Today and the 27 days before it, as the instants [from, to). The calendar
+// work is what costs, so a pass that judges several readings finds the
+// window once. Unbounded when the calendar cannot place today: every entry
+// counts then.
+struct Window {
+    std::optional<std::pair<Date, Date>> bounds;
+    friend bool operator==(const Window&, const Window&) = default;
+};
+Window window(Date now, const icu::Calendar& calendar);
+
+// What one reading's recent days give: how many there are, and the band and
+// median once there are enough.
+struct Band {
+    int days = 0;
+    std::optional<std::pair<double, double>> quartiles;
+    std::optional<double> median;
+    friend bool operator==(const Band&, const Band&) = default;
+};
+Band band(const std::vector<BaselineDay>& days, const Window& window);
+
 // The entries of today and the 27 days before it, in their given order.
+std::vector<BaselineDay> recentDays(const std::vector<BaselineDay>& days, const Window& window);
 std::vector<BaselineDay> recentDays(const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar);
 std::optional<std::pair<double, double>> quartiles(const std::vector<BaselineDay>& days, Date now,
                                                     const icu::Calendar& calendar);
@@ -83,6 +104,7 @@ double percentile(const std::vector<double>& ascending, double p);
 
 // Today's concern against the band: learning, better (below), worse (above)
 // or usual (on an edge included).
+Standing standing(double concern, const Band& band);
 Standing standing(double concern, const std::vector<BaselineDay>& days, Date now, const icu::Calendar& calendar);
 
 }  // namespace Usual

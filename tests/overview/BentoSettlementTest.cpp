@@ -107,6 +107,31 @@ TEST(BentoBoard, PageAndTrayFollowTheArrangement) {
     EXPECT_TRUE(board.session.decidedAbsent.contains(W::apps));
 }
 
+// The settled cards move onto the page: each keeps its reading, and a widget
+// an order names twice shows the same card twice, the tray and session intact.
+TEST(BentoBoard, CardsMovedOntoThePageKeepTheirReadings) {
+    OverviewArrangement arrangement;
+    arrangement.widgetOrder = {W::bin, W::speed, W::bin, W::battery};
+    arrangement.widgetsHidden = {W::battery};
+    BentoCard bin = card(W::bin);
+    bin.reading.needsYou = true;
+    SentenceContent said;
+    said.sentence = "3 GB in the bin";
+    bin.content = WidgetContent(said);
+    const BentoCard speed = card(W::speed, false);
+    BentoSession session;
+    session.lastDrawn.emplace(W::wifi, card(W::wifi));
+    const auto board = BentoAssembly::board({bin, speed, card(W::battery)}, arrangement, session);
+    ASSERT_EQ(widgets(board.cards), (std::vector{W::bin, W::speed, W::bin}));
+    EXPECT_EQ(board.cards[0], bin);
+    EXPECT_EQ(board.cards[1], speed);
+    EXPECT_EQ(board.cards[2], bin);
+    EXPECT_EQ(board.tray, (std::vector{W::battery}));
+    EXPECT_EQ(board.session.lastDrawn.at(W::bin), bin);
+    EXPECT_EQ(board.session.lastDrawn.at(W::wifi), card(W::wifi));  // no card now: the last drawing stays
+    EXPECT_FALSE(board.session.lastDrawn.contains(W::speed));        // still waiting: nothing drawn yet
+}
+
 TEST(BentoBoard, ReorderMovesBeforeOrAfter) {
     const std::vector<W> order{W::battery, W::apps, W::downloads};
     EXPECT_EQ(movedOrder(order, W::downloads, false, W::battery), (std::vector{W::downloads, W::battery, W::apps}));

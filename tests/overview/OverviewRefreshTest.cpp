@@ -313,9 +313,12 @@ TEST_F(RefreshTest, TheBoardKeepsItsSessionAndRecordsWhatItLearned) {
 
     overview.setTrash(BenchFolder{3'000'000'000, 4});
     overview.setBinReadAt(now);
+    EXPECT_FALSE(cards.arrangement().widgetsKnown.applicable.contains(W::bin));
     refresh->refreshNow();
     const auto& board = state.board();
     EXPECT_TRUE(std::any_of(board.cards.begin(), board.cards.end(), [](const BentoCard& c) { return c.widget == W::bin; }));
+    // A widget first answered by a later refresh is recorded then too.
+    EXPECT_TRUE(cards.arrangement().widgetsKnown.applicable.contains(W::bin));
 
     refresh->resetSession();
     EXPECT_TRUE(cards.bentoSession().decidedAbsent.empty());
@@ -355,7 +358,132 @@ TEST_F(RefreshTest, RowsTilesAndBoardShareOneValueOfEachLargerReading) {
     EXPECT_EQ(&in.board.wifiTrail.get(), &overview.wifiTrail());
     EXPECT_EQ(&in.board.pendingUpdates.get(), &overview.pendingUpdates());
     EXPECT_EQ(&in.board.storageHistory.get(), &overview.storageHistory());
+    EXPECT_EQ(&in.rows.baselines.get(), &overview.baselines());
     EXPECT_EQ(in.board.history->netDown, history.netDown);
+}
+
+// One refresh finds the 28-day window once and judges every row by it: each
+// row stands against its own reading's days (old days outside the window
+// count for none), as a row built alone from those days does, and the space
+// card learns exactly while the storage row does.
+TEST_F(RefreshTest, EachRowStandsAgainstItsOwnDaysWithinTheWindow) {
+    auto refresh = make();
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.diskTotalGB = 100;
+    sample.diskFreeGB = 20;                                // used 0.8
+    sample.battery = BatteryInfo{90, false, false, 300};  // concern 0.1
+    vitals.setNow(sample);
+    VitalsHistory history;
+    history.health = {90};
+    vitals.setHistory(history);
+    Snapshot memory;
+    memory.totalGB = 16;
+    memory.pressureLevel = MemoryPressureLevel::normal;  // concern 0.15
+    this->memory.setSnapshot(memory);
+    auto days = [&](int count, double concern, int daysAgo) {
+        std::vector<BaselineDay> out;
+        for (int d = 0; d < count; ++d) out.push_back({now - hours(24 * (d + daysAgo)), concern + 0.01 * d});
+        return out;
+    };
+    OverviewBaselines::Table table;
+    table["storage"] = days(10, 0.4, 1);                 // 0.8 is above the band: worse
+    table["speed"] = days(10, 0.5, 1);                   // 0.15 is below: better
+    table["battery"] = days(3, 0.5, 1);                  // three days within the window: learning
+    for (const auto& old : days(20, 0.5, 40)) table["battery"].push_back(old);
+    overview.setBaselines(table);
+    cards.setHidden({});  // the battery row shows too
+    refresh->refreshNow();
+
+    const auto calendar = test::calendarIn("Europe/Berlin");
+    auto standingOf = [&](MetricDomain domain) {
+        for (const auto& slot : state.rows().shown)
+            if (const auto* row = slot.ready(); row && row->domain == domain)
+                return std::get<UsualReading>(row->instrument.kind).standing;
+        ADD_FAILURE() << "no row " << static_cast<int>(domain);
+        return Usual::Standing{};
+    };
+    EXPECT_EQ(standingOf(MetricDomain::storage), Usual::Standing::worse());
+    EXPECT_EQ(standingOf(MetricDomain::speed), Usual::Standing::better());
+    EXPECT_EQ(standingOf(MetricDomain::battery), Usual::Standing::learning(3));
+    for (const auto& slot : state.rows().shown) {
+        const auto* row = slot.ready();
+        if (!row || row->domain != MetricDomain::storage) continue;
+        EXPECT_EQ(*row, OverviewRowReadings::storageRow(20, 100, table["storage"], now, *calendar));
+    }
+    EXPECT_FALSE(slot(W::space).card->reading.learning);
+
+    table["storage"] = days(6, 0.4, 1);  // six days within the window, twenty long before it
+    for (const auto& old : days(20, 0.4, 40)) table["storage"].push_back(old);
+    overview.setBaselines(table);
+    refresh->refreshNow();
+    EXPECT_EQ(standingOf(MetricDomain::storage), Usual::Standing::learning(6));
+    EXPECT_TRUE(slot(W::space).card->reading.learning);
+}
+
+// The window is found once a day: past midnight the oldest day leaves it,
+// and the storage row is learning again.
+TEST_F(RefreshTest, TheUsualWindowMovesAtMidnight) {
+    const auto berlin = test::calendarIn("Europe/Berlin");
+    now = test::local(*berlin, 2026, 12, 18, 23, 58);
+    auto refresh = make();
+    VitalsSnapshot sample = VitalsSnapshot::empty(now);
+    sample.ramGB = 16;
+    sample.diskTotalGB = 100;
+    sample.diskFreeGB = 50;
+    vitals.setNow(sample);
+    OverviewBaselines::Table table;
+    table["storage"].push_back({test::local(*berlin, 2026, 11, 21, 12), 0.5});  // the window's first day
+    for (int d = 1; d <= 6; ++d) table["storage"].push_back({now - hours(24 * d), 0.5});
+    overview.setBaselines(table);
+    auto storageStanding = [&] {
+        const auto* row = state.rows().shown.front().ready();
+        EXPECT_TRUE(row && row->domain == MetricDomain::storage);
+        return row ? std::get<UsualReading>(row->instrument.kind).standing : Usual::Standing{};
+    };
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::usual());
+    now += minutes(1);  // still the 18th
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::usual());
+    now += minutes(2);  // the 19th: the 21st of November has left the window
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::learning(6));
+    now -= hours(1);  // the clock set back to the 18th
+    refresh->refreshNow();
+    EXPECT_EQ(storageStanding(), Usual::Standing::usual());
+}
+
+// The session goes through the settlement and back to the cards state: a
+// card drawn once stays on the board while its widget has no card, with the
+// reading it was drawn with, over refreshes.
+TEST_F(RefreshTest, TheSessionsLastDrawingsSurviveEachRefresh) {
+    auto refresh = make();
+    const Date latest = now - hours(5);
+    overview.setReadAt(now);
+    overview.setBackup(BackupStatus{BackupStates::Idle{latest}});
+    refresh->refreshNow();
+    auto backupCard = [&]() -> const BentoCard* {
+        for (const auto& card : state.board().cards)
+            if (card.widget == W::backup) return &card;
+        return nullptr;
+    };
+    ASSERT_TRUE(backupCard());
+    const BentoCard drawn = *backupCard();
+    ASSERT_TRUE(cards.bentoSession().lastDrawn.contains(W::backup));
+    EXPECT_EQ(cards.bentoSession().lastDrawn.at(W::backup), drawn);
+
+    overview.setBackup(std::nullopt);  // no backup tool to read any more: no card of its own
+    for (int i = 0; i < 3; ++i) {
+        refresh->refreshNow();
+        ASSERT_TRUE(backupCard()) << i;
+        EXPECT_EQ(*backupCard(), drawn) << i;
+        EXPECT_EQ(cards.bentoSession().lastDrawn.at(W::backup), drawn) << i;
+        EXPECT_TRUE(cards.bentoSession().decidedAbsent.contains(W::iCloud)) << i;
+    }
+    refresh->resetSession();
+    refresh->refreshNow();
+    EXPECT_FALSE(backupCard());
 }
 
 }  // namespace

@@ -198,6 +198,26 @@ TEST_F(RowReadingsTest, ArrangedFollowsTheUsersOrderAndHiddenSet) {
     EXPECT_EQ(arranged.hidden, (std::vector{devices}));
 }
 
+// The rows move into the user's order with their readings whole; a domain
+// the order repeats shows the same row again.
+TEST_F(RowReadingsTest, ArrangedRowsKeepTheirReadingsAndRepeats) {
+    OverviewRowReadings::Inputs inputs;
+    inputs.vitals.ramGB = 16;
+    inputs.vitals.diskTotalGB = 500;
+    inputs.vitals.diskFreeGB = 200;
+    inputs.memory.totalGB = 16;
+    const auto rows = OverviewRowReadings::rowSlots(inputs, now, *calendar);
+    using enum MetricDomain;
+    const auto arranged = OverviewRowReadings::arranged(rows, {storage, speed, storage, sleep}, {});
+    ASSERT_EQ(ids(arranged.shown), (std::vector{storage, speed, storage, sleep}));
+    ASSERT_TRUE(arranged.shown[0].ready());
+    EXPECT_EQ(arranged.shown[0].ready()->sentence, "200 GB free");
+    EXPECT_EQ(arranged.shown[0], rows[0]);
+    EXPECT_EQ(arranged.shown[2], rows[0]);
+    EXPECT_EQ(arranged.shown[1], rows[2]);  // speed, after the pending sleep slot
+    EXPECT_TRUE(arranged.shown[3].isPending());
+}
+
 TEST(RowOrderFilters, RepeatsAndEmptyInputs) {
     const std::set<int> present{1, 2, 3};
     EXPECT_EQ(shownInOrder(present, {1, 2, 1, 4}, {3}), (std::vector{1, 2, 1}));

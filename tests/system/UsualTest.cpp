@@ -65,6 +65,43 @@ TEST_F(UsualTest, SevenDaysGiveABandAndAMedian) {
     for (const auto& c : cases) EXPECT_EQ(Usual::standing(c.concern, days, now, *calendar), c.standing) << c.concern;
 }
 
+// A pass finds the window once and judges several readings by it: each
+// reading's band is what its own window would give, counted, learning or not.
+TEST_F(UsualTest, OneWindowJudgesEachReadingAsItsOwnWould) {
+    const Usual::Window window = Usual::window(now, *calendar);
+    ASSERT_TRUE(window.bounds);
+    EXPECT_EQ(window.bounds->first, at(2026, 3, 9));
+    EXPECT_EQ(window.bounds->second, at(2026, 4, 6));
+    std::vector<BaselineDay> stale = daysWith({9, 9, 9, 9, 9, 9, 9});
+    for (auto& day : stale) day.at -= std::chrono::hours(24 * 40);
+    const std::vector<std::vector<BaselineDay>> readings = {
+        daysWith({4, 1, 7, 2, 6, 3, 5}), daysWith({1, 2, 3}), stale, {}, daysWith({0.2, 0.8, 0.5, 0.4, 0.6, 0.3, 0.7, 0.9}),
+    };
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const Usual::Band band = Usual::band(readings[i], window);
+        EXPECT_EQ(band.days, static_cast<int>(Usual::recentDays(readings[i], now, *calendar).size())) << i;
+        EXPECT_EQ(band.quartiles, Usual::quartiles(readings[i], now, *calendar)) << i;
+        EXPECT_EQ(band.median, Usual::median(readings[i], now, *calendar)) << i;
+        for (double concern : {0.0, 0.5, 2.4, 4.0, 5.6, 10.0})
+            EXPECT_EQ(Usual::standing(concern, band), Usual::standing(concern, readings[i], now, *calendar)) << i;
+    }
+    const Usual::Band seven = Usual::band(readings[0], window);
+    EXPECT_EQ(seven.quartiles, std::make_pair(2.5, 5.5));
+    EXPECT_EQ(seven.median, 4.0);
+    EXPECT_EQ(Usual::band(stale, window), (Usual::Band{0, std::nullopt, std::nullopt}));
+    EXPECT_EQ(Usual::standing(3, Usual::band(readings[1], window)), Usual::Standing::learning(3));
+}
+
+// A window the calendar could not place keeps every entry, old ones too.
+TEST_F(UsualTest, AnUnboundedWindowCountsEveryEntry) {
+    std::vector<BaselineDay> days = daysWith({1, 2, 3, 4, 5, 6, 7});
+    for (auto& day : days) day.at -= std::chrono::hours(24 * 400);
+    const Usual::Band band = Usual::band(days, Usual::Window{});
+    EXPECT_EQ(band.days, 7);
+    EXPECT_EQ(band.median, 4.0);
+    EXPECT_EQ(Usual::recentDays(days, Usual::Window{}), days);
+}
+
 TEST_F(UsualTest, TheWindowIsTodayAndTheTwentySevenDaysBefore) {
     std::vector<BaselineDay> days = {
         {at(2026, 3, 8, 0, 0), 1},         // 28 days before today's start: out

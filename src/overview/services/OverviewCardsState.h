@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace vantry {
@@ -62,6 +63,11 @@ public:
     // decided absent); written without notifying, never stored.
     BentoSession bentoSession() const { return {lastDrawn_, arrangement_.decidedAbsent}; }
     void setBentoSession(BentoSession session);
+    // The session moved out, for a refresh that settles the board and sets
+    // it back at once (it holds a copy of every card drawn).
+    BentoSession takeBentoSession() {
+        return {std::exchange(lastDrawn_, {}), std::exchange(arrangement_.decidedAbsent, {})};
+    }
 
     const OverviewArrangement& arrangement() const { return arrangement_; }
     // Notifies when an observed field differs; the plain records are taken as given.

@@ -12,6 +12,7 @@
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
+#include "system/CalendarMath.h"
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -30,6 +31,21 @@ std::unique_ptr<icu::Calendar> currentCalendar() {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
     return U_FAILURE(status) ? nullptr : std::move(calendar);
+}
+
+// Whether recording the ledger would leave the arrangement as it is: every
+// arrival already hidden or known applicable, every answered and applicable
+// widget already known. Most refreshes learn nothing, and the arrangement is
+// then not copied to find that out.
+bool ledgerIsKnown(const OverviewArrangement& arrangement, const BentoSettlementLedger& ledger) {
+    const BentoWidgetRecord& known = arrangement.widgetsKnown;
+    const auto within = [](const std::set<BentoWidget>& some, const std::set<BentoWidget>& whole) {
+        return std::includes(whole.begin(), whole.end(), some.begin(), some.end());
+    };
+    for (BentoWidget widget : ledger.arrivals) {
+        if (!arrangement.widgetsHidden.contains(widget) && !known.applicable.contains(widget)) return false;
+    }
+    return within(ledger.answered, known.answered) && within(ledger.applicable, known.applicable);
 }
 
 // The startup volume's label, read once per run; "" when it has none.
@@ -146,6 +162,19 @@ const icu::Calendar* OverviewRefresh::calendar() {
     return calendar_.get();
 }
 
+const Usual::Window& OverviewRefresh::usualWindow(Date now, const icu::Calendar& calendar) {
+    // The window moves at midnight only: found again on a new day (or a
+    // clock set back before the day it was found on).
+    if (!windowDay_ || now < windowDay_->first || now >= windowDay_->second) {
+        window_ = Usual::window(now, calendar);
+        windowDay_.reset();
+        if (const auto start = startOfDay(now, calendar); start && window_.bounds && *start <= now) {
+            windowDay_ = std::make_pair(*start, window_.bounds->second);
+        }
+    }
+    return window_;
+}
+
 bool OverviewRefresh::offScreen() const { return sources_.shown && !sources_.shown(); }
 
 void OverviewRefresh::requestRefresh() {
@@ -192,7 +221,7 @@ OverviewInputs OverviewRefresh::boardInputs(Date now) const {
     if (auto* overview = sources_.overview) {
         rows.awakeReadAt = board.awakeReadAt = overview->awakeReadAt();
         rows.awake = board.awake = overview->awake();
-        rows.baselines = overview->baselines();
+        rows.baselines = SharedReading<OverviewBaselines::Table>::borrow(overview->baselines());
         if (const auto found = overview->baselines().find("storage"); found != overview->baselines().end()) {
             board.storageBaseline = found->second;
         }
@@ -282,27 +311,34 @@ void OverviewRefresh::refreshNow() {
     // The metric cards' inputs are for the tile maker alone: a refresh reads what the rows and board show.
     const OverviewInputs in = boardInputs(now);
 
-    const auto rows = OverviewRowReadings::rowSlots(in.rows, now, *calendar);
+    // One window for every reading judged against its usual days.
+    const Usual::Window& window = usualWindow(now, *calendar);
+    auto rows = OverviewRowReadings::rowSlots(in.rows, window);
     OverviewRowReadings::Arranged arranged;
     if (auto* cards = sources_.cards) {
-        arranged = OverviewRowReadings::arranged(rows, cards->order(), cards->hidden());
+        arranged = OverviewRowReadings::arranged(std::move(rows), cards->order(), cards->hidden());
     } else {
-        arranged = OverviewRowReadings::arranged(rows, OverviewCardsState::defaultOrder(),
+        arranged = OverviewRowReadings::arranged(std::move(rows), OverviewCardsState::defaultOrder(),
                                                  OverviewCardsState::defaultHidden());
     }
     auto concerns = OverviewRowReadings::concerns(arranged);
     state_.setRows(std::move(arranged), std::move(concerns));
 
-    auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups);
-    const auto cards = BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar));
+    auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups, window);
     if (auto* cardsState = sources_.cards) {
-        BentoBoard board = BentoAssembly::board(cards, cardsState->arrangement(), cardsState->bentoSession());
+        // The cards and the session move through the settlement; only the
+        // slots and the session's last drawings keep copies of their own.
+        BentoBoard board = BentoAssembly::board(
+            BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar)),
+            cardsState->arrangement(), cardsState->takeBentoSession());
         board.speedQuitTargets = BentoAssembly::speedQuitTargets(in.board, now, sources_.boardLookups);
-        cardsState->setBentoSession(board.session);
+        cardsState->setBentoSession(std::move(board.session));
         // What the board learned about its widgets; the store writes only what changed.
-        OverviewArrangement arrangement = cardsState->arrangement();
-        OverviewArrangementStore::recordSettlementLedger(arrangement, board.ledger);
-        cardsState->setArrangement(std::move(arrangement));
+        if (!ledgerIsKnown(cardsState->arrangement(), board.ledger)) {
+            OverviewArrangement arrangement = cardsState->arrangement();
+            OverviewArrangementStore::recordSettlementLedger(arrangement, board.ledger);
+            cardsState->setArrangement(std::move(arrangement));
+        }
         state_.setBoard(std::move(made), std::move(board));
         if (const auto expiry = cardsState->nextReceiptExpiry(now)) {
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*expiry - now).count();

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vantry {
@@ -109,12 +111,16 @@ private:
     // The calendar every refresh reads, made once: the zone and locale it
     // takes are the process's, which do not change while it runs.
     const icu::Calendar* calendar();
+    // The usual window of today, found once a day.
+    const Usual::Window& usualWindow(Date now, const icu::Calendar& calendar);
 
     OverviewBoardState& state_;
     OverviewSources sources_;
     QTimer joined_;
     QTimer wake_;
     std::unique_ptr<icu::Calendar> calendar_;
+    Usual::Window window_;
+    std::optional<std::pair<Date, Date>> windowDay_;  // the day [start, end) `window_` was found for
     bool gone_ = false;
 };
 
