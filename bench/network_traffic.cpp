@@ -17,8 +17,9 @@
 //   nethogs' (within 5 %).
 // BM_FlowListRedraw: the flow list of 200 apps × 20 hosts, all disclosed,
 //   replaced and painted (goal ≤ 8 ms). BM_StackedChartIdle: the stacked chart
-//   drawing at 30 fps and then hidden, as the share of one core (goal < 5 %,
-//   about 0 hidden). Run the widget benches alone:
+//   gliding after a sample every 2 s and then hidden, as the share of one core
+//   (goal < 5 %, about 0 hidden), with the frame timer's wakes a second while
+//   shown (one per half-pixel step drawn). Run the widget benches alone:
 //   vantry_bench --benchmark_filter='BM_FlowListRedraw|BM_StackedChartIdle'
 #include "BenchCpu.h"
 #include "BenchLoopback.h"
@@ -531,13 +532,17 @@ void BM_StackedChartIdle(benchmark::State& state) {
     feed.start(2000);
     double shown = 0;
     double hidden = 0;
+    int wakes = 0;
     for (auto _ : state) {
         window.show();
+        const int before = chart->framesWoken();
         shown = cpuShareOver(10);
+        wakes = chart->framesWoken() - before;
         window.hide();
         hidden = cpuShareOver(10);
     }
     state.counters["shown_core_pct"] = shown;
+    state.counters["frame_wakes_per_s"] = wakes / 10.0;
     state.counters["hidden_core_pct"] = hidden;
     state.SetLabel(std::string("shown < 5 %: ") + (shown < 5 ? "met" : "MISSED"));
 }

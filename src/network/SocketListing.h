@@ -56,11 +56,14 @@ using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>
 // refresh. A new socket at a path still held needs no walk (each connection
 // accepted at a path is a new socket there). Every `kRewalkEvery` refreshes
 // since the last whole walk it walks for everything: a socket handed to
-// another process, or a lower pid holding a path, shows by then. One refresh
-// at a time: not thread-safe.
+// another process, or a lower pid holding a path, shows by then. That walk
+// reads every process's descriptors and changes nothing at rest, so it
+// comes every 5 min of the 5 s refresh; a holder that ends is looked for
+// again at the next refresh whatever the count. One refresh at a time: not
+// thread-safe.
 class SocketOwnerMemo {
 public:
-    static constexpr int kRewalkEvery = 12;
+    static constexpr int kRewalkEvery = 60;
 
     // findSocketOwners over `tcpInodes` and the inodes of `pathOf` (the Unix
     // sockets bound to a path), answered from what earlier walks found while

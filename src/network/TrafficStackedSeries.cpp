@@ -47,6 +47,16 @@ double TrafficStackedSeries::head(double now, bool settled) const {
     return lastT_ - (lastT_ - headFrom_) * std::exp(-(now - lastT_) / tau_);
 }
 
+// head(now) = lastT - (lastT - headFrom) * exp(-(now - lastT) / tau), solved for now.
+std::optional<double> TrafficStackedSeries::headReaches(double t) const {
+    if (settled_ || tau_ <= 0) return std::nullopt;
+    const double gap = lastT_ - headFrom_;
+    const double left = lastT_ - t;
+    if (!(left > 0) || !(gap > 0)) return std::nullopt;
+    if (left >= gap) return lastT_;  // already there at the sample
+    return lastT_ - tau_ * std::log(left / gap);
+}
+
 void TrafficStackedSeries::ingest(const std::vector<AppBandwidth>& usage, double now, double window) {
     headFrom_ = lastT_ != 0 ? head(now) : now;
     lastT_ = now;

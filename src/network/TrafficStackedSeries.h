@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
 
     double head(double now, bool settled) const;
     double head(double now) const { return head(now, settled_); }
+    // When the gliding head reaches `t` on its way to the newest sample;
+    // nothing when it never does (settled, or `t` at or past the newest).
+    std::optional<double> headReaches(double t) const;
 
     // The bands for a w × h area at `now`, top band first (the order they are
     // painted in): the outline of each app's cumulative curve closed down to

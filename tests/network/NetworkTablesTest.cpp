@@ -327,6 +327,52 @@ TEST(TrafficStackedAreasTest, AFrameThatMovesNothingVisibleDrawsNothing) {
     }
 }
 
+// The frame timer wakes for the frames that show a step, not at the frame
+// budget's pace: over a real clock each wake paints (the sample's own paint
+// and the settle's come without one), where a timer at 30 Hz would wake
+// some 30 times for the few steps a 2 s sample glides.
+TEST(TrafficStackedAreasTest, TheFrameTimerWakesOnlyForTheStepsItDraws) {
+    struct Case {
+        const char* name;
+        double window;  // seconds across the 400-pixel chart
+        int fewestPaints;
+    };
+    const Case cases[] = {
+        {"5 minutes: a sample glides under 3 pixels", 300, 2},
+        {"10 s: a sample glides 80 pixels", 10, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Traffic traffic;
+        traffic.model.network().pushUsageHistory(traffic.usage, 60);
+        traffic.model.network().pushUsageHistory(traffic.usage, 60);
+        QWidget window;
+        window.resize(400, 200);
+        auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app"}, c.window, &window);
+        // Still until the sample 2 s on, then running.
+        double clock = 1000;
+        QElapsedTimer running;
+        chart->setClock([&] { return running.isValid() ? clock + running.nsecsElapsed() / 1e9 : clock; });
+        chart->resize(400, 116);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        EventCount paints(QEvent::Paint);
+        chart->installEventFilter(&paints);
+        const int woken = chart->framesWoken();
+        clock = 1002;
+        running.start();
+        auto busier = traffic.usage;
+        busier[0].downBps = 9000;
+        traffic.model.network().setUsage(busier);
+        ASSERT_TRUE(chart->isAnimating());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->isAnimating(); }, 3000));
+        QApplication::processEvents();
+        EXPECT_GE(paints.count, c.fewestPaints) << "the glide was drawn";
+        EXPECT_LE(chart->framesWoken() - woken, paints.count) << "no wake without a step to draw";
+    }
+}
+
 // A gliding chart paints its bands on an underlay it takes once: the widgets
 // under it (the window, a well, the grid below it) paint only when it is
 // taken, not at each frame; it is taken again for a new size or scheme only;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace vantry {
 namespace trafficChartAndTextsTest {
@@ -38,6 +40,37 @@ TEST(TrafficStackedSeriesTest, IngestingEasesTheHeadTowardsTheNewestSampleAndSet
     series.settle();
     EXPECT_EQ(series.head(13), 12);
     EXPECT_EQ(series.dataStamp(), 2);
+}
+
+// The moment the gliding head reaches a time, for the chart to wake then:
+// the head at that moment is that time.
+TEST(TrafficStackedSeriesTest, TheHeadReachesATimeWhenItsGlideSaysSo) {
+    TrafficStackedSeries series(0.3);
+    series.ingest({rate("a", 100)}, 10, 300);
+    series.ingest({rate("a", 200)}, 12, 300);  // gliding from 10 to 12 from t = 12
+    struct Case {
+        double t;
+        std::optional<double> at;
+    };
+    const Case cases[] = {
+        {10.5, 12 + 0.3 * std::log(2 / 1.5)},
+        {11.9, 12 + 0.3 * std::log(2 / 0.1)},
+        {10, 12},    // where the glide starts: at the sample
+        {9, 12},
+        {12, std::nullopt},  // the newest is never reached, only neared
+        {13, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto at = series.headReaches(c.t);
+        ASSERT_EQ(at.has_value(), c.at.has_value()) << c.t;
+        if (!at) continue;
+        EXPECT_NEAR(*at, *c.at, 1e-9) << c.t;
+        if (c.t > 10) {
+            EXPECT_NEAR(series.head(*at), c.t, 1e-9) << c.t;
+        }
+    }
+    series.settle();
+    EXPECT_EQ(series.headReaches(11), std::nullopt) << "a settled head goes nowhere";
 }
 
 TEST(TrafficStackedSeriesTest, SamplesOlderThanTheWindowGoAndLongRunsAreThinned) {

@@ -11,8 +11,10 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace vantry {
 
@@ -24,7 +26,10 @@ TrafficStackedAreas::TrafficStackedAreas(NetworkTabState& network, std::vector<s
       }),
       frames_(new QTimer(this)), settle_(new QTimer(this)), visibility_(new WindowVisibilityWatcher(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
-    frames_->setInterval(static_cast<int>(1000 / kMaxFPS));
+    // Woken for the frame that shows the next step, not polled: a coarse
+    // timer may fire before it and wake twice for one frame.
+    frames_->setSingleShot(true);
+    frames_->setTimerType(Qt::PreciseTimer);
     connect(frames_, &QTimer::timeout, this, &TrafficStackedAreas::frame);
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleAfterMs);
@@ -56,18 +61,45 @@ void TrafficStackedAreas::showEvent(QShowEvent* event) {
 }
 
 void TrafficStackedAreas::ingest() {
-    series_.ingest(network_.usage(), clock_(), window_);
+    const double now = clock_();
+    series_.ingest(network_.usage(), now, window_);
     settle_->start();
     evaluateFrames();
-    if (isAnimating()) keepUnderlay();
+    if (isAnimating()) {
+        // The new sample sets a new course: its paint times the steps afresh.
+        drawnAt_ = now;
+        keepUnderlay();
+    }
     update();
 }
 
+double TrafficStackedAreas::pixelsPerSecond() const {
+    return window_ > 0 ? width() * devicePixelRatioF() / window_ : 0;
+}
+
 void TrafficStackedAreas::frame() {
-    const double pixelsPerSecond = window_ > 0 ? width() * devicePixelRatioF() / window_ : 0;
-    if (std::abs(series_.head(clock_()) - paintedHead_) * pixelsPerSecond < kFrameStepPixels) return;
-    keepUnderlay();
-    update();
+    ++framesWoken_;
+    const double now = clock_();
+    const double head = series_.head(now);
+    if (std::abs(head - paintedHead_) * pixelsPerSecond() >= kFrameStepPixels) {
+        keepUnderlay();
+        drawnAt_ = now;
+        update();  // its paint times the next frame from what it drew
+    } else {
+        scheduleFrame(paintedHead_, now);
+    }
+}
+
+// The head eases towards the newest sample: the next frame falls when it has
+// moved one step past `drawn`, never sooner than the frame budget allows.
+// A glide with no step left waits for the settle alone.
+void TrafficStackedAreas::scheduleFrame(double drawn, double now) {
+    frames_->stop();
+    const double pps = pixelsPerSecond();
+    const std::optional<double> at = pps > 0 ? series_.headReaches(drawn + kFrameStepPixels / pps) : std::nullopt;
+    if (!at) return;
+    const double wait = std::max({*at - now, drawnAt_ + 1.0 / kMaxFPS - now, 0.001});
+    frames_->start(static_cast<int>(std::ceil(wait * 1000)));
 }
 
 TrafficStackedAreas::UnderlayKey TrafficStackedAreas::underlayKey() const {
@@ -99,12 +131,13 @@ bool TrafficStackedAreas::animates() const {
     return visibility_->isVisible() && !KitEnvironment::of(this).reduceMotion;
 }
 
-bool TrafficStackedAreas::isAnimating() const { return frames_->isActive(); }
+bool TrafficStackedAreas::isAnimating() const { return gliding_; }
 
 void TrafficStackedAreas::evaluateFrames() {
     const bool run = animates() && !series_.settled();
-    if (run && !frames_->isActive()) frames_->start();
+    if (run && !gliding_) scheduleFrame(paintedHead_, clock_());
     if (!run) frames_->stop();
+    gliding_ = run;
 }
 
 bool TrafficStackedAreas::event(QEvent* event) {
@@ -144,6 +177,7 @@ void TrafficStackedAreas::paintEvent(QPaintEvent*) {
     const double now = clock_();
     const bool settled = restsOnNewest();
     paintedHead_ = series_.head(now, settled);
+    if (gliding_) scheduleFrame(paintedHead_, now);
     for (const auto& band : series_.bands(appIDs_, window_, width(), height(), now, settled)) {
         QPainterPath path = painterPath(band.outline);
         path.setFillRule(Qt::WindingFill);

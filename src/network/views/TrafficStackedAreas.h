@@ -23,7 +23,8 @@ class WindowVisibilityWatcher;
 // itself from the apps' rate histories. The right edge glides to the newest
 // sample and the chart stops redrawing a second after it, and while its
 // window is hidden or Reduce Motion is on (a still picture then). At most
-// 30 frames a second. While it glides it paints on an underlay of its own
+// 30 frames a second, each when the edge has moved by a step: the timer
+// wakes for those frames alone. While it glides it paints on an underlay of its own
 // (what the window, the well and the grid draw under it, taken once per
 // size, place, scheme and pixel ratio), so a frame repaints the bands alone
 // and none of the widgets under them.
@@ -42,8 +43,10 @@ public:
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
     const TrafficStackedSeries& series() const { return series_; }
-    // Frames are being drawn now.
+    // A glide is under way: from a sample until the chart settles.
     bool isAnimating() const;
+    // How many times the frame timer woke, all glides together.
+    int framesWoken() const { return framesWoken_; }
     // The bands as the next frame draws them.
     std::vector<TrafficStackedSeries::Band> currentBands() const;
 
@@ -68,6 +71,8 @@ protected:
 private:
     void ingest();
     void frame();
+    void scheduleFrame(double drawn, double now);
+    double pixelsPerSecond() const;
     void evaluateFrames();
     bool animates() const;
     bool restsOnNewest() const;
@@ -91,6 +96,9 @@ private:
     QImage underlay_;
     UnderlayKey underlayKey_;
     int underlaysTaken_ = 0;
+    bool gliding_ = false;
+    double drawnAt_ = 0;  // when the last frame was asked for
+    int framesWoken_ = 0;
     QTimer* frames_;
     QTimer* settle_;
     WindowVisibilityWatcher* visibility_;
