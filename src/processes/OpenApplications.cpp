@@ -148,27 +148,27 @@ RunningApps runningApps(const ProcessTable& table, const DesktopApplications& ap
     std::map<std::string, std::optional<std::string>> bundleIDs;  // read once per bundle
     RunningApps running;
     for (pid_t pid : table.listAllPids()) {
-        auto candidate = appProcessCandidate(table, pid, self);
-        if (!candidate) continue;
+        // Whether a process stands for an app is told from its program and
+        // control group alone, so the status (its owner) and the stat (a
+        // kernel thread, the start a token needs) -- the dearest files the
+        // kernel writes -- are read only for the few that do.
         const std::string executable = table.readExecutablePath(pid);
         const auto bundle = owningAppBundlePath(executable, {});
-        // The bundle path wants the control group and the matcher only without
-        // a bundle, the identifiers only for a process with a start.
-        const bool identified = candidate->started && *candidate->started != 0;
-        std::string group;
-        std::optional<DesktopEntry> entry;
-        if (!bundle || identified) {
-            group = table.readControlGroup(pid);
-            entry = matcher.entryFor(group, executable);
-        }
+        const std::string group = table.readControlGroup(pid);
+        const auto entry = matcher.entryFor(group, executable);
+        const auto scopeIds = desktopIdCandidates(group);
+        if (!bundle && !entry && scopeIds.empty()) continue;
+        if (!ownedBy(table, pid, self)) continue;
+        const auto start = readProcessStart(pid, table.root());
+        if (start && start->kernelThread) continue;
         if (bundle) {
             running.bundlePaths.insert(*bundle);
         } else if (entry) {
             running.bundlePaths.insert(entry->path);
         }
         // A process whose start cannot be read cannot be named by a token.
-        if (!identified) continue;
-        const ProcessToken token{pid, *candidate->started};
+        if (!start || start->startTime == 0) continue;
+        const ProcessToken token{pid, start->startTime};
         std::set<std::string> ids;
         if (bundle) {
             auto known = bundleIDs.find(*bundle);
@@ -183,7 +183,7 @@ RunningApps runningApps(const ProcessTable& table, const DesktopApplications& ap
             }
             if (known->second) ids.insert(lowercased(*known->second));
         }
-        for (const auto& id : desktopIdCandidates(group)) ids.insert(lowercased(id));
+        for (const auto& id : scopeIds) ids.insert(lowercased(id));
         if (entry) {
             std::string id = entry->id;
             if (id.ends_with(".desktop")) id.resize(id.size() - 8);

@@ -89,10 +89,16 @@ TEST(SurveyProcessWalkTest, OneSurveyReadsEachProcessOnceAndGivesWhatTheTwoWalks
     const auto once = opens.take();
     EXPECT_EQ(once.at("."), 1) << "the table is listed once";
     for (const auto& [file, count] : once) EXPECT_EQ(count, 1) << file << " is read once per survey";
-    for (const char* pid : {"1", "1400", "1401", "1402", "812"}) {
-        EXPECT_TRUE(once.contains(std::string(pid) + "/stat")) << pid << "'s stat was not read";
+    // The status and stat are the dearest reads: only the app's process
+    // (1400, in an app scope) has them read; a service, a process without a
+    // program and one whose program is gone are told apart without them.
+    for (const char* file : {"1400/stat", "1400/status", "1400/cgroup"}) {
+        EXPECT_TRUE(once.contains(file)) << file << " was not read";
     }
-    EXPECT_TRUE(once.contains("1400/cgroup")) << "the app's control group was not read";
+    for (const char* pid : {"1", "1401", "1402", "812"}) {
+        EXPECT_FALSE(once.contains(std::string(pid) + "/stat")) << pid << "'s stat was read";
+        EXPECT_FALSE(once.contains(std::string(pid) + "/status")) << pid << "'s status was read";
+    }
 
     // Each result is the one its own walk gives.
     const DesktopApplications applications(folders.withPackageExports());

@@ -65,8 +65,8 @@ std::string copyOf(const test::TempFolder& folder, const std::string& system, co
     return std::filesystem::canonical(copy).string();
 }
 
-// A kernel thread is never an app, told from its stat before anything else
-// is read; a process whose stat cannot be read is judged by the rest.
+// A kernel thread is never an app, told from its stat; a process whose stat
+// cannot be read is judged by the rest.
 TEST(OpenApplicationsTest, KernelThreadsAreLeftOutByTheirStat) {
     constexpr unsigned kKernelThread = 0x00200000;
     struct Case {
@@ -158,6 +158,35 @@ TEST(OpenApplicationsTest, RunningAppsAreKnownByTheirIdentifiersWithTheirProcess
     EXPECT_EQ(running.at("org.example.foo"), std::vector<ProcessToken>{bundled.token()});
     ASSERT_TRUE(running.contains("org.example.nap"));
     EXPECT_EQ(running.at("org.example.nap"), std::vector<ProcessToken>{nap.token()});
+}
+
+// On the machine's own table: a process that is no app is in neither result
+// though it is the user's, and an app's process counts only for its owner.
+TEST(OpenApplicationsTest, OnTheLiveTableOnlyTheOwnersAppProcessesCount) {
+    test::TempFolder folder;
+    const std::string napper = copyOf(folder, "/bin/sleep", "bin/napper");
+    const std::string dozer = copyOf(folder, "/bin/sleep", "bin/dozer");
+    const std::string nap = folder.write("data/applications/org.example.Nap.desktop",
+                                         "[Desktop Entry]\nType=Application\nName=Nap\nExec=napper %U\n");
+    DesktopApplications applications(foldersIn(folder));
+    const std::string searchPath = folder / "bin" + ":/usr/bin:/bin";
+    test::ChildProcess app({napper, "30"});
+    test::ChildProcess plain({dozer, "30"});
+    ASSERT_TRUE(test::awaitExec(app.pid(), napper));
+    ASSERT_TRUE(test::awaitExec(plain.pid(), dozer));
+
+    const auto mine = OpenApplications::runningApps(ProcessTable::system(), applications, searchPath);
+    EXPECT_TRUE(mine.bundlePaths.contains(nap));
+    ASSERT_TRUE(mine.identifiers.contains("org.example.nap"));
+    EXPECT_EQ(mine.identifiers.at("org.example.nap"), std::vector<ProcessToken>{app.token()});
+    for (const auto& [id, tokens] : mine.identifiers) {
+        for (const auto& token : tokens) EXPECT_NE(token.pid, plain.pid()) << "no app, yet listed as " << id;
+    }
+
+    const auto theirs =
+        OpenApplications::runningApps(ProcessTable::system(), applications, searchPath, ::getuid() + 1);
+    EXPECT_FALSE(theirs.bundlePaths.contains(nap));
+    EXPECT_FALSE(theirs.identifiers.contains("org.example.nap"));
 }
 
 TEST(OpenApplicationsTest, RunningCopiesOfABundleOrADesktopEntryAreItsTopProcesses) {
