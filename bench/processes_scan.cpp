@@ -176,7 +176,28 @@ void ProcessRoundAtRest(benchmark::State& state) {
     }
     std::sort(samples.begin(), samples.end());
     if (!samples.empty()) state.counters["median_cpu_us"] = samples[samples.size() / 2] * 1e6;
+    // The processes a signer is read for: those the first pass used to classify again each tick.
+    state.counters["processes"] = static_cast<double>(previous.processes().size());
+    state.counters["signed"] = static_cast<double>(std::count_if(
+        previous.processes().begin(), previous.processes().end(), [](const auto& p) { return p.signer.has_value(); }));
 }
 BENCHMARK(ProcessRoundAtRest)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The verdict passes of that round alone, on one scan of the machine: the
+// user-space part, without the /proc reads' noise.
+void ProcessVerdictsAtRest(benchmark::State& state) {
+    vantry::ProcessScanner resting(std::make_shared<vantry::ProjectResolver>(10, 300.0));
+    auto first = resting.scan(vantry::ScanCursor::empty(), false);
+    const vantry::ProcessSnapshot raw = resting.scan(first.cursor, false).snapshot;
+    const vantry::ProcessSnapshot signedRaw = resting.enrichSigners(raw);
+    const vantry::ProcessSnapshot previous = vantry::applyVerdicts(signedRaw, nullptr);
+    for (auto _ : state) {
+        vantry::ProcessSnapshot cheap = vantry::applyVerdicts(raw, &previous);
+        vantry::ProcessSnapshot judged = vantry::applyVerdicts(signedRaw, &previous, std::nullopt,
+                                                               vantry::ProcessTable::system(), &cheap);
+        benchmark::DoNotOptimize(judged.processes().data());
+    }
+}
+BENCHMARK(ProcessVerdictsAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
