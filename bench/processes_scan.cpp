@@ -1,8 +1,10 @@
 // One full process scan against `ps -eo pid,ppid,uid,rss,time,comm,args` on
 // the same machine, with 1,000 extra processes running; and the scan the
-// process job makes every 10 s at rest, in processor time.
+// process job makes every 10 s at rest, in processor time, alone and with
+// the verdict passes of its round.
 #include "platform/CommandRunner.h"
 #include "processes/ProcessScanner.h"
+#include "processes/ProcessVerdicts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -147,5 +149,55 @@ void ProcessScanAtRest(benchmark::State& state) {
     if (!samples.empty()) state.counters["pct_core_at_10s_of_goal_0.3"] = samples[samples.size() / 2] / 10.0 * 100.0;
 }
 BENCHMARK(ProcessScanAtRest)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The round the monitoring job runs every tick at rest: the scan without
+// signers judged against the last round's signed snapshot, then signers
+// added and judged again, as the job does.
+void ProcessRoundAtRest(benchmark::State& state) {
+    vantry::ProcessScanner resting(std::make_shared<vantry::ProjectResolver>(10, 300.0));
+    vantry::ScanCursor cursor = resting.scan(vantry::ScanCursor::empty(), false).cursor;
+    auto round = [&](const vantry::ProcessSnapshot* previous) {
+        auto result = resting.scan(cursor, false);
+        cursor = std::move(result.cursor);
+        vantry::ProcessSnapshot cheap = vantry::applyVerdicts(result.snapshot, previous);
+        vantry::ProcessSnapshot signedSnapshot = resting.enrichSigners(cheap);
+        return vantry::applyVerdicts(signedSnapshot, previous, std::nullopt, vantry::ProcessTable::system(), &cheap);
+    };
+    vantry::ProcessSnapshot previous = round(nullptr);
+    previous = round(&previous);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double start = threadCpuSeconds();
+        vantry::ProcessSnapshot judged = round(&previous);
+        const double spent = threadCpuSeconds() - start;
+        previous = std::move(judged);
+        state.SetIterationTime(spent);
+        samples.push_back(spent);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) state.counters["median_cpu_us"] = samples[samples.size() / 2] * 1e6;
+    // The processes a signer is read for: those the first pass used to classify again each tick.
+    state.counters["processes"] = static_cast<double>(previous.processes().size());
+    state.counters["signed"] = static_cast<double>(std::count_if(
+        previous.processes().begin(), previous.processes().end(), [](const auto& p) { return p.signer.has_value(); }));
+}
+BENCHMARK(ProcessRoundAtRest)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The verdict passes of that round alone, on one scan of the machine: the
+// user-space part, without the /proc reads' noise.
+void ProcessVerdictsAtRest(benchmark::State& state) {
+    vantry::ProcessScanner resting(std::make_shared<vantry::ProjectResolver>(10, 300.0));
+    auto first = resting.scan(vantry::ScanCursor::empty(), false);
+    const vantry::ProcessSnapshot raw = resting.scan(first.cursor, false).snapshot;
+    const vantry::ProcessSnapshot signedRaw = resting.enrichSigners(raw);
+    const vantry::ProcessSnapshot previous = vantry::applyVerdicts(signedRaw, nullptr);
+    for (auto _ : state) {
+        vantry::ProcessSnapshot cheap = vantry::applyVerdicts(raw, &previous);
+        vantry::ProcessSnapshot judged = vantry::applyVerdicts(signedRaw, &previous, std::nullopt,
+                                                               vantry::ProcessTable::system(), &cheap);
+        benchmark::DoNotOptimize(judged.processes().data());
+    }
+}
+BENCHMARK(ProcessVerdictsAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -316,6 +316,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         const auto run = runs_.find(key);
         if (run != runs_.end() && run->second.comm == process.comm) {
             process.executablePath = run->second.executablePath;
+            slot.ranHash = run->second.ranHash;
             slot.details = run->second.details;
             if (slot.details) {
                 process.cwd = folder.workingDirectory();
@@ -341,7 +342,9 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         if (kernelThread) {
             process.spawner = Spawner{SpawnerKind::daemon, process.comm, std::nullopt};
         } else {
-            slot.ranHash = ranHash(process);
+            // Hashing megabytes of arguments each tick costs more than the
+            // rest of a known process: its run is hashed once.
+            if (slot.freshRun) slot.ranHash = ranHash(process);
             auto known = previous.spawners.find(key);
             process.spawner = known != previous.spawners.end() && known->second.first == slot.ranHash
                                   ? known->second.second
@@ -379,7 +382,8 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             if (auto known = runs_.find(key); known != runs_.end()) runs.emplace(key, std::move(known->second));
             continue;
         }
-        runs.emplace(key, KnownRun{process.comm, process.executablePath, slot.details, process.args, process.apiKeyEnv});
+        runs.emplace(key, KnownRun{process.comm, process.executablePath, slot.details, process.args, process.apiKeyEnv,
+                                   slot.ranHash});
     }
     runs_ = std::move(runs);
 

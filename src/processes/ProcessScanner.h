@@ -135,6 +135,7 @@ private:
         bool details = false;
         std::string args;
         std::vector<std::string> apiKeyEnv;
+        std::size_t ranHash = 0;  // of the above, for the spawner cache (0 for a kernel thread)
     };
     std::unordered_map<ProcessToken, KnownRun, ProcessTokenHash> runs_;
     // The boot time only moves when the wall clock is set: read again only

@@ -15,6 +15,17 @@ constexpr std::int64_t kFrozenIdleSeconds = 300;
 constexpr double kAnomalyCpuPct = 80;
 constexpr std::int64_t kIdleExpectedSeconds = 1800;
 
+// The evidence reads a signer only for its AI vendor. The first pass of a
+// round has no signers yet while the last round's snapshot has them: a
+// signer naming no vendor is no new fact.
+bool sameSignerFacts(const std::optional<SignerIdentity>& judged, const std::optional<SignerIdentity>& now) {
+    if (judged == now) return true;
+    const auto vendor = [](const std::optional<SignerIdentity>& signer) {
+        return signer ? signer->aiVendor() : std::nullopt;
+    };
+    return vendor(judged) == vendor(now);
+}
+
 }  // namespace
 
 Verdict judgeProcess(const TrackedProcess& process, const TrackedProcess* previous,
@@ -64,7 +75,7 @@ ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const ProcessSnaps
         // last scan found.
         const auto sameFacts = [&process](const TrackedProcess* judged) {
             return judged && judged->startTime == process.startTime && judged->spawner == process.spawner &&
-                   judged->signer == process.signer && judged->executablePath == process.executablePath &&
+                   sameSignerFacts(judged->signer, process.signer) && judged->executablePath == process.executablePath &&
                    judged->args == process.args && judged->apiKeyEnv == process.apiKeyEnv;
         };
         const TrackedProcess* earlier = sameRound ? sameRound->process(process.pid) : nullptr;

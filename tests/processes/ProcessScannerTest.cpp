@@ -627,6 +627,12 @@ TEST(ProcessScannerTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessFi
             EXPECT_EQ(now->firstSeen, second.snapshot.at) << "a newcomer is first seen now";
         }
         EXPECT_EQ(heldFor(pid, before), (HeldOfOne{1, 1, 1})) << "held once, whichever process has the pid";
+        // What the tick keeps to know the run again is what a first look finds.
+        auto fresh = liveScanner(std::nullopt, true).scan(ScanCursor::empty(), false);
+        ASSERT_TRUE(second.cursor.spawners.contains(now->token()));
+        ASSERT_TRUE(fresh.cursor.spawners.contains(now->token()));
+        EXPECT_EQ(second.cursor.spawners.at(now->token()), fresh.cursor.spawners.at(now->token()));
+        EXPECT_EQ(now->spawner, classifySpawner(now->comm, now->executablePath, now->args));
     }
 }
 

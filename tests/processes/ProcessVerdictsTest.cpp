@@ -195,6 +195,57 @@ TEST_F(ProcessVerdictsTest, ThePassJudgesAgainstThePreviousScanAndRefreshesAgent
               (std::vector<std::string>{"signed: Claude", "installed under /.claude/"}));
 }
 
+// The first pass of a round has no signers while the last round's snapshot
+// has them: the evidence is carried over unless the signer names an AI
+// vendor, and what is carried is what a fresh look would find.
+TEST_F(ProcessVerdictsTest, ASignerNamingNoVendorIsNoNewFactForTheEvidence) {
+    using Trust = SignerIdentity::Trust;
+    const Date at{std::chrono::seconds(1'800'000'000)};
+    const std::optional<SignerIdentity> none;
+    const SignerIdentity unsignedCode{.trust = Trust::unsignedCode};
+    const SignerIdentity developer{"Some Tools Ltd", "TEAM1", "com.sometools.cli", Trust::developerID};
+    const SignerIdentity anthropic{"Anthropic", "TEAM2", std::nullopt, Trust::developerID};
+    const SignerIdentity otherAnthropic{"Anthropic PBC", "TEAM3", std::nullopt, Trust::developerID};
+    const SignerIdentity openAI{"OpenAI", "TEAM4", std::nullopt, Trust::developerID};
+    const SignerIdentity invalidAnthropic{"Anthropic", "TEAM2", std::nullopt, Trust::invalid};
+    const struct {
+        const char* what;
+        std::optional<SignerIdentity> judgedWith, now;
+        bool carried;
+    } cases[] = {
+        {"the first pass against a signed round", unsignedCode, none, true},
+        {"the signer pass after a first pass", none, developer, true},
+        {"another signer, no vendor either", unsignedCode, developer, true},
+        {"a broken signature of a vendor", none, invalidAnthropic, true},
+        {"the same vendor by another name", anthropic, otherAnthropic, true},
+        {"a vendor's signer added", none, anthropic, false},
+        {"a vendor's signer gone", anthropic, none, false},
+        {"another vendor", anthropic, openAI, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* path : {"/home/ada/bin/server", "/home/ada/.claude/local/claude"}) {
+            TrackedProcess before = processOf({.what = "", .pid = 4001, .path = path});
+            before.signer = c.judgedWith;
+            before.agent = AgentEvidence::classify(before);
+            TrackedProcess now = before;
+            now.signer = c.now;
+            now.agent = AgentEvidence::none();
+            const AgentEvidence found = applyVerdicts(ProcessSnapshot(at, {now}), ProcessSnapshot(at, {before}),
+                                                      kUser, table)
+                                            .process(4001)
+                                            ->agent;
+            EXPECT_EQ(found, AgentEvidence::classify(now)) << path;
+            // Marked evidence shows whether it was carried or looked for again.
+            TrackedProcess marked = before;
+            marked.agent.reasons = {"carried over"};
+            const auto again = applyVerdicts(ProcessSnapshot(at, {now}), ProcessSnapshot(at, {marked}), kUser, table);
+            EXPECT_EQ(again.process(4001)->agent.reasons == std::vector<std::string>{"carried over"}, c.carried)
+                << path;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace processVerdictsTest
 }  // namespace vantry
