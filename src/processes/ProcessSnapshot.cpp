@@ -32,4 +32,17 @@ const std::vector<std::int32_t>* ProcessSnapshot::spawnerChain(std::int32_t pid)
     return found ? &found->spawnerChain : nullptr;
 }
 
+ProcessSnapshot withKnownSigners(ProcessSnapshot scanned, const ProcessSnapshot* previous) {
+    if (!previous) return scanned;
+    for (auto& process : scanned.processes_) {
+        if (process.signer) continue;
+        const TrackedProcess* before = previous->process(process.pid);
+        if (before && before->signer && before->startTime == process.startTime &&
+            before->executablePath == process.executablePath) {
+            process.signer = before->signer;
+        }
+    }
+    return scanned;
+}
+
 }  // namespace vantry

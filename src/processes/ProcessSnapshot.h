@@ -39,8 +39,15 @@ public:
     std::size_t indexedCount() const { return index_.size(); }
 
 private:
+    friend ProcessSnapshot withKnownSigners(ProcessSnapshot scanned, const ProcessSnapshot* previous);
     std::vector<TrackedProcess> processes_;
     std::unordered_map<std::int32_t, std::size_t> index_;
 };
+
+// A round's first pass has no signers yet: each process the last round saw
+// (same pid, start time and program) takes the signer found for it then, so
+// the signer pass has only new programs to read and the first pass judges
+// with what is already known.
+ProcessSnapshot withKnownSigners(ProcessSnapshot scanned, const ProcessSnapshot* previous);
 
 }  // namespace vantry

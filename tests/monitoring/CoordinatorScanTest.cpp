@@ -92,7 +92,8 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
 
 // A signer pass that adds nothing publishes nothing new, so every reader of
 // the scan refreshes once per reading; the snapshot still ends resolved. A
-// pass that adds a signer publishes the judged snapshot again.
+// pass that adds a signer publishes the judged snapshot again; a signer the
+// last round found for the same process is no new one.
 TEST_F(CoordinatorFixture, TheSignerPassPublishesAgainOnlyWhenItAddedASigner) {
     scanner->tables = {{proc(10, "a")}};
     popover = true;
@@ -117,6 +118,14 @@ TEST_F(CoordinatorFixture, TheSignerPassPublishesAgainOnlyWhenItAddedASigner) {
     ASSERT_TRUE(process.snapshot());
     EXPECT_TRUE(process.snapshot()->signersResolved);
     EXPECT_EQ(process.snapshot()->process(10)->signer, scanner->addSigner);
+
+    // The same program still running: its signer is known from the round
+    // before, so the round is judged and published once.
+    changed.clear();
+    scanOnce();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(process.snapshot()->process(10)->signer, scanner->addSigner);
+    EXPECT_TRUE(process.snapshot()->signersResolved);
 }
 
 TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {

@@ -109,6 +109,49 @@ TEST(ProcessModelTest, SnapshotIndexesTheLaterRecordOfADuplicatePid) {
     EXPECT_EQ(snapshot.process(9), nullptr);
 }
 
+// A signer found last round is carried only to the very process it was found
+// for, running the same program; anything else waits for the signer pass.
+TEST(ProcessModelTest, KnownSignersGoOnlyToTheSameProcessRunningTheSameProgram) {
+    const SignerIdentity ada{"Ada Tools", "ADA1", std::nullopt, SignerIdentity::Trust::developerID};
+    const SignerIdentity own{"Own", "OWN1", std::nullopt, SignerIdentity::Trust::developerID};
+    auto before = processNamed(7, "tool", "/opt/tool");
+    before.startTime = 500;
+    before.signer = ada;
+    auto unsignedBefore = processNamed(8, "plain", "/opt/plain");
+    unsignedBefore.startTime = 600;
+    const ProcessSnapshot previous(Date{}, {before, unsignedBefore});
+
+    struct Case {
+        const char* name;
+        std::int32_t pid;
+        std::uint64_t startTime;
+        const char* path;
+        std::optional<SignerIdentity> ownSigner;
+        std::optional<SignerIdentity> expected;
+    };
+    const std::vector<Case> cases{
+        {"same process, same program", 7, 500, "/opt/tool", std::nullopt, ada},
+        {"a new process at the same pid", 7, 501, "/opt/tool", std::nullopt, std::nullopt},
+        {"the same process after an exec", 7, 500, "/opt/other", std::nullopt, std::nullopt},
+        {"a signer of its own already", 7, 500, "/opt/tool", own, own},
+        {"none found last round", 8, 600, "/opt/plain", std::nullopt, std::nullopt},
+        {"not seen last round", 9, 700, "/opt/tool", std::nullopt, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        auto scanned = processNamed(each.pid, "x", each.path);
+        scanned.startTime = each.startTime;
+        scanned.signer = each.ownSigner;
+        const auto carried = withKnownSigners(ProcessSnapshot(Date{}, {scanned}), &previous);
+        ASSERT_NE(carried.process(each.pid), nullptr) << each.name;
+        EXPECT_EQ(carried.process(each.pid)->signer, each.expected) << each.name;
+        EXPECT_EQ(carried.processes().front().signer, each.expected) << each.name;
+    }
+    // The first round has nothing to carry.
+    auto first = processNamed(7, "tool", "/opt/tool");
+    first.startTime = 500;
+    EXPECT_FALSE(withKnownSigners(ProcessSnapshot(Date{}, {first}), nullptr).process(7)->signer.has_value());
+}
+
 TEST(ProcessModelTest, EqualRecordsHashEqual) {
     auto a = processNamed(5, "x", "/bin/x");
     a.agent.reasons = {"matches x"};

@@ -187,7 +187,10 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
         ProcessScanResult raw = scanner->scan(*cursor, false);
-        CheapResult result{applyVerdicts(raw.snapshot, previous.get()), std::move(raw.cursor), std::nullopt, {}};
+        // Signers the last round found stand: only new programs make the
+        // signer pass judge and publish the round a second time.
+        const ProcessSnapshot scanned = withKnownSigners(std::move(raw.snapshot), previous.get());
+        CheapResult result{applyVerdicts(scanned, previous.get()), std::move(raw.cursor), std::nullopt, {}};
         if (full) result.rankings = buildRankings(result.raw, ownPid);
         if (audio) result.audio = audio->playingAudio();
         if (frontmostPid) result.frontPid = frontmostPid();
