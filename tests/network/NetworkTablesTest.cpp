@@ -281,20 +281,24 @@ TEST(TrafficStackedAreasTest, SamplesEachNewUsageListAndStopsDrawingOnceSettled)
 }
 
 // A frame that would move the right edge by less than half a pixel draws
-// nothing: with the clock held still the sample draws once when it comes
-// and once when the chart settles, whatever the frame timer does between;
-// with the clock running over a short window the glide is drawn.
-TEST(TrafficStackedAreasTest, AFrameThatMovesNothingVisibleDrawsNothing) {
+// nothing, and the frame timer wakes only for the frames that show a step:
+// with the clock held still the sample draws once when it comes and once
+// when the chart settles, whatever the timer does between; over a running
+// clock each wake paints, where a
+// timer at 30 Hz would wake some 30 times for the few steps a 2 s sample
+// glides.
+TEST(TrafficStackedAreasTest, AFrameIsWokenAndDrawnOnlyForAVisibleStep) {
     struct Case {
         const char* name;
-        double window;        // seconds across the chart
+        double window;  // seconds across the 400-pixel chart
         bool clockRuns;
         int fewestPaints;
         int mostPaints;
     };
     const Case cases[] = {
         {"the clock held still", 300, false, 2, 2},
-        {"a 10 s window gliding 80 pixels", 10, true, 4, 40},
+        {"5 minutes: a sample glides under 3 pixels", 300, true, 2, 8},
+        {"10 s: a sample glides 80 pixels", 10, true, 4, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,59 +308,16 @@ TEST(TrafficStackedAreasTest, AFrameThatMovesNothingVisibleDrawsNothing) {
         QWidget window;
         window.resize(400, 200);
         auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app"}, c.window, &window);
+        // Still until the sample 2 s on, then running where the case says so.
         double clock = 1000;
         QElapsedTimer running;
-        chart->setClock([&] { return c.clockRuns && running.isValid() ? clock + running.elapsed() / 1000.0 : clock; });
+        chart->setClock(
+            [&] { return c.clockRuns && running.isValid() ? clock + running.nsecsElapsed() / 1e9 : clock; });
         chart->resize(400, 116);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
         ASSERT_EQ(chart->series().head(clock), 1000) << "seeded, resting on the newest history sample";
-        EventCount paints(QEvent::Paint);
-        chart->installEventFilter(&paints);
-        clock = 1002;
-        auto busier = traffic.usage;
-        busier[0].downBps = 9000;
-        traffic.model.network().setUsage(busier);
-        running.start();
-        ASSERT_TRUE(chart->isAnimating());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->isAnimating(); }, 3000));
-        QApplication::processEvents();
-        EXPECT_GE(paints.count, c.fewestPaints);
-        EXPECT_LE(paints.count, c.mostPaints);
-    }
-}
-
-// The frame timer wakes for the frames that show a step, not at the frame
-// budget's pace: over a real clock each wake paints (the sample's own paint
-// and the settle's come without one), where a timer at 30 Hz would wake
-// some 30 times for the few steps a 2 s sample glides.
-TEST(TrafficStackedAreasTest, TheFrameTimerWakesOnlyForTheStepsItDraws) {
-    struct Case {
-        const char* name;
-        double window;  // seconds across the 400-pixel chart
-        int fewestPaints;
-    };
-    const Case cases[] = {
-        {"5 minutes: a sample glides under 3 pixels", 300, 2},
-        {"10 s: a sample glides 80 pixels", 10, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Traffic traffic;
-        traffic.model.network().pushUsageHistory(traffic.usage, 60);
-        traffic.model.network().pushUsageHistory(traffic.usage, 60);
-        QWidget window;
-        window.resize(400, 200);
-        auto* chart = new TrafficStackedAreas(traffic.model.network(), {"/Applications/Mail.app"}, c.window, &window);
-        // Still until the sample 2 s on, then running.
-        double clock = 1000;
-        QElapsedTimer running;
-        chart->setClock([&] { return running.isValid() ? clock + running.nsecsElapsed() / 1e9 : clock; });
-        chart->resize(400, 116);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
         EventCount paints(QEvent::Paint);
         chart->installEventFilter(&paints);
         const int woken = chart->framesWoken();
@@ -369,7 +330,9 @@ TEST(TrafficStackedAreasTest, TheFrameTimerWakesOnlyForTheStepsItDraws) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->isAnimating(); }, 3000));
         QApplication::processEvents();
         EXPECT_GE(paints.count, c.fewestPaints) << "the glide was drawn";
-        EXPECT_LE(chart->framesWoken() - woken, paints.count) << "no wake without a step to draw";
+        EXPECT_LE(paints.count, c.mostPaints);
+        // A clock held still never reaches the next step: what the timer does then is not drawn.
+        if (c.clockRuns) EXPECT_LE(chart->framesWoken() - woken, paints.count) << "no wake without a step to draw";
     }
 }
 
