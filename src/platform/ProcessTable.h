@@ -112,6 +112,13 @@ private:
     };
     std::optional<Seen> seen_;
     int statusReads_ = 0;
+    // A kernel thread's last stat and its runs read just before it: while
+    // the runs have not moved, it has not run and that stat still holds.
+    struct KernelThreadSeen {
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> runs;
+        std::string stat;
+    };
+    std::optional<KernelThreadSeen> kernelThread_;
 };
 
 // One process's folder, opened on first need for a series of reads (the scan

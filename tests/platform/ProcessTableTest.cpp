@@ -96,6 +96,58 @@ TEST(ProcessTableTest, AKernelThreadIsReadFromItsStatAlone) {
     EXPECT_FALSE(table.readProcess(8).has_value());
 }
 
+// A held kernel thread's stat is read again only once its runs have moved:
+// runs that stayed say it has not run since. Without runs to go by (no file,
+// a kernel that keeps none, files not held) and for any other process, each
+// read is the stat's.
+TEST(ProcessTableTest, AHeldKernelThreadIsReadAgainOnlyOnceItHasRun) {
+    constexpr const char* kWorker = "2129984";  // PF_KTHREAD
+    constexpr const char* kProgram = "4194560";
+    struct Step {
+        int utime;
+        const char* runs;  // the schedstat, nullptr for none
+        int seen;          // the utime the read shows
+    };
+    const struct Case {
+        const char* name;
+        const char* flags;
+        bool held;
+        std::vector<Step> steps;
+    } cases[] = {
+        // The first read learns it is a kernel thread, the second pairs the
+        // runs with the stat read after them; from then on the runs decide.
+        {"asleep, then ran", kWorker, true,
+         {{4, "1000 0 5\n", 4}, {40, "1000 0 5\n", 40}, {400, "1000 0 5\n", 40}, {500, "1000 0 6\n", 500},
+          {600, "1000 0 6\n", 500}, {700, "2000 0 6\n", 700}}},
+        {"a kernel that keeps no run statistics", kWorker, true,
+         {{4, "0 0 0\n", 4}, {40, "0 0 0\n", 40}, {400, "0 0 0\n", 400}}},
+        {"no runs to read", kWorker, true, {{4, nullptr, 4}, {40, nullptr, 40}, {400, nullptr, 400}}},
+        {"files not held", kWorker, false, {{4, "1000 0 5\n", 4}, {40, "1000 0 5\n", 40}, {400, "1000 0 5\n", 400}}},
+        {"a program, not a kernel thread", kProgram, true,
+         {{4, "1000 0 5\n", 4}, {40, "1000 0 5\n", 40}, {400, "1000 0 5\n", 400}}},
+    };
+    const long ticks = ProcessTable::clockTicksPerSecond();
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        test::TempFolder root;
+        root.write("stat", "cpu 1 2 3 4\nbtime 1700000000\n");
+        root.write("7/status", "Name:\tworker\nUid:\t0\t0\t0\t0\nVmRSS:\t  100 kB\nRssAnon:\t  50 kB\nVmSwap:\t  0 kB\n");
+        ProcessTable table(root.path());
+        ProcessFiles files;
+        for (std::size_t index = 0; index < entry.steps.size(); ++index) {
+            const Step& step = entry.steps[index];
+            SCOPED_TRACE("read " + std::to_string(index + 1));
+            root.write("7/stat", "7 (worker) I 2 0 0 0 -1 " + std::string(entry.flags) + " 0 0 0 0 " +
+                                     std::to_string(step.utime) + " 0 0 0 20 0 1 0 90 0 0\n");
+            if (step.runs) root.write("7/schedstat", step.runs);
+            auto record = ProcessFolder(table, 7, entry.held ? &files : nullptr).record(std::nullopt);
+            ASSERT_TRUE(record && record->task);
+            EXPECT_EQ(record->task->cpuTimeNs,
+                      static_cast<std::uint64_t>(step.seen) * (1'000'000'000ull / static_cast<std::uint64_t>(ticks)));
+        }
+    }
+}
+
 TEST(ProcessTableTest, PathsAndDirectoriesFailSoft) {
     ProcessTable table(kTree);
     EXPECT_EQ(table.readExecutablePath(1400), "/usr/bin/node");

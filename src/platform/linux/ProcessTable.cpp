@@ -127,7 +127,8 @@ ProcessFiles::ProcessFiles(ProcessFiles&& other) noexcept
       schedstat_(std::exchange(other.schedstat_, -1)),
       status_(std::exchange(other.status_, -1)),
       seen_(std::exchange(other.seen_, std::nullopt)),
-      statusReads_(std::exchange(other.statusReads_, 0)) {}
+      statusReads_(std::exchange(other.statusReads_, 0)),
+      kernelThread_(std::exchange(other.kernelThread_, std::nullopt)) {}
 
 ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
     if (this != &other) {
@@ -138,6 +139,7 @@ ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
         status_ = std::exchange(other.status_, -1);
         seen_ = std::exchange(other.seen_, std::nullopt);
         statusReads_ = std::exchange(other.statusReads_, 0);
+        kernelThread_ = std::exchange(other.kernelThread_, std::nullopt);
     }
     return *this;
 }
@@ -148,6 +150,7 @@ void ProcessFiles::close() {
         *fd = -1;
     }
     seen_.reset();
+    kernelThread_.reset();
 }
 
 ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files)
@@ -211,9 +214,29 @@ std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) con
 
 std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot) const {
     thread_local std::string text;
-    if (!readRecordFile(files_ ? &files_->stat_ : nullptr, "stat", false, text)) return std::nullopt;
+    // Most of the table is kernel threads asleep: a held one's runs are read
+    // before its stat (a quarter of the cost), and runs that have not moved
+    // since the last stat say it has not run, so that stat still holds.
+    ProcessFiles::KernelThreadSeen* thread = files_ && files_->kernelThread_ ? &*files_->kernelThread_ : nullptr;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> runs;
+    if (thread && readRecordFile(&files_->schedstat_, "schedstat", false, text)) runs = parseSchedstat(text);
+    // "0 0 0": a kernel that keeps no run statistics.
+    if (runs && runs->first == 0 && runs->second == 0) runs.reset();
+    const bool stillHolds = thread && runs && thread->runs == runs;
+    if (stillHolds) {
+        text = thread->stat;
+    } else if (!readRecordFile(files_ ? &files_->stat_ : nullptr, "stat", false, text)) {
+        return std::nullopt;
+    }
     auto stat = parseStat(text);
     if (!stat) return std::nullopt;
+    if (files_ && !stillHolds) {
+        if (stat->flags & kKernelThreadFlag) {
+            files_->kernelThread_ = ProcessFiles::KernelThreadSeen{runs, text};
+        } else {
+            files_->kernelThread_.reset();
+        }
+    }
     // A kernel thread runs as root with no memory of its own: its status
     // (the dearest file of a scan, and half the table) says nothing more.
     ProcessFiles::Seen figures{stat->utime, stat->stime, stat->minflt, stat->majflt, stat->rssPages, stat->state};
