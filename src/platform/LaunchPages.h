@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,11 @@ struct PageRange {
 std::vector<PageRange> readOnlyFileMappings(std::string_view maps);
 
 // The runs of a private file mapping's pages that may be dropped, from one
-// pagemap entry per page starting at `start`: pages present (bit 63) that
-// are the file's own (bit 61). A page present without bit 61 was copied on
-// write, one swapped (bit 62) was too; either ends a run and stays.
+// pagemap entry per page starting at `start`: each run begins and ends at a
+// page present (bit 63) that is the file's own (bit 61), and may span pages
+// not mapped in (dropping those does nothing), so a sparse mapping goes in a
+// few calls. A page present without bit 61 was copied on write, one swapped
+// (bit 62) was too; either ends a run and stays.
 std::vector<PageRange> cleanFilePageRuns(std::span<const std::uint64_t> entries, std::uintptr_t start,
                                          std::size_t page);
 
@@ -55,5 +58,21 @@ ReleasedPages releaseCleanFilePages(int pagemap, PageRange range);
 // into the code), nor with memory locked. Nothing when the mappings or the
 // page table cannot be read.
 ReleasedPages releaseLaunchPages();
+
+// The resident pages of mapped files and shared memory, from a statm line
+// ("size resident shared text lib data dt", in pages): its third field.
+// Nothing when the line is not one.
+std::optional<std::size_t> statmSharedPages(std::string_view statm);
+
+// This process's resident bytes of mapped files and shared memory
+// (/proc/self/statm); nothing when it cannot be read.
+std::optional<std::size_t> fileResidentBytes();
+
+// Whether a give-back after package changes is worth what it costs: only once
+// the file-backed resident size `now` has grown by at least `least` past
+// `after`, what the last give-back left. Below that, what it would drop is
+// mostly what each round of changes uses again and faults straight back in.
+// Either size unknown gives back, as before this was measured.
+bool givesBackAfterGrowth(std::optional<std::size_t> now, std::optional<std::size_t> after, std::size_t least);
 
 }  // namespace vantry

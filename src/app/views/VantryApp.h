@@ -36,6 +36,10 @@ public:
     // The windows' closing and the jobs' slower hidden pace have set in.
     static constexpr std::chrono::seconds kWindowsClosedSettleDelay{5};
     static constexpr std::chrono::seconds kPackageChangesSettleDelay{10};
+    // How far the file pages must have grown since the last give-back for a
+    // settled round of package changes to give them back again; it bounds
+    // what is kept above the last give-back's level.
+    static constexpr std::size_t kPackageGiveBackGrowth = 4 * 1024 * 1024;
 };
 
 }  // namespace vantry
