@@ -59,20 +59,36 @@ ReleasedPages releaseCleanFilePages(int pagemap, PageRange range);
 // page table cannot be read.
 ReleasedPages releaseLaunchPages();
 
-// The resident pages of mapped files and shared memory, from a statm line
-// ("size resident shared text lib data dt", in pages): its third field.
-// Nothing when the line is not one.
-std::optional<std::size_t> statmSharedPages(std::string_view statm);
+// This process's resident size, and how much of it is mapped files and
+// shared memory, in bytes.
+struct ResidentSize {
+    std::size_t total = 0;
+    std::size_t files = 0;
+    bool operator==(const ResidentSize&) const = default;
+};
 
-// This process's resident bytes of mapped files and shared memory
-// (/proc/self/statm); nothing when it cannot be read.
-std::optional<std::size_t> fileResidentBytes();
+// The resident size from a statm line ("size resident shared text lib data
+// dt", in pages of `page` bytes): its second and third fields. Nothing when
+// the line is not one.
+std::optional<ResidentSize> residentSizeOfStatm(std::string_view statm, std::size_t page);
 
-// Whether a give-back after package changes is worth what it costs: only once
-// the file-backed resident size `now` has grown by at least `least` past
-// `after`, what the last give-back left. Below that, what it would drop is
-// mostly what each round of changes uses again and faults straight back in.
-// Either size unknown gives back, as before this was measured.
-bool givesBackAfterGrowth(std::optional<std::size_t> now, std::optional<std::size_t> after, std::size_t least);
+// This process's resident size (/proc/self/statm); nothing when it cannot be read.
+std::optional<ResidentSize> residentSize();
+
+// When a give-back after package changes is worth what it costs: once the
+// file pages have grown by at least `fileGrowth` past what the last
+// give-back left, or whenever the whole resident size has reached
+// `ceiling`. Below both, what it would drop is mostly what each round of
+// changes uses again and faults straight back in, and the memory is within
+// its budget.
+struct PackageGiveBack {
+    std::size_t fileGrowth = 0;
+    std::size_t ceiling = 0;
+};
+
+// Whether to give back now, with `left` the file pages the last give-back
+// left. A size unknown (now or then) gives back, as before it was measured.
+bool givesBackAfterPackages(std::optional<ResidentSize> now, std::optional<std::size_t> left,
+                            const PackageGiveBack& limits);
 
 }  // namespace vantry

@@ -330,59 +330,67 @@ TEST(LaunchPages, ASparselyResidentMappingGoesWholeAndCountsOnlyItsPages) {
     ::munmap(mapped, kPages * page);
 }
 
-TEST(LaunchPages, GivesBackAfterPackagesOnlyOnceFilePagesHaveGrownEnough) {
-    constexpr std::size_t mb = 1024 * 1024, least = 4 * mb;
+TEST(LaunchPages, GivesBackAfterPackagesOnceFilePagesHaveGrownOrTheWholeHasReachedItsCeiling) {
+    constexpr std::size_t mb = 1024 * 1024;
+    const PackageGiveBack limits{4 * mb, 40 * mb};
     struct Case {
         const char* what;
-        std::optional<std::size_t> now, after;
+        std::optional<ResidentSize> now;
+        std::optional<std::size_t> left;
         bool givesBack;
     };
     const std::vector<Case> cases = {
-        {"no growth", 20 * mb, 20 * mb, false},
-        {"grown less than the least", 23 * mb, 20 * mb, false},
-        {"grown by exactly the least", 24 * mb, 20 * mb, true},
-        {"grown by more", 31 * mb, 20 * mb, true},
-        {"shrunk since (the kernel reclaimed some)", 12 * mb, 20 * mb, false},
-        {"no give-back measured yet", 21 * mb, std::nullopt, true},
+        {"no growth", ResidentSize{34 * mb, 20 * mb}, 20 * mb, false},
+        {"grown less than the least", ResidentSize{37 * mb, 23 * mb}, 20 * mb, false},
+        {"grown by exactly the least", ResidentSize{38 * mb, 24 * mb}, 20 * mb, true},
+        {"grown by more", ResidentSize{39 * mb, 31 * mb}, 20 * mb, true},
+        {"shrunk since (the kernel reclaimed some)", ResidentSize{30 * mb, 12 * mb}, 20 * mb, false},
+        {"grown little, but at the ceiling", ResidentSize{40 * mb, 22 * mb}, 20 * mb, true},
+        {"grown little, above the ceiling (the heap grew)", ResidentSize{47 * mb, 21 * mb}, 20 * mb, true},
+        {"no give-back measured yet", ResidentSize{30 * mb, 21 * mb}, std::nullopt, true},
         {"the size unreadable now", std::nullopt, 20 * mb, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(givesBackAfterGrowth(c.now, c.after, least), c.givesBack) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(givesBackAfterPackages(c.now, c.left, limits), c.givesBack) << c.what;
 }
 
-TEST(LaunchPages, StatmSharedFieldIsReadAsPages) {
+TEST(LaunchPages, StatmIsReadAsResidentAndFilePages) {
+    constexpr std::size_t page = 4096;
     struct Case {
         const char* what;
         std::string_view text;
-        std::optional<std::size_t> pages;
+        std::optional<ResidentSize> size;
     };
     const std::vector<Case> cases = {
-        {"a full line", "181234 9876 4321 12 0 5432 0\n", 4321},
-        {"no newline", "181234 9876 4321 12 0 5432 0", 4321},
+        {"a full line", "181234 9876 4321 12 0 5432 0\n", ResidentSize{9876 * page, 4321 * page}},
+        {"no newline", "181234 9876 4321 12 0 5432 0", ResidentSize{9876 * page, 4321 * page}},
         {"cut after two fields", "181234 9876", std::nullopt},
         {"not numbers", "181234 9876 many 12 0 5432 0\n", std::nullopt},
         {"empty", "", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(statmSharedPages(c.text), c.pages) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(residentSizeOfStatm(c.text, page), c.size) << c.what;
 }
 
-// The reading follows this process's own file pages: a file read in through
-// a mapping shows in it, and leaves it when unmapped.
-TEST(LaunchPages, FileResidentSizeFollowsAMappedFileReadIn) {
+// The reading follows this process's own pages: a file read in through a
+// mapping shows in its file pages and in the whole, and leaves both when
+// unmapped.
+TEST(LaunchPages, ResidentSizeFollowsAMappedFileReadIn) {
     constexpr std::size_t kSize = 8 * 1024 * 1024;
     TempFile file(kSize);
     ASSERT_GE(file.fd, 0);
-    const auto before = fileResidentBytes();
+    const auto before = residentSize();
     ASSERT_TRUE(before.has_value());
     char* mapped = file.map(PROT_READ, MAP_PRIVATE);
     ASSERT_NE(mapped, nullptr);
     volatile long read = sum(mapped, kSize);
     (void)read;
-    const auto during = fileResidentBytes();
+    const auto during = residentSize();
     ::munmap(mapped, kSize);
-    const auto after = fileResidentBytes();
+    const auto after = residentSize();
     ASSERT_TRUE(during && after);
-    EXPECT_GE(*during, *before + kSize * 3 / 4);
-    EXPECT_LE(*after + kSize * 3 / 4, *during);
+    EXPECT_GE(during->files, before->files + kSize * 3 / 4);
+    EXPECT_GE(during->total, before->total + kSize * 3 / 4);
+    EXPECT_LE(after->files + kSize * 3 / 4, during->files);
+    EXPECT_LE(after->total + kSize * 3 / 4, during->total);
 }
 
 // The same in a loaded object: a page of the program's read-only data

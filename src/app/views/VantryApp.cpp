@@ -225,7 +225,8 @@ int VantryApp::run(int argc, char** argv) {
         const auto started = std::chrono::steady_clock::now();
         returnFreedMemory();
         auto released = releaseLaunchPages();
-        *leftByGiveBack = fileResidentBytes();
+        const auto left = residentSize();
+        *leftByGiveBack = left ? std::optional(left->files) : std::nullopt;
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         launch.info("{}: gave back {} kB of mapped pages from {} mappings in {} ms.", moment,
                     released.residentBytes / 1024, released.mappings, took.count());
@@ -237,13 +238,14 @@ int VantryApp::run(int argc, char** argv) {
     afterPackages.setSingleShot(true);
     afterPackages.setInterval(kPackageChangesSettleDelay);
     QObject::connect(&afterPackages, &QTimer::timeout, [giveBackPages, leftByGiveBack, &launch] {
-        const auto now = fileResidentBytes();
-        if (givesBackAfterGrowth(now, *leftByGiveBack, kPackageGiveBackGrowth)) {
+        const auto now = residentSize();
+        if (givesBackAfterPackages(now, *leftByGiveBack, {kPackageGiveBackGrowth, kPackageGiveBackCeiling})) {
             giveBackPages("package changes settled");
             return;
         }
-        launch.debug("package changes settled: mapped pages grew {} kB since the last give-back; kept.",
-                     (*now - std::min(*now, leftByGiveBack->value_or(0))) / 1024);
+        const std::size_t left = leftByGiveBack->value_or(0);
+        launch.debug("package changes settled: mapped pages grew {} kB since the last give-back, {} kB resident; kept.",
+                     (now->files - std::min(now->files, left)) / 1024, now->total / 1024);
     });
     QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages, &delegate, &afterPackages] {
         giveBackPages("launch settled");

@@ -189,28 +189,26 @@ ReleasedPages releaseLaunchPages() {
     return release.released;
 }
 
-std::optional<std::size_t> statmSharedPages(std::string_view statm) {
+std::optional<ResidentSize> residentSizeOfStatm(std::string_view statm, std::size_t page) {
     std::string_view rest = statm;
-    std::optional<std::size_t> shared;
-    for (int field = 0; field < 3; ++field) {
-        const auto value = nextField(rest);
-        shared = wholeNumber<std::size_t>(value);
-        if (!shared) return std::nullopt;
-    }
-    return shared;
+    nextField(rest);  // the size of the address space
+    const auto resident = wholeNumber<std::size_t>(nextField(rest));
+    const auto shared = wholeNumber<std::size_t>(nextField(rest));
+    if (!resident || !shared) return std::nullopt;
+    return ResidentSize{*resident * page, *shared * page};
 }
 
-std::optional<std::size_t> fileResidentBytes() {
+std::optional<ResidentSize> residentSize() {
     auto statm = readKernelFile("/proc/self/statm");
     if (!statm) return std::nullopt;
-    auto pages = statmSharedPages(*statm);
-    if (!pages) return std::nullopt;
-    return *pages * pageSize();
+    return residentSizeOfStatm(*statm, pageSize());
 }
 
-bool givesBackAfterGrowth(std::optional<std::size_t> now, std::optional<std::size_t> after, std::size_t least) {
-    if (!now || !after) return true;
-    return *now >= *after && *now - *after >= least;
+bool givesBackAfterPackages(std::optional<ResidentSize> now, std::optional<std::size_t> left,
+                            const PackageGiveBack& limits) {
+    if (!now || !left) return true;
+    if (now->total >= limits.ceiling) return true;
+    return now->files >= *left && now->files - *left >= limits.fileGrowth;
 }
 
 }  // namespace vantry
