@@ -3,7 +3,7 @@
 // way a refresh builds it. The day strip's accent lookup counts its calls to
 // show the accent is asked once per holder, not once per cell; the slots are
 // built again with hundreds of waiting updates; and the rows and board of
-// one whole refresh.
+// one whole refresh, and one at rest with and without what the last kept.
 #include "model/OverviewArrangement.h"
 #include "overview/BentoBoard.h"
 #include "overview/OverviewRowReadings.h"
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace vantry::bench {
 namespace {
@@ -152,6 +153,43 @@ void OverviewBoardRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(OverviewBoardRefresh)->Unit(benchmark::kMicrosecond);
+
+// A refresh at rest as the page runs it at every tick: the window and the
+// restart month found once a day, the traffic of the tick new, everything
+// else as it was. Arg 0 builds every row and card again (as before they were
+// kept), 1 keeps what did not change.
+void OverviewBoardRefreshAtRest(benchmark::State& state) {
+    Model model;
+    const bool kept = state.range(0) != 0;
+    OverviewArrangement arrangement;
+    arrangement.widgetOrder = defaultWidgetOrder();
+    BentoSession session;
+    BentoLookups lookups;
+    lookups.restartMonth = [memo = std::make_shared<RestartMonthMemo>()](std::optional<Date> boot, Date now,
+                                                                         const icu::Calendar& calendar) {
+        return (*memo)(boot, now, calendar);
+    };
+    const Usual::Window window = Usual::window(model.now, *model.calendar);
+    OverviewRowReadings::Memo rowMemo;
+    BentoAssembly::Memo cardMemo;
+    double tick = 0;
+    for (auto _ : state) {
+        tick += 1;
+        model.board.snapshot.netDownBps = 400'000 + 1'000 * std::fmod(tick, 50);
+        auto rows = kept ? OverviewRowReadings::rowSlots(model.rows, window, rowMemo)
+                         : OverviewRowReadings::rowSlots(model.rows, window);
+        auto slots = kept ? BentoAssembly::widgetSlots(model.board, model.now, *model.calendar, lookups, window, cardMemo)
+                          : BentoAssembly::widgetSlots(model.board, model.now, *model.calendar, lookups, window);
+        const auto pressing =
+            kept ? BentoAssembly::pressingWidget(model.board.snapshot, model.now, *model.calendar, lookups.restartMonth)
+                 : BentoAssembly::pressingWidget(model.board.snapshot, model.now, *model.calendar);
+        auto board = BentoAssembly::board(BentoAssembly::cards(slots, pressing), arrangement, std::move(session));
+        session = std::move(board.session);
+        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(board);
+    }
+}
+BENCHMARK(OverviewBoardRefreshAtRest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The board's slots with a distribution's usual list of waiting updates
 // (hundreds after a few weeks): the updates card counts them where they lie.

@@ -90,6 +90,11 @@ std::vector<ProcessToken> speedQuitTargets(const BentoInputs& inputs, Date now, 
 }
 
 std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date now, const icu::Calendar& calendar) {
+    return pressingWidget(snapshot, now, calendar, {});
+}
+
+std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date now, const icu::Calendar& calendar,
+                                          const RestartMonthMemo::Reader& restartMonth) {
     const HealthScore score = HealthScore::compute(snapshot);
     if (const auto cause = HealthScore::dominantCause(score.breakdown)) {
         switch (*cause) {
@@ -100,17 +105,27 @@ std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date n
             case HealthPenalty::runningHot: return BentoWidget::temperature;
         }
     }
-    if (const auto days = uptimeDays(snapshot.bootTime, now, calendar); days && *days >= 30) return BentoWidget::restart;
+    // The month's day count is the same count; without a month the calendar is asked itself.
+    std::optional<int> days;
+    if (restartMonth && snapshot.bootTime) {
+        if (const auto month = restartMonth(snapshot.bootTime, now, calendar)) days = month->days;
+    }
+    if (!days) days = uptimeDays(snapshot.bootTime, now, calendar);
+    if (days && *days >= 30) return BentoWidget::restart;
     return std::nullopt;
 }
 
-std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::Calendar& calendar,
-                                   const BentoLookups& lookups) {
-    return widgetSlots(in, now, calendar, lookups, Usual::window(now, calendar));
+namespace {
+
+// A card built directly, or through its kept result in the memo.
+template <class Kept, class Build, class... Keys>
+BentoReadings::Result through(Memo* memo, Kept Memo::*kept, const Build& build, const Keys&... keys) {
+    if (!memo) return build();
+    return (memo->*kept)(build, keys...);
 }
 
-std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::Calendar& calendar,
-                                   const BentoLookups& lookups, const Usual::Window& window) {
+std::vector<BentoSlot> slotsOf(const BentoInputs& in, Date now, const icu::Calendar& calendar,
+                               const BentoLookups& lookups, const Usual::Window& window, Memo* memo) {
     using enum BentoWidget;
     namespace R = BentoReadings;
     const VitalsSnapshot& s = in.snapshot;
@@ -124,7 +139,8 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     } else if (!in.downloads) {
         out.push_back(unavailable(downloads));
     } else {
-        out.push_back(built(downloads, R::downloadsCard(in.downloads)));
+        out.push_back(built(downloads, through(memo, &Memo::downloads, [&] { return R::downloadsCard(in.downloads); },
+                                               in.downloads)));
     }
     if (!in.sampled) {
         out.push_back(waiting(space));
@@ -135,19 +151,23 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
         room.parts = R::spaceParts(in.ledgerCategories, in.ledgerCapacityBytes);
         room.weeksLeft = weeksOfSpaceLeft(in.storageHistory, in.storageCapacityBytes, now);
         room.volumeName = in.volumeName;
-        room.learning = !Usual::band(in.storageBaseline, window).quartiles.has_value();
+        const auto band = [&] { return Usual::band(in.storageBaseline, window); };
+        room.learning = !(memo ? memo->spaceBand(band, in.storageBaseline, window) : band()).quartiles.has_value();
         room.detailLevel = spaceDetailLevel(in.widgetSize);
         room.freeGB = s.diskFreeGB;
         room.totalGB = s.diskTotalGB;
-        out.push_back(built(space, R::spaceCard(room)));
+        out.push_back(built(space, through(memo, &Memo::space, [&] { return R::spaceCard(room); }, room)));
     }
     if (!in.awakeReadAt) {
         out.push_back(waiting(awake));
     } else if (!in.awake) {
         out.push_back(unavailable(awake));
     } else {
-        out.push_back(built(awake, R::awakeCard(*in.awake, OverviewRowReadings::topHolders(*in.awake),
-                                                AwakeDay::awakeAllNight(*in.awake), lookups.accentHex)));
+        const auto build = [&] {
+            return R::awakeCard(*in.awake, OverviewRowReadings::topHolders(*in.awake),
+                                AwakeDay::awakeAllNight(*in.awake), lookups.accentHex);
+        };
+        out.push_back(built(awake, through(lookups.accentHex ? nullptr : memo, &Memo::awake, build, *in.awake)));
     }
     if (!(in.speed.memory.totalGB > 0)) {
         out.push_back(waiting(speed));
@@ -165,7 +185,8 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     } else if (!in.devicesScanned) {
         out.push_back(waiting(devices));
     } else {
-        out.push_back(built(devices, R::devicesCard(*in.bluetooth)));
+        out.push_back(built(devices, through(memo, &Memo::devices, [&] { return R::devicesCard(*in.bluetooth); },
+                                             *in.bluetooth)));
     }
     out.push_back(!in.readAt ? waiting(wifi) : built(wifi, R::wifiCard(in.wifi, in.wifiTrail)));
     // Before the first scan no browser is known: no card yet, never a
@@ -193,8 +214,10 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     } else {
         const auto month = lookups.restartMonth ? lookups.restartMonth(s.bootTime, now, calendar)
                                                 : restartMonth(s.bootTime, now, calendar);
-        out.push_back(built(restart, month ? R::restartCard(month->days, month->cells)
-                                           : R::restartCard(0, std::nullopt)));
+        const int days = month ? month->days : 0;
+        const auto cells = month ? std::optional(month->cells) : std::nullopt;
+        out.push_back(built(restart, through(memo, &Memo::restart, [&] { return R::restartCard(days, cells); }, days,
+                                             cells)));
     }
     out.push_back({iCloud, Kind::built, std::nullopt});  // no source on this computer: never a card
     out.push_back(!in.readAt ? waiting(temperature) : built(temperature, R::temperatureCard(s, in.fans)));
@@ -208,7 +231,8 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
     } else if (!in.trash) {
         out.push_back(unavailable(bin));
     } else {
-        out.push_back(built(bin, R::binCard(in.trash, in.emptyingTrash)));
+        out.push_back(built(bin, through(memo, &Memo::bin, [&] { return R::binCard(in.trash, in.emptyingTrash); },
+                                         in.trash, in.emptyingTrash)));
     }
     out.push_back(built(permissions, R::permissionsCard(in.permissionGrants, in.fullDiskAccessGranted)));
     out.push_back({thisMac, Kind::built, thisComputerCard(in)});
@@ -223,6 +247,23 @@ std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::C
         out.push_back(built(BentoWidget::backup, R::backupCard(*in.backup, now)));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::Calendar& calendar,
+                                   const BentoLookups& lookups) {
+    return widgetSlots(in, now, calendar, lookups, Usual::window(now, calendar));
+}
+
+std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::Calendar& calendar,
+                                   const BentoLookups& lookups, const Usual::Window& window) {
+    return slotsOf(in, now, calendar, lookups, window, nullptr);
+}
+
+std::vector<BentoSlot> widgetSlots(const BentoInputs& in, Date now, const icu::Calendar& calendar,
+                                   const BentoLookups& lookups, const Usual::Window& window, Memo& memo) {
+    return slotsOf(in, now, calendar, lookups, window, &memo);
 }
 
 std::vector<BentoCard> cards(const std::vector<BentoSlot>& slots, std::optional<BentoWidget> pressing) {

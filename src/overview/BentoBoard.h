@@ -8,6 +8,7 @@
 #include "model/StorageSample.h"
 #include "overview/BentoReadings.h"
 #include "overview/BentoSettlement.h"
+#include "overview/LastBuilt.h"
 #include "overview/OverviewVerdict.h"
 #include "overview/RestartMonth.h"
 #include "system/SystemVitals.h"
@@ -110,16 +111,38 @@ struct BentoBoard {
 
 namespace BentoAssembly {
 
+// What the cards built last, each kept with what it read: a refresh whose
+// readings left a card's inputs as they were builds none of it again. The
+// cards that read every tick's sample (network, temperature, speed) and the
+// cheap ones are built each time; the sleep card is kept only while no
+// accent lookup is given (its answers are not among the inputs).
+struct Memo {
+    LastBuilt<Usual::Band, std::vector<BaselineDay>, Usual::Window> spaceBand;
+    LastBuilt<BentoReadings::Result, BentoReadings::SpaceInputs> space;
+    LastBuilt<BentoReadings::Result, std::vector<AwakeHour>> awake;
+    LastBuilt<BentoReadings::Result, std::vector<BluetoothDevice>> devices;
+    LastBuilt<BentoReadings::Result, std::optional<BenchFolder>> downloads;
+    LastBuilt<BentoReadings::Result, std::optional<BenchFolder>, bool> bin;
+    LastBuilt<BentoReadings::Result, int, std::optional<std::vector<MonthDay>>> restart;
+};
+
 // The 17 slots in widget order; the space card learns while the storage
 // baseline has too few days within `window` (Usual::window of now).
 std::vector<BentoSlot> widgetSlots(const BentoInputs& inputs, Date now, const icu::Calendar& calendar,
                                    const BentoLookups& lookups, const Usual::Window& window);
+// The same, reusing what `memo` kept where the inputs are unchanged.
+std::vector<BentoSlot> widgetSlots(const BentoInputs& inputs, Date now, const icu::Calendar& calendar,
+                                   const BentoLookups& lookups, const Usual::Window& window, Memo& memo);
 std::vector<BentoSlot> widgetSlots(const BentoInputs& inputs, Date now, const icu::Calendar& calendar,
                                    const BentoLookups& lookups);
 // The filled slots' cards, with `needsYou` kept only on the pressing widget
 // among speed, space, temperature and restart.
 std::vector<BentoCard> cards(const std::vector<BentoSlot>& slots, std::optional<BentoWidget> pressing);
 std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date now, const icu::Calendar& calendar);
+// The same, counting the days since the boot through `restartMonth` (a
+// memo's, asked once a day) where one is given.
+std::optional<BentoWidget> pressingWidget(const VitalsSnapshot& snapshot, Date now, const icu::Calendar& calendar,
+                                          const RestartMonthMemo::Reader& restartMonth);
 // True when every offered task is urgent (those have cards of their own).
 bool healthy(const std::vector<OverviewVerdict::Task>& candidates);
 // Settles the cards and splits them into the page and the tray.

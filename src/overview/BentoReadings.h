@@ -133,6 +133,7 @@ struct SpaceInputs {
     int detailLevel = 2;
     double freeGB = 0;
     double totalGB = 0;
+    friend bool operator==(const SpaceInputs&, const SpaceInputs&) = default;
 };
 Result spaceCard(const SpaceInputs& inputs);
 std::string diskWholeText(int detailLevel, double totalGB);

@@ -9,6 +9,7 @@ BentoSettlement BentoSettlement::settle(std::vector<BentoCard> cards, BentoSessi
     for (BentoCard& card : cards) byWidget.emplace(card.widget, &card);
 
     BentoSettlement result;
+    result.onTheBoard.reserve(cards.size() + session.lastDrawn.size());
     result.session = std::move(session);
     for (BentoWidget widget : defaultWidgetOrder()) {
         const auto found = byWidget.find(widget);

@@ -248,12 +248,24 @@ std::optional<OverviewRowReading> devicesRow(const std::vector<BluetoothDevice>&
     return row;
 }
 
-std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window) {
+namespace {
+
+// Each row built directly, or through the memo's kept results.
+std::vector<Slot> slotsOf(const Inputs& inputs, const Usual::Window& window, Memo* memo) {
     std::vector<Slot> result;
     const VitalsSnapshot& vitals = inputs.vitals;
     const OverviewBaselines::Table& baselines = inputs.baselines;
+    using Kept = LastBuilt<Usual::Band, std::vector<BaselineDay>, Usual::Window>;
+    const auto band = [&](const char* id, Kept Memo::*kept) {
+        const auto& days = daysOf(baselines, id);
+        if (!memo) return Usual::band(days, window);
+        return (memo->*kept)([&] { return Usual::band(days, window); }, days, window);
+    };
     // Storage: a total of 0 (or not a number) has not been measured yet.
-    if (auto row = storageRow(vitals.diskFreeGB, vitals.diskTotalGB, Usual::band(daysOf(baselines, "storage"), window))) {
+    const Usual::Band storageBand = band("storage", &Memo::storageBand);
+    const auto buildStorage = [&] { return storageRow(vitals.diskFreeGB, vitals.diskTotalGB, storageBand); };
+    if (auto row = memo ? memo->storage(buildStorage, vitals.diskFreeGB, vitals.diskTotalGB, storageBand)
+                        : buildStorage()) {
         result.push_back({std::move(*row)});
     } else {
         result.push_back({MetricDomain::storage});
@@ -261,24 +273,40 @@ std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window) {
     if (!inputs.awakeReadAt) {
         result.push_back({MetricDomain::sleep});
     } else if (inputs.awake) {
-        if (auto row = awakeRow(*inputs.awake)) result.push_back({std::move(*row)});
+        const auto build = [&] { return awakeRow(*inputs.awake); };
+        if (auto row = memo ? memo->awake(build, *inputs.awake) : build()) result.push_back({std::move(*row)});
     }
     if (!(inputs.memory.totalGB > 0)) {
         result.push_back({MetricDomain::speed});
-    } else if (auto row = speedRow(inputs.memory, Usual::band(daysOf(baselines, "speed"), window))) {
+    } else if (auto row = speedRow(inputs.memory, band("speed", &Memo::speedBand))) {
         result.push_back({std::move(*row)});
     }
     if (!(vitals.ramGB > 0)) {
         result.push_back({MetricDomain::battery});
-    } else if (auto row = batteryRow(vitals.battery, Usual::band(daysOf(baselines, "battery"), window))) {
-        result.push_back({std::move(*row)});
+    } else {
+        const Usual::Band batteryBand = band("battery", &Memo::batteryBand);
+        const auto build = [&] { return batteryRow(vitals.battery, batteryBand); };
+        if (auto row = memo ? memo->battery(build, vitals.battery, batteryBand) : build()) {
+            result.push_back({std::move(*row)});
+        }
     }
     if (!inputs.devicesScanned) {
         result.push_back({MetricDomain::devices});
-    } else if (auto row = devicesRow(inputs.bluetooth)) {
-        result.push_back({std::move(*row)});
+    } else {
+        const auto build = [&] { return devicesRow(inputs.bluetooth); };
+        if (auto row = memo ? memo->devices(build, inputs.bluetooth) : build()) result.push_back({std::move(*row)});
     }
     return result;
+}
+
+}  // namespace
+
+std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window) {
+    return slotsOf(inputs, window, nullptr);
+}
+
+std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window, Memo& memo) {
+    return slotsOf(inputs, window, &memo);
 }
 
 std::vector<Slot> rowSlots(const Inputs& inputs, Date now, const icu::Calendar& calendar) {

@@ -4,6 +4,7 @@
 
 #include "model/BluetoothDevice.h"
 #include "model/Snapshot.h"
+#include "overview/LastBuilt.h"
 #include "overview/OverviewBaselines.h"
 #include "overview/OverviewRowReading.h"
 #include "system/SystemVitals.h"
@@ -44,9 +45,23 @@ struct Inputs {
     SharedReading<OverviewBaselines::Table> baselines;
 };
 
+// What the rows built last, each kept with what it read: a refresh whose
+// readings left a row's inputs (or a band's days and window) as they were
+// builds none of it again. The speed row reads the memory picture of every
+// tick and is built each time.
+struct Memo {
+    LastBuilt<Usual::Band, std::vector<BaselineDay>, Usual::Window> storageBand, speedBand, batteryBand;
+    LastBuilt<std::optional<OverviewRowReading>, double, double, Usual::Band> storage;
+    LastBuilt<std::optional<OverviewRowReading>, std::vector<AwakeHour>> awake;
+    LastBuilt<std::optional<OverviewRowReading>, std::optional<BatteryInfo>, Usual::Band> battery;
+    LastBuilt<std::optional<OverviewRowReading>, std::vector<BluetoothDevice>> devices;
+};
+
 // At most five slots: storage, sleep, speed, battery, devices; each reading
 // judged against its usual days within `window` (Usual::window of now).
 std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window);
+// The same, reusing what `memo` kept where the inputs are unchanged.
+std::vector<Slot> rowSlots(const Inputs& inputs, const Usual::Window& window, Memo& memo);
 std::vector<Slot> rowSlots(const Inputs& inputs, Date now, const icu::Calendar& calendar);
 
 struct Arranged {

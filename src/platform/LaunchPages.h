@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,11 @@ struct PageRange {
 std::vector<PageRange> readOnlyFileMappings(std::string_view maps);
 
 // The runs of a private file mapping's pages that may be dropped, from one
-// pagemap entry per page starting at `start`: pages present (bit 63) that
-// are the file's own (bit 61). A page present without bit 61 was copied on
-// write, one swapped (bit 62) was too; either ends a run and stays.
+// pagemap entry per page starting at `start`: each run begins and ends at a
+// page present (bit 63) that is the file's own (bit 61), and may span pages
+// not mapped in (dropping those does nothing), so a sparse mapping goes in a
+// few calls. A page present without bit 61 was copied on write, one swapped
+// (bit 62) was too; either ends a run and stays.
 std::vector<PageRange> cleanFilePageRuns(std::span<const std::uint64_t> entries, std::uintptr_t start,
                                          std::size_t page);
 
@@ -55,5 +58,37 @@ ReleasedPages releaseCleanFilePages(int pagemap, PageRange range);
 // into the code), nor with memory locked. Nothing when the mappings or the
 // page table cannot be read.
 ReleasedPages releaseLaunchPages();
+
+// This process's resident size, and how much of it is mapped files and
+// shared memory, in bytes.
+struct ResidentSize {
+    std::size_t total = 0;
+    std::size_t files = 0;
+    bool operator==(const ResidentSize&) const = default;
+};
+
+// The resident size from a statm line ("size resident shared text lib data
+// dt", in pages of `page` bytes): its second and third fields. Nothing when
+// the line is not one.
+std::optional<ResidentSize> residentSizeOfStatm(std::string_view statm, std::size_t page);
+
+// This process's resident size (/proc/self/statm); nothing when it cannot be read.
+std::optional<ResidentSize> residentSize();
+
+// When a give-back after package changes is worth what it costs: once the
+// file pages have grown by at least `fileGrowth` past what the last
+// give-back left, or whenever the whole resident size has reached
+// `ceiling`. Below both, what it would drop is mostly what each round of
+// changes uses again and faults straight back in, and the memory is within
+// its budget.
+struct PackageGiveBack {
+    std::size_t fileGrowth = 0;
+    std::size_t ceiling = 0;
+};
+
+// Whether to give back now, with `left` the file pages the last give-back
+// left. A size unknown (now or then) gives back, as before it was measured.
+bool givesBackAfterPackages(std::optional<ResidentSize> now, std::optional<std::size_t> left,
+                            const PackageGiveBack& limits);
 
 }  // namespace vantry

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ TEST(LaunchPages, OnlyReadOnlyPrivateFileMappingsAreListed) {
                                       {0x7f0000004000u, 0x7f0000006000u}}));
 }
 
-TEST(LaunchPages, CleanRunsEndAtCopiedSwappedAndAbsentPages) {
+TEST(LaunchPages, CleanRunsEndAtCopiedAndSwappedPagesAndSpanAbsentOnes) {
     constexpr std::uint64_t present = std::uint64_t{1} << 63, swapped = std::uint64_t{1} << 62,
                             file = std::uint64_t{1} << 61, softDirty = std::uint64_t{1} << 55;
     // A frame number as a privileged reader sees it; an unprivileged one reads 0.
@@ -87,7 +88,14 @@ TEST(LaunchPages, CleanRunsEndAtCopiedSwappedAndAbsentPages) {
          {present | file, present, present | file | frame},
          {{at, at + page}, {at + 2 * page, at + 3 * page}}},
         {"a copied page swapped out stays", {present | file, swapped, present | file}, {{at, at + page}, {at + 2 * page, at + 3 * page}}},
-        {"absent pages are not dropped", {0, present | file, present | file, 0}, {{at + page, at + 3 * page}}},
+        {"absent pages at the ends are left out", {0, present | file, present | file, 0}, {{at + page, at + 3 * page}}},
+        {"absent pages between the file's own join one run",
+         {present | file, 0, 0, present | file, 0, present | file},
+         {{at, at + 6 * page}}},
+        {"an absent page beside a copied one does not carry the run over it",
+         {present | file, 0, present, 0, present | file},
+         {{at, at + page}, {at + 4 * page, at + 5 * page}}},
+        {"only absent pages", {0, 0, 0}, {}},
         {"only copied pages", {present, present | frame}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(cleanFilePageRuns(c.entries, at, page), c.runs) << c.what;
@@ -290,6 +298,99 @@ TEST(LaunchPages, ACopiedOnWritePageStaysWhileTheCleanRunsGo) {
     std::memset(expected.data() + kWritten * page, 'w', page);
     EXPECT_EQ(std::memcmp(mapped, expected.data(), kPages * page), 0);
     ::munmap(mapped, kPages * page);
+}
+
+// A mapping resident here and there, as code is after a few rounds of use:
+// the holes between its pages join the runs, yet only the pages that were
+// resident count as given back, and every byte reads back the same.
+TEST(LaunchPages, ASparselyResidentMappingGoesWholeAndCountsOnlyItsPages) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::size_t kPages = 64;
+    TempFile file(kPages * page);
+    ASSERT_GE(file.fd, 0);
+    char* mapped = file.map(PROT_READ, MAP_PRIVATE);
+    ASSERT_NE(mapped, nullptr);
+    volatile long read = sum(mapped, kPages * page);
+    (void)read;
+    // Holes of one, two and five pages, and an absent last page.
+    for (std::size_t hole : {3u, 7u, 8u, 20u, 21u, 22u, 23u, 24u, 63u}) {
+        ASSERT_EQ(::madvise(mapped + hole * page, page, MADV_DONTNEED), 0);
+    }
+    const long resident = residentKilobytes(mapped, kPages * page);
+    ASSERT_EQ(resident, static_cast<long>((kPages - 9) * page / 1024));
+
+    const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(pagemap, 0);
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const auto released = releaseCleanFilePages(pagemap, {start, start + kPages * page});
+    ::close(pagemap);
+    EXPECT_EQ(released, (ReleasedPages{1, static_cast<std::size_t>(resident) * 1024}));
+    EXPECT_EQ(residentKilobytes(mapped, kPages * page), 0);
+    EXPECT_EQ(std::memcmp(mapped, file.bytes.data(), kPages * page), 0);
+    ::munmap(mapped, kPages * page);
+}
+
+TEST(LaunchPages, GivesBackAfterPackagesOnceFilePagesHaveGrownOrTheWholeHasReachedItsCeiling) {
+    constexpr std::size_t mb = 1024 * 1024;
+    const PackageGiveBack limits{4 * mb, 40 * mb};
+    struct Case {
+        const char* what;
+        std::optional<ResidentSize> now;
+        std::optional<std::size_t> left;
+        bool givesBack;
+    };
+    const std::vector<Case> cases = {
+        {"no growth", ResidentSize{34 * mb, 20 * mb}, 20 * mb, false},
+        {"grown less than the least", ResidentSize{37 * mb, 23 * mb}, 20 * mb, false},
+        {"grown by exactly the least", ResidentSize{38 * mb, 24 * mb}, 20 * mb, true},
+        {"grown by more", ResidentSize{39 * mb, 31 * mb}, 20 * mb, true},
+        {"shrunk since (the kernel reclaimed some)", ResidentSize{30 * mb, 12 * mb}, 20 * mb, false},
+        {"grown little, but at the ceiling", ResidentSize{40 * mb, 22 * mb}, 20 * mb, true},
+        {"grown little, above the ceiling (the heap grew)", ResidentSize{47 * mb, 21 * mb}, 20 * mb, true},
+        {"no give-back measured yet", ResidentSize{30 * mb, 21 * mb}, std::nullopt, true},
+        {"the size unreadable now", std::nullopt, 20 * mb, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(givesBackAfterPackages(c.now, c.left, limits), c.givesBack) << c.what;
+}
+
+TEST(LaunchPages, StatmIsReadAsResidentAndFilePages) {
+    constexpr std::size_t page = 4096;
+    struct Case {
+        const char* what;
+        std::string_view text;
+        std::optional<ResidentSize> size;
+    };
+    const std::vector<Case> cases = {
+        {"a full line", "181234 9876 4321 12 0 5432 0\n", ResidentSize{9876 * page, 4321 * page}},
+        {"no newline", "181234 9876 4321 12 0 5432 0", ResidentSize{9876 * page, 4321 * page}},
+        {"cut after two fields", "181234 9876", std::nullopt},
+        {"not numbers", "181234 9876 many 12 0 5432 0\n", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(residentSizeOfStatm(c.text, page), c.size) << c.what;
+}
+
+// The reading follows this process's own pages: a file read in through a
+// mapping shows in its file pages and in the whole, and leaves both when
+// unmapped.
+TEST(LaunchPages, ResidentSizeFollowsAMappedFileReadIn) {
+    constexpr std::size_t kSize = 8 * 1024 * 1024;
+    TempFile file(kSize);
+    ASSERT_GE(file.fd, 0);
+    const auto before = residentSize();
+    ASSERT_TRUE(before.has_value());
+    char* mapped = file.map(PROT_READ, MAP_PRIVATE);
+    ASSERT_NE(mapped, nullptr);
+    volatile long read = sum(mapped, kSize);
+    (void)read;
+    const auto during = residentSize();
+    ::munmap(mapped, kSize);
+    const auto after = residentSize();
+    ASSERT_TRUE(during && after);
+    EXPECT_GE(during->files, before->files + kSize * 3 / 4);
+    EXPECT_GE(during->total, before->total + kSize * 3 / 4);
+    EXPECT_LE(after->files + kSize * 3 / 4, during->files);
+    EXPECT_LE(after->total + kSize * 3 / 4, during->total);
 }
 
 // The same in a loaded object: a page of the program's read-only data

@@ -52,6 +52,8 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace vantry {
 
@@ -216,20 +218,35 @@ int VantryApp::run(int argc, char** argv) {
     // Pages only the launch ran or read go back once it has settled, and
     // again once the windows have closed to the tray: what the app uses from
     // then on faults back in from the page cache.
-    auto giveBackPages = [&launch](std::string_view moment) {
+    // What the last give-back left of the file pages: a round of package
+    // changes that faulted in less on top gives nothing back.
+    auto leftByGiveBack = std::make_shared<std::optional<std::size_t>>();
+    auto giveBackPages = [&launch, leftByGiveBack](std::string_view moment) {
         const auto started = std::chrono::steady_clock::now();
         returnFreedMemory();
         auto released = releaseLaunchPages();
+        const auto left = residentSize();
+        *leftByGiveBack = left ? std::optional(left->files) : std::nullopt;
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         launch.info("{}: gave back {} kB of mapped pages from {} mappings in {} ms.", moment,
                     released.residentBytes / 1024, released.mappings, took.count());
     };
     // A package change faults in what the survey of the apps runs and reads:
-    // it goes back too, once the changes have settled.
+    // it goes back too, once the changes have settled, when it is enough to
+    // be worth faulting in again at the next change.
     QTimer afterPackages;
     afterPackages.setSingleShot(true);
     afterPackages.setInterval(kPackageChangesSettleDelay);
-    QObject::connect(&afterPackages, &QTimer::timeout, [giveBackPages] { giveBackPages("package changes settled"); });
+    QObject::connect(&afterPackages, &QTimer::timeout, [giveBackPages, leftByGiveBack, &launch] {
+        const auto now = residentSize();
+        if (givesBackAfterPackages(now, *leftByGiveBack, {kPackageGiveBackGrowth, kPackageGiveBackCeiling})) {
+            giveBackPages("package changes settled");
+            return;
+        }
+        const std::size_t left = leftByGiveBack->value_or(0);
+        launch.debug("package changes settled: mapped pages grew {} kB since the last give-back, {} kB resident; kept.",
+                     (now->files - std::min(now->files, left)) / 1024, now->total / 1024);
+    });
     QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages, &delegate, &afterPackages] {
         giveBackPages("launch settled");
         QObject::connect(&delegate.apps(), &AppsService::departuresSurveyed, &afterPackages,

@@ -36,6 +36,12 @@ public:
     // The windows' closing and the jobs' slower hidden pace have set in.
     static constexpr std::chrono::seconds kWindowsClosedSettleDelay{5};
     static constexpr std::chrono::seconds kPackageChangesSettleDelay{10};
+    // When a settled round of package changes gives the pages back: once the
+    // file pages have grown 4 MB since the last give-back (what is kept above
+    // its level), or whenever the app's resident size has reached 40 MB, well
+    // within the 45 MB the app is allowed at rest.
+    static constexpr std::size_t kPackageGiveBackGrowth = 4 * 1024 * 1024;
+    static constexpr std::size_t kPackageGiveBackCeiling = 40 * 1024 * 1024;
 };
 
 }  // namespace vantry

@@ -313,7 +313,7 @@ void OverviewRefresh::refreshNow() {
 
     // One window for every reading judged against its usual days.
     const Usual::Window& window = usualWindow(now, *calendar);
-    auto rows = OverviewRowReadings::rowSlots(in.rows, window);
+    auto rows = OverviewRowReadings::rowSlots(in.rows, window, rowMemo_);
     OverviewRowReadings::Arranged arranged;
     if (auto* cards = sources_.cards) {
         arranged = OverviewRowReadings::arranged(std::move(rows), cards->order(), cards->hidden());
@@ -324,12 +324,13 @@ void OverviewRefresh::refreshNow() {
     auto concerns = OverviewRowReadings::concerns(arranged);
     state_.setRows(std::move(arranged), std::move(concerns));
 
-    auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups, window);
+    auto made = BentoAssembly::widgetSlots(in.board, now, *calendar, sources_.boardLookups, window, cardMemo_);
     if (auto* cardsState = sources_.cards) {
         // The cards and the session move through the settlement; only the
         // slots and the session's last drawings keep copies of their own.
         BentoBoard board = BentoAssembly::board(
-            BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar)),
+            BentoAssembly::cards(made, BentoAssembly::pressingWidget(in.board.snapshot, now, *calendar,
+                                                                     sources_.boardLookups.restartMonth)),
             cardsState->arrangement(), cardsState->takeBentoSession());
         board.speedQuitTargets = BentoAssembly::speedQuitTargets(in.board, now, sources_.boardLookups);
         cardsState->setBentoSession(std::move(board.session));

@@ -80,7 +80,8 @@ struct OverviewSources {
 // apart: a request of theirs waits `readingJoin` for the others of its tick,
 // so one tick draws the board once. A refresh reads the states once (the larger
 // readings borrowed, one value shared by rows and board), builds the rows and
-// the board, keeps the board's session, records what the board learned about
+// the board (a row or card whose readings did not change since the last
+// refresh is taken as it was built), keeps the board's session, records what the board learned about
 // its widgets, and wakes up again when a receipt on a card goes stale; the
 // metric cards are built from the states only when the page asks for them.
 // Main thread only.
@@ -121,6 +122,9 @@ private:
     std::unique_ptr<icu::Calendar> calendar_;
     Usual::Window window_;
     std::optional<std::pair<Date, Date>> windowDay_;  // the day [start, end) `window_` was found for
+    // What the rows and cards built last, kept while their readings hold.
+    OverviewRowReadings::Memo rowMemo_;
+    BentoAssembly::Memo cardMemo_;
     bool gone_ = false;
 };
 

@@ -20,6 +20,8 @@ constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
 constexpr std::uint64_t kSwapped = std::uint64_t{1} << 62;
 constexpr std::uint64_t kFilePage = std::uint64_t{1} << 61;
 
+bool cleanFilePage(std::uint64_t entry) { return (entry & kPresent) && (entry & kFilePage) && !(entry & kSwapped); }
+
 std::string_view nextField(std::string_view& line) {
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     auto space = line.find(' ');
@@ -92,17 +94,20 @@ std::vector<PageRange> readOnlyFileMappings(std::string_view maps) {
 std::vector<PageRange> cleanFilePageRuns(std::span<const std::uint64_t> entries, std::uintptr_t start,
                                          std::size_t page) {
     std::vector<PageRange> runs;
-    std::optional<std::uintptr_t> from;
-    for (std::size_t index = 0; index <= entries.size(); ++index) {
-        const bool clean = index < entries.size() && (entries[index] & kPresent) && (entries[index] & kFilePage) &&
-                           !(entries[index] & kSwapped);
+    std::optional<PageRange> run;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const std::uint64_t entry = entries[index];
         const std::uintptr_t address = start + index * page;
-        if (clean && !from) from = address;
-        if (!clean && from) {
-            runs.push_back({*from, address});
-            from.reset();
+        if (cleanFilePage(entry)) {
+            if (!run) run = PageRange{address, address};
+            run->end = address + page;
+        } else if ((entry & (kPresent | kSwapped)) && run) {
+            // Not mapped in joins a run; a copied or swapped page ends it.
+            runs.push_back(*run);
+            run.reset();
         }
     }
+    if (run) runs.push_back(*run);
     return runs;
 }
 
@@ -110,7 +115,7 @@ ReleasedPages releaseCleanFilePages(int pagemap, PageRange range) {
     const std::size_t page = pageSize();
     ReleasedPages released;
     // Read in slices: a slice's entries are judged right before its pages go.
-    std::array<std::uint64_t, 512> entries;
+    std::array<std::uint64_t, 2048> entries;
     for (std::uintptr_t at = range.start & ~(page - 1); at < range.end;) {
         const std::size_t count = std::min<std::size_t>(entries.size(), (range.end - at + page - 1) / page);
         const auto bytes = static_cast<ssize_t>(count * sizeof(std::uint64_t));
@@ -118,10 +123,13 @@ ReleasedPages releaseCleanFilePages(int pagemap, PageRange range) {
                     static_cast<off_t>(at / page * sizeof(std::uint64_t))) != bytes) {
             break;
         }
-        for (const auto& run : cleanFilePageRuns(std::span(entries.data(), count), at, page)) {
-            if (::madvise(reinterpret_cast<void*>(run.start), run.end - run.start, MADV_DONTNEED) == 0) {
-                released.residentBytes += run.end - run.start;
-            }
+        const std::span slice(entries.data(), count);
+        for (const auto& run : cleanFilePageRuns(slice, at, page)) {
+            if (::madvise(reinterpret_cast<void*>(run.start), run.end - run.start, MADV_DONTNEED) != 0) continue;
+            // What was resident, not the pages the run spans.
+            const auto first = slice.begin() + static_cast<std::ptrdiff_t>((run.start - at) / page);
+            const auto last = slice.begin() + static_cast<std::ptrdiff_t>((run.end - at) / page);
+            released.residentBytes += static_cast<std::size_t>(std::count_if(first, last, cleanFilePage)) * page;
         }
         at += count * page;
     }
@@ -179,6 +187,28 @@ ReleasedPages releaseLaunchPages() {
     ::dl_iterate_phdr(releaseInObject, &release);
     ::close(pagemap);
     return release.released;
+}
+
+std::optional<ResidentSize> residentSizeOfStatm(std::string_view statm, std::size_t page) {
+    std::string_view rest = statm;
+    nextField(rest);  // the size of the address space
+    const auto resident = wholeNumber<std::size_t>(nextField(rest));
+    const auto shared = wholeNumber<std::size_t>(nextField(rest));
+    if (!resident || !shared) return std::nullopt;
+    return ResidentSize{*resident * page, *shared * page};
+}
+
+std::optional<ResidentSize> residentSize() {
+    auto statm = readKernelFile("/proc/self/statm");
+    if (!statm) return std::nullopt;
+    return residentSizeOfStatm(*statm, pageSize());
+}
+
+bool givesBackAfterPackages(std::optional<ResidentSize> now, std::optional<std::size_t> left,
+                            const PackageGiveBack& limits) {
+    if (!now || !left) return true;
+    if (now->total >= limits.ceiling) return true;
+    return now->files >= *left && now->files - *left >= limits.fileGrowth;
 }
 
 }  // namespace vantry
