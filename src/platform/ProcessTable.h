@@ -62,6 +62,15 @@ struct OpenDescriptor {
 
 class ProcessTable;
 
+// What a process runs, as its "exe" link names it. `none` tells a process
+// with no program at all (a kernel thread, a zombie, one that has ended: the
+// link is not there) from one whose program may not be read (a process that
+// made itself undumpable), which still runs one.
+struct ProcessProgram {
+    std::string path;  // "" when it cannot be read
+    bool none = false;
+};
+
 // The files of one process held open from one scan to the next: its folder
 // (so a later read is one call relative to it), its stat, schedstat and
 // status (read again with one positioned read instead of an open, a read and
@@ -138,6 +147,8 @@ public:
     // The table record; `bootTime` is ProcessTable::bootTime() read once.
     std::optional<KProc> record(std::optional<std::int64_t> bootTime) const;
     std::string executablePath() const;
+    // The executable as executablePath gives it, and whether there is none.
+    ProcessProgram program() const;
     std::optional<std::string> workingDirectory() const;
     ProcessArguments arguments(std::vector<char>& buffer) const;
     // As ProcessTable::readControlGroup.

@@ -174,15 +174,23 @@ void DebianOwners::refresh() {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
     if (folder && nowNs - folder->modifiedNs > kSettledNs) infoFolder_ = folder;
-    // Which lists are there now, and which of them changed.
-    std::map<std::string, Stamp> present;
+    // Which lists are there now, and which of them changed. dpkg writes a
+    // list beside and renames it over the old one, so a changed list is a
+    // new file: the listing's own inode numbers tell which, without a stat
+    // of each of a thousand or more lists.
+    std::map<std::string, std::uint64_t> present;
     if (DIR* stream = ::opendir(info.c_str())) {
         while (dirent* entry = ::readdir(stream)) {
             std::string_view name = entry->d_name;
             if (name.size() <= kListSuffix.size() || !name.ends_with(kListSuffix) || name.starts_with('.')) continue;
-            // Named within the open folder: a few thousand lists, each a
-            // walk of one step instead of the whole admin path.
-            if (auto stamp = stampOf(entry->d_name, ::dirfd(stream))) present.emplace(std::string(name), *stamp);
+            std::uint64_t inode = entry->d_ino;
+            if (inode == 0) {
+                // A file system that gives no number in its listing.
+                auto stamp = stampOf(entry->d_name, ::dirfd(stream));
+                if (!stamp) continue;
+                inode = stamp->inode;
+            }
+            present.emplace(std::string(name), inode);
         }
         ::closedir(stream);
     }
@@ -204,12 +212,12 @@ void DebianOwners::refresh() {
         forget(it->second);
         it = lists_.erase(it);
     }
-    for (const auto& [name, stamp] : present) {
+    for (const auto& [name, inode] : present) {
         auto known = lists_.find(name);
-        if (known != lists_.end() && known->second.stamp == stamp) continue;
+        if (known != lists_.end() && known->second.inode == inode) continue;
         if (known != lists_.end()) forget(known->second);
         List list;
-        list.stamp = stamp;
+        list.inode = inode;
         const std::string stem = name.substr(0, name.size() - kListSuffix.size());
         list.package = stem.substr(0, stem.find(':'));
         if (auto bytes = readWholeFile(info + "/" + name, kDatabaseFileLimit)) list.paths = keptLines(*bytes, suffix_);

@@ -21,7 +21,9 @@ namespace vantry {
 // reads again only the lists that changed since the last one (a package
 // installed, upgraded or removed), the status file only for the owning
 // packages among those, and nothing at all while the info folder is as it
-// was. No tool is run. Thread-safe.
+// was. A list is changed when its name is new or now names another file
+// (dpkg renames a new list into place); one rewritten in place, which dpkg
+// never does, is not read again. No tool is run. Thread-safe.
 class DebianOwners {
 public:
     struct Package {
@@ -70,7 +72,7 @@ private:
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
     struct List {
-        Stamp stamp;
+        std::uint64_t inode = 0;  // as the folder's listing gives it
         std::string package;
         std::vector<std::string> paths;
     };

@@ -29,11 +29,28 @@ std::string unescape(std::string_view text) {
     return result;
 }
 
+// What tells whether a process runs one of the user's apps, read through one
+// opening of its folder: its program and its control group. A process with
+// no program at all (a kernel thread or a zombie: most of the table) is no
+// app and has no group read; one whose program may not be read (a password
+// manager that made itself undumpable) is still known by its app scope.
+struct AppSigns {
+    std::string executable;
+    std::string group;
+};
+std::optional<AppSigns> appSigns(const ProcessTable& table, pid_t pid) {
+    const ProcessFolder folder(table, pid);
+    ProcessProgram program = folder.program();
+    if (program.none) return std::nullopt;
+    return AppSigns{std::move(program.path), folder.controlGroup()};
+}
+
 // The bundle path a process of the table stands for, or nothing.
 std::optional<std::string> appOf(const ProcessTable& table, const DesktopAppMatcher& matcher, pid_t pid) {
-    const std::string executable = table.readExecutablePath(pid);
-    if (auto bundle = owningAppBundlePath(executable, {})) return bundle;
-    if (auto entry = matcher.entryFor(table.readControlGroup(pid), executable)) return entry->path;
+    const auto signs = appSigns(table, pid);
+    if (!signs) return std::nullopt;
+    if (auto bundle = owningAppBundlePath(signs->executable, {})) return bundle;
+    if (auto entry = matcher.entryFor(signs->group, signs->executable)) return entry->path;
     return std::nullopt;
 }
 
@@ -152,11 +169,11 @@ RunningApps runningApps(const ProcessTable& table, const DesktopApplications& ap
         // control group alone, so the status (its owner) and the stat (a
         // kernel thread, the start a token needs) -- the dearest files the
         // kernel writes -- are read only for the few that do.
-        const std::string executable = table.readExecutablePath(pid);
-        const auto bundle = owningAppBundlePath(executable, {});
-        const std::string group = table.readControlGroup(pid);
-        const auto entry = matcher.entryFor(group, executable);
-        const auto scopeIds = desktopIdCandidates(group);
+        const auto signs = appSigns(table, pid);
+        if (!signs) continue;
+        const auto bundle = owningAppBundlePath(signs->executable, {});
+        const auto entry = matcher.entryFor(signs->group, signs->executable);
+        const auto scopeIds = desktopIdCandidates(signs->group);
         if (!bundle && !entry && scopeIds.empty()) continue;
         if (!ownedBy(table, pid, self)) continue;
         const auto start = readProcessStart(pid, table.root());

@@ -20,7 +20,9 @@ namespace vantry::OpenApplications {
 // executable lies in, else the desktop application the process runs as
 // (DesktopAppMatcher: its app scope, else the shown entry whose Exec= starts
 // its executable, found on `searchPath`), whose entry file stands for the
-// bundle on Linux.
+// bundle on Linux. A process with no program at all (a kernel thread, a
+// zombie) runs no app; one whose program may not be read is judged by its
+// app scope.
 // `user` is the app's real user id unless a test names another.
 std::set<std::string> regularBundlePaths(const ProcessTable& table, const DesktopApplications& applications,
                                          const std::string& searchPath, std::optional<uid_t> user = std::nullopt);

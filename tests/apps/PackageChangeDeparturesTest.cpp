@@ -4,6 +4,7 @@
 #include "apps/AppLedgerStore.h"
 #include "apps/AppsServiceTestSupport.h"
 #include "apps/services/AppDisappearanceWatcher.h"
+#include "apps/services/LedgerArtworkStoring.h"
 #include "processes/DebianOwners.h"
 #include "support/DpkgAdminFolder.h"
 
@@ -231,6 +232,53 @@ TEST(PackageChangeDeparturesTest, AnInstalledPackageMeasuresItsAppAndNoOther) {
             return r.bundlePath == sandbox.entryPath("delta") && r.appBytes == 4096;
         });
     })) << "the ledger upkeep writes the measured record";
+}
+
+// Icons made, counted by the path they were made for.
+class CountingArtwork final : public LedgerArtworkStoring {
+public:
+    std::optional<std::string> makeIconPNG(const std::string& bundlePath) override {
+        made.push_back(bundlePath);
+        return "png:" + bundlePath;
+    }
+    void rememberIconPNG(const std::string&, const std::string&) override {}
+    std::vector<std::string> made;
+};
+
+// dpkg unpacks an entry beside its place under its own name and renames it
+// in: two deliveries, of which only the rename's names anything a survey
+// weighs. One survey follows, the app arrives, and only its icon is made.
+TEST(PackageChangeDeparturesTest, AnEntryUnpackedBesideAndRenamedInIsSurveyedOnce) {
+    PackageSandbox sandbox;
+    for (const char* name : {"alpha", "beta"}) sandbox.install(name, "1");
+    auto artwork = std::make_shared<CountingArtwork>();
+    sandbox.harness.parts.artwork = artwork;
+    AppsService& service = sandbox.harness.service();
+    service.refresh();
+    ASSERT_TRUE(sandbox.settled());
+    service.startWatching();
+    ASSERT_TRUE(sandbox.settled());
+    ASSERT_EQ(artwork->made.size(), 2u) << "the scan's icons";
+    artwork->made.clear();
+    int surveys = 0;
+    QObject::connect(&service, &AppsService::departuresSurveyed, [&] { ++surveys; });
+    const int deliveries = sandbox.watch->deliveries;
+
+    sandbox.dpkg.install(PackageSandbox::package("delta", "1"));
+    const std::string entry = sandbox.entryPath("delta");
+    std::ofstream(entry + ".dpkg-new") << "[Desktop Entry]\nType=Application\nName=Delta\nExec=/bin/true\n";
+    ASSERT_TRUE(sandbox.harness.waitFor([&] { return sandbox.watch->deliveries == deliveries + 1; }));
+    ASSERT_TRUE(sandbox.settled());
+    EXPECT_EQ(surveys, 0) << "the unpacked file alone";
+    std::this_thread::sleep_for(40ms);  // past the watch's window: a delivery of its own
+    ASSERT_EQ(std::rename((entry + ".dpkg-new").c_str(), entry.c_str()), 0);
+    ASSERT_TRUE(sandbox.harness.waitFor([&] { return sandbox.watch->deliveries == deliveries + 2; }));
+    ASSERT_TRUE(sandbox.harness.waitFor([&] { return artwork->made.size() == 1; })) << "delta's icon";
+    ASSERT_TRUE(sandbox.settled());
+    EXPECT_EQ(surveys, 1);
+    EXPECT_TRUE(std::ranges::any_of(sandbox.harness.apps.installed(),
+                                    [&](const InstalledApp& app) { return app.bundlePath == entry; }));
+    EXPECT_EQ(artwork->made, std::vector<std::string>{entry}) << "the others' records have their icons";
 }
 
 }  // namespace packageChangeDeparturesTest

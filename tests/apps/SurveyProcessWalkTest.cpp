@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <sstream>
 
 namespace vantry {
@@ -117,6 +118,65 @@ TEST(SurveyProcessWalkTest, OneSurveyReadsEachProcessOnceAndGivesWhatTheTwoWalks
     (void)OpenApplications::regularBundlePaths(table, applications, searchPath);
     (void)OpenApplications::runningAppIdentifiers(table, applications, searchPath);
     EXPECT_EQ(opens.take().at("1400/status"), 2);
+}
+
+// Which processes have their control group read: every one with a program,
+// read or not, and none that has no program at all -- the kernel threads and
+// zombies that are most of a machine's table. Each process here sits in the
+// editor's app scope, so the group alone would make it the app.
+TEST(SurveyProcessWalkTest, OnlyAProcessThatRunsAProgramHasItsGroupRead) {
+    constexpr unsigned kKernelThread = 0x00200000;
+    enum class Program { link, noLink, unreadable };
+    struct Case {
+        const char* what;
+        Program program;
+        char state;
+        unsigned flags;
+        bool groupRead;
+        bool running;  // the editor counts as running for it
+    };
+    const std::vector<Case> cases{
+        {"a program of its own", Program::link, 'S', 4194304, true, true},
+        {"a kernel thread", Program::noLink, 'I', 4194304 | kKernelThread, false, false},
+        {"a zombie", Program::noLink, 'Z', 4194304, false, false},
+        // A link that cannot be read as one stands for an undumpable
+        // program's, which the kernel will not name to its own user.
+        {"a program that may not be read", Program::unreadable, 'S', 4194304, true, true},
+    };
+    const std::string uid = std::to_string(::getuid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
+                                               "[Desktop Entry]\nType=Application\nName=Text Editor\n"
+                                               "Exec=gnome-text-editor\n");
+        DesktopApplications::Folders folders;
+        folders.configHome = folder / "config";
+        folders.dataHome = folder / "data";
+        const DesktopApplications applications(folders);
+        folder.write("proc/1500/cgroup",
+                     "0::/user.slice/user-" + uid + ".slice/user@" + uid +
+                         ".service/app.slice/app-gnome-org.gnome.TextEditor-4242.scope\n");
+        folder.write("proc/1500/stat", std::string("1500 (editor) ") + c.state + " 1 1500 1500 0 -1 " +
+                                           std::to_string(c.flags) +
+                                           " 1200 0 321 0 4500 500 0 0 20 0 1 0 250000 10000000 500 0 0\n");
+        folder.write("proc/1500/status", "Name:\teditor\nUid:\t" + uid + "\t" + uid + "\t" + uid + "\t" + uid + "\n");
+        if (c.program == Program::link) fs::create_symlink("/usr/bin/gnome-text-editor", folder / "proc/1500/exe");
+        if (c.program == Program::unreadable) folder.write("proc/1500/exe", "");
+        const ProcessTable table(folder / "proc");
+
+        TableOpens opens(table.root());
+        ASSERT_TRUE(opens.watching());
+        const auto running = OpenApplications::runningApps(table, applications, "");
+        EXPECT_EQ(opens.take()["1500/cgroup"], c.groupRead ? 1 : 0) << "the survey's walk";
+        EXPECT_EQ(running.bundlePaths.contains(entry), c.running);
+        EXPECT_EQ(running.identifiers.contains("org.gnome.texteditor"), c.running);
+
+        // The walk behind quitting an app keeps the same rule.
+        const auto copies = OpenApplications::runningCopies(table, applications, "", entry);
+        EXPECT_EQ(opens.take()["1500/cgroup"], c.groupRead ? 1 : 0) << "the copies' walk";
+        EXPECT_EQ(copies.size(), c.running ? 1u : 0u);
+    }
 }
 
 }  // namespace surveyProcessWalkTest

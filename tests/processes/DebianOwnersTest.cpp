@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace vantry {
@@ -75,6 +80,67 @@ TEST(DebianOwnersTest, AReadingReadsOnlyTheListsThatChanged) {
         step.change();
         EXPECT_EQ(named(owners.owners(asked)), step.owners) << step.what;
         EXPECT_EQ(owners.lastReading(), step.read) << step.what;
+    }
+}
+
+// Among many lists, a reading reads the ones whose name is new or names a
+// new file, however many change at once, and no other: not one that stayed
+// while files beside it came and went.
+TEST(DebianOwnersTest, AReadingReadsTheListsRenamedIntoPlaceAndNoOther) {
+    test::TempFolder temp;
+    test::DpkgAdminFolder admin(temp / "dpkg");
+    auto package = [](int n) {
+        const std::string name = "pkg" + std::to_string(n);
+        return test::DpkgAdminFolder::Package{name, "1", "1", "P <p@example.org>",
+                                              {"/usr/share/applications/" + name + ".desktop"}};
+    };
+    for (int n = 0; n < 40; ++n) admin.install(package(n));
+    DebianOwners owners(admin.path());
+    const std::vector<std::string> asked{"/usr/share/applications/pkg7.desktop", "/usr/share/applications/pkg50.desktop"};
+    (void)owners.owners(asked);
+    ASSERT_EQ(owners.lastReading().listsRead.size(), 40u);
+
+    const std::string info = admin.path() + "/info/";
+    // The same bytes and the same time, renamed over the old list: only
+    // the file is new, as when a package is installed again as it was.
+    auto sameAgain = [&](const std::string& name) {
+        struct stat old {};
+        ASSERT_EQ(::stat((info + name).c_str(), &old), 0);
+        std::filesystem::copy_file(info + name, info + name + "-new");
+        const timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (info + name + "-new").c_str(), times, 0), 0);
+        std::filesystem::rename(info + name + "-new", info + name);
+    };
+    auto upgraded = package(7);
+    upgraded.version = "2";
+    upgraded.files.push_back("/usr/share/applications/pkg7-extra.desktop");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> listsRead;
+        std::string pkg7;  // its owner's version, "" when none owns it
+        bool pkg50;        // its entry has an owner
+    };
+    const std::vector<Step> steps{
+        {"another of dpkg's files written beside the lists",
+         [&] { std::ofstream(info + "pkg3.md5sums") << "0  usr/share/applications/pkg3.desktop\n"; }, {}, "1", false},
+        {"a list renamed over itself unchanged", [&] { sameAgain("pkg7.list"); }, {"pkg7.list"}, "1", false},
+        {"one added, one removed and one upgraded at once",
+         [&] {
+             admin.install(package(50));
+             admin.remove(package(12));
+             admin.install(upgraded);
+         },
+         {"pkg50.list", "pkg7.list"}, "2", true},
+        {"the upgraded one removed", [&] { admin.remove(package(7)); }, {}, "", true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const auto found = owners.owners(asked);
+        EXPECT_EQ(owners.lastReading().listsRead, step.listsRead) << step.what;
+        const auto pkg7 = found.find("/usr/share/applications/pkg7.desktop");
+        EXPECT_EQ(pkg7 == found.end() ? "" : pkg7->second.version, step.pkg7) << step.what;
+        EXPECT_EQ(found.contains("/usr/share/applications/pkg50.desktop"), step.pkg50) << step.what;
     }
 }
 

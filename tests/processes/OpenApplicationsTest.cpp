@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -227,6 +231,74 @@ TEST(OpenApplicationsTest, RunningCopiesOfABundleOrADesktopEntryAreItsTopProcess
     EXPECT_EQ(copies("org.example.Napsh.desktop"), top);
     EXPECT_TRUE(copies("org.example.Missing").empty());
     for (const auto& token : copies(entry)) EXPECT_TRUE(token.identified());
+}
+
+// What the live table says of a program, read as an app walk reads it: a
+// kernel thread and a zombie have none at all, so their groups are never
+// read; a process that made itself undumpable still runs one, which its own
+// user may not read.
+TEST(OpenApplicationsTest, OnTheLiveTableNoProgramIsToldFromAProgramNotShown) {
+    const ProcessTable& table = ProcessTable::system();
+    auto programOf = [&](pid_t pid) { return ProcessFolder(table, pid).program(); };
+
+    const std::string sleeper = std::filesystem::canonical("/bin/sleep").string();
+    test::ChildProcess running({sleeper, "30"});
+    ASSERT_TRUE(test::awaitExec(running.pid(), sleeper));
+    EXPECT_EQ(programOf(running.pid()).path, sleeper);
+    EXPECT_FALSE(programOf(running.pid()).none);
+
+    test::ChildProcess ended({"/bin/true"});
+    ASSERT_TRUE(test::eventually([&] {
+        auto record = table.readProcess(ended.pid());
+        return record && record->ended;
+    }));
+    EXPECT_TRUE(programOf(ended.pid()).none) << "a zombie";
+
+    for (pid_t pid : table.listAllPids()) {
+        auto record = table.readProcess(pid);
+        if (!record || !record->kernelThread) continue;
+        EXPECT_TRUE(programOf(pid).none) << "kernel thread " << pid << " (" << record->comm << ")";
+        break;
+    }
+
+    // Read by a reader without the right to trace it, as an app walk of the
+    // user's own session is: root's right is dropped for the read.
+    int ready[2], answer[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(answer), 0);
+    constexpr uid_t kNobody = 65534;
+    const uid_t reader = ::geteuid() == 0 ? kNobody : ::geteuid();
+    const pid_t hidden = ::fork();
+    ASSERT_GE(hidden, 0);
+    if (hidden == 0) {
+        if (::geteuid() == 0 && ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(1);
+        ::prctl(PR_SET_DUMPABLE, 0);
+        ::close(ready[0]);
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ::close(ready[1]);
+    const bool hiddenReady = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    const pid_t looker = hiddenReady ? ::fork() : -1;
+    if (looker == 0) {
+        if (::geteuid() == 0 && ::setresuid(reader, reader, reader) != 0) ::_exit(1);
+        const ProcessProgram program = ProcessFolder(table, hidden).program();
+        const char said = program.none ? 'n' : program.path.empty() ? 'h' : 'p';
+        (void)!::write(answer[1], &said, 1);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    char said = 0;
+    const bool answered = looker > 0 && ::read(answer[0], &said, 1) == 1;
+    ::close(answer[0]);
+    if (looker > 0) ::waitpid(looker, nullptr, 0);
+    ::kill(hidden, SIGKILL);
+    ::waitpid(hidden, nullptr, 0);
+    ASSERT_TRUE(hiddenReady && answered) << "the undumpable process or its reader did not start";
+    EXPECT_EQ(said, 'h') << "an undumpable program: there, but not shown (n: none, p: shown)";
 }
 
 }  // namespace

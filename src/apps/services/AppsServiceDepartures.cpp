@@ -346,6 +346,15 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
 
 void AppsService::departuresChanged(const std::set<std::string>& paths) {
     if (!watching_) return;
+    // dpkg unpacks a file under a name of its own beside where it goes and
+    // renames it in (keeping the old one under another while it does): no
+    // app is under those names, and the rename names the app in a delivery
+    // of its own. A delivery of those alone changes nothing a survey weighs.
+    if (!paths.empty() && std::ranges::all_of(paths, [](const std::string& path) {
+            return path.ends_with(".dpkg-new") || path.ends_with(".dpkg-tmp");
+        })) {
+        return;
+    }
     if (parts_.apps->uninstallRun().isRunning) {
         // What arrived meanwhile is read once the run has ended.
         arrivalsOwed_ = true;

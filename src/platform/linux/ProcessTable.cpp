@@ -5,6 +5,7 @@
 #include <sys/vfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace vantry {
@@ -307,6 +308,16 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
 }
 
 std::string ProcessFolder::executablePath() const { return folder() < 0 ? std::string() : readLinkAt(fd_, "exe"); }
+
+ProcessProgram ProcessFolder::program() const {
+    if (folder() < 0) return {std::string(), true};
+    char target[4096];
+    const ssize_t length = ::readlinkat(fd_, "exe", target, sizeof target);
+    if (length <= 0) return {std::string(), length < 0 && errno == ENOENT};
+    std::string path(target, static_cast<std::size_t>(length));
+    if (path.ends_with(kDeletedSuffix)) path.resize(path.size() - kDeletedSuffix.size());
+    return {std::move(path), false};
+}
 
 std::optional<std::string> ProcessFolder::workingDirectory() const {
     if (folder() < 0) return std::nullopt;
