@@ -5,16 +5,22 @@
 // (a widget app cannot share the process with a console one):
 //   vantry_bench --benchmark_filter=BM_LiveDotShown
 #include "BenchWidgetApp.h"
+#include "app/services/VantryModel.h"
+#include "model/services/SettingsState.h"
 #include "network/views/LiveDot.h"
+#include "shell/views/DesktopDashboardView.h"
 #include "ui/views/LoopEffect.h"
+#include "ui/views/ToastHost.h"
 
 #include <QEventLoop>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -54,5 +60,82 @@ void BM_LiveDotShown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LiveDotShown)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+double processCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Counts the paint events a widget receives.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// What a beat costs the app on the Network page in the main window, by what
+// stands over the window as the toast layer does: the toast layer as it is
+// (hidden while no toast is up), or an empty see-through layer over the
+// whole window, as the toast layer stood before, painted with each beat and
+// making Qt compose the beat from the window's root through the page's
+// widgets. CPU microseconds of the process per frame over
+// VANTRY_DOT_SECONDS. It keeps preferences: run it with HOME and
+// XDG_CONFIG_HOME set to a folder of its own.
+void BM_LiveDotUnderALayer(benchmark::State& state) {
+    if (!bench::widgetApp()) {
+        state.SkipWithError("another bench made a console application: run this one alone");
+        return;
+    }
+    double seconds = 10;
+    if (const char* env = std::getenv("VANTRY_DOT_SECONDS")) seconds = std::atof(env);
+    for (auto _ : state) {
+        VantryModel model;
+        model.settings().setFeatures({FeatureFlag::network});
+        model.setNeedsOnboarding(false);
+        QMainWindow window;
+        window.resize(1080, 760);
+        window.setCentralWidget(new DesktopDashboardView(model));
+        QWidget* layer = nullptr;
+        if (state.range(0) == 0) {
+            layer = new ToastHost(&window);
+        } else {
+            layer = new QWidget(&window);
+            layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+            layer->setAttribute(Qt::WA_NoSystemBackground);
+            layer->setGeometry(window.rect());
+        }
+        window.show();
+        model.navigate(DesktopSection::network);
+        wait(1500);  // mapped, exposed and first painted
+        auto* dot = window.findChild<LiveDot*>();
+        if (!dot || !dot->pulse()->isLooping()) {
+            state.SkipWithError("the page's dot never started to beat");
+            break;
+        }
+        auto* dotPaints = new Paints(dot);
+        auto* layerPaints = new Paints(layer);
+        const double before = processCpuMicroseconds();
+        wait(static_cast<int>(seconds * 1000));
+        const double used = processCpuMicroseconds() - before;
+        const int frames = std::max(1, dotPaints->count);
+        state.counters["frames_per_s"] = frames / seconds;
+        state.counters["cpu_us_per_frame"] = used / frames;
+        state.counters["layer_paints_per_frame"] = double(layerPaints->count) / frames;
+    }
+}
+BENCHMARK(BM_LiveDotUnderALayer)
+    ->ArgName("emptyLayer")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -139,6 +139,62 @@ TEST_F(Toasts, AToastStandsAboveABarAtTheBottomEdge) {
     }
 }
 
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The layer lies over the whole window: while it holds no pill it must not
+// be painted with every repaint beneath it (the Network page's live dot
+// beats under it for as long as the page shows).
+TEST_F(Toasts, TheEmptyLayerLeavesTheWindowAndComesBackForAPill) {
+    auto* beneath = new QWidget(window.get());
+    beneath->setGeometry(20, 20, 7, 7);
+    beneath->show();
+    auto* layer = new PaintCount(host);
+    QTest::qWait(50);
+    const auto repaintBeneath = [&] {
+        layer->paints = 0;
+        beneath->update();
+        QTest::qWait(50);
+    };
+    EXPECT_EQ(host->geometry(), window->rect());
+    EXPECT_FALSE(host->isVisible()) << "an empty layer stands over the window";
+    repaintBeneath();
+    EXPECT_EQ(layer->paints, 0) << "a repaint beneath painted the empty layer";
+
+    const struct {
+        const char* name;
+        std::optional<ToastMessage> next;
+    } leavings[] = {{"no toast after it", std::nullopt}, {"another toast after it", toast("Cleaned 2.4 GB")}};
+    for (const auto& leaving : leavings) {
+        host->setToast(toast("Nothing to pause"));
+        QPointer<ToastView> pill = host->current();
+        ASSERT_TRUE(pill) << leaving.name;
+        EXPECT_TRUE(host->isVisible()) << leaving.name;
+        EXPECT_TRUE(pill->isVisible()) << leaving.name;
+        host->setToast(leaving.next);
+        EXPECT_TRUE(host->isVisible()) << leaving.name << ": hidden while the pill leaves";
+        ASSERT_TRUE(QTest::qWaitFor([&pill] { return !pill; }, 5000)) << leaving.name;
+        EXPECT_EQ(host->isVisible(), leaving.next.has_value()) << leaving.name;
+        if (host->current()) {
+            EXPECT_TRUE(host->current()->isVisible()) << leaving.name;
+        }
+        host->setToast(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !host->isVisible(); }, 5000)) << leaving.name;
+        repaintBeneath();
+        EXPECT_EQ(layer->paints, 0) << leaving.name << ": a repaint beneath painted the emptied layer";
+    }
+}
+
 TEST_F(Toasts, ALongSentenceIsCutToOneLine) {
     window->resize(260, 300);
     host->setToast(toast("Finishing an uninstall before quitting, which can take a little while"));

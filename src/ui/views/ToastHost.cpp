@@ -43,6 +43,10 @@ ToastHost::ToastHost(QWidget* host) : QWidget(host), host_(host) {
     setGeometry(host_->rect());
     host_->installEventFilter(this);
     raise();
+    // Shown only while a pill is on it: a layer over the whole window, even
+    // an empty one, is painted with every repaint beneath it (a live dot's
+    // beat included) and makes Qt compose the window from its root.
+    setVisible(false);
 }
 
 void ToastHost::setToast(const std::optional<ToastMessage>& toast) {
@@ -56,6 +60,7 @@ void ToastHost::setToast(const std::optional<ToastMessage>& toast) {
         });
     }
     if (!toast) return;
+    show();
     auto* pill = new ToastView(*toast, this);
     current_ = pill;
     place(pill);
@@ -85,6 +90,15 @@ void ToastHost::place(ToastView* pill) {
 void ToastHost::barChanged(QWidget* bar) {
     for (ToastHost* host : hosts())
         if (host->current_ && host->host_->isAncestorOf(bar)) host->place(host->current_);
+}
+
+// The last pill gone, the layer leaves the window.
+void ToastHost::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (event->type() != QEvent::ChildRemoved || current_) return;
+    for (QObject* child : children())
+        if (qobject_cast<ToastView*>(child)) return;
+    hide();
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {

@@ -18,7 +18,8 @@ namespace vantry {
 // rises in from the bottom edge with a fade, on the toast spring; a fade
 // alone under Reduce Motion), the same toast again changes nothing, and no
 // toast lets the pill leave. The model clears its toast after 2.2 s; the
-// host never removes one by itself.
+// host never removes one by itself. The layer is hidden while no pill is on
+// it.
 class ToastHost : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ public:
     static void barChanged(QWidget* bar);
 
 protected:
+    void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
