@@ -33,13 +33,20 @@ void wait(int milliseconds) {
     loop.exec();
 }
 
-void BM_LiveDotShown(benchmark::State& state) {
+// How long each figure is taken over (VANTRY_DOT_SECONDS, 10 s), or 0 when
+// the bench cannot run here.
+double dotBenchSeconds(benchmark::State& state) {
     if (!bench::widgetApp()) {
         state.SkipWithError("another bench made a console application: run this one alone");
-        return;
+        return 0;
     }
-    double seconds = 10;
-    if (const char* env = std::getenv("VANTRY_DOT_SECONDS")) seconds = std::atof(env);
+    const char* env = std::getenv("VANTRY_DOT_SECONDS");
+    return env ? std::atof(env) : 10;
+}
+
+void BM_LiveDotShown(benchmark::State& state) {
+    const double seconds = dotBenchSeconds(state);
+    if (seconds <= 0) return;
     for (auto _ : state) {
         QWidget window;
         window.resize(480, 120);
@@ -89,12 +96,8 @@ protected:
 // VANTRY_DOT_SECONDS. It keeps preferences: run it with HOME and
 // XDG_CONFIG_HOME set to a folder of its own.
 void BM_LiveDotUnderALayer(benchmark::State& state) {
-    if (!bench::widgetApp()) {
-        state.SkipWithError("another bench made a console application: run this one alone");
-        return;
-    }
-    double seconds = 10;
-    if (const char* env = std::getenv("VANTRY_DOT_SECONDS")) seconds = std::atof(env);
+    const double seconds = dotBenchSeconds(state);
+    if (seconds <= 0) return;
     for (auto _ : state) {
         VantryModel model;
         model.settings().setFeatures({FeatureFlag::network});
