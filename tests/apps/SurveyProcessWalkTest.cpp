@@ -3,6 +3,7 @@
 
 #include "support/FileOpens.h"
 #include "support/TestEnvironment.h"
+#include "support/TextEditorEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,8 @@ private:
 
 TEST(SurveyProcessWalkTest, OneSurveyReadsEachProcessOnceAndGivesWhatTheTwoWalksGive) {
     test::TempFolder folder;
-    const std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
-                                           "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
-    DesktopApplications::Folders folders;
-    folders.configHome = folder / "config";
-    folders.dataHome = folder / "data";
+    const std::string entry = test::writeTextEditorEntry(folder);
+    const DesktopApplications::Folders folders = test::desktopFoldersIn(folder);
     const ProcessTable table(ownRecordedTable(folder));
 
     AppsServiceParts parts;
@@ -147,13 +145,8 @@ TEST(SurveyProcessWalkTest, OnlyAProcessThatRunsAProgramHasItsGroupRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempFolder folder;
-        const std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
-                                               "[Desktop Entry]\nType=Application\nName=Text Editor\n"
-                                               "Exec=gnome-text-editor\n");
-        DesktopApplications::Folders folders;
-        folders.configHome = folder / "config";
-        folders.dataHome = folder / "data";
-        const DesktopApplications applications(folders);
+        const std::string entry = test::writeTextEditorEntry(folder);
+        const DesktopApplications applications(test::desktopFoldersIn(folder));
         folder.write("proc/1500/cgroup",
                      "0::/user.slice/user-" + uid + ".slice/user@" + uid +
                          ".service/app.slice/app-gnome-org.gnome.TextEditor-4242.scope\n");

@@ -1,6 +1,7 @@
 #include "processes/OpenApplications.h"
 
 #include "ChildProcess.h"
+#include "support/TextEditorEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@ namespace vantry {
 namespace openApplicationsTest {
 namespace {
 
-DesktopApplications::Folders foldersIn(const test::TempFolder& folder) {
-    DesktopApplications::Folders folders;
-    folders.configHome = folder / "config";
-    folders.dataHome = folder / "data";
-    return folders;
-}
+DesktopApplications::Folders foldersIn(const test::TempFolder& folder) { return test::desktopFoldersIn(folder); }
 
 TEST(OpenApplicationsTest, ScopeNamesGiveDesktopIds) {
     using OpenApplications::desktopIdCandidates;
@@ -46,8 +42,7 @@ TEST(OpenApplicationsTest, ScopeNamesGiveDesktopIds) {
 
 TEST(OpenApplicationsTest, BundlesAndDesktopScopesOfTheUser) {
     test::TempFolder folder;
-    std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
-                                     "[Desktop Entry]\nType=Application\nName=Text Editor\nExec=gnome-text-editor\n");
+    std::string entry = test::writeTextEditorEntry(folder);
     DesktopApplications applications(foldersIn(folder));
     ProcessTable recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic");
     EXPECT_EQ(OpenApplications::regularBundlePaths(recorded, applications, "", 1000), std::set<std::string>{entry});
@@ -88,9 +83,7 @@ TEST(OpenApplicationsTest, KernelThreadsAreLeftOutByTheirStat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempFolder folder;
-        const std::string entry = folder.write("data/applications/org.gnome.TextEditor.desktop",
-                                               "[Desktop Entry]\nType=Application\nName=Text Editor\n"
-                                               "Exec=gnome-text-editor\n");
+        const std::string entry = test::writeTextEditorEntry(folder);
         DesktopApplications applications(foldersIn(folder));
         const std::string proc = folder / "proc";
         std::filesystem::create_directories(proc + "/1400");
