@@ -3,9 +3,11 @@
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
 #include "model/AppDefaults.h"
+#include "system/CalendarMath.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
+#include <unicode/calendar.h>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +205,49 @@ TEST(VitalsStateTest, TheBestHealthOfTheDayRollsOverAtMidnight) {
     vitals.noteHealth(55, tomorrow + std::chrono::minutes(1));
     EXPECT_EQ(vitals.bestHealthToday(), 55);
     EXPECT_EQ(vitals.bestHealthDate(), tomorrow);
+}
+
+// The day is the local calendar's, not 24 hours from the first score.
+TEST(VitalsStateTest, TheBestHealthDayIsTheLocalCalendarDay) {
+    test::ensureApp();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    ASSERT_TRUE(U_SUCCESS(status) && calendar);
+    const Date midnight = *startOfDay(std::chrono::system_clock::now(), *calendar);
+    const Date nextMidnight = *startOfDay(*addingToDate(midnight, UCAL_DATE, 1, *calendar), *calendar);
+    using std::chrono::minutes;
+    struct Case {
+        const char* name;
+        Date first, second;
+        bool sameDay;
+    };
+    const Case cases[] = {
+        {"morning, then evening", midnight + minutes(60), nextMidnight - minutes(60), true},
+        {"a minute each side of midnight", nextMidnight - minutes(1), nextMidnight + minutes(1), false},
+        {"the clock set back a day", midnight + minutes(60), midnight - minutes(1), false},
+        {"the first and last minute", midnight, nextMidnight - minutes(1), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VitalsState vitals;
+        vitals.noteHealth(80, c.first);
+        vitals.noteHealth(40, c.second);
+        EXPECT_EQ(vitals.bestHealthToday(), c.sameDay ? 80 : 40);
+        EXPECT_EQ(vitals.bestHealthDate(), c.sameDay ? c.first : c.second);
+    }
+}
+
+TEST(VitalsStateTest, RecordingHistoryAppendsInPlaceAndNotifies) {
+    test::ensureApp();
+    VitalsState vitals;
+    QSignalSpy history(&vitals, &VitalsState::historyChanged);
+    const auto sample = VitalsSnapshot::empty();
+    const int samples = static_cast<int>(VitalsHistory::kCapacity) + 2;
+    for (int score = 1; score <= samples; ++score) vitals.recordHistory(sample, score);
+    EXPECT_EQ(history.count(), samples);
+    ASSERT_EQ(vitals.history().health.size(), VitalsHistory::kCapacity);
+    EXPECT_EQ(vitals.history().health.front(), 3);
+    EXPECT_EQ(vitals.history().health.back(), samples);
 }
 
 TEST(VitalsStateTest, AnUnchangedSampleNotifiesNobody) {

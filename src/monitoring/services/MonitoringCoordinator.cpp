@@ -331,9 +331,7 @@ QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> s
 void MonitoringCoordinator::noteHealth(const VitalsSnapshot& sample) {
     if (!parts_.vitals) return;
     const int score = HealthScore::compute(sample).value;
-    VitalsHistory history = parts_.vitals->history();
-    history.record(sample, score);
-    parts_.vitals->setHistory(std::move(history));
+    parts_.vitals->recordHistory(sample, score);
     parts_.vitals->noteHealth(score);
 }
 

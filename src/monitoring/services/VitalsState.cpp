@@ -12,14 +12,18 @@ namespace vantry {
 
 namespace {
 
-// Whether two moments fall on the same day of the current calendar.
-bool sameDay(Date first, Date second) {
+// The local day a moment falls in, [start of day, start of the next).
+std::optional<std::pair<Date, Date>> dayAround(Date moment) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status) || !calendar) return false;
-    auto a = startOfDay(first, *calendar);
-    auto b = startOfDay(second, *calendar);
-    return a && b && *a == *b;
+    if (U_FAILURE(status) || !calendar) return std::nullopt;
+    auto start = startOfDay(moment, *calendar);
+    if (!start) return std::nullopt;
+    // A day is not always 24 hours: the next day's start, counted on the calendar.
+    auto later = addingToDate(*start, UCAL_DATE, 1, *calendar);
+    auto end = later ? startOfDay(*later, *calendar) : std::nullopt;
+    if (!end || *end <= *start) return std::nullopt;
+    return std::pair(*start, *end);
 }
 
 }  // namespace
@@ -36,17 +40,27 @@ void VitalsState::setHistory(VitalsHistory history) {
     emit historyChanged();
 }
 
+void VitalsState::recordHistory(const VitalsSnapshot& sample, int healthScore) {
+    history_.record(sample, healthScore);
+    emit historyChanged();
+}
+
 void VitalsState::setBestHealthToday(int score) {
     if (assignIfChanged(bestHealthToday_, score)) emit bestHealthChanged();
 }
 
 void VitalsState::setBestHealthDate(Date date) {
-    if (assignIfChanged(bestHealthDate_, date)) emit bestHealthChanged();
+    if (assignIfChanged(bestHealthDate_, date)) {
+        bestHealthDay_.reset();
+        emit bestHealthChanged();
+    }
 }
 
 void VitalsState::noteHealth(int score, Date now) {
     auto& defaults = AppDefaults::store();
-    if (!sameDay(bestHealthDate_, now)) {
+    if (!bestHealthDay_) bestHealthDay_ = dayAround(bestHealthDate_);
+    const bool sameDay = bestHealthDay_ && bestHealthDay_->first <= now && now < bestHealthDay_->second;
+    if (!sameDay) {
         setBestHealthToday(0);
         setBestHealthDate(now);
         defaults.set("vantry.bestHealth.date", PropertyValue(now));

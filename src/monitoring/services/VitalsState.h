@@ -5,6 +5,9 @@
 
 #include <QObject>
 
+#include <optional>
+#include <utility>
+
 namespace vantry {
 
 // The latest vitals sample, the recent series for the sparklines and the
@@ -19,6 +22,8 @@ public:
 
     const VitalsHistory& history() const { return history_; }
     void setHistory(VitalsHistory history);  // notifies on every write
+    // Appends one sample's values to the series in place; notifies.
+    void recordHistory(const VitalsSnapshot& sample, int healthScore);
 
     int bestHealthToday() const { return bestHealthToday_; }
     void setBestHealthToday(int score);
@@ -40,6 +45,9 @@ private:
     VitalsHistory history_;
     int bestHealthToday_ = 0;
     Date bestHealthDate_;
+    // The local day bestHealthDate_ falls in, [start, end): asked each tick,
+    // worked out only when the date moves.
+    std::optional<std::pair<Date, Date>> bestHealthDay_;
 };
 
 }  // namespace vantry
