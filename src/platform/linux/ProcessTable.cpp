@@ -310,9 +310,19 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
 std::string ProcessFolder::executablePath() const { return folder() < 0 ? std::string() : readLinkAt(fd_, "exe"); }
 
 ProcessProgram ProcessFolder::program() const {
-    if (folder() < 0) return {std::string(), true};
     char target[4096];
-    const ssize_t length = ::readlinkat(fd_, "exe", target, sizeof target);
+    ssize_t length = -1;
+    if (opened_ || files_) {
+        if (folder() < 0) return {std::string(), true};
+        length = ::readlinkat(fd_, "exe", target, sizeof target);
+    } else {
+        // By its path: a walk that asks most of the table only this (kernel
+        // threads have no link) makes one call of each, not three.
+        if (pid_ < 1) return {std::string(), true};
+        char path[4200];
+        std::snprintf(path, sizeof path, "%s/%d/exe", table_.root().c_str(), pid_);
+        length = ::readlink(path, target, sizeof target);
+    }
     if (length <= 0) return {std::string(), length < 0 && errno == ENOENT};
     std::string path(target, static_cast<std::size_t>(length));
     if (path.ends_with(kDeletedSuffix)) path.resize(path.size() - kDeletedSuffix.size());
