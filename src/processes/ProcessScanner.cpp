@@ -410,6 +410,10 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     cursor.pageins.reserve(pids.size());
     cursor.firstSeen.reserve(pids.size());
     cursor.idleSeconds.reserve(pids.size());
+    // Every map gets an entry per process: sized once, none grows by rehashing.
+    cursor.sessionGroup.reserve(pids.size());
+    cursor.unitManaged.reserve(pids.size());
+    cursor.spawners.reserve(pids.size());
     std::vector<TrackedProcess> processes;
     processes.reserve(pids.size());
     // Many processes share a working directory; ask the resolver once per

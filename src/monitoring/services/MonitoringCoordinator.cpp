@@ -337,7 +337,7 @@ QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> s
 
 void MonitoringCoordinator::noteHealth(const VitalsSnapshot& sample) {
     if (!parts_.vitals) return;
-    const int score = HealthScore::compute(sample).value;
+    const int score = HealthScore::valueOf(sample);
     VitalsHistory history = parts_.vitals->history();
     history.record(sample, score);
     parts_.vitals->setHistory(std::move(history));
