@@ -200,4 +200,28 @@ void ProcessVerdictsAtRest(benchmark::State& state) {
 }
 BENCHMARK(ProcessVerdictsAtRest)->Unit(benchmark::kMicrosecond);
 
+// The signer pass of a round at rest, on one judged scan of the machine whose
+// signers are all known: 0 copies the snapshot to compare its signers (the
+// pass as it was), 1 asks only whether any process gains one (as the job does).
+void ProcessSignerPassAtRest(benchmark::State& state) {
+    vantry::ProcessScanner resting(std::make_shared<vantry::ProjectResolver>(10, 300.0));
+    auto first = resting.scan(vantry::ScanCursor::empty(), false);
+    const vantry::ProcessSnapshot judged =
+        vantry::applyVerdicts(resting.enrichSigners(resting.scan(first.cursor, false).snapshot), nullptr);
+    const bool copies = state.range(0) == 0;
+    for (auto _ : state) {
+        bool added = false;
+        if (copies) {
+            const vantry::ProcessSnapshot signedSnapshot = resting.enrichSigners(judged);
+            for (std::size_t i = 0; !added && i < judged.processes().size(); ++i)
+                added = judged.processes()[i].signer != signedSnapshot.processes()[i].signer;
+        } else {
+            added = resting.addedSigners(judged).has_value();
+        }
+        benchmark::DoNotOptimize(added);
+    }
+    state.counters["processes"] = static_cast<double>(judged.processes().size());
+}
+BENCHMARK(ProcessSignerPassAtRest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

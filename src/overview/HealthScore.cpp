@@ -44,36 +44,57 @@ ThermalLevel thermalLevel(std::optional<double> celsius, std::string_view chip) 
     return ThermalLevel::normal;
 }
 
-HealthScore HealthScore::compute(const VitalsSnapshot& sample) {
+namespace {
+
+// The sample's penalty terms, each with the words that explain it only
+// when `worded`: a score wanted for its number alone formats nothing.
+std::vector<HealthTerm> healthTerms(const VitalsSnapshot& sample, bool worded) {
     std::vector<HealthTerm> terms;
     terms.reserve(5);
+    auto words = [worded](auto&& make) { return worded ? std::string(make()) : std::string(); };
 
     terms.push_back({HealthPenalty::memoryPressure, sample.memPressurePct / 100.0 * 35,
-                     std::to_string(sample.memPressurePct) + "%"});
+                     words([&] { return std::to_string(sample.memPressurePct) + "%"; })});
 
     if (sample.load1 && sample.coresLogical >= 1) {
         const double ratio = *sample.load1 / static_cast<double>(sample.coresLogical);
-        terms.push_back({HealthPenalty::cpuLoad, std::min(ratio, 1.0) * 25, fmt::format("{:.1f} load", *sample.load1)});
+        terms.push_back({HealthPenalty::cpuLoad, std::min(ratio, 1.0) * 25,
+                         words([&] { return fmt::format("{:.1f} load", *sample.load1); })});
     }
 
     const double divisor = sample.ramGB > 0 ? std::max(sample.ramGB * 0.5, 4.0) : 8.0;
     terms.push_back({HealthPenalty::swapping, std::min(sample.swapGB / divisor, 1.0) * 15,
-                     formatGB(sample.swapGB, 1) + " swap"});
+                     words([&] { return formatGB(sample.swapGB, 1) + " swap"; })});
 
     // No upper clamp: a full disk gives exactly 15.
     terms.push_back({HealthPenalty::diskAlmostFull, std::max((sample.diskUsedPct - 75) / 25, 0.0) * 15,
-                     std::to_string(roundedAway(sample.diskUsedPct)) + "% used"});
+                     words([&] { return std::to_string(roundedAway(sample.diskUsedPct)) + "% used"; })});
 
     if (sample.cpuTempC) {
         const double t = *sample.cpuTempC;
         const double x = isAppleSilicon(sample.chip) ? (t - 90) / 15 : (t - 80) / 20;
         terms.push_back({HealthPenalty::runningHot, x >= 1 ? 10.0 : std::max(x, 0.0) * 10,
-                         formatTemperature(sample.cpuTempC)});
+                         words([&] { return formatTemperature(sample.cpuTempC); })});
     }
+    return terms;
+}
 
+// 100 less the penalties, whole, before clamping.
+long rawScore(const std::vector<HealthTerm>& terms) {
     double sum = 0;
     for (const auto& term : terms) sum += term.penalty;
-    const long raw = roundedAway(100 - sum);
+    return roundedAway(100 - sum);
+}
+
+}  // namespace
+
+int HealthScore::valueOf(const VitalsSnapshot& sample) {
+    return static_cast<int>(std::clamp(rawScore(healthTerms(sample, false)), 0L, 100L));
+}
+
+HealthScore HealthScore::compute(const VitalsSnapshot& sample) {
+    std::vector<HealthTerm> terms = healthTerms(sample, true);
+    const long raw = rawScore(terms);
 
     HealthScore score;
     score.value = static_cast<int>(std::clamp(raw, 0L, 100L));

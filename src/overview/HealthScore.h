@@ -27,6 +27,8 @@ struct HealthScore {
     std::vector<HealthTerm> breakdown;
 
     static HealthScore compute(const VitalsSnapshot& sample);
+    // compute(sample).value, with none of the words built.
+    static int valueOf(const VitalsSnapshot& sample);
     static std::optional<HealthPenalty> dominantCause(const std::vector<HealthTerm>& terms) {
         return dominantHealthCause(terms);
     }

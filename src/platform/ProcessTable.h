@@ -121,11 +121,13 @@ private:
     };
     std::optional<Seen> seen_;
     int statusReads_ = 0;
-    // A kernel thread's last stat and its runs read just before it: while
-    // the runs have not moved, it has not run and that stat still holds.
+    // A kernel thread's last record and the runs read just before its stat:
+    // while the runs have not moved, it has not run and that record still
+    // holds (its start dated from `boot`).
     struct KernelThreadSeen {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> runs;
-        std::string stat;
+        KProc record;
+        std::optional<std::int64_t> boot;
     };
     std::optional<KernelThreadSeen> kernelThread_;
 };

@@ -410,6 +410,10 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     cursor.pageins.reserve(pids.size());
     cursor.firstSeen.reserve(pids.size());
     cursor.idleSeconds.reserve(pids.size());
+    // Every map gets an entry per process: sized once, none grows by rehashing.
+    cursor.sessionGroup.reserve(pids.size());
+    cursor.unitManaged.reserve(pids.size());
+    cursor.spawners.reserve(pids.size());
     std::vector<TrackedProcess> processes;
     processes.reserve(pids.size());
     // Many processes share a working directory; ask the resolver once per
@@ -453,13 +457,23 @@ std::optional<std::int64_t> ProcessScanner::bootTime(Date now, std::chrono::stea
     return *boot_;
 }
 
-ProcessSnapshot ProcessScanner::enrichSigners(const ProcessSnapshot& snapshot) {
-    std::vector<TrackedProcess> processes = snapshot.processes();
-    for (auto& process : processes) {
+std::optional<ProcessSnapshot> ProcessScanner::addedSigners(const ProcessSnapshot& snapshot) {
+    const std::vector<TrackedProcess>& processes = snapshot.processes();
+    std::vector<std::pair<std::size_t, SignerIdentity>> found;
+    for (std::size_t index = 0; index < processes.size(); ++index) {
+        const TrackedProcess& process = processes[index];
         if (process.signer || !isUserInstalledPath(process.executablePath)) continue;
-        process.signer = sources_.signers(process.executablePath);
+        if (auto signer = sources_.signers(process.executablePath)) found.emplace_back(index, std::move(*signer));
     }
-    return ProcessSnapshot(snapshot.at, std::move(processes));
+    if (found.empty()) return std::nullopt;
+    std::vector<TrackedProcess> signedProcesses = processes;
+    for (auto& [index, signer] : found) signedProcesses[index].signer = std::move(signer);
+    return ProcessSnapshot(snapshot.at, std::move(signedProcesses));
+}
+
+ProcessSnapshot ProcessScanner::enrichSigners(const ProcessSnapshot& snapshot) {
+    if (auto added = addedSigners(snapshot)) return std::move(*added);
+    return ProcessSnapshot(snapshot.at, snapshot.processes());
 }
 
 std::optional<TrackedProcess> readLoneProcess(const ProcessTable& table, std::int32_t pid) {

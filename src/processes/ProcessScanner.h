@@ -71,7 +71,9 @@ class ProcessCursorScanning {
 public:
     virtual ~ProcessCursorScanning() = default;
     virtual ProcessScanResult scan(const ScanCursor& previous, bool resolveSigners) = 0;
-    virtual ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) = 0;
+    // The snapshot with the signers it lacked added, or nothing when no
+    // process gains one (most rounds at rest): nothing is copied then.
+    virtual std::optional<ProcessSnapshot> addedSigners(const ProcessSnapshot& snapshot) = 0;
 };
 
 // Turns the kernel's process table into one snapshot per tick, carrying
@@ -113,7 +115,9 @@ public:
     ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table, Sources sources);
 
     ProcessScanResult scan(const ScanCursor& previous, bool resolveSigners) override;
-    ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) override;
+    std::optional<ProcessSnapshot> addedSigners(const ProcessSnapshot& snapshot) override;
+    // The snapshot with every signer it lacked, a copy whether or not any was added.
+    ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot);
 
     ProjectResolver& projects() { return *projects_; }
 

@@ -54,10 +54,10 @@ struct FakeScanner final : ProcessCursorScanning {
     std::optional<SignerIdentity> addSigner;
     // The snapshot the last signer pass was handed.
     std::atomic<const ProcessSnapshot*> enriched = nullptr;
-    ProcessSnapshot enrichSigners(const ProcessSnapshot& snapshot) override {
+    std::optional<ProcessSnapshot> addedSigners(const ProcessSnapshot& snapshot) override {
         ++enrichments;
         enriched = &snapshot;
-        if (!addSigner) return snapshot;
+        if (!addSigner) return std::nullopt;
         std::vector<TrackedProcess> processes = snapshot.processes();
         for (auto& process : processes) process.signer = addSigner;
         return ProcessSnapshot(snapshot.at, std::move(processes));

@@ -79,6 +79,7 @@ TEST(HealthScoreTest, ScoresBandsAndDescriptors) {
         SCOPED_TRACE(c.name);
         auto score = HealthScore::compute(c.sample.snapshot());
         EXPECT_EQ(score.value, c.value);
+        EXPECT_EQ(HealthScore::valueOf(c.sample.snapshot()), c.value) << "the number without the words";
         EXPECT_EQ(score.band, c.band);
         EXPECT_EQ(score.descriptor, c.descriptor);
         EXPECT_EQ(causes(score), c.breakdown);

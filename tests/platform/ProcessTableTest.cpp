@@ -148,6 +148,30 @@ TEST(ProcessTableTest, AHeldKernelThreadIsReadAgainOnlyOnceItHasRun) {
     }
 }
 
+// A held kernel thread that has not run keeps its record, but its start is
+// dated again from a boot time that moved (the wall clock was set).
+TEST(ProcessTableTest, AKeptKernelThreadRecordTakesTheBootTimeItIsReadWith) {
+    test::TempFolder root;
+    root.write("7/stat", "7 (worker) I 2 0 0 0 -1 2129984 0 0 0 0 4 0 0 0 20 0 1 0 90 0 0\n");
+    root.write("7/schedstat", "1000 0 5\n");
+    ProcessTable table(root.path());
+    ProcessFiles files;
+    const auto startAt = [](std::int64_t boot) {
+        const double seconds = static_cast<double>(boot) + 90.0 / static_cast<double>(ProcessTable::clockTicksPerSecond());
+        return std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
+    };
+    for (const std::int64_t boot : {1700000000, 1700000000, 1700000000, 1700000100, 1700000100}) {
+        SCOPED_TRACE(boot);
+        auto record = ProcessFolder(table, 7, &files).record(boot);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->comm, "worker");
+        EXPECT_TRUE(record->kernelThread);
+        EXPECT_EQ(record->startedAt, startAt(boot));
+    }
+    EXPECT_FALSE(ProcessFolder(table, 7, &files).record(std::nullopt)->startedAt.has_value());
+}
+
 TEST(ProcessTableTest, PathsAndDirectoriesFailSoft) {
     ProcessTable table(kTree);
     EXPECT_EQ(table.readExecutablePath(1400), "/usr/bin/node");

@@ -398,6 +398,23 @@ TEST(ProcessScannerTest, SignerPassFillsOnlyUserInstalledExecutables) {
     EXPECT_EQ(enriched.process(11)->signer->publisher, "Kept");
     EXPECT_FALSE(enriched.process(12)->signer.has_value());
     EXPECT_EQ(recorded.signerCalls, 1);
+
+    // A round in which no process gains a signer gives nothing back to copy:
+    // none lacks one in a user-installed place, or the lookup finds none.
+    EXPECT_FALSE(recorded.scanner.addedSigners(ProcessSnapshot(Date(5s), {signedAlready, noPath})).has_value());
+    EXPECT_EQ(recorded.signerCalls, 1);
+    int unsignedCalls = 0;
+    ProcessScanner unsignedLookup(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(kTree),
+                                  ProcessScanner::Sources{[&](const std::string&) {
+                                                              ++unsignedCalls;
+                                                              return std::optional<SignerIdentity>();
+                                                          },
+                                                          {}, {}, {}});
+    EXPECT_FALSE(unsignedLookup.addedSigners(ProcessSnapshot(Date(5s), {installed, noPath})).has_value());
+    EXPECT_EQ(unsignedCalls, 1);
+    auto copied = unsignedLookup.enrichSigners(ProcessSnapshot(Date(5s), {installed, noPath}));
+    EXPECT_EQ(copied.processes().size(), 2u);
+    EXPECT_FALSE(copied.process(10)->signer.has_value());
 }
 
 TEST(ProcessScannerTest, RealAppShapedProcessUnderTheHomeFolder) {

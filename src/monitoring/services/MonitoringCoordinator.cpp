@@ -207,15 +207,18 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     auto enrich = self->offMain_.run(qos, [scanner, raw = std::move(raw), ownPid, previous, cheapPublished] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
-        ProcessSnapshot signedSnapshot = scanner->enrichSigners(*raw);
-        const auto& before = raw->processes();
-        const auto& after = signedSnapshot.processes();
-        bool added = before.size() != after.size();
-        for (std::size_t i = 0; !added && i < before.size(); ++i) added = before[i].signer != after[i].signer;
+        std::optional<ProcessSnapshot> signedSnapshot = scanner->addedSigners(*raw);
+        bool added = false;
+        if (signedSnapshot) {
+            const auto& before = raw->processes();
+            const auto& after = signedSnapshot->processes();
+            added = before.size() != after.size();
+            for (std::size_t i = 0; !added && i < before.size(); ++i) added = before[i].signer != after[i].signer;
+        }
         if (!added && cheapPublished) {
-            // Nothing to judge again: what the cheap pass published stands.
-            EnrichResult result{std::move(signedSnapshot), {}, true};
-            result.snapshot.signersResolved = true;
+            // Nothing to judge again: what the cheap pass published stands,
+            // and is copied only if the state no longer holds it.
+            EnrichResult result{{}, {}, true, raw};
             return result;
         }
         // Without a new signer the cheap pass's judgement of the same
@@ -223,8 +226,8 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
         // new this round keeps the evidence the cheap pass found unless a
         // signer was added since.
         ProcessSnapshot enriched =
-            added ? applyVerdicts(signedSnapshot, previous.get(), std::nullopt, ProcessTable::system(), raw.get())
-                  : std::move(signedSnapshot);
+            added ? applyVerdicts(*signedSnapshot, previous.get(), std::nullopt, ProcessTable::system(), raw.get())
+                  : signedSnapshot ? std::move(*signedSnapshot) : ProcessSnapshot(raw->at, raw->processes());
         enriched.signersResolved = true;
         ProcessRankings rankings = buildRankings(enriched, ownPid);
         EnrichResult result{std::move(enriched), std::move(rankings)};
@@ -237,9 +240,13 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     ProcessState& state = *self->parts_.process;
     // Published again only when it differs from the cheap pass's: every
     // reader of the scan would otherwise refresh twice for one reading.
-    if (second.sameAsCheap && state.snapshot() && state.snapshot()->at == second.snapshot.at) {
+    if (second.sameAsCheap && state.snapshot() && state.snapshot()->at == second.cheap->at) {
         state.markSignersResolved();
     } else {
+        if (second.sameAsCheap) {
+            second.snapshot = *second.cheap;
+            second.snapshot.signersResolved = true;
+        }
         state.setSnapshot(std::move(second.snapshot));
         state.setRankings(std::move(second.rankings));
     }
@@ -330,7 +337,7 @@ QCoro::Task<> MonitoringCoordinator::runVitals(QPointer<MonitoringCoordinator> s
 
 void MonitoringCoordinator::noteHealth(const VitalsSnapshot& sample) {
     if (!parts_.vitals) return;
-    const int score = HealthScore::compute(sample).value;
+    const int score = HealthScore::valueOf(sample);
     parts_.vitals->recordHistory(sample, score);
     parts_.vitals->noteHealth(score);
 }

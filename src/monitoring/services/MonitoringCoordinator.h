@@ -210,8 +210,9 @@ private:
     struct EnrichResult {
         ProcessSnapshot snapshot;
         ProcessRankings rankings;
-        // No signer was added: the snapshot is the cheap pass's.
+        // No signer was added: the snapshot is the cheap pass's, `cheap`.
         bool sameAsCheap = false;
+        std::shared_ptr<const ProcessSnapshot> cheap;
     };
 
     static QCoro::Task<> runSensors(QPointer<MonitoringCoordinator> self, std::optional<ProcessSnapshot> snapshot);

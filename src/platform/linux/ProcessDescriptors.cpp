@@ -31,8 +31,8 @@ std::string unifiedGroup(std::string_view text) {
 }  // namespace
 
 std::string ProcessFolder::controlGroup() const {
-    if (folder() < 0) return {};
-    Fd fd(::openat(folder(), "cgroup", O_RDONLY | O_CLOEXEC));
+    // Through the folder once it is open, else by its path.
+    Fd fd(openRecordFile("cgroup", files_ != nullptr));
     std::string text;
     if (!fd.valid() || !readRecordText(fd.get(), text)) return {};
     return unifiedGroup(text);

@@ -72,6 +72,17 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> parseSchedstat(std::strin
                      parseNumber<std::uint64_t>(text.substr(last + 1)));
 }
 
+// When a process started, from its start in clock ticks since boot.
+std::optional<std::chrono::system_clock::time_point> startedAtOf(std::optional<std::int64_t> boot,
+                                                                 std::uint64_t startTicks) {
+    if (!boot) return std::nullopt;
+    const double seconds = static_cast<double>(*boot) + static_cast<double>(startTicks) /
+                                                            static_cast<double>(ProcessTable::clockTicksPerSecond());
+    if (!(seconds > 0)) return std::nullopt;
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
 }  // namespace
 
 ProcessTable::ProcessTable(std::string procRoot) : root_(std::move(procRoot)) {
@@ -217,27 +228,24 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
     thread_local std::string text;
     // Most of the table is kernel threads asleep: a held one's runs are read
     // before its stat (a quarter of the cost), and runs that have not moved
-    // since the last stat say it has not run, so that stat still holds.
+    // since the last stat say it has not run, so the record built from that
+    // stat still holds.
     ProcessFiles::KernelThreadSeen* thread = files_ && files_->kernelThread_ ? &*files_->kernelThread_ : nullptr;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> runs;
     if (thread && readRecordFile(&files_->schedstat_, "schedstat", false, text)) runs = parseSchedstat(text);
     // "0 0 0": a kernel that keeps no run statistics.
     if (runs && runs->first == 0 && runs->second == 0) runs.reset();
-    const bool stillHolds = thread && runs && thread->runs == runs;
-    if (stillHolds) {
-        text = thread->stat;
-    } else if (!readRecordFile(files_ ? &files_->stat_ : nullptr, "stat", false, text)) {
-        return std::nullopt;
+    if (thread && runs && thread->runs == runs) {
+        // Its record is kept rather than its stat: nothing is parsed again.
+        if (thread->boot != boot) {
+            thread->record.startedAt = startedAtOf(boot, thread->record.startTime);
+            thread->boot = boot;
+        }
+        return thread->record;
     }
+    if (!readRecordFile(files_ ? &files_->stat_ : nullptr, "stat", false, text)) return std::nullopt;
     auto stat = parseStat(text);
     if (!stat) return std::nullopt;
-    if (files_ && !stillHolds) {
-        if (stat->flags & kKernelThreadFlag) {
-            files_->kernelThread_ = ProcessFiles::KernelThreadSeen{runs, text};
-        } else {
-            files_->kernelThread_.reset();
-        }
-    }
     // A kernel thread runs as root with no memory of its own: its status
     // (the dearest file of a scan, and half the table) says nothing more.
     ProcessFiles::Seen figures{stat->utime, stat->stime, stat->minflt, stat->majflt, stat->rssPages, stat->state};
@@ -253,17 +261,18 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
     // Z: ended, waiting for its parent to collect it; X: being removed.
     record.ended = stat->state == 'Z' || stat->state == 'X';
     const long ticks = ProcessTable::clockTicksPerSecond();
-    if (boot) {
-        double seconds = static_cast<double>(*boot) + static_cast<double>(stat->starttime) / static_cast<double>(ticks);
-        if (seconds > 0) {
-            record.startedAt = std::chrono::system_clock::time_point(
-                std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
-        }
-    }
+    record.startedAt = startedAtOf(boot, stat->starttime);
     std::uint64_t cpuTicks = stat->utime + stat->stime;
     record.task = ProcessTaskCounters{figures.vmRssKiB * 1024,
                                       cpuTicks * (1'000'000'000ull / static_cast<std::uint64_t>(ticks))};
     record.usage = ProcessUsageCounters{std::nullopt, stat->majflt, (figures.rssAnonKiB + figures.vmSwapKiB) * 1024};
+    if (files_) {
+        if (record.kernelThread) {
+            files_->kernelThread_ = ProcessFiles::KernelThreadSeen{runs, record, boot};
+        } else {
+            files_->kernelThread_.reset();
+        }
+    }
     return record;
 }
 
@@ -310,9 +319,19 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
 std::string ProcessFolder::executablePath() const { return folder() < 0 ? std::string() : readLinkAt(fd_, "exe"); }
 
 ProcessProgram ProcessFolder::program() const {
-    if (folder() < 0) return {std::string(), true};
     char target[4096];
-    const ssize_t length = ::readlinkat(fd_, "exe", target, sizeof target);
+    ssize_t length = -1;
+    if (opened_ || files_) {
+        if (folder() < 0) return {std::string(), true};
+        length = ::readlinkat(fd_, "exe", target, sizeof target);
+    } else {
+        // By its path: a walk that asks most of the table only this (kernel
+        // threads have no link) makes one call of each, not three.
+        if (pid_ < 1) return {std::string(), true};
+        char path[4200];
+        std::snprintf(path, sizeof path, "%s/%d/exe", table_.root().c_str(), pid_);
+        length = ::readlink(path, target, sizeof target);
+    }
     if (length <= 0) return {std::string(), length < 0 && errno == ENOENT};
     std::string path(target, static_cast<std::size_t>(length));
     if (path.ends_with(kDeletedSuffix)) path.resize(path.size() - kDeletedSuffix.size());
