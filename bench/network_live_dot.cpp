@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -135,6 +136,66 @@ void BM_LiveDotUnderALayer(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveDotUnderALayer)
     ->ArgName("emptyLayer")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// What any frame of a 7-pixel decoration costs a Qt widget app on this
+// display, beside which the dot's figure above is read: a bare window of the
+// main window's size whose 7-pixel child is woken at the dot's rate (2.75
+// frames a second), and either only woken (`repaint:0`, the timer's wake and
+// the event loop alone) or repainted (`repaint:1`: the paint pass, the
+// backing store's flush and, since each frame repaints the pixels the last
+// one sent, its wait for the display server to have read them). CPU
+// microseconds of the process per frame over VANTRY_DOT_SECONDS.
+// A 7-pixel square in one of two greens, a new one each frame.
+class Spot : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool light = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), light ? Qt::green : Qt::darkGreen);
+    }
+};
+
+void BM_SevenPixelFrameFloor(benchmark::State& state) {
+    const double seconds = dotBenchSeconds(state);
+    if (seconds <= 0) return;
+    const bool repaint = state.range(0) != 0;
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1080, 760);
+        auto* spot = new Spot(&window);
+        spot->setGeometry(20, 20, 7, 7);
+        window.show();
+        wait(800);  // mapped, exposed and first painted
+        auto* paints = new Paints(spot);
+        int wakes = 0;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            ++wakes;
+            if (!repaint) return;
+            spot->light = !spot->light;
+            spot->update();
+        });
+        beat.start(static_cast<int>(1000 / 2.75));
+        const double before = processCpuMicroseconds();
+        wait(static_cast<int>(seconds * 1000));
+        const double used = processCpuMicroseconds() - before;
+        if (repaint && paints->count < wakes / 2) state.SkipWithError("the spot was not repainted at its wakes");
+        state.counters["wakes_per_s"] = wakes / seconds;
+        state.counters["paints_per_wake"] = wakes ? double(paints->count) / wakes : 0;
+        state.counters["cpu_us_per_frame"] = used / std::max(1, wakes);
+    }
+}
+BENCHMARK(BM_SevenPixelFrameFloor)
+    ->ArgName("repaint")
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
