@@ -145,6 +145,11 @@ private:
     // The root stays open while the walk runs: a folder below it is opened by
     // its path from there, not resolved again from "/".
     int rootFd_ = -1;
+    // Folders below the root open beneath it (no link followed, no mount
+    // point crossed), so a listing hands out its sub-folders without reading
+    // their status; where the kernel has no such open, each is read first
+    // and checked again once opened.
+    bool opensBeneath_ = false;
     const std::size_t relativeAt_;  // where a folder's path below the root begins
 
     // Read at every entry by every thread and written about once a walk: a
@@ -184,6 +189,7 @@ thread_local DeviceAnswer lastDeviceAnswer;
 FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
     // The root may be a link to the folder meant; nothing below it is followed.
     if (isRoot) return FolderReader(node.path, true);
+    if (node.opensBeneath) return FolderReader(rootFd_, node.path.c_str() + relativeAt_);
     if (rootFd_ >= 0 && node.path.size() - relativeAt_ <= FolderDescent::kLongestPiece) {
         return FolderReader(rootFd_, node.path.c_str() + relativeAt_, node.device, node.inode);
     }
@@ -193,11 +199,17 @@ FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
 bool FilesWalk::list(FolderNode& node, bool isRoot) {
     FolderReader reader = open(node, isRoot);
     if (!reader.isOpen()) {
-        if (!(isRoot && reader.error() == ENOENT)) unreadable_++;
+        // A mount point met beneath the root is another file system, left
+        // out as one whose status said so.
+        const bool mountPoint = node.opensBeneath && reader.error() == EXDEV;
+        if (!(isRoot && reader.error() == ENOENT) && !mountPoint) unreadable_++;
         return false;
     }
     // Before any sub-folder is handed out.
-    if (isRoot) rootFd_ = ::fcntl(reader.fd(), F_DUPFD_CLOEXEC, 0);
+    if (isRoot) {
+        rootFd_ = ::fcntl(reader.fd(), F_DUPFD_CLOEXEC, 0);
+        opensBeneath_ = rootFd_ >= 0 && FolderReader::opensBeneath(rootFd_);
+    }
     // The names first, in listing order; references, so the workers reading
     // stretches below reach this thread's scratch, not their own.
     std::string& listedNames = listingScratch.names;
@@ -225,29 +237,41 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     std::vector<Pending> records = std::move(node.entries);
     records.clear();
     records.resize(node.interrupted ? 0 : listed.size());
-    auto makeChild = [&](std::size_t index, const FileStatus& status, std::unique_ptr<FolderNode> child) {
+    // Without a status, the child opens beneath the root.
+    auto makeChild = [&](std::size_t index, const FileStatus* status, std::unique_ptr<FolderNode> child) {
         if (child) {
             child->path = joinPath(node.path, nameOf(index));
         } else {
             child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
         }
-        child->device = status.device;
-        child->inode = status.inode;
+        child->device = status ? status->device : 0;
+        child->inode = status ? status->inode : 0;
+        child->opensBeneath = status == nullptr;
         child->rank = node.rank;
         child->rank.push_back(static_cast<std::uint32_t>(index));
         return child;
     };
 
     // The sub-folders first, handed to the workers before anything else is
-    // read. Their status is kept for the records (packages, mount points).
+    // read. A package's status is kept for its record; so is each one's
+    // where folders cannot open beneath the root (mount points).
     auto& folderStatus = listingScratch.folderStatus;  // in listing order
     auto& published = listingScratch.published;
     auto& children = listingScratch.children;
+    auto& unread = listingScratch.unread;
     folderStatus.clear();
     published.clear();
     children.clear();
+    unread.clear();
+    // Below the root, this folder's path from there, and the slash after it.
+    const std::size_t relativeLength = isRoot ? 0 : node.path.size() - relativeAt_ + 1;
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (listed[index].type != DT_DIR) continue;
+        if (opensBeneath_ && relativeLength + listed[index].nameLength <= FolderDescent::kLongestPiece &&
+            !FileInventory::isPackageName(nameOf(index))) {
+            unread.push_back(static_cast<std::uint32_t>(index));
+            continue;
+        }
         auto status = FileStatus::readAt(reader.fd(), nameOf(index));
         if (!status) continue;  // counted when its record is read
         const bool child = status->isDirectory() && !status->isMountRoot &&
@@ -255,8 +279,8 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         (child ? children : folderStatus).emplace_back(static_cast<std::uint32_t>(index), *status);
     }
     auto& spares = listingScratch.spares;
-    spares_.take(children.size(), spares);
-    for (const auto& [index, status] : children) {
+    spares_.take(children.size() + unread.size(), spares);
+    auto handOut = [&](std::size_t index, const FileStatus* status) {
         std::unique_ptr<FolderNode> spare;
         if (!spares.empty()) {
             spare = std::move(spares.back());
@@ -264,7 +288,9 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         }
         records[index].child = makeChild(index, status, std::move(spare));
         published.push_back(records[index].child.get());
-    }
+    };
+    for (const auto& [index, status] : children) handOut(index, &status);
+    for (const std::uint32_t index : unread) handOut(index, nullptr);
     publish(published);
 
     // Then every other record, a stretch at a time; idle workers take
@@ -282,7 +308,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
             if (status.isMountRoot) return;  // another file system: not ours to inventory
             if (!FileInventory::isPackageName(name)) {
                 // A folder the listing did not type: handed out now.
-                record.child = makeChild(index, status, nullptr);
+                record.child = makeChild(index, &status, nullptr);
                 publish({record.child.get()});
                 return;
             }
@@ -331,27 +357,8 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     }
     if (stopRequested()) node.interrupted = true;
 
-    // The records kept, in listing order, with their names in one string,
-    // sized once: the result keeps it as it is.
-    std::size_t namesLength = 0;
-    for (std::size_t index = 0; index < records.size(); ++index) {
-        if (!records[index].child && records[index].bytes >= 1) namesLength += listed[index].nameLength;
-    }
-    node.names.reserve(namesLength);
-    std::size_t kept = 0;
-    for (std::size_t index = 0; index < records.size(); ++index) {
-        Pending& record = records[index];
-        if (!record.child && record.bytes < 1) continue;
-        if (!record.child) {
-            record.nameOffset = static_cast<std::uint32_t>(node.names.size());
-            record.nameLength = listed[index].nameLength;
-            node.names.append(nameOf(index), listed[index].nameLength);
-        }
-        if (kept != index) records[kept] = std::move(record);
-        ++kept;
-    }
-    records.resize(kept);
     node.entries = std::move(records);
+    keepListed(node, listingScratch);
     listingScratch.trim();
     return true;
 }

@@ -23,6 +23,29 @@ void Pending::keep(const FileStatus& status, std::int64_t itemBytes, const std::
     }
 }
 
+void keepListed(FolderNode& node, const ListingScratch& listing) {
+    std::vector<Pending>& records = node.entries;
+    const auto& listed = listing.listed;
+    std::size_t namesLength = 0;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (!records[index].child && records[index].bytes >= 1) namesLength += listed[index].nameLength;
+    }
+    node.names.reserve(namesLength);
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Pending& record = records[index];
+        if (!record.child && record.bytes < 1) continue;
+        if (!record.child) {
+            record.nameOffset = static_cast<std::uint32_t>(node.names.size());
+            record.nameLength = listed[index].nameLength;
+            node.names.append(listing.names.data() + listed[index].nameOffset, listed[index].nameLength);
+        }
+        if (kept != index) records[kept] = std::move(record);
+        ++kept;
+    }
+    records.resize(kept);
+}
+
 std::optional<bool> DeviceAnswer::ask(std::uint64_t walkSerial, FileUse::DeviceMemo& memo, std::uint64_t onDevice,
                                       const std::string& folder, const char* name) {
     if (walk != walkSerial || device != onDevice) {

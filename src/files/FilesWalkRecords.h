@@ -80,9 +80,11 @@ struct FolderNode {
     // The listing positions from the root down to this folder: compared in
     // order, they rank folders as the depth-first walk meets them.
     std::vector<std::uint32_t> rank;
-    // The folder as its parent's listing saw it (the root has none).
+    // The folder as its parent's listing saw it (the root has none), unless
+    // it is opened beneath the walk's root, which needs no status first.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    bool opensBeneath = false;
     std::string names;              // the names of its items, one after another
     std::vector<Pending> entries;   // in listing order
     // Set under the walk's mutex; read without it only to see it done.
@@ -119,6 +121,7 @@ struct ListingScratch {
     // those to descend into; those handed out, and the spares they fill.
     std::vector<std::pair<std::uint32_t, FileStatus>> folderStatus;
     std::vector<std::pair<std::uint32_t, FileStatus>> children;
+    std::vector<std::uint32_t> unread;  // sub-folders to open beneath the root, by listing position
     std::vector<FolderNode*> published;
     std::vector<std::unique_ptr<FolderNode>> spares;
 
@@ -129,9 +132,15 @@ struct ListingScratch {
         if (listed.capacity() * sizeof(Listed) > kKept) std::vector<Listed>().swap(listed);
         if (folderStatus.capacity() * sizeof(folderStatus[0]) > kKept) decltype(folderStatus)().swap(folderStatus);
         if (children.capacity() * sizeof(children[0]) > kKept) decltype(children)().swap(children);
+        if (unread.capacity() * sizeof(unread[0]) > kKept) std::vector<std::uint32_t>().swap(unread);
         if (published.capacity() * sizeof(published[0]) > kKept) std::vector<FolderNode*>().swap(published);
     }
 };
+
+// Once `node.entries` holds a record per entry of `listing`: keeps only the
+// items (bytes above 0) and sub-folders, in listing order, with the items'
+// names in `node.names`, one string sized once, which the result keeps as it is.
+void keepListed(FolderNode& node, const ListingScratch& listing);
 
 // A thread's last answer to "does this device keep access times?" in a walk.
 struct DeviceAnswer {

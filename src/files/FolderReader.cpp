@@ -57,6 +57,12 @@ FolderReader::FolderReader(int base, const char* relative, std::uint64_t device,
     adoptIfSame(file.release(), device, inode);
 }
 
+FolderReader::FolderReader(int base, const char* relative) {
+    QuietFile file = QuietFile::folderBeneath(base, relative);
+    error_ = file.error();
+    fd_ = file.release();
+}
+
 void FolderReader::adoptIfSame(int fd, std::uint64_t device, std::uint64_t inode) {
     auto status = FileStatus::readOpen(fd);
     if (!status || status->device != device || status->inode != inode) {
@@ -108,6 +114,11 @@ const struct dirent* FolderReader::next() {
         at_ += entry->d_reclen;
         if (!isDotOrDotDot(entry->d_name)) return entry;
     }
+}
+
+bool FolderReader::opensBeneath(int folder) {
+    const int error = QuietFile::folderBeneath(folder, ".").error();
+    return error != ENOSYS && error != EPERM;
 }
 
 bool FolderReader::isResourceFailure(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }

@@ -27,6 +27,10 @@ public:
     // The same, named relative to an open folder (a walk's root), so only the
     // names below it are resolved again.
     FolderReader(int base, const char* relative, std::uint64_t device, std::uint64_t inode);
+    // A sub-folder named below an open folder, resolved only beneath it (no
+    // link on the way, no mount point crossed: QuietFile::folderBeneath), so
+    // it needs no status read before: what opens is inside, whatever moved.
+    FolderReader(int base, const char* relative);
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
@@ -41,6 +45,10 @@ public:
     // read error (then `failed()` is true).
     const struct dirent* next();
     bool failed() const { return failed_; }
+
+    // Whether sub-folders of the open `folder` can be opened beneath it
+    // (the kernel offers the open and no sandbox filters it).
+    static bool opensBeneath(int folder);
 
     // A listing that ran out of descriptors or memory says nothing about the
     // folder: a failed walk, not an unreadable place.

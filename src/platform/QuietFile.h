@@ -18,6 +18,12 @@ public:
     explicit QuietFile(const std::string& path, bool followLinks = true, bool directory = false);
     // Relative to an open folder.
     QuietFile(int folder, const char* name, bool followLinks, bool directory);
+    // A folder `relative` names below the open `folder`, resolved only
+    // beneath it: never through a link, never across a mount point (EXDEV;
+    // an automount point is not triggered), so what opens lies inside.
+    // ENOSYS where the kernel offers no such open (a sandbox that filters
+    // it may answer EPERM).
+    static QuietFile folderBeneath(int folder, const char* relative);
     ~QuietFile();
 
     QuietFile(QuietFile&& other) noexcept;

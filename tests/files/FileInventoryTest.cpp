@@ -219,6 +219,69 @@ TEST_F(FileInventoryTest, RootsThatAreMissingFilesOrUnreadable) {
     EXPECT_FALSE(FileInventory::isUnlistable(temp / "missing"));
 }
 
+// Sub-folders are handed out from their parent's listing and opened below the
+// walk's root without a status read first; what they hold, and what cannot be
+// read, comes out as a status read beforehand would have had it.
+TEST_F(FileInventoryTest, SubFoldersOpenedWithoutAStatusFirstGiveWhatTheyHold) {
+    struct Case {
+        const char* name;
+        std::function<void(test::TempFolder&)> make;  // under "root/a"
+        std::function<void(test::TempFolder&)> lock;  // just before the walk
+        std::vector<std::string> items;               // below the root, sorted
+        int unreadable;
+    };
+    const Case cases[] = {
+        {"nested folders",
+         [](test::TempFolder& t) {
+             t.write("root/a/b/c/deep.txt", "d");
+             t.write("root/a/b/mid.txt", "m");
+         },
+         {}, {"a/b/c/deep.txt", "a/b/mid.txt"}, 0},
+        {"a package among folders",
+         [](test::TempFolder& t) {
+             t.write("root/a/Tool.app/Contents/Info.plist", "p");
+             t.write("root/a/b/one.txt", "1");
+         },
+         {}, {"a/Tool.app", "a/b/one.txt"}, 0},
+        {"a locked folder",
+         [](test::TempFolder& t) {
+             t.write("root/a/locked/secret.txt", "s");
+             t.write("root/a/open.txt", "o");
+         },
+         [](test::TempFolder& t) { ::chmod((t / "root/a/locked").c_str(), 0); }, {"a/open.txt"}, 1},
+        // Listed but not searchable: each entry, folder or file, counts once.
+        {"a folder that lists but cannot be entered",
+         [](test::TempFolder& t) {
+             t.write("root/a/one.txt", "1");
+             t.write("root/a/sub/two.txt", "2");
+         },
+         [](test::TempFolder& t) { ::chmod((t / "root/a").c_str(), 0444); }, {}, 2},
+        {"a link to a folder outside",
+         [](test::TempFolder& t) {
+             t.write("outside/x.txt", "x");
+             t.symlink("root/a/link", t / "outside");
+             t.write("root/a/kept.txt", "k");
+         },
+         {}, {"a/kept.txt"}, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        test::ScopedFilePermissionsEnforced enforced;
+        test::TempFolder tree;
+        each.make(tree);
+        if (each.lock) each.lock(tree);
+        const std::string root = tree / "root";
+        auto walk = FileInventory::files(root, DiskCategoryID::other, 256, never);
+        std::vector<std::string> found;
+        for (const auto& path : pathsOf(walk)) found.push_back(path.substr(root.size() + 1));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, each.items);
+        EXPECT_EQ(walk.unreadableLocations, each.unreadable);
+        ::chmod((tree / "root/a").c_str(), 0755);
+        if (fs::exists(tree / "root/a/locked")) ::chmod((tree / "root/a/locked").c_str(), 0755);
+    }
+}
+
 TEST_F(FileInventoryTest, UnreadableFoldersAreCountedAndTopLevelOnesBlocked) {
     test::ScopedFilePermissionsEnforced enforced;
     temp.write("root/open/a.txt", "a");
@@ -328,7 +391,9 @@ TEST_F(FileInventoryTest, MountedFileSystemsInsideTheTreeAreNotEntered) {
         auto walk = FileInventory::files(root, DiskCategoryID::other, 256, never);
         auto sized = FileInventory::allocatedSize(root, never);
         auto top = FileInventory::topLevelItems(root, DiskCategoryID::other, never);
-        bool walkOk = walk.items.size() == 1 && walk.items[0].candidate.name == "mine.txt";
+        // Left out as another file system, not as a place that could not be read.
+        bool walkOk = walk.items.size() == 1 && walk.items[0].candidate.name == "mine.txt" &&
+                      walk.unreadableLocations == 0;
         bool sizeOk = sized && sized->files == 1;
         bool topOk = top.items.size() == 1;
         return walkOk && sizeOk && topOk;

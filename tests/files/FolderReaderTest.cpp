@@ -1,4 +1,5 @@
 #include "files/FolderReader.h"
+#include "files/FilesTestSupport.h"
 #include "platform/FileStatus.h"
 #include "support/TestEnvironment.h"
 
@@ -65,6 +66,82 @@ TEST(FolderReaderTest, ASubFolderOpensOnlyWhileItIsTheOneListed) {
             EXPECT_EQ(reader.error(), each.error);
         }
     }
+}
+
+// Opened beneath the walk's root instead, a sub-folder needs no status from
+// its listing: the open itself refuses a link anywhere on the way and a mount
+// point, so what opens always lies inside the root.
+TEST(FolderReaderTest, ASubFolderOpenedBeneathTheRootNeverLeadsOutside) {
+    struct Case {
+        const char* name;
+        std::function<void(test::TempFolder&)> change;
+        int error;  // 0: opens
+    };
+    const Case cases[] = {
+        {"unchanged", [](test::TempFolder&) {}, 0},
+        {"another folder renamed into its place",
+         [](test::TempFolder& temp) {
+             temp.mkdir("elsewhere/b");
+             ASSERT_EQ(std::rename((temp / "root/a").c_str(), (temp / "moved").c_str()), 0);
+             ASSERT_EQ(std::rename((temp / "elsewhere").c_str(), (temp / "root/a").c_str()), 0);
+         },
+         0},
+        {"a folder above swapped for a link",
+         [](test::TempFolder& temp) {
+             temp.mkdir("outside/b");
+             ASSERT_EQ(std::rename((temp / "root/a").c_str(), (temp / "moved").c_str()), 0);
+             temp.symlink("root/a", temp / "outside");
+         },
+         ELOOP},
+        {"itself swapped for a link",
+         [](test::TempFolder& temp) {
+             temp.mkdir("outside");
+             ASSERT_EQ(std::rename((temp / "root/a/b").c_str(), (temp / "moved").c_str()), 0);
+             temp.symlink("root/a/b", temp / "outside");
+         },
+         ELOOP},
+        {"gone", [](test::TempFolder& temp) { std::filesystem::remove_all(temp / "root/a"); }, ENOENT},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        test::TempFolder temp;
+        temp.mkdir("root/a/b");
+        FolderReader root(temp / "root", true);
+        ASSERT_TRUE(root.isOpen());
+        if (!FolderReader::opensBeneath(root.fd())) GTEST_SKIP() << "the kernel offers no open beneath a folder";
+        each.change(temp);
+        FolderReader reader(root.fd(), "a/b");
+        EXPECT_EQ(reader.isOpen(), each.error == 0);
+        EXPECT_EQ(reader.error(), each.error);
+    }
+    // A path that climbs out is refused however it is spelled.
+    test::TempFolder temp;
+    temp.mkdir("root");
+    temp.mkdir("outside");
+    FolderReader root(temp / "root", true);
+    ASSERT_TRUE(root.isOpen());
+    FolderReader climbing(root.fd(), "../outside");
+    EXPECT_FALSE(climbing.isOpen());
+    EXPECT_EQ(climbing.error(), EXDEV);
+}
+
+TEST(FolderReaderTest, AMountPointBeneathTheRootIsRefusedAsAnotherFileSystem) {
+    test::TempFolder temp;
+    const std::string mountPoint = temp.mkdir("root/mnt");
+    {
+        FolderReader root(temp / "root", true);
+        ASSERT_TRUE(root.isOpen());
+        if (!FolderReader::opensBeneath(root.fd())) GTEST_SKIP() << "the kernel offers no open beneath a folder";
+    }
+    // The body runs in a child with mounts of its own (the root is opened
+    // there, so it sees the mount): its answer is all that comes back.
+    auto refused = test::withMountedTmpfs(mountPoint, [&] {
+        FolderReader root(temp / "root", true);
+        FolderReader reader(root.fd(), "mnt");
+        return !reader.isOpen() && reader.error() == EXDEV;
+    });
+    if (!refused) GTEST_SKIP() << "private mounts are not allowed here";
+    EXPECT_TRUE(*refused);
 }
 
 std::multiset<std::string> namesRead(FolderReader& reader) {

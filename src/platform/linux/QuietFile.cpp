@@ -1,6 +1,8 @@
 #include "platform/QuietFile.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +26,22 @@ void QuietFile::open(int folder, const char* name, bool followLinks, bool direct
     // Only the owner (or a privileged caller) may ask for O_NOATIME.
     if (fd_ < 0 && errno == EPERM) fd_ = ::openat(folder, name, flags);
     error_ = fd_ < 0 ? errno : 0;
+}
+
+QuietFile QuietFile::folderBeneath(int folder, const char* relative) {
+    struct open_how how {};
+    how.flags = O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOATIME;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+    // glibc 2.36 has no wrapper for openat2.
+    auto openAt2 = [&] { return static_cast<int>(::syscall(SYS_openat2, folder, relative, &how, sizeof how)); };
+    QuietFile file;
+    file.fd_ = openAt2();
+    if (file.fd_ < 0 && errno == EPERM) {
+        how.flags &= ~static_cast<std::uint64_t>(O_NOATIME);
+        file.fd_ = openAt2();
+    }
+    file.error_ = file.fd_ < 0 ? errno : 0;
+    return file;
 }
 
 QuietFile::~QuietFile() {
