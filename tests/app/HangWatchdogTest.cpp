@@ -2,6 +2,7 @@
 #include "app/HangThresholds.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "platform/Log.h"
+#include "platform/UptimeClock.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -282,12 +283,19 @@ void runLoop(std::chrono::milliseconds span) {
 
 TEST_F(MainThreadWatchdogTest, AMainThreadWaitingForEventsIsNeitherWokenNorMeasured) {
     MainThreadTraffic traffic;
-    MainThreadWatchdog watchdog(quick(), nullptr, marker(), "3.1", traffic.pressure());
+    // Every tick reads the clock: counting the reads counts the ticks.
+    auto clockReads = std::make_shared<std::atomic<int>>(0);
+    MainThreadWatchdog watchdog(quick(), nullptr, marker(), "3.1", traffic.pressure(), [clockReads] {
+        ++*clockReads;
+        return uptimeNanos();
+    });
     watchdog.start();
     ASSERT_EQ(*traffic.pressureReads, 1);  // the reading at start
     runLoop(400ms);
-    // About forty ticks: each found the loop waiting and answered for it.
-    // A tick may meet the loop running its quit timer, and ping it for real.
+    // Forty ticks' time: the first found the loop waiting, answered for it
+    // and stopped ticking. One may meet the loop running its quit timer, and
+    // ping it for real.
+    EXPECT_LE(*clockReads, 12);
     EXPECT_LE(traffic.queuedCalls, 2);
     EXPECT_LE(*traffic.pressureReads, 3);
     EXPECT_FALSE(watchdog.reports()->tryNext().has_value());

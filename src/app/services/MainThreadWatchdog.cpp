@@ -26,17 +26,23 @@ MainThreadWatchdog::MainThreadWatchdog(HangThresholds thresholds, std::shared_pt
     sampler_.thresholds = thresholds_;
     if (auto* application = QCoreApplication::instance()) {
         mainThreadContext_->moveToThread(application->thread());
-        if (QThread::currentThread() == application->thread()) parking_ = std::make_unique<EventLoopParking>();
+        if (QThread::currentThread() == application->thread()) {
+            parking_ = std::make_unique<EventLoopParking>();
+            const std::uint64_t tick = thresholds_.sampleNanos > 0 ? thresholds_.sampleNanos : 1;
+            parking_->onChange([this, tick](bool parked) {
+                if (parked) {
+                    alarm_.disarm();
+                } else {
+                    alarm_.arm(tick);
+                }
+            });
+        }
     }
 }
 
 MainThreadWatchdog::~MainThreadWatchdog() {
     if (running_) {
-        {
-            std::lock_guard lock(wakeMutex_);
-            stopRequested_ = true;
-        }
-        wake_.notify_all();
+        alarm_.stop();
         thread_.join();
     }
     reports_->finish();
@@ -55,10 +61,7 @@ void MainThreadWatchdog::start() {
             reports_->yield(std::move(*fatal));
         }
     }
-    {
-        std::lock_guard lock(wakeMutex_);
-        stopRequested_ = false;
-    }
+    alarm_.resume();
     running_ = true;
     const std::uint64_t firstTick = clock_() + thresholds_.sampleNanos;
     thread_ = std::thread([this, firstTick] { run(firstTick); });
@@ -67,11 +70,7 @@ void MainThreadWatchdog::start() {
 
 void MainThreadWatchdog::stop() {
     if (running_) {
-        {
-            std::lock_guard lock(wakeMutex_);
-            stopRequested_ = true;
-        }
-        wake_.notify_all();
+        alarm_.stop();
         thread_.join();
         running_ = false;
     }
@@ -85,21 +84,21 @@ void MainThreadWatchdog::run(std::uint64_t nextTick) {
     // A tenth of the tick as the wake's leeway, so the kernel may fold it
     // into a wake-up the processor takes anyway instead of waking for it.
     ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(std::max<std::uint64_t>(interval / 10, 1)), 0, 0, 0);
+    // Without an alarm (no event loop to watch, or none from the kernel) it ticks throughout.
+    const bool mayRest = parking_ && alarm_.valid();
+    bool resting = false;
     for (;;) {
-        {
-            std::unique_lock lock(wakeMutex_);
-            // Waits on the monotonic clock, like every time here.
-            const auto deadline = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nextTick));
-            if (wake_.wait_until(lock, deadline, [this] { return stopRequested_; })) return;
-        }
-        sample();
+        const WakeAlarm::Woken woken = alarm_.wait(resting ? std::nullopt : std::optional(nextTick));
+        if (woken == WakeAlarm::Woken::stopped) return;
+        resting = sample() && mayRest;
         const std::uint64_t now = clock_();
-        nextTick += interval;
+        // The alarm rang a tick into the main thread's work: the ticks run from here.
+        nextTick = woken == WakeAlarm::Woken::rang ? now + interval : nextTick + interval;
         if (nextTick <= now) nextTick = now + interval;  // ticks missed are not made up
     }
 }
 
-void MainThreadWatchdog::sample() {
+bool MainThreadWatchdog::sample() {
     const std::uint64_t now = clock_();
     std::optional<HangSampler::Acknowledgement> acknowledgement;
     if (const std::uint64_t token = acknowledged_->token.load(std::memory_order_acquire); token != 0) {
@@ -117,7 +116,10 @@ void MainThreadWatchdog::sample() {
     }
     if (action.clearMarker && marker_) marker_->clear();
     if (action.reportStallNanos) reportRecovered(*action.reportStallNanos);
-    if (action.postToken && postPing(*action.postToken)) lastHealthyPressure_ = pressure_();
+    if (!action.postToken) return false;
+    if (!postPing(*action.postToken)) return true;
+    lastHealthyPressure_ = pressure_();
+    return false;
 }
 
 void MainThreadWatchdog::reportRecovered(std::uint64_t latency) {

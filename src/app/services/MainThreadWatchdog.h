@@ -8,15 +8,14 @@
 #include "feedback/BreadcrumbRing.h"
 #include "model/SystemPressure.h"
 #include "platform/Log.h"
+#include "platform/WakeAlarm.h"
 
 #include <QObject>
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -34,6 +33,12 @@ namespace vantry {
 // busy gets a real ping. The pressure source is read when a real ping is
 // posted: a ping answered at once can never be the one a stall is recorded
 // against. Without a source the pressure reads as unknown.
+//
+// Nothing can be stalled while the main thread waits for events, so a tick
+// that finds it parked stops ticking: the main thread sets an alarm for one
+// tick from when it leaves the wait and clears it as it parks again, and the
+// ticks resume when the alarm rings. A main thread that only ever runs short
+// handlers never has the watchdog wake at all.
 //
 // Made, started and stopped on the main thread.
 class MainThreadWatchdog {
@@ -66,7 +71,9 @@ private:
     };
 
     void run(std::uint64_t firstTick);
-    void sample();
+    // True when the tick answered for a parked main thread, which may then
+    // be left until its alarm rings.
+    bool sample();
     void reportRecovered(std::uint64_t latency);
     // False when the main thread was parked and the ping was answered here.
     bool postPing(std::uint64_t token);
@@ -81,13 +88,12 @@ private:
     const std::shared_ptr<HangReportStream> reports_ = std::make_shared<HangReportStream>();
     const std::shared_ptr<Acknowledged> acknowledged_ = std::make_shared<Acknowledged>();
     std::unique_ptr<QObject> mainThreadContext_;
+    // The ticking thread sleeps on it; it rings once the main thread has been
+    // busy for a tick, and stop() wakes the thread to end.
+    WakeAlarm alarm_;
     std::unique_ptr<EventLoopParking> parking_;
 
-    // The ticking thread and its stop signal.
     std::thread thread_;
-    std::mutex wakeMutex_;
-    std::condition_variable wake_;
-    bool stopRequested_ = false;
     bool running_ = false;
 
     // Touched only by the ticking thread while it runs (and by start and stop

@@ -271,6 +271,8 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
         // What cannot be taken leaves the values in use, and its bytes are
         // kept aside so the next write of ours does not replace them.
         if (bytes) {
+            // Our own write, seen by the folder's watch: nothing to take.
+            if (*bytes == lastSeen_) return changed;
             auto parsed = parsePropertyList(*bytes);
             if (!parsed || !parsed->isDictionary()) {
                 keepAsideAndWriteBack(*file, AsideReason::damaged, "changed on disk but could not be decoded");
