@@ -6,6 +6,7 @@
 #include <thread>
 
 namespace vantry {
+namespace wakeAlarmTest {
 namespace {
 
 constexpr std::uint64_t kMillisecond = 1'000'000;
@@ -51,4 +52,5 @@ TEST(WakeAlarmTest, StopWakesAWaitFromAnotherThreadUntilResumed) {
 }
 
 }  // namespace
+}  // namespace wakeAlarmTest
 }  // namespace vantry
