@@ -57,17 +57,18 @@ TEST(LiveDotOnDisplay, DISABLED_TheBeatRepaintsOnlyTheDotAndStopsWhileMinimised)
     const auto clear = [&] {
         for (auto* log : {windowLog, dotLog, neighbourLog}) log->rects.clear();
     };
+    // Over one whole cycle: its frames bunch where the curve is steep.
+    const LoopEffectLook& effect = dot->pulse()->effect();
+    const double cycle = 2 * effect.halfCycle();
     clear();
-    QTest::qWait(1000);
+    QTest::qWait(static_cast<int>(cycle * 1000));
     const std::size_t beats = dotLog->rects.size();
     EXPECT_GE(beats, 2U) << "the dot does not pulse";
-    // A frame for each visible step of the swing, never the budget's whole
-    // fifteen; one frame of slack for the timer's phase.
-    const LoopEffectLook& effect = dot->pulse()->effect();
+    // A frame for each visible step of each swing, never the budget's whole
+    // fifteen a second; one frame of slack for the timer's phase.
     const int steps = LoopEffect::swingSteps(effect, QSizeF(dot->size()));
-    const auto perSecond = static_cast<std::size_t>(std::ceil(steps / effect.halfCycle()));
-    EXPECT_LT(perSecond, static_cast<std::size_t>(LoopEffect::kFramesPerSecond));
-    EXPECT_LE(beats, perSecond + 1) << "the beat draws frames that show no new step";
+    EXPECT_LT(steps / effect.halfCycle(), LoopEffect::kFramesPerSecond);
+    EXPECT_LE(beats, static_cast<std::size_t>(2 * steps + 1)) << "the beat draws frames that show no new step";
     EXPECT_TRUE(neighbourLog->rects.empty()) << neighbourLog->rects.size() << " paints of the label beside the dot";
     const QRect dotArea(dot->pos(), dot->size());
     for (const QRect& rect : windowLog->rects) {
@@ -145,7 +146,8 @@ TEST(LiveDotOnDisplay, DISABLED_ABeatPaintsTheDotAloneOnWhatLiesUnderIt) {
     groundLog->rects.clear();
     holderLog->rects.clear();
     dotLog->rects.clear();
-    QTest::qWait(1000);
+    // Two frames a swing: any 1.1 s holds two of them.
+    QTest::qWait(1500);
     EXPECT_GE(dotLog->rects.size(), 2U) << "the dot does not pulse";
     EXPECT_TRUE(groundLog->rects.empty()) << groundLog->rects.size() << " paints of the window under the dot";
     EXPECT_TRUE(holderLog->rects.empty()) << holderLog->rects.size() << " paints of the holder under the dot";
@@ -199,13 +201,13 @@ TEST(LiveDotOnDisplay, DISABLED_UnderAGraphicsEffectTheBeatKeepsItsPace) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
-    dotLog->rects.clear();
-    QTest::qWait(1000);
     const LoopEffectLook& effect = dot->pulse()->effect();
-    const auto perSecond = static_cast<std::size_t>(
-        std::ceil(LoopEffect::swingSteps(effect, QSizeF(dot->size())) / effect.halfCycle()));
+    const int steps = LoopEffect::swingSteps(effect, QSizeF(dot->size()));
+    dotLog->rects.clear();
+    QTest::qWait(static_cast<int>(2 * effect.halfCycle() * 1000));  // one whole cycle
     EXPECT_GE(dotLog->rects.size(), 2U) << "the dot does not pulse";
-    EXPECT_LE(dotLog->rects.size(), perSecond + 1) << "the dot repaints more often than its steps";
+    EXPECT_LE(dotLog->rects.size(), static_cast<std::size_t>(2 * steps + 1))
+        << "the dot repaints more often than its steps";
     const QColor corner = cornerOnScreen(*dot);
     EXPECT_LE(std::abs(corner.red() - window.left.red()) + std::abs(corner.green() - window.left.green()) +
                   std::abs(corner.blue() - window.left.blue()),

@@ -68,13 +68,13 @@ TEST(LoopFrames, EachFrameShowsANewStepWithinTheBudget) {
         QSizeF size;
         int steps;
     } cases[] = {
-        // The Network header's dot: 0.35 to full opacity in quarters.
-        {"live dot", LoopEffectLook::livePulse(0.35, 1.0), {7, 7}, 3},
+        // The Network header's dot: 0.35 to full opacity in thirds.
+        {"live dot", LoopEffectLook::livePulse(0.35, 1.0), {7, 7}, 2},
         // Five pixels of travel in half pixels, faster than the budget shows.
         {"bounce", LoopEffectLook::plungeBounce(), {40, 40}, 10},
         // 5 % of a 100-pixel mascot moves its edges 2.5 pixels.
         {"breathe", LoopEffectLook::breathe(1.6, 1.05), {100, 80}, 5},
-        // The scale's six half pixels outnumber the opacity's two quarters.
+        // The scale's six half pixels outnumber the opacity's one third.
         {"glow", LoopEffectLook::glow(2.0), {40, 40}, 6},
         {"outline of a wide card", LoopEffectLook::livePulse(0.38, 1.018), {508, 250}, 10},
         {"a pulse that neither dims nor grows", LoopEffectLook::livePulse(1.0, 1.0), {20, 20}, 1},

@@ -45,21 +45,21 @@ class WindowVisibilityWatcher;
 //
 // One frame budget for every loop: the animations are stepped by a frame
 // timer, never by the 60 Hz animation clock. A loop draws a frame when its
-// look has moved by one visible step (a quarter of full opacity, or half a
+// look has moved by one visible step (a third of full opacity, or half a
 // pixel of offset or of the content's edge under its scale), and never more
 // than `kFramesPerSecond` a second; a settle runs at the budget. So a pulse
 // that moves a few pixels costs a few frames a second, and a still stretch
-// of the curve costs none. A frame of even a few pixels costs the app 0.2
-// to 0.4 ms of CPU on X (the timer's wake, the paint pass, the flush and its
-// round trip), so a fade steps in quarters: finer steps kept the Network
-// page, whose dot pulses for as long as it shows, above 0.3 % of a core at
-// rest. Main thread only.
+// of the curve costs none. A frame of even a few pixels costs the app 0.35
+// to 0.5 ms of CPU on X (the timer's wake, the paint pass, the flush and its
+// round trip), so a fade steps in thirds: in quarters the Network page's
+// dot, which pulses for as long as it shows, cost half the page's 0.3 % of
+// a core at rest. Main thread only.
 class LoopEffect : public QObject {
     Q_OBJECT
 public:
     enum class Target { wholeWidget, ownerPaints, ownerPaintsOnGround };
     static constexpr int kFramesPerSecond = 15;
-    static constexpr double kOpacityStep = 0.25;
+    static constexpr double kOpacityStep = 1.0 / 3;
     static constexpr double kPixelStep = 0.5;
 
     // How many visible steps one swing of `effect` makes on content of `size`
