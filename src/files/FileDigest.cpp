@@ -2,6 +2,7 @@
 
 #include "files/ConcurrentReads.h"
 #include "files/DevicePlaces.h"
+#include "files/DigestWorkerBuffers.h"
 #include "files/FolderCursor.h"
 #include "platform/FolderDescent.h"
 #include "files/InventoryItems.h"
@@ -13,7 +14,6 @@
 #include "platform/QuietFile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -29,6 +29,10 @@ namespace vantry {
 
 namespace {
 
+using digestWorker::chunkBuffer;
+using digestWorker::HashContext;
+using digestWorker::threadContext;
+
 std::string digestText(std::span<const unsigned char, 32> digest) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
@@ -38,51 +42,6 @@ std::string digestText(std::span<const unsigned char, 32> digest) {
         text.push_back(hex[byte & 0xf]);
     }
     return text;
-}
-
-// A hashing context of the digest module, freed by it.
-class HashContext {
-public:
-    explicit HashContext(const DigestModule* module) : module_(module), context_(module ? module->sha256Create() : nullptr) {}
-    ~HashContext() {
-        if (context_) module_->sha256Destroy(context_);
-    }
-    HashContext(const HashContext&) = delete;
-    HashContext& operator=(const HashContext&) = delete;
-
-    const DigestModule* module() const { return context_ ? module_ : nullptr; }
-    void* get() const { return context_; }
-
-private:
-    const DigestModule* module_;
-    void* context_;
-};
-
-// One reading buffer per worker thread, so hashing never allocates per file.
-// Mapped on its own: only the pages a read fills become resident, and all of
-// them go back to the system when the worker ends, not to an idle arena.
-class ChunkBuffer {
-public:
-    ChunkBuffer() {
-        void* mapped = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped != MAP_FAILED) data_ = static_cast<unsigned char*>(mapped);
-    }
-    ~ChunkBuffer() {
-        if (data_) ::munmap(data_, kSize);
-    }
-    ChunkBuffer(const ChunkBuffer&) = delete;
-    ChunkBuffer& operator=(const ChunkBuffer&) = delete;
-
-    unsigned char* data() const { return data_; }
-
-private:
-    static constexpr std::size_t kSize = static_cast<std::size_t>(FileDigest::chunkLength);
-    unsigned char* data_ = nullptr;
-};
-
-unsigned char* chunkBuffer() {
-    thread_local ChunkBuffer buffer;
-    return buffer.data();
 }
 
 std::string groupKey(std::int64_t length, const std::string& digest) { return std::to_string(length) + "-" + digest; }
@@ -100,12 +59,6 @@ std::vector<std::string> hexByteStrings(std::span<const unsigned char, 32> diges
 namespace {
 
 using Sha256 = std::array<unsigned char, 32>;
-
-// One hashing context per worker thread, reset for every file.
-const HashContext& threadContext() {
-    thread_local HashContext context(digestModule());
-    return context;
-}
 
 // Hashes an open file's first `prefix` bytes, or all of it, reading `step`
 // bytes at a time into the worker's buffer. The length is the file's as it
@@ -423,13 +376,11 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // Prefix rung: a quick hash of each file's first page, read in the
     // candidates' order (which keeps a folder's files together). It only
     // sorts files into groups that may be equal; the whole rung compares.
-    struct Prefixed {
-        std::uint64_t hash = 0;
-        std::uint32_t file = 0;  // index into the collided files
-        bool made = false;
-    };
+    // The hashes stand beside the collided files rather than in records of
+    // their own: on a large tree this rung is the ladder's peak.
     if (progress) progress(0, static_cast<int>(collided.size()));
-    std::vector<Prefixed> prefixed(collided.size());
+    std::vector<std::uint64_t> prefixes(collided.size());
+    std::vector<std::uint8_t> hashed(collided.size(), 0);  // one byte each: visitors write neighbours at once
     {
         std::vector<std::uint32_t> order = inOrder(collided.size());
         std::sort(order.begin(), order.end(),
@@ -437,33 +388,46 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         const bool finished = visitFiles(
             order, [&](std::uint32_t index) { return placeOf(collided[index].candidate); }, progress, isCancelled,
             [&](std::uint32_t index, int fd) {
-                if (auto hash = prefixHash(fd, collided[index].length)) prefixed[index] = {*hash, index, true};
+                if (auto hash = prefixHash(fd, collided[index].length)) {
+                    prefixes[index] = *hash;
+                    hashed[index] = 1;
+                }
             });
         if (!finished) return finish();
     }
-    std::erase_if(prefixed, [](const Prefixed& file) { return !file.made; });
-    concurrentSort(prefixed.begin(), prefixed.end(), [&](const Prefixed& a, const Prefixed& b) {
-        return std::tie(collided[a.file].length, a.hash, a.file) < std::tie(collided[b.file].length, b.hash, b.file);
+    std::vector<std::uint32_t> order;
+    order.reserve(static_cast<std::size_t>(std::count(hashed.begin(), hashed.end(), std::uint8_t{1})));
+    for (std::uint32_t index = 0; index < hashed.size(); ++index)
+        if (hashed[index]) order.push_back(index);
+    std::vector<std::uint8_t>().swap(hashed);
+    concurrentSort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(collided[a].length, prefixes[a], a) < std::tie(collided[b].length, prefixes[b], b);
     });
     // The groups of two or more files with equal length and prefix hash,
     // one after another: group g is grouped[starts[g]] up to starts[g + 1].
-    std::vector<Rung> grouped;
+    // Their members gather at the front of `order` (each moves forward or
+    // stays), then are copied once, into storage of their exact size.
     std::vector<std::uint32_t> starts;
-    for (std::size_t first = 0; first < prefixed.size();) {
+    std::size_t inGroups = 0;
+    for (std::size_t first = 0; first < order.size();) {
         std::size_t last = first + 1;
-        while (last < prefixed.size() && prefixed[last].hash == prefixed[first].hash &&
-               collided[prefixed[last].file].length == collided[prefixed[first].file].length) {
+        while (last < order.size() && prefixes[order[last]] == prefixes[order[first]] &&
+               collided[order[last]].length == collided[order[first]].length) {
             ++last;
         }
         if (last - first >= 2) {
-            starts.push_back(static_cast<std::uint32_t>(grouped.size()));
-            for (std::size_t index = first; index < last; ++index) grouped.push_back(collided[prefixed[index].file]);
+            starts.push_back(static_cast<std::uint32_t>(inGroups));
+            for (std::size_t index = first; index < last; ++index) order[inGroups++] = order[index];
         }
         first = last;
     }
     const std::size_t groups = starts.size();
-    starts.push_back(static_cast<std::uint32_t>(grouped.size()));
-    std::vector<Prefixed>().swap(prefixed);
+    starts.push_back(static_cast<std::uint32_t>(inGroups));
+    std::vector<std::uint64_t>().swap(prefixes);
+    std::vector<Rung> grouped;
+    grouped.reserve(inGroups);
+    for (std::size_t index = 0; index < inGroups; ++index) grouped.push_back(collided[order[index]]);
+    std::vector<std::uint32_t>().swap(order);
     std::vector<Rung>().swap(files);  // "= {}" would keep the storage
     if (groups == 0) return finish();
     // Without digests the files that may be copies stay undecided, and are

@@ -185,7 +185,11 @@ TEST(VitalsStateTest, TheBestHealthOfTheDayRollsOverAtMidnight) {
     EXPECT_FALSE(vitals.now().battery);
     QSignalSpy best(&vitals, &VitalsState::bestHealthChanged);
 
-    Date today = std::chrono::system_clock::now();
+    // Midday, so a minute on from the same time tomorrow is still tomorrow.
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    ASSERT_TRUE(U_SUCCESS(status) && calendar);
+    const Date today = *startOfDay(std::chrono::system_clock::now(), *calendar) + std::chrono::hours(12);
     vitals.noteHealth(70, today);
     vitals.noteHealth(60, today);
     EXPECT_EQ(vitals.bestHealthToday(), 70);
