@@ -16,42 +16,51 @@ namespace vantry {
 namespace folderReaderTest {
 namespace {
 
-// A walk reopens a sub-folder by path after listing its parent; the reader
-// opens it only while the path still leads to the folder that was listed.
-TEST(FolderReaderTest, ASubFolderOpensOnlyWhileItIsTheOneListed) {
-    struct Case {
-        const char* name;
-        std::function<void(test::TempFolder&)> change;
-        int error;  // 0: opens
-    };
-    const Case cases[] = {
-        {"unchanged", [](test::TempFolder&) {}, 0},
-        {"renamed in place of another",
+// What may happen to root/a/b between its parent's listing and its open,
+// and the error each way of opening meets (0: opens): the reader that
+// checks the folder listed, and the open beneath the walk's root.
+struct FolderChange {
+    const char* name;
+    std::function<void(test::TempFolder&)> change;
+    int listedError;
+    int beneathError;
+};
+
+std::vector<FolderChange> folderChanges() {
+    return {
+        {"unchanged", [](test::TempFolder&) {}, 0, 0},
+        // Beneath the root what opens is still inside it, whichever folder it is.
+        {"another folder renamed into its place",
          [](test::TempFolder& temp) {
              temp.mkdir("elsewhere/b");
              ASSERT_EQ(std::rename((temp / "root/a").c_str(), (temp / "moved").c_str()), 0);
              ASSERT_EQ(std::rename((temp / "elsewhere").c_str(), (temp / "root/a").c_str()), 0);
          },
-         ESTALE},
+         ESTALE, 0},
         {"a folder above swapped for a link",
          [](test::TempFolder& temp) {
              temp.mkdir("outside/b");
              ASSERT_EQ(std::rename((temp / "root/a").c_str(), (temp / "moved").c_str()), 0);
              temp.symlink("root/a", temp / "outside");
          },
-         ESTALE},
+         ESTALE, ELOOP},
         {"itself swapped for a link",
          [](test::TempFolder& temp) {
              temp.mkdir("outside");
              ASSERT_EQ(std::rename((temp / "root/a/b").c_str(), (temp / "moved").c_str()), 0);
              temp.symlink("root/a/b", temp / "outside");
          },
-         ENOTDIR},
-        {"gone", [](test::TempFolder& temp) { std::filesystem::remove_all(temp / "root/a"); }, ENOENT},
+         ENOTDIR, ELOOP},
+        {"gone", [](test::TempFolder& temp) { std::filesystem::remove_all(temp / "root/a"); }, ENOENT, ENOENT},
     };
+}
+
+// A walk reopens a sub-folder by path after listing its parent; the reader
+// opens it only while the path still leads to the folder that was listed.
+TEST(FolderReaderTest, ASubFolderOpensOnlyWhileItIsTheOneListed) {
     // By its whole path, and by its path below the walk's open root.
     for (bool belowRoot : {false, true}) {
-        for (const auto& each : cases) {
+        for (const auto& each : folderChanges()) {
             SCOPED_TRACE(std::string(each.name) + (belowRoot ? ", below the open root" : ", by its path"));
             test::TempFolder temp;
             const std::string b = temp.mkdir("root/a/b");
@@ -62,8 +71,8 @@ TEST(FolderReaderTest, ASubFolderOpensOnlyWhileItIsTheOneListed) {
             each.change(temp);
             FolderReader reader = belowRoot ? FolderReader(root.fd(), "a/b", listed->device, listed->inode)
                                             : FolderReader(b, listed->device, listed->inode);
-            EXPECT_EQ(reader.isOpen(), each.error == 0);
-            EXPECT_EQ(reader.error(), each.error);
+            EXPECT_EQ(reader.isOpen(), each.listedError == 0);
+            EXPECT_EQ(reader.error(), each.listedError);
         }
     }
 }
@@ -72,37 +81,7 @@ TEST(FolderReaderTest, ASubFolderOpensOnlyWhileItIsTheOneListed) {
 // its listing: the open itself refuses a link anywhere on the way and a mount
 // point, so what opens always lies inside the root.
 TEST(FolderReaderTest, ASubFolderOpenedBeneathTheRootNeverLeadsOutside) {
-    struct Case {
-        const char* name;
-        std::function<void(test::TempFolder&)> change;
-        int error;  // 0: opens
-    };
-    const Case cases[] = {
-        {"unchanged", [](test::TempFolder&) {}, 0},
-        {"another folder renamed into its place",
-         [](test::TempFolder& temp) {
-             temp.mkdir("elsewhere/b");
-             ASSERT_EQ(std::rename((temp / "root/a").c_str(), (temp / "moved").c_str()), 0);
-             ASSERT_EQ(std::rename((temp / "elsewhere").c_str(), (temp / "root/a").c_str()), 0);
-         },
-         0},
-        {"a folder above swapped for a link",
-         [](test::TempFolder& temp) {
-             temp.mkdir("outside/b");
-             ASSERT_EQ(std::rename((temp / "root/a").c_str(), (temp / "moved").c_str()), 0);
-             temp.symlink("root/a", temp / "outside");
-         },
-         ELOOP},
-        {"itself swapped for a link",
-         [](test::TempFolder& temp) {
-             temp.mkdir("outside");
-             ASSERT_EQ(std::rename((temp / "root/a/b").c_str(), (temp / "moved").c_str()), 0);
-             temp.symlink("root/a/b", temp / "outside");
-         },
-         ELOOP},
-        {"gone", [](test::TempFolder& temp) { std::filesystem::remove_all(temp / "root/a"); }, ENOENT},
-    };
-    for (const auto& each : cases) {
+    for (const auto& each : folderChanges()) {
         SCOPED_TRACE(each.name);
         test::TempFolder temp;
         temp.mkdir("root/a/b");
@@ -111,8 +90,8 @@ TEST(FolderReaderTest, ASubFolderOpenedBeneathTheRootNeverLeadsOutside) {
         if (!FolderReader::opensBeneath(root.fd())) GTEST_SKIP() << "the kernel offers no open beneath a folder";
         each.change(temp);
         FolderReader reader(root.fd(), "a/b");
-        EXPECT_EQ(reader.isOpen(), each.error == 0);
-        EXPECT_EQ(reader.error(), each.error);
+        EXPECT_EQ(reader.isOpen(), each.beneathError == 0);
+        EXPECT_EQ(reader.error(), each.beneathError);
     }
     // A path that climbs out is refused however it is spelled.
     test::TempFolder temp;
