@@ -231,8 +231,14 @@ void pass(LiveRun& run, const std::string& scheme) {
         // The light pass removed them: installed again, then the list looked at again.
         install(home, kFromList, &run.session().user());
         install(home, kFromProfile, &run.session().user());
-        run.need(steps::clickInToolbar(run, QStringLiteral("Rescan apps")),
-                 "no \"Rescan apps\" on the Installed page, in its toolbar or its More menu");
+        // The apps' arrival starts a scan of its own, which may hold the
+        // window busy for a moment: the button is looked for again then.
+        bool rescanned = false;
+        for (int look = 0; look < 5 && !rescanned; ++look) {
+            if (look > 0) run.settle(1000);
+            rescanned = steps::clickInToolbar(run, QStringLiteral("Rescan apps"));
+        }
+        run.need(rescanned, "no \"Rescan apps\" on the Installed page, in its toolbar or its More menu");
     }
     const QString listed = QString::fromUtf8(kFromList.name);
     auto isRow = [&](const MappedWidget& w) { return w.className == QStringLiteral("vantry::AppListRow") && w.accessible.startsWith(listed + ","); };
