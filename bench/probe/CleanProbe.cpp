@@ -11,6 +11,7 @@
 #include "clean/CleanFleet.h"
 #include "clean/CleanScanner.h"
 #include "files/ScanScope.h"
+#include "platform/ProcessMemory.h"
 
 #include <malloc.h>
 
@@ -36,6 +37,7 @@ long statusKiB(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vantry::keepHeapSmall();
     const char* home = std::getenv("HOME");
     if (argc < 2 || std::string(argv[1]) != "look" || !home) {
         std::fprintf(stderr, "usage: HOME=<home> %s look\n", argv[0]);

@@ -11,6 +11,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/FileTypes.h"
 #include "platform/Places.h"
+#include "platform/ProcessMemory.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ int mostInOneSecond(std::vector<Clock::time_point> times) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vantry::keepHeapSmall();
     if (argc < 3 || std::string(argv[1]) != "scan") {
         std::fprintf(stderr, "usage: %s scan <tree>\n", argv[0]);
         return 2;

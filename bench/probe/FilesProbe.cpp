@@ -8,6 +8,7 @@
 //     (the ladder writes "<key>\t<path>" lines to <out>)
 #include "files/FileDigest.h"
 #include "files/FileInventory.h"
+#include "platform/ProcessMemory.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +31,7 @@ vantry::InventoryResult walk(const std::string& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vantry::keepHeapSmall();
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s walk|size|ladder <root> [out]\n", argv[0]);
         return 2;

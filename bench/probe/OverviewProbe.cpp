@@ -15,6 +15,7 @@
 #include "overview/services/DoNotDisturbReader.h"
 #include "overview/services/OverviewState.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/ProcessMemory.h"
 #include "system/SystemVitals.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ std::string backupText(const std::optional<BackupStatus>& backup) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vantry::keepHeapSmall();
     QCoreApplication app(argc, argv);
     MemoryState memory;
     ProcessState process;

@@ -4,6 +4,7 @@
 //
 //   vantry_power_probe <journalctl> [journal source arguments...]
 //     prints: seconds events oldest-known
+#include "platform/ProcessMemory.h"
 #include "system/JournalPowerLog.h"
 
 #include <chrono>
@@ -27,6 +28,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    vantry::keepHeapSmall();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <journalctl> [journal source arguments...]\n", argv[0]);
         return 2;

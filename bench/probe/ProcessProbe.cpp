@@ -9,6 +9,7 @@
 // (stat and status of every process, nothing more for those already seen);
 // the steady figure is their mean. They add to the wall time the bench
 // compares, so the bench runs the probe with none.
+#include "platform/ProcessMemory.h"
 #include "processes/ProcessScanner.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    vantry::keepHeapSmall();
     if (argc < 2 || std::string(argv[1]) != "scan") {
         std::fprintf(stderr, "usage: %s scan\n", argv[0]);
         return 2;

@@ -8,6 +8,7 @@
 // the folder of homes is the home's parent (listed, never walked).
 #include "disk/ProtectedFolder.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    vantry::keepHeapSmall();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <home>\n", argv[0]);
         return 2;

@@ -40,10 +40,18 @@ std::string_view pathExtensionView(std::string_view path) {
     return name.substr(dot + 1);
 }
 
+void assignJoinedPath(std::string& out, std::string_view folder, std::string_view name) {
+    const bool slash = folder.empty() || folder.back() != '/';
+    out.clear();
+    out.reserve(folder.size() + (slash ? 1 : 0) + name.size());
+    out.append(folder);
+    if (slash) out += '/';
+    out.append(name);
+}
+
 std::string joinPath(std::string_view folder, std::string_view name) {
-    std::string out(folder);
-    if (out.empty() || out.back() != '/') out += '/';
-    out += name;
+    std::string out;
+    assignJoinedPath(out, folder, name);
     return out;
 }
 

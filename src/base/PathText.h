@@ -26,6 +26,9 @@ std::string_view pathExtensionView(std::string_view path);
 
 // "/a" + "b" -> "/a/b"; "/" + "b" -> "/b".
 std::string joinPath(std::string_view folder, std::string_view name);
+// The same into `out`, whose room is kept: a string filled again and again
+// allocates only when a path outgrows it.
+void assignJoinedPath(std::string& out, std::string_view folder, std::string_view name);
 
 // The path as a person types it: the home folder and what lies below it
 // begin with "~" ("/home/ada/.cache" -> "~/.cache"); any other path as given.

@@ -239,11 +239,9 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     records.resize(node.interrupted ? 0 : listed.size());
     // Without a status, the child opens beneath the root.
     auto makeChild = [&](std::size_t index, const FileStatus* status, std::unique_ptr<FolderNode> child) {
-        if (child) {
-            child->path = joinPath(node.path, nameOf(index));
-        } else {
-            child = std::make_unique<FolderNode>(joinPath(node.path, nameOf(index)));
-        }
+        // A spare's path is filled in its own room.
+        if (!child) child = std::make_unique<FolderNode>(std::string());
+        assignJoinedPath(child->path, node.path, nameOf(index));
         child->device = status ? status->device : 0;
         child->inode = status ? status->inode : 0;
         child->opensBeneath = status == nullptr;
@@ -560,7 +558,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
             ended = true;
             break;
         }
-        if (frame.folder == kNoFolder) frame.folder = items.addFolder(node.path, std::move(node.names));
+        if (frame.folder == kNoFolder) frame.folder = items.addFolder(std::move(node.prefix), std::move(node.names));
         items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
                   entry.lastOpened(), category, false, entry.identity(), entry.keptLength());
         result.bytesSeen += entry.bytes;

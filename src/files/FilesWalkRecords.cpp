@@ -31,6 +31,7 @@ void keepListed(FolderNode& node, const ListingScratch& listing) {
         if (!records[index].child && records[index].bytes >= 1) namesLength += listed[index].nameLength;
     }
     node.names.reserve(namesLength);
+    if (namesLength > 0) assignJoinedPath(node.prefix, node.path, "");
     std::size_t kept = 0;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Pending& record = records[index];

@@ -35,12 +35,6 @@ std::uint8_t packFacts(const FileFacts& facts) {
     return bits;
 }
 
-std::string folderPrefix(std::string_view folderPath) {
-    std::string prefix(folderPath);
-    if (prefix.empty() || prefix.back() != '/') prefix += '/';
-    return prefix;
-}
-
 }  // namespace
 
 void InventoryItems::append(const Row& value) {
@@ -53,8 +47,9 @@ void InventoryItems::append(const Row& value) {
     ++count_;
 }
 
-std::uint32_t InventoryItems::addFolder(std::string_view folderPath, std::string names) {
-    folders_.push_back(Folder{folderPrefix(folderPath), std::move(names)});
+std::uint32_t InventoryItems::addFolder(std::string folderPath, std::string names) {
+    if (folderPath.empty() || folderPath.back() != '/') folderPath += '/';
+    folders_.push_back(Folder{std::move(folderPath), std::move(names)});
     folders_.back().names.shrink_to_fit();
     return static_cast<std::uint32_t>(folders_.size() - 1);
 }

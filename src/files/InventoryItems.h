@@ -115,9 +115,9 @@ public:
 
     // Appending as a walk does, folder by folder: the folder's path and the
     // names of all its items at once, then each item by its place in those
-    // names. The path is the folder's own ("/a/b"), without a final slash
-    // unless it is "/".
-    std::uint32_t addFolder(std::string_view folderPath, std::string names);
+    // names. A path given with its final slash ("/a/b/"), as the walk makes
+    // it, is kept as it is.
+    std::uint32_t addFolder(std::string folderPath, std::string names);
     void add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength, std::int64_t bytes,
              std::optional<Date> created, LastOpened lastOpened, DiskCategoryID category, bool isDirectory = false,
              const std::optional<FileIdentity>& identity = std::nullopt,

@@ -18,6 +18,14 @@ void limitAllocatorArenas(int arenas);
 // small blocks around it keep its pages from going back.
 void mapLargeBlocksAlone(std::size_t bytes);
 
+// The heap an app that stays in the tray all day keeps: a couple of arenas
+// rather than one per thread a pool ever ran, and large buffers in mappings of
+// their own. Whatever runs the engines on their own (the bench probes) takes
+// the same, so that what it measures is what the app does.
+inline constexpr int kAllocatorArenas = 2;
+inline constexpr std::size_t kLargeBlockBytes = 128 * 1024;
+void keepHeapSmall();
+
 // Hands the pages the allocator holds free back to the system.
 void returnFreedMemory();
 

@@ -349,7 +349,7 @@ TEST_F(DesktopTest, ARelaunchQuitsOnlyOnceTheNewCopyHasStarted) {
         int quits;
         std::optional<std::string> toast;
     };
-    for (const Case c : {Case{true, 1, std::nullopt},
+    for (const Case& c : {Case{true, 1, std::nullopt},
                          Case{false, 0, "Couldn't reopen Vantry \u2014 quit and open it again."}}) {
         std::vector<std::string> started;
         DelegateHarness harness;

@@ -43,10 +43,11 @@ TEST_F(DiskHomeFixture, TheHomeFitsTheWidthsANarrowWindowLeavesIt) {
             EXPECT_LE(box.right(), std::min(shown.right(), width - 1)) << door;
             // Wide, each sentence keeps to one line: it wraps only for want of room.
             if (width < 1100) continue;
-            for (const KitText* text : widget->findChildren<KitText*>())
-                if (text->hasHeightForWidth())
-                    EXPECT_EQ(text->heightForWidth(text->width()), text->heightForWidth(4000))
-                        << door << ": \"" << text->text().toStdString() << "\" wraps at " << text->width() << " px";
+            for (const KitText* text : widget->findChildren<KitText*>()) {
+                if (!text->hasHeightForWidth()) continue;
+                EXPECT_EQ(text->heightForWidth(text->width()), text->heightForWidth(4000))
+                    << door << ": \"" << text->text().toStdString() << "\" wraps at " << text->width() << " px";
+            }
         }
     }
 }

@@ -23,6 +23,32 @@ TEST(PathTextTest, TheExtensionIsReadFromTheLastComponentAlone) {
     }
 }
 
+// Joined fresh or into a string that held a longer or a shorter path before,
+// the path is the same.
+TEST(PathTextTest, AJoinedPathHasOneSlashBetweenFolderAndName) {
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"/a", "b", "/a/b"},  {"/", "b", "/b"},    {"/a/", "b", "/a/b"},
+        {"", "b", "/b"},      {"/a", "", "/a/"},   {"rel", "x y", "rel/x y"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(joinPath(c.folder, c.name), c.path) << c.folder << " + " << c.name;
+        for (std::string held : {std::string(300, 'x'), std::string("q")}) {
+            assignJoinedPath(held, c.folder, c.name);
+            EXPECT_EQ(held, c.path) << c.folder << " + " << c.name << " into " << held.size();
+        }
+    }
+    // Filled in its own room when that room is enough.
+    std::string roomy;
+    roomy.reserve(256);
+    const char* room = roomy.data();
+    assignJoinedPath(roomy, "/home/ada/Documents", "thesis.tex");
+    EXPECT_EQ(roomy.data(), room);
+}
+
 TEST(PackedTextsTest, TextsComeBackByPositionEmptyOnesIncluded) {
     PackedTexts texts;
     EXPECT_TRUE(texts.empty());

@@ -383,7 +383,9 @@ TEST(ProcessTableTest, AnUnchangedProcessIsReadFromItsStatAndRunsAlone) {
         // The second read keeps what the next one compares with.
         ASSERT_TRUE(ProcessFolder(table, child.pid(), &files).record(boot));
         ASSERT_EQ(files.statusReads(), 2);
-        if (entry.order) ASSERT_TRUE(child.order(entry.order));
+        if (entry.order) {
+            ASSERT_TRUE(child.order(entry.order));
+        }
         auto second = ProcessFolder(table, child.pid(), &files).record(boot);
         ASSERT_TRUE(second && second->task && second->usage);
         EXPECT_EQ(files.statusReads(), entry.statusReads);

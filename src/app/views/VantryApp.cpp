@@ -99,11 +99,7 @@ int VantryApp::run(int argc, char** argv) {
     if (std::vector<std::string> given(argv + std::min(argc, 1), argv + argc); DefaultsCommand::isRequested(given)) {
         return DefaultsCommand::run(given, std::cout, std::cerr);
     }
-    // An app that stays in the tray all day keeps its heap small: a couple of
-    // arenas rather than one per thread the background lane ever ran, and
-    // large buffers in mappings of their own.
-    limitAllocatorArenas(kAllocatorArenas);
-    mapLargeBlocksAlone(kLargeBlockBytes);
+    keepHeapSmall();
     LaunchPhases::shared().mark("started");
     QApplication application(argc, argv);
     LaunchPhases::shared().mark("application made");

@@ -25,8 +25,6 @@ public:
     // when it is a plain decimal number.
     static std::optional<pid_t> relaunchedAfter(const std::vector<std::string>& arguments);
 
-    static constexpr int kAllocatorArenas = 2;
-    static constexpr std::size_t kLargeBlockBytes = 128 * 1024;
     static constexpr std::chrono::seconds kReturnFreedMemoryInterval{30};
 
     // When the launch has settled: its last one-off reading (the polling
