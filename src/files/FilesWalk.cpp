@@ -122,22 +122,18 @@ private:
     bool waitFor(FolderNode& node);
     // Only from the caller's thread.
     void startWorkers(bool always = false);
-    void wakeAll() {
-        workAdded_.notify_all();
-        commitWakes_.notify_all();
-        stretchesDone_.notify_all();
-    }
     void wakeForWork() {
         workAdded_.notify_all();
         commitWakes_.notify_all();
     }
+    void wakeAll() {
+        wakeForWork();
+        stretchesDone_.notify_all();
+    }
     // Under the lock, once `node` is listed (or failed) and counted out.
     void wakeForListed(const FolderNode& node) {
-        if (outstanding_ == 0) {
-            wakeAll();
-        } else if (&node == awaited_) {
-            commitWakes_.notify_all();
-        }
+        if (outstanding_ == 0) return wakeAll();
+        if (&node == awaited_) commitWakes_.notify_all();
     }
 
     const std::string& root_;
@@ -166,7 +162,8 @@ private:
     std::condition_variable commitWakes_;    // the caller: its folder, work or a stop
     std::condition_variable stretchesDone_;  // a large folder's lister: its last stretch
     const FolderNode* awaited_ = nullptr;    // the folder the commit waits for
-    std::set<FolderNode*, WalkRankOrder> pending_;  // folders to list, first met first
+    using PendingFolders = std::set<FolderNode*, WalkRankOrder>;
+    PendingFolders pending_;  // folders to list, first met first
     std::vector<StretchJob*> jobs_;  // stretches of large folders being read, for idle workers to take
     std::size_t outstanding_ = 0;                   // folders made but not yet listed
     // Entries listed but not yet committed. Workers pause at the first mark
@@ -382,9 +379,12 @@ void FilesWalk::shareStretches(std::size_t count, const std::function<void(std::
 
 void FilesWalk::publish(const std::vector<FolderNode*>& children) {
     if (children.empty()) return;
+    // The queue's nodes are made before the lock and spliced in under it: an
+    // allocation under it could wait on the allocator's lock, and stall the pool.
+    PendingFolders arrivals(children.begin(), children.end());
     {
         std::lock_guard lock(mutex_);
-        pending_.insert(children.begin(), children.end());
+        pending_.merge(arrivals);
         outstanding_ += children.size();
     }
     wakeForWork();
@@ -419,11 +419,13 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
         return true;
     }
     if (pending_.empty() || paused_) return false;
-    FolderNode* node = *pending_.begin();
-    pending_.erase(pending_.begin());
+    // Its queue node is freed once the lock is let go.
+    auto taken = pending_.extract(pending_.begin());
+    FolderNode* node = taken.value();
     node->state = FolderNode::State::running;
     busyWorkers_++;
     lock.unlock();
+    taken = {};
     const bool read = list(*node, false);
     lock.lock();
     busyWorkers_--;
@@ -456,8 +458,9 @@ bool FilesWalk::waitFor(FolderNode& node) {
         node.state = FolderNode::State::running;
         // Out of the queue too: the node is freed once committed, and a
         // worker must never take it afterwards.
-        pending_.erase(&node);
+        auto taken = pending_.extract(&node);
         lock.unlock();
+        taken = {};
         const bool read = list(node, false);
         lock.lock();
         listed(node, read);
