@@ -306,14 +306,17 @@ if(VANTRY_BUILD_BENCH)
     # One process-table scan alone, for the comparison with ps.
     add_executable(vantry_process_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProcessProbe.cpp)
     target_link_libraries(vantry_process_probe PRIVATE vantry_core)
-    # ps loads two libraries; the scan needs few more of the engines' many,
-    # and each one named is loaded and bound before main(). The layers' code
-    # is one section a function, so the link can drop what the scan never
-    # reaches; lld then names only the libraries the kept code calls (ICU's
-    # formatting half and expat go: 8.0 MB to 3.5 MB, and a quarter fewer
-    # instructions before main()).
-    target_link_options(vantry_process_probe PRIVATE "LINKER:--as-needed" "LINKER:--gc-sections")
     add_dependencies(vantry_bench vantry_process_probe)
+    # The tools these probes are set beside load a library or two; an engine
+    # needs few more of the layers' many, and each one named is loaded, bound
+    # and partly resident before main(). The layers' code is one section a
+    # function, so the link can drop what the probe never reaches; lld then
+    # names only the libraries the kept code calls (for the process scan,
+    # ICU's formatting half and expat go: 8.0 MB to 3.5 MB, and a quarter
+    # fewer instructions before main()).
+    foreach(_probe vantry_process_probe vantry_files_probe vantry_disk_probe)
+      target_link_options(${_probe} PRIVATE "LINKER:--as-needed" "LINKER:--gc-sections")
+    endforeach()
     # One clean look alone, for the clean bench's time and memory per file.
     add_executable(vantry_clean_probe ${PROJECT_SOURCE_DIR}/bench/probe/CleanProbe.cpp)
     target_link_libraries(vantry_clean_probe PRIVATE vantry_core)
