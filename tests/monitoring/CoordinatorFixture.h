@@ -50,7 +50,7 @@ struct FakeScanner final : ProcessCursorScanning {
         cursor.sampledAt = std::chrono::system_clock::now() + wallShift;
         return {ProcessSnapshot(cursor.sampledAt, table), cursor};
     }
-    // Given to every process by the signer pass when set.
+    // Given by the signer pass, when set, to every process that lacks a signer.
     std::optional<SignerIdentity> addSigner;
     // The snapshot the last signer pass was handed.
     std::atomic<const ProcessSnapshot*> enriched = nullptr;
@@ -59,7 +59,14 @@ struct FakeScanner final : ProcessCursorScanning {
         enriched = &snapshot;
         if (!addSigner) return std::nullopt;
         std::vector<TrackedProcess> processes = snapshot.processes();
-        for (auto& process : processes) process.signer = addSigner;
+        bool gained = false;
+        for (auto& process : processes) {
+            if (process.signer) continue;
+            process.signer = addSigner;
+            gained = true;
+        }
+        // As the scanner's: nothing when no process gains a signer.
+        if (!gained) return std::nullopt;
         return ProcessSnapshot(snapshot.at, std::move(processes));
     }
 };

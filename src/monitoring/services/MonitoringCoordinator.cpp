@@ -207,14 +207,9 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     auto enrich = self->offMain_.run(qos, [scanner, raw = std::move(raw), ownPid, previous, cheapPublished] {
         static const Log log("process");
         auto began = std::chrono::steady_clock::now();
+        // A snapshot comes back only when a process gained a signer.
         std::optional<ProcessSnapshot> signedSnapshot = scanner->addedSigners(*raw);
-        bool added = false;
-        if (signedSnapshot) {
-            const auto& before = raw->processes();
-            const auto& after = signedSnapshot->processes();
-            added = before.size() != after.size();
-            for (std::size_t i = 0; !added && i < before.size(); ++i) added = before[i].signer != after[i].signer;
-        }
+        const bool added = signedSnapshot.has_value();
         if (!added && cheapPublished) {
             // Nothing to judge again: what the cheap pass published stands,
             // and is copied only if the state no longer holds it.
@@ -227,7 +222,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
         // signer was added since.
         ProcessSnapshot enriched =
             added ? applyVerdicts(*signedSnapshot, previous.get(), std::nullopt, ProcessTable::system(), raw.get())
-                  : signedSnapshot ? std::move(*signedSnapshot) : ProcessSnapshot(raw->at, raw->processes());
+                  : ProcessSnapshot(raw->at, raw->processes());
         enriched.signersResolved = true;
         ProcessRankings rankings = buildRankings(enriched, ownPid);
         EnrichResult result{std::move(enriched), std::move(rankings)};
