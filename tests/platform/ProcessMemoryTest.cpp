@@ -61,17 +61,17 @@ void touch(char* block, std::size_t size) {
     asm volatile("" : : "r"(block) : "memory");
 }
 
-// A large block freed after an even larger one still leaves the resident
-// set at once, though small blocks live on around it; left to itself the
-// allocator would have raised its threshold at the first free and kept the
-// second block in the heap.
+// On the heap the app keeps, a large block freed after an even larger one
+// still leaves the resident set at once, though small blocks live on around
+// it; left to itself the allocator would have raised its threshold at the
+// first free and kept the second block in the heap.
 TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
 #if defined(__SANITIZE_ADDRESS__)
     // Its allocator stands in for glibc's: the threshold does not reach it and
     // a freed block waits in quarantine, resident.
     GTEST_SKIP() << "under AddressSanitizer, the allocator's threshold does not reach the allocator in use";
 #endif
-    mapLargeBlocksAlone(128 * 1024);
+    keepHeapSmall();
     constexpr std::size_t kFirst = 30 << 20;  // under the most the allocator would raise its threshold to
     constexpr std::size_t kSecond = 24 << 20;
     char* first = static_cast<char*>(std::malloc(kFirst));
