@@ -65,16 +65,22 @@ bool mayChoosePids() {
 }
 
 PidChoice whereCanPidsBeChosen(std::string& why) {
-    if (mayChoosePids()) return PidChoice::here;
+    // Even root runs the test in a pid namespace of its own when it can: the
+    // machine's ns_last_pid moves the next pid of every process, and a test
+    // beside it that reaps a child and then checks its token would meet a
+    // newcomer started in the same clock tick.
     if (std::getenv(kInsideMarker)) {
+        if (mayChoosePids()) return PidChoice::here;
         why = "ns_last_pid is not writable even in a pid namespace of the test's own";
         return PidChoice::unavailable;
     }
     const std::string unshare = "/usr/bin/unshare";
-    const std::vector<std::string> namespaceOptions{unshare, "-Urpm", "--fork", "--mount-proc"};
+    const std::vector<std::string> namespaceOptions{unshare, ::geteuid() == 0 ? "-pm" : "-Urpm", "--fork",
+                                                    "--mount-proc"};
     auto probe = namespaceOptions;
     probe.push_back("/bin/true");
     if (::access(unshare.c_str(), X_OK) != 0 || run(probe) != 0) {
+        if (mayChoosePids()) return PidChoice::here;
         why = "pid reuse needs root or a user and pid namespace of the test's own, and neither is permitted here";
         return PidChoice::unavailable;
     }

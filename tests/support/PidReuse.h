@@ -13,9 +13,10 @@ namespace vantry::test {
 
 // Lets a test hand a pid that has just been freed to a new process, to show
 // that a reused pid is never mistaken for the process that had it before.
-// It writes /proc/sys/kernel/ns_last_pid, which root may do, and so may the
-// root of a user and pid namespace of its own: a test run by anyone else runs
-// itself again inside `unshare -Urpm --fork --mount-proc`.
+// It writes /proc/sys/kernel/ns_last_pid inside a pid namespace of the test's
+// own (`unshare -pm --fork --mount-proc`, with -Ur for anyone but root), so
+// the tests running beside it keep their pids; only where no namespace can be
+// made does root write the machine's.
 enum class PidChoice {
     here,          // this process may choose pids: go on
     ranElsewhere,  // the test ran in a namespace of its own and its outcome is recorded
