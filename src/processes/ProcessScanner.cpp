@@ -2,20 +2,20 @@
 
 #include "base/ByteUnits.h"
 #include "platform/CommandRunner.h"
+#include "platform/ConcurrentPerform.h"
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 namespace vantry {
 
@@ -41,15 +41,7 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerNeed
     return false;
 }
 
-// The processors this process may run on (a pinned run has fewer than the machine).
-unsigned usableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
-    return std::max(std::thread::hardware_concurrency(), 1u);
-}
-
-unsigned defaultWorkers() { return std::clamp(usableProcessors(), 1u, 8u); }
+unsigned defaultWorkers() { return static_cast<unsigned>(std::clamp<std::size_t>(usableCores(), 1, 8)); }
 
 // Held files count against the open-file limit: a quarter of it at most,
 // so the rest of the app never runs short.
