@@ -1,9 +1,10 @@
 // A person's road through leftovers offers, with real files and the real
-// folder watch: two AppImages deleted, one offer acted on in part, the other
-// waved away on the panel, then a Debian package installed and removed, and
-// Vantry started again. Each answer holds; nothing answered is offered again.
-// The package comes and goes in a package system of the sandbox's own, so
-// the machine's database and its locks are never touched.
+// folder watch: two AppImages deleted, one offer acted on for one of its
+// folders, the other waved away on the panel, then a Debian package
+// installed and removed, and Vantry started again. Each answer holds;
+// nothing answered is offered again. The package comes and goes in a
+// package system of the sandbox's own, so the machine's database and its
+// locks are never touched.
 #include "notch/LeftoversJourneyFixture.h"
 #include "platform/CommandRunner.h"
 

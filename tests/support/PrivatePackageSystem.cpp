@@ -95,6 +95,14 @@ void layerPackageSystem(const std::string& scratch) {
         if (!isFolder(place)) throw SandboxSkip{place + " is not on this machine"};
     }
     if (!isFolder(kDatabase)) throw SandboxSkip{std::string(kDatabase) + " is not on this machine"};
+    // Root of a user namespace an ordinary user made is not the machine's
+    // root: the database's files are nobody's there, and a copy cannot keep
+    // their owners.
+    struct stat database {};
+    if (::lstat(kDatabase, &database) != 0 || database.st_uid != 0) {
+        throw SandboxSkip{"a package system of the sandbox's own needs the machine's root; " + std::string(kDatabase) +
+                          " is not root's here"};
+    }
     if (::mount("vantry-test", scratch.c_str(), "tmpfs", 0, "size=512m") != 0) {
         throw SandboxSkip{std::string("cannot mount a tmpfs for the layers: ") + std::strerror(errno)};
     }
