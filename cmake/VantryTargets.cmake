@@ -200,6 +200,22 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME batches COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py)
   add_test(NAME batches.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/test_check_batches.py)
+  # What the fixtures leave on this machine: the check scripts/test runs
+  # around ctest, proved over a fake root.
+  add_test(NAME fixture-leftovers.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/test_fixture_leftovers.py)
+  # The package tests again while another process holds this machine's dpkg
+  # locks (root only, else skipped): their package system is the sandbox's
+  # own, so they pass all the same. The holder dies with the lane.
+  if(TARGET test_apps AND TARGET test_notch AND TARGET test_disk)
+    add_test(NAME hostile.dpkg-locks-held
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/dpkg_locks_held.py
+                     --tests $<TARGET_FILE:test_apps> "PackagedUninstallTest.*:PackagePromptSandboxTest.*"
+                     --tests $<TARGET_FILE:test_notch>
+                             "LeftoversJourneyTest.*:LeftoversSecondDepartureSandboxTest.*:InstalledListFollowsSandboxTest.*"
+                     --tests $<TARGET_FILE:test_disk> "LeftoverReceiptSandboxTest.*")
+    set_tests_properties(hostile.dpkg-locks-held PROPERTIES LABELS hostile SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endif()
 
   # The live check (decision 29): the real app on Xvfb with openbox and a
   # private session bus, driven through XTest; the app is its own process,
