@@ -190,6 +190,9 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/check_layers.py)
   add_test(NAME layers.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_check_layers.py)
+  # The tokens the layers, batches and repeats checks read the code as.
+  add_test(NAME layers.tokens
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/tokens/test_cpp_tokens.py)
   # No block of six or more lines repeated to the letter across src/, and the
   # check's own tests.
   add_test(NAME repeats COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/check_repeats.py)
