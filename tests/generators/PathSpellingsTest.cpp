@@ -67,6 +67,13 @@ test::PropertyRun runOnGround(const std::string& root, const Standardiser& stand
         problem = ground.error();
         return {};
     }
+    // A test's own places are spelled like the ground's.
+    for (const char* place : {"base/.config/vantry cache/", "base/a/b/.hidden/ünï.txt", "outside/o/p/-dash/"}) {
+        if (auto added = ground->add(place); !added) {
+            problem = added.error();
+            return {};
+        }
+    }
     return test::runProperty("spelling meets its clean form", [&] {
         const auto spelling = *test::genSpelling(*ground);
         RC_LOG() << spelling << "\n";
@@ -142,6 +149,24 @@ TEST(PathSpellingsTest, TheGroundsSpellingsUseEveryTwist) {
         if (!outside) return std::string("no target outside the base");
         return std::string();
     });
+}
+
+TEST(PathSpellingsTest, AddedPlacesBecomeTargetsWithTheFoldersOnTheirWay) {
+    test::TempFolder temp;
+    auto ground = test::SpellingGround::make(temp.path(), false);
+    ASSERT_TRUE(ground) << ground.error();
+    const auto before = ground->targets().size();
+    auto added = ground->add("base/.local/share/x.db");
+    ASSERT_TRUE(added) << added.error();
+    EXPECT_EQ(*added, ground->base() + "/.local/share/x.db");
+    EXPECT_EQ(ground->targets().size(), before + 3);
+    EXPECT_TRUE(ground->isFolder(ground->base() + "/.local/share"));
+    EXPECT_FALSE(ground->isFolder(*added));
+    EXPECT_EQ(ground->foldersIn(ground->base() + "/.local"), std::vector<std::string>{"share"});
+    EXPECT_FALSE(ground->add("base/in/through-the-link"));
+    EXPECT_FALSE(ground->add("base/a/../escape/"));
+    EXPECT_FALSE(ground->add("elsewhere/x"));
+    EXPECT_FALSE(ground->add("base/top.txt/"));
 }
 
 TEST(PathSpellingsTest, AllowedTwistsBoundTheSpellingsOfOneTarget) {

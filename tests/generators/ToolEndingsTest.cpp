@@ -18,7 +18,7 @@ using Kind = ToolEnding::Kind;
 
 // Long enough for a stand-in to print before the runner ends it, short
 // enough for a thousand cases.
-constexpr double kStandInTimeout = 0.05;
+constexpr double kStandInTimeout = 0.02;
 
 // The two faces of an ending agree: a stand-in run for real through the
 // command runner answers what the fake runner answers for it.
@@ -83,6 +83,24 @@ TEST(ToolEndingsTest, ChainsHaveTwoOrThreeStepsThatEndApart) {
     }
     EXPECT_EQ(lengths, (std::set<std::size_t>{2, 3}));
     EXPECT_TRUE(laterStepFails);
+}
+
+TEST(ToolEndingsTest, AChainsFakeAnswersEachStepWithItsEnding) {
+    auto run = test::runProperty("chain answered step by step", [] {
+        const auto endings = *test::genChainEndings();
+        std::vector<std::vector<std::string>> commands;
+        for (std::size_t step = 0; step < endings.size(); ++step) {
+            commands.push_back({"/usr/bin/apt-get", "-s", "remove", "pkg" + std::to_string(step)});
+        }
+        test::FakeCommandRunner fake;
+        test::answerChain(fake, commands, endings);
+        for (std::size_t step = 0; step < endings.size(); ++step) {
+            auto answered = fake.run("/usr/bin/apt-get", {"-s", "remove", "pkg" + std::to_string(step)}, std::nullopt);
+            RC_ASSERT(answered.exit == endings[step].asShellResult().exit);
+            RC_ASSERT(answered.err == endings[step].asShellResult().err);
+        }
+    });
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 TEST(ToolEndingsTest, AMissingToolLeavesNothingBehindAndFailsToStart) {

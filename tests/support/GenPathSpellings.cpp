@@ -1,5 +1,6 @@
 #include "support/GenPathSpellings.h"
 
+#include "platform/PathStandardization.h"
 #include "support/MountSandbox.h"
 
 #include <fcntl.h>
@@ -228,6 +229,37 @@ std::expected<SpellingGround, std::string> SpellingGround::make(const std::strin
         ground.bound_ = bound;
     }
     return ground;
+}
+
+std::expected<std::string, std::string> SpellingGround::add(const std::string& relative) {
+    const bool folder = relative.ends_with('/');
+    const std::string trimmed = folder ? relative.substr(0, relative.size() - 1) : relative;
+    if (!(trimmed.starts_with("base/") || trimmed.starts_with("outside/")) || standardizePath("/" + trimmed) != "/" + trimmed) {
+        return std::unexpected("not a clean path under base/ or outside/: " + relative);
+    }
+    std::string path = root_;
+    std::size_t position = 0;
+    while (position <= trimmed.size()) {
+        std::size_t slash = trimmed.find('/', position);
+        if (slash == std::string::npos) slash = trimmed.size();
+        path += "/" + trimmed.substr(position, slash - position);
+        const bool last = slash == trimmed.size();
+        const bool makesFolder = !last || folder;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0) {
+            if (S_ISLNK(info.st_mode) || (makesFolder && !S_ISDIR(info.st_mode))) {
+                return std::unexpected(path + " is there and is not a folder");
+            }
+        } else if (!makeEntry(path, makesFolder)) {
+            return std::unexpected("cannot make " + path + ": " + std::strerror(errno));
+        }
+        if (std::find(targets_.begin(), targets_.end(), path) == targets_.end()) {
+            targets_.push_back(path);
+            if (makesFolder) folders_.push_back(path);
+        }
+        position = slash + 1;
+    }
+    return path;
 }
 
 bool SpellingGround::isFolder(const std::string& clean) const {

@@ -87,6 +87,12 @@ public:
     const std::optional<std::string>& bound() const { return bound_; }
     std::string boundSource() const { return root_ + "/base/a"; }
 
+    // Makes a folder (a trailing "/") or a file at a path relative to the
+    // root, under base/ or outside/, with the folders on its way, and adds
+    // them all to the targets: a test's own places (a protected folder, a
+    // cache) get spelled like the rest. Fails with what could not be made.
+    std::expected<std::string, std::string> add(const std::string& relative);
+
     bool isFolder(const std::string& clean) const;
     // Whether the clean path lies in the base (the base itself included).
     bool inBase(const std::string& clean) const;

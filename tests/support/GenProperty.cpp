@@ -38,6 +38,14 @@ int propertyCases(int atLeast) {
 namespace propertyDetail {
 
 rc::detail::TestParams paramsFor(int cases) {
+    // RapidCheck announces its own configuration once, a random seed unless
+    // RC_PARAMS names one: name ours, so the log shows the seed runs use.
+    [[maybe_unused]] static const bool announced = [] {
+        if (std::getenv("RC_PARAMS") == nullptr) {
+            ::setenv("RC_PARAMS", ("seed=" + std::to_string(propertySeed())).c_str(), 0);
+        }
+        return !rc::detail::configToMinimalString(rc::detail::configuration()).empty();
+    }();
     rc::detail::TestParams params;
     params.seed = propertySeed();
     params.maxSuccess = propertyCases(cases);

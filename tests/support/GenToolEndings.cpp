@@ -185,6 +185,15 @@ void answerWith(FakeCommandRunner& runner, const std::string& executable, const 
     runner.answer(executable, arguments, ending.asShellResult());
 }
 
+void answerChain(FakeCommandRunner& runner, const std::vector<std::vector<std::string>>& commands,
+                 const std::vector<ToolEnding>& endings) {
+    for (std::size_t step = 0; step < commands.size() && step < endings.size(); ++step) {
+        if (commands[step].empty()) continue;
+        std::vector<std::string> arguments(commands[step].begin() + 1, commands[step].end());
+        answerWith(runner, commands[step].front(), arguments, endings[step]);
+    }
+}
+
 std::string writeStandIn(const std::string& folder, const std::string& name, const ToolEnding& ending) {
     const std::string path = folder + "/" + name;
     std::remove(path.c_str());

@@ -66,6 +66,10 @@ rc::Gen<std::vector<ToolEnding>> genChainEndings();
 // Makes the fake runner answer the command (exact arguments) with the ending.
 void answerWith(FakeCommandRunner& runner, const std::string& executable, const std::vector<std::string>& arguments,
                 const ToolEnding& ending);
+// Makes the fake runner answer each command of a chain (program, then
+// arguments) with the ending of its step; the two lists are as long.
+void answerChain(FakeCommandRunner& runner, const std::vector<std::vector<std::string>>& commands,
+                 const std::vector<ToolEnding>& endings);
 // Writes the ending's stand-in as `folder`/`name` (mode 0755) and returns its
 // path; for a missing tool it makes sure nothing is there.
 std::string writeStandIn(const std::string& folder, const std::string& name, const ToolEnding& ending);

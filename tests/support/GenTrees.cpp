@@ -198,6 +198,9 @@ std::string GeneratedTree::described() const {
 rc::Gen<GeneratedTree> genTree(TreeShape shape) {
     return rc::gen::exec([shape] {
         GeneratedTree tree;
+        // Early cases are small trees, later ones reach the shape's bounds.
+        const int size = std::clamp(*rc::gen::withSize([](int size) { return rc::gen::just(size); }), 0, 100);
+        auto scaled = [size](int most) { return (std::max(most, 0) * size + 99) / 100; };
         int serial = 0;
         auto uniqueName = [&] { return *genFileName() + "_" + std::to_string(serial++); };
         auto drawsOneIn = [](std::size_t odds) { return *rc::gen::weightedElement<bool>({{odds - 1, false}, {1, true}}); };
@@ -205,7 +208,7 @@ rc::Gen<GeneratedTree> genTree(TreeShape shape) {
         // Folders: index -1 is the top.
         std::vector<std::string> fileSystems;  // of each folder
         int mounts = 0;
-        const int folderCount = *rc::gen::inRange(0, shape.maxFolders + 1);
+        const int folderCount = *rc::gen::inRange(0, scaled(shape.maxFolders) + 1);
         for (int index = 0; index < folderCount; ++index) {
             int parent = *rc::gen::inRange(-1, index);
             std::string parentPath = parent < 0 ? std::string() : tree.folders[parent].path;
@@ -221,7 +224,7 @@ rc::Gen<GeneratedTree> genTree(TreeShape shape) {
         auto fileSystemAt = [&](int index) { return index < 0 ? std::string() : fileSystems[index]; };
 
         const std::int64_t page = tmpfsPage();
-        const int fileCount = *rc::gen::inRange(0, shape.maxFiles + 1);
+        const int fileCount = *rc::gen::inRange(0, scaled(shape.maxFiles) + 1);
         for (int index = 0; index < fileCount; ++index) {
             GeneratedTree::File file;
             const std::int64_t most = std::max<std::int64_t>(shape.maxLength, 1);
@@ -256,7 +259,7 @@ rc::Gen<GeneratedTree> genTree(TreeShape shape) {
             tree.files.push_back(std::move(file));
         }
 
-        const int linkCount = *rc::gen::inRange(0, shape.maxLinks + 1);
+        const int linkCount = *rc::gen::inRange(0, scaled(shape.maxLinks) + 1);
         for (int index = 0; index < linkCount; ++index) {
             const int home = *rc::gen::inRange(-1, folderCount);
             GeneratedTree::Link link{joinedUnder(folderPath(home), uniqueName()), {}};
