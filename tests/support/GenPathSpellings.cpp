@@ -63,9 +63,8 @@ bool allows(const std::vector<SpellingTwist>& allowed, SpellingTwist twist) {
 
 // Draws (inside gen::exec) the separators, detours and ending of a spelling
 // whose names are `steps`; `detourAt` gives a folder a detour may enter at a
-// step, or nothing.
-// A spelling whose last name is a link must end in "/." or "/./" to name
-// where the link leads rather than the link (`endThroughLink`).
+// step, or nothing. A spelling whose last name is a link ends in "/." or
+// "/./" (`endThroughLink`), so it names where the link leads, not the link.
 PathSpelling drawSpelling(const std::vector<SpellingStep>& steps, bool endsInFolder, bool endThroughLink,
                           const std::vector<SpellingTwist>& allowed,
                           const std::function<std::optional<std::string>(const SpellingStep&)>& detourAt,
