@@ -156,12 +156,15 @@ if(VANTRY_BUILD_TESTS)
   add_library(vantry_test_support STATIC ${_support_sources})
   set_target_properties(vantry_test_support PROPERTIES AUTOMOC ON)
   target_include_directories(vantry_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test)
+  # Properties over generated cases (decision 38): RapidCheck, a static library.
+  find_package(rapidcheck CONFIG REQUIRED)
+  target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test
+    rapidcheck_gtest)
   target_compile_definitions(vantry_test_support PUBLIC
     VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTRY_DAEMON_EXECUTABLE="$<TARGET_FILE:com.vantry.bellows>")
 
-  foreach(feature IN LISTS VANTRY_FEATURES ITEMS platform privileged daemon)
+  foreach(feature IN LISTS VANTRY_FEATURES ITEMS platform privileged daemon generators)
     vantry_glob(_t ${PROJECT_SOURCE_DIR}/tests/${feature}/*.cpp)
     if(_t)
       add_executable(test_${feature} ${_t})
