@@ -262,28 +262,33 @@ def check(tests, reads=None):
         for key, places in sorted(owners.items()):
             if len(places) < 2:
                 continue
-            if not any(p.endswith(".cpp") for p, _ in places):
-                continue  # headers are included, never batched, and compile together already
-            if all(p in linked for p, _ in places):
-                continue  # the support library's own clash, named once, for its own program
-            by_link = any(p in linked for p, _ in places)
-            if by_link:
-                # At link time only a type defined twice goes unnoticed: a
-                # function of one name is an overload, or a duplicate the
-                # linker names itself.
-                if not any(key in reading_of(p).get("types", ()) for p, _ in places):
-                    continue
-                places = [pl for pl in places if pl[0] not in linked] + [pl for pl in places if pl[0] in linked]
-            first = places[0]
-            for path, line in places[1:]:
-                if by_link:
-                    refusals.append(f"{where(path, line)}: defines {key}, as {where(*first)} does, in test "
-                                    f"program {folder}, which links the support library: the link would "
-                                    "take one for the other; give one another name")
-                else:
+            is_type = any(key in reading_of(p).get("types", ()) for p, _ in places)
+            batched = [pl for pl in places if pl[0] not in linked]
+            # Two files of the batches: a clash when a batch may put them
+            # together (headers alone are included, never batched).
+            if len(batched) >= 2 and any(p.endswith(".cpp") for p, _ in batched):
+                first = batched[0]
+                for path, line in batched[1:]:
                     refusals.append(f"{where(path, line)}: defines {key}, as {where(*first)} does, in test "
                                     f"program {folder}; a batch would put them together: give one another "
                                     "name or move it into its file's own namespace")
+                continue
+            # The support library (its headers and its sources) is linked into
+            # every program: a type defined there and again in a file of the
+            # program is one type twice at link time, the one the linker meets
+            # first taken for both. A function of one name is an overload, or a
+            # duplicate the linker names itself.
+            if folder == "support" or not is_type:
+                continue
+            ours = [pl for pl in places if not pl[0].startswith(support + os.sep)]
+            theirs = [pl for pl in places if pl[0].startswith(support + os.sep)]
+            if not ours or not theirs:
+                continue
+            first = theirs[0]
+            for path, line in ours:
+                refusals.append(f"{where(path, line)}: defines {key}, as {where(*first)} does, in test "
+                                f"program {folder}, which links the support library: the link would "
+                                "take one for the other; give one another name")
     return refusals
 
 

@@ -163,7 +163,14 @@ class BatchesTest(unittest.TestCase):
               "disk/DiskSupport.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n"
                                     "    ~Scope() {}\n};\n}\n",
               "ui/ATest.cpp": '#include "disk/DiskSupport.h"\n' + test_file("aTest", "")}, 1,
-             ["support/GenScope.cpp:2", "defines vantry::test::Scope", "disk/DiskSupport.h:3", "links the support"]),
+             ["disk/DiskSupport.h:3", "defines vantry::test::Scope", "support/GenScope.cpp:2", "links the support"]),
+            ("a class of a support header and of a header another folder's test includes",
+             {"support/GenScope.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n    ~Scope();\n};\n}\n",
+              "support/GenScope.cpp": '#include "support/GenScope.h"\nnamespace vantry::test {\nScope::~Scope() {}\n}\n',
+              "disk/DiskSupport.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n"
+                                    "    ~Scope() {}\n};\n}\n",
+              "ui/ATest.cpp": '#include "disk/DiskSupport.h"\n' + test_file("aTest", "")}, 1,
+             ["disk/DiskSupport.h:3", "defines vantry::test::Scope", "support/GenScope.h:3", "program ui"]),
             ("a function of the support library overloaded by a program's file",
              {"support/Scripts.cpp": "namespace vantry::test {\nvoid writeScript(const char* path) {}\n}\n",
               "daemon/Harness.cpp": "namespace vantry::test {\nvoid writeScript(int folder, const char* body) {}\n}\n",
