@@ -89,7 +89,9 @@ TEST(AIFootprintFlow, TwoSmallTranscriptsOpenInTheBrowser) {
         std::string line = R"({"type":"user","message":{"role":"user","content":"the )" + std::string(name) +
                            R"( question )";
         const std::string end = "\"}}\n";
-        line += std::string(300 - line.size() - end.size(), 'q') + end;
+        std::string words;
+        while (words.size() < 300) words += "and some more ";
+        line += words.substr(0, 300 - line.size() - end.size()) + end;
         ASSERT_EQ(line.size(), 300u);
         std::ofstream(project / (std::string(name) + ".jsonl")) << line;
     }

@@ -174,7 +174,7 @@ TEST(InspectorFit, APictureShowsTheResolutionItsHeaderRecords) {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         KitEnvironment::setOverrides(&panel, {.colorScheme = scheme, .reduceMotion = true});
         for (const int width : {260, 300, 480}) {
-            panel.resize(width, 900);
+            panel.resize(width, panel.sizeHint().height());
             panel.show();
             QApplication::processEvents();
             const QString name = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
