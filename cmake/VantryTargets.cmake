@@ -121,6 +121,8 @@ vantry_library(vantry_platform_qt ${_platform_qt_sources})
 set_target_properties(vantry_platform_qt PROPERTIES AUTOMOC ON)
 target_link_libraries(vantry_platform_qt PUBLIC vantry_platform
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus Qt6::Network Qt6::Concurrent)
+# Image resolutions from the headers, by the libraries Qt's own readers use.
+target_link_libraries(vantry_platform_qt PRIVATE PNG::PNG JPEG::JPEG)
 
 vantry_library(vantry_services ${_services_sources})
 set_target_properties(vantry_services PROPERTIES AUTOMOC ON)
