@@ -355,9 +355,11 @@ list(FILTER _gallery_sources EXCLUDE REGEX "/gallery/main\\.cpp$")
 vantry_library(vantry_gallery_screens ${_gallery_sources})
 set_target_properties(vantry_gallery_screens PROPERTIES AUTOMOC ON)
 target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/tools)
-# The dock, file manager and shell schemas the system screens compile, as Debian ships none of them.
+# The dock, file manager and shell schemas the system screens compile, as Debian ships none of them,
+# and the made-up computer whose apps the app screens show, never the machine's own.
 target_compile_definitions(vantry_gallery_screens PRIVATE
-  VANTRY_GALLERY_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/data/tweaks/schemas")
+  VANTRY_GALLERY_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/data/tweaks/schemas"
+  VANTRY_GALLERY_MACHINE="${PROJECT_SOURCE_DIR}/tests/data/apps/machine")
 target_link_libraries(vantry_gallery_screens PUBLIC vantry_views)
 add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
 target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
