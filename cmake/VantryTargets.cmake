@@ -395,4 +395,10 @@ if(VANTRY_BUILD_TESTS)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # The hostile host: long-named desktop entries laid over the machine's
+  # /usr/share/applications in a private mount namespace, and the fit check
+  # run there; no screen draws them.
+  add_test(NAME hostile.fit COMMAND test_fit --gtest_also_run_disabled_tests
+                                             --gtest_filter=HostileHost.DISABLED_FitCheckOverPlantedEntries)
+  set_tests_properties(hostile.fit PROPERTIES LABELS hostile ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endif()
