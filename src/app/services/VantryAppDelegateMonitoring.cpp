@@ -374,7 +374,6 @@ EnergyService& VantryAppDelegate::energy() {
     if (!energy_) {
         EnergyServiceParts parts;
         parts.power = &model_->power();
-        parts.daemon = fanDaemon_.get();
         parts.showToast = toastPresenter();
         energy_ = std::make_unique<EnergyService>(std::move(parts));
     }

@@ -1,5 +1,7 @@
 #include "platform/qt/LowPowerMode.h"
 
+#include "platform/qt/PowerProfiles.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -8,14 +10,10 @@
 
 namespace vantry {
 
-namespace {
-
-const QString kService = QStringLiteral("net.hadess.PowerProfiles");
-const QString kPath = QStringLiteral("/net/hadess/PowerProfiles");
-const QString kInterface = QStringLiteral("net.hadess.PowerProfiles");
-const QString kProperty = QStringLiteral("ActiveProfile");
-
-}  // namespace
+using PowerProfiles::kActiveProfile;
+using PowerProfiles::kInterface;
+using PowerProfiles::kPath;
+using PowerProfiles::kService;
 
 LowPowerMode& LowPowerMode::shared() {
     static auto* reader = new LowPowerMode(true);
@@ -30,7 +28,7 @@ LowPowerMode::LowPowerMode(bool followsDaemon, QObject* parent) : QObject(parent
                 this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
     QDBusMessage get = QDBusMessage::createMethodCall(
         kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kInterface << kProperty;
+    get << kInterface << kActiveProfile;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
@@ -51,7 +49,7 @@ void LowPowerMode::takeProfile(const QString& profile) {
 
 void LowPowerMode::onPropertiesChanged(const QString& interfaceName, const QVariantMap& changed, const QStringList&) {
     if (interfaceName != kInterface) return;
-    const auto found = changed.find(kProperty);
+    const auto found = changed.find(kActiveProfile);
     if (found != changed.end()) takeProfile(found->toString());
 }
 
