@@ -17,24 +17,12 @@ std::string_view firstCharacters(std::string_view text, std::size_t count) {
 
 }  // namespace
 
-std::string maintenanceCommand(std::string_view id) {
-    auto task = enumFromRaw<MaintenanceTaskID>(id);
-    if (!task) return "true";
-    switch (*task) {
-        case MaintenanceTaskID::quickLook: return "qlmanage -r; qlmanage -r cache";
-        case MaintenanceTaskID::launchServices: return std::string(kLsregister) + " -r -domain local -domain user";
-        case MaintenanceTaskID::dns: return "dscacheutil -flushcache; killall -HUP mDNSResponder";
-        case MaintenanceTaskID::spotlight: return "mdutil -i on /; mdutil -E /";
-    }
-    return "true";
-}
-
 std::string maintenanceDoneMessage(std::string_view id) {
     auto task = enumFromRaw<MaintenanceTaskID>(id);
     if (!task) return "Done.";
     switch (*task) {
-        case MaintenanceTaskID::quickLook: return "Quick Look reloaded; thumbnail cache reset.";
-        case MaintenanceTaskID::launchServices: return "Launch Services database rebuilt.";
+        case MaintenanceTaskID::quickLook: return "Done.";
+        case MaintenanceTaskID::launchServices: return "“Open With” lists rebuilt.";
         case MaintenanceTaskID::dns: return "DNS cache flushed.";
         case MaintenanceTaskID::spotlight: return "Desktop search is reindexing — search completes shortly.";
     }
@@ -48,15 +36,9 @@ std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output
     return message;
 }
 
-const std::map<std::string, std::string>& maintenanceAllowList() {
-    static const std::map<std::string, std::string> table{
-        {"dns", "dscacheutil -flushcache; killall -HUP mDNSResponder"},
-        {"spotlight", "mdutil -i on /; mdutil -E /"},
-        {"energy.0", "pmset -a powermode 0"},
-        {"energy.1", "pmset -a powermode 1"},
-        {"energy.2", "pmset -a powermode 2"},
-    };
-    return table;
+const std::set<std::string, std::less<>>& maintenanceHelperTasks() {
+    static const std::set<std::string, std::less<>> tasks{"dns", "launchservices"};
+    return tasks;
 }
 
 }  // namespace vantry
