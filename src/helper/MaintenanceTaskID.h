@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "base/RawEnum.h"
+#include "platform/ToolEnding.h"
+#include "privileged/MaintenanceResult.h"
 
 #include <cstdint>
 #include <set>
@@ -20,9 +23,16 @@ struct RawNames<MaintenanceTaskID> {
 
 // The message of a task that ran; "Done." for an id not in the catalogue.
 std::string maintenanceDoneMessage(std::string_view id);
-// "Failed (exit N)", then ": " and the first 140 characters of the trimmed
-// output when there is any.
-std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output);
+// The message of a task that did not end done, from how it ended (what a
+// tool printed is never part of it): "tracker3 could not erase the search
+// index.", "Cancelled at the admin prompt" for a dismissed prompt.
+std::string maintenanceOutcomeMessage(const Outcome& outcome);
+
+// The helper's part of a task as one step of it, and what the helper's
+// result for the task says of it (a result that could not start its tool
+// names what is missing).
+ToolStep maintenanceHelperStep(std::string_view id);
+Outcome maintenanceHelperOutcome(const MaintenanceResult& result);
 
 // The tasks the helper runs as root, of which the app keeps this copy of
 // the helper's own list: the app asks the helper (or its maintenance entry

@@ -40,9 +40,10 @@ MaintenanceToolSpec openWith(const MaintenanceTools& tools) {
     if (!desktops) return row;
     row.tool = MaintenanceToolAnswer::installed;
     const std::string applications = tools.dataHome + "/applications";
-    if (tools.folderExists(applications)) row.steps.push_back({*desktops, applications});
+    if (tools.folderExists(applications))
+        row.steps.push_back({{*desktops, applications}, "rebuild your own “Open With” list"});
     if (auto mime = tools.find("update-mime-database"); mime && tools.folderExists(tools.dataHome + "/mime/packages"))
-        row.steps.push_back({*mime, tools.dataHome + "/mime"});
+        row.steps.push_back({{*mime, tools.dataHome + "/mime"}, "rebuild your own file types"});
     row.viaHelper = tools.findSystem("update-desktop-database").has_value();
     row.requiresAdmin = row.viaHelper;
     return row;
@@ -63,14 +64,16 @@ MaintenanceToolSpec reindex(const MaintenanceTools& tools) {
     if (isKdeDesktop(tools.desktop)) {
         for (const char* name : {"balooctl6", "balooctl"}) {
             if (auto baloo = tools.find(name)) {
-                row.steps = {{*baloo, "purge"}, {*baloo, "enable"}};
+                row.steps = {{{*baloo, "purge"}, "erase the search index"},
+                             {{*baloo, "enable"}, "turn indexing back on"}};
                 break;
             }
         }
     } else {
         for (const char* name : {"localsearch", "tracker3"}) {
             if (auto tracker = tools.find(name)) {
-                row.steps = {{*tracker, "reset", "--filesystem"}, {*tracker, "daemon", "--start"}};
+                row.steps = {{{*tracker, "reset", "--filesystem"}, "erase the search index"},
+                             {{*tracker, "daemon", "--start"}, "start indexing again"}};
                 break;
             }
         }
@@ -100,8 +103,8 @@ std::string MaintenanceToolSpec::commandText() const {
     std::string text;
     for (const auto& step : steps) {
         if (!text.empty()) text += "; ";
-        text += baseName(step.front());
-        for (std::size_t index = 1; index < step.size(); ++index) text += " " + step[index];
+        text += baseName(step.command.front());
+        for (std::size_t index = 1; index < step.command.size(); ++index) text += " " + step.command[index];
     }
     if (viaHelper) {
         if (!text.empty()) text += "; ";

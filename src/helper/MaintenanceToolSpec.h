@@ -10,6 +10,14 @@ namespace vantry {
 // A program and its arguments, never a shell's command line.
 using CommandLine = std::vector<std::string>;
 
+// One step of a task, run as the user: the command and what it does, in the
+// words its ending is said with (after "to": "erase the search index").
+struct MaintenanceStep {
+    CommandLine command;
+    std::string doing;
+    friend bool operator==(const MaintenanceStep&, const MaintenanceStep&) = default;
+};
+
 // What the tune-up's tasks are made of on this computer.
 struct MaintenanceTools {
     // Where a program the app runs as the user is (its search path), or
@@ -41,7 +49,7 @@ struct MaintenanceToolSpec {
     bool reversible = false;
     bool defaultOn = false;
     MaintenanceToolAnswer tool = MaintenanceToolAnswer::notInstalled;
-    std::vector<CommandLine> steps;
+    std::vector<MaintenanceStep> steps;
     bool viaHelper = false;
 
     friend bool operator==(const MaintenanceToolSpec&, const MaintenanceToolSpec&) = default;

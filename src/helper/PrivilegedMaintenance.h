@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "helper/MaintenanceToolSpec.h"
+#include "platform/ToolEnding.h"
 #include "platform/CommandRunner.h"
 #include "privileged/MaintenanceResult.h"
 
@@ -24,10 +26,13 @@ bool isUnknownTask(const MaintenanceResult& result);
 // pkexec <entry> --run-maintenance <id>...
 CommandLine promptCommand(const std::string& entry, const std::vector<std::string>& taskIDs);
 
-// What the prompt's run gave back: the entry's results (it ran, whatever
-// each task did), or the one message every task of the prompt gets.
-std::expected<std::vector<MaintenanceResult>, std::string> promptResults(const ShellResult& result);
+// The prompt as a step: the helper's entry behind pkexec, with no time limit
+// (the prompt waits on the person).
+ToolStep promptStep();
 
-inline constexpr const char* kCancelledAtPrompt = "Cancelled at the admin prompt";
+// What the prompt's run gave back: the entry's results (it ran, whatever
+// each task did), or how the prompt ended, the one outcome every task of
+// the prompt takes.
+std::expected<std::vector<MaintenanceResult>, vantry::Outcome> promptResults(const ShellResult& result);
 
 }  // namespace vantry::PrivilegedMaintenance

@@ -58,6 +58,12 @@ Computer gnomeLaptop() {
             {"/home/u/.local/share/applications", "/home/u/.local/share/mime/packages"}};
 }
 
+std::vector<CommandLine> commandsOf(const MaintenanceToolSpec& row) {
+    std::vector<CommandLine> commands;
+    for (const auto& step : row.steps) commands.push_back(step.command);
+    return commands;
+}
+
 const CommandLine kDesktopsStep{"/usr/bin/update-desktop-database", "/home/u/.local/share/applications"};
 const CommandLine kMimeStep{"/usr/bin/update-mime-database", "/home/u/.local/share/mime"};
 
@@ -66,15 +72,25 @@ TEST(MaintenanceTaskIDTest, MessagesAndTheHelpersTasks) {
     EXPECT_EQ(maintenanceDoneMessage("launchservices"), "“Open With” lists rebuilt.");
     EXPECT_EQ(maintenanceDoneMessage("nope"), "Done.");
 
-    EXPECT_EQ(maintenanceFailureMessage(1, " \n\t "), "Failed (exit 1)");
-    EXPECT_EQ(maintenanceFailureMessage(2, "\n  oops  \n"), "Failed (exit 2): oops");
-    std::string longText(100, 'a');
-    longText += std::string(60, 'b');
-    EXPECT_EQ(maintenanceFailureMessage(-2, longText), "Failed (exit -2): " + longText.substr(0, 140));
-    // Characters, not bytes: 141 two-byte characters keep 140 whole ones.
-    std::string accents;
-    for (int i = 0; i < 141; ++i) accents += "é";
-    EXPECT_EQ(maintenanceFailureMessage(1, accents), "Failed (exit 1): " + accents.substr(0, 280));
+    // How a task ended, said without what its tool printed.
+    struct Case {
+        MaintenanceResult result;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"dns", true, 0, "flushed"}, ""},
+        {{"dns", false, 1, "resolved is not running"}, "Vantry's helper could not flush the DNS cache."},
+        {{"launchservices", false, 1, ""}, "Vantry's helper could not rebuild the system's “Open With” lists."},
+        {{"dns", false, -1, "No DNS cache on this computer"},
+         "A DNS cache to flush (systemd-resolved or nscd) is missing, so nothing was run."},
+        {{"launchservices", false, -1, "update-desktop-database is not installed"},
+         "update-desktop-database is missing, so nothing was run."},
+    };
+    for (const auto& c : cases) {
+        const std::string message = maintenanceOutcomeMessage(maintenanceHelperOutcome(c.result));
+        EXPECT_EQ(message, c.message) << c.result.id << " " << c.result.exit;
+        EXPECT_EQ(message.find(c.result.output.empty() ? "\x01" : c.result.output), std::string::npos);
+    }
 
     // The app's copy is the helper's own list.
     const auto& helper = daemon::maintenanceAllowList();
@@ -109,13 +125,15 @@ TEST(PrivilegedMaintenanceTest, OutcomesAndWhatThePromptGaveBack) {
         {{"", "Error executing command as another user: Request dismissed", 126}, std::nullopt,
          "Cancelled at the admin prompt"},
         {{"", "Error executing command as another user: Not authorized", 127}, std::nullopt,
-         "No administrator could be asked here, so nothing ran as administrator"},
+         "That isn't permitted here, so nothing was run."},
+        {{"", "Error executing command as another user: No authentication agent found.", 127}, std::nullopt,
+         "This computer has no way to ask for an administrator's approval, so nothing was run."},
         {{"", "No such file or directory", -1}, std::nullopt,
-         "The administrator prompt (pkexec) is not installed, so nothing ran"},
-        {{"", "", -2}, std::nullopt, "The administrator prompt did not finish in time"},
-        {{"", "killed", 143}, std::nullopt, "Failed (exit 143): killed"},
+         "The administrator prompt (pkexec) is missing, so nothing was run."},
+        // The prompt ended by a signal before the entry answered.
+        {{"", "", 143}, std::nullopt, "The administrator prompt was closed before anything ran, so nothing was run."},
         // Exit 0 without the entry's answer is no answer.
-        {{"garbage", "", 0}, std::nullopt, "Failed (exit 0)"},
+        {{"garbage", "", 0}, std::nullopt, "Vantry's helper could not run the tune-up as administrator."},
     };
     for (const auto& c : cases) {
         auto answered = PrivilegedMaintenance::promptResults(c.ended);
@@ -124,7 +142,7 @@ TEST(PrivilegedMaintenanceTest, OutcomesAndWhatThePromptGaveBack) {
             EXPECT_EQ(answered->size(), *c.results);
         } else {
             ASSERT_FALSE(answered) << c.ended.exit;
-            EXPECT_EQ(answered.error(), c.message);
+            EXPECT_EQ(maintenanceOutcomeMessage(answered.error()), c.message) << c.ended.exit;
         }
     }
 }
@@ -136,12 +154,12 @@ TEST(MaintenanceToolSpecTest, EachTaskIsOfferedWhereItsToolIsInstalled) {
     EXPECT_THAT(ids, ElementsAre("launchservices", "dns", "spotlight")) << "Quick Look's reset is never offered";
     for (const auto& row : rows) EXPECT_EQ(row.tool, MaintenanceToolAnswer::installed) << row.id;
 
-    EXPECT_EQ(rows[0].steps, (std::vector<CommandLine>{kDesktopsStep, kMimeStep}));
+    EXPECT_EQ(commandsOf(rows[0]), (std::vector<CommandLine>{kDesktopsStep, kMimeStep}));
     EXPECT_TRUE(rows[0].viaHelper);
     EXPECT_TRUE(rows[0].requiresAdmin);
     EXPECT_TRUE(rows[1].steps.empty());
     EXPECT_TRUE(rows[1].viaHelper);
-    EXPECT_EQ(rows[2].steps, (std::vector<CommandLine>{{"/usr/bin/tracker3", "reset", "--filesystem"},
+    EXPECT_EQ(commandsOf(rows[2]), (std::vector<CommandLine>{{"/usr/bin/tracker3", "reset", "--filesystem"},
                                                       {"/usr/bin/tracker3", "daemon", "--start"}}));
     EXPECT_FALSE(rows[2].requiresAdmin) << "the desktop's indexer is the user's own";
     EXPECT_EQ(rows[2].commandText(), "tracker3 reset --filesystem; tracker3 daemon --start");
@@ -187,7 +205,7 @@ TEST(MaintenanceToolSpecTest, EachTaskIsOfferedWhereItsToolIsInstalled) {
         auto row = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& r) { return r.id == c.id; });
         ASSERT_NE(row, catalogue.end()) << c.name;
         EXPECT_EQ(row->tool, c.answer) << c.name;
-        EXPECT_EQ(row->steps, c.steps) << c.name;
+        EXPECT_EQ(commandsOf(*row), c.steps) << c.name;
     }
 }
 
@@ -307,7 +325,7 @@ TEST_F(MaintenanceServiceTest, EachTaskTakesWhatTheEntryReportedForIt) {
     ASSERT_TRUE(finished());
     EXPECT_EQ(task("launchservices").status, MaintenanceStatus::done);
     EXPECT_EQ(task("dns").status, MaintenanceStatus::failed);
-    EXPECT_EQ(task("dns").message, "Failed (exit 1): resolved is not running");
+    EXPECT_EQ(task("dns").message, "Vantry's helper could not flush the DNS cache.");
     EXPECT_THAT(toasts, ElementsAre("Tune-up — 1 done · 1 failed"));
 }
 
@@ -332,7 +350,7 @@ TEST_F(MaintenanceServiceTest, AFailingUserStepKeepsItsTaskFromThePrompt) {
     offerAll();
     service->run(std::vector<std::string>{"launchservices", "dns"});
     ASSERT_TRUE(finished());
-    EXPECT_EQ(task("launchservices").message, "Failed (exit 1): could not write the cache");
+    EXPECT_EQ(task("launchservices").message, "update-desktop-database could not rebuild your own “Open With” list.");
     EXPECT_EQ(task("dns").status, MaintenanceStatus::done);
     ASSERT_EQ(prompts().size(), 1u);
     EXPECT_EQ(prompts()[0].arguments, (std::vector<std::string>{entry, "--run-maintenance", "dns"}));
@@ -344,7 +362,7 @@ TEST_F(MaintenanceServiceTest, WithoutTheInstalledHelperNothingRunsAsAdministrat
     offerAll();
     service->run(std::vector<std::string>{"dns"});
     ASSERT_TRUE(finished());
-    EXPECT_THAT(task("dns").message, HasSubstr("helper is not installed"));
+    EXPECT_EQ(task("dns").message, "Vantry's helper is missing, so nothing was run.");
     EXPECT_TRUE(prompts().empty());
 }
 

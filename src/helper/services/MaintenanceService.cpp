@@ -9,6 +9,7 @@
 #include "helper/services/MaintenanceState.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
+#include "platform/ToolEnding.h"
 #include "privileged/DaemonIdentity.h"
 
 #include <unistd.h>
@@ -129,14 +130,20 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
     int failed = 0;
 
     // A task's own steps, as the user, one after another; the first that
-    // fails ends the task with its status and error output.
+    // does not end done ends the task, said as it ended.
     auto runSteps = [&](const MaintenanceTask& task) -> QCoro::Task<std::optional<std::string>> {
         auto plan = self->plans_.find(task.id);
-        std::vector<CommandLine> steps = plan == self->plans_.end() ? std::vector<CommandLine>{} : plan->second.steps;
+        auto steps = plan == self->plans_.end() ? std::vector<MaintenanceStep>{} : plan->second.steps;
         auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, steps, seconds = timings.localSeconds] {
             for (const auto& step : steps) {
-                auto result = commands->run(step.front(), {step.begin() + 1, step.end()}, seconds);
-                if (result.exit != 0) return std::optional<std::string>(maintenanceFailureMessage(result.exit, result.err));
+                ToolStep told;
+                const std::string& program = step.command.front();
+                told.tool = program.substr(program.rfind('/') + 1);
+                told.doing = step.doing;
+                told.changes = true;
+                told.limitSeconds = seconds;
+                auto ran = runStep(*commands, told, program, {step.command.begin() + 1, step.command.end()});
+                if (ran.outcome.isFailure()) return std::optional<std::string>(maintenanceOutcomeMessage(ran.outcome));
             }
             return std::optional<std::string>();
         });
@@ -175,9 +182,9 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
             for (const auto& id : rootIDs) {
                 auto found = byID.find(id);
                 if (found == byID.end()) continue;
-                const auto& result = found->second;
-                outcomes[id] = result.ok ? TaskOutcome{true, maintenanceDoneMessage(id)}
-                                         : TaskOutcome{false, maintenanceFailureMessage(result.exit, result.output)};
+                const Outcome ended = maintenanceHelperOutcome(found->second);
+                outcomes[id] = ended.isFailure() ? TaskOutcome{false, maintenanceOutcomeMessage(ended)}
+                                                 : TaskOutcome{true, maintenanceDoneMessage(id)};
             }
         };
         if (viaDaemon) {
@@ -204,9 +211,8 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
         if (!viaDaemon) {
             const std::string entry = self->parts_.helperEntry;
             auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, entry, rootIDs] {
-                if (::access(entry.c_str(), X_OK) != 0)
-                    return std::expected<std::vector<MaintenanceResult>, std::string>(std::unexpected(
-                        std::string("Vantry's helper is not installed on this computer, so nothing ran as administrator")));
+                using Answer = std::expected<std::vector<MaintenanceResult>, vantry::Outcome>;
+                if (::access(entry.c_str(), X_OK) != 0) return Answer(std::unexpected(Outcome::missing("Vantry's helper")));
                 // One prompt for every task; the prompt waits on the person, so no time limit.
                 const CommandLine command = PrivilegedMaintenance::promptCommand(entry, rootIDs);
                 auto result = commands->run(command.front(), {command.begin() + 1, command.end()}, std::nullopt);
@@ -219,7 +225,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
                 for (const auto& result : *answered) byID.emplace(result.id, result);
                 take(byID);
             } else {
-                for (const auto& id : rootIDs) outcomes[id] = {false, answered.error()};
+                for (const auto& id : rootIDs) outcomes[id] = {false, maintenanceOutcomeMessage(answered.error())};
             }
         }
     }
