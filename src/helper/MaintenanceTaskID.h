@@ -24,11 +24,11 @@ struct RawNames<MaintenanceTaskID> {
 // The message of a task that ran; "Done." for an id not in the catalogue.
 std::string maintenanceDoneMessage(std::string_view id);
 // The message of a task that did not end done, from how it ended (what a
-// tool printed is never part of it): "tracker3 could not erase the search
+// tool printed never goes in it): "tracker3 could not erase the search
 // index.", "Cancelled at the admin prompt" for a dismissed prompt.
 std::string maintenanceOutcomeMessage(const Outcome& outcome);
 
-// The helper's part of a task as one step of it, and what the helper's
+// What the helper does of a task as one step, and what the helper's
 // result for the task says of it (a result that could not start its tool
 // names what is missing).
 ToolStep maintenanceHelperStep(std::string_view id);

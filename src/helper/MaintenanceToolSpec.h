@@ -55,7 +55,7 @@ struct MaintenanceToolSpec {
     friend bool operator==(const MaintenanceToolSpec&, const MaintenanceToolSpec&) = default;
 
     // What a dry run shows: the steps as a person would type them, the
-    // helper's part named as run by an administrator.
+    // helper's steps named as run by an administrator.
     std::string commandText() const;
 
     // The three tasks this computer can have, in catalogue order, each

@@ -112,7 +112,7 @@ def first_argument(text, start):
 
 
 def program_of(literal):
-    """The program a literal names: the last part of a program folder's path, or a bare name; else None."""
+    """The program a literal names: the last name of a program folder's path, or a bare name; else None."""
     match = PROGRAM_PATH.match(literal)
     if match:
         return match.group(1) or match.group(2)

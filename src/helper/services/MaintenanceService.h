@@ -49,7 +49,7 @@ struct MaintenanceServiceParts {
 
 // The tune-up: which tasks this computer can offer (by looking for their
 // tools), the user's choices across refreshes, and runs of a selection. Every
-// task's own steps run as the user; the root part of a task that needs admin
+// task's own steps run as the user; the root steps of a task that needs admin
 // runs through the helper when it is enabled and knows every such task,
 // otherwise all together behind one administrator prompt: pkexec of the
 // helper's maintenance entry with the task ids. A dry run only shows what

@@ -10,11 +10,6 @@
 
 namespace vantry {
 
-using PowerProfiles::kActiveProfile;
-using PowerProfiles::kInterface;
-using PowerProfiles::kPath;
-using PowerProfiles::kService;
-
 LowPowerMode& LowPowerMode::shared() {
     static auto* reader = new LowPowerMode(true);
     return *reader;
@@ -24,11 +19,12 @@ LowPowerMode::LowPowerMode(bool followsDaemon, QObject* parent) : QObject(parent
     if (!followsDaemon) return;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) return;
-    bus.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+    bus.connect(PowerProfiles::kService, PowerProfiles::kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("PropertiesChanged"),
                 this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
     QDBusMessage get = QDBusMessage::createMethodCall(
-        kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kInterface << kActiveProfile;
+        PowerProfiles::kService, PowerProfiles::kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << PowerProfiles::kInterface << PowerProfiles::kActiveProfile;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
@@ -48,8 +44,8 @@ void LowPowerMode::takeProfile(const QString& profile) {
 }
 
 void LowPowerMode::onPropertiesChanged(const QString& interfaceName, const QVariantMap& changed, const QStringList&) {
-    if (interfaceName != kInterface) return;
-    const auto found = changed.find(kActiveProfile);
+    if (interfaceName != PowerProfiles::kInterface) return;
+    const auto found = changed.find(PowerProfiles::kActiveProfile);
     if (found != changed.end()) takeProfile(found->toString());
 }
 
