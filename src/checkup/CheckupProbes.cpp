@@ -3,14 +3,13 @@
 #include "base/Text.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemRoot.h"
-#include "system/PowerLog.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -32,33 +31,8 @@ std::string asciiLower(std::string_view text) {
     return lower;
 }
 
-// The position of the last occurrence, ASCII letters compared without case.
-std::size_t rfindIgnoringAsciiCase(std::string_view text, std::string_view needle) {
-    return asciiLower(text).rfind(asciiLower(needle));
-}
-
 icu::UnicodeString unicodeOf(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-// A whole text read with a fixed pattern in the POSIX English locale and the
-// current time zone; nothing unless the pattern covers all of it.
-std::optional<Date> parseFixedDate(std::string_view text, const char* pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(icu::UnicodeString(pattern), icu::Locale("en_US_POSIX"), status);
-    if (U_FAILURE(status)) return std::nullopt;
-    format.setLenient(false);
-    icu::UnicodeString unicode = unicodeOf(text);
-    icu::ParsePosition position(0);
-    UDate parsed = format.parse(unicode, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != unicode.length()) return std::nullopt;
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double, std::milli>(parsed)));
-}
-
-std::optional<double> finiteNumber(std::string_view text) {
-    const auto value = decimalNumber(text);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
 }
 
 }  // namespace

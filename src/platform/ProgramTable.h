@@ -80,21 +80,17 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"com.vantry.bellows", "vantry"},
     // Another system's
     {"container", kOtherSystemsTool},
-    {"csrutil", kOtherSystemsTool},
     {"diskutil", kOtherSystemsTool},
     {"launchctl", kOtherSystemsTool},
     {"mas", kOtherSystemsTool},
     {"mdls", kOtherSystemsTool},
-    {"mdutil", kOtherSystemsTool},
     {"nettop", kOtherSystemsTool},
     {"osascript", kOtherSystemsTool},
-    {"pmset", kOtherSystemsTool},
     {"sfltool", kOtherSystemsTool},
     {"softwareupdate", kOtherSystemsTool},
     {"system_profiler", kOtherSystemsTool},
     {"tmutil", kOtherSystemsTool},
     {"xcrun", kOtherSystemsTool},
-    {"xprotect", kOtherSystemsTool},
 };
 
 }  // namespace vantry

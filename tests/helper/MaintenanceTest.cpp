@@ -8,6 +8,8 @@
 #include "helper/services/MaintenanceService.h"
 #include "helper/services/MaintenanceState.h"
 #include "support/FakeCommandRunner.h"
+#include "support/GenProperty.h"
+#include "support/GenToolEndings.h"
 
 #include <QTest>
 
@@ -145,6 +147,31 @@ TEST(PrivilegedMaintenanceTest, OutcomesAndWhatThePromptGaveBack) {
             EXPECT_EQ(maintenanceOutcomeMessage(answered.error()), c.message) << c.ended.exit;
         }
     }
+}
+
+// However the administrator prompt's run ends, every task of it gets one
+// sentence of how it ended, never a line the prompt or the entry printed.
+TEST(PrivilegedMaintenanceTest, EveryEndingOfThePromptIsSaidWithoutWhatWasPrinted) {
+    auto run = test::runProperty("the prompt's endings said as themselves", [] {
+        const auto ending = *test::genToolEnding();
+        const ShellResult ended = ending.asShellResult();
+        auto answered = PrivilegedMaintenance::promptResults(ended);
+        // Nothing the generator prints is the entry's answer.
+        RC_ASSERT(!answered.has_value());
+        const std::string message = maintenanceOutcomeMessage(answered.error());
+        RC_ASSERT(!message.empty());
+        for (const std::string& printed : {ending.out, ending.err, ending.lockMessage()}) {
+            std::string line = printed.substr(0, printed.find('\n'));
+            if (line.size() > 4) RC_ASSERT(message.find(line) == std::string::npos);
+        }
+        if (ending.kind == test::ToolEnding::Kind::missing)
+            RC_ASSERT(message == "The administrator prompt (pkexec) is missing, so nothing was run.");
+        if (ending.kind == test::ToolEnding::Kind::exited && ending.status == 126 && ending.out.empty())
+            RC_ASSERT(message == "Cancelled at the admin prompt");
+        if (ending.kind == test::ToolEnding::Kind::exited && ending.status == 0)
+            RC_ASSERT(message.find("could not") != std::string::npos);
+    });
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 TEST(MaintenanceToolSpecTest, EachTaskIsOfferedWhereItsToolIsInstalled) {

@@ -187,6 +187,20 @@ def programs_of_argument(argument, own_texts, all_texts):
     return None
 
 
+def programs_in_shell_text(text, start):
+    """The program a fixed shell text names first ("/bin/sh", {"-c", "/usr/bin/tmutil status"})."""
+    window = text[start:start + 400]
+    match = re.search(r'\{\s*"-c"\s*,\s*"((?:[^"\\]|\\.)*)"', window)
+    if not match:
+        return []
+    words = match.group(1).split()
+    if not words:
+        return []
+    first = words[1] if words[0] == "command" and len(words) > 2 else words[0]
+    program = program_of(first) or program_of(first.rsplit("/", 1)[-1])
+    return [program] if program else []
+
+
 def looks_like_declaration(argument):
     """A parameter list of a definition, not an argument: `const std::string& tool`, `CommandRunner& runner`."""
     return bool(re.match(r"^(?:const\s+)?[\w:<>]+\s*[&*]+\s*\w+$|^(?:const\s+)?[\w:<>]+\s+\w+$", argument))
@@ -210,6 +224,8 @@ def scan(sources):
             if not argument or looks_like_declaration(argument):
                 continue
             programs = programs_of_argument(argument, own, all_texts)
+            if programs == ["sh"]:
+                programs += programs_in_shell_text(text, match.end())
             if programs is None:
                 unresolved.append((source.relative, line_of(text, match.start()), argument))
                 continue

@@ -18,6 +18,7 @@ TABLE = """
         {"gsettings", "libglib2.0-bin"},
         {"pkexec", "pkexec"},
         {"pmset", kOtherSystemsTool},
+        {"sh", "dash"},
     };
 """
 
@@ -68,6 +69,7 @@ class CheckProgramsTest(unittest.TestCase):
             "the runner's own function": ("runCommandInOwnSession(\"/bin/zsh\", {\"-ilc\", \"env\"}, 10);", "zsh"),
             "a process's program": ("process->setProgram(\"gnome-screenshot\");", "gnome-screenshot"),
             "a tool of the helper": ("struct Tools { ToolPath tar{\"/bin/tar\"}; };\nrunTool(tools.tar, {}, false);", "tar"),
+            "the first word of a fixed shell text": ("runner(\"/bin/sh\", {\"-c\", \"lsblk -J 2>/dev/null\"}, 5);", "lsblk"),
         }
         for name, (code, program) in cases.items():
             with self.subTest(name):

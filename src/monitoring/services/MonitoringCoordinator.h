@@ -123,7 +123,7 @@ struct MonitoringCoordinatorParts {
     std::function<std::optional<BackupStatus>()> backup;
     std::function<bool()> probeNVMeSMART;
     std::function<std::optional<std::int64_t>()> startupCapacityBytes;
-    // The power log (the system's "pmset -g log" when left empty) and the
+    // The power log (the journal's when left empty) and the
     // pending updates (the system's update preferences when left empty);
     // both read off the main thread, one read at a time.
     std::shared_ptr<PowerLogSampling> powerLog;
