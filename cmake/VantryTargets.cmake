@@ -208,6 +208,11 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME batches COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py)
   add_test(NAME batches.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/test_check_batches.py)
+  # Every program src/ runs is in the program table (decision 2), and the
+  # check's own tests.
+  add_test(NAME programs COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/check_programs.py)
+  add_test(NAME programs.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/test_check_programs.py)
   # What the fixtures leave on this machine: the check scripts/test runs
   # around ctest, proved over a fake root.
   add_test(NAME fixture-leftovers.rules

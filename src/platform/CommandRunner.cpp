@@ -132,7 +132,7 @@ ShellResult runRequest(SubprocessRequest request, const std::vector<std::string>
         ownPidSet().erase(pid);
     };
     auto result = runSubprocess(request);
-    return ShellResult{std::move(result.out), std::move(result.err), result.exit};
+    return ShellResult{std::move(result.out), std::move(result.err), result.exit, result.signal, result.timedOut};
 }
 
 }  // namespace
