@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,14 +130,17 @@ long residentKilobytes(const void* address, std::size_t size) {
     return resident;
 }
 
-bool underDebugger() {
+// A number of this process's status ("TracerPid:", "VmLck:"); 0 when absent.
+long statusNumber(std::string_view field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("TracerPid:")) return std::strtol(line.c_str() + 10, nullptr, 10) != 0;
+        if (line.starts_with(field)) return std::strtol(line.c_str() + field.size(), nullptr, 10);
     }
-    return false;
+    return 0;
 }
+
+bool underDebugger() { return statusNumber("TracerPid:") != 0; }
 
 struct TempFile {
     TempFile(std::size_t size) : bytes(size) {
@@ -440,8 +444,10 @@ TEST(LaunchPages, ATracedOrLockingProcessDropsNothing) {
     const std::vector<Case> cases = {
         {"traced", [] { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; }},
         {"locking a page", [] {
+             // The system call itself: the sanitizers' mlock answers 0 and
+             // locks nothing. The lock counts once the kernel shows it.
              static char locked[4096];
-             return ::mlock(locked, sizeof locked) == 0;
+             return ::syscall(SYS_mlock, locked, sizeof locked) == 0 && statusNumber("VmLck:") > 0;
          }},
     };
     std::vector<std::string> unavailable;
