@@ -1,5 +1,7 @@
 #include "gallery/DeveloperScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "apps/BrewInventory.h"
 #include "apps/RuntimeInventory.h"
 #include "developer/ContainerInventory.h"
@@ -33,15 +35,17 @@ namespace {
 
 constexpr QSize kPageSize{1080, 820};
 
-// Read once for all the screens: this home's dot-files, environment and crontab.
+// Read once for all the screens: the gallery's computer's dot-files, login
+// environment and crontab.
 void readHere(DiskState& disk) {
     static const auto dotfiles = [] {
-        const Places& places = Places::current();
+        const Places& places = GalleryMachine::shared().places();
         return DotfileScanner::scan(places.home(), DotfileScanner::configFolders(places));
     }();
-    static const auto variables = LoginShellEnvironment::capture(*systemCommandRunner(), LoginShellEnvironment::loginShell());
-    static const auto jobs = CrontabReader::read(*systemCommandRunner());
-    static const auto origins = exportOrigins(Places::current().home());
+    static const auto variables =
+        LoginShellEnvironment::capture(*GalleryMachine::shared().commands(), GalleryMachine::kLoginShell);
+    static const auto jobs = CrontabReader::read(*GalleryMachine::shared().commands());
+    static const auto origins = exportOrigins(GalleryMachine::shared().places().home());
     disk.setDotfiles(dotfiles);
     disk.setEnvVars(variables);
     disk.setCronJobs(jobs);
@@ -52,7 +56,7 @@ QWidget* configPage(ConfigSubTab tab) {
     auto* disk = new DiskState;
     auto* settings = new SettingsState;
     readHere(*disk);
-    DeveloperPageContext context{disk, settings, Places::current().home()};
+    DeveloperPageContext context{disk, settings, GalleryMachine::shared().places().home()};
     auto* page = new DesktopDeveloperView(context);
     disk->setParent(page);
     settings->setParent(page);
@@ -66,7 +70,7 @@ void readToolsHere(DiskState& disk, ToolsState& tools) {
     static const LocateTool locate = [](std::string_view name) { return findCommand(name); };
     static const auto runtimes = AppsScanner::detectRuntimes(*systemCommandRunner());
     static const auto devTools = [] {
-        const Places& places = Places::current();
+        const Places& places = GalleryMachine::shared().places();
         return scanDevTools(places.home(), places.systemRoot(), places.homebrewPrefixes(), directorySizeGB());
     }();
     static const auto globals = GlobalPackages::list(*systemCommandRunner(), locate);
@@ -81,7 +85,7 @@ QWidget* toolsPage(ToolsSubTab tab, std::function<void(DesktopToolsView&, ToolsS
     auto* settings = new SettingsState;
     auto* tools = new ToolsState;
     readToolsHere(*disk, *tools);
-    DeveloperPageContext context{disk, settings, Places::current().home(), tools};
+    DeveloperPageContext context{disk, settings, GalleryMachine::shared().places().home(), tools};
     auto* page = new DesktopDeveloperView(context);
     disk->setParent(page);
     settings->setParent(page);
@@ -169,7 +173,7 @@ std::vector<Screen> developerScreens() {
          [] {
              return toolsPage(ToolsSubTab::languages, [](DesktopToolsView& view, ToolsState& tools, DiskState& disk) {
                  const std::string toolchain = managedToolchain(disk);
-                 const Places& places = Places::current();
+                 const Places& places = GalleryMachine::shared().places();
                  const ToolchainPackages::Roots roots{places.home(), places.systemRoot(), places.homebrewPrefixes()};
                  auto packages = ToolchainPackages::list(toolchain, roots, *systemCommandRunner(),
                                                          [](std::string_view name) { return findCommand(name); },
