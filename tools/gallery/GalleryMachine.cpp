@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -238,6 +239,43 @@ VitalsSnapshot GalleryMachine::vitals() const {
     vitals.diskFreeGB = 143;
     vitals.diskUsedPct = 100.0 * (512 - 143) / 512;
     return vitals;
+}
+
+
+std::vector<AppBandwidth> GalleryMachine::traffic(int scan) const {
+    const ProcessAppLookup lookup = appLookup();
+    const struct {
+        std::int32_t pid;
+        double downBps, upBps;
+        std::uint64_t totalDown, totalUp;
+    } readings[] = {{1510, 2'400'000, 180'000, 1'840'000'000, 96'000'000},
+                    {1720, 64'000, 22'000, 48'000'000, 12'000'000},
+                    {1730, 9'000, 31'000, 6'000'000, 19'000'000},
+                    {1950, 3'000, 1'500, 2'400'000, 900'000}};
+    std::vector<AppBandwidth> usage;
+    for (const auto& reading : readings) {
+        const TrackedProcess* process = running_->process(reading.pid);
+        if (!process) continue;
+        AppBandwidth app;
+        const auto named = lookup(*process);
+        app.id = named ? named->bundlePath : process->executablePath;
+        app.name = named ? named->name : process->displayName();
+        if (named) app.bundlePath = named->bundlePath;
+        app.kind = process->spawner.kind;
+        app.pids = {reading.pid};
+        // The rates move a little from scan to scan, as measured rates do.
+        const double swing = 1.0 + 0.25 * std::sin(scan * 0.9 + reading.pid);
+        app.downBps = reading.downBps * swing;
+        app.upBps = reading.upBps * swing;
+        app.totalDownBytes = reading.totalDown + static_cast<std::uint64_t>(scan * app.downBps * 2);
+        app.totalUpBytes = reading.totalUp + static_cast<std::uint64_t>(scan * app.upBps * 2);
+        if (reading.pid == 1730) {
+            app.localDownBytes = app.totalDownBytes;
+            app.localUpBytes = app.totalUpBytes;
+        }
+        usage.push_back(std::move(app));
+    }
+    return usage;
 }
 
 std::string GalleryMachine::spelled(std::string_view path) const { return homeAbbreviated(path, home_); }

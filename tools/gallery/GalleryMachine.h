@@ -7,6 +7,7 @@
 #include "platform/Places.h"
 #include "platform/ProcessTable.h"
 #include "monitoring/MemorySampler.h"
+#include "network/AppBandwidth.h"
 #include "processes/AppUsageGathering.h"
 #include "system/SystemVitals.h"
 #include "processes/DesktopAppInventory.h"
@@ -53,6 +54,9 @@ public:
     // Its memory counters, and its vitals: a laptop on battery.
     Snapshot memory() const;
     VitalsSnapshot vitals() const;
+    // What its apps send and receive at the `scan`th of a few scans two seconds
+    // apart: its browser, the coding agent and its server, the notes app's sync.
+    std::vector<AppBandwidth> traffic(int scan) const;
     // A path of its home as its user reads it ("~/Pictures").
     std::string spelled(std::string_view path) const;
 
