@@ -35,6 +35,9 @@ namespace {
 
 constexpr QSize kPageSize{1080, 820};
 
+// Where the gallery's computer's shell finds a program; empty when it has none.
+std::string locateHere(std::string_view name) { return locateCommand(*GalleryMachine::shared().commands(), name); }
+
 // Read once for all the screens: the gallery's computer's dot-files, login
 // environment and crontab.
 void readHere(DiskState& disk) {
@@ -67,13 +70,13 @@ QWidget* configPage(ConfigSubTab tab) {
 
 // Read once for all the screens: this machine's runtimes, developer tools and global packages.
 void readToolsHere(DiskState& disk, ToolsState& tools) {
-    static const LocateTool locate = [](std::string_view name) { return findCommand(name); };
-    static const auto runtimes = AppsScanner::detectRuntimes(*systemCommandRunner());
+    static const LocateTool locate = [](std::string_view name) { return locateHere(name); };
+    static const auto runtimes = AppsScanner::detectRuntimes(*GalleryMachine::shared().commands());
     static const auto devTools = [] {
         const Places& places = GalleryMachine::shared().places();
         return scanDevTools(places.home(), places.systemRoot(), places.homebrewPrefixes(), directorySizeGB());
     }();
-    static const auto globals = GlobalPackages::list(*systemCommandRunner(), locate);
+    static const auto globals = GlobalPackages::list(*GalleryMachine::shared().commands(), locate);
     disk.setRuntimes(runtimes);
     disk.setDevTools(devTools);
     tools.setGlobalPackages(globals);
@@ -175,8 +178,8 @@ std::vector<Screen> developerScreens() {
                  const std::string toolchain = managedToolchain(disk);
                  const Places& places = GalleryMachine::shared().places();
                  const ToolchainPackages::Roots roots{places.home(), places.systemRoot(), places.homebrewPrefixes()};
-                 auto packages = ToolchainPackages::list(toolchain, roots, *systemCommandRunner(),
-                                                         [](std::string_view name) { return findCommand(name); },
+                 auto packages = ToolchainPackages::list(toolchain, roots, *GalleryMachine::shared().commands(),
+                                                         [](std::string_view name) { return locateHere(name); },
                                                          directorySizeGB());
                  tools.changeToolPackages([&](auto& map) { map[toolchain] = std::move(packages); });
                  view.inspect(toolchain);
@@ -213,8 +216,8 @@ std::vector<Screen> developerScreens() {
         {"developer-tools-docker",
          [] {
              return toolsPage(ToolsSubTab::docker, [](DesktopToolsView&, ToolsState& tools, DiskState&) {
-                 static const auto found = ContainerInventory::scan(*systemCommandRunner(),
-                                                                    [](std::string_view name) { return findCommand(name); });
+                 static const auto found = ContainerInventory::scan(*GalleryMachine::shared().commands(),
+                                                                    [](std::string_view name) { return locateHere(name); });
                  tools.setContainerImages(found.images);
                  tools.setContainers(found.containers);
                  tools.setDockerAvailable(found.dockerInstalled);

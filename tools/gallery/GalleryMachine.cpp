@@ -91,12 +91,20 @@ public:
         // Where the shell finds a tool: `sh -c 'command -v "$1"' sh <tool>`.
         if (executable == "/bin/sh" && arguments.size() == 4 && arguments[0] == "-c") {
             if (auto found = kTools.find(arguments[3]); found != kTools.end()) return {found->second + "\n", "", 0};
+            if (arguments[3] == "node") return {nodeProgram() + "\n", "", 0};
             return {"", "", 1};
+        }
+        // Its languages, asked for their versions.
+        if (arguments == std::vector<std::string>{"--version"}) {
+            if (executable == "/usr/bin/python3") return {"Python 3.11.2\n", "", 0};
+            if (executable == "/usr/bin/perl")
+                return {"This is perl 5, version 36, subversion 0 (v5.36.0) built for x86_64-linux-gnu\n", "", 0};
+            if (executable == nodeProgram()) return {"v20.11.1\n", "", 0};
         }
         // Its user's login shell and crontab.
         if (executable == GalleryMachine::kLoginShell && arguments == std::vector<std::string>{"-ilc", "env"})
-            return {"HOME=" + home_ + "\nSHELL=" + std::string(GalleryMachine::kLoginShell) + "\nPATH=" + home_ + "/.local/bin:" +
-                        root_ + "/usr/bin\nLANG=en_GB.UTF-8\nEDITOR=vim\nNODE_ENV=development\n" +
+            return {"HOME=" + home_ + "\nSHELL=" + std::string(GalleryMachine::kLoginShell) + "\nPATH=" + home_ +
+                        "/.local/bin:" + root_ + "/usr/bin\nLANG=en_GB.UTF-8\nEDITOR=vim\nNODE_ENV=development\n" +
                         "ORRERY_TILE_CACHE=" + home_ + "/.cache/org.example.OrreryWorkbench\n",
                     "", 0};
         if (executable.ends_with("crontab") && arguments == std::vector<std::string>{"-l"})
@@ -109,7 +117,8 @@ public:
             arguments[0] == "--user") {
             // The user's manager runs the notes app's sync; its program is the notes app's own.
             if (arguments[1] == "list-units") return {"notes-sync.service loaded active running Notes sync\n", "", 0};
-            if (arguments[1] == "show") return {"ExecStart={ path=" + root_ + "/usr/bin/notes ; argv[]=notes --sync }\n", "", 0};
+            if (arguments[1] == "show")
+                return {"ExecStart={ path=" + root_ + "/usr/bin/notes ; argv[]=notes --sync }\n", "", 0};
         }
         if (executable == "/usr/bin/systemctl" && arguments.size() >= 3) {
             if (auto found = kUnitStates.find(arguments.back()); found != kUnitStates.end())
@@ -119,12 +128,17 @@ public:
     }
 
 private:
+    // Node as nvm installs it.
+    std::string nodeProgram() const { return home_ + "/.nvm/versions/node/v20.11.1/bin/node"; }
+
     std::string root_;
     std::string home_;
     static inline const std::map<std::string, std::string> kTools{
         {"apt", "/usr/bin/apt"},
         {"apt-get", "/usr/bin/apt-get"},
+        {"perl", "/usr/bin/perl"},
         {"pkexec", "/usr/bin/pkexec"},
+        {"python3", "/usr/bin/python3"},
         {"systemctl", "/usr/bin/systemctl"},
     };
     static constexpr std::string_view kUpgradable =
