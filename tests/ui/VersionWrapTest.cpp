@@ -117,8 +117,12 @@ TEST(VersionWrap, AStatCellsValueTooLongForItsCellIsCutAtItsEnd) {
         const qreal inner = cell->width() - 2 * StatStripCell::kPaddingX;
         const bool fits = QFontMetricsF(cell->drawnValueFont()).horizontalAdvance(version) <= inner;
         // The widest keeps it whole, the narrowest cannot.
-        if (width == 900) ASSERT_TRUE(fits);
-        if (width == 90) ASSERT_FALSE(fits);
+        if (width == 900) {
+            ASSERT_TRUE(fits);
+        }
+        if (width == 90) {
+            ASSERT_FALSE(fits);
+        }
         TextFit::clearMisfits();
         strip->grab();
         std::vector<TextMisfit> cuts;

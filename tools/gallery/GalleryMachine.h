@@ -9,6 +9,7 @@
 #include "monitoring/MemorySampler.h"
 #include "network/AppBandwidth.h"
 #include "processes/AppUsageGathering.h"
+#include "processes/ProcessSnapshot.h"
 #include "system/SystemVitals.h"
 #include "processes/DesktopAppInventory.h"
 

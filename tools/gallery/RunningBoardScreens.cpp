@@ -205,11 +205,13 @@ QWidget* pageScreen(int kind) {
     column->setContentsMargins(0, 0, 0, 0);
     RunningAppsView::Context context;
     if (kind == 1) {
-        // This machine, as scanned when the screen is built.
+        // The gallery's computer, its processes matched to its desktop entries.
+        const GalleryMachine& machine = GalleryMachine::shared();
         context.process = new ProcessState(holder);
         context.memory = new MemoryState(holder);
-        context.process->setSnapshot(machineSnapshot());
-        context.memory->setSnapshot(readMemorySnapshotCounters());
+        context.process->setSnapshot(machine.running());
+        context.memory->setSnapshot(machine.memory());
+        context.desktopApp = machine.appLookup();
     } else {
         const BoardModel model = busyModel(holder);
         context.process = model.process;
