@@ -34,7 +34,8 @@ const std::vector<Running>& table() {
         {1710, 640, "xterm", "xterm", {"-class", "UXTerm", "-u8"}, nullptr, 38, 0},
         {1711, 1710, "bash", "/usr/bin/bash", {}, "code/orrery", 6, 0},
         {1720, 1711, "claude", "/usr/bin/node", {"~/.local/bin/claude"}, "code/orrery", 460, 9},
-        {1730, 1720, "node", "/usr/bin/node", {"~/code/orrery/node_modules/.bin/vite", "--port", "5173"}, "code/orrery",
+        // Its development server outlived the agent session that started it.
+        {1730, 1, "node", "/usr/bin/node", {"~/code/orrery/node_modules/.bin/vite", "--port", "5173"}, "code/orrery",
          310, 2},
         {1800, 640, "orrery-workben", "orrery-workbench", {}, nullptr, 1120, 24},
         {1810, 640, "gnome-calculato", "gnome-calculator", {}, nullptr, 118, 0},
