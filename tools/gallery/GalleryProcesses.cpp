@@ -33,7 +33,8 @@ const std::vector<Running>& table() {
         {1600, 640, "gimp-2.10", "gimp-2.10", {"~/Pictures/orrery-poster.xcf"}, "Pictures", 930, 6},
         {1710, 640, "xterm", "xterm", {"-class", "UXTerm", "-u8"}, nullptr, 38, 0},
         {1711, 1710, "bash", "/usr/bin/bash", {}, "code/orrery", 6, 0},
-        {1720, 1711, "claude", "/usr/bin/node", {"~/.local/bin/claude"}, "code/orrery", 460, 9},
+        {1720, 1711, "claude", "/usr/bin/node", {"~/.local/lib/node_modules/@anthropic-ai/claude-code/cli.js"},
+         "code/orrery", 460, 9},
         // Its development server outlived the agent session that started it.
         {1730, 1, "node", "/usr/bin/node", {"~/code/orrery/node_modules/.bin/vite", "--port", "5173"}, "code/orrery",
          310, 2},

@@ -144,6 +144,8 @@ void lookHere(DiskState& disk) {
     parts.probeOpenFiles = [&machine](const std::vector<std::string>& prefixes) {
         return LeftoverLiveness::probeOpenFiles(machine.processes(), ::getuid(), prefixes);
     };
+    // Its user has let the app read what other apps keep.
+    parts.readsOtherAppData = [] { return true; };
     fillLeftoverParts(parts, places, machine.commands());
     LeftoversPassInput input;
     input.places = &places;
