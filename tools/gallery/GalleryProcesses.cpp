@@ -64,7 +64,7 @@ void writeGalleryProcesses(const std::string& proc, const std::string& root, con
     long totalTicks = 0;
     for (const Running& process : table()) {
         const fs::path folder = fs::path(proc) / std::to_string(process.pid);
-        fs::create_directories(folder);
+        fs::create_directories(folder / "fd");
         const long ticks = 300 + static_cast<long>(process.pid % 97) * 11 + turn * process.ticksPerTurn;
         totalTicks += ticks;
         const long started = 1000 + process.pid * 20;
