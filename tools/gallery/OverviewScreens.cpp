@@ -1,7 +1,5 @@
 #include "gallery/OverviewScreens.h"
 
-#include "gallery/GalleryMachine.h"
-
 #include "app/services/VantryModel.h"
 #include "docket/services/DocketRefresh.h"
 #include "monitoring/MemorySampler.h"
@@ -15,13 +13,18 @@
 #include "overview/services/OverviewRefresh.h"
 #include "overview/services/OverviewState.h"
 #include "overview/views/BentoSection.h"
+#include "platform/VolumeCapacity.h"
+#include "processes/ProcessScanner.h"
 #include "shell/views/OverviewGrid.h"
+#include "system/SystemVitals.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 #include <chrono>
+#include <thread>
 
 namespace vantry {
 
@@ -40,22 +43,27 @@ struct Readings {
     std::optional<BenchFolder> trash;
 };
 
-// The gallery's computer, read once: its processes, memory, vitals, disk
-// and what its Downloads folder holds.
 const Readings& readings() {
     static const Readings taken = [] {
-        const GalleryMachine& machine = GalleryMachine::shared();
         Readings made;
-        made.processes = machine.running();
-        made.memory = machine.memory();
-        made.vitals = machine.vitals();
+        ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
+        // Two scans a moment apart, so processor shares are measured.
+        const ProcessScanResult first = scanner.scan(ScanCursor::empty(), false);
+        SystemVitals vitals;
+        vitals.sample();
+        std::this_thread::sleep_for(milliseconds(400));
+        made.processes = scanner.scan(first.cursor, false).snapshot;
+        made.memory = readMemorySnapshotCounters();
+        made.vitals = vitals.sample();
         made.history.record(made.vitals, HealthScore::compute(made.vitals).value);
-        made.capacity = static_cast<std::int64_t>(made.vitals.diskTotalGB * 1e9);
+        if (auto volume = readVolumeCapacity("/"); volume && volume->totalBytes > 0) {
+            made.capacity = static_cast<std::int64_t>(volume->totalBytes);
+        }
         const auto deadline = steady_clock::now() + seconds(5);
-        made.downloads = BenchFolder::measure(machine.home() + "/Downloads", std::nullopt, true, deadline);
-        const std::string trash = machine.home() + "/.local/share/Trash/files";
-        if (QDir(QString::fromStdString(trash)).exists())
-            made.trash = BenchFolder::measure(trash, std::nullopt, true, deadline);
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (!downloads.isEmpty()) made.downloads = BenchFolder::measure(downloads.toStdString(), std::nullopt, true, deadline);
+        const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+        if (QDir(trash).exists()) made.trash = BenchFolder::measure(trash.toStdString(), std::nullopt, true, deadline);
         return made;
     }();
     return taken;
