@@ -5,6 +5,7 @@
 #include "gallery/GalleryProcesses.h"
 #include "processes/DebianOwners.h"
 #include "processes/ProcessScanner.h"
+#include "processes/ProcessVerdicts.h"
 #include "processes/ProjectResolver.h"
 
 #include <unistd.h>
@@ -60,8 +61,10 @@ void putDates(std::string& text) {
     }
 }
 
-// The fixture's files with its placeholders put in, modes kept.
-void copyTree(const fs::path& from, const fs::path& to, const std::string& root) {
+// The fixture's files with its placeholders put in, modes kept; written
+// `age` ago, as files a user made a while back were.
+void copyTree(const fs::path& from, const fs::path& to, const std::string& root,
+              std::chrono::hours age = std::chrono::hours(0)) {
     fs::create_directories(to);
     for (const auto& item : fs::recursive_directory_iterator(from)) {
         const fs::path target = to / fs::relative(item.path(), from);
@@ -78,6 +81,10 @@ void copyTree(const fs::path& from, const fs::path& to, const std::string& root)
         putDates(text);
         std::ofstream(target, std::ios::binary | std::ios::trunc) << text;
         fs::permissions(target, fs::status(item.path()).permissions());
+        if (age.count() > 0) {
+            std::error_code ignored;
+            fs::last_write_time(target, fs::last_write_time(target, ignored) - age, ignored);
+        }
     }
 }
 
@@ -180,7 +187,7 @@ void writeText(const fs::path& file, std::string_view text) {
 }
 
 // Two scans of the recorded table a moment apart, on clocks of the
-// picture's own, so processor shares are measured.
+// picture's own, so processor shares are measured, then judged.
 ProcessSnapshot scanTwice(const GalleryMachine& machine, const std::string& proc) {
     const Date now = std::chrono::system_clock::now();
     auto monotonic = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
@@ -197,7 +204,9 @@ ProcessSnapshot scanTwice(const GalleryMachine& machine, const std::string& proc
     const ProcessScanResult first = scanner.scan(ScanCursor::empty(), false);
     writeGalleryProcesses(proc, machine.root(), machine.home(), ::getuid(), 1);
     *monotonic += std::chrono::seconds(2);
-    return scanner.scan(first.cursor, false).snapshot;
+    // Judged as the process service judges each scan: verdicts and agents.
+    const ProcessSnapshot second = scanner.scan(first.cursor, false).snapshot;
+    return applyVerdicts(second, &first.snapshot, ::getuid(), machine.processes(), nullptr);
 }
 
 }  // namespace
@@ -214,7 +223,8 @@ GalleryMachine::GalleryMachine()
       commands_(std::make_shared<RecordedTools>(root_, home_)) {
     const fs::path source(VANTRY_GALLERY_MACHINE);
     copyTree(source / "root", root_, root_);
-    copyTree(source / "home", home_, root_);
+    // What its apps keep in the home was last written four months ago.
+    copyTree(source / "home", home_, root_, std::chrono::hours(24 * 120));
     writeGalleryDocuments(home_);
     const std::string proc = root_ + "/proc";
     writeGalleryProcesses(proc, root_, home_, ::getuid(), 0);

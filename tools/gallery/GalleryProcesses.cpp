@@ -104,6 +104,13 @@ void writeGalleryProcesses(const std::string& proc, const std::string& root, con
         fs::remove(folder / "cwd", ignored);
         fs::create_symlink(program, folder / "exe", ignored);
         fs::create_symlink(process.cwd ? home + "/" + process.cwd : home, folder / "cwd", ignored);
+        // Each holds its terminal or /dev/null open, the browser its profile too.
+        fs::remove(folder / "fd/0", ignored);
+        fs::create_symlink("/dev/null", folder / "fd/0", ignored);
+        if (process.pid == 1510) {
+            fs::remove(folder / "fd/3", ignored);
+            fs::create_symlink(home + "/.mozilla/firefox/k3v9x2ab.default-esr/prefs.js", folder / "fd/3", ignored);
+        }
     }
     write(fs::path(proc) / "stat", "cpu  " + std::to_string(totalTicks) + " 0 " + std::to_string(totalTicks / 3) +
                                        " " + std::to_string(8 * 100 * (kUptimeSeconds + turn * 2)) +
