@@ -86,6 +86,12 @@ void copyTree(const fs::path& from, const fs::path& to, const std::string& root,
             fs::last_write_time(target, fs::last_write_time(target, ignored) - age, ignored);
         }
     }
+    // Its folders too, once nothing more is written into them.
+    if (age.count() == 0) return;
+    for (const auto& item : fs::recursive_directory_iterator(to)) {
+        std::error_code ignored;
+        if (item.is_directory(ignored)) fs::last_write_time(item.path(), fs::last_write_time(item.path(), ignored) - age, ignored);
+    }
 }
 
 // What the computer's tools print; a tool it does not have fails to start.
