@@ -86,10 +86,7 @@ std::optional<Outcome> promptAnswer(const ToolStep& step, const ShellResult& res
         if (has(low, "cannot run program") || has(low, "no such file")) return missingTool(step, detail);
         return atPrompt(Outcome::refusedBy(Refusal::notPermitted, detail));
     }
-    if (result.exit != 0) {
-        Outcome outcome = Outcome::failedStep({}, {}, true, detail);
-        return atPrompt(outcome);
-    }
+    // Any other exit is the program's: pkexec gives only 126 and 127 of its own.
     return std::nullopt;
 }
 
@@ -192,6 +189,10 @@ Outcome classifyEnding(const ToolStep& step, const ShellResult& result) {
             outcome.tool = step.tool;
             return outcome;
         }
+    }
+    // A shell that could not find the program it was given.
+    if (!step.behindPrompt && result.exit == 127 && (has(low, "not found") || has(low, "no such file"))) {
+        return missingTool(step, detail);
     }
     if (saysNotPermitted(low)) return Outcome::refusedBy(Refusal::notPermitted, detail);
     return Outcome::failedStep(step.tool, step.doing, changedNothingAt(step), detail);

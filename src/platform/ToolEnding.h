@@ -48,7 +48,8 @@ struct ToolStep {
 
 // Whether a run behind the administrator prompt got past it to its program:
 // the program wrote to its standard output (pkexec writes only to its error
-// stream, and execs the program in its own place).
+// stream, and execs the program in its own place). An exit other than 126
+// and 127 is the program's whatever it wrote: pkexec has no other of its own.
 bool passedThePrompt(const ShellResult& result);
 
 // Whether the run's error output says another run holds what the tool
