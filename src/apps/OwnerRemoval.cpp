@@ -60,6 +60,37 @@ StepRun step(CommandRunner& runner, const Tools& tools, const ToolStep& words, c
     return run;
 }
 
+// What the tool's own list says after a removal: it lists the app, it
+// answers that it does not know it, or its list could not be read.
+enum class Listing { listed, notListed, unread };
+
+Listing listAfter(CommandRunner& runner, const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& tool, const std::string& id) {
+    ToolStep words;
+    words.tool = tool;
+    words.doing = "list " + id;
+    words.limitSeconds = kQuerySeconds;
+    const ShellResult listed = runner(program, arguments, kQuerySeconds);
+    const vantry::Outcome ended = classifyEnding(words, listed);
+    if (ended.isDone()) return Listing::listed;
+    // It ran and said no: it does not know the app.
+    if (ended.kind == OutcomeKind::failed) return Listing::notListed;
+    uninstallLog().error("{} could not list {} after its removal ({})", pub(tool), id, pub(outcomeKindName(ended)));
+    return Listing::unread;
+}
+
+// A removal's outcome read against the list: gone is gone whatever the tool
+// said; still listed is the removal's own ending; unread confirms nothing.
+Outcome afterRemoval(vantry::Outcome removal, Listing listing, const std::string& tool, const std::string& id) {
+    if (listing == Listing::notListed) return removed();
+    if (!removal.isDone()) {
+        if (listing == Listing::listed) removal.changedNothing = true;
+        return stopped(std::move(removal));
+    }
+    if (listing == Listing::listed) return failed(tool + " finished, but it still lists " + id + " as installed.");
+    return failed(tool + " finished, but its list couldn't be read to confirm that " + id + " is gone.");
+}
+
 bool exists(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
@@ -265,14 +296,8 @@ Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::stri
     StepRun removal =
         step(runner, tools, flatpakRemovalStep(id), tools.flatpak, {"uninstall", installation, "--noninteractive", id});
     if (removal.outcome.isNothing()) return alreadyGone(false);
-    ShellResult info = runner(tools.flatpak, {"info", installation, id}, kQuerySeconds);
-    const bool stillThere = info.exit == 0;
-    if (!removal.outcome.isDone()) {
-        if (stillThere) removal.outcome.changedNothing = true;
-        return stillThere ? stopped(std::move(removal.outcome)) : removed();
-    }
-    if (!stillThere) return removed();
-    return failed("flatpak finished, but it still lists " + id + " as installed.");
+    const Listing listing = listAfter(runner, tools.flatpak, {"info", installation, id}, "flatpak", id);
+    return afterRemoval(std::move(removal.outcome), listing, "flatpak", id);
 }
 
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name) {
@@ -280,14 +305,8 @@ Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string&
     if (tools.snap.empty()) return missingTool("snap");
     StepRun removal = step(runner, tools, snapRemovalStep(name), tools.snap, {"remove", name});
     if (removal.outcome.isNothing()) return alreadyGone(false);
-    ShellResult listed = runner(tools.snap, {"list", name}, kQuerySeconds);
-    const bool stillThere = listed.exit == 0;
-    if (!removal.outcome.isDone()) {
-        if (stillThere) removal.outcome.changedNothing = true;
-        return stillThere ? stopped(std::move(removal.outcome)) : removed();
-    }
-    if (!stillThere) return removed();
-    return failed("snap finished, but it still lists " + name + " as installed.");
+    const Listing listing = listAfter(runner, tools.snap, {"list", name}, "snap", name);
+    return afterRemoval(std::move(removal.outcome), listing, "snap", name);
 }
 
 Outcome removeCask(CommandRunner& runner, const Tools& tools, const std::string& token, const InstalledApp& app) {

@@ -74,7 +74,7 @@ std::optional<int> signalOfShellExit(int exit);
 //   a sound server or setting absent  unavailable
 //   exit 0                            done (the caller reads the result back)
 //   any other exit                    failed: the step that ran
-// The tool's last line goes to `detail`.
+// What the tool wrote goes to `detail`.
 Outcome classifyEnding(const ToolStep& step, const ShellResult& result);
 
 // The step's run through the runner (behind `prompt` when the step says
@@ -86,8 +86,11 @@ struct StepRun {
 StepRun runStep(CommandRunner& runner, const ToolStep& step, const std::string& program,
                 const std::vector<std::string>& arguments, const std::string& prompt = "pkexec");
 
-// The last non-empty line a tool wrote (its error stream first), trimmed:
-// for the log and "Details" only.
+// What a tool wrote (its error stream, else its output), trimmed and cut at
+// a few thousand characters: an outcome's detail, for the log and "Details"
+// only.
+std::string printedText(const ShellResult& result);
+// Its last non-empty line, trimmed.
 std::string lastToolLine(const ShellResult& result);
 
 // What the user reads while a step is still running past a few seconds:

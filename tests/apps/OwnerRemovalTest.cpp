@@ -74,11 +74,6 @@ Expected said(const std::string& sentence) { return {Kind::stopped, sentence}; }
 Expected expectedOf(const OwnerRemoval::Outcome& outcome) {
     return {outcome.kind, outcome.sentence(), outcome.settingsKept};
 }
-OwnerRemoval::Outcome removedKeeping(bool settingsKept) {
-    OwnerRemoval::Outcome outcome{Kind::removed, ""};
-    outcome.settingsKept = settingsKept;
-    return outcome;
-}
 
 std::string simulation(const std::vector<std::string>& removed) {
     std::string out = "Reading package lists...\nBuilding dependency tree...\n";
@@ -160,7 +155,7 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
 
         const auto outcome = OwnerRemoval::removeDebianPackage(runner, tools, "tinyapp", "Tiny");
         EXPECT_EQ(outcome.kind, test.outcome.kind) << test.name;
-        EXPECT_EQ(outcome.sentence(), test.outcome.sentence()) << test.name;
+        EXPECT_EQ(outcome.sentence(), test.outcome.sentence) << test.name;
         EXPECT_EQ(outcome.settingsKept, test.outcome.settingsKept) << test.name;
         EXPECT_EQ(runner.ran(tools.pkexec), test.asked) << test.name;
         EXPECT_FALSE(runner.ran(tools.pkexec + " " + tools.aptGet + " purge")) << "configuration stays for the leftovers";

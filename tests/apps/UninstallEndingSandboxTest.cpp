@@ -14,6 +14,7 @@
 #include "apps/UninstallRun.h"
 #include "model/AuditLog.h"
 #include "support/MountSandbox.h"
+#include "support/FixturePrefix.h"
 #include "support/PrivatePackageSystem.h"
 #include "support/TestEnvironment.h"
 
@@ -46,11 +47,10 @@ struct Fixture {
 
 // Inside the sandbox: the package system layered, the fixture built and
 // installed. Throws SandboxSkip where that cannot be.
-Fixture installFixture(const std::string& scratch, const std::string& package) {
-    for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"}) {
-        if (!exists(tool)) throw test::SandboxSkip{std::string(tool) + " is not installed"};
-    }
+Fixture installFixture(const std::string& scratch, const std::string& stem) {
+    test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"});
     test::layerPackageSystem(scratch);
+    const std::string package = test::fixtureName(stem);
     Fixture fixture{package, "/opt/" + package + "/tool", "/opt/" + package + "/" + package + ".desktop"};
     std::string error;
     const std::string deb = test::buildPackage(
@@ -60,8 +60,7 @@ Fixture installFixture(const std::string& scratch, const std::string& package) {
          {}},
         scratch, error);
     if (deb.empty()) throw test::SandboxSkip{"dpkg-deb could not build the fixture: " + error};
-    const ShellResult installed = runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0);
-    if (!installed.succeeded()) throw test::SandboxSkip{"dpkg could not install the fixture: " + installed.err};
+    test::installPackage(deb);
     return fixture;
 }
 
@@ -111,7 +110,7 @@ void checkSaid(const Result& result, const InstalledApp& app, const Fixture& fix
     check(subtitle == "Nothing was removed", "the subtitle says: " + subtitle);
     const std::string caption = UninstallWording::resultCaption(result.run);
     check(caption == "Tfive Fixture stayed: " + cause + ".", "the caption says: " + caption);
-    check(row.outcome && row.text.find(row.outcome->detail) == std::string::npos,
+    check(row.outcome && (row.outcome->detail.empty() || row.text.find(row.outcome->detail) == std::string::npos),
           "what the tool printed stays out of the row");
     check(stillInstalled(fixture.package), "dpkg still lists the package");
     check(exists(fixture.tool) && exists(fixture.entry), "its files are still there");
@@ -121,7 +120,7 @@ TEST(UninstallEndingSandboxTest, APromptEndedByASignalSaysItWasClosedBeforeAnyth
     test::TempFolder temp;
     const std::string scratch = temp.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        const Fixture fixture = installFixture(scratch, "vantry-tfive-signal");
+        const Fixture fixture = installFixture(scratch, "tfive-signal");
         // The stand-in is ended by SIGTERM before it runs anything.
         test::writeScript("/usr/bin/pkexec", "kill -TERM $$\nsleep 5\nexec \"$@\"");
         test::SandboxChecks check;
@@ -149,7 +148,7 @@ TEST(UninstallEndingSandboxTest, DpkgsLocksHeldSayAnotherInstallIsRunning) {
     test::TempFolder temp;
     const std::string scratch = temp.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        const Fixture fixture = installFixture(scratch, "vantry-tfive-lock");
+        const Fixture fixture = installFixture(scratch, "tfive-lock");
         test::writeScript("/usr/bin/pkexec", "exec \"$@\"");
         test::SandboxChecks check;
         // Held by a child of its own: a lock this process holds would be
@@ -195,7 +194,7 @@ TEST(UninstallEndingSandboxTest, APlanPastItsLimitSaysWhatWasWaitedForAndHowLong
     test::TempFolder temp;
     const std::string scratch = temp.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        const Fixture fixture = installFixture(scratch, "vantry-tfive-plan");
+        const Fixture fixture = installFixture(scratch, "tfive-plan");
         test::writeScript("/usr/bin/pkexec", "exec \"$@\"");
         holdThePlan(30);
         test::SandboxChecks check;
@@ -214,7 +213,7 @@ TEST(UninstallEndingSandboxTest, APlanHeldFiveSecondsSaysItWaitsForAptGetWithinF
     test::TempFolder temp;
     const std::string scratch = temp.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        const Fixture fixture = installFixture(scratch, "vantry-tfive-wait");
+        const Fixture fixture = installFixture(scratch, "tfive-wait");
         test::writeScript("/usr/bin/pkexec", "exec \"$@\"");
         holdThePlan(5);
         test::SandboxChecks check;

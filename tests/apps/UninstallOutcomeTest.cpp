@@ -111,7 +111,9 @@ TEST(UninstallOutcomeWords, TheAdministratorPromptsExitsAreToldApart) {
         SCOPED_TRACE(row.name);
         const Outcome ending = classifyEnding(OwnerRemoval::debianRemovalStep("Tiny"), row.result);
         EXPECT_EQ(ending.kind == OutcomeKind::refused, row.refusal.has_value()) << outcomeKindName(ending);
-        if (row.refusal) EXPECT_EQ(ending.refusal, *row.refusal);
+        if (row.refusal) {
+            EXPECT_EQ(ending.refusal, *row.refusal);
+        }
     }
 }
 

@@ -52,7 +52,7 @@ TEST(MaintenanceTaskIDTest, CatalogueLookupsAndFailureMessages) {
         {127, "sh: 1: dscacheutil: not found\n", "dscacheutil is missing, so nothing was done."},
         {-2, "timed out after 30s", "dscacheutil ran past its time limit."},
         {143, "", "dscacheutil was stopped before it finished."},
-        {1, "Operation not permitted", "That isn't permitted here."},
+        {1, "Operation not permitted", "That isn't permitted here, so nothing was done."},
     };
     for (const auto& row : rows) {
         const std::string message = maintenanceFailureMessage("dns", row.exit, row.output);

@@ -84,6 +84,12 @@ TEST(ToolEndingTest, EachEndingIsSaidAsItselfAndNeverInTheToolsOwnWords) {
          "The administrator prompt (pkexec) is missing, so nothing was removed."},
         {"dpkg's frontend lock held", removal(), ended(100, kFrontendLock, "Reading package lists...\n"), "busy",
          "Another install is running, so nothing was removed."},
+        {"apt-get not run as root", removal(),
+         ended(100,
+               "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
+               "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n",
+               "Reading package lists...\n"),
+         "refused: not permitted", "That isn't permitted here, so nothing was removed."},
         {"dpkg's exit 2 naming a lock", removal(),
          ended(2, "dpkg: error: dpkg frontend lock was locked by another process with pid 77\n"), "busy",
          "Another install is running, so nothing was removed."},
@@ -106,8 +112,8 @@ TEST(ToolEndingTest, EachEndingIsSaidAsItselfAndNeverInTheToolsOwnWords) {
         EXPECT_EQ(sentence, row.sentence);
         // What the tool wrote is kept for Details, never said.
         if (!row.result.err.empty()) {
-            EXPECT_EQ(outcome.detail, lastToolLine(row.result));
-            EXPECT_EQ(sentence.find(outcome.detail), std::string::npos);
+            EXPECT_EQ(outcome.detail, printedText(row.result));
+            EXPECT_EQ(sentence.find(lastToolLine(row.result)), std::string::npos);
         }
     }
 }
