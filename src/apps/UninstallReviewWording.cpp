@@ -121,10 +121,13 @@ namespace {
 // or some.
 std::string finishedSummary(const UninstallRun& run) {
     const int failed = run.failedCount();
+    const auto apps = static_cast<std::int64_t>(run.order.size());
     if (failed == 0) return "Uninstall Complete";
-    if (run.order.size() == 1) return "This App Couldn't Be Uninstalled";
-    if (failed == static_cast<int>(run.order.size())) return "These Apps Couldn't Be Uninstalled";
-    return failed == 1 ? "One App Couldn't Be Uninstalled" : "Some Apps Couldn't Be Uninstalled";
+    if (failed == apps) {
+        return count("{count, plural, one {This App Couldn't Be Uninstalled} other {These Apps Couldn't Be Uninstalled}}",
+                     apps);
+    }
+    return count("{count, plural, one {# App Couldn't Be Uninstalled} other {# Apps Couldn't Be Uninstalled}}", failed);
 }
 
 // A permanent run, or one whose every app leaves through its owner, never
@@ -152,7 +155,7 @@ std::string modalTitle(const UninstallReviewPlan& plan, const UninstallModalFigu
         const int finished = run.finishedCount();
         if (failed == 0) return count("{count, plural, one {# App Uninstalled} other {# Apps Uninstalled}}", finished);
         if (failed < finished) return num(finished - failed) + " of " + num(runCount) + " Apps Uninstalled";
-        return runCount == 1 ? "This App Couldn't Be Uninstalled" : "No Apps Were Uninstalled";
+        return count("{count, plural, one {This App Couldn't Be Uninstalled} other {No Apps Were Uninstalled}}", runCount);
     }
     if (run.isRunning) {
         if (figures.allDeparted) {
