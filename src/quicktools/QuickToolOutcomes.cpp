@@ -44,7 +44,12 @@ std::string micSentence(const Outcome& outcome, bool mute) {
 
 Said presentation(bool on, const Outcome& microphone, const Outcome& doNotDisturb) {
     std::vector<std::string> failed;
-    if (microphone.isFailure()) failed.push_back(outcomeCause(microphone));
+    if (microphone.isFailure()) {
+        // The cause as itself, naming the microphone where it does not.
+        const std::string cause = outcomeCause(microphone);
+        const std::string what = on ? "the microphone could not be muted" : "the microphone could not be unmuted";
+        failed.push_back(cause.find("microphone") != std::string::npos ? cause : what + ": " + cause);
+    }
     // A desktop without the setting is no failure of the switch: it is said
     // for what it is, after the rest.
     const bool noSetting = doNotDisturb.kind == OutcomeKind::unavailable;

@@ -134,11 +134,11 @@ QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* pare
     // desktop with no such key at all has no hidden-files tool.
     parts_.state->setAbsentTools(
         absentTools(parts_.tweaks && DesktopTweakKeys::find(kFinderDomain, kHiddenFilesKey, parts_.family)));
-    if (!findTool("pactl")) {
-        Outcome missing = Outcome::missing("pactl");
-        missing.tool = "pactl";
-        noteMicEnding(missing);
-    }
+    // What an earlier service found is found again: pactl now, a sound
+    // server at the first read-back.
+    Outcome missing = Outcome::missing("pactl");
+    missing.tool = "pactl";
+    noteMicEnding(findTool("pactl") ? Outcome::succeeded() : missing);
 }
 
 void QuickToolsService::noteMicEnding(const Outcome& outcome) {
@@ -447,7 +447,14 @@ QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& comm
     auto ended = [&](const StepRun& set, int remember) -> MicChange {
         if (!set.outcome.isDone()) return {false, remember, set.outcome};
         const VolumeReading after = readVolume(commands);
-        if (!after.percent) return {false, remember, after.outcome.isDone() ? Outcome::unread("the microphone's volume") : after.outcome};
+        if (!after.percent) {
+            // The set ran: whether it took is not known, so nothing says it did not.
+            Outcome unread = after.outcome.isDone() || after.outcome.kind == OutcomeKind::failed
+                                 ? Outcome::unread("the microphone's volume", after.outcome.detail)
+                                 : after.outcome;
+            unread.changedNothing = false;
+            return {false, remember, unread};
+        }
         const bool took = mute ? *after.percent == 0 : *after.percent > 0;
         if (took) return {true, remember, Outcome::succeeded()};
         return {false, remember,
