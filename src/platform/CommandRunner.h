@@ -43,6 +43,14 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
 ShellResult runCommandInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
                                    std::optional<double> timeoutSeconds);
 
+// The same for a run that only reads (a version, a listing): it leaves
+// nothing in the home. The package tools it starts keep their caches, logs
+// and update checks in a private folder that goes with the run, and fetch
+// no toolchain or update of their own (npm, pnpm and yarn, the cache home,
+// rustup, Go, Homebrew).
+ShellResult runCommandToRead(const std::string& executable, const std::vector<std::string>& arguments,
+                             std::optional<double> timeoutSeconds);
+
 // The PATH a child gets: ours (or "/usr/bin:/bin:/usr/sbin:/sbin:") followed by
 // the package-manager folders under /opt, /usr/local and the home folder.
 std::string childSearchPath(const char* ownPath, const std::string& home);
@@ -89,6 +97,12 @@ public:
         return run(executable, arguments, timeoutSeconds);
     }
 
+    // A run as runCommandToRead does it; a recorded runner answers it as any other run.
+    virtual ShellResult runToRead(const std::string& executable, const std::vector<std::string>& arguments,
+                                  std::optional<double> timeoutSeconds) {
+        return run(executable, arguments, timeoutSeconds);
+    }
+
     ShellResult operator()(const std::string& executable, const std::vector<std::string>& arguments,
                            std::optional<double> timeoutSeconds = std::nullopt) {
         return run(executable, arguments, timeoutSeconds);
@@ -105,6 +119,10 @@ public:
     ShellResult runInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
                                 std::optional<double> timeoutSeconds) override {
         return runCommandInOwnSession(executable, arguments, timeoutSeconds);
+    }
+    ShellResult runToRead(const std::string& executable, const std::vector<std::string>& arguments,
+                          std::optional<double> timeoutSeconds) override {
+        return runCommandToRead(executable, arguments, timeoutSeconds);
     }
 };
 
