@@ -5,6 +5,8 @@
 // are empty or the test's.
 #include "ui/views/RevealOffer.h"
 
+#include "platform/qt/FileManagerReveal.h"
+
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,8 @@ void useDesktop(const std::string& root, const std::string& data) {
 // What the menu item and the button came to, on one line.
 void reportOffer() {
     test::ensureApp();
+    // The desktop set up here answers, not the one every test is given.
+    setFileManagerProbe({});
     QMenu menu;
     bool ran = false;
     QAction* item = addRevealAction(menu, [&] { ran = true; });

@@ -43,16 +43,34 @@ bool folderOpenerInstalled() {
     return DesktopApplications(DesktopApplications::Folders::current()).defaultFor({"inode/directory"}).has_value();
 }
 
+bool desktopHasFileManager() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return fileManagerOnBus(bus) || folderOpenerInstalled();
+}
+
+using Clock = std::chrono::steady_clock;
+
+std::function<bool()>& probe() {
+    static std::function<bool()> asks = desktopHasFileManager;
+    return asks;
+}
+
+std::optional<std::pair<Clock::time_point, bool>>& lastAnswer() {
+    static std::optional<std::pair<Clock::time_point, bool>> asked;
+    return asked;
+}
+
 }  // namespace
 
+void setFileManagerProbe(std::function<bool()> asks) {
+    probe() = asks ? std::move(asks) : std::function<bool()>(desktopHasFileManager);
+    lastAnswer().reset();
+}
+
 Outcome fileManagerPresence() {
-    using Clock = std::chrono::steady_clock;
-    static std::optional<std::pair<Clock::time_point, bool>> asked;
+    auto& asked = lastAnswer();
     const auto now = Clock::now();
-    if (!asked || now - asked->first > std::chrono::seconds(5)) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        asked = std::pair{now, fileManagerOnBus(bus) || folderOpenerInstalled()};
-    }
+    if (!asked || now - asked->first > std::chrono::seconds(5)) asked = std::pair{now, probe()()};
     return asked->second ? Outcome::succeeded() : Outcome::missing("a file manager");
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Outcome.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,11 @@ Outcome revealInFileManager(const std::string& path);
 // file manager", when neither; done otherwise. Main thread only; asked
 // again after a few seconds, so controls built together ask once.
 Outcome fileManagerPresence();
+
+// Who answers whether a file manager is here: by default the session bus
+// and the desktop's folder opener, as above; a test's desktop in its place;
+// an empty one puts the default back. Main thread only.
+void setFileManagerProbe(std::function<bool()> probe);
 
 // Why Show in Files is not offered: "No file manager is installed"; nothing
 // where one answers.
