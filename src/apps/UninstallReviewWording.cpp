@@ -270,10 +270,12 @@ std::string resultSubtitle(const UninstallRun& run) {
         head = DepartureWording::sentence(run.departed);
     } else if (run.freedBytes >= 1) {
         head = capitalizingFirstLetter(outcomeCause(unreadDepartures()), "en");
-    } else {
+    } else if (run.failedCount() == static_cast<int>(run.order.size())) {
         // Nothing went: said as that, whatever the lane (a package system's
         // removal never goes near the Trash).
         head = "Nothing was removed";
+    } else {
+        head = nothingGoesToTheTrash(run) ? "No space freed" : "Nothing moved to the Trash";
     }
     const int tiles = run.dock.verifiedGone;
     if (tiles <= 0) return head;

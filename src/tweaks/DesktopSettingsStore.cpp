@@ -326,7 +326,7 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
         // A schema gone since its type was read is looked up afresh next time.
         if (location->kind == Location::Kind::gsettings) types_.erase({location->schemaOrFile, key});
         ToolStep step;
-        step.tool = location->kind == Location::Kind::kde ? "kwriteconfig" : "gsettings";
+        step.tool = location->kind == Location::Kind::kde ? "kwriteconfig5" : "gsettings";
         step.doing = "change " + key;
         step.family = ToolFamily::settings;
         step.changes = true;
