@@ -278,6 +278,13 @@ if(VANTRY_BUILD_TESTS)
   target_link_libraries(vantry_live_check PRIVATE Qt6::Core Qt6::Gui Qt6::DBus Qt6::Network
     PkgConfig::XCB PkgConfig::XCB_XTEST)
   add_dependencies(vantry_live_check vantry)
+  # A visit's launcher into a package system of its own (a private mount
+  # namespace, as the tests' sandbox makes one), beside the check.
+  add_executable(vantry_live_packages ${PROJECT_SOURCE_DIR}/tests/live/packages/LivePackages.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/PrivatePackageSystem.cpp ${PROJECT_SOURCE_DIR}/tests/support/MountSandbox.cpp)
+  target_include_directories(vantry_live_packages PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(vantry_live_packages PRIVATE vantry_platform)
+  add_dependencies(vantry_live_check vantry_live_packages)
   # The sanitizers make the app several times slower: waits scale with it.
   set(_live_slowness 1)
   set(_live_timeout 600)

@@ -179,7 +179,7 @@ TEST_F(AppsServiceStartupTest, ASystemUnitGoesThroughThePrompt) {
     harness.service().setStartupItem(harness.apps.backgroundServices().front(), true);
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
     EXPECT_EQ(harness.toasts[0],
-              (RecordedToast{"Couldn't enable backup.service (admin needed).", ToastStyle::error, std::nullopt}));
+              (RecordedToast{"That isn't permitted here, so nothing was switched.", ToastStyle::error, std::nullopt}));
 }
 
 TEST_F(AppsServiceStartupTest, UnexpectedNamesAndTheSystemsUnitsAreRefused) {

@@ -126,7 +126,7 @@ TEST_F(VolumeEjectTest, OnlyAnExternalOrRemovableDriveIsPoweredOff) {
         {"removable", VolumeRole::removable, ShellResult{"", "", 0}, {true, std::nullopt}},
         {"internal", VolumeRole::internalDrive, std::nullopt, {false, std::nullopt}},
         {"external, not powered off", VolumeRole::external, refused,
-         {false, "Error powering off drive: Error disabling USB port: Permission denied"}},
+         {false, "that isn't permitted here"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
@@ -143,12 +143,13 @@ TEST_F(VolumeEjectTest, OnlyAnExternalOrRemovableDriveIsPoweredOff) {
     }
 }
 
-TEST_F(VolumeEjectTest, FailuresCarryTheToolsWords) {
+// How udisksctl ended, in words: what it printed stays in the log.
+TEST_F(VolumeEjectTest, FailuresSayHowUdisksctlEnded) {
     runner.answer("/usr/bin/udisksctl", unmount,
                   ShellResult{"", "Error unmounting /dev/sdb1: target is busy\n", 1});
     auto busy = ejectVolume(stick(VolumeRole::external), runner, locate, mounts);
     ASSERT_FALSE(busy.has_value());
-    EXPECT_EQ(busy.error(), "Error unmounting /dev/sdb1: target is busy");
+    EXPECT_EQ(busy.error(), "udisksctl could not unmount STICK");
     EXPECT_EQ(runner.calls().size(), 1u);  // never powered off
 
     EXPECT_FALSE(ejectVolume(stick(VolumeRole::external, "/mnt/share"), runner, locate, mounts).has_value());

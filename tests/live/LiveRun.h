@@ -33,6 +33,8 @@ public:
     void end();
     // What every start's environment gets besides its own (a planted warning).
     void setExtraEnvironment(const QProcessEnvironment& always) { always_ = always; }
+    // What the app is started through until set again (LiveApp::start); none: itself.
+    void setLauncher(const QStringList& launcher) { launcher_ = launcher; }
     // Starts the app again after it died (same home), within a limit.
     bool revive();
     bool alive() const { return app_ && app_->running(); }
@@ -109,6 +111,7 @@ private:
     std::string run_;
     QProcessEnvironment always_;
     QProcessEnvironment extra_;
+    QStringList launcher_;
     int revivals_ = 0;
     // Each unnamed control fails once a check, not once a start.
     std::set<std::string> unnamedSeen_;
