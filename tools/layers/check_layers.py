@@ -31,6 +31,9 @@ class OrderError(Exception):
 STANDARDISING_PLACES = ("removal/", "privileged/", "files/DeletionGuard.cpp")
 STANDARDISING_DOORS = {
     "removal/StructurePaths.cpp": ("isSystemOrAccountStructure", "componentsBelow"),
+    # The string forms that resolve a path once and judge its target.
+    "removal/DisposalFunnel.cpp": ("target", "refusalFor", "alwaysProtected", "canonicalSpelling"),
+    "files/DeletionGuard.cpp": ("screen",),
 }
 STANDARDISING_CALL = re.compile(r"\bstandardizePath\s*\(")
 # A definition at the start of a line: the name before its first "(".
