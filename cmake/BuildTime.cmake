@@ -21,8 +21,9 @@
 #   header of the program defines, since two helpers of one name are a
 #   redefinition there, or overloads one of which takes the other's calls
 #   without a word. A helper two test files need lives once, in
-#   tests/support or the folder's fixture header. The ctest `batches`
-#   (tools/batches/) reads the sources and fails on a break of either rule,
+#   tests/support or the folder's fixture header. The batches check
+#   (tools/batches/), a build step every test program's compile waits for
+#   and a ctest, reads the sources and fails on a break of either rule,
 #   whatever the grouping. Compiled cold (ccache
 #   off), tests/disk's 81 files took 692 CPU-s alone (load 28) and 263 in 11
 #   batches (load 38), tests/apps's 64 took 399 and 157: 62 % less. A touched

@@ -156,12 +156,15 @@ if(VANTRY_BUILD_TESTS)
   add_library(vantry_test_support STATIC ${_support_sources})
   set_target_properties(vantry_test_support PROPERTIES AUTOMOC ON)
   target_include_directories(vantry_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test)
+  # Properties over generated cases (decision 38): RapidCheck, a static library.
+  find_package(rapidcheck CONFIG REQUIRED)
+  target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test
+    rapidcheck_gtest)
   target_compile_definitions(vantry_test_support PUBLIC
     VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTRY_DAEMON_EXECUTABLE="$<TARGET_FILE:com.vantry.bellows>")
 
-  foreach(feature IN LISTS VANTRY_FEATURES ITEMS platform privileged daemon)
+  foreach(feature IN LISTS VANTRY_FEATURES ITEMS platform privileged daemon generators)
     vantry_glob(_t ${PROJECT_SOURCE_DIR}/tests/${feature}/*.cpp)
     if(_t)
       add_executable(test_${feature} ${_t})
@@ -190,6 +193,9 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/check_layers.py)
   add_test(NAME layers.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_check_layers.py)
+  # The tokens the layers, batches and repeats checks read the code as.
+  add_test(NAME layers.tokens
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/tokens/test_cpp_tokens.py)
   # No block of six or more lines repeated to the letter across src/, and the
   # check's own tests.
   add_test(NAME repeats COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/check_repeats.py)
@@ -200,6 +206,49 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME batches COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py)
   add_test(NAME batches.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/test_check_batches.py)
+  # What the fixtures leave on this machine: the check scripts/test runs
+  # around ctest, proved over a fake root.
+  add_test(NAME fixture-leftovers.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/test_fixture_leftovers.py)
+  # The package tests again while another process holds this machine's dpkg
+  # locks (root only, else skipped): their package system is the sandbox's
+  # own, so they pass all the same. The holder dies with the lane.
+  if(TARGET test_apps AND TARGET test_notch AND TARGET test_disk)
+    add_test(NAME hostile.dpkg-locks-held
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/dpkg_locks_held.py
+                     --tests $<TARGET_FILE:test_apps> "PackagedUninstallTest.*:PackagePromptSandboxTest.*"
+                     --tests $<TARGET_FILE:test_notch>
+                             "LeftoversJourneyTest.*:LeftoversSecondDepartureSandboxTest.*:InstalledListFollowsSandboxTest.*"
+                     --tests $<TARGET_FILE:test_disk> "LeftoverReceiptSandboxTest.*")
+    set_tests_properties(hostile.dpkg-locks-held PROPERTIES LABELS hostile SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endif()
+  # The same check as a build step that every test program's compile waits
+  # for: a clash stops the build with the check's words, before the
+  # compiler meets it in a batch. It reads again only the files that changed.
+  vantry_glob(_batched_sources ${PROJECT_SOURCE_DIR}/tests/*/*.cpp ${PROJECT_SOURCE_DIR}/tests/*/*.h)
+  list(FILTER _batched_sources EXCLUDE REGEX "/tests/live/")
+  set(_batches_reader ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py
+      ${PROJECT_SOURCE_DIR}/tools/batches/declarations.py ${PROJECT_SOURCE_DIR}/tools/tokens/cpp_tokens.py)
+  set(_batches_stamp ${CMAKE_BINARY_DIR}/checks/batches.stamp)
+  add_custom_command(OUTPUT ${_batches_stamp}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py
+            --tests ${PROJECT_SOURCE_DIR}/tests --reads ${CMAKE_BINARY_DIR}/checks/batches-reads.json
+    COMMAND ${CMAKE_COMMAND} -E touch ${_batches_stamp}
+    DEPENDS ${_batched_sources} ${_batches_reader}
+    COMMENT "Checking that the test programs' files can share their batches"
+    VERBATIM)
+  add_custom_target(vantry_batches_check DEPENDS ${_batches_stamp})
+  get_property(_batched_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  list(FILTER _batched_targets INCLUDE REGEX "^(test_.*|vantry_test_support)$")
+  foreach(_target IN LISTS _batched_targets)
+    add_dependencies(${_target} vantry_batches_check)
+  endforeach()
+  # And the check that the build keeps it so: each test program's compile
+  # waits for it.
+  add_test(NAME batches.step
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_build_step.py
+                   --build ${CMAKE_BINARY_DIR} --ninja ${CMAKE_MAKE_PROGRAM} ${_batched_targets})
+  set_tests_properties(batches.step PROPERTIES SKIP_RETURN_CODE 77)
 
   # The live check (decision 29): the real app on Xvfb with openbox and a
   # private session bus, driven through XTest; the app is its own process,

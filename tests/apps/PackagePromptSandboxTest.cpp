@@ -1,5 +1,5 @@
 // Real Debian packages removed through the real OwnerRemoval path, in a
-// sandbox whose package database, /etc, /opt and /usr/bin are layers of its
+// sandbox whose package database, /etc, /opt and /usr are layers of its
 // own: stand-ins for the administrator prompt answer as pkexec does, and a
 // package with a conffile goes the way apt-get takes it. The machine's own
 // package database and files are never touched.
@@ -10,6 +10,7 @@
 #include "apps/UninstallReviewWording.h"
 #include "apps/UninstallRun.h"
 #include "removal/DepartureSums.h"
+#include "support/FixturePrefix.h"
 #include "support/MountSandbox.h"
 #include "support/PrivatePackageSystem.h"
 #include "support/TestEnvironment.h"
@@ -34,17 +35,15 @@ bool exists(const std::string& path) {
 }
 
 // Inside the sandbox: the package system layered, the fixture built and
-// installed. Throws SandboxSkip where that cannot be.
+// installed. Throws SandboxSkip where the sandbox cannot have a package
+// system of its own; an install refused there is the test's failure.
 void installFixture(const std::string& scratch, const test::FixturePackage& package) {
-    for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"}) {
-        if (!exists(tool)) throw test::SandboxSkip{std::string(tool) + " is not installed"};
-    }
+    test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"});
     test::layerPackageSystem(scratch);
     std::string error;
     const std::string deb = test::buildPackage(package, scratch, error);
     if (deb.empty()) throw test::SandboxSkip{"dpkg-deb could not build the fixture: " + error};
-    const ShellResult installed = runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0);
-    if (!installed.succeeded()) throw test::SandboxSkip{"dpkg could not install the fixture: " + installed.err};
+    test::installPackage(deb);
 }
 
 std::string stateOf(const std::string& package) {
@@ -62,7 +61,7 @@ std::string stateOf(const std::string& package) {
 TEST(PackagePromptSandboxTest, TheAdministratorPromptsAnswersAreToldApartAndNothingIsRemoved) {
     test::TempFolder temp;
     const std::string scratch = temp.mkdir("sandbox");
-    const std::string package = "vantry-prompt-fixture";
+    const std::string package = test::fixtureName("prompt");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
         installFixture(scratch, {package, {{"/opt/" + package + "/tool", std::string(8'000, 't')}}, {}});
         test::SandboxChecks check;
@@ -105,7 +104,7 @@ TEST(PackagePromptSandboxTest, TheAdministratorPromptsAnswersAreToldApartAndNoth
 TEST(PackagePromptSandboxTest, APackageWithAConffileIsLeftRcAndOnlyWhatLeftTheDiskIsCounted) {
     test::TempFolder temp;
     const std::string scratch = temp.mkdir("sandbox");
-    const std::string package = "vantry-conffile-fixture";
+    const std::string package = test::fixtureName("conffile");
     const std::string folder = "/opt/" + package;
     const std::string tool = folder + "/bin/tool";
     const std::string entry = folder + "/share/" + package + ".desktop";

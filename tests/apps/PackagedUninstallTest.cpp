@@ -1,24 +1,27 @@
 // A real Debian package uninstalled with a settings folder of its own: the
 // package leaves through apt-get (confirmed by dpkg-query), the folder goes
-// to the sandbox's real freedesktop Trash, and everything said of the run is
-// worded from how each of them was read back. Root only: it installs the
-// package with dpkg.
+// to the test's real freedesktop Trash, and everything said of the run is
+// worded from how each of them was read back. The package comes and goes in
+// a package system of the sandbox's own (root only), so the machine's
+// database, its locks and its files are never touched.
 #include "apps/AppRemoval.h"
 #include "apps/UninstallFixtures.h"
 #include "apps/UninstallRun.h"
 #include "apps/UninstallReviewWording.h"
 #include "platform/Places.h"
-#include "support/PackageSystemTurn.h"
+#include "support/FixturePrefix.h"
+#include "support/MountSandbox.h"
+#include "support/PrivatePackageSystem.h"
 #include "support/TestEnvironment.h"
 #include "ui/ValueFormatting.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace vantry {
 namespace packagedUninstallTest {
@@ -40,91 +43,87 @@ std::string installedState(const std::string& package) {
     return runCommand("/usr/bin/dpkg-query", {"-W", "-f", "${db:Status-Abbrev}", package}, 20.0).out;
 }
 
-class PackagedUninstallTest : public ::testing::Test {
-protected:
-    // Held from before the package goes in until after it is purged.
-    test::PackageSystemTurn turn;
-
-    void SetUp() override {
-        if (::getuid() != 0) GTEST_SKIP() << "installing a package with dpkg needs root";
-        for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"})
-            if (!exists(tool)) GTEST_SKIP() << tool << " is not installed";
-        package = "vantry-fixture-" + std::to_string(::getpid());
-        const std::string root = folder.mkdir("pkg");
-        folder.write("pkg/DEBIAN/control", "Package: " + package +
-                                               "\nVersion: 1.0\nArchitecture: all\nMaintainer: Vantry Tests "
-                                               "<tests@example.invalid>\nDescription: a fixture app\n");
-        entry = "/usr/share/applications/" + package + ".desktop";
-        folder.write("pkg" + entry, "[Desktop Entry]\nType=Application\nName=Fixture\nExec=/bin/true\n");
-        const ShellResult built = runCommand("/usr/bin/dpkg-deb", {"--build", root, folder / "fixture.deb"}, 60.0);
-        ASSERT_TRUE(built.succeeded()) << built.err;
-    }
-    void TearDown() override {
-        if (!package.empty() && installedState(package).starts_with("ii"))
-            (void)runCommand("/usr/bin/dpkg", {"--purge", package}, 120.0);
-        if (!settings.empty()) fs::remove_all(settings);
-    }
-
-    // The package installed, and a settings folder of 24 KB beside it.
-    bool install() {
-        const ShellResult installed = runCommand("/usr/bin/dpkg", {"-i", folder / "fixture.deb"}, 120.0);
-        if (!installed.succeeded() || !installedState(package).starts_with("ii")) return false;
-        settings = Places::current().home() + "/.config/" + package;
-        fs::create_directories(settings);
-        std::ofstream(settings + "/settings.ini") << std::string(24 * 1024, 's');
-        return true;
-    }
-    AppRemovalTools tools() const {
-        AppRemovalTools made = AppRemovalTools::standard(std::make_shared<SystemCommandRunner>(),
-                                                         [](const std::string&, double) { return true; });
-        OwnerRemoval::Tools owners;
-        owners.dpkgQuery = "/usr/bin/dpkg-query";
-        owners.aptGet = "/usr/bin/apt-get";
-        // Already root: the administrator prompt runs its program as it is.
-        owners.pkexec = "/usr/bin/env";
-        made.owners = owners;
-        return made;
-    }
-    InstalledApp app() const {
-        // A stated size unlike any measure, so a stated size said as freed shows.
-        InstalledApp made = test::installedApp(entry, 41 * 1024);
-        made.owner = AppOwner::dpkg;
-        made.package = package;
-        return made;
-    }
-    // The read-backs: the package database and the Trash. The Trash entry
-    // is taken away afterwards.
-    void expectUninstalledWithSettingsInTheTrash() {
-        const std::string home = Places::current().home();
-        EXPECT_FALSE(installedState(package).starts_with("ii"));
-        EXPECT_FALSE(exists(settings));
-        const std::string trashed = home + "/.local/share/Trash/files/" + package;
-        const std::string info = home + "/.local/share/Trash/info/" + package + ".trashinfo";
-        EXPECT_TRUE(exists(trashed));
-        EXPECT_TRUE(exists(info));
-        fs::remove_all(trashed);
-        fs::remove(info);
-    }
-
-    test::TempFolder folder;
+// The fixture as it stands in the sandbox: its package installed, with one
+// desktop entry, and a settings folder of 24 KB in the home.
+struct Installed {
     std::string package;
     std::string entry;
     std::string settings;
 };
 
-TEST_F(PackagedUninstallTest, TheRunSaysWhatTheSystemShowsAfterwards) {
-    if (!install()) GTEST_SKIP() << "dpkg could not install the fixture";
-    const InstalledApp fixture = app();
-    const std::int64_t entryBytes = blocksOf(entry);
-    const AppDisposalOutcome outcome = AppRemoval::disposeAppFiles(fixture, {settings}, false, tools());
-    ASSERT_TRUE(outcome.removedBundle) << outcome.problem.value_or("");
-    expectUninstalledWithSettingsInTheTrash();
+// Inside the sandbox: the package system layered, the fixture installed.
+Installed installFixture(const std::string& scratch) {
+    test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"});
+    test::layerPackageSystem(scratch);
+    Installed made;
+    made.package = test::fixtureName("uninstall");
+    made.entry = "/usr/share/applications/" + made.package + ".desktop";
+    std::string error;
+    const std::string deb = test::buildPackage(
+        {made.package, {{made.entry, "[Desktop Entry]\nType=Application\nName=Fixture\nExec=/bin/true\n"}}, {}}, scratch,
+        error);
+    if (deb.empty()) throw test::SandboxSkip{"dpkg-deb could not build the fixture: " + error};
+    test::installPackage(deb);
+    if (!installedState(made.package).starts_with("ii")) throw std::runtime_error("dpkg does not read the fixture back as installed");
+    made.settings = Places::current().home() + "/.config/" + made.package;
+    fs::create_directories(made.settings);
+    std::ofstream(made.settings + "/settings.ini") << std::string(24 * 1024, 's');
+    return made;
+}
 
-    EXPECT_TRUE(outcome.leftThroughOwner);
-    EXPECT_EQ(outcome.filesDeparted.trashedItems, 1);
-    EXPECT_EQ(outcome.departed.goneBytes, entryBytes);  // the app's own file, read gone after apt-get
-    EXPECT_GE(outcome.departed.trashedBytes, 24 * 1024);
-    EXPECT_EQ(AppRemoval::doneText(fixture, outcome, false), "Uninstalled \u00b7 1 related file moved to the Trash");
+AppRemovalTools tools() {
+    AppRemovalTools made = AppRemovalTools::standard(std::make_shared<SystemCommandRunner>(),
+                                                     [](const std::string&, double) { return true; });
+    OwnerRemoval::Tools owners;
+    owners.dpkgQuery = "/usr/bin/dpkg-query";
+    owners.aptGet = "/usr/bin/apt-get";
+    // Already root: the administrator prompt runs its program as it is.
+    owners.pkexec = "/usr/bin/env";
+    made.owners = owners;
+    return made;
+}
+
+InstalledApp app(const Installed& fixture) {
+    // A stated size unlike any measure, so a stated size said as freed shows.
+    InstalledApp made = test::installedApp(fixture.entry, 41 * 1024);
+    made.owner = AppOwner::dpkg;
+    made.package = fixture.package;
+    return made;
+}
+
+// The read-backs: the package database and the Trash. What the test put in
+// the home is taken away afterwards.
+void checkUninstalledWithSettingsInTheTrash(const Installed& fixture, test::SandboxChecks& check) {
+    const std::string home = Places::current().home();
+    check(!installedState(fixture.package).starts_with("ii"), "dpkg reads the package back as gone");
+    check(!exists(fixture.settings), "the settings folder left its place");
+    const std::string trashed = home + "/.local/share/Trash/files/" + fixture.package;
+    const std::string info = home + "/.local/share/Trash/info/" + fixture.package + ".trashinfo";
+    check(exists(trashed), "the settings folder is in the Trash");
+    check(exists(info), "with its Trash record");
+    std::error_code ignored;
+    fs::remove_all(trashed, ignored);
+    fs::remove(info, ignored);
+    fs::remove_all(fixture.settings, ignored);
+}
+
+std::string theRunSaysWhatTheSystemShows(const Installed& installed) {
+    test::SandboxChecks check;
+    const InstalledApp fixture = app(installed);
+    const std::int64_t entryBytes = blocksOf(installed.entry);
+    const AppDisposalOutcome outcome = AppRemoval::disposeAppFiles(fixture, {installed.settings}, false, tools());
+    check(outcome.removedBundle, "removed: " + outcome.problem.value_or(""));
+    checkUninstalledWithSettingsInTheTrash(installed, check);
+    if (!outcome.removedBundle) return check.failures();
+
+    check(outcome.leftThroughOwner, "it left through its owner");
+    check(outcome.filesDeparted.trashedItems == 1, "one item went to the Trash");
+    // The app's own file, read gone after apt-get.
+    check(outcome.departed.goneBytes == entryBytes,
+          "deleted for good: " + std::to_string(outcome.departed.goneBytes) + " of " + std::to_string(entryBytes));
+    check(outcome.departed.trashedBytes >= 24 * 1024, "moved to the Trash: " + std::to_string(outcome.departed.trashedBytes));
+    const std::string done = AppRemoval::doneText(fixture, outcome, false);
+    check(done == "Uninstalled \u00b7 1 related file moved to the Trash", "the row says " + done);
 
     UninstallRun run;
     run.begin({fixture}, 0, 0, 0, DisposalPreference::trash);
@@ -134,31 +133,48 @@ TEST_F(PackagedUninstallTest, TheRunSaysWhatTheSystemShowsAfterwards) {
     run.finish(std::nullopt);
     const std::string sentence = "Deleted " + formatByteCount(outcome.departed.goneBytes) + " for good \u00b7 moved " +
                                  formatByteCount(outcome.departed.trashedBytes) + " to the Trash";
-    EXPECT_EQ(UninstallWording::resultSubtitle(run), sentence);
-    EXPECT_EQ(UninstallWording::resultCaption(run), sentence + ". That space is freed when you empty the Trash.");
+    const std::string subtitle = UninstallWording::resultSubtitle(run);
+    check(subtitle == sentence, "the subtitle says " + subtitle);
+    const std::string caption = UninstallWording::resultCaption(run);
+    check(caption == sentence + ". That space is freed when you empty the Trash.", "the caption says " + caption);
     const auto notes = UninstallWording::runNotes(run);
-    ASSERT_FALSE(notes.empty());
-    EXPECT_EQ(notes.back().text, "1 app uninstalled");
+    check(!notes.empty() && notes.back().text == "1 app uninstalled", "the last note counts one app uninstalled");
+    return check.failures();
 }
 
-TEST_F(PackagedUninstallTest, TheProfilesReceiptSaysWhatTheSystemShowsAfterwards) {
-    if (!install()) GTEST_SKIP() << "dpkg could not install the fixture";
-    const InstalledApp fixture = app();
-    const std::int64_t entryBytes = blocksOf(entry);
+std::string theProfilesReceiptSaysWhatTheSystemShows(const Installed& installed) {
+    test::SandboxChecks check;
+    const InstalledApp fixture = app(installed);
+    const std::int64_t entryBytes = blocksOf(installed.entry);
     // The profile's steps: the app through its owner, then the chosen files.
     const auto attempt = AppRemoval::attemptBundle(fixture, tools());
-    ASSERT_EQ(attempt.kind, AppRemoval::BundleAttempt::Kind::gone) << attempt.reason;
-    const auto pass = AppRemoval::runFilePass({settings}, tools());
-    expectUninstalledWithSettingsInTheTrash();
+    check(attempt.kind == AppRemoval::BundleAttempt::Kind::gone, "the app is gone: " + attempt.reason);
+    const auto pass = AppRemoval::runFilePass({installed.settings}, tools());
+    checkUninstalledWithSettingsInTheTrash(installed, check);
 
-    EXPECT_TRUE(attempt.leftThroughOwner);
+    check(attempt.leftThroughOwner, "it left through its owner");
     DepartureSums departed = attempt.departed;
     departed += pass.departed;
-    EXPECT_EQ(departed.goneBytes, entryBytes);
-    EXPECT_EQ(departed.trashedItems, 1);
-    EXPECT_EQ(DepartureWording::receipt(departed),
-              "Deleted " + formatByteCount(entryBytes) + " for good \u00b7 moved " + formatByteCount(departed.trashedBytes) +
-                  " to the Trash. You can put it back in Files until you empty it.");
+    check(departed.goneBytes == entryBytes,
+          "deleted for good: " + std::to_string(departed.goneBytes) + " of " + std::to_string(entryBytes));
+    check(departed.trashedItems == 1, "one item went to the Trash");
+    const std::string receipt = DepartureWording::receipt(departed);
+    check(receipt == "Deleted " + formatByteCount(entryBytes) + " for good \u00b7 moved " +
+                         formatByteCount(departed.trashedBytes) + " to the Trash. You can put it back in Files until you empty it.",
+          "the receipt says " + receipt);
+    return check.failures();
+}
+
+TEST(PackagedUninstallTest, TheRunSaysWhatTheSystemShowsAfterwards) {
+    test::TempFolder outside;
+    const std::string scratch = outside.mkdir("sandbox");
+    VANTRY_IN_PRIVATE_MOUNTS([&] { return theRunSaysWhatTheSystemShows(installFixture(scratch)); });
+}
+
+TEST(PackagedUninstallTest, TheProfilesReceiptSaysWhatTheSystemShowsAfterwards) {
+    test::TempFolder outside;
+    const std::string scratch = outside.mkdir("sandbox");
+    VANTRY_IN_PRIVATE_MOUNTS([&] { return theProfilesReceiptSaysWhatTheSystemShows(installFixture(scratch)); });
 }
 
 }  // namespace

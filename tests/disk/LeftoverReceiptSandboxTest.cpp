@@ -6,16 +6,13 @@
 #include "leftovers/views/LeftoversInspector.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
+#include "support/FixturePrefix.h"
 #include "support/MountSandbox.h"
 #include "support/PrivatePackageSystem.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitText.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
 
 namespace vantry {
 namespace leftoverReceiptSandboxTest {
@@ -24,11 +21,8 @@ TEST(LeftoverReceiptSandboxTest, TheInspectorSaysWhatThePackageSystemKeptOfEachR
     test::ensureApp();
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
-    const std::string tag = std::to_string(::getpid());
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/dpkg-query"}) {
-            if (!std::filesystem::exists(tool)) throw test::SandboxSkip{std::string(tool) + " is not installed"};
-        }
+        test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/dpkg-query"});
         test::layerPackageSystem(scratch);
         struct Row {
             std::string package;
@@ -38,9 +32,9 @@ TEST(LeftoverReceiptSandboxTest, TheInspectorSaysWhatThePackageSystemKeptOfEachR
             std::string proof;
         };
         const std::vector<Row> rows = {
-            {"vantry-keeps-" + tag, "Keeper", true, DebianPackageState::configFiles,
+            {test::fixtureName("keeps"), "Keeper", true, DebianPackageState::configFiles,
              "The package system still keeps Keeper's settings after its removal"},
-            {"vantry-drops-" + tag, "Dropper", false, DebianPackageState::notInstalled,
+            {test::fixtureName("drops"), "Dropper", false, DebianPackageState::notInstalled,
              "The package system removed Dropper and keeps none of its settings"},
         };
         test::SandboxChecks check;
@@ -54,8 +48,7 @@ TEST(LeftoverReceiptSandboxTest, TheInspectorSaysWhatThePackageSystemKeptOfEachR
             std::string error;
             const std::string deb = test::buildPackage(fixture, scratch, error);
             if (deb.empty()) throw test::SandboxSkip{"dpkg-deb could not build the fixture: " + error};
-            if (!runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0).succeeded())
-                throw test::SandboxSkip{"dpkg could not install the fixture in the sandbox"};
+            test::installPackage(deb);
             const ShellResult removed = runCommand("/usr/bin/dpkg", {"-r", row.package}, 120.0);
             check(removed.succeeded(), row.package + ": dpkg -r: " + removed.err);
         }

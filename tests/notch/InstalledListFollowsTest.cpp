@@ -181,7 +181,7 @@ TEST(InstalledListFollowsSandboxTest, APackageRemovedAndInstalledAgain) {
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "vantry-follows", "Gamma");
+        const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "follows", "Gamma");
         const std::string& package = fixture.name;
         const std::string& share = fixture.share;
         const std::string& deb = fixture.deb;

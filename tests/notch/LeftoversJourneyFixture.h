@@ -15,8 +15,8 @@
 #include "platform/Places.h"
 #include "platform/PropertyList.h"
 #include "support/FakeNotchWindow.h"
+#include "support/FixturePrefix.h"
 #include "support/MountSandbox.h"
-#include "support/PackageSystemTurn.h"
 #include "support/PrivatePackageSystem.h"
 
 #include <QThreadPool>
@@ -35,14 +35,15 @@ class LeftoversJourney {
 public:
     using Clock = DepartureWeighing::Clock;
 
-    // `systemDataDir`: where system desktop entries are read and watched;
-    // `turn`: how a journey over the system's own entries takes its turn at
-    // the package system (another test's package would come or go under it).
-    explicit LeftoversJourney(std::string systemDataDir = "/usr/share",
-                              PackageSystemTurn::Kind turn = PackageSystemTurn::Kind::watches)
+    // `systemData`: where system desktop entries are read and watched;
+    // by default an empty folder of the journey's own, so what the
+    // machine's other programs install or remove meanwhile never comes into
+    // it. A journey over a package system's entries runs in its sandbox.
+    explicit LeftoversJourney(std::optional<std::string> systemData = std::nullopt)
         : scopeBefore(ScanScope::current().readsOtherAppData) {
-        if (systemDataDir == "/usr/share") systemTurn.emplace(turn);
         namespace fs = std::filesystem;
+        const std::string systemDataDir = systemData.value_or(temp / "share");
+        fs::create_directories(systemDataDir + "/applications");
         ScanScope::setCurrent(true);
         fs::create_directories(home + "/Applications");
         fs::create_directories(home + "/.local/share/applications");
@@ -179,7 +180,6 @@ public:
         return LeftoversAnswerLedger::decoded(*found->second.asString());
     }
 
-    std::optional<PackageSystemTurn> systemTurn;
     bool scopeBefore;
     TempFolder temp;
     std::string home = Places::current().home();
@@ -195,21 +195,19 @@ public:
 };
 
 // Inside a private mount sandbox: dpkg over a private copy of its database
-// and a package of one desktop entry, named `appName`, installed from a .deb
-// built in `scratch`. The entry goes where the watch looks, under `share`;
-// the folder outlives the package. Skips where dpkg cannot do it here.
+// and a package of one desktop entry, its name kFixturePrefix, `stem` and
+// the pid, shown as `appName`, built in `scratch`. The entry goes where the
+// watch looks, under `share`; the folder outlives the package. Skips where
+// the sandbox cannot have a package system of its own.
 struct SandboxPackage {
     std::string name, share, entry, deb;
 };
-inline SandboxPackage installSandboxPackage(const std::string& scratch, const std::string& stem,
-                                            const std::string& appName) {
-    namespace fs = std::filesystem;
-    for (const char* tool : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/dpkg-query"}) {
-        if (!fs::exists(tool)) throw SandboxSkip{std::string(tool) + " is not installed"};
-    }
+inline SandboxPackage buildSandboxPackage(const std::string& scratch, const std::string& stem,
+                                          const std::string& appName) {
+    requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/dpkg-query"});
     layerPackageSystem(scratch);
     SandboxPackage package;
-    package.name = stem + "-" + std::to_string(::getpid());
+    package.name = fixtureName(stem);
     package.share = "/opt/" + package.name + "-share";
     package.entry = package.share + "/applications/" + package.name + ".desktop";
     LeftoversJourney::writeFile(package.share + "/applications/.kept", "");
@@ -218,8 +216,13 @@ inline SandboxPackage installSandboxPackage(const std::string& scratch, const st
         {package.name, {{package.entry, "[Desktop Entry]\nType=Application\nName=" + appName + "\nExec=/bin/true\n"}}, {}},
         scratch, error);
     if (package.deb.empty()) throw SandboxSkip{"dpkg-deb could not build the fixture: " + error};
-    if (!runCommand("/usr/bin/dpkg", {"-i", package.deb}, 120.0).succeeded())
-        throw SandboxSkip{"dpkg could not install the fixture in the sandbox"};
+    return package;
+}
+// The same, installed.
+inline SandboxPackage installSandboxPackage(const std::string& scratch, const std::string& stem,
+                                            const std::string& appName) {
+    SandboxPackage package = buildSandboxPackage(scratch, stem, appName);
+    installPackage(package.deb);
     return package;
 }
 

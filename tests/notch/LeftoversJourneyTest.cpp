@@ -1,14 +1,14 @@
 // A person's road through leftovers offers, with real files and the real
-// folder watch: two AppImages deleted, one offer acted on in part, the other
-// waved away on the panel, then a Debian package installed and removed, and
-// Vantry started again. Each answer holds; nothing answered is offered again.
+// folder watch: two AppImages deleted, one offer acted on for one of its
+// folders, the other waved away on the panel, then a Debian package
+// installed and removed, and Vantry started again. Each answer holds;
+// nothing answered is offered again. The package comes and goes in a
+// package system of the sandbox's own, so the machine's database and its
+// locks are never touched.
 #include "notch/LeftoversJourneyFixture.h"
+#include "platform/CommandRunner.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -18,103 +18,102 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(120'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+bool written(test::LeftoversJourney& journey, const std::string& key) {
+    const auto records = journey.ledger->records();
+    return std::ranges::any_of(records, [&](const AppLedgerRecord& r) { return r.bundlePath == key; });
 }
 
-class LeftoversJourneyTest : public ::testing::Test, public test::LeftoversJourney {
-protected:
-    // It installs a package of its own on the way.
-    LeftoversJourneyTest() : LeftoversJourney("/usr/share", test::PackageSystemTurn::Kind::installs) {}
-    ~LeftoversJourneyTest() override {
-        harness.release();
-        if (installedPackage) run("dpkg", {"--purge", QString::fromStdString(package)});
-    }
-    void remove(const std::vector<std::string>& paths) {
-        for (const auto& path : paths) fs::remove(path);
-    }
+// Inside the sandbox; answers what failed. A check the rest of the road
+// stands on ends it there.
+std::string answeredOffersThroughAnInstallAndARestart(const std::string& scratch) {
+    const test::SandboxPackage fixture = test::buildSandboxPackage(scratch, "journey", "Journey");
+    test::LeftoversJourney journey(fixture.share);
+    test::SandboxChecks check;
+    const auto must = [&](bool held, const std::string& what) {
+        check(held, what);
+        return held;
+    };
 
-    std::string package = "vantry-journey-" + std::to_string(::getpid());
-    bool installedPackage = false;
-};
-
-TEST_F(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndARestart) {
-    const std::string sketch = appImage("Sketch");
-    const std::string paint = appImage("Paint");
-    service().startWatching();
-    ASSERT_TRUE(settled());
+    const std::string sketch = journey.appImage("Sketch");
+    const std::string paint = journey.appImage("Paint");
+    journey.service().startWatching();
+    if (!must(journey.settled(), "the first look settles")) return check.failures();
     for (const auto& key : {sketch, paint}) {
-        const auto records = ledger->records();
-        ASSERT_TRUE(std::ranges::any_of(records, [&](const AppLedgerRecord& r) { return r.bundlePath == key; }))
-            << key << " is written down before it can go";
+        if (!must(written(journey, key), key + " is written down before it can go")) return check.failures();
     }
 
     // Sketch goes: the panel offers it, and one of its two folders is moved.
-    remove({sketch, home + "/Applications/Sketch.AppImage"});
-    ASSERT_TRUE(goneForGood(sketch));
-    ASSERT_EQ(offeredKeys(), std::vector<std::string>{sketch});
-    const auto* offer = panelOffer();
-    const std::string moved = offer->offer.subjects[0].items[0].path;
-    window->root->commit(NotchLeftoversCommit{{sketch}, {{sketch, {moved}}}, offer->offer.subjects[0].items[0].sizeBytes});
-    ASSERT_TRUE(harness.waitFor([&] { return answerOf(sketch) && answerOf(sketch)->kind == LeftoversAnswerKind::actedOn; }));
-    EXPECT_FALSE(fs::exists(moved));
-    EXPECT_GT(answerOf(sketch)->bytesMoved, 0);
-    panelDown();
+    journey.removeAppImage(sketch, "Sketch");
+    if (!must(journey.goneForGood(sketch), "Sketch is gone for good")) return check.failures();
+    if (!must(journey.offeredKeys() == std::vector<std::string>{sketch}, "the panel offers Sketch alone")) {
+        return check.failures();
+    }
+    const auto* offer = journey.panelOffer();
+    const auto& item = offer->offer.subjects[0].items[0];
+    const std::string moved = item.path;
+    journey.window->root->commit(NotchLeftoversCommit{{sketch}, {{sketch, {moved}}}, item.sizeBytes});
+    if (!must(journey.harness.waitFor([&] {
+            const auto* answer = journey.answerOf(sketch);
+            return answer && answer->kind == LeftoversAnswerKind::actedOn;
+        }),
+              "Sketch's offer is answered as acted on")) {
+        return check.failures();
+    }
+    check(!fs::exists(moved), "the chosen folder was moved");
+    check(journey.answerOf(sketch)->bytesMoved > 0, "what was moved is counted");
+    journey.panelDown();
 
-    // Paint goes: its offer names Paint alone, priced from what is on disk, and is waved away.
-    remove({paint, home + "/Applications/Paint.AppImage"});
-    ASSERT_TRUE(goneForGood(paint));
-    ASSERT_EQ(offeredKeys(), std::vector<std::string>{paint});
-    window->root->act(NotchOutcome::skip());
-    ASSERT_NE(answerOf(paint), nullptr);
-    EXPECT_EQ(answerOf(paint)->kind, LeftoversAnswerKind::wavedAway);
-    panelDown();
+    // Paint goes: its offer names Paint alone and is waved away.
+    journey.removeAppImage(paint, "Paint");
+    if (!must(journey.goneForGood(paint), "Paint is gone for good")) return check.failures();
+    if (!must(journey.offeredKeys() == std::vector<std::string>{paint}, "the panel offers Paint alone")) {
+        return check.failures();
+    }
+    journey.window->root->act(NotchOutcome::skip());
+    const LeftoversAnswer* waved = journey.answerOf(paint);
+    if (!must(waved != nullptr, "Paint's offer is answered")) return check.failures();
+    check(waved->kind == LeftoversAnswerKind::wavedAway, "Paint's offer is waved away");
+    journey.panelDown();
 
     // A Debian package comes and goes: only it may be spoken of.
-    if (::geteuid() != 0 || !fs::exists("/usr/bin/dpkg-deb")) {
-        std::printf("skipping the Debian package: installing one needs root and dpkg-deb\n");
-    } else {
-        const std::string root = temp / "deb";
-        const std::string desktopID = package + ".desktop";
-        writeFile(root + "/DEBIAN/control", "Package: " + package +
-                                                "\nVersion: 1.0\nArchitecture: all\nMaintainer: Vantry Tests <t@example.org>\n"
-                                                "Description: a package a test installs and removes\n");
-        writeFile(root + "/usr/share/applications/" + desktopID,
-                  "[Desktop Entry]\nType=Application\nName=Journey\nExec=/bin/true\n");
-        ASSERT_TRUE(run("dpkg-deb", {"--build", QString::fromStdString(root), QString::fromStdString(temp / "p.deb")}));
-        ASSERT_TRUE(run("dpkg", {"-i", QString::fromStdString(temp / "p.deb")}));
-        installedPackage = true;
-        const std::string entry = "/usr/share/applications/" + desktopID;
-        writeFile(home + "/.config/" + package + "/state", std::string(4096, 'j'));
-        ASSERT_TRUE(harness.waitFor([&] {
-            const auto records = ledger->records();
-            return std::ranges::any_of(records, [&](const AppLedgerRecord& r) { return r.bundlePath == entry; });
-        })) << "the watch saw the package's entry arrive";
-        ASSERT_TRUE(settled());
-        ASSERT_TRUE(run("dpkg", {"-r", QString::fromStdString(package)}));
-        ASSERT_TRUE(goneForGood(entry));
-        const auto keys = offeredKeys();
-        EXPECT_EQ(keys, std::vector<std::string>{entry}) << "the answered AppImages are not named again";
-        window->root->act(NotchOutcome::skip());
-        panelDown();
+    test::installPackage(fixture.deb);
+    const std::string& entry = fixture.entry;
+    test::LeftoversJourney::writeFile(journey.home + "/.config/" + fixture.name + "/state", std::string(4096, 'j'));
+    if (!must(journey.harness.waitFor([&] { return written(journey, entry); }), "the watch saw the package's entry arrive") ||
+        !must(journey.settled(), "the look after the install settles")) {
+        return check.failures();
     }
-    EXPECT_EQ(answerOf(sketch)->kind, LeftoversAnswerKind::actedOn);
-    EXPECT_EQ(answerOf(paint)->kind, LeftoversAnswerKind::wavedAway);
+    const ShellResult removed = runCommand("/usr/bin/dpkg", {"-r", fixture.name}, 120.0);
+    if (!must(removed.succeeded(), "dpkg -r: " + removed.err) ||
+        !must(journey.goneForGood(entry), "the package is gone for good")) {
+        return check.failures();
+    }
+    check(journey.offeredKeys() == std::vector<std::string>{entry}, "the answered AppImages are not named again");
+    if (journey.window->root) journey.window->root->act(NotchOutcome::skip());
+    journey.panelDown();
+    check(journey.answerOf(sketch)->kind == LeftoversAnswerKind::actedOn, "Sketch's answer holds through the package");
+    check(journey.answerOf(paint)->kind == LeftoversAnswerKind::wavedAway, "Paint's answer holds through the package");
 
     // Started again: the answers are read back, and nothing is offered.
-    harness.release();
-    makePanel();
-    service().startWatching();
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(answerOf(sketch)->kind, LeftoversAnswerKind::actedOn);
-    EXPECT_EQ(answerOf(paint)->kind, LeftoversAnswerKind::wavedAway);
-    const auto silence = service().followUpDepartures();
-    ASSERT_TRUE(silence);
-    EXPECT_EQ(silence->kind, DepartureSilence::Kind::alreadySpoken);
+    journey.harness.release();
+    journey.makePanel();
+    journey.service().startWatching();
+    if (!must(journey.settled(), "the look after the restart settles")) return check.failures();
+    const auto* sketchAfter = journey.answerOf(sketch);
+    const auto* paintAfter = journey.answerOf(paint);
+    check(sketchAfter && sketchAfter->kind == LeftoversAnswerKind::actedOn, "Sketch's answer is read back");
+    check(paintAfter && paintAfter->kind == LeftoversAnswerKind::wavedAway, "Paint's answer is read back");
+    const auto silence = journey.service().followUpDepartures();
+    check(silence && silence->kind == DepartureSilence::Kind::alreadySpoken, "what was answered stays answered");
     QTest::qWait(50);
-    EXPECT_FALSE(window->root && window->root->announcement.asOffer()) << "nothing answered is offered again";
+    check(!(journey.window->root && journey.window->root->announcement.asOffer()), "nothing answered is offered again");
+    return check.failures();
+}
+
+TEST(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndARestart) {
+    test::TempFolder outside;
+    const std::string scratch = outside.mkdir("sandbox");
+    VANTRY_IN_PRIVATE_MOUNTS([&] { return answeredOffersThroughAnInstallAndARestart(scratch); });
 }
 
 }  // namespace

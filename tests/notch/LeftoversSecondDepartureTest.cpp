@@ -107,7 +107,7 @@ TEST(LeftoversSecondDepartureSandboxTest, APackageRemovedWhileThePanelIsUpJoinsI
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] {
-        const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "vantry-second", "Gamma");
+        const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "second", "Gamma");
         const std::string& package = fixture.name;
         const std::string& share = fixture.share;
 

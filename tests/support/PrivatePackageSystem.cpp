@@ -1,9 +1,10 @@
 #include "support/PrivatePackageSystem.h"
 
 #include "platform/CommandRunner.h"
+#include "support/FixturePrefix.h"
 #include "support/MountSandbox.h"
-#include "support/PackageSystemTurn.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace vantry::test {
 
@@ -43,22 +45,39 @@ void layer(const std::string& place, const std::string& layerFolder) {
     if (!landed) throw SandboxSkip{"writes to " + place + " do not land in its layer"};
 }
 
-// dpkg's database is copied whole rather than layered: a layer over a
-// lower folder that another dpkg writes meanwhile shows neither state.
-// The copy is taken in the package system's turn, so no test installs
-// under it; watchers may go on.
-void copyDatabase(const std::string& place, const std::string& copy) {
-    {
-        PackageSystemTurn turn(PackageSystemTurn::Kind::watches);
-        const ShellResult copied = runCommand("/bin/cp", {"-a", place, copy}, 120.0);
-        if (!copied.succeeded()) throw SandboxSkip{"cannot copy " + place + ": " + copied.err};
+// dpkg's locks as the sandbox's dpkg and apt take them: a write lock on
+// each, as fcntl gives it. Another process holding one here would be the
+// machine's dpkg lock reaching the sandbox, which the copy must not let be.
+void proveOwnLocks(const std::string& database) {
+    for (const char* name : {"lock-frontend", "lock"}) {
+        const std::string path = database + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
+        if (fd < 0) throw SandboxSkip{"cannot open " + path + ": " + std::strerror(errno)};
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool taken = ::fcntl(fd, F_SETLK, &lock) == 0;
+        const int why = errno;
+        ::close(fd);  // and with it the lock
+        if (!taken) throw std::runtime_error("the sandbox's " + path + " is held by another process (" + std::strerror(why) + ")");
     }
+}
+
+// dpkg's database is copied whole rather than layered. A layer would give
+// it lock files of its own too (an fcntl lock through an overlay is taken on
+// the overlay's file, not the machine's), but a layer over a folder that the
+// machine's dpkg rewrites meanwhile reads as neither state (the kernel leaves
+// changes under a mounted overlay undefined); the copy is one state of it.
+void copyDatabase(const std::string& place, const std::string& copy) {
+    const ShellResult copied = runCommand("/bin/cp", {"-a", place, copy}, 120.0);
+    if (!copied.succeeded()) throw SandboxSkip{"cannot copy " + place + ": " + copied.err};
     if (!bindMount(copy, place)) throw SandboxSkip{"cannot put the copy over " + place + ": " + std::strerror(errno)};
     const std::string probe = place + "/.vantry-copy-probe";
     std::ofstream(probe) << "probe";
     const bool landed = fs::exists(copy + "/.vantry-copy-probe");
     ::unlink(probe.c_str());
     if (!landed) throw SandboxSkip{"writes to " + place + " do not land in its copy"};
+    proveOwnLocks(place);
 }
 
 constexpr const char* kDatabase = "/var/lib/dpkg";
@@ -66,7 +85,7 @@ constexpr const char* kDatabase = "/var/lib/dpkg";
 }  // namespace
 
 const std::vector<std::string>& layeredPlaces() {
-    static const std::vector<std::string> places{"/var/lib/apt", "/var/cache/apt", "/var/log", "/etc", "/opt", "/usr/bin"};
+    static const std::vector<std::string> places{"/var/lib/apt", "/var/cache/apt", "/var/log", "/etc", "/opt", "/usr"};
     return places;
 }
 
@@ -76,12 +95,26 @@ void layerPackageSystem(const std::string& scratch) {
         if (!isFolder(place)) throw SandboxSkip{place + " is not on this machine"};
     }
     if (!isFolder(kDatabase)) throw SandboxSkip{std::string(kDatabase) + " is not on this machine"};
+    // Root of a user namespace an ordinary user made is not the machine's
+    // root: the database's files are nobody's there, and a copy cannot keep
+    // their owners.
+    struct stat database {};
+    if (::lstat(kDatabase, &database) != 0 || database.st_uid != 0) {
+        throw SandboxSkip{"a package system of the sandbox's own needs the machine's root; " + std::string(kDatabase) +
+                          " is not root's here"};
+    }
     if (::mount("vantry-test", scratch.c_str(), "tmpfs", 0, "size=512m") != 0) {
         throw SandboxSkip{std::string("cannot mount a tmpfs for the layers: ") + std::strerror(errno)};
     }
     copyDatabase(kDatabase, scratch + "/dpkg");
     int index = 0;
     for (const auto& place : layeredPlaces()) layer(place, scratch + "/layer-" + std::to_string(index++));
+}
+
+void requirePrograms(std::initializer_list<const char*> programs) {
+    for (const char* program : programs) {
+        if (!fs::exists(program)) throw SandboxSkip{std::string(program) + " is not installed"};
+    }
 }
 
 void writeScript(const std::string& path, const std::string& body) {
@@ -93,6 +126,9 @@ void writeScript(const std::string& path, const std::string& body) {
 }
 
 std::string buildPackage(const FixturePackage& package, const std::string& folder, std::string& error) {
+    if (!package.name.starts_with(kFixturePrefix)) {
+        throw std::invalid_argument("fixture package " + package.name + " does not begin with " + std::string(kFixturePrefix));
+    }
     const std::string root = folder + "/" + package.name + "-build";
     fs::create_directories(root + "/DEBIAN");
     std::ofstream(root + "/DEBIAN/control") << "Package: " << package.name
@@ -115,6 +151,11 @@ std::string buildPackage(const FixturePackage& package, const std::string& folde
         return {};
     }
     return deb;
+}
+
+void installPackage(const std::string& deb) {
+    const ShellResult installed = runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0);
+    if (!installed.succeeded()) throw std::runtime_error("dpkg -i " + deb + ": " + installed.err);
 }
 
 }  // namespace vantry::test

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 // A package system of the sandbox's own (run inside runWithPrivateMounts,
 // as root): dpkg's database becomes a private copy, and apt's database,
-// caches and logs, /etc, /opt and /usr/bin copy-on-write layers over the
-// machine's, all kept in a tmpfs of the sandbox, so a test installs and removes real packages and puts
-// stand-ins in /usr/bin while the machine's database, files and logs stay
-// exactly as they were. Each layer is proved to take the writes before
-// anything is installed; where one cannot be made, SandboxSkip is thrown.
+// caches and logs, /etc, /opt and /usr copy-on-write layers over the
+// machine's, all kept in a tmpfs of the sandbox, so a test installs and
+// removes real packages and puts stand-ins in /usr/bin while the machine's
+// database, its locks, files and logs stay exactly as they were. Each layer
+// is proved to take the writes, and dpkg's locks to be the copy's own,
+// before anything is installed; where a layer cannot be made, SandboxSkip
+// is thrown.
 namespace vantry::test {
 
 // `scratch`: an empty folder of the test's own, over which the tmpfs goes.
@@ -18,11 +21,17 @@ void layerPackageSystem(const std::string& scratch);
 // The places layered (dpkg's database aside), in the order they are mounted.
 const std::vector<std::string>& layeredPlaces();
 
+// Throws SandboxSkip naming the first of `programs` not on this machine.
+void requirePrograms(std::initializer_list<const char*> programs);
+
 // A small executable shell script at `path` (0755).
 void writeScript(const std::string& path, const std::string& body);
 
 // A .deb built with dpkg-deb from `files` (path inside the package → its
 // contents); `conffiles` are listed as the package's configuration files.
+// Its name begins with kFixturePrefix (FixturePrefix.h); another name is
+// refused with std::invalid_argument, so no fixture escapes the leftovers
+// check under a name of its own.
 struct FixturePackage {
     std::string name;
     std::vector<std::pair<std::string, std::string>> files;
@@ -31,5 +40,11 @@ struct FixturePackage {
 // Builds the package under `folder` and answers the .deb's path, or "" with
 // dpkg-deb's complaint in `error`.
 std::string buildPackage(const FixturePackage& package, const std::string& folder, std::string& error);
+
+// Installs `deb` with dpkg in the layered package system. A refusal is the
+// test's failure, thrown as std::runtime_error with dpkg's words: the
+// package system is the sandbox's own, so nothing of the machine (another
+// program holding its dpkg lock among them) may stop it.
+void installPackage(const std::string& deb);
 
 }  // namespace vantry::test

@@ -125,20 +125,70 @@ class BatchesTest(unittest.TestCase):
                                + test_file("aTest", ""),
               "app/BTest.cpp": "namespace vantry {\nvoid PrintTo(const Cell& cell, std::ostream* out) {}\n}\n"
                                + test_file("bTest", "")}, 0, []),
+            ("an unscoped enumeration's names are its namespace's",
+             {"support/FakeOne.cpp": fake.format("enum Stage { settled, pending = 2 };"),
+              "support/FakeTwo.cpp": fake.format("enum Phase : int { [[maybe_unused]] settled };")}, 1,
+             ["support/FakeTwo.cpp:3", "defines vantry::settled", "support/FakeOne.cpp:3", "program support"]),
+            ("a scoped enumeration's names are its own",
+             {"support/FakeOne.cpp": fake.format("enum class Stage { settled, pending };"),
+              "support/FakeTwo.cpp": fake.format("enum struct Phase { settled };\nenum Order { first };")}, 0, []),
+            ("one enumerator name in a fake and a helper of another",
+             {"app/FakeOne.cpp": fake.format("enum { kLimit = 3 };"),
+              "app/FakeTwo.cpp": fake.format("constexpr int kLimit = 4;")}, 1, ["defines vantry::kLimit"]),
+            ("two specializations of std::hash for one type",
+             {"app/ATest.cpp": "template <>\nstruct std::hash<vantry::FeatureFlag> {\n"
+                               "    std::size_t operator()(vantry::FeatureFlag) const { return 1; }\n};\n"
+                               + test_file("aTest", ""),
+              "app/BTest.cpp": "namespace std {\ntemplate <>\nstruct hash<::vantry::FeatureFlag> {\n"
+                               "    size_t operator()(vantry::FeatureFlag) const noexcept { return 2; }\n};\n}\n"
+                               + test_file("bTest", "")}, 1,
+             ["app/BTest.cpp:2", "defines std::hash<vantry::FeatureFlag>", "app/ATest.cpp:1"]),
+            ("specializations of std::hash for two types, and declarations of one",
+             {"app/ATest.cpp": "template <>\nstruct std::hash<vantry::FeatureFlag> { std::size_t operator()"
+                               "(vantry::FeatureFlag) const; };\n" + test_file("aTest", ""),
+              "app/BTest.cpp": "template <>\nstruct std::hash<vantry::UUID> { std::size_t operator()"
+                               "(const vantry::UUID&) const; };\ntemplate <>\nstruct std::hash<vantry::FeatureFlag>;\n"
+                               + test_file("bTest", "")}, 0, []),
+            ("two specializations of one function template, and one metatype declared twice",
+             {"app/FakeOne.cpp": "namespace vantry {\ntemplate <>\nint parsed<Row>(const char* text) { return 1; }\n}\n"
+                                 "Q_DECLARE_METATYPE(vantry::Row)\n",
+              "app/FakeTwo.cpp": "namespace vantry {\ntemplate <>\nint parsed<Row>(const char*) { return 2; }\n}\n"
+                                 "Q_DECLARE_METATYPE(vantry::Row)\n"}, 1, ["app/FakeTwo.cpp"]),
+            ("a test macro in a comment or a string makes no test file",
+             {"app/Fake.cpp": "/* one day:\nTEST(Suite, Case) {}\n*/\nnamespace vantry {\nconst char* kText = R\"(\n"
+                              "TEST(A, B) {}\n)\";\n}\n"}, 0, []),
+            ("a class of the support library and a header another folder's test includes",
+             {"support/GenScope.cpp": "namespace vantry::test {\nclass Scope {\npublic:\n    ~Scope();\n};\n"
+                                      "Scope::~Scope() {}\n}\n",
+              "disk/DiskSupport.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n"
+                                    "    ~Scope() {}\n};\n}\n",
+              "ui/ATest.cpp": '#include "disk/DiskSupport.h"\n' + test_file("aTest", "")}, 1,
+             ["disk/DiskSupport.h:3", "defines vantry::test::Scope", "support/GenScope.cpp:2", "links the support"]),
+            ("a class of a support header and of a header another folder's test includes",
+             {"support/GenScope.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n    ~Scope();\n};\n}\n",
+              "support/GenScope.cpp": '#include "support/GenScope.h"\nnamespace vantry::test {\nScope::~Scope() {}\n}\n',
+              "disk/DiskSupport.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n"
+                                    "    ~Scope() {}\n};\n}\n",
+              "ui/ATest.cpp": '#include "disk/DiskSupport.h"\n' + test_file("aTest", "")}, 1,
+             ["disk/DiskSupport.h:3", "defines vantry::test::Scope", "support/GenScope.h:3", "program ui"]),
+            ("a function of the support library overloaded by a program's file",
+             {"support/Scripts.cpp": "namespace vantry::test {\nvoid writeScript(const char* path) {}\n}\n",
+              "daemon/Harness.cpp": "namespace vantry::test {\nvoid writeScript(int folder, const char* body) {}\n}\n",
+              "daemon/ATest.cpp": test_file("aTest", "")}, 0, []),
             ("two printers of one type",
              {"app/ATest.cpp": "namespace vantry {\nvoid PrintTo(const Row& row, std::ostream* out) {}\n}\n"
                                + test_file("aTest", ""),
               "app/BTest.cpp": "namespace vantry {\nvoid PrintTo(const Row& r, std::ostream* out) {}\n}\n"
                                + test_file("bTest", "")}, 1, ["PrintTo(const Row &)"]),
         ]
-        for what, tree, code, parts in cases:
+        for what, tree, code, fragments in cases:
             with self.subTest(what):
                 found_code, lines = run(tree)
                 self.assertEqual(found_code, code, lines)
                 self.assertEqual(bool(lines), bool(code), lines)
                 for line in lines:
-                    for part in parts:
-                        self.assertIn(part, line)
+                    for fragment in fragments:
+                        self.assertIn(fragment, line)
 
     def test_a_test_file_keeps_its_code_in_its_own_namespace(self):
         outside = "stands outside namespace aTest"
@@ -186,6 +236,56 @@ class BatchesTest(unittest.TestCase):
         self.assertEqual(len(lines), 1, lines)
         self.assertIn("tests/disk/ZzPlantedTwo.cpp:3: defines vantry::settleTwice, as tests/disk/AaPlantedOne.cpp:3",
                       lines[0])
+
+    def test_a_file_changed_since_the_last_run_is_read_again(self):
+        fake = "namespace vantry {{\nnamespace {{\nint {}() {{ return 1; }}\n}}\n}}\n"
+        with tempfile.TemporaryDirectory() as root:
+            tests = os.path.join(root, "tests")
+            reads = os.path.join(root, "build", "batches-reads.json")
+
+            def run_kept():
+                printed = io.StringIO()
+                with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
+                    code = check_batches.main(["--tests", tests, "--reads", reads])
+                return code, printed.getvalue().splitlines()
+
+            write(tests, {"app/FakeOne.cpp": fake.format("settle"), "app/FakeTwo.cpp": fake.format("trail")})
+            self.assertEqual(run_kept(), (0, []))
+            self.assertTrue(os.path.isfile(reads))
+            write(tests, {"app/FakeTwo.cpp": fake.format("settle")})
+            code, lines = run_kept()
+            self.assertEqual(code, 1)
+            self.assertEqual(len(lines), 1, lines)
+            self.assertIn("defines vantry::settle", lines[0])
+            write(tests, {"app/FakeThree.cpp": fake.format("drain") + "#define DRAINED 1\n",
+                          "app/FakeTwo.cpp": "#define DRAINED 2\n"})
+            code, lines = run_kept()
+            self.assertEqual(code, 1)
+            self.assertEqual([line.split(":")[0] for line in lines], ["tests/app/FakeTwo.cpp"], lines)
+            self.assertIn("#define DRAINED", lines[0])
+
+    def test_planted_specializations_and_enumerators_fail_the_real_tree(self):
+        hashing = ("#include \"model/FeatureFlag.h\"\n\ntemplate <>\nstruct std::hash<vantry::FeatureFlag> {\n"
+                   "    std::size_t operator()(vantry::FeatureFlag flag) const noexcept {\n"
+                   "        return static_cast<std::size_t>(flag);\n    }\n};\n")
+        planted = [
+            ("two test files hash one type", {
+                "app/AaPlantedHashTest.cpp": hashing + test_file("aaPlantedHashTest", ""),
+                "app/ZzPlantedHashTest.cpp": hashing + test_file("zzPlantedHashTest", "")}, ("app", "support"),
+             "tests/app/ZzPlantedHashTest.cpp:3: defines std::hash<vantry::FeatureFlag>, "
+             "as tests/app/AaPlantedHashTest.cpp:3"),
+            ("two support files share an enumerator", {
+                "support/AaPlantedStages.cpp": "namespace vantry {\nnamespace {\nenum Stage { ready, spent };\n}\n}\n",
+                "support/ZzPlantedPhases.cpp": "namespace vantry {\nnamespace {\nenum Phase { spent = 1 };\n}\n}\n"},
+             ("support",),
+             "tests/support/ZzPlantedPhases.cpp:3: defines vantry::spent, as tests/support/AaPlantedStages.cpp:3"),
+        ]
+        for what, tree, folders, refusal in planted:
+            with self.subTest(what):
+                code, lines = run(tree, folders)
+                self.assertEqual(code, 1)
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith(refusal), lines[0])
 
 
 if __name__ == "__main__":

@@ -213,38 +213,105 @@ class PlantedInTheRealTree(unittest.TestCase):
                 os.remove(os.path.join(self.root, folder, "Planted.cpp"))
                 self.assertTrue(any(refusal.startswith(expected) for refusal in refusals), refusals)
 
+    def rewrite(self, relative, change):
+        """Rewrites a file of the copy with change(original) -> (planted text,
+        the planted code); returns the original and the line of the code's
+        first standardizePath."""
+        path = os.path.join(self.root, relative)
+        with open(path, encoding="utf-8") as source:
+            original = source.read()
+        planted, code = change(original)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(planted)
+        at = planted.index(code) + code.find("standardizePath")
+        return original, planted[:at].count("\n") + 1
+
+    def restore(self, relative, original):
+        with open(os.path.join(self.root, relative), "w", encoding="utf-8") as out:
+            out.write(original)
+
     def test_a_planted_standardisation_is_refused_outside_the_doors(self):
-        # (file, where the call goes, refused?)
+        door = "isSystemOrAccountStructure"
+        door_head = f"bool {door}(std::string_view path, std::string_view root, const Places& places) {{\n"
+
+        def appended(code):
+            return lambda original: (original + "\n" + code + "\n", code)
+
+        def in_door(code):
+            def change(original):
+                head, found, tail = original.partition(door_head)
+                self.assertTrue(found, f"the door {door} is gone: name another")
+                return head + found + code + "\n" + tail, code
+            return change
+
+        def after_door(code):
+            # Straight after a door's body, so a reader that misses the new
+            # definition takes its code for the door's.
+            def change(original):
+                head, found, tail = original.partition("\nbool isStructureOfStandardPath(")
+                self.assertTrue(found and door_head in head, "no function follows the door: plant after another")
+                return head + "\n" + code + "\n" + found + tail, code
+            return change
+
+        stop = "void plantedStop(std::string_view path) {{ {} }}"
         cases = [
-            ("removal/DisposalFunnel.cpp", "a function of its own", True),
-            ("removal/StructurePaths.cpp", "a function of its own", True),
-            ("privileged/SafeRemoval.cpp", "a function of its own", True),
-            ("files/DeletionGuard.cpp", "a function of its own", True),
-            ("removal/StructurePaths.cpp", "the door isSystemOrAccountStructure", False),
-            ("files/ScanScope.cpp", "a function of its own", False),  # not a stop of the removal
+            # (what, file, how the use is planted, refused?)
+            ("a call in a function of its own", "removal/DisposalFunnel.cpp",
+             appended(stop.format("(void)standardizePath(path);")), True),
+            ("in the privileged stops", "privileged/SafeRemoval.cpp",
+             appended(stop.format("(void)standardizePath(path);")), True),
+            ("in the guard", "files/DeletionGuard.cpp", appended(stop.format("(void)standardizePath(path);")), True),
+            ("in the guard's header", "files/DeletionGuard.h",
+             appended("inline std::string plantedStop(std::string_view path) { return standardizePath(path); }"),
+             True),
+            ("after a string holding //", "removal/DisposalFunnel.cpp",
+             appended(stop.format('std::string joined = "a//b"; (void)standardizePath(path);')), True),
+            ("split over two lines", "removal/DisposalFunnel.cpp",
+             appended("void plantedStop(std::string_view path) {\n    (void)standardizePath\n        (path);\n}"),
+             True),
+            ("a [[nodiscard]] definition after a door", "removal/StructurePaths.cpp",
+             after_door("[[nodiscard]] std::string plantedStop(std::string_view path) {\n"
+                        "    return standardizePath(path);\n}"), True),
+            ("a reference to the function", "removal/TrashCan.cpp",
+             appended("void plantedStop(std::vector<std::string>& paths) {\n    std::ranges::transform(paths, "
+                      "paths.begin(), static_cast<std::string (*)(std::string_view)>(&standardizePath));\n}"),
+             True),
+            ("a macro", "privileged/SafeRemoval.cpp", appended("#define PLANTED_STOP(p) standardizePath(p)"), True),
+            ("in the door", "removal/StructurePaths.cpp", in_door("    (void)standardizePath(path);"), False),
+            ("in a lambda in the door, over two lines", "removal/StructurePaths.cpp",
+             in_door("    auto again = [&] {\n        return standardizePath(\n            path); };"), False),
+            ("outside the removal's stops", "files/ScanScope.cpp",
+             appended(stop.format("(void)standardizePath(path);")), False),
         ]
-        for relative, where, refused in cases:
-            with self.subTest(file=relative, where=where):
-                path = os.path.join(self.root, relative)
-                with open(path, encoding="utf-8") as source:
-                    original = source.read()
-                if where.startswith("the door"):
-                    door = where.rsplit(" ", 1)[1]
-                    head, found, tail = original.partition(f"bool {door}(std::string_view path, std::string_view root, "
-                                                           "const Places& places) {\n")
-                    self.assertTrue(found, f"the door {door} is gone: name another")
-                    planted = head + found + "    (void)standardizePath(path);\n" + tail
-                    line = head.count("\n") + 2
-                else:
-                    planted = original + "\nvoid plantedStop(std::string_view path) { (void)standardizePath(path); }\n"
-                    line = original.count("\n") + 2
-                with open(path, "w", encoding="utf-8") as out:
-                    out.write(planted)
-                refusals = check_layers.check(self.root, self.layers)
-                with open(path, "w", encoding="utf-8") as out:
-                    out.write(original)
-                named = [r for r in refusals if r.startswith(f"src/{relative}:{line}: calls standardizePath")]
+        for what, relative, change, refused in cases:
+            with self.subTest(what):
+                original, line = self.rewrite(relative, change)
+                refusals = check_layers.check_standardising(self.root)
+                self.restore(relative, original)
+                named = [r for r in refusals if r.startswith(f"src/{relative}:{line}: uses standardizePath")]
                 self.assertEqual(bool(named), refused, refusals)
+                self.assertEqual(len(refusals), len(named), refusals)
+
+    def test_the_name_in_a_comment_or_a_string_is_no_use(self):
+        words = ("// standardizePath(path) is for the doors\n/* standardizePath(\n path) */\n"
+                 'const char* kPlanted = "standardizePath(path)";\n'
+                 'const char* kRawPlanted = R"(standardizePath(path))";\n')
+        original, _ = self.rewrite("removal/DisposalFunnel.cpp", lambda original: (original + words, words))
+        self.addCleanup(self.restore, "removal/DisposalFunnel.cpp", original)
+        self.assertEqual(check_layers.check_standardising(self.root), [])
+
+
+class Reading(unittest.TestCase):
+    def test_an_include_is_read_from_the_code_not_from_comments_or_strings(self):
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        path = os.path.join(tree.root, "model/Record.h")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write('#pragma once\n/* old:\n#include "ui/Color.h"\n*/\nconst char* kText = R"(\n'
+                      '#include "ui/Color.h"\n)";\n  #  include "ui/Color.h"  // up\n')
+        refusals = tree.check()
+        self.assertEqual(len(refusals), 1, refusals)
+        self.assertTrue(refusals[0].startswith("src/model/Record.h:8: includes ui/Color.h:"), refusals[0])
 
 
 if __name__ == "__main__":

@@ -11,20 +11,28 @@ stands twice in one file (without overlapping itself) or in two files. Each
 repeat is named once, as the longest run the two places share:
 `a.cpp:10-24 ~ b.cpp:40-54`.
 
-Two lists beside this script name pairs of files (`a.cpp ~ b.cpp`) whose
-repeats are passed over. kept-repeats.txt holds the pairs that differ in
-meaning, each with its reason after a '#'; a line `include block: a.h ~ b.h`
-passes only the pair's include blocks (runs of preprocessor lines, forward
-declarations and namespace lines, a header's list of what it needs), so code
-the two repeat later still fails. waiting-repeats.txt holds the pairs found
-before this check that are still to be folded; that list only shrinks. A
-listed pair that no longer repeats (in the kind listed) fails too, as does a
-kept line without its reason. Exits 1 on any of these, 0 otherwise.
+Two lists beside this script name the repeats that are passed over, each
+as the pair of files and the block they share, by its text's hash
+(`a.cpp ~ b.cpp @ 3f09c2a1d4e7`, the hash the check prints), so a new repeat
+between the same two files still fails. kept-repeats.txt holds the blocks
+that differ in meaning, each with its reason after a '#'; a line
+`include block: a.h ~ b.h @ ...` names an include block (a run of
+preprocessor lines, forward declarations and namespace lines, a header's
+list of what it needs). waiting-repeats.txt holds the blocks found before
+this check that are still to be folded; that list only shrinks. A listed
+block that no longer repeats fails too, as does a kept line without its
+reason or its hash. Exits 1 on any of these, 0 otherwise.
 """
 import argparse
+import hashlib
 import os
 import re
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, os.path.join(HERE, "..", "tokens"))
+from cpp_tokens import without_comments  # noqa: E402
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r"^# ?include\b")
@@ -36,47 +44,7 @@ PUNCTUATION = re.compile(r"^[{}()\[\];,]+$")
 DEPENDENCY = re.compile(r"^(#|(class|struct) [A-Za-z_][A-Za-z_0-9:]*;$|namespace( [A-Za-z_][A-Za-z_0-9:]*)? \{$)")
 INCLUDE_BLOCK = "include block:"
 SPACES = re.compile(r"\s+")
-RAW_OPEN = re.compile(r'R"([^()\\\s]{0,16})\(')
-
-
-def without_comments(text):
-    """The text with every comment replaced by a space; strings, character
-    literals and raw strings are kept as they are, line breaks too."""
-    out = []
-    i = 0
-    length = len(text)
-    while i < length:
-        char = text[i]
-        if char == "/" and text.startswith("//", i):
-            end = text.find("\n", i)
-            i = length if end < 0 else end
-            out.append(" ")
-            continue
-        if char == "/" and text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            stop = length if end < 0 else end + 2
-            out.append(" " + "\n" * text.count("\n", i, stop))
-            i = stop
-            continue
-        if char == "R" and text.startswith('R"', i):
-            match = RAW_OPEN.match(text, i)
-            if match:
-                closing = ")" + match.group(1) + '"'
-                end = text.find(closing, match.end())
-                stop = length if end < 0 else end + len(closing)
-                out.append(text[i:stop])
-                i = stop
-                continue
-        if char in "\"'":
-            j = i + 1
-            while j < length and text[j] != char and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-            continue
-        out.append(char)
-        i += 1
-    return "".join(out)
+BLOCK_HASH = re.compile(r"^[0-9a-f]{12}$")
 
 
 def counted_lines(text):
@@ -104,10 +72,15 @@ def read_tree(root):
     return files
 
 
+def block_hash(texts):
+    """The hash that names a block: of its counted lines, folded, one a line."""
+    return hashlib.sha256("\n".join(texts).encode("utf-8")).hexdigest()[:12]
+
+
 def read_listing(path, needs_reason):
-    """The listed pairs as (frozenset of one or two paths, whether only include
-    blocks are passed) with each listed line's number, and the problems of the
-    lines: a kept line owes its reason."""
+    """The listed blocks as (frozenset of one or two paths, the block's hash,
+    whether it is an include block) with each listed line's place, and the
+    problems of the lines: a kept line owes its reason, every line its hash."""
     listed = {}
     problems = []
     if not os.path.exists(path):
@@ -121,14 +94,19 @@ def read_listing(path, needs_reason):
             include_only = entry.startswith(INCLUDE_BLOCK)
             if include_only:
                 entry = entry[len(INCLUDE_BLOCK):].strip()
+            entry, at, block = entry.partition("@")
             first, tilde, second = entry.partition("~")
             where = f"{os.path.basename(path)}:{number}"
             if not tilde or not first.strip() or not second.strip():
-                problems.append(f"{where}: not a pair `a ~ b`")
+                problems.append(f"{where}: not a pair `a ~ b @ block`")
+                continue
+            if not BLOCK_HASH.match(block.strip()):
+                problems.append(f"{where}: {entry.strip()} names no block; add ` @ ` and the block's hash "
+                                "the check prints")
                 continue
             if needs_reason and not (hashed and reason.strip()):
-                problems.append(f"{where}: {entry} is kept without its reason; say it after a '#'")
-            listed[(frozenset((first.strip(), second.strip())), include_only)] = where
+                problems.append(f"{where}: {entry.strip()} is kept without its reason; say it after a '#'")
+            listed[(frozenset((first.strip(), second.strip())), block.strip(), include_only)] = where
     return listed, problems
 
 
@@ -165,15 +143,16 @@ def find_repeats(files, least=6):
                     continue
                 seen.add(key)
                 la, lb = files[a], files[b]
-                include_block = all(DEPENDENCY.match(text) for _, text in la[i:i + run])
+                texts = [text for _, text in la[i:i + run]]
+                include_block = all(DEPENDENCY.match(text) for text in texts)
                 found.append((a, la[i][0], la[i + run - 1][0], b, lb[j][0], lb[j + run - 1][0], include_block,
-                              run))
-    found.sort(key=lambda r: (-r[7], r[0], r[1], r[3], r[4]))
-    return [r[:7] for r in found]
+                              block_hash(texts), run))
+    found.sort(key=lambda r: (-r[8], r[0], r[1], r[3], r[4]))
+    return [r[:8] for r in found]
 
 
 def main(argv=None):
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = HERE
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.join(here, "..", "..", "src"),
                         help="the tree to read (default: the project's src/)")
@@ -191,23 +170,23 @@ def main(argv=None):
 
     def passed(repeat):
         pair = frozenset((repeat[0], repeat[3]))
-        return (pair, False) in listed or (repeat[6] and (pair, True) in listed)
+        return (pair, repeat[7], False) in listed or (repeat[6] and (pair, repeat[7], True) in listed)
 
     repeats = [r for r in found if not passed(r)]
-    seen = {(frozenset((r[0], r[3])), False) for r in found}
-    seen |= {(frozenset((r[0], r[3])), True) for r in found if r[6]}
+    seen = {(frozenset((r[0], r[3])), r[7], False) for r in found}
+    seen |= {(frozenset((r[0], r[3])), r[7], True) for r in found if r[6]}
     for problem in problems:
         print(problem)
-    for (pair, include_only), where in sorted(listed.items(), key=lambda item: item[1]):
-        if (pair, include_only) in seen:
+    for (pair, block, include_only), where in sorted(listed.items(), key=lambda item: item[1]):
+        if (pair, block, include_only) in seen:
             continue
         names = sorted(pair) * (3 - len(pair))
         kind = "include block " if include_only else ""
-        print(f"{where}: {kind}{names[0]} ~ {names[1]} is listed, but no longer repeats; drop its line")
+        print(f"{where}: {kind}{names[0]} ~ {names[1]} @ {block} is listed, but no longer repeats; drop its line")
         problems.append(where)
-    for a, a_first, a_last, b, b_first, b_last, include_block in repeats:
+    for a, a_first, a_last, b, b_first, b_last, include_block, block in repeats:
         what = "the same include block" if include_block else "the same lines to the letter"
-        print(f"{a}:{a_first}-{a_last} ~ {b}:{b_first}-{b_last}: {what}; fold them into one place")
+        print(f"{a}:{a_first}-{a_last} ~ {b}:{b_first}-{b_last}: {what} (block {block}); fold them into one place")
     if problems:
         return 1
     if repeats:

@@ -23,6 +23,15 @@ PREAMBLE = ('#pragma once\n#include <QWidget>\n#ifndef Q_MOC_RUN\n#include "a/Re
             "class QMenu;\nnamespace vantry {\nclass AppsState;\n")
 
 
+# Six other lines, a second block two files may come to share.
+OTHER = "\n".join(f"total += weigh({n}, kind);" for n in range(6)) + "\n"
+
+
+def block(text):
+    """The name of the block `text` makes, as the lists write it."""
+    return check_repeats.block_hash([line for _, line in check_repeats.counted_lines(text)])
+
+
 def run(tree, kept="", waiting=""):
     """(exit code, printed lines) of the check over a tree of {path: text}."""
     with tempfile.TemporaryDirectory() as root:
@@ -100,25 +109,45 @@ class RepeatsTest(unittest.TestCase):
                     for name in names:
                         self.assertIn(name, lines[0])
 
-    def test_listed_pairs_pass_and_a_stale_line_fails(self):
+    def test_listed_blocks_pass_and_a_stale_line_fails(self):
         tree = {"a/A.cpp": SIX, "b/B.cpp": SIX}
-        self.assertEqual(run(tree, kept="a/A.cpp ~ b/B.cpp  # they differ\n")[0], 0)
-        self.assertEqual(run(tree, waiting="b/B.cpp ~ a/A.cpp\n")[0], 0)
-        code, lines = run({"a/A.cpp": SIX, "b/B.cpp": FIVE}, waiting="a/A.cpp ~ b/B.cpp\n")
+        self.assertEqual(run(tree, kept=f"a/A.cpp ~ b/B.cpp @ {block(SIX)}  # they differ\n")[0], 0)
+        self.assertEqual(run(tree, waiting=f"b/B.cpp ~ a/A.cpp @ {block(SIX)}\n")[0], 0)
+        code, lines = run({"a/A.cpp": SIX, "b/B.cpp": FIVE}, waiting=f"a/A.cpp ~ b/B.cpp @ {block(SIX)}\n")
         self.assertEqual(code, 1)
-        self.assertIn("no longer repeats", lines[0])
-        code, lines = run({"a/A.cpp": SIX, "b/B.cpp": SIX, "c/C.cpp": SIX}, waiting="a/A.cpp ~ b/B.cpp\n")
+        self.assertIn(f"a/A.cpp ~ b/B.cpp @ {block(SIX)} is listed, but no longer repeats", lines[0])
+        code, lines = run({"a/A.cpp": SIX, "b/B.cpp": SIX, "c/C.cpp": SIX}, waiting=f"a/A.cpp ~ b/B.cpp @ {block(SIX)}\n")
         self.assertEqual(code, 1)
         self.assertTrue(all("c/C.cpp" in line for line in lines), lines)
         self.assertEqual(len(lines), 2, lines)
 
-    def test_a_kept_pair_owes_its_reason(self):
+    def test_a_listed_block_passes_that_block_alone(self):
+        kept = f"a/A.cpp ~ b/B.cpp @ {block(SIX)}  # they differ\n"
+        both = {"a/A.cpp": SIX + "void f();\n" + OTHER, "b/B.cpp": SIX + "void g();\n" + OTHER}
+        code, lines = run(both, kept=kept)
+        self.assertEqual(code, 1, lines)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith(f"a/A.cpp:8-13 ~ b/B.cpp:8-13: the same lines to the letter "
+                                            f"(block {block(OTHER)})"), lines[0])
+        second = f"a/A.cpp ~ b/B.cpp @ {block(OTHER)}  # these differ too\n"
+        self.assertEqual(run(both, kept=kept + second), (0, []))
+        # The block grown by a line is another block.
+        grown = {"a/A.cpp": SIX + "int more = 1;\n", "b/B.cpp": SIX + "int more = 1;\n"}
+        code, lines = run(grown, kept=kept)
+        self.assertEqual(code, 1, lines)
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn("no longer repeats", lines[0])
+        self.assertIn(f"(block {block(SIX + 'int more = 1;')})", lines[1])
+
+    def test_a_kept_line_owes_its_reason_and_its_block(self):
         tree = {"a/A.cpp": SIX, "b/B.cpp": SIX}
         for what, kept, code in [
-            ("with a reason", "a/A.cpp ~ b/B.cpp  # they differ\n", 0),
-            ("without one", "a/A.cpp ~ b/B.cpp\n", 1),
-            ("with an empty one", "a/A.cpp ~ b/B.cpp  #  \n", 1),
-            ("not a pair", "a/A.cpp  # alone\n", 1),
+            ("with a reason", f"a/A.cpp ~ b/B.cpp @ {block(SIX)}  # they differ\n", 0),
+            ("without one", f"a/A.cpp ~ b/B.cpp @ {block(SIX)}\n", 1),
+            ("with an empty one", f"a/A.cpp ~ b/B.cpp @ {block(SIX)}  #  \n", 1),
+            ("without its block", "a/A.cpp ~ b/B.cpp  # they differ\n", 1),
+            ("with a block that is no hash", "a/A.cpp ~ b/B.cpp @ the overrides  # they differ\n", 1),
+            ("not a pair", f"a/A.cpp @ {block(SIX)}  # alone\n", 1),
         ]:
             with self.subTest(what):
                 found_code, lines = run(tree, kept=kept)
@@ -128,11 +157,12 @@ class RepeatsTest(unittest.TestCase):
 
     def test_an_include_block_passes_only_when_listed(self):
         headers = {"a/A.h": PREAMBLE, "b/B.h": PREAMBLE}
-        listed = "include block: a/A.h ~ b/B.h  # both pages need the same classes\n"
+        listed = f"include block: a/A.h ~ b/B.h @ {block(PREAMBLE)}  # both pages need the same classes\n"
         code, lines = run(headers)
         self.assertEqual(code, 1, lines)
+        self.assertIn(f"(block {block(PREAMBLE)})", lines[0])
         self.assertEqual(run(headers, kept=listed)[0], 0)
-        self.assertEqual(run(headers, kept="a/A.h ~ b/B.h  # kept whole\n")[0], 0)
+        self.assertEqual(run(headers, kept=f"a/A.h ~ b/B.h @ {block(PREAMBLE)}  # kept whole\n")[0], 0)
         # Listed as an include block, the pair's code still may not repeat.
         code, lines = run({"a/A.h": PREAMBLE + "void f();\n" + SIX, "b/B.h": PREAMBLE + "void g();\n" + SIX},
                           kept=listed)
@@ -144,11 +174,12 @@ class RepeatsTest(unittest.TestCase):
         code, lines = run({"a/A.h": PREAMBLE + "int shared = 1;\n", "b/B.h": PREAMBLE + "int shared = 1;\n"},
                           kept=listed)
         self.assertEqual(code, 1, lines)
-        # An include block listed that no longer repeats, though the pair's code does, is stale.
-        code, lines = run({"a/A.h": SIX, "b/B.h": SIX}, kept=listed + "a/A.h ~ b/B.h  # kept whole\n")
+        # Code listed as an include block is no include block: the line is stale and the code fails.
+        code, lines = run({"a/A.h": SIX, "b/B.h": SIX}, kept=f"include block: a/A.h ~ b/B.h @ {block(SIX)}  # no\n")
         self.assertEqual(code, 1, lines)
-        self.assertEqual(len(lines), 1, lines)
-        self.assertIn("include block a/A.h ~ b/B.h is listed, but no longer repeats", lines[0])
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn(f"include block a/A.h ~ b/B.h @ {block(SIX)} is listed, but no longer repeats", lines[0])
+        self.assertIn("the same lines to the letter", lines[1])
 
 
 if __name__ == "__main__":
