@@ -73,13 +73,33 @@ ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Rou
         // The program, and behind the prompt the program it runs, must have been found.
         const bool found = line.front().starts_with('/') && (route != Route::adminPrompt || line[1].starts_with('/'));
         if (!found) {
-            result = ShellResult{"", "The tool to switch this item is not installed.", -1};
+            result = ShellResult{"", "not found", -1};
             continue;
         }
         result = runner(line.front(), std::vector<std::string>(line.begin() + 1, line.end()),
                         runLimit(line.front(), kSwitchSeconds));
     }
     return result;
+}
+
+ToolStep switchStep(const StartupItem& item, bool enable, Route route) {
+    ToolStep step;
+    const bool unit = SessionStartupItems::isSystemdUnit(item);
+    step.tool = unit ? "systemctl" : "launchctl";
+    step.doing = (enable ? "turn on " : "turn off ") + item.label;
+    step.family = unit ? ToolFamily::units : ToolFamily::generic;
+    step.changes = true;
+    step.behindPrompt = route == Route::adminPrompt;
+    step.limitSeconds = step.behindPrompt ? std::nullopt : std::optional<double>(kSwitchSeconds);
+    return step;
+}
+
+Outcome ending(const StartupItem& item, bool enable, Route route, const ShellResult& result) {
+    return classifyEnding(switchStep(item, enable, route), result);
+}
+
+OutcomeAct switchAct(bool enable) {
+    return enable ? OutcomeAct{"turn it on", "switched"} : OutcomeAct{"turn it off", "switched"};
 }
 
 }  // namespace vantry::StartupSwitching

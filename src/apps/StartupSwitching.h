@@ -2,6 +2,7 @@
 
 #include "platform/CommandRunner.h"
 #include "platform/StartupItem.h"
+#include "platform/ToolEnding.h"
 
 #include <sys/types.h>
 
@@ -53,6 +54,14 @@ std::vector<std::vector<std::string>> commands(const StartupItem& item, bool ena
 // be found fails the run. Behind the prompt, pkexec and systemctl come from
 // the system's own folders only.
 ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Route route, uid_t uid);
+
+// The step of a switch in the words the user reads ("systemctl", "turn on
+// backup.service"), behind the prompt on that route.
+ToolStep switchStep(const StartupItem& item, bool enable, Route route);
+// How the switch's run ended, as the classifier tells it.
+Outcome ending(const StartupItem& item, bool enable, Route route, const ShellResult& result);
+// The words of switching an item ("turn on" / "turned on").
+OutcomeAct switchAct(bool enable);
 
 }  // namespace StartupSwitching
 

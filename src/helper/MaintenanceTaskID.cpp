@@ -1,21 +1,9 @@
 #include "helper/MaintenanceTaskID.h"
+
 #include "base/Text.h"
+#include "platform/ToolEnding.h"
 
 namespace vantry {
-
-namespace {
-
-// The first `count` characters of UTF-8 text (a character never cut in half).
-std::string_view firstCharacters(std::string_view text, std::size_t count) {
-    std::size_t at = 0;
-    for (std::size_t seen = 0; at < text.size() && seen < count; ++seen) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    }
-    return text.substr(0, at);
-}
-
-}  // namespace
 
 std::string maintenanceCommand(std::string_view id) {
     auto task = enumFromRaw<MaintenanceTaskID>(id);
@@ -41,11 +29,19 @@ std::string maintenanceDoneMessage(std::string_view id) {
     return "Done.";
 }
 
-std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output) {
-    std::string message = "Failed (exit " + std::to_string(exit) + ")";
-    auto text = trimmedView(output);
-    if (!text.empty()) message += ": " + std::string(firstCharacters(text, 140));
-    return message;
+std::string maintenanceFailureMessage(std::string_view id, std::int32_t exit, std::string_view output) {
+    const std::string command = maintenanceCommand(id);
+    std::string program = command.substr(0, command.find(' '));
+    program = program.substr(program.rfind('/') + 1);
+    ToolStep step;
+    step.tool = program;
+    step.changes = true;
+    ShellResult result;
+    result.exit = exit;
+    result.err = std::string(output);
+    const Outcome ended = classifyEnding(step, result);
+    if (ended.isDone()) return "Failed.";
+    return outcomeSentence(ended, OutcomeAct{"do", "done"});
 }
 
 const std::map<std::string, std::string>& maintenanceAllowList() {

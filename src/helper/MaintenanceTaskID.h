@@ -26,9 +26,11 @@ struct RawNames<MaintenanceTaskID> {
 std::string maintenanceCommand(std::string_view id);
 // The message of a task that ran; "Done." for an id not in the catalogue.
 std::string maintenanceDoneMessage(std::string_view id);
-// "Failed (exit N)", then ": " and the first 140 characters of the trimmed
-// output when there is any.
-std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output);
+// How a task that did not succeed ended, as the classifier tells it from its
+// exit and what it wrote ("dscacheutil failed.", "mdutil is missing, so
+// nothing was done.", "mdutil took longer than 30 seconds."); what it wrote
+// stays out of the sentence.
+std::string maintenanceFailureMessage(std::string_view id, std::int32_t exit, std::string_view output);
 
 // The helper's maintenance task table, of which the app keeps an identical
 // copy: task id -> command run as root.

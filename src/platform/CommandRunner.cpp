@@ -103,7 +103,7 @@ ShellResult runRequest(SubprocessRequest request) {
         ownPidSet().erase(pid);
     };
     auto result = runSubprocess(request);
-    return ShellResult{std::move(result.out), std::move(result.err), result.exit};
+    return ShellResult{std::move(result.out), std::move(result.err), result.exit, result.signal, result.timedOut};
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ struct ShellResult {
     std::string out;
     std::string err;
     int exit = -1;
+    // The signal that ended the tool when the runner did not send it; 0
+    // when it exited on its own.
+    int signal = 0;
+    // The runner ended it because its time limit ran out.
+    bool timedOut = false;
 
     bool succeeded() const { return exit == 0; }
 };

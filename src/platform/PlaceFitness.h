@@ -74,6 +74,14 @@ struct SetAsideBase {
     friend bool operator==(const SetAsideBase&, const SetAsideBase&) = default;
 };
 
+// What Vantry does with a base it set aside, in one sentence the log and
+// the page that would have offered from it both say: "XDG_DATA_HOME points
+// at ~/Documents, a folder of your own, so Vantry cleans ~/.local/share
+// instead; it still reads and empties the Trash in ~/Documents." The Trash
+// (data) and settings (config) are still read where a usable variable
+// leads; a variable that is not usable is read nowhere.
+std::string setAsideSentence(const SetAsideBase& base);
+
 // The base folder when removals may look below it, else nothing. Every
 // detector that removes below a base without going through a place asks this.
 std::optional<std::string> removableBase(const Places& places, BaseFolder which);

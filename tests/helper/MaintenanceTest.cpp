@@ -7,6 +7,7 @@
 #include "helper/PrivilegedMaintenance.h"
 #include "helper/services/MaintenanceService.h"
 #include "helper/services/MaintenanceState.h"
+#include "base/Text.h"
 #include "platform/SystemRoot.h"
 #include "support/FakeCommandRunner.h"
 
@@ -39,15 +40,25 @@ TEST(MaintenanceTaskIDTest, CatalogueLookupsAndFailureMessages) {
     EXPECT_EQ(maintenanceDoneMessage("ql"), "Quick Look reloaded; thumbnail cache reset.");
     EXPECT_EQ(maintenanceDoneMessage("nope"), "Done.");
 
-    EXPECT_EQ(maintenanceFailureMessage(1, " \n\t "), "Failed (exit 1)");
-    EXPECT_EQ(maintenanceFailureMessage(2, "\n  oops  \n"), "Failed (exit 2): oops");
-    std::string longText(100, 'a');
-    longText += std::string(60, 'b');
-    EXPECT_EQ(maintenanceFailureMessage(-2, longText), "Failed (exit -2): " + longText.substr(0, 140));
-    // Characters, not bytes: 141 two-byte characters keep 140 whole ones.
-    std::string accents;
-    for (int i = 0; i < 141; ++i) accents += "é";
-    EXPECT_EQ(maintenanceFailureMessage(1, accents), "Failed (exit 1): " + accents.substr(0, 280));
+    // How a task ended, said by its program and never in the program's words.
+    struct Row {
+        std::int32_t exit;
+        const char* output;
+        const char* message;
+    };
+    const std::vector<Row> rows = {
+        {1, " \n\t ", "dscacheutil failed."},
+        {2, "\n  oops  \n", "dscacheutil failed."},
+        {127, "sh: 1: dscacheutil: not found\n", "dscacheutil is missing, so nothing was done."},
+        {-2, "timed out after 30s", "dscacheutil ran past its time limit."},
+        {143, "", "dscacheutil was stopped before it finished."},
+        {1, "Operation not permitted", "That isn't permitted here."},
+    };
+    for (const auto& row : rows) {
+        const std::string message = maintenanceFailureMessage("dns", row.exit, row.output);
+        EXPECT_EQ(message, row.message) << row.output;
+        if (!trimmed(row.output).empty()) EXPECT_EQ(message.find(trimmed(row.output)), std::string::npos);
+    }
 }
 
 TEST(MaintenanceTaskIDTest, TheAppsAllowListIsTheHelpersOwn) {
@@ -282,8 +293,8 @@ TEST_F(MaintenanceServiceTest, AFailedHelperCommandFailsItsTaskWithoutAPrompt) {
     offerAll();
     service->run(std::vector<std::string>{"dns", "ql"});
     ASSERT_TRUE(finished());
-    EXPECT_EQ(task("dns").message, "Failed (exit 1): boom");
-    EXPECT_EQ(task("ql").message, "Failed (exit 3): ql broke");
+    EXPECT_EQ(task("dns").message, "dscacheutil failed.");
+    EXPECT_EQ(task("ql").message, "qlmanage failed.");
     EXPECT_EQ(promptRuns(), 0u);
     EXPECT_THAT(toasts, ElementsAre("Tune-up — 0 done · 2 failed"));
 }

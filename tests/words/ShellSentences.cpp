@@ -66,7 +66,7 @@ Sentences menuWords() {
 Sentences helperWords() {
     Sentences out;
     for (auto task : allCases<MaintenanceTaskID>()) out.push_back(maintenanceDoneMessage(rawValue(task)));
-    out.push_back(maintenanceFailureMessage(3, "refused"));
+    out.push_back(maintenanceFailureMessage("dns", 3, "refused"));
     out.push_back(FanService::failureText("no answer", true));
     out.push_back(FanService::failureText("no answer", false));
     return out;

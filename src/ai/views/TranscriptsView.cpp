@@ -26,6 +26,7 @@
 #include "ui/views/TextScaledBox.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -376,6 +377,7 @@ void TranscriptsView::rebuildConversation() {
     const TranscriptSession session = *selected_;
     connect(export_, &QAbstractButton::clicked, this, [this, session] { exportSession(session); });
     connect(reveal_, &QAbstractButton::clicked, this, [this, session] { reveal(session); });
+    offerReveal(*reveal_);
     connect(delete_, &QAbstractButton::clicked, this, [this, session] {
         if (dialog_) return;
         dialog_ = new ConfirmationDialog(

@@ -179,6 +179,8 @@ struct AppsServiceParts {
         double quitSeconds = 5;
         double helperSeconds = 45;
         std::chrono::milliseconds quitPoll{100};
+        // A step of an uninstall that runs longer says what it waits for.
+        std::chrono::milliseconds waitSaidAfter{3000};
     } timings;
 };
 
@@ -428,6 +430,10 @@ private:
     void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
                        const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
     void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
+    // A step of an app's removal began (main thread): after a while its row
+    // says what it waits for; the next step, or the end, takes that back.
+    void stepStarted(const std::string& appID, const ToolStep& step);
+    void stepsEnded(const std::string& appID);
     void forgetIfNothingLeft(const std::string& key);
     void logDepartedLeftovers(const std::string& key) const;
     void startScanTask(int generation);
@@ -544,6 +550,12 @@ private:
     std::set<std::string> offering_;  // keys an offer is out for, not answered yet
     std::set<std::string> standing_;  // the keys the offer that is up names
     std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
+    struct RunningStep {
+        std::uint64_t serial = 0;
+        std::string workingText;  // the row's words before it said it waits
+    };
+    std::map<std::string, RunningStep> runningSteps_;  // by app id
+    std::uint64_t stepSerial_ = 0;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

@@ -123,13 +123,13 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     auto [result, services] = co_await switching;
     if (!self) co_return;
     self->animate([&] { self->parts_.apps->setBackgroundServices(std::move(services)); });
-    if (result.succeeded()) co_return;
-    loginItemsLog().error("Switching a background item failed ({}): {}", pub(result.exit), priv(result.err));
-    if (route == Route::adminPrompt) {
-        self->toast(localizedText("Couldn't %@ %@ (admin needed).", {verb, item.label}), ToastStyle::error);
-    } else {
-        self->toast(localizedText("Couldn't %@ %@.", {verb, item.label}), ToastStyle::error);
-    }
+    const Outcome ended = StartupSwitching::ending(item, enabled, route, result);
+    if (ended.isDone()) co_return;
+    loginItemsLog().error("Switching a background item ended {} ({}): {}", pub(outcomeKindName(ended)), pub(result.exit),
+                          priv(ended.detail));
+    // Dismissing the prompt was the user's own answer; the rest are failures.
+    self->toast(outcomeSentence(ended, StartupSwitching::switchAct(enabled)),
+                ended.isRefusal(Refusal::dismissed) ? ToastStyle::info : ToastStyle::error);
 }
 
 // MARK: - Autostart entries

@@ -20,6 +20,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TrailingMetrics.h"
 #include "ui/views/ViewText.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -247,6 +248,7 @@ UninstallStageRow::UninstallStageRow(UninstallApp app, UninstallStage stage, std
     if (failed && reveal) {
         reveal_ = new CapsuleTextButton(tr("Show in Files"), kCallout.weighted(FontWeight::semibold), QSize(14, 6),
                                         std::nullopt, tokens::brand2, std::move(reveal));
+        offerReveal(*reveal_);
         layout->addWidget(reveal_);
     }
     if (failed && retry) {

@@ -23,6 +23,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VersionBump.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -322,7 +323,7 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
     if (entry.app) {
         const InstalledApp app = *entry.app;
         menu.addSeparator();
-        menu.addAction(tr("Show in Files"), this, [this, app] {
+        addRevealAction(menu, [this, app] {
             if (AppServices* services = AppsPageParts::services(this); services && services->disk)
                 services->disk->revealInFinder({app.bundlePath});
         });

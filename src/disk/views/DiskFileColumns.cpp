@@ -15,6 +15,7 @@
 #include "ui/views/LinkButton.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -145,6 +146,7 @@ DiskFilePreviewPane::DiskFilePreviewPane(const DiskFileRow& row, std::function<v
     if (reveal) {
         auto* link = new LinkButton(tr("Show in Files"), 11, FontWeight::regular);
         connect(link, &QAbstractButton::clicked, this, [reveal, path = row.path()] { reveal(path); });
+        offerReveal(*link);
         text->addWidget(link, 0, Qt::AlignHCenter);
         reveal_ = link;
     }

@@ -152,7 +152,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
             self->setStatus(task.id, MaintenanceStatus::done, maintenanceDoneMessage(task.id));
             ++done;
         } else {
-            self->setStatus(task.id, MaintenanceStatus::failed, maintenanceFailureMessage(result.exit, result.err));
+            self->setStatus(task.id, MaintenanceStatus::failed, maintenanceFailureMessage(task.id, result.exit, result.err));
             ++failed;
         }
     }
@@ -185,7 +185,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
                 for (const auto& task : admin) {
                     const auto& result = byID.at(task.id);
                     outcomes[task.id] = result.ok ? TaskOutcome{true, maintenanceDoneMessage(task.id)}
-                                                  : TaskOutcome{false, maintenanceFailureMessage(result.exit,
+                                                  : TaskOutcome{false, maintenanceFailureMessage(task.id, result.exit,
                                                                                                  result.output)};
                 }
             } else {
@@ -212,7 +212,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
                         outcomes[task.id] = {true, maintenanceDoneMessage(task.id)};
                         break;
                     case PrivilegedMaintenance::Outcome::failed:
-                        outcomes[task.id] = {false, maintenanceFailureMessage(result.exit, result.err)};
+                        outcomes[task.id] = {false, maintenanceFailureMessage(task.id, result.exit, result.err)};
                         break;
                     case PrivilegedMaintenance::Outcome::cancelled:
                         outcomes[task.id] = {false, PrivilegedMaintenance::kCancelledAtPrompt};

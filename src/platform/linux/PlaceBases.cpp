@@ -1,7 +1,9 @@
 #include "platform/Places.h"
 
+#include "base/PathText.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
+#include "platform/PlaceFitness.h"
 #include "platform/PathStandardization.h"
 #include "platform/QuietFile.h"
 #include "platform/SystemRoot.h"
@@ -155,6 +157,37 @@ std::string firefoxHome(const std::string& root) {
 std::string_view baseVariable(BaseFolder which) { return kBaseSources[static_cast<int>(which)].variable; }
 
 std::string_view baseDefault(BaseFolder which) { return kBaseSources[static_cast<int>(which)].fallback + 1; }
+
+std::string setAsideSentence(const SetAsideBase& base) {
+    // The default lies directly below the home: "<home>/.cache".
+    const std::string_view suffix = baseDefault(base.which);
+    const std::string home = base.fallback.size() > suffix.size() + 1
+                                 ? base.fallback.substr(0, base.fallback.size() - suffix.size() - 1)
+                                 : std::string();
+    const std::string variable(baseVariable(base.which));
+    const std::string fallback = homeAbbreviated(base.fallback, home);
+    std::string given;
+    std::string stillRead;
+    if (base.givenUnfit) {
+        const std::string value = homeAbbreviated(base.givenResolved.empty() ? base.given : base.givenResolved, home);
+        given = variable + " points at " + value + ", " + std::string(baseUnfitnessPhrase(*base.givenUnfit));
+        const bool usable = *base.givenUnfit != BaseUnfitness::notAbsolute && *base.givenUnfit != BaseUnfitness::unreachable;
+        if (!usable) {
+            stillRead = "; it reads nothing there";
+        } else if (base.which == BaseFolder::data) {
+            stillRead = "; it still reads and empties the Trash in " + value;
+        } else if (base.which == BaseFolder::config) {
+            stillRead = "; it still reads settings there";
+        }
+    }
+    if (!base.fallbackUnfit) return given + ", so Vantry cleans " + fallback + " instead" + stillRead + ".";
+    const std::string why(baseUnfitnessPhrase(*base.fallbackUnfit));
+    const std::string leads = base.fallbackResolved == base.fallback || base.fallbackResolved.empty()
+                                  ? fallback + " is " + why
+                                  : fallback + " leads to " + homeAbbreviated(base.fallbackResolved, home) + ", " + why;
+    if (given.empty()) return leads + ", so Vantry cleans nothing there.";
+    return given + ", and " + leads + ", so Vantry cleans neither" + stillRead + ".";
+}
 
 std::string_view baseUnfitnessPhrase(BaseUnfitness why) {
     switch (why) {
@@ -607,22 +640,10 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
         if (bases.fit[index]) settled.push_back(candidate.value);
         if (!aside.givenUnfit && !aside.fallbackUnfit) continue;
 
-        // One line for the base, whichever of its two was set aside.
-        const std::string variable(kBaseSources[index].variable);
-        const std::string givenWhy = aside.givenUnfit ? std::string(baseUnfitnessPhrase(*aside.givenUnfit)) : "";
-        const std::string fallbackWhy =
-            aside.fallbackUnfit ? std::string(baseUnfitnessPhrase(*aside.fallbackUnfit)) : "";
-        if (!aside.fallbackUnfit) {
-            placesLog().error("{} points at {}, {}: it counts as unset and {} applies instead", pub(variable),
-                              priv(aside.given), pub(givenWhy), priv(candidate.value));
-        } else if (!aside.givenUnfit) {
-            placesLog().error("{} is unset and its default leads to {}, {}: nothing is offered or removed below it",
-                              pub(variable), priv(candidate.value), pub(fallbackWhy));
-        } else {
-            placesLog().error("{} points at {}, {}, and its default leads to {}, {}: nothing is offered or removed "
-                              "below either",
-                              pub(variable), priv(aside.given), pub(givenWhy), priv(candidate.value), pub(fallbackWhy));
-        }
+        // One line for the base, whichever of its two was set aside, in the
+        // words the page says it in.
+        placesLog().error("{} set aside: {}", pub(std::string(kBaseSources[index].variable)),
+                          priv(setAsideSentence(aside)));
         bases.setAside.push_back(aside);
     }
     std::sort(bases.setAside.begin(), bases.setAside.end(),

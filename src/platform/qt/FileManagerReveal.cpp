@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
+
 namespace vantry {
 
 namespace {
@@ -42,6 +44,22 @@ bool folderOpenerInstalled() {
 }
 
 }  // namespace
+
+Outcome fileManagerPresence() {
+    using Clock = std::chrono::steady_clock;
+    static std::optional<std::pair<Clock::time_point, bool>> asked;
+    const auto now = Clock::now();
+    if (!asked || now - asked->first > std::chrono::seconds(5)) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        asked = std::pair{now, fileManagerOnBus(bus) || folderOpenerInstalled()};
+    }
+    return asked->second ? Outcome::succeeded() : Outcome::missing("a file manager");
+}
+
+std::optional<std::string> revealUnavailableReason() {
+    if (fileManagerPresence().isDone()) return std::nullopt;
+    return std::string("No file manager is installed");
+}
 
 Outcome revealInFileManager(const std::string& path) {
     const QString item = QString::fromStdString(path);
