@@ -314,12 +314,19 @@ void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
         return RemovalTarget::Judgement{Verdict::protectedStructure, "the system or the account structure owns it", {},
                                         false};
     };
+    // A bind mount shows a folder, not a disk of its own: what lies below
+    // one is judged by its shape where the folder is. The top of any mount
+    // is never removed as an item.
     target.structure = {};
-    if (!target.standard.empty()) {
+    const bool bound = !target.source.empty() && target.source != target.standard;
+    const bool mountTop = target.mountPoints && std::find(target.mountPoints->begin(), target.mountPoints->end(),
+                                                          target.standard) != target.mountPoints->end();
+    if (mountTop) {
+        target.structure = {Verdict::protectedStructure, "it is the top of a mounted file system", {}, false};
+    } else if (bound) {
+        target.structure = structureOf(target.source, baseHolding(places, target.source));
+    } else if (!target.standard.empty()) {
         target.structure = structureOf(target.standard, target.base);
-        if (!target.structure.refuses() && target.source != target.standard && !target.source.empty()) {
-            target.structure = structureOf(target.source, baseHolding(places, target.source));
-        }
     }
     // The spelling itself may be untrusted (not absolute, a control
     // character); what it names is judged by its standard spelling, and by
