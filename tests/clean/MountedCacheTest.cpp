@@ -135,6 +135,12 @@ TEST(MountedCacheTest, AFindingHoldingAMountIsOfferedAndRemovedWithoutIt) {
         check(exists(disk + "/on-the-disk.bin"), "the removal crossed into the mount");
         const auto* failure = disposal.failure();
         check(failure && failure->error.code == EXDEV, "the removal did not stop at the mount");
+        if (failure) {
+            check(failure->error.userMessage() ==
+                      "\u201Capp\u201D couldn\u2019t be removed: a mount point lies inside it, so nothing past it "
+                      "was removed.",
+                  "said as: " + failure->error.userMessage());
+        }
         return check.failures();
     });
 }
