@@ -172,7 +172,7 @@ RemovalTarget resolveAfter(std::string_view path, const Places* places, std::opt
         target.leadsTo = std::move(item->leadsTo);
         if (places) target.mountPoints = places->sharedMountPoints();
         // Only a path below a mount other than "/" can lie below a bind.
-        const bool mayBeBound = !places || liesBelowAMount(target.standard, *target.mountPoints);
+        const bool mayBeBound = !target.mountPoints || liesBelowAMount(target.standard, *target.mountPoints);
         target.source = mayBeBound ? throughBindMounts(target.standard, mounts.read()) : target.standard;
     }
 

@@ -238,6 +238,7 @@ std::string spellingsKeepOneVerdict(const std::string& home, const std::string& 
             RC_ASSERT(spelledAct == cleanAct);
         },
         500);
+    if (run.passed && run.cases < 500) return "only " + std::to_string(run.cases) + " cases ran";
     return run.passed ? std::string() : run.report;
 }
 

@@ -312,9 +312,12 @@ std::string placeAbove(const Places& places, const std::string& folder) {
         }
     };
     for (Place place : allPlaces()) {
-        if (place == Place::volumes) continue;  // a disk's top is what is judged, never where it was found
+        // A disk's top is what is judged, never where it was found; the
+        // temporary folders stand for their entries.
+        if (place == Place::volumes || place == Place::temporaryItems) continue;
         for (const auto& path : places.paths(place)) consider(path);
     }
+    for (const auto& folder : places.temporaryFolders()) consider(folder);
     for (BaseFolder which : {BaseFolder::config, BaseFolder::data, BaseFolder::cache, BaseFolder::state}) {
         consider(places.readingBase(which));
         if (auto removable = removableBase(places, which)) consider(*removable);
