@@ -242,7 +242,10 @@ double DocketCard::rowVerbWidth() const {
 }
 
 double DocketCard::ledeTwoLineWidth() const {
-    DocketTextSetting setting = docketLedeSetting(content_.sentences(), KitEnvironment::of(this));
+    // The lede does not change with the width: measured once per text size.
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    if (twoLineWidth_ && twoLineScale_ == environment.textScale) return *twoLineWidth_;
+    DocketTextSetting setting = docketLedeSetting(content_.sentences(), environment);
     setting.oneLine = false;
     const double natural = std::ceil(setting.naturalWidth());
     const double twoLines = 2 * setting.height(natural + 1) + setting.lineSpacing + 0.5;
@@ -252,6 +255,8 @@ double DocketCard::ledeTwoLineWidth() const {
         const double middle = std::floor((low + high) / 2);
         (setting.height(middle) <= twoLines ? high : low) = middle;
     }
+    twoLineWidth_ = high;
+    twoLineScale_ = environment.textScale;
     return high;
 }
 

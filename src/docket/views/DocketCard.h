@@ -164,6 +164,8 @@ private:
     mutable double laidOutWidth_ = -1;
     mutable DocketTextReservation laidOutFor_;
     mutable double laidOutScale_ = 1;
+    mutable std::optional<double> twoLineWidth_;
+    mutable double twoLineScale_ = 1;
 };
 
 }  // namespace vantry
