@@ -11,9 +11,7 @@
 
 namespace vantry::test {
 
-// Sets ICU's default locale for the scope. (Named apart from the process
-// locale's ScopedLocale of GenLocales.h: one name for both made the linker
-// run that one's destructor for this one.)
+// Sets ICU's default locale for the scope (the process's C locale stays).
 class ScopedIcuLocale {
 public:
     explicit ScopedIcuLocale(const char* id) : saved_(icu::Locale::getDefault()) {
