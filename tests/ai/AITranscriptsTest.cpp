@@ -196,7 +196,7 @@ TEST_F(TranscriptsTest, ATurnsUnbrokenLineWrapsInsideItsCard) {
         KitEnvironment::setOverrides(&view, {.services = &services});
         view.resize(width, 640);
         view.show();
-        ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+        ASSERT_TRUE(waitFor([&] { return view.loaded() && !view.loadingTurns(); }));
         for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
         ASSERT_EQ(view.shownTurnTexts(), (QStringList{"a question", QString::fromStdString(unbroken)}));
         QWidget* card = view.turnCards().back();
