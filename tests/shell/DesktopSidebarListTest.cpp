@@ -88,6 +88,23 @@ TEST(DesktopSidebarList, ATallListRunsOnUnderItsFootBehindARule) {
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_FALSE(list.footRule()->isVisible());
+
+    // The page shown stays in view when the window grows short under it, and
+    // when it was chosen before the list had a height at all.
+    const auto developerInView = [](const DesktopSidebarList& shownList) {
+        const QWidget* rows = shownList.scrollArea()->viewport();
+        const SidebarRow* row = shownList.row(DesktopSection::developer);
+        return rows->rect().contains(QRect(row->mapTo(rows, QPoint(0, 0)), row->size()));
+    };
+    list.resize(DesktopSidebarList::kIdealWidth, 680);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(developerInView(list)) << "cut once the window went short";
+    DesktopSidebarList early(model);
+    early.resize(DesktopSidebarList::kIdealWidth, 680);
+    early.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&early));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(developerInView(early)) << "cut when chosen before the list was shown";
 }
 
 TEST(DesktopSidebarList, ARowClickNavigatesAndTheCurrentPageAddsNoHistory) {

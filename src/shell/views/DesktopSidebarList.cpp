@@ -83,7 +83,12 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent)
     footRule_->hide();
     column->addWidget(footRule_);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &DesktopSidebarList::followScroll);
-    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DesktopSidebarList::followScroll);
+    // A window that grows short, or a list given its height only after its
+    // page was chosen, keeps the page shown in view.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        showCurrentRow();
+        followScroll();
+    });
 
     feedback_ = footerButton(column, tr("Feedback"), "bubble.left.and.text.bubble.right", tr("Send feedback"));
     column->addSpacing(2);
@@ -170,10 +175,13 @@ void DesktopSidebarList::rebuild() {
 }
 
 void DesktopSidebarList::refreshSelection() {
-    for (auto& [section, row] : rowFor_) {
-        row->setSelected(section == model_.desktopSection());
-        if (section == model_.desktopSection()) scroll_->ensureWidgetVisible(row, 0, 0);
-    }
+    for (auto& [section, row] : rowFor_) row->setSelected(section == model_.desktopSection());
+    showCurrentRow();
+}
+
+void DesktopSidebarList::showCurrentRow() {
+    if (const auto found = rowFor_.find(model_.desktopSection()); found != rowFor_.end())
+        scroll_->ensureWidgetVisible(found->second, 0, 0);
 }
 
 void DesktopSidebarList::followScroll() {

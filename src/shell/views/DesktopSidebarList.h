@@ -74,6 +74,8 @@ private:
 
     VantryModel& model_;
     void followScroll();
+    // Scrolls the row of the page shown into view, whole.
+    void showCurrentRow();
 
     QScrollArea* scroll_ = nullptr;
     QWidget* footRule_ = nullptr;
