@@ -16,6 +16,7 @@
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CollectionOptions.h"
 #include "ui/views/EscapeShortcut.h"
+#include "ui/views/InsideScreen.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/TopScrollFade.h"
@@ -66,6 +67,11 @@ void CleanSheetDialog::setContent(QWidget* content) {
     layout()->addWidget(content_);
     setWindowTitle(content_->windowTitle());
     setAccessibleName(content_->windowTitle());
+}
+
+void CleanSheetDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    keepInsideScreen(this);
 }
 
 // MARK: Page

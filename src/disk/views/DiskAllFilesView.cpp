@@ -101,6 +101,7 @@ DiskAllFilesView::DiskAllFilesView(DiskScanState& scan, DiskAllLens lens,
         scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_), {},
         0, true, DiskBrowserInspector{{}, showsInspector_, true}, std::move(actions));
     row->addWidget(followingBrowser(this, scan_, browser_, &controls_, overlay_), 1);
+    connect(browser_, &DiskFileBrowser::idealWidthChanged, this, &DiskAllFilesView::showRailWidth);
 
     connect(&scan_, &DiskScanState::resultsChanged, this, &DiskAllFilesView::rebuildPool);
     connect(&scan_, &DiskScanState::scansChanged, this, &DiskAllFilesView::rebuildPool);
@@ -121,10 +122,12 @@ void DiskAllFilesView::resizeEvent(QResizeEvent* event) {
 }
 
 void DiskAllFilesView::showRailWidth() {
-    // A page wider than its window is cut at the window's edge (the info
-    // panel's Review pill first): the rail gives way before the browser does.
+    // The rail gives way, down to its least, before the list goes under its
+    // ideal (an inspector with nothing chosen has folded first), and before
+    // the browser goes under its least (a page wider than its window is cut).
     const int kept = static_cast<int>(railWidth_);
-    const int room = width() - PaneSplitter::kStripWidth - browser_->minimumSizeHint().width();
+    const int browser = std::max(browser_->idealWidth(), browser_->minimumSizeHint().width());
+    const int room = width() - PaneSplitter::kStripWidth - browser;
     const int shown = std::clamp(room, static_cast<int>(kRailColumn.minimum), kept);
     if (rail_->minimumWidth() != shown || rail_->maximumWidth() != shown) rail_->setFixedWidth(shown);
 }

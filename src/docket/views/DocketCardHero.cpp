@@ -133,7 +133,9 @@ QStringList DocketCardHero::shownTexts() const {
         if (hero_.figure->unit) texts << QString::fromStdString(*hero_.figure->unit);
     };
     switch (hero_.archetype) {
-        case DocketArchetype::culprit: figure(); break;
+        case DocketArchetype::culprit:
+            if (drawsFigure()) figure();
+            break;
         case DocketArchetype::roster:
             texts << QLocale().toString(hero_.count.value_or(0));
             if (lane() && value_) texts << QString::fromStdString(*value_);
@@ -249,6 +251,19 @@ void DocketCardHero::drawEmptyRule(QPainter& painter, const QRectF& box) const {
                      toQColor(environment.color(ColorToken(inkName, 0.7))));
 }
 
+void DocketCardHero::setShowsFigure(bool shows) {
+    if (shows == showsFigure_) return;
+    showsFigure_ = shows;
+    updateGeometry();
+    update();
+}
+
+double DocketCardHero::figureRoom() const {
+    if (hero_.archetype != DocketArchetype::culprit) return 0;
+    const double figure = drawFigure(nullptr, 0, 0, {}, {});
+    return figure > 0 ? (lane() ? 12 : 8) + figure : 0;
+}
+
 QSize DocketCardHero::sizeHint() const {
     const double e = iconEdge();
     double width = 0;
@@ -256,8 +271,7 @@ QSize DocketCardHero::sizeHint() const {
     switch (hero_.archetype) {
         case DocketArchetype::culprit: {
             width = e;
-            const double figure = drawFigure(nullptr, 0, 0, {}, {});
-            if (figure > 0) width += (lane() ? 12 : 8) + figure;
+            if (drawsFigure()) width += figureRoom();
             height = std::max(e, QFontMetricsF(figureValueFont()).height());
             break;
         }
@@ -324,7 +338,8 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
                 SymbolImage::paint(painter, QRectF(mark.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
                                    glyph_, tinted);
             }
-            drawFigure(&painter, e + (lane() ? 12 : 8), centredBaseline(figureValueFont(), centreY), tinted, tinted);
+            if (drawsFigure())
+                drawFigure(&painter, e + (lane() ? 12 : 8), centredBaseline(figureValueFont(), centreY), tinted, tinted);
             break;
         }
         case DocketArchetype::roster: {
