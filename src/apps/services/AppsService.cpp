@@ -142,11 +142,10 @@ namespace {
 
 // The machine's installed apps; `running` is their running bundle paths when
 // the caller walked the processes already.
-std::vector<InstalledApp> listMachineApps(CommandRunner* commands, const AppPlaceRoots& places,
+std::vector<InstalledApp> listMachineApps(const AppPlaceRoots& places,
                                           const DesktopApplications& desktop, const DesktopAppSources& desktopSources,
                                           const ProcessTable& table, std::optional<std::set<std::string>> running) {
     AppsScanner::InstalledAppsSources scan;
-    scan.runner = commands;
     scan.desktop = &desktop;
     scan.processes = &table;
     scan.running = std::move(running);
@@ -162,20 +161,20 @@ std::vector<InstalledApp> listMachineApps(CommandRunner* commands, const AppPlac
 }  // namespace
 
 std::function<std::vector<InstalledApp>()> AppsService::installedAppsListing(const AppsServiceParts& parts) {
-    return [commands = parts.commands, places = *parts.places, folders = *parts.desktopFolders] {
+    return [places = *parts.places, folders = *parts.desktopFolders] {
         const DesktopApplications desktop(folders.withPackageExports());
-        return listMachineApps(commands.get(), places, desktop, DesktopAppSources::current(), ProcessTable::system(),
+        return listMachineApps(places, desktop, DesktopAppSources::current(), ProcessTable::system(),
                                std::nullopt);
     };
 }
 
 std::function<AppsSurvey()> AppsService::installedAppsSurvey(const AppsServiceParts& parts, const ProcessTable& table) {
-    return [commands = parts.commands, places = *parts.places, folders = *parts.desktopFolders, table = &table] {
+    return [places = *parts.places, folders = *parts.desktopFolders, table = &table] {
         const DesktopApplications desktop(folders.withPackageExports());
         const DesktopAppSources desktopSources = DesktopAppSources::current();
         auto running = OpenApplications::runningApps(*table, desktop, desktopSources.searchPath);
         AppsSurvey survey;
-        survey.listed = listMachineApps(commands.get(), places, desktop, desktopSources, *table,
+        survey.listed = listMachineApps(places, desktop, desktopSources, *table,
                                         std::move(running.bundlePaths));
         survey.running = std::move(running.identifiers);
         return survey;
