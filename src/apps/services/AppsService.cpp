@@ -39,7 +39,6 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();
     if (!parts_.desktopFolders) parts_.desktopFolders = DesktopApplications::Folders::current();
-    if (parts_.uid == 0) parts_.uid = ::getuid();
     if (!parts_.openURL) parts_.openURL = &openWorkspaceURL;
     if (!parts_.desktopUpdater) {
         // Looked for once: installing one takes the desktop's own session anyway.

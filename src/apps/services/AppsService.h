@@ -25,7 +25,6 @@
 #include "apps/StartupSwitching.h"
 #include "model/InstalledApp.h"
 #include "apps/services/AppUpdateCheck.h"
-#include "model/AppleEventsOutcome.h"
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
@@ -81,12 +80,9 @@ struct AppsServiceParts {
     std::shared_ptr<PreferenceDomain> defaults;    // the app's shared defaults when empty
     std::optional<AppPlaceRoots> places;           // where launch items are listed
     std::optional<DesktopApplications::Folders> desktopFolders;  // where autostart entries are
-    uid_t uid = 0;                                 // the user whose gui domain agents live in (getuid when 0)
 
     // VantryModel.showToast.
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
-    // The permissions state learns each Apple-events outcome.
-    std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
     // The workspace opens a URL or a file; the desktop's opener when empty.
     std::function<bool(const QUrl&)> openURL;
     // The update check's sources; the machine's when empty.
@@ -174,7 +170,6 @@ struct AppsServiceParts {
         std::chrono::milliseconds accessAskWait{30000};
         double probeSeconds = 6;
         double dumpSeconds = 8;
-        double helperSwitchSeconds = 30;
         double upgradeSeconds = 120;
         double quitSeconds = 5;
         double helperSeconds = 45;
@@ -414,9 +409,6 @@ public:
                                             const DesktopApplications::Folders& folders,
                                             const std::optional<std::string>& dump);
 
-    // The System Events script that deletes every login item of that name.
-    static std::string deleteLoginItemScript(const std::string& name);
-
 private:
     friend class AppsServiceTesting;
     void announceUninstallOutcome(bool leftoversOnly);
@@ -492,7 +484,6 @@ private:
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
     void logLoginItemReconciliation(const std::vector<std::string>& dumpNames, const std::vector<LoginItem>& listed);
-    void reportLegacyItemNotListed(const BTMItem& item, const AppleEventsOutcome& outcome);
     bool isAutostartEntry(const std::string& path) const;
     // parseStartupItems over copies of this service's sources, for a background job.
     std::function<StartupListing(const std::optional<std::string>&)> startupReader() const;
