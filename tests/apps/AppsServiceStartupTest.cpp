@@ -265,45 +265,13 @@ TEST_F(AppsServiceStartupTest, ALaunchdPropertyListIsNeverSwitched) {
     }
 }
 
-TEST_F(AppsServiceStartupTest, ALegacyLoginItemIsSwitchedOffAsItsAutostartEntry) {
-    const std::string path =
-        temp.write("home/.config/autostart/old-tool.desktop", "[Desktop Entry]\nType=Application\nName=Old Tool\nExec=old\n");
-    temp.write("home/.config/autostart/other.desktop", "[Desktop Entry]\nType=Application\nName=Other\nExec=other\n");
-    BTMItem legacy;
-    legacy.name = "old tool";
-    legacy.isLegacyLoginItem = true;
-    harness.apps.setStartupItems({legacy});
-    Log::clearRecent();
-
-    harness.service().setBackgroundItem(legacy, false);
-    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Old Tool won't open at login anymore.", ToastStyle::success, std::nullopt}));
-    EXPECT_THAT(readWholeFile(path).value_or(""), ::testing::HasSubstr("Hidden=true"));
-    bool logged = false;
-    for (const auto& record : Log::recent()) {
-        if (record.category == "login-items" &&
-            record.message == "login items — dump 1, autostart 2, agree false, only in dump [], only in autostart [other]") {
-            logged = true;
-        }
-    }
-    EXPECT_TRUE(logged);
-    EXPECT_TRUE(tools->calls().empty()) << "no tool asked";
-}
-
-// An item no autostart entry stands for is its own app's: nothing is run,
-// and the user is told where to turn it off.
-TEST_F(AppsServiceStartupTest, ALoginItemThatIsNoAutostartEntryIsLeftToItsApp) {
-    BTMItem legacy;
-    legacy.name = "Ghost";
-    legacy.isLegacyLoginItem = true;
-    harness.service().setBackgroundItem(legacy, false);
-    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"“Ghost” is managed by its own app. Turn it off in that app's own settings.",
-                                               ToastStyle::info, std::nullopt}));
-
+// Only the session's autostart entries are login items: another item is
+// not removed and nothing is run for it.
+TEST_F(AppsServiceStartupTest, ALoginItemThatIsNoAutostartEntryIsNotRemoved) {
     harness.service().removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
-    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
-    EXPECT_EQ(harness.toasts[1], (RecordedToast{"Couldn't remove Tool from login items.", ToastStyle::error, std::nullopt}));
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Couldn't remove Tool from login items.", ToastStyle::error, std::nullopt}));
+    QTest::qWait(20);
     EXPECT_TRUE(tools->calls().empty());
 }
 

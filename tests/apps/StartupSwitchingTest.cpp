@@ -179,7 +179,6 @@ TEST(SessionStartupItemsTest, AutostartEntriesOpenAtLoginAndUnitsRunInTheBackgro
     EXPECT_EQ(items[2].section, BTMItem::Section::openAtLogin);
     EXPECT_EQ(items[2].bundleID, "org.example.Tray");
     EXPECT_EQ(items[2].plistPath, tray.path);
-    EXPECT_FALSE(items[2].isLegacyLoginItem);
 }
 
 TEST(StartupListReadingTest, StatesInTheirOrder) {

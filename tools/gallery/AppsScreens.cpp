@@ -169,7 +169,7 @@ const MachineApps& machineApps() {
         sources.lastUse = machine.lastUse();
         apps.installed = AppsScanner::fillAppSizes(
             AppsScanner::scanInstalledApps({machine.root() + "/Applications", places.home + "/Applications"}, sources));
-        apps.startup = AppsService::parseStartupItems(*commands, places, folders, std::nullopt).items;
+        apps.startup = AppsService::parseStartupItems(*commands, places, folders).items;
         apps.updates = AppUpdateFeeds::packageManagerUpdates(*commands, [&] {
                            return DesktopAppInventory::read(desktop, machine.desktopSources());
                        }).updates;

@@ -1,7 +1,6 @@
 #include "apps/services/AppsService.h"
 
 #include "apps/AppActivationLog.h"
-#include "apps/BTMDumpParser.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
 #include "apps/SessionStartupItems.h"
@@ -200,21 +199,17 @@ void AppsService::scanInstalledApps() { refresh(); }
 // MARK: - Reading the startup list
 
 AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                                           const DesktopApplications::Folders& folders,
-                                                           const std::optional<std::string>& dump) {
+                                                           const DesktopApplications::Folders& folders) {
     StartupListing listing;
     listing.services = AppsScanner::listLaunchItems(commands, places);
-    std::set<std::string> known;
-    for (const auto& service : listing.services) known.insert(service.path);
-    listing.items = BTMDumpParser::parse(dump.value_or(""), known);
-    auto session = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
-    listing.items.insert(listing.items.end(), session.begin(), session.end());
+    listing.items = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
     return listing;
 }
 
-std::function<AppsService::StartupListing(const std::optional<std::string>&)> AppsService::startupReader() const {
-    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders](
-               const std::optional<std::string>& dump) { return parseStartupItems(*commands, places, folders, dump); };
+std::function<AppsService::StartupListing()> AppsService::startupReader() const {
+    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders] {
+        return parseStartupItems(*commands, places, folders);
+    };
 }
 
 void AppsService::readStartupItems() {
@@ -225,19 +220,7 @@ void AppsService::readStartupItems() {
 
 QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
     if (!self) co_return;
-    FanDaemon* daemon = self->parts_.fanDaemon;
-    const auto timings = self->parts_.timings;
-    bool reachable = false;
-    std::optional<std::string> dump;
-    if (daemon) {
-        auto probing = daemon->probeReachable(self->parts_.power->helperReachable(), timings.probeSeconds);
-        reachable = co_await probing;
-        if (!self) co_return;
-        auto fetching = daemon->fetchBTMDump(reachable, timings.dumpSeconds);
-        dump = co_await fetching;
-        if (!self) co_return;
-    }
-    auto parsing = self->offMain_.run(QualityOfService::utility, [read = self->startupReader(), dump] { return read(dump); });
+    auto parsing = self->offMain_.run(QualityOfService::utility, self->startupReader());
     StartupListing listing = co_await parsing;
     if (!self) co_return;
     AppsState* apps = self->parts_.apps;
@@ -245,7 +228,7 @@ QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
     apps->setStartupItems(std::move(listing.items));
     apps->setStartupScanning(false);
     apps->setStartupScanned(true);
-    apps->setStartupReadable(dump.has_value() || SessionStartupItems::kStandsInForDatabase);
+    apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
 }
 
 void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this)); }
@@ -253,22 +236,10 @@ void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this))
 QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
     if (!self) co_return;
     if (!co_await pauseFor(self, self->parts_.timings.startupRereadDelay)) co_return;
-    FanDaemon* daemon = self->parts_.fanDaemon;
-    const auto timings = self->parts_.timings;
-    std::optional<std::string> dump;
-    if (daemon) {
-        auto probing = daemon->probeReachable(self->parts_.power->helperReachable(), timings.probeSeconds);
-        const bool reachable = co_await probing;
-        if (!self) co_return;
-        auto fetching = daemon->fetchBTMDump(reachable, timings.dumpSeconds);
-        dump = co_await fetching;
-        if (!self) co_return;
-    }
-    auto parsing =
-        self->offMain_.run(QualityOfService::userInitiated, [read = self->startupReader(), dump] { return read(dump); });
+    auto parsing = self->offMain_.run(QualityOfService::userInitiated, self->startupReader());
     StartupListing listing = co_await parsing;
     if (!self) co_return;
-    self->parts_.apps->setStartupReadable(dump.has_value() || SessionStartupItems::kStandsInForDatabase);
+    self->parts_.apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
     self->animate([&] { self->parts_.apps->setStartupItems(std::move(listing.items)); });
 }
 

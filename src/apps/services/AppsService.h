@@ -169,7 +169,6 @@ struct AppsServiceParts {
         std::chrono::milliseconds exitCheck{2000};
         std::chrono::milliseconds accessAskWait{30000};
         double probeSeconds = 6;
-        double dumpSeconds = 8;
         double upgradeSeconds = 120;
         double quitSeconds = 5;
         double helperSeconds = 45;
@@ -390,24 +389,21 @@ public:
     void refreshStartupItems() override;
     void setBackgroundItem(const BTMItem& item, bool enabled) override;
     void setStartupItem(const StartupItem& item, bool enabled) override;
-    void turnOffLegacyLoginItem(const BTMItem& item);
     void removeLoginItem(const LoginItem& item) override;
     void openLoginItemsSettings() override;
     // A startup item its own app manages: opens that app, else its own
     // entry (the autostart or unit file), else nothing; false when nothing opened.
     bool openOwnEntry(const BTMItem& item);
 
-    // The launch items and the startup list read from them and the dump.
+    // The launch items and the startup list read from them.
     struct StartupListing {
         std::vector<StartupItem> services;
         std::vector<BTMItem> items;
     };
-    // The launch agents and daemons, and the background-items dump (the
-    // empty text when none came) parsed against their plists, followed by
-    // the session's own startup items. Blocks; off the main thread.
+    // The launch agents, daemons and units, and the session's startup items
+    // (its autostart entries and units). Blocks; off the main thread.
     static StartupListing parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                            const DesktopApplications::Folders& folders,
-                                            const std::optional<std::string>& dump);
+                                            const DesktopApplications::Folders& folders);
 
 private:
     friend class AppsServiceTesting;
@@ -483,10 +479,9 @@ private:
 
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
-    void logLoginItemReconciliation(const std::vector<std::string>& dumpNames, const std::vector<LoginItem>& listed);
     bool isAutostartEntry(const std::string& path) const;
     // parseStartupItems over copies of this service's sources, for a background job.
-    std::function<StartupListing(const std::optional<std::string>&)> startupReader() const;
+    std::function<StartupListing()> startupReader() const;
 
     static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
     static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
@@ -499,7 +494,6 @@ private:
     static QCoro::Task<> thenRefresh(QPointer<AppsService> self, QCoro::Task<> work);
     static QCoro::Task<> runAutostartSwitch(QPointer<AppsService> self, std::string name, std::string path,
                                             bool enabled);
-    static QCoro::Task<> runTurnOffLegacy(QPointer<AppsService> self, BTMItem item, std::vector<std::string> dumpNames);
     static QCoro::Task<> runRemoveLoginItem(QPointer<AppsService> self, LoginItem item);
 
     AppsServiceParts parts_;

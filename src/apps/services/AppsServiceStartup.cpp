@@ -1,6 +1,5 @@
 #include "base/Text.h"
 #include "base/services/BackgroundLane.h"
-#include "apps/BTMDumpParser.h"
 #include "apps/LaunchItems.h"
 #include "apps/LoginItems.h"
 #include "apps/services/AppsService.h"
@@ -25,8 +24,6 @@ const Log& loginItemsLog() {
 
 std::string quoted(const std::string& name) { return "“" + name + "”"; }
 
-bool sameName(const std::string& a, const std::string& b) { return lowercased(a) == lowercased(b); }
-
 }  // namespace
 
 bool AppsService::isAutostartEntry(const std::string& path) const {
@@ -36,10 +33,6 @@ bool AppsService::isAutostartEntry(const std::string& path) const {
 // MARK: - The Startup page's switch
 
 void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) {
-    if (item.isLegacyLoginItem && !enabled) {
-        turnOffLegacyLoginItem(item);
-        return;
-    }
     if (item.plistPath && isAutostartEntry(*item.plistPath)) {
         thenRefresh(QPointer(this), runAutostartSwitch(QPointer(this), item.name, *item.plistPath, enabled));
         return;
@@ -130,53 +123,6 @@ QCoro::Task<> AppsService::runAutostartSwitch(QPointer<AppsService> self, std::s
     } else if (!enabled) {
         self->toast(localizedText("%@ won't open at login anymore.", {name}), ToastStyle::success);
     }
-}
-
-// MARK: - Legacy login items
-
-void AppsService::turnOffLegacyLoginItem(const BTMItem& item) {
-    std::vector<std::string> dumpNames;
-    for (const auto& entry : parts_.apps->startupItems()) {
-        if (entry.isLegacyLoginItem) dumpNames.push_back(entry.name);
-    }
-    runTurnOffLegacy(QPointer(this), item, std::move(dumpNames));
-}
-
-QCoro::Task<> AppsService::runTurnOffLegacy(QPointer<AppsService> self, BTMItem item,
-                                            std::vector<std::string> dumpNames) {
-    if (!self) co_return;
-    auto reading = self->offMain_.run(QualityOfService::userInitiated, [folders = *self->parts_.desktopFolders] {
-        return AppsScanner::listLoginItems(folders);
-    });
-    std::vector<LoginItem> listed = co_await reading;
-    if (!self) co_return;
-    self->parts_.apps->setLoginItems(listed);
-    self->logLoginItemReconciliation(dumpNames, listed);
-
-    auto found = std::find_if(listed.begin(), listed.end(),
-                              [&](const LoginItem& entry) { return sameName(entry.name, item.name); });
-    if (found == listed.end()) {
-        // Not an autostart entry: its own app keeps it.
-        self->openOwnEntry(item);
-        self->toast(localizedText("%@ is managed by its own app. Turn it off in that app's own settings.",
-                                  {quoted(item.name)}),
-                    ToastStyle::info);
-        co_return;
-    }
-    // The list is read again once the removal has finished.
-    auto removing = thenRefresh(self, runRemoveLoginItem(self, *found));
-    co_await removing;
-}
-
-void AppsService::logLoginItemReconciliation(const std::vector<std::string>& dumpNames,
-                                             const std::vector<LoginItem>& listed) {
-    std::vector<std::string> names;
-    for (const auto& item : listed) names.push_back(item.name);
-    const auto comparison = BTMDumpParser::compareLoginItemNames(dumpNames, names);
-    loginItemsLog().notice(
-        "login items — dump {}, autostart {}, agree {}, only in dump [{}], only in autostart [{}]",
-        pub(comparison.dumpNames.size()), pub(comparison.systemEventsNames.size()), pub(comparison.agrees()),
-        pub(joinedWith(comparison.onlyInDump, ", ")), pub(joinedWith(comparison.onlyInSystemEvents, ", ")));
 }
 
 void AppsService::removeLoginItem(const LoginItem& item) { runRemoveLoginItem(QPointer(this), item); }
