@@ -80,9 +80,7 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"com.vantry.bellows", "vantry"},
     // Another system's
     {"container", kOtherSystemsTool},
-    {"launchctl", kOtherSystemsTool},
     {"osascript", kOtherSystemsTool},
-    {"sfltool", kOtherSystemsTool},
     {"system_profiler", kOtherSystemsTool},
     {"tmutil", kOtherSystemsTool},
     {"xcrun", kOtherSystemsTool},
