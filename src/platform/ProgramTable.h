@@ -79,7 +79,6 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"vantry", "vantry"},
     {"com.vantry.bellows", "vantry"},
     // Another system's
-    {"container", kOtherSystemsTool},
     {"osascript", kOtherSystemsTool},
     {"system_profiler", kOtherSystemsTool},
     {"tmutil", kOtherSystemsTool},
