@@ -161,7 +161,6 @@ const MachineApps& machineApps() {
         const auto folders = machine.folders();
         const DesktopApplications desktop(folders);
         AppsScanner::InstalledAppsSources sources;
-        sources.runner = commands.get();
         sources.desktop = &desktop;
         sources.processes = &machine.processes();
         sources.desktopSources = machine.desktopSources();
