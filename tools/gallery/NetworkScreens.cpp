@@ -55,8 +55,7 @@ const NetworkReadings& readings() {
         ProcessScanner processes(std::make_shared<ProjectResolver>(10, 300.0));
         readings.processes = processes.scan(ScanCursor::empty(), false).snapshot;
         const ProcessSnapshot* snapshot = readings.processes ? &*readings.processes : nullptr;
-        NetworkUsageScanner scanner(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
-                                    systemCommandRunner());
+        NetworkUsageScanner scanner(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()));
         SystemVitals vitals;
         vitals.sample();
         for (int i = 0; i < kScans; ++i) {

@@ -53,8 +53,7 @@ const SheetReadings& readings() {
         SheetReadings readings;
         ProcessScanner processes(std::make_shared<ProjectResolver>(10, 300.0));
         const ProcessScanResult first = processes.scan(ScanCursor::empty(), false);
-        NetworkUsageScanner traffic(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
-                                    systemCommandRunner());
+        NetworkUsageScanner traffic(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()));
         SystemVitals vitals;
         for (int i = 0; i < kSamples; ++i) {
             readings.vitals.push_back(vitals.sample());
