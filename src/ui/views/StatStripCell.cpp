@@ -167,10 +167,18 @@ void StatStripCell::paintEvent(QPaintEvent*) {
     qreal y = drawLine(drawnLabelFont(), QLocale().toUpper(label_), 0, muted) + kSpacing;
     const QFont value = drawnValueFont();
     const QRectF valueLine(inner.left(), y, inner.width(), lineHeight(valueFont()));
-    painter.save();
-    painter.setClipRect(valueLine);
-    value_->paint(painter, valueLine, Qt::AlignCenter, value, qcolor(tint_, environment));
-    painter.restore();
+    const QColor valueColor = qcolor(tint_, environment);
+    if (value_->isRolling()) {
+        painter.save();
+        painter.setClipRect(valueLine);
+        value_->paint(painter, valueLine, Qt::AlignCenter, value, valueColor);
+        painter.restore();
+    } else {
+        // Settled, the value is one line: shrunk as far as it may, then cut at its end.
+        painter.setFont(value);
+        painter.setPen(valueColor);
+        painter.drawText(valueLine, Qt::AlignCenter, TextFit::line(value_->text(), value, inner.width(), TextCut::tail, this));
+    }
     y = valueLine.bottom() + kSpacing;
     if (caption_) {
         // Shrunk as far as it may, the caption wraps rather than lose characters.
