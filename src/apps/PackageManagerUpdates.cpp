@@ -48,10 +48,6 @@ AppUpdate inPlaceUpdate(std::string id, std::string name, std::string current, s
 
 }  // namespace
 
-bool isAppStoreIdentifier(std::string_view identifier) {
-    return !identifier.empty() && std::all_of(identifier.begin(), identifier.end(), isDigit);
-}
-
 bool isDebianPackageName(std::string_view name) {
     if (name.size() < 2 || !(isLower(name.front()) || isDigit(name.front()))) return false;
     return std::all_of(name.begin() + 1, name.end(), [](char c) {
@@ -96,27 +92,6 @@ std::vector<AppUpdate> brewCaskUpdates(std::string_view json, const std::string&
         }
         updates.push_back(inPlaceUpdate("cask:" + token, token, std::move(current), std::move(latest), "Homebrew",
                                         {brew, "upgrade", "--cask", token}));
-    }
-    return updates;
-}
-
-std::vector<AppUpdate> masUpdates(std::string_view output, const std::string& mas) {
-    std::vector<AppUpdate> updates;
-    for (std::string_view line : lines(output)) {
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string_view::npos) continue;
-        line.remove_prefix(first);
-        const auto space = line.find(' ');
-        if (space == std::string_view::npos) continue;
-        std::string_view identifier = line.substr(0, space);
-        std::string_view remainder = line.substr(space + 1);
-        if (remainder.empty()) continue;
-        if (!isAppStoreIdentifier(identifier)) continue;
-        std::string name = remainder.find('(') != std::string_view::npos
-                               ? trimmed(remainder.substr(0, remainder.find('(')), " \t")
-                               : std::string(remainder);
-        updates.push_back(inPlaceUpdate("mas:" + std::string(identifier), std::move(name), kDash, "latest",
-                                        "App Store", {mas, "upgrade", std::string(identifier)}));
     }
     return updates;
 }
@@ -208,10 +183,6 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
 
     if (const std::string brew = locateCommand(runner, "brew"); brew.starts_with('/')) {
         append(brewCaskUpdates(runner(brew, {"outdated", "--cask", "--json=v2"}, kListingSeconds).out, brew));
-    }
-    if (const std::string mas = locateCommand(runner, "mas"); !mas.empty()) {
-        scan.coversAppStore = true;
-        if (mas.starts_with('/')) append(masUpdates(runner(mas, {"outdated"}, kListingSeconds).out, mas));
     }
 
     const std::string apt = locateCommand(runner, "apt");

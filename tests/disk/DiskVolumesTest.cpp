@@ -1,4 +1,3 @@
-#include "devices/DiskProfileReading.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/VolumeEject.h"
 #include "support/FakeCommandRunner.h"
@@ -155,34 +154,6 @@ TEST_F(VolumeEjectTest, FailuresSayHowUdisksctlEnded) {
     EXPECT_FALSE(ejectVolume(stick(VolumeRole::external, "/mnt/share"), runner, locate, mounts).has_value());
     EXPECT_FALSE(ejectVolume(stick(), runner, [](std::string_view) { return std::string(); }, mounts));
     EXPECT_EQ(runner.calls().size(), 1u);
-}
-
-TEST(DiskProfileTest, FieldsFromTheDiskUtility) {
-    const std::string text =
-        "   Device Identifier:        disk3s1\n"
-        "   Volume Name:              Macintosh HD\n\n"
-        "   Type (Bundle):            apfs\n"
-        "   File System Personality:  APFS\n"
-        "   Device / Media Name:      APPLE SSD AP0512Q\n"
-        "   SMART Status:             Verified\n"
-        "   Solid State:              Yes\n"
-        "   FileVault:                No\n"
-        "   Volume Encrypted:         Yes (Unlocked)\n"
-        "no colon here\n";
-    auto profile = diskProfileFrom(text);
-    EXPECT_EQ(profile.volumeName, "Macintosh HD");
-    EXPECT_EQ(profile.mediaName, "APPLE SSD AP0512Q");
-    EXPECT_EQ(profile.fileSystem, "apfs");  // the first of either key
-    EXPECT_EQ(profile.smartStatus, "Verified");
-    EXPECT_TRUE(profile.solidState);
-    EXPECT_TRUE(profile.encrypted);
-
-    // Where the utility does not exist the profile is empty.
-    FakeCommandRunner runner;
-    auto none = readDiskProfile(runner);
-    EXPECT_EQ(none.volumeName, "");
-    EXPECT_FALSE(none.solidState);
-    EXPECT_FALSE(none.encrypted);
 }
 
 }  // namespace

@@ -222,7 +222,6 @@ std::vector<Screen> developerScreens() {
                  tools.setContainers(found.containers);
                  tools.setDockerAvailable(found.dockerInstalled);
                  tools.setDockerRunning(found.dockerRunning);
-                 tools.setAppleContainerAvailable(found.appleAvailable);
                  tools.setContainerCli(found.cli);
              });
          },
