@@ -92,12 +92,16 @@ class TreeSampler:
             self.rss.append((now, rss_mb(self.pid)))
             self._next_rss = now + self.rss_every
 
-    def windows(self, length):
-        """Each whole window's CPU in % of one core, from the first sample on."""
+    def windows(self, length, slack=0.1):
+        """Each whole window's CPU in % of one core, from the first sample on.
+
+        A window that the last sample misses by less than `slack` seconds
+        (the first sample comes a moment after the measure begins) counts
+        as whole."""
         if not self.cpu:
             return []
         start, out = self.cpu[0][0], []
-        for begin in (start + length * index for index in range(int((self.cpu[-1][0] - start) // length))):
+        for begin in (start + length * index for index in range(int((self.cpu[-1][0] - start + slack) // length))):
             first = self._at(begin)
             last = self._at(begin + length)
             out.append(100 * (last - first) / length)
