@@ -89,10 +89,10 @@ class SamplerTest(unittest.TestCase):
         # 1 s of CPU in the first 20 s window, 3 s in the second, a partial third left out.
         sampler.cpu = [(0.0, 10.0), (10.0, 10.5), (20.0, 11.0), (40.0, 14.0), (50.0, 20.0)]
         self.assertEqual(sampler.windows(20), [5.0, 15.0])
+        self.assertAlmostEqual(sampler.total_percent(), 20.0)
         # Ending a moment short of a window's end, as the bench's last sample does, still gives it.
         sampler.cpu = [(0.0, 10.0), (20.0, 11.0), (39.95, 14.0)]
         self.assertEqual(sampler.windows(20), [5.0, 15.0])
-        self.assertAlmostEqual(sampler.total_percent(), 20.0)
 
 
 if __name__ == "__main__":
