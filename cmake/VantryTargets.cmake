@@ -213,6 +213,9 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME programs COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/check_programs.py)
   add_test(NAME programs.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/test_check_programs.py)
+  # The idle bench's sampler counts every descendant's CPU once and sees
+  # a rise of the resident memory, on a stand-in program.
+  add_test(NAME bench-idle.sampler COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test_idle_sampler.py)
   # What the fixtures leave on this machine: the check scripts/test runs
   # around ctest, proved over a fake root.
   add_test(NAME fixture-leftovers.rules
