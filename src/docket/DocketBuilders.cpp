@@ -93,6 +93,7 @@ std::optional<DocketTask> runningSlowTask(const DiagnosisFinding& finding,
     if (const auto* close = std::get_if<DiagnosisActions::CloseProject>(&*finding.action)) {
         const std::string& name = close->project;
         task.claim = task.verdict.emplace(name + " is holding a lot of memory");
+        task.verdictName = name;
         task.row = task.claim;
         task.lede = name + " is using the most memory";
         task.ledeEmphasis = {name};
@@ -121,6 +122,7 @@ std::optional<DocketTask> runningSlowTask(const DiagnosisFinding& finding,
         const std::string& name = quit->displayName;
         task.claim = task.lede = task.row = name + " is why this computer feels slow";
         task.verdict = task.claim;
+        task.verdictName = name;
         task.ledeEmphasis = {name};
         task.note = "Save your work first";
         // The figure the finding is about: a processor share for a process
