@@ -1,5 +1,6 @@
 #include "apps/views/UpdatesListView.h"
 
+#include "apps/AppBrowse.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppsPageParts.h"
@@ -178,7 +179,10 @@ void UpdatesListView::applyChrome() {
         line->addWidget(check_);
         return group;
     };
-    pageChrome(this, updatesSubtitle(waiting.all.size(), presentUpdateSources()),
+    // No count before the one reading answered: half of it would read as all.
+    const bool collecting = apps_.updatesWaiting().reading().isCollecting();
+    pageChrome(this,
+               updatesSubtitle(collecting ? std::nullopt : std::optional(waiting.all.size()), presentUpdateSources()),
                Binding<QString>{[this] { return query_; }, [this](QString query) { setQuery(query); }},
                "Search updates", toolbar);
 }
@@ -339,11 +343,19 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
 
 void UpdatesListView::rebuild() {
     if (wantedUpdater() != shownUpdater_) applyChrome();
-    const WaitingUpdates& waiting = apps_.updatesWaiting().value();
-    sections_ = updateSections(apps_.updates(), apps_.installed(), query_.toStdString(), waiting, updaterName());
+    const auto& reading = apps_.updatesWaiting().reading();
+    const WaitingUpdates& waiting = reading.value();
+    // Until the reading answered nothing is listed, so no app reads as up to
+    // date before its check did.
+    sections_ = reading.isCollecting()
+                    ? std::vector<UpdateSection>{}
+                    : updateSections(apps_.updates(), apps_.installed(), query_.toStdString(), waiting, updaterName());
     const bool nothingListed = apps_.updates().empty() && waiting.all.empty();
+    const bool checking = reading.isCollecting() || (apps_.updatesChecking() && nothingListed);
     QString text;
-    if (apps_.updatesChecking() && nothingListed) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
+    if (checking) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
+    else if (sections_.empty() && reading.state().isFailed() && searchNeedle(query_.toStdString()).empty())
+        text = QString::fromStdString(readingSentence(reading.state().outcome()));
     else if (sections_.empty()) text = QString::fromStdString(updatesEmptyText(query_.toStdString()));
     if (text.isEmpty()) {
         showBrowser();
@@ -363,7 +375,6 @@ void UpdatesListView::rebuild() {
         browser()->setContent(std::move(sections), layout_, false, Binding<std::set<QString>>{}, std::move(views));
         return;
     }
-    const bool checking = apps_.updatesChecking() && nothingListed;
     showMessage(text, [this, &text, checking] { return messagePage(text, checking); });
 }
 
