@@ -3,6 +3,7 @@
 #include "apps/AppBrowse.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "apps/views/AppCells.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/UninstallListView.h"
 #include "disk/services/DiskServicing.h"
@@ -268,10 +269,11 @@ QWidget* UpdatesListView::makeRow(const UpdateEntry& entry) {
     name->setCut(TextCut::tail);  // one line
     layout->addWidget(name, 1);
     layout->addSpacing(8);
-    const std::string facts = entry.app->version + " \u00B7 " +
-                              formatSizeGB(static_cast<double>(entry.app->appBytes) / 1'073'741'824.0);
-    layout->addWidget(new KitText(QString::fromStdString(facts), FontSpec{11, FontWeight::regular, FontDesign::monospaced},
-                                  tokens::inkMuted));
+    // The footprint as Installed says it: a package's second entry is
+    // "counted with" the first and adds no size of its own.
+    const QString facts = QString::fromStdString(entry.app->version) + QStringLiteral(" \u00B7 ") +
+                          AppCellText::footprint(*entry.app);
+    layout->addWidget(new KitText(facts, FontSpec{11, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted));
     return line;
 }
 
