@@ -1,4 +1,5 @@
 #include "FakeShellServices.h"
+#include "docket/DocketFixtures.h"
 
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
@@ -64,6 +65,10 @@ std::vector<AppUpdate> flatpakUpdates(int count) {
                         std::nullopt});
     }
     return made;
+}
+
+void require(bool holds, const std::string& why) {
+    if (!holds) RC_FAIL(why);
 }
 
 std::optional<std::size_t> leadingCount(const std::string& text, const QRegularExpression& pattern) {
@@ -188,8 +193,8 @@ void readingsInAnyOrder(int aptCount, int flatpakCount, const ReadingOrder& orde
                                     " flatpak updates:\n" + described(said);
         for (const auto& s : said) {
             if (!s.count) continue;
-            RC_ASSERT_MSG(updatesRead, s.surface + " counts before the updates were read; " + context);
-            RC_ASSERT_MSG(*s.count == expected, s.surface + " counts other updates than were read; " + context);
+            require(updatesRead, s.surface + " counts before the updates were read; " + context);
+            require(*s.count == expected, s.surface + " counts other updates than were read; " + context);
         }
         const auto& page = said[3].words;
         const auto& hero = said[4].words;
@@ -197,21 +202,21 @@ void readingsInAnyOrder(int aptCount, int flatpakCount, const ReadingOrder& orde
                                 answered.contains("digest");
         if (!digestRead)
             for (const char* verdict : {"Running well", "nothing needs you", "Nothing needs you", "up to date"})
-                RC_ASSERT_MSG(hero.find(verdict) == std::string::npos,
+                require(hero.find(verdict) == std::string::npos,
                               std::string("the hero says a verdict before its readings answered; ") + context);
         if (!updatesRead) {
-            RC_ASSERT_MSG(said[0].words == "progress", "the badge is not checking; " + context);
-            RC_ASSERT_MSG(said[2].words.starts_with("Checking"), "the page is not checking; " + context);
-            RC_ASSERT_MSG(page.find("up to date") == std::string::npos && page.find("Up to date") == std::string::npos,
+            require(said[0].words == "progress", "the badge is not checking; " + context);
+            require(said[2].words.starts_with("Checking"), "the page is not checking; " + context);
+            require(page.find("up to date") == std::string::npos && page.find("Up to date") == std::string::npos,
                           "the page says up to date; " + context);
         } else if (expected > 0) {
-            RC_ASSERT_MSG(said[0].count == expected, "the badge does not count; " + context);
-            RC_ASSERT_MSG(said[1].count == expected, "the card does not count; " + context);
-            RC_ASSERT_MSG(said[2].count == expected, "the page does not count; " + context);
-            RC_ASSERT_MSG(hero.find("nothing needs you") == std::string::npos,
+            require(said[0].count == expected, "the badge does not count; " + context);
+            require(said[1].count == expected, "the card does not count; " + context);
+            require(said[2].count == expected, "the page does not count; " + context);
+            require(hero.find("nothing needs you") == std::string::npos,
                           "the hero says nothing needs you over waiting updates; " + context);
         } else {
-            RC_ASSERT_MSG(said[1].words == "no card", "a card over no updates; " + context);
+            require(said[1].words == "no card", "a card over no updates; " + context);
         }
     };
     check("the start");
