@@ -108,6 +108,7 @@ std::vector<AptUpgrade> parseAptUpgradable(std::string_view output) {
         const auto fields = splitNonEmpty(line.substr(slash + 1), ' ');
         if (fields.size() < 3) continue;  // suites, version, architecture
         upgrade.version = std::string(fields[1]);
+        upgrade.security = isSecuritySuite(fields[0]);
         if (const auto from = line.find(kFrom); from != std::string_view::npos) {
             std::string_view installed = line.substr(from + kFrom.size());
             upgrade.from = trimmed(installed.substr(0, installed.find(']')), " \t");
@@ -115,6 +116,12 @@ std::vector<AptUpgrade> parseAptUpgradable(std::string_view output) {
         upgrades.push_back(std::move(upgrade));
     }
     return upgrades;
+}
+
+bool isSecuritySuite(std::string_view suites) {
+    return std::ranges::any_of(splitNonEmpty(suites, ','), [](std::string_view suite) {
+        return suite.ends_with("-security") || suite.ends_with("/updates");
+    });
 }
 
 std::vector<FlatpakUpgrade> parseFlatpakUpdates(std::string_view output) {

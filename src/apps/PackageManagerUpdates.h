@@ -44,9 +44,15 @@ struct AptUpgrade {
     std::string package;
     std::string version;  // the candidate
     std::string from;     // the installed version, "" when the line does not say
+    // The candidate comes from a security suite: the package system marks it
+    // a security update.
+    bool security = false;
     friend bool operator==(const AptUpgrade&, const AptUpgrade&) = default;
 };
 std::vector<AptUpgrade> parseAptUpgradable(std::string_view output);
+// Whether one of apt's comma-separated suites ("bookworm-updates,bookworm-security")
+// is a security suite: "<release>-security", or the older "<release>/updates".
+bool isSecuritySuite(std::string_view suites);
 
 // One line of `flatpak remote-ls --updates --app --columns=application,version`.
 struct FlatpakUpgrade {

@@ -68,7 +68,8 @@ ProbeResult OrphanedLoginItemCheck::probe(const ProbeContext&) const {
             case Target::missingProgram: subjects.push_back(plist); break;
             case Target::unreadable: ++unreadable; break;
             case Target::present:
-            case Target::noProgram: break;
+            case Target::noProgram:
+            case Target::switchedOff: break;  // switched off starts nothing, so nothing fails
         }
     }
     if (failedUnits_) {

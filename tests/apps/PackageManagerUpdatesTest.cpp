@@ -62,8 +62,18 @@ TEST(PackageManagerUpdatesTest, DebianPackagesOfDesktopApps) {
         "-y/x 1 amd64\n"
         "short/x\n");
     ASSERT_EQ(upgrades.size(), 3u);
-    EXPECT_EQ(upgrades[0], (AptUpgrade{"firefox-esr", "115.10.0esr-1~deb12u1", "115.9.1esr-1~deb12u1"}));
+    EXPECT_EQ(upgrades[0], (AptUpgrade{"firefox-esr", "115.10.0esr-1~deb12u1", "115.9.1esr-1~deb12u1", true}));
+    EXPECT_FALSE(upgrades[1].security);
     EXPECT_EQ(upgrades[2].package, "gimp");
+    // A security update is one whose suite the package system names as one.
+    const struct {
+        std::string_view suites;
+        bool security;
+    } suites[] = {{"bookworm-security", true},          {"stable-security,now", true},
+                  {"bookworm-updates,bookworm-security", true}, {"oldstable/updates", true},
+                  {"bookworm-updates", false},           {"stable,now", false},
+                  {"security-tools", false},             {"", false}};
+    for (const auto& c : suites) EXPECT_EQ(isSecuritySuite(c.suites), c.security) << c.suites;
 
     DesktopApp firefox;
     firefox.entry.name = "Firefox ESR";

@@ -371,6 +371,10 @@ TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
         {{{"a", Target::missingProgram}}, {"backup.service", "sync.service"},
          Answer{"3 broken", Severity::warning, ActionVerb::Kind::reveal}, {"a", "backup.service", "sync.service"}},
         {{{"a", Target::unreadable}}, {}, std::nullopt, {}},
+        // A switched-off entry whose program is gone is not broken.
+        {{{"a", Target::switchedOff}, {"b", Target::missingProgram}}, {},
+         Answer{"1 broken", Severity::warning, ActionVerb::Kind::reveal}, {"b"}},
+        {{{"a", Target::switchedOff}}, {}, Answer{"All present", Severity::info}, {}},
     };
     for (const auto& [targets, failed, answer, named] : cases) {
         std::vector<std::string> names;

@@ -57,7 +57,9 @@ TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
     auto reading = source.read();
     ASSERT_TRUE(reading);
     ASSERT_EQ(reading->updates.size(), 4u);
-    EXPECT_EQ(reading->updates[0], (PendingUpdate{"apt", "2.6.2", "apt:apt", true, std::nullopt, "2.6.1"}));
+    // From a security suite: the package system marks it a security update.
+    EXPECT_EQ(reading->updates[0], (PendingUpdate{"apt", "2.6.2", "apt:apt", true, std::nullopt, "2.6.1", true}));
+    EXPECT_FALSE(reading->updates[1].security);
     EXPECT_EQ(reading->updates[3], (PendingUpdate{"System Firmware", "1.2.3", "fwupd:6a1f", false, 31'000'000}));
     EXPECT_EQ(runner->calls().back().timeoutSeconds, 45.0);
 

@@ -5,6 +5,7 @@
 #include "disk/services/DiskScanState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
+#include "overview/services/OverviewState.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
@@ -173,8 +174,11 @@ TEST(DesktopSidebarList, BadgesFollowTheStatesTheyRead) {
     SidebarRow* updates = list.row(DesktopSection::updates);
     SidebarRow* disk = list.row(DesktopSection::disk);
     SidebarRow* toolbox = list.row(DesktopSection::toolbox);
-    EXPECT_EQ(updates->badge(), SidebarBadge::none());
-    EXPECT_EQ(updates->accessibleValue(), "");
+    // Before the updates reading has answered the badge says checking, never a count or none.
+    EXPECT_EQ(updates->badge(), SidebarBadge::progress());
+    EXPECT_EQ(updates->accessibleValue(), "Looking");
+    model.overview().publishUpdates(SoftwareUpdateReading{}, std::chrono::system_clock::now());
+    EXPECT_EQ(updates->badge(), SidebarBadge::progress()) << "the app check has not answered";
 
     model.apps().setUpdatesChecking(true);
     EXPECT_EQ(updates->badge(), SidebarBadge::progress());

@@ -200,6 +200,9 @@ DesktopDashboardView* appsWindow(DesktopSection section) {
     apps.setStartupItems(machine.startup);
     apps.setStartupScanned(true);
     apps.setStartupReadable(true);
+    // The package system's half of the updates reading: this machine's
+    // package lists hold no upgrade.
+    apps.updatesWaiting().setSystemUpdates({});
     apps.setUpdates(machine.updates);
     apps.setUpdatesChecked(true);
     for (const auto& shown : {machine.profile, machine.longestNamed})

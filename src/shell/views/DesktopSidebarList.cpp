@@ -200,7 +200,7 @@ SidebarBadgeInputs DesktopSidebarList::badgeInputs() const {
     inputs.updatesChecking = model_.apps().updatesChecking();
     // The count the Overview and the Updates page show, from their one reading.
     const auto& waiting = model_.apps().updatesWaiting().reading();
-    inputs.updatesChecked = model_.apps().updatesChecked() || !waiting.isCollecting();
+    inputs.updatesCollecting = waiting.isCollecting();
     inputs.updateCount = waiting.value().all.size();
     inputs.leftoverScanning = model_.disk().leftoverScanning();
     inputs.leftoverScanned = model_.disk().leftoverScanned();
