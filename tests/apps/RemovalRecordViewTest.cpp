@@ -177,7 +177,7 @@ TEST_F(RemovalRecordViewTest, AsASheetItClosesByButtonOrEscape) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     EXPECT_EQ(view.size(), RemovalRecordView::kSheetSize);
     EXPECT_EQ(view.windowTitle(), "What Vantry Deleted");
-    auto* close = view.findChild<QPushButton*>();
+    auto* close = test::findButton(&view, QStringLiteral("Close"));
     ASSERT_NE(close, nullptr);
     test::click(close);
     EXPECT_EQ(dismissed, 1);
