@@ -1,7 +1,6 @@
 // One full vitals sample (every domain due), measured in processor time of
 // the sampling thread, against the recorded laptop tree and the live machine.
 // The counter "median_cpu_us" is the median over the samples taken.
-#include "platform/CommandRunner.h"
 #include "system/SystemVitals.h"
 
 #include <benchmark/benchmark.h>
@@ -25,14 +24,6 @@ std::string recordedLaptop() {
     return (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/system/laptop").string();
 }
 
-// A tool that is not installed, the way pmset is missing on Linux.
-class MissingTools final : public CommandRunner {
-public:
-    ShellResult run(const std::string&, const std::vector<std::string>&, std::optional<double>) override {
-        return ShellResult{"", "No such file or directory", -1};
-    }
-};
-
 void fullSamples(benchmark::State& state, SystemVitals& vitals) {
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -53,7 +44,6 @@ void fullSamples(benchmark::State& state, SystemVitals& vitals) {
 void BM_FullVitalsSampleRecorded(benchmark::State& state) {
     SystemVitals::Sources sources;
     sources.root = recordedLaptop();
-    sources.runner = std::make_shared<MissingTools>();
     SystemVitals vitals(sources);
     fullSamples(state, vitals);
 }

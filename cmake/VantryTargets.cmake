@@ -121,6 +121,8 @@ vantry_library(vantry_platform_qt ${_platform_qt_sources})
 set_target_properties(vantry_platform_qt PROPERTIES AUTOMOC ON)
 target_link_libraries(vantry_platform_qt PUBLIC vantry_platform
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus Qt6::Network Qt6::Concurrent)
+# Image resolutions from the headers, by the libraries Qt's own readers use.
+target_link_libraries(vantry_platform_qt PRIVATE PNG::PNG JPEG::JPEG)
 
 vantry_library(vantry_services ${_services_sources})
 set_target_properties(vantry_services PROPERTIES AUTOMOC ON)
@@ -211,6 +213,11 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME batches COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py)
   add_test(NAME batches.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/test_check_batches.py)
+  # Every program src/ runs is in the program table (decision 2), and the
+  # check's own tests.
+  add_test(NAME programs COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/check_programs.py)
+  add_test(NAME programs.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/test_check_programs.py)
   # What the fixtures leave on this machine: the check scripts/test runs
   # around ctest, proved over a fake root.
   add_test(NAME fixture-leftovers.rules
@@ -409,9 +416,11 @@ list(FILTER _gallery_sources EXCLUDE REGEX "/gallery/main\\.cpp$")
 vantry_library(vantry_gallery_screens ${_gallery_sources})
 set_target_properties(vantry_gallery_screens PROPERTIES AUTOMOC ON)
 target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/tools)
-# The dock, file manager and shell schemas the system screens compile, as Debian ships none of them.
+# The dock, file manager and shell schemas the system screens compile, as Debian ships none of them,
+# and the made-up computer whose apps the app screens show, never the machine's own.
 target_compile_definitions(vantry_gallery_screens PRIVATE
-  VANTRY_GALLERY_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/data/tweaks/schemas")
+  VANTRY_GALLERY_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/data/tweaks/schemas"
+  VANTRY_GALLERY_MACHINE="${PROJECT_SOURCE_DIR}/tests/data/apps/machine")
 target_link_libraries(vantry_gallery_screens PUBLIC vantry_views)
 add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
 target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
@@ -447,4 +456,10 @@ if(VANTRY_BUILD_TESTS)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # The hostile host: long-named desktop entries laid over the machine's
+  # /usr/share/applications in a private mount namespace, and the fit check
+  # run there; no screen draws them.
+  add_test(NAME hostile.fit COMMAND test_fit --gtest_also_run_disabled_tests
+                                             --gtest_filter=HostileHost.DISABLED_FitCheckOverPlantedEntries)
+  set_tests_properties(hostile.fit PROPERTIES LABELS hostile ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endif()

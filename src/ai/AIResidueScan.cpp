@@ -119,7 +119,9 @@ void AIResidueScan::sweepToolFolder(const std::string& path, const std::string& 
         }
         if (size < 1) continue;
         Classification kind = classify(name, entry, path);
-        if (kind.action == AIResidueAction::review || size < kSmallEntryBytes) {
+        // Transcripts are listed whatever their size: their section is the way to the browser.
+        const bool minor = size < kSmallEntryBytes && kind.kind != AIResidueKind::transcripts;
+        if (kind.action == AIResidueAction::review || minor) {
             small += size;
             continue;
         }

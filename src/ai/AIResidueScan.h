@@ -18,7 +18,8 @@ class Places;
 // cannot fail: whatever cannot be read is left out.
 class AIResidueScan {
 public:
-    // Entries below this size are folded into one "config + small data" item per tool.
+    // Entries below this size (transcripts aside) are folded into one
+    // "config + small data" item per tool.
     static constexpr std::int64_t kSmallEntryBytes = 10'485'760;
 
     struct Classification {
@@ -44,8 +45,9 @@ public:
     // Name= is a known AI product; "" when there is none.
     std::string vendorOfSupportFolder(std::string_view name) const;
 
-    // The tool's own folder: one item per first-level entry of at least
-    // kSmallEntryBytes that is not configuration, plus one item holding the rest.
+    // The tool's own folder: one item per first-level entry of transcripts
+    // and per one of at least kSmallEntryBytes that is not configuration,
+    // plus one item holding the rest.
     void sweepToolFolder(const std::string& path, const std::string& tool);
 
 private:

@@ -72,9 +72,9 @@ std::vector<BrewItem> parseBrewListing(const std::string& output, bool isCask,
 std::vector<BrewItem> listBrewItems(CommandRunner& runner) {
     const std::string brew = locateCommand(runner, "brew");
     if (!brew.starts_with('/')) return {};
-    const auto outdated = parseBrewOutdated(runner(brew, {"outdated", "--json=v2"}, 120.0).out);
-    auto items = parseBrewListing(runner(brew, {"list", "--formula", "--versions"}, 120.0).out, false, outdated);
-    auto casks = parseBrewListing(runner(brew, {"list", "--cask", "--versions"}, 120.0).out, true, outdated);
+    const auto outdated = parseBrewOutdated(runner.runToRead(brew, {"outdated", "--json=v2"}, 120.0).out);
+    auto items = parseBrewListing(runner.runToRead(brew, {"list", "--formula", "--versions"}, 120.0).out, false, outdated);
+    auto casks = parseBrewListing(runner.runToRead(brew, {"list", "--cask", "--versions"}, 120.0).out, true, outdated);
     items.insert(items.end(), std::make_move_iterator(casks.begin()), std::make_move_iterator(casks.end()));
     std::stable_sort(items.begin(), items.end(), &BrewItem::precedes);
     return items;

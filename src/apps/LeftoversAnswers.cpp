@@ -12,7 +12,8 @@ namespace vantry {
 namespace {
 
 constexpr std::array kKinds{LeftoversAnswerKind::offered, LeftoversAnswerKind::actedOn, LeftoversAnswerKind::kept,
-                            LeftoversAnswerKind::wavedAway, LeftoversAnswerKind::answered};
+                            LeftoversAnswerKind::wavedAway, LeftoversAnswerKind::answered,
+                            LeftoversAnswerKind::foundGone};
 
 std::optional<LeftoversAnswerKind> kindNamed(const std::string& name) {
     for (auto kind : kKinds)
@@ -40,6 +41,7 @@ std::string_view rawName(LeftoversAnswerKind kind) {
     case LeftoversAnswerKind::kept: return "kept";
     case LeftoversAnswerKind::wavedAway: return "wavedAway";
     case LeftoversAnswerKind::answered: return "answered";
+    case LeftoversAnswerKind::foundGone: return "foundGone";
     }
     return "answered";
 }

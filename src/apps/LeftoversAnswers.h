@@ -16,8 +16,11 @@ namespace vantry {
 // `offered`: it reached the reader, who has not chosen yet, so it settles
 // nothing and the app is carried into the next offer; `answered`: an
 // answer whose kind is not known (the old list of announced apps, an
-// unreadable ledger, or an app found gone while Vantry was not looking).
-enum class LeftoversAnswerKind { offered, actedOn, kept, wavedAway, answered };
+// unreadable ledger, or, written before `foundGone` was, an app found gone
+// while Vantry was not looking); `foundGone`: the app went while Vantry was
+// not looking (found at a launch or by a scan), so no one was asked and no
+// offer names it.
+enum class LeftoversAnswerKind { offered, actedOn, kept, wavedAway, answered, foundGone };
 
 // One departed app's answer: who it is, what was offered, what the reader
 // did with it and when.
@@ -32,8 +35,11 @@ struct LeftoversAnswer {
     Date when{};
     friend bool operator==(const LeftoversAnswer&, const LeftoversAnswer&) = default;
 
-    // Any kind but `offered`: the reader chose.
+    // Any kind but `offered`: no offer names the app again.
     bool isFinal() const { return kind != LeftoversAnswerKind::offered; }
+    // The reader's own answer (or one of an unknown kind): it settles the
+    // folders it was about for every app that shares them.
+    bool settlesFolders() const { return isFinal() && kind != LeftoversAnswerKind::foundGone; }
 };
 
 // The answers per departed app. An answer holds until the app is installed

@@ -4,6 +4,7 @@
 #include "base/CountWording.h"
 #include "ui/ValueFormatting.h"
 
+#include <algorithm>
 #include <set>
 
 namespace vantry::LeftoversOffers {
@@ -16,6 +17,21 @@ constexpr const char* kAccessBody =
     "Vantry cannot look everywhere on this computer yet. Some of their folders belong to another account.";
 constexpr const char* kOpenSettings = "Open Settings";
 constexpr const char* kSkip = "Skip";
+
+// Whether `path` is `folder` or lies inside it.
+bool within(const std::string& path, const std::string& folder) {
+    return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+}
+
+bool withinAny(const std::string& path, const std::vector<std::string>& folders) {
+    return std::ranges::any_of(folders, [&](const std::string& folder) { return within(path, folder); });
+}
+
+// Whether `path` and one of `folders` hold bytes in common: one lies inside the other.
+bool overlapsAny(const std::string& path, const std::vector<std::string>& folders) {
+    return std::ranges::any_of(folders,
+                               [&](const std::string& folder) { return within(path, folder) || within(folder, path); });
+}
 
 std::optional<std::vector<std::uint8_t>> iconOf(const std::vector<LeftoversSubject>& subjects) {
     if (subjects.empty()) return std::nullopt;
@@ -32,6 +48,57 @@ std::int64_t firmBytes(const AppFootprint& footprint, bool helperAvailable) {
         total += path.sizeBytes;
     }
     return total;
+}
+
+std::map<std::string, AppFootprint> offerable(const std::vector<AppLedgerRecord>& departed,
+                                              const std::map<std::string, AppFootprint>& footprints,
+                                              const LeftoversAnswerLedger& answers) {
+    std::map<std::string, AppFootprint> out = footprints;
+    std::vector<std::string> settled;
+    for (const auto& record : departed) {
+        const LeftoversAnswer* answer = answers.find(record.bundlePath);
+        auto footprint = footprints.find(record.bundlePath);
+        if (!answer || !answer->settlesFolders() || footprint == footprints.end()) continue;
+        for (const auto& path : footprint->second.paths) settled.push_back(path.path);
+    }
+    std::vector<std::string> taken;
+    for (const auto& record : departed) {
+        const LeftoversAnswer* answer = answers.find(record.bundlePath);
+        auto footprint = out.find(record.bundlePath);
+        if ((answer && answer->isFinal()) || footprint == out.end()) continue;
+        std::erase_if(footprint->second.paths, [&](const AttributedPath& path) {
+            return overlapsAny(path.path, settled) || overlapsAny(path.path, taken);
+        });
+        for (const auto& path : footprint->second.paths)
+            if (isFirmEvidence(path.evidence)) taken.push_back(path.path);
+    }
+    return out;
+}
+
+std::set<std::string> settledWith(const std::set<std::string>& keys, const std::vector<AppLedgerRecord>& departed,
+                                  const std::map<std::string, AppFootprint>& footprints,
+                                  const LeftoversAnswerLedger& answers) {
+    std::vector<std::string> folders;
+    for (const auto& key : keys) {
+        if (auto footprint = footprints.find(key); footprint != footprints.end())
+            for (const auto& path : footprint->second.paths) folders.push_back(path.path);
+    }
+    std::set<std::string> also;
+    if (folders.empty()) return also;
+    for (const auto& record : departed) {
+        const std::string& key = record.bundlePath;
+        const LeftoversAnswer* answer = answers.find(key);
+        auto footprint = footprints.find(key);
+        if (keys.contains(key) || (answer && answer->isFinal()) || footprint == footprints.end()) continue;
+        const auto& paths = footprint->second.paths;
+        const bool shares =
+            std::ranges::any_of(paths, [&](const AttributedPath& p) { return overlapsAny(p.path, folders); });
+        const bool beyond = std::ranges::any_of(paths, [&](const AttributedPath& p) {
+            return isFirmEvidence(p.evidence) && !withinAny(p.path, folders);
+        });
+        if (shares && !beyond) also.insert(key);
+    }
+    return also;
 }
 
 std::vector<LeftoversSubject> subjects(const std::vector<AppLedgerRecord>& records,

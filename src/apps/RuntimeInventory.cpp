@@ -3,9 +3,11 @@
 #include "base/PathText.h"
 #include "base/Text.h"
 #include "base/TextCase.h"
+#include "platform/SystemRoot.h"
 #include "processes/CommandPresence.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -14,6 +16,21 @@ namespace vantry::AppsScanner {
 namespace {
 
 std::string firstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+
+// rustup's proxies (rustc, cargo … linked to rustup) write rustup's settings
+// into the home the first time they run, and with no toolchain chosen they
+// only fail: until rustup is set up, one is never run for its version.
+bool isUnsetRustupProxy(const std::string& path, const std::string& resolved) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const std::string target = fs::path(resolved).filename().string();
+    const bool proxy = target == "rustup" || target == "rustup-init" ||
+                       fs::equivalent(path, fs::path(path).parent_path() / "rustup", error);
+    if (!proxy) return false;
+    const char* own = std::getenv("RUSTUP_HOME");
+    const std::string home = own && *own ? std::string(own) : homeFolder() + "/.rustup";
+    return !fs::exists(home + "/settings.toml", error);
+}
 
 }  // namespace
 
@@ -65,8 +82,8 @@ std::vector<RuntimeInfo> detectRuntimes(CommandRunner& runner) {
         const std::string resolved = resolveOneLink(path);
         // The found path is data: it is run as a program, never read by a shell.
         std::string versionLine;
-        if (path.starts_with('/')) {
-            ShellResult result = runner(path, {std::string(probe.versionArgument)}, 120.0);
+        if (path.starts_with('/') && !isUnsetRustupProxy(path, resolved)) {
+            ShellResult result = runner.runToRead(path, {std::string(probe.versionArgument)}, 120.0);
             versionLine = firstLine(trimmedView(result.out).empty() ? result.err : result.out);
         }
         auto [source, manager] = runtimeSource(resolved);

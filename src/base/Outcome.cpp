@@ -2,14 +2,26 @@
 
 #include "base/CountWording.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vantry {
 
 namespace {
 
 std::string soNothingWas(const OutcomeAct& act) { return ", so nothing was " + std::string(act.pastParticiple) + "."; }
 
-// "the digest module" → "The digest module" at the head of a sentence.
+// "the digest module" → "The digest module" at the head of a sentence; a
+// tool's name keeps its own spelling ("apt-get was stopped …").
+std::string headOfSentence(const std::string& phrase, const Outcome& outcome) {
+    if (!outcome.tool.empty() && phrase.starts_with(outcome.tool)) return phrase;
+    return capitalizingFirstLetter(phrase, "en");
+}
 std::string headOfSentence(const std::string& phrase) { return capitalizingFirstLetter(phrase, "en"); }
+
+std::string toolOrIt(const Outcome& outcome) { return outcome.tool.empty() ? std::string("the tool") : outcome.tool; }
+
+std::string toDoing(const Outcome& outcome) { return outcome.doing.empty() ? std::string() : " to " + outcome.doing; }
 
 }  // namespace
 
@@ -17,7 +29,8 @@ std::string outcomeSentence(const Outcome& outcome, const OutcomeAct& act) {
     if (outcome.isDone()) return {};
     if (outcome.isNothing()) return "There was nothing to " + std::string(act.verb) + ".";
     // The cause heads the sentence: "Couldn't read the list, so nothing was removed."
-    return headOfSentence(outcomeCause(outcome)) + soNothingWas(act);
+    const std::string head = headOfSentence(outcomeCause(outcome), outcome);
+    return outcome.changedNothing ? head + soNothingWas(act) : head + ".";
 }
 
 std::string outcomeSentence(const Outcome& outcome, const OutcomeWords& words) {
@@ -34,6 +47,10 @@ std::string outcomeSentence(const Outcome& outcome, const OutcomeWords& words) {
             break;
         case OutcomeKind::unavailable: own = words.unavailable; break;
         case OutcomeKind::couldNotRead: own = words.couldNotRead; break;
+        case OutcomeKind::stopped: own = words.stopped; break;
+        case OutcomeKind::busy: own = words.busy; break;
+        case OutcomeKind::timedOut: own = words.timedOut; break;
+        case OutcomeKind::failed: own = words.failed; break;
     }
     return own.empty() ? outcomeSentence(outcome, words.act) : std::string(own);
 }
@@ -55,6 +72,10 @@ std::string readingSentence(const Outcome& outcome) {
                    " is missing.";
         case OutcomeKind::couldNotRead:
             return "Couldn't read " + (outcome.subject.empty() ? std::string("it") : outcome.subject) + ".";
+        case OutcomeKind::stopped:
+        case OutcomeKind::busy:
+        case OutcomeKind::timedOut:
+        case OutcomeKind::failed: return headOfSentence(outcomeCause(outcome), outcome) + ", so it wasn't read.";
     }
     return {};
 }
@@ -74,14 +95,42 @@ std::string outcomeCause(const Outcome& outcome) {
             return (outcome.subject.empty() ? std::string("something it needs") : outcome.subject) + " is missing";
         case OutcomeKind::couldNotRead:
             return "couldn't read " + (outcome.subject.empty() ? std::string("what it needed") : outcome.subject);
+        case OutcomeKind::stopped:
+            if (outcome.atPrompt) return "the administrator prompt was closed before anything ran";
+            if (outcome.doing.empty()) return toolOrIt(outcome) + " was stopped before it finished";
+            return toolOrIt(outcome) + " was stopped before it could " + outcome.doing;
+        case OutcomeKind::busy:
+            return (outcome.subject.empty() ? std::string("another install") : outcome.subject) + " is running";
+        case OutcomeKind::timedOut:
+            return toolOrIt(outcome) + " took longer than " + limitWords(outcome.limitSeconds) + toDoing(outcome);
+        case OutcomeKind::failed:
+            if (outcome.atPrompt) return "the administrator prompt failed before anything ran";
+            if (outcome.doing.empty()) return toolOrIt(outcome) + " failed";
+            return toolOrIt(outcome) + " could not " + outcome.doing;
     }
     return {};
+}
+
+std::string outcomeShortCause(const Outcome& outcome) {
+    Outcome plain = outcome;
+    plain.doing.clear();
+    if (plain.kind == OutcomeKind::stopped && !plain.atPrompt) return toolOrIt(plain) + " was stopped";
+    return outcomeCause(plain);
 }
 
 bool sameCause(const Outcome& a, const Outcome& b) {
     if (a.kind != b.kind) return false;
     if (a.kind == OutcomeKind::refused) return a.refusal == b.refusal;
-    return a.subject == b.subject;
+    return a.subject == b.subject && a.tool == b.tool && a.atPrompt == b.atPrompt &&
+           a.limitSeconds == b.limitSeconds;
+}
+
+std::string limitWords(double seconds) {
+    const auto whole = static_cast<std::int64_t>(seconds + 0.5);
+    if (whole >= 120 && whole % 60 == 0) {
+        return formatCountMessage("{count, plural, one {# minute} other {# minutes}}", whole / 60);
+    }
+    return formatCountMessage("{count, plural, one {# second} other {# seconds}}", std::max<std::int64_t>(whole, 1));
 }
 
 std::string_view outcomeKindName(const Outcome& outcome) {
@@ -97,6 +146,10 @@ std::string_view outcomeKindName(const Outcome& outcome) {
             break;
         case OutcomeKind::unavailable: return "unavailable";
         case OutcomeKind::couldNotRead: return "could not read";
+        case OutcomeKind::stopped: return outcome.atPrompt ? "stopped at the prompt" : "stopped";
+        case OutcomeKind::busy: return "busy";
+        case OutcomeKind::timedOut: return "timed out";
+        case OutcomeKind::failed: return "failed";
     }
     return "unknown";
 }

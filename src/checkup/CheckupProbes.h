@@ -47,12 +47,6 @@ public:
         std::shared_ptr<ProcessSampleCache> processCache;  // the shared one when empty
     };
 
-    struct ThermalReading {
-        std::optional<std::int64_t> cpuSpeedLimit;
-        std::optional<std::int64_t> thermalWarningLevel;
-        friend bool operator==(const ThermalReading&, const ThermalReading&) = default;
-    };
-
     struct ProcessSample {
         double cpu = 0;    // percent; 100 is one full core
         std::string path;  // ps's command column, spaces kept
@@ -72,12 +66,6 @@ public:
         std::vector<std::string> reachablePrograms;     // ascending
         std::vector<std::string> loopbackOnlyPrograms;  // ascending, none of the above
         friend bool operator==(const ListeningReading&, const ListeningReading&) = default;
-    };
-
-    struct XProtectReading {
-        std::string version;
-        std::optional<Date> installed;
-        friend bool operator==(const XProtectReading&, const XProtectReading&) = default;
     };
 
     // A name /etc/hosts points somewhere else, and where.
@@ -114,7 +102,6 @@ public:
 
     template <class T>
     using Probed = std::expected<T, ProbeError>;
-    using PhraseTable = std::vector<std::pair<std::string, bool>>;
 
     CheckupProbes();
     explicit CheckupProbes(Environment environment);
@@ -144,8 +131,6 @@ public:
     static std::string firstLine(std::string_view text);
     // Whether the text contains the phrase, compared with case folded.
     static bool containsIgnoringCase(std::string_view text, std::string_view phrase);
-    // The Boolean of the first phrase the output contains (case folded).
-    static Probed<bool> matchPhrases(const std::string& label, std::string_view output, const PhraseTable& table);
 
     // MARK: Folders
 
@@ -154,24 +139,8 @@ public:
     Probed<std::vector<FolderEntry>> listDirectory(const std::string& path, bool withModificationDates = false) const;
     static bool isMissingFile(int error);
 
-    // MARK: Parsers of tool answers
-
-    static Probed<Date> latestBackupDate(std::string_view answer);
-    static Probed<ThermalReading> thermalReading(std::string_view answer);
-    static Probed<bool> smartStatusFailing(std::string_view answer);
-    static BackupActivity backupActivity(std::string_view answer);
-    static std::vector<ProcessSample> parseProcessRows(std::string_view answer);
-    static ListeningReading parseListening(std::string_view output);
-    static bool isLoopbackEndpoint(std::string_view value);
-    // The integer after the last "=", when the line has one.
-    static std::optional<std::int64_t> integerAfterEquals(std::string_view line);
-
     // MARK: Readings
 
-    Probed<DarkWakes> darkWakes(Date now, double windowSeconds) const;
-    Probed<std::vector<ProcessSample>> processSamples(Date now) const;
-    Probed<XProtectReading> xprotectVersion() const;
-    Probed<bool> authenticatedRootEnabled() const;
     // The names /etc/hosts points elsewhere. 127.0.1.1 (the Debian line for
     // the machine's own name) and the machine's own names are ordinary, and
     // so is <short>.<domain> on a line that also carries an own short name
@@ -179,11 +148,8 @@ public:
     // comment.
     Probed<std::vector<HostsRedirect>> hostsRedirects(const std::vector<std::string>& ownNames = {}) const;
     Probed<VolumeFigures> startupVolumeCapacity() const;
-    Probed<std::int64_t> localSnapshotCount() const;
     Probed<LaunchPlists> launchPlists() const;
     Probed<std::vector<FolderEntry>> diagnosticReports() const;
-    Probed<ListeningReading> listeningPrograms() const;
-    Probed<bool> spotlightIndexingEnabled(const std::string& volume) const;
 
 private:
     Environment environment_;

@@ -1,8 +1,7 @@
 #include "checkup/HelperCheckupReadings.h"
 
-#include "helper/BlockingHelperCall.h"
+#include "helper/HelperReadings.h"
 
-#include <nlohmann/json.hpp>
 
 namespace vantry {
 
@@ -10,16 +9,9 @@ HelperCheckupReadings::HelperCheckupReadings(Fetch fetch, Clock clock)
     : fetch_(std::move(fetch)), clock_(clock ? std::move(clock) : [] { return std::chrono::steady_clock::now(); }) {}
 
 std::shared_ptr<HelperCheckupReadings> HelperCheckupReadings::system() {
-    static const auto readings = std::make_shared<HelperCheckupReadings>([]() -> std::expected<CheckupReadings, std::string> {
-        auto reply = callHelperBlocking(HelperEndpoint{}, DaemonOperation::checkupReadings, nlohmann::json::object(),
-                                        std::chrono::seconds(60));
-        if (!reply) return std::unexpected(reply.error());
-        try {
-            return reply->at("record").get<CheckupReadings>();
-        } catch (const nlohmann::json::exception& error) {
-            return std::unexpected(std::string("the helper's answer does not read: ") + error.what());
-        }
-    });
+    // The helper's one reading, which Disk's System Data reads too.
+    static const auto readings =
+        std::make_shared<HelperCheckupReadings>([] { return HelperReadings::system()->read(); });
     return readings;
 }
 

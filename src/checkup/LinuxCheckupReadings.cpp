@@ -7,6 +7,7 @@
 #include "platform/AutostartEntries.h"
 #include "platform/HostKernel.h"
 #include "platform/SystemdUnitFiles.h"
+#include "system/ThermalCaps.h"
 
 #include <netdb.h>
 #include <sys/stat.h>
@@ -221,19 +222,14 @@ Probed<ThermalState> thermalState(std::string_view root) {
             if (*limit > 0 && *current >= *limit) state.hot = true;
         }
     }
-    const std::string cpus = underRoot(root, "/sys/devices/system/cpu");
-    for (const auto& cpu : folderNames(cpus)) {
-        if (!cpu.starts_with("cpu") || cpu.size() < 4 || !std::isdigit(static_cast<unsigned char>(cpu[3]))) continue;
-        for (const char* counter : {"core_throttle_count", "package_throttle_count"}) {
-            auto text = readKernelFile(cpus + "/" + cpu + "/thermal_throttle/" + counter);
-            if (!text) continue;
-            auto count = trimmedNumber(*text);
-            if (!count || *count < 0)
-                return std::unexpected(ProbeError::unrecognisedOutput(cpus + "/" + cpu + "/thermal_throttle/" + counter,
-                                                                      trimmed(*text)));
-            source = true;
-            state.throttleEvents += *count;
-        }
+    auto events = ThermalCaps::throttleEvents(root);
+    if (!events) {
+        auto text = readKernelFile(events.error());
+        return std::unexpected(ProbeError::unrecognisedOutput(events.error(), trimmed(text.value_or(""))));
+    }
+    if (*events) {
+        source = true;
+        state.throttleEvents += **events;
     }
     if (!source) return std::unexpected(ProbeError::toolMissing("a thermal zone with trip points"));
     return state;

@@ -68,10 +68,12 @@ ProbeResult TimeMachineCheck::probe(const ProbeContext&) const {
                   EvidenceClass::measured, ActionVerb::settings(SettingsPane::timeMachine, "Set up backups"));
 }
 
-std::expected<bool, ProbeError> TimeMachineCheck::timeMachineConfigured(const CheckupProbes& probes) {
-    auto answer = probes.toolOutput("/usr/bin/tmutil", {"destinationinfo"}, true);
-    if (!answer) return std::unexpected(answer.error());
-    return !CheckupProbes::containsIgnoringCase(*answer, "No destinations configured");
+std::expected<bool, ProbeError> TimeMachineCheck::judgedSetUp(const std::optional<BackupReading::Facts>& facts) {
+    if (!facts) return std::unexpected(ProbeError::toolMissing("a backup tool this app can read (Déjà Dup or Timeshift)"));
+    if (facts->destinationSetUp) return true;
+    if (std::holds_alternative<BackupStates::Unknown>(facts->status))
+        return std::unexpected(ProbeError::pathUnreadable("the backup tool's settings", ""));
+    return !std::holds_alternative<BackupStates::NotConfigured>(facts->status);
 }
 
 }  // namespace vantry

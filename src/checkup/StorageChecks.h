@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkup/Check.h"
+#include "overview/BackupReading.h"
 #include "checkup/CheckupProbes.h"
 #include "checkup/SecurityChecks.h"
 
@@ -61,9 +62,10 @@ public:
         : Check(std::move(id), category, std::move(title), tier), configured_(std::move(configured)) {}
     ProbeResult probe(const ProbeContext& context) const override;
 
-    // "tmutil destinationinfo" (success required): set up unless it says
-    // "No destinations configured".
-    static std::expected<bool, ProbeError> timeMachineConfigured(const CheckupProbes& probes);
+    // The backup reading the Overview shows too: set up when a place to back
+    // up to is, not set up when the backup tool has none; nothing to judge
+    // (inapplicable) when this computer has no backup tool to ask.
+    static std::expected<bool, ProbeError> judgedSetUp(const std::optional<BackupReading::Facts>& facts);
 
 private:
     CheckReader<bool> configured_;

@@ -83,7 +83,9 @@ CleanDetectorFleet CleanFleet::standard() {
 
 CleanDetectorFleet CleanFleet::systemDetectors() {
     using enum CleanTarget;
-    // /var/cache is no counterpart here: the helper does not remove there.
+    // The caches and the shader caches look only where the literal places
+    // are: /var/cache holds no cache an age rule may take (debconf, ldconfig)
+    // and the shader caches have no system-wide folder here.
     return {
         std::make_shared<SystemCachesDetector>(systemCaches, std::vector<std::string>{SystemRoot::resolve("/Library/Caches")}),
         std::make_shared<SystemLogsDetector>(

@@ -4,7 +4,10 @@
 #include "daemon/ToolRunner.h"
 #include "platform/ListeningSockets.h"
 #include "platform/Log.h"
+#include "platform/FolderNames.h"
+#include "platform/HostKernel.h"
 #include "platform/RootStorage.h"
+#include "platform/TimeshiftSetup.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -106,30 +110,74 @@ void readDriveHealth(const DaemonTools& tools, const std::optional<RootStorage>&
     section.state = HelperSection::State::read;
 }
 
-void readSnapshots(const DaemonTools& tools, const std::optional<RootStorage>& storage, SnapshotSection& section) {
+// Snapper's records of the root volume's snapshots: the numbered folders
+// under <subvolume>/.snapshots that hold an info.xml; nothing without its
+// "root" configuration.
+std::optional<std::int64_t> snapperCount(std::string_view root) {
+    auto config = readKernelFile(underRoot(root, "/etc/snapper/configs/root"));
+    if (!config) return std::nullopt;
+    std::string subvolume = "/";
+    for (auto line : splitNonEmpty(*config, '\n')) {
+        line = trimmedView(line);
+        if (!line.starts_with("SUBVOLUME=")) continue;
+        auto value = trimmedView(line.substr(10), "\"' \t");
+        if (!value.empty() && value.front() == '/') subvolume = std::string(value);
+    }
+    const std::string folder = underRoot(root, (subvolume == "/" ? std::string() : subvolume) + "/.snapshots");
+    std::int64_t count = 0;
+    for (const auto& name : folderNames(folder)) {
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
+        struct stat info {};
+        if (::stat((folder + "/" + name + "/info.xml").c_str(), &info) == 0 && S_ISREG(info.st_mode)) ++count;
+    }
+    return count;
+}
+
+// The snapshots the root volume keeps, one count for every kind: btrfs's
+// own (snapper's and Timeshift's btrfs ones are among them), else LVM's,
+// else snapper's records; and Timeshift's copies on the system's own disk.
+void readSnapshots(const DaemonTools& tools, std::string_view root, const std::optional<RootStorage>& storage,
+                   SnapshotSection& section) {
+    std::vector<std::string> kinds;
+    std::int64_t count = 0;
+    const auto snapper = snapperCount(root);
     if (storage && storage->fileSystemType == "btrfs") {
         auto run = runTool(tools.btrfs, {"subvolume", "list", "-s", "/"}, true, kCheckupToolSeconds);
-        if (!ran(run, tools.btrfs, "btrfs", section)) return;
-        section.state = HelperSection::State::read;
-        section.kind = "btrfs";
-        section.count = static_cast<std::int64_t>(splitNonEmpty(trimmedView(run.output), '\n').size());
-        return;
-    }
-    if (auto volume = storage ? storage->logicalVolume() : std::nullopt) {
+        if (run.started || !snapper) {
+            if (!ran(run, tools.btrfs, "btrfs", section)) return;
+            kinds.push_back("btrfs");
+            count += static_cast<std::int64_t>(splitNonEmpty(trimmedView(run.output), '\n').size());
+        }
+    } else if (auto volume = storage ? storage->logicalVolume() : std::nullopt) {
         auto run = runTool(tools.lvs, {"--reportformat", "json", "-o", "lv_name,vg_name,origin,lv_dm_path"}, false,
                            kCheckupToolSeconds);
         if (!ran(run, tools.lvs, "lvs", section)) return;
-        auto count = lvmSnapshotCount(run.output, "/dev/mapper/" + volume->mapperName);
-        if (!count) {
+        auto found = lvmSnapshotCount(run.output, "/dev/mapper/" + volume->mapperName);
+        if (!found) {
             section.markFailed({Problem::Kind::unrecognisedOutput, "lvs", 0, firstLine(run.output)});
             return;
         }
-        section.state = HelperSection::State::read;
-        section.kind = "lvm";
-        section.count = *count;
+        kinds.push_back("lvm");
+        count += *found;
+    }
+    if (kinds.empty() && snapper) {
+        kinds.push_back("snapper");
+        count += *snapper;
+    }
+    if (auto timeshift = TimeshiftSetup::read(root); timeshift && !timeshift->btrfsMode && timeshift->onSystemDisk) {
+        kinds.push_back("timeshift");
+        count += static_cast<std::int64_t>(timeshift->copyDates(root).size());
+    }
+    if (kinds.empty()) {
+        section.markAbsent("a btrfs, LVM, snapper or Timeshift snapshot of the system");
         return;
     }
-    section.markAbsent("a btrfs or LVM root volume");
+    section.state = HelperSection::State::read;
+    std::string kind;
+    for (const auto& name : kinds) kind += (kind.empty() ? "" : "+") + name;
+    section.kind = kind;
+    section.count = count;
 }
 
 void readCrashRecords(std::string_view systemRoot, CrashRecordSection& section) {
@@ -224,11 +272,12 @@ std::optional<std::int64_t> lvmSnapshotCount(std::string_view text, std::string_
 CheckupReadings collectCheckupReadings(const DaemonTools& tools, std::string_view systemRoot) {
     static const Log log("daemon");
     CheckupReadings readings;
-    const auto storage = readRootStorage(systemRoot == "/" ? std::string_view() : systemRoot);
+    const std::string_view root = systemRoot == "/" ? std::string_view() : systemRoot;
+    const auto storage = readRootStorage(root);
     readFirewall(tools, readings.firewall);
     readListeners(readings.listeners);
     readDriveHealth(tools, storage, readings.driveHealth);
-    readSnapshots(tools, storage, readings.snapshots);
+    readSnapshots(tools, root, storage, readings.snapshots);
     readCrashRecords(systemRoot, readings.crashRecords);
     log.info("checkup readings gathered");
     return readings;

@@ -4,11 +4,20 @@
 
 namespace vantry::daemon {
 
-std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments) {
+std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments,
+                                                              bool startedByPrompt) {
     DaemonConfig config;
     std::vector<std::string> clients;
+    if (startedByPrompt && (arguments.empty() || arguments.front() != "--run-maintenance"))
+        return std::unexpected("started by the administrator prompt: only --run-maintenance is taken");
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& name = arguments[index];
+        if (name == "--run-maintenance") {
+            std::vector<std::string> ids(arguments.begin() + static_cast<std::ptrdiff_t>(index) + 1, arguments.end());
+            if (ids.empty()) return std::unexpected("--run-maintenance takes at least one task id");
+            config.maintenanceTaskIDs = std::move(ids);
+            break;
+        }
         if (name == "--hand-back-fans") {
             config.handBackFansOnly = true;
             continue;
@@ -54,6 +63,10 @@ std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<
                 config.tools.resolvectl = path;
             } else if (tool == "nscd") {
                 config.tools.nscd = path;
+            } else if (tool == "update-desktop-database") {
+                config.tools.updateDesktopDatabase = path;
+            } else if (tool == "update-mime-database") {
+                config.tools.updateMimeDatabase = path;
             } else {
                 return std::unexpected("unknown tool " + tool);
             }

@@ -28,6 +28,9 @@ struct DaemonTools {
     // The DNS caches the "dns" task flushes: systemd-resolved's, else nscd's.
     ToolPath resolvectl{"/usr/bin/resolvectl"};
     ToolPath nscd{"/usr/sbin/nscd"};
+    // What the "launchservices" task rebuilds the system's "Open With" lists with.
+    ToolPath updateDesktopDatabase{"/usr/bin/update-desktop-database"};
+    ToolPath updateMimeDatabase{"/usr/bin/update-mime-database"};
 };
 
 // How the daemon runs. With no arguments it is the production daemon: the
@@ -45,10 +48,20 @@ struct DaemonConfig {
     DaemonTools tools;
     // Hand every fan back to automatic control and exit (the service's stop step).
     bool handBackFansOnly = false;
+    // The maintenance entry: run these task ids of the allow-list once, print
+    // their results and exit (what the administrator prompt starts).
+    std::optional<std::vector<std::string>> maintenanceTaskIDs;
 };
 
 // --socket PATH, --allow-client PATH (repeatable), --hwmon-root DIR,
-// --fan-record FILE, --system-root DIR, --tool sh|launchctl|sfltool|lsof|nft|smartctl|btrfs|lvs|resolvectl|nscd=PATH, --hand-back-fans.
-std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments);
+// --fan-record FILE, --system-root DIR, --tool NAME=PATH (sh, launchctl,
+// sfltool, lsof, nft, smartctl, btrfs, lvs, resolvectl, nscd,
+// update-desktop-database, update-mime-database), --hand-back-fans, and
+// --run-maintenance ID..., which takes every argument after it as a task id.
+// Started by the administrator prompt (pkexec sets PKEXEC_UID), the
+// maintenance entry takes task ids and nothing else, so the prompt can
+// never hand root a tool of the caller's choosing.
+std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments,
+                                                              bool startedByPrompt = false);
 
 }  // namespace vantry::daemon

@@ -4,8 +4,10 @@
 
 #include "daemon/ToolRunner.h"
 #include "platform/Log.h"
+#include "platform/SystemRoot.h"
 #include "privileged/DnsFlushCommand.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantry::daemon {
@@ -19,35 +21,62 @@ std::string lsofSection(const DaemonTools& tools, const char* state) {
 
 }  // namespace
 
-const std::map<std::string, std::string, std::less<>>& maintenanceAllowList() {
-    static const std::map<std::string, std::string, std::less<>> list{
-        {"dns", "dscacheutil -flushcache; killall -HUP mDNSResponder"},
-        {"spotlight", "mdutil -i on /; mdutil -E /"},
-        {"energy.0", "pmset -a powermode 0"},
-        {"energy.1", "pmset -a powermode 1"},
-        {"energy.2", "pmset -a powermode 2"},
-    };
+const std::set<std::string, std::less<>>& maintenanceAllowList() {
+    static const std::set<std::string, std::less<>> list{"dns", "launchservices"};
     return list;
-}
-
-ShellOutcome runShellCommand(const DaemonTools& tools, const std::string& command) {
-    auto run = runTool(tools.shell, {"-c", command}, true);
-    if (!run.started) return {-1, run.startError};
-    return {run.exit, trimmed(run.output)};
 }
 
 namespace {
 
-ShellOutcome flushDnsCache(const DaemonTools& tools) {
+struct StepsOutcome {
+    int exit = 0;
+    std::string output;
+};
+
+// Runs the programs one after another; the first that fails ends the task.
+StepsOutcome runSteps(const std::vector<std::pair<ToolPath, std::vector<std::string>>>& steps) {
+    StepsOutcome outcome;
+    for (const auto& [tool, arguments] : steps) {
+        auto run = runTool(tool, arguments, true);
+        if (!run.started) return {-1, run.startError};
+        if (!run.output.empty()) outcome.output += run.output;
+        if (run.exit != 0) return {run.exit, trimmed(outcome.output)};
+    }
+    outcome.output = trimmed(outcome.output);
+    return outcome;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+StepsOutcome flushDnsCache(const DaemonTools& tools) {
     auto command = dnsFlushCommand([&tools](const std::string& tool) -> std::optional<std::string> {
         const std::string path = locateTool(tool == "resolvectl" ? tools.resolvectl : tools.nscd);
         if (::access(path.c_str(), X_OK) != 0) return std::nullopt;
         return path;
     });
     if (!command) return {-1, "No DNS cache on this computer"};
-    auto run = runTool(ToolPath{command->front(), false}, {command->begin() + 1, command->end()}, true);
-    if (!run.started) return {-1, run.startError};
-    return {run.exit, trimmed(run.output)};
+    return runSteps({{ToolPath{command->front(), false}, {command->begin() + 1, command->end()}}});
+}
+
+StepsOutcome rebuildOpenWith(const DaemonTools& tools) {
+    std::vector<std::pair<ToolPath, std::vector<std::string>>> steps;
+    const std::string desktops = locateTool(tools.updateDesktopDatabase);
+    if (::access(desktops.c_str(), X_OK) != 0) return {-1, "update-desktop-database is not installed"};
+    for (const char* folder : {"/usr/share/applications", "/usr/local/share/applications"}) {
+        const std::string path = SystemRoot::resolve(folder);
+        if (isFolder(path)) steps.push_back({ToolPath{desktops, false}, {path}});
+    }
+    const std::string mime = locateTool(tools.updateMimeDatabase);
+    if (::access(mime.c_str(), X_OK) == 0) {
+        for (const char* folder : {"/usr/share/mime", "/usr/local/share/mime"}) {
+            const std::string path = SystemRoot::resolve(folder);
+            if (isFolder(path + "/packages")) steps.push_back({ToolPath{mime, false}, {path}});
+        }
+    }
+    return runSteps(steps);
 }
 
 }  // namespace
@@ -57,13 +86,12 @@ std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const st
     results.reserve(taskIDs.size());
     const auto& allowList = maintenanceAllowList();
     for (const auto& id : taskIDs) {
-        auto found = allowList.find(id);
-        if (found == allowList.end()) {
+        if (!allowList.contains(id)) {
             daemonLog().error("maintenance rejected: unknown task id '{}'", priv(id));
             results.push_back({id, false, -1, "Unknown maintenance task"});
             continue;
         }
-        auto outcome = id == "dns" ? flushDnsCache(tools) : runShellCommand(tools, found->second);
+        auto outcome = id == "dns" ? flushDnsCache(tools) : rebuildOpenWith(tools);
         if (outcome.exit != 0) {
             daemonLog().error("maintenance '{}' failed (exit {})", pub(id), pub(outcome.exit));
             results.push_back({id, false, outcome.exit, std::move(outcome.output)});

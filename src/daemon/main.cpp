@@ -4,6 +4,7 @@
 #include "daemon/DaemonServer.h"
 #include "daemon/DaemonSocket.h"
 #include "daemon/FanEngine.h"
+#include "daemon/MaintenanceTasks.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
@@ -11,8 +12,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -46,15 +51,29 @@ void watchForStop(FanEngine& engine, sigset_t signals) {
     }).detach();
 }
 
+// The maintenance entry: the task ids' results as one JSON array on the
+// standard output; 0 when every task ran and exited 0, 1 otherwise.
+int runMaintenanceEntry(const DaemonConfig& config) {
+    if (config.systemRoot != "/") SystemRoot::setForTesting(config.systemRoot);
+    auto results = runMaintenance(config.tools, *config.maintenanceTaskIDs);
+    const std::string text = nlohmann::json(results).dump();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return std::all_of(results.begin(), results.end(), [](const MaintenanceResult& result) { return result.ok; }) ? 0
+                                                                                                                : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Log log("daemon");
-    auto config = parseDaemonArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const bool startedByPrompt = std::getenv("PKEXEC_UID") != nullptr;
+    auto config = parseDaemonArguments(std::vector<std::string>(argv + 1, argv + argc), startedByPrompt);
     if (!config) {
         log.error("bad arguments: {}", pub(config.error()));
         return 2;
     }
+    if (config->maintenanceTaskIDs) return runMaintenanceEntry(*config);
 
     FanEngine engine;
     engine.core = SMCFanCore::open(config->hwmonRoot, config->fanRecordPath);

@@ -138,24 +138,24 @@ ContainerScanResult scan(CommandRunner& runner, const LocateTool& locate) {
         const std::vector<std::string> probe = std::string(cli) == "docker"
                                                    ? std::vector<std::string>{"version", "--format", "{{.Server.Version}}"}
                                                    : std::vector<std::string>{"info", "--format", "{{.Version.Version}}"};
-        const ShellResult answer = runner.run(program, probe, kCommandSeconds);
+        const ShellResult answer = runner.runToRead(program, probe, kCommandSeconds);
         if (answer.exit != 0 || !hasText(answer.out)) {
             log.info("{} can't reach its engine: {}", cli, firstLine(answer.err));
             continue;
         }
         result.cli = cli;
         result.dockerRunning = true;
-        result.images = parseImageLines(runner.run(program, {"images", "--format", kImagesFormat}, kCommandSeconds).out, cli);
+        result.images = parseImageLines(runner.runToRead(program, {"images", "--format", kImagesFormat}, kCommandSeconds).out, cli);
         result.containers =
-            parseContainerLines(runner.run(program, {"ps", "-a", "--format", kContainersFormat}, kCommandSeconds).out, cli);
+            parseContainerLines(runner.runToRead(program, {"ps", "-a", "--format", kContainersFormat}, kCommandSeconds).out, cli);
         break;
     }
     if (const std::string container = locate("container"); !container.empty()) {
-        result.appleAvailable = runner.run(container, {"system", "status"}, kCommandSeconds).exit == 0;
+        result.appleAvailable = runner.runToRead(container, {"system", "status"}, kCommandSeconds).exit == 0;
         if (result.appleAvailable) {
-            auto images = parseAppleImages(runner.run(container, {"image", "list", "--format", "json"}, kCommandSeconds).out);
+            auto images = parseAppleImages(runner.runToRead(container, {"image", "list", "--format", "json"}, kCommandSeconds).out);
             auto containers =
-                parseAppleContainers(runner.run(container, {"list", "--all", "--format", "json"}, kCommandSeconds).out);
+                parseAppleContainers(runner.runToRead(container, {"list", "--all", "--format", "json"}, kCommandSeconds).out);
             result.images.insert(result.images.end(), images.begin(), images.end());
             result.containers.insert(result.containers.end(), containers.begin(), containers.end());
         }

@@ -31,7 +31,7 @@ GlobalPackage made(const std::string& manager, std::string name, std::string ver
 }
 
 std::string ask(CommandRunner& runner, const std::string& program, const std::vector<std::string>& arguments) {
-    return runner.run(program, arguments, kListingSeconds).out;
+    return runner.runToRead(program, arguments, kListingSeconds).out;
 }
 
 }  // namespace

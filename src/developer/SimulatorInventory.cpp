@@ -86,9 +86,9 @@ SimScanResult scan(CommandRunner& runner, const std::string& home, const Measure
     const std::string xcrun = SystemRoot::resolve("/usr/bin/xcrun");
     struct stat info {};
     if (::stat(xcrun.c_str(), &info) != 0) return result;
-    result.runtimes = parseRuntimes(runner.run(xcrun, {"simctl", "list", "runtimes", "-j"}, kCommandSeconds).out);
+    result.runtimes = parseRuntimes(runner.runToRead(xcrun, {"simctl", "list", "runtimes", "-j"}, kCommandSeconds).out);
     result.devices =
-        parseDevices(runner.run(xcrun, {"simctl", "list", "devices", "-j"}, kCommandSeconds).out, result.runtimes);
+        parseDevices(runner.runToRead(xcrun, {"simctl", "list", "devices", "-j"}, kCommandSeconds).out, result.runtimes);
     auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
     std::stable_sort(result.devices.begin(), result.devices.end(), byName);
     std::stable_sort(result.runtimes.begin(), result.runtimes.end(), byName);

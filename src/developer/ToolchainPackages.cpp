@@ -130,7 +130,7 @@ std::vector<ToolPackage> list(const std::string& toolchain, const Roots& roots, 
         if (!prefix) return {};
         std::set<std::string> outdated;
         if (const std::string brew = locate("brew"); !brew.empty()) {
-            for (auto& name : nonEmptyLines(runner.run(brew, {"outdated", "--quiet"}, kOutdatedSeconds).out))
+            for (auto& name : nonEmptyLines(runner.runToRead(brew, {"outdated", "--quiet"}, kOutdatedSeconds).out))
                 outdated.insert(std::move(name));
         }
         return homebrew(*prefix, outdated, measure);

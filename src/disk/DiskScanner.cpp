@@ -4,6 +4,7 @@
 #include "apps/InstallerNameKey.h"
 #include "base/PathText.h"
 #include "disk/ScreenCaptureSurvey.h"
+#include "helper/HelperReadings.h"
 #include "helper/LocalSnapshots.h"
 #include "model/CodePoints.h"
 #include "platform/ApplicationLookup.h"
@@ -112,8 +113,9 @@ DiskScanner::Environment DiskScanner::Environment::live(CommandRunner& runner, c
         return isBundleIDInstalled(bundleID, installed->get());
     };
     environment.readCapacity = [](const std::string& path) { return VolumeCapacityReading::read(path); };
-    environment.countLocalSnapshots = [&runner](const std::string& mountPath) {
-        return static_cast<int>(LocalSnapshots::list(runner, mountPath).size());
+    // The startup volume's snapshots, as the helper reads them for the Checkup.
+    environment.countLocalSnapshots = [](const std::string&) {
+        return LocalSnapshots::count(*HelperReadings::system()).value_or(0);
     };
     return environment;
 }

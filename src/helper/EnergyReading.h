@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/RawEnum.h"
 #include "model/EnergyMode.h"
 
 #include <optional>
@@ -10,49 +9,25 @@
 
 namespace vantry {
 
-class CommandRunner;
-
-enum class PowerSupply { battery, ac };
-
-template <>
-struct RawNames<PowerSupply> {
-    static constexpr std::array names{"battery", "ac"};
-};
-
-// The power mode pmset keeps for each supply.
-struct PowerProfiles {
-    bool hasBattery = false;
-    bool hasAC = false;
-    std::optional<EnergyMode> battery;
-    std::optional<EnergyMode> ac;
-    friend bool operator==(const PowerProfiles&, const PowerProfiles&) = default;
-};
-
-// One complete reading of the energy settings.
+// The energy mode as the power profile daemon keeps it: one profile for
+// every power source. "power-saver" is low power, "balanced" automatic and
+// "performance" high power; a daemon on hardware without a performance
+// profile offers two.
 struct EnergyReading {
-    std::vector<EnergyMode> modes;  // automatic, then low and high power when offered
-    PowerProfiles profiles;
-    std::optional<PowerSupply> active;
+    std::vector<EnergyMode> modes;  // in EnergyMode order, only those offered
+    EnergyMode active = EnergyMode::automatic;
     friend bool operator==(const EnergyReading&, const EnergyReading&) = default;
-
-    // The mode to show: the active supply's, else the battery's, else the
-    // AC's, else automatic.
-    EnergyMode shownMode() const;
 };
 
-// Parsers of "pmset -g cap" (modes, active supply) and "pmset -g custom".
-std::vector<EnergyMode> parseEnergyModes(std::string_view capabilities);
-std::optional<PowerSupply> parseActiveSupply(std::string_view capabilities);
-PowerProfiles parsePowerProfiles(std::string_view custom);
-// The base-10 integer after `key` when the line's first word is exactly it.
-std::optional<long long> settingValue(std::string_view key, std::string_view line);
+std::optional<EnergyMode> energyModeOfProfile(std::string_view profile);
+std::string_view profileOfEnergyMode(EnergyMode mode);
 
-// Runs pmset twice (each at most 20 s, a failing, missing, slow or silent
-// run is an error); the error says why nothing was read, and is empty when
-// pmset is absent from this machine (the runner has said so once).
-std::optional<EnergyReading> readEnergy(CommandRunner& commands, std::string* whyNot = nullptr);
+// The modes of the offered profiles, and the mode of the active one
+// (automatic when the daemon names a profile this app does not know).
+// Nothing when no offered profile is one of the three.
+std::optional<EnergyReading> energyReadingOf(std::string_view active, const std::vector<std::string>& offered);
 
-// "Energy Mode · <title>", with " — on battery and plugged in" for both supplies.
-std::string energyDoneText(EnergyMode mode, bool bothSupplies);
+// "Energy Mode · <title>".
+std::string energyDoneText(EnergyMode mode);
 
 }  // namespace vantry

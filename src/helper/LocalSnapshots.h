@@ -1,38 +1,21 @@
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace vantry {
 
-class CommandRunner;
+class HelperReadings;
 
-// The local Time Machine snapshots of a volume, read from tmutil without
-// privileges (nothing on a system without tmutil).
+// The snapshots the system keeps of its own disk (btrfs, LVM, snapper and
+// Timeshift's copies on that disk), as the helper reads them for the
+// Checkup: the one reading Disk's System Data shows too.
 namespace LocalSnapshots {
 
-struct Snapshot {
-    std::string name;
-    std::optional<std::chrono::system_clock::time_point> taken;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-// Never fails: a tool that is missing, fails or runs past 120 s gives none.
-std::vector<Snapshot> list(CommandRunner& commands, const std::string& volumePath);
-std::vector<Snapshot> parse(std::string_view output);
-// The moment in a "com.apple.TimeMachine.yyyy-MM-dd-HHmmss[.local]" name, in
-// the system's time zone.
-std::optional<std::chrono::system_clock::time_point> takenDate(std::string_view name);
+// 0 when the system keeps none this computer can have (no btrfs, LVM,
+// snapper or Timeshift); nothing when the helper did not answer or could not
+// read them.
+std::optional<int> count(HelperReadings& readings);
 
 }  // namespace LocalSnapshots
 
 }  // namespace vantry
-
-template <>
-struct std::hash<vantry::LocalSnapshots::Snapshot> {
-    std::size_t operator()(const vantry::LocalSnapshots::Snapshot& snapshot) const noexcept;
-};

@@ -1,62 +1,54 @@
 #include "helper/MaintenanceTaskID.h"
-#include "base/Text.h"
 
 namespace vantry {
 
 namespace {
 
-// The first `count` characters of UTF-8 text (a character never cut in half).
-std::string_view firstCharacters(std::string_view text, std::size_t count) {
-    std::size_t at = 0;
-    for (std::size_t seen = 0; at < text.size() && seen < count; ++seen) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    }
-    return text.substr(0, at);
-}
+constexpr OutcomeWords kWords{{"run", "run"}, {}, "Cancelled at the admin prompt"};
 
 }  // namespace
-
-std::string maintenanceCommand(std::string_view id) {
-    auto task = enumFromRaw<MaintenanceTaskID>(id);
-    if (!task) return "true";
-    switch (*task) {
-        case MaintenanceTaskID::quickLook: return "qlmanage -r; qlmanage -r cache";
-        case MaintenanceTaskID::launchServices: return std::string(kLsregister) + " -r -domain local -domain user";
-        case MaintenanceTaskID::dns: return "dscacheutil -flushcache; killall -HUP mDNSResponder";
-        case MaintenanceTaskID::spotlight: return "mdutil -i on /; mdutil -E /";
-    }
-    return "true";
-}
 
 std::string maintenanceDoneMessage(std::string_view id) {
     auto task = enumFromRaw<MaintenanceTaskID>(id);
     if (!task) return "Done.";
     switch (*task) {
-        case MaintenanceTaskID::quickLook: return "Quick Look reloaded; thumbnail cache reset.";
-        case MaintenanceTaskID::launchServices: return "Launch Services database rebuilt.";
+        case MaintenanceTaskID::quickLook: return "Done.";
+        case MaintenanceTaskID::launchServices: return "“Open With” lists rebuilt.";
         case MaintenanceTaskID::dns: return "DNS cache flushed.";
         case MaintenanceTaskID::spotlight: return "Desktop search is reindexing — search completes shortly.";
     }
     return "Done.";
 }
 
-std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output) {
-    std::string message = "Failed (exit " + std::to_string(exit) + ")";
-    auto text = trimmedView(output);
-    if (!text.empty()) message += ": " + std::string(firstCharacters(text, 140));
-    return message;
+std::string maintenanceOutcomeMessage(const Outcome& outcome) {
+    if (outcome.isDone()) return {};
+    return outcomeSentence(outcome, kWords);
 }
 
-const std::map<std::string, std::string>& maintenanceAllowList() {
-    static const std::map<std::string, std::string> table{
-        {"dns", "dscacheutil -flushcache; killall -HUP mDNSResponder"},
-        {"spotlight", "mdutil -i on /; mdutil -E /"},
-        {"energy.0", "pmset -a powermode 0"},
-        {"energy.1", "pmset -a powermode 1"},
-        {"energy.2", "pmset -a powermode 2"},
-    };
-    return table;
+ToolStep maintenanceHelperStep(std::string_view id) {
+    ToolStep step;
+    step.tool = "Vantry's helper";
+    step.doing = id == "dns" ? "flush the DNS cache" : "rebuild the system's “Open With” lists";
+    step.changes = true;
+    return step;
+}
+
+Outcome maintenanceHelperOutcome(const MaintenanceResult& result) {
+    if (result.ok) return Outcome::succeeded();
+    // The helper could not start the task's tool: it is not on this computer.
+    if (result.exit == -1 && result.id == "dns")
+        return Outcome::missing("a DNS cache to flush (systemd-resolved or nscd)", result.output);
+    if (result.exit == -1) {
+        Outcome missing = Outcome::missing("update-desktop-database", result.output);
+        missing.tool = "update-desktop-database";
+        return missing;
+    }
+    return classifyEnding(maintenanceHelperStep(result.id), ShellResult{"", result.output, result.exit});
+}
+
+const std::set<std::string, std::less<>>& maintenanceHelperTasks() {
+    static const std::set<std::string, std::less<>> tasks{"dns", "launchservices"};
+    return tasks;
 }
 
 }  // namespace vantry

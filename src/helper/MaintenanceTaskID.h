@@ -1,20 +1,19 @@
 #pragma once
 
+#include "base/Outcome.h"
 #include "base/RawEnum.h"
+#include "platform/ToolEnding.h"
+#include "privileged/MaintenanceResult.h"
 
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
 namespace vantry {
 
-// The launch services tool that the launchServices task runs.
-inline constexpr const char* kLsregister =
-    "/System/Library/Frameworks/CoreServices.framework/Versions/A/Frameworks/LaunchServices.framework/Versions/A/"
-    "Support/lsregister";
-
-// The tune-up tasks, stored and compared as their raw ids.
+// The tune-up tasks, stored and compared as their raw ids (the checkup's
+// verdicts and the user's kept choices hold them).
 enum class MaintenanceTaskID { quickLook, launchServices, dns, spotlight };
 
 template <>
@@ -22,16 +21,22 @@ struct RawNames<MaintenanceTaskID> {
     static constexpr std::array names{"ql", "launchservices", "dns", "spotlight"};
 };
 
-// The command of a task by raw id; "true" for an id not in the catalogue.
-std::string maintenanceCommand(std::string_view id);
 // The message of a task that ran; "Done." for an id not in the catalogue.
 std::string maintenanceDoneMessage(std::string_view id);
-// "Failed (exit N)", then ": " and the first 140 characters of the trimmed
-// output when there is any.
-std::string maintenanceFailureMessage(std::int32_t exit, std::string_view output);
+// The message of a task that did not end done, from how it ended (what a
+// tool printed never goes in it): "tracker3 could not erase the search
+// index.", "Cancelled at the admin prompt" for a dismissed prompt.
+std::string maintenanceOutcomeMessage(const Outcome& outcome);
 
-// The helper's maintenance task table, of which the app keeps an identical
-// copy: task id -> command run as root.
-const std::map<std::string, std::string>& maintenanceAllowList();
+// What the helper does of a task as one step, and what the helper's
+// result for the task says of it (a result that could not start its tool
+// names what is missing).
+ToolStep maintenanceHelperStep(std::string_view id);
+Outcome maintenanceHelperOutcome(const MaintenanceResult& result);
+
+// The tasks the helper runs as root, of which the app keeps this copy of
+// the helper's own list: the app asks the helper (or its maintenance entry
+// behind the administrator prompt) only for these.
+const std::set<std::string, std::less<>>& maintenanceHelperTasks();
 
 }  // namespace vantry

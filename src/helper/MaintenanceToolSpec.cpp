@@ -1,48 +1,121 @@
 #include "helper/MaintenanceToolSpec.h"
 
-#include "helper/MaintenanceTaskID.h"
 #include "platform/CommandRunner.h"
 #include "platform/SystemRoot.h"
+#include "privileged/DnsFlushCommand.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <cstdlib>
 
 namespace vantry {
 
 namespace {
 
-bool isExecutableFile(const std::string& systemPath) {
-    std::string path = SystemRoot::resolve(systemPath);
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+std::optional<std::string> found(std::string path) {
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+std::string baseName(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isKdeDesktop(const std::string& desktop) {
+    for (std::size_t at = 0; at <= desktop.size();) {
+        auto end = desktop.find(':', at);
+        if (end == std::string::npos) end = desktop.size();
+        if (desktop.substr(at, end - at) == "KDE") return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+MaintenanceToolSpec openWith(const MaintenanceTools& tools) {
+    MaintenanceToolSpec row{"launchservices", "Rebuild “Open With” lists",
+                            "Fixes duplicate or wrong “Open With” entries. Needs admin for the system's own lists.",
+                            "square.stack.3d.up", false, true, true, MaintenanceToolAnswer::notInstalled, {}, false};
+    auto desktops = tools.find("update-desktop-database");
+    if (!desktops) return row;
+    row.tool = MaintenanceToolAnswer::installed;
+    const std::string applications = tools.dataHome + "/applications";
+    if (tools.folderExists(applications))
+        row.steps.push_back({{*desktops, applications}, "rebuild your own “Open With” list"});
+    if (auto mime = tools.find("update-mime-database"); mime && tools.folderExists(tools.dataHome + "/mime/packages"))
+        row.steps.push_back({{*mime, tools.dataHome + "/mime"}, "rebuild your own file types"});
+    row.viaHelper = tools.findSystem("update-desktop-database").has_value();
+    row.requiresAdmin = row.viaHelper;
+    return row;
+}
+
+MaintenanceToolSpec flushDns(const MaintenanceTools& tools) {
+    MaintenanceToolSpec row{"dns", "Flush DNS cache", "Fixes stale DNS after a network or VPN change. Needs admin.",
+                            "network", true, true, true, MaintenanceToolAnswer::notInstalled, {}, true};
+    if (dnsFlushCommand(tools.findSystem)) row.tool = MaintenanceToolAnswer::installed;
+    return row;
+}
+
+MaintenanceToolSpec reindex(const MaintenanceTools& tools) {
+    MaintenanceToolSpec row{"spotlight", "Reindex desktop search",
+                            "Fixes broken or incomplete search. Erases & rebuilds the index — search is degraded while "
+                            "it runs.",
+                            "magnifyingglass", false, true, true, MaintenanceToolAnswer::notInstalled, {}, false};
+    if (isKdeDesktop(tools.desktop)) {
+        for (const char* name : {"balooctl6", "balooctl"}) {
+            if (auto baloo = tools.find(name)) {
+                row.steps = {{{*baloo, "purge"}, "erase the search index"},
+                             {{*baloo, "enable"}, "turn indexing back on"}};
+                break;
+            }
+        }
+    } else {
+        for (const char* name : {"localsearch", "tracker3"}) {
+            if (auto tracker = tools.find(name)) {
+                row.steps = {{{*tracker, "reset", "--filesystem"}, "erase the search index"},
+                             {{*tracker, "daemon", "--start"}, "start indexing again"}};
+                break;
+            }
+        }
+    }
+    if (!row.steps.empty()) row.tool = MaintenanceToolAnswer::installed;
+    return row;
 }
 
 }  // namespace
 
-MaintenanceToolAnswer MaintenanceToolSpec::probe(CommandRunner& commands, const std::string& tool) {
-    auto result = commands.run("/bin/sh", {"-c", "command -v " + tool + " >/dev/null 2>&1"}, 5.0);
-    if (result.exit == 0) return MaintenanceToolAnswer::installed;
-    if (result.exit > 0) return MaintenanceToolAnswer::notInstalled;
-    return MaintenanceToolAnswer::unanswered;
+MaintenanceTools MaintenanceTools::current() {
+    MaintenanceTools tools;
+    tools.find = [](const std::string& program) { return resolveProgram(program); };
+    tools.findSystem = [](const std::string& program) { return found(findOnSearchPath(program, kSystemFolders)); };
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    tools.dataHome = dataHome && dataHome[0] == '/' ? std::string(dataHome) : homeFolder() + "/.local/share";
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    tools.desktop = desktop ? desktop : "";
+    tools.folderExists = [](const std::string& folder) {
+        struct stat info {};
+        return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    };
+    return tools;
 }
 
-std::vector<MaintenanceToolSpec> MaintenanceToolSpec::catalogue(CommandRunner& commands) {
-    std::vector<MaintenanceToolSpec> rows;
-    rows.push_back({"ql", "Rebuild Quick Look",
-                    "Fixes broken or blank previews & thumbnails. No effect if previews already work.", "eye", false,
-                    true, true, probe(commands, "qlmanage")});
-    rows.push_back({"launchservices", "Rebuild Launch Services",
-                    "Fixes duplicate or wrong “Open With” entries. Rebuilds automatically.", "square.stack.3d.up",
-                    false, true, true,
-                    isExecutableFile(kLsregister) ? MaintenanceToolAnswer::installed
-                                                  : MaintenanceToolAnswer::notInstalled});
-    rows.push_back({"dns", "Flush DNS cache", "Fixes stale DNS after a network or VPN change. Needs admin.", "network",
-                    true, true, true, probe(commands, "dscacheutil")});
-    rows.push_back({"spotlight", "Reindex desktop search",
-                    "Fixes broken or incomplete search. Erases & rebuilds the index — search is degraded while it "
-                    "runs. Needs admin.",
-                    "magnifyingglass", true, true, true, probe(commands, "mdutil")});
-    return rows;
+std::string MaintenanceToolSpec::commandText() const {
+    std::string text;
+    for (const auto& step : steps) {
+        if (!text.empty()) text += "; ";
+        text += baseName(step.command.front());
+        for (std::size_t index = 1; index < step.command.size(); ++index) text += " " + step.command[index];
+    }
+    if (viaHelper) {
+        if (!text.empty()) text += "; ";
+        text += id == "dns" ? "as administrator: flush the DNS cache"
+                            : "as administrator: rebuild the system's “Open With” lists";
+    }
+    return text.empty() ? std::string("true") : text;
+}
+
+std::vector<MaintenanceToolSpec> MaintenanceToolSpec::catalogue(const MaintenanceTools& tools) {
+    return {openWith(tools), flushDns(tools), reindex(tools)};
 }
 
 }  // namespace vantry

@@ -1,9 +1,13 @@
 #include "helper/PrivilegedMaintenance.h"
 
+#include "helper/MaintenanceTaskID.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <cctype>
 
 namespace vantry::PrivilegedMaintenance {
+
 
 bool isUnknownTask(const MaintenanceResult& result) {
     return result.exit == -1 && result.output == "Unknown maintenance task";
@@ -16,37 +20,42 @@ std::optional<Outcome> outcome(const std::string& taskID, const std::vector<Main
     return found->ok ? Outcome::done : Outcome::failed;
 }
 
-std::string quotedForScript(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '\\') escaped += "\\\\";
-        else escaped += c;
-    }
-    std::string quoted = "\"";
-    for (char c : escaped) {
-        if (c == '"') quoted += "\\\"";
-        else quoted += c;
-    }
-    return quoted + "\"";
+CommandLine promptCommand(const std::string& entry, const std::vector<std::string>& taskIDs) {
+    CommandLine command{"pkexec", entry, "--run-maintenance"};
+    command.insert(command.end(), taskIDs.begin(), taskIDs.end());
+    return command;
 }
 
-std::string adminPromptScript(const std::string& command) {
-    return "osascript -e 'do shell script " + quotedForScript(command) + " with administrator privileges'";
+ToolStep promptStep() {
+    ToolStep step;
+    step.tool = "Vantry's helper";
+    step.doing = "run the tune-up as administrator";
+    step.changes = true;
+    step.behindPrompt = true;
+    return step;
 }
 
-ShellResult runAdminPrompt(CommandRunner& commands, const std::string& command, double timeoutSeconds) {
-    return commands.run("/bin/sh", {"-c", adminPromptScript(command)}, timeoutSeconds);
-}
-
-Outcome promptOutcome(const ShellResult& result) {
-    if (result.exit == 0) return Outcome::done;
-    std::string lowered = result.err;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lowered.find("cancel") != std::string::npos || result.err.find("-128") != std::string::npos) {
-        return Outcome::cancelled;
+std::expected<std::vector<MaintenanceResult>, vantry::Outcome> promptResults(const ShellResult& result) {
+    // Past the prompt the entry exits 0 when every task did and 1 when one
+    // did not; either way it printed what each did.
+    if (passedThePrompt(result) && (result.exit == 0 || result.exit == 1)) {
+        auto json = nlohmann::json::parse(result.out, nullptr, false);
+        if (!json.is_discarded() && json.is_array()) {
+            std::vector<MaintenanceResult> results;
+            for (const auto& item : json) {
+                try {
+                    results.push_back(item.get<MaintenanceResult>());
+                } catch (const nlohmann::json::exception&) {
+                }
+            }
+            return results;
+        }
     }
-    return Outcome::failed;
+    vantry::Outcome outcome = classifyEnding(promptStep(), result);
+    // An answer that is not the entry's is no answer.
+    if (outcome.isDone() || outcome.isNothing())
+        outcome = vantry::Outcome::failedStep(promptStep().tool, promptStep().doing, false, lastToolLine(result));
+    return std::unexpected(outcome);
 }
 
 }  // namespace vantry::PrivilegedMaintenance

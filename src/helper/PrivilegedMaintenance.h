@@ -1,14 +1,19 @@
 #pragma once
 
+#include "base/Outcome.h"
+#include "helper/MaintenanceToolSpec.h"
+#include "platform/ToolEnding.h"
 #include "platform/CommandRunner.h"
 #include "privileged/MaintenanceResult.h"
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The privileged paths of the tune-up and of Energy Mode: the helper's
-// results, and the one administrator prompt that runs commands as root.
+// The privileged paths of the tune-up: the helper's results, and the one
+// administrator prompt, which starts the helper's fixed maintenance entry
+// as root with the task ids as its arguments (no shell, no command text).
 namespace vantry::PrivilegedMaintenance {
 
 enum class Outcome { done, cancelled, failed };
@@ -18,18 +23,16 @@ enum class Outcome { done, cancelled, failed };
 std::optional<Outcome> outcome(const std::string& taskID, const std::vector<MaintenanceResult>& results);
 bool isUnknownTask(const MaintenanceResult& result);
 
-// The text quoted for a double-quoted string of the prompt's script:
-// backslashes doubled, then double quotes escaped, then wrapped in quotes.
-std::string quotedForScript(const std::string& text);
-// "osascript -e 'do shell script <quoted> with administrator privileges'"
-std::string adminPromptScript(const std::string& command);
+// pkexec <entry> --run-maintenance <id>...
+CommandLine promptCommand(const std::string& entry, const std::vector<std::string>& taskIDs);
 
-// Runs the prompt ("/bin/sh -c <script>") with the given time-out.
-ShellResult runAdminPrompt(CommandRunner& commands, const std::string& command, double timeoutSeconds);
-// Exit 0 done; a standard error that mentions "cancel" (any case) or -128
-// cancelled; anything else failed.
-Outcome promptOutcome(const ShellResult& result);
+// The prompt as a step: the helper's entry behind pkexec, with no time limit
+// (the prompt waits on the person).
+ToolStep promptStep();
 
-inline constexpr const char* kCancelledAtPrompt = "Cancelled at the admin prompt";
+// What the prompt's run gave back: the entry's results (it ran, whatever
+// each task did), or how the prompt ended, the one outcome every task of
+// the prompt takes.
+std::expected<std::vector<MaintenanceResult>, vantry::Outcome> promptResults(const ShellResult& result);
 
 }  // namespace vantry::PrivilegedMaintenance

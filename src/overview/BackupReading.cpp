@@ -2,14 +2,30 @@
 
 #include "base/Text.h"
 #include "model/InternetDateTime.h"
-#include "monitoring/OverviewReadings.h"
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"
-#include "platform/SystemRoot.h"
-
-#include <unistd.h>
+#include "platform/TimeshiftSetup.h"
 
 namespace vantry::BackupReading {
+
+namespace {
+
+// Both tools set up: the newer backup is the one that counts; a backup that
+// is running, then one that cannot be read now, go before none at all.
+Facts combined(const Facts& one, const Facts& other) {
+    const auto* a = std::get_if<BackupStates::Idle>(&one.status);
+    const auto* b = std::get_if<BackupStates::Idle>(&other.status);
+    Facts facts = one;
+    if (a && b) facts = a->latest >= b->latest ? one : other;
+    else if (a || b) facts = a ? one : other;
+    else if (std::holds_alternative<BackupStates::Running>(other.status)) facts = other;
+    else if (std::holds_alternative<BackupStates::Running>(one.status)) facts = one;
+    else if (std::holds_alternative<BackupStates::Unknown>(other.status)) facts = other;
+    facts.destinationSetUp = one.destinationSetUp || other.destinationSetUp;
+    return facts;
+}
+
+}  // namespace
 
 std::optional<Date> parseLastBackup(std::string_view gvariant, bool& empty) {
     empty = false;
@@ -30,38 +46,71 @@ std::optional<Date> parseLastBackup(std::string_view gvariant, bool& empty) {
     return parseInternetDateTime(text);
 }
 
-std::optional<BackupStatus> readDejaDup(CommandRunner& runner, RepeatingFailure& failures) {
+std::optional<Facts> readDejaDup(CommandRunner& runner, RepeatingFailure& failures) {
     auto result = runner(kGsettings, {"get", "org.gnome.DejaDup", "last-backup"}, 5);
     if (result.exit == -1) return std::nullopt;  // no gsettings, so no desktop backup tool to ask
+    // A Déjà Dup older than the key keeps its last backup as its last run.
+    if (!result.succeeded() && result.err.find("No such key") != std::string::npos)
+        result = runner(kGsettings, {"get", "org.gnome.DejaDup", "last-run"}, 5);
     if (!result.succeeded()) {
         if (result.err.find("No such schema") != std::string::npos) return std::nullopt;
         if (failures.shouldLog("gsettings failed"))
             systemLog().error("The backup tool's settings could not be read, and the Overview says nothing rather "
                               "than guessing: gsettings stopped with code {}",
                               result.exit);
-        return BackupStates::Unknown{};
+        return Facts{BackupStates::Unknown{}, false};
     }
     bool empty = false;
     auto date = parseLastBackup(result.out, empty);
     if (empty) {
         failures.recovered();
-        return BackupStates::NotConfigured{};
+        return Facts{BackupStates::NotConfigured{}, false};
     }
     if (!date) {
         if (failures.shouldLog("unreadable date"))
             systemLog().error("The backup tool's last backup has no readable date, and the Overview says nothing "
                               "rather than guessing: {}",
                               pub(trimmed(result.out)));
-        return BackupStates::Unknown{};
+        return Facts{BackupStates::Unknown{}, false};
     }
     failures.recovered();
-    return BackupStates::Idle{*date};
+    return Facts{BackupStates::Idle{*date}, true};
 }
 
-std::optional<BackupStatus> read(CommandRunner& runner, RepeatingFailure& failures) {
-    if (auto dejaDup = readDejaDup(runner, failures)) return dejaDup;
-    if (::access(SystemRoot::resolve(kTmutil).c_str(), X_OK) == 0) return readBackupStatus(runner, failures);
-    return std::nullopt;
+std::optional<Facts> readTimeshift(std::string_view root) {
+    auto setup = TimeshiftSetup::read(root);
+    if (!setup || !setup->isBackup()) return std::nullopt;
+    // The backup disk is not connected: set up, and nothing to say of it now.
+    if (!setup->mountPoint) return Facts{BackupStates::Unknown{}, true};
+    const auto dates = setup->copyDates(root);
+    if (dates.empty()) return Facts{BackupStates::NotConfigured{}, true};
+    return Facts{BackupStates::Idle{dates.back()}, true};
+}
+
+std::optional<Facts> read(CommandRunner& runner, RepeatingFailure& failures, std::string_view root) {
+    auto dejaDup = readDejaDup(runner, failures);
+    auto timeshift = readTimeshift(root);
+    if (dejaDup && timeshift) return combined(*dejaDup, *timeshift);
+    return dejaDup ? dejaDup : timeshift;
+}
+
+Shared::Shared(Reader reader, Clock clock)
+    : reader_(std::move(reader)), clock_(clock ? std::move(clock) : [] { return std::chrono::steady_clock::now(); }) {}
+
+Shared& Shared::system() {
+    static auto* shared = new Shared([failures = std::make_shared<RepeatingFailure>()] {
+        return read(*systemCommandRunner(), *failures);
+    });
+    return *shared;
+}
+
+std::optional<Facts> Shared::current() {
+    // Held while the tools answer, so surfaces asking at once share one reading.
+    std::lock_guard lock(mutex_);
+    const auto now = clock_();
+    if (held_ && now >= held_->first && now - held_->first < kReuse) return held_->second;
+    held_ = std::pair(now, reader_());
+    return held_->second;
 }
 
 }  // namespace vantry::BackupReading

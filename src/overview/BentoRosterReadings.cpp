@@ -210,7 +210,7 @@ Result temperatureCard(const VitalsSnapshot& snapshot, const FanFacts& fans) {
     content.note = fanNote(snapshot.cpuSpeedLimit, fans.daemon == FanDaemonState::requiresApproval, anyControllable);
     content.fan = fanControl(fans);
     content.showsMark = content.fan.has_value();
-    const bool throttled = snapshot.cpuSpeedLimit && *snapshot.cpuSpeedLimit < 100;
+    const bool throttled = snapshot.cpuThrottled || (snapshot.cpuSpeedLimit && *snapshot.cpuSpeedLimit < 100);
     return Built{readingOf(BentoWidget::temperature, throttled), WidgetContent(std::move(content))};
 }
 

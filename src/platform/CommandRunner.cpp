@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 extern char** environ;
@@ -78,16 +79,44 @@ std::optional<std::string> resolveProgram(const std::string& program) {
 
 namespace {
 
-ShellResult runRequest(SubprocessRequest request) {
+// Whether the entry "NAME=value" sets one of `names` (each "NAME=").
+bool setsOneOf(const char* entry, const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        if (std::strncmp(entry, name.c_str(), name.size()) == 0) return true;
+    return false;
+}
+
+// What a reading run's tools are told, each "NAME=value": where their caches,
+// logs and update checks go instead of the home, and not to fetch anything.
+std::vector<std::string> readingEnvironment(const std::string& folder) {
+    return {
+        "npm_config_cache=" + folder + "/npm",  // npm and pnpm: the cache, and npm's logs beneath it
+        "npm_config_logs_max=0",
+        "npm_config_update_notifier=false",
+        "NO_UPDATE_NOTIFIER=1",
+        "YARN_CACHE_FOLDER=" + folder + "/yarn",
+        "XDG_CACHE_HOME=" + folder + "/cache",
+        "RUSTUP_AUTO_INSTALL=0",
+        "GOTOOLCHAIN=local",
+        "HOMEBREW_NO_AUTO_UPDATE=1",
+        "HOMEBREW_NO_ANALYTICS=1",
+    };
+}
+
+// `added` entries ("NAME=value") replace the inherited ones of their names.
+ShellResult runRequest(SubprocessRequest request, const std::vector<std::string>& added = {}) {
     const auto resolved = resolveProgram(request.executable);
     // Nothing is started for a program that is not there.
     if (!resolved) return ShellResult{"", request.executable + ": not found", -1};
     request.executable = *resolved;
+    std::vector<std::string> replaced{"PATH="};
+    for (const auto& entry : added) replaced.push_back(entry.substr(0, entry.find('=') + 1));
     std::vector<std::string> environment;
     for (char** entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, "PATH=", 5) != 0) environment.emplace_back(*entry);
+        if (!setsOneOf(*entry, replaced)) environment.emplace_back(*entry);
     }
     environment.push_back("PATH=" + childSearchPath(std::getenv("PATH"), homeFolder()));
+    environment.insert(environment.end(), added.begin(), added.end());
     request.environment = std::move(environment);
 
     {
@@ -103,7 +132,7 @@ ShellResult runRequest(SubprocessRequest request) {
         ownPidSet().erase(pid);
     };
     auto result = runSubprocess(request);
-    return ShellResult{std::move(result.out), std::move(result.err), result.exit};
+    return ShellResult{std::move(result.out), std::move(result.err), result.exit, result.signal, result.timedOut};
 }
 
 }  // namespace
@@ -126,6 +155,25 @@ ShellResult runCommandInOwnSession(const std::string& executable, const std::vec
     request.nullStandardInput = true;
     request.ownSession = true;
     return runRequest(std::move(request));
+}
+
+ShellResult runCommandToRead(const std::string& executable, const std::vector<std::string>& arguments,
+                             std::optional<double> timeoutSeconds) {
+    std::error_code error;
+    const std::string pattern = (std::filesystem::temp_directory_path(error) / "vantry-read-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // Without a private folder the tools would fall back on the home: nothing is run.
+    if (error || !::mkdtemp(name.data())) return ShellResult{"", executable + ": no private folder to run it in", -1};
+    const std::string folder(name.data());
+    SubprocessRequest request;
+    request.executable = executable;
+    request.arguments = arguments;
+    request.timeoutSeconds = timeoutSeconds;
+    request.nullStandardInput = true;
+    ShellResult result = runRequest(std::move(request), readingEnvironment(folder));
+    std::filesystem::remove_all(folder, error);
+    return result;
 }
 
 bool toolIsAbsent(const std::string& tool, const ShellResult& result) {

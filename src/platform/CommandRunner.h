@@ -18,6 +18,11 @@ struct ShellResult {
     std::string out;
     std::string err;
     int exit = -1;
+    // The signal that ended the tool when the runner did not send it; 0
+    // when it exited on its own.
+    int signal = 0;
+    // The runner ended it because its time limit ran out.
+    bool timedOut = false;
 
     bool succeeded() const { return exit == 0; }
 };
@@ -37,6 +42,14 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
 // start in the background).
 ShellResult runCommandInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
                                    std::optional<double> timeoutSeconds);
+
+// The same for a run that only reads (a version, a listing): it leaves
+// nothing in the home. The package tools it starts keep their caches, logs
+// and update checks in a private folder that goes with the run, and fetch
+// no toolchain or update of their own (npm, pnpm and yarn, the cache home,
+// rustup, Go, Homebrew).
+ShellResult runCommandToRead(const std::string& executable, const std::vector<std::string>& arguments,
+                             std::optional<double> timeoutSeconds);
 
 // The PATH a child gets: ours (or "/usr/bin:/bin:/usr/sbin:/sbin:") followed by
 // the package-manager folders under /opt, /usr/local and the home folder.
@@ -84,6 +97,12 @@ public:
         return run(executable, arguments, timeoutSeconds);
     }
 
+    // A run as runCommandToRead does it; a recorded runner answers it as any other run.
+    virtual ShellResult runToRead(const std::string& executable, const std::vector<std::string>& arguments,
+                                  std::optional<double> timeoutSeconds) {
+        return run(executable, arguments, timeoutSeconds);
+    }
+
     ShellResult operator()(const std::string& executable, const std::vector<std::string>& arguments,
                            std::optional<double> timeoutSeconds = std::nullopt) {
         return run(executable, arguments, timeoutSeconds);
@@ -100,6 +119,10 @@ public:
     ShellResult runInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
                                 std::optional<double> timeoutSeconds) override {
         return runCommandInOwnSession(executable, arguments, timeoutSeconds);
+    }
+    ShellResult runToRead(const std::string& executable, const std::vector<std::string>& arguments,
+                          std::optional<double> timeoutSeconds) override {
+        return runCommandToRead(executable, arguments, timeoutSeconds);
     }
 };
 

@@ -41,4 +41,10 @@ struct RootStorage {
 // block device this system lists (a network or overlay root).
 std::optional<RootStorage> readRootStorage(std::string_view root = {});
 
+// The chain below one block device by its sysfs name ("sdb1"): it first,
+// then what each sits on; empty when sysfs does not list it.
+std::vector<BlockDevice> readBlockChain(std::string_view root, const std::string& device);
+// The whole disks at the bottom of a chain.
+std::vector<std::string> disksOf(const std::vector<BlockDevice>& chain);
+
 }  // namespace vantry

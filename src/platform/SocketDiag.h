@@ -29,8 +29,10 @@ struct DiagSocket {
     std::uint32_t inode = 0;   // 0 for a socket no file holds any more
     std::uint32_t uid = 0;
     SocketFamily family = SocketFamily::inet;
-    // tcpi_bytes_received and tcpi_bytes_sent (tcpi_bytes_acked on kernels
-    // without it); nothing when the tcp_info attribute is missing or too
+    // What the peer took: the bytes it acknowledged (received, for the
+    // reading side), each once however often it was retransmitted, the SYN
+    // and the FIN left out (a closed socket's received count may still hold
+    // the peer's FIN); nothing when the tcp_info attribute is missing or too
     // short to hold them.
     std::optional<std::uint64_t> received;
     std::optional<std::uint64_t> sent;

@@ -42,6 +42,8 @@ struct SubprocessResult {
     std::string out;  // UTF-8, ill-formed sequences replaced by U+FFFD
     std::string err;
     int exit = -1;
+    // The signal that ended the child when we did not send it; 0 otherwise.
+    int signal = 0;
     bool timedOut = false;
 };
 

@@ -64,7 +64,7 @@ struct DriveHealthSection : HelperSection {
 };
 
 struct SnapshotSection : HelperSection {
-    std::string kind;  // "btrfs" or "lvm"
+    std::string kind;  // "btrfs", "lvm", "snapper", "timeshift", joined by "+" ("btrfs+timeshift")
     std::int64_t count = 0;
     friend bool operator==(const SnapshotSection&, const SnapshotSection&) = default;
 };

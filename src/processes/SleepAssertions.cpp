@@ -69,35 +69,6 @@ const std::set<std::string>& preventingKinds() {
     return kinds;
 }
 
-std::optional<std::vector<Holder>> read(CommandRunner& runner, RepeatingFailure& failures) {
-    static const Log log("system");
-    const std::string tool = "/usr/bin/pmset";
-    ShellResult result = runner(tool, {"-g", "assertions"}, kToolTimeLimit);
-    if (toolIsAbsent(tool, result)) return std::nullopt;
-    std::string reason;
-    std::optional<std::string> detail;
-    if (result.exit == -1) {
-        reason = tool + " is not present on this computer";
-    } else if (result.exit == -2) {
-        reason = tool + " did not answer in time";
-    } else if (result.exit != 0) {
-        detail = fmt::format("{} exited {} rather than answering", tool, result.exit);
-        reason = tool + " exited " + std::to_string(result.exit);
-    } else if (trimmed(result.out, " \t\r\n").empty()) {
-        detail = fmt::format("{} exited cleanly and printed nothing", tool);
-        reason = "(no output)";
-    }
-    if (!reason.empty()) {
-        if (failures.shouldLog(reason)) {
-            if (detail) log.error("{}", pub(*detail));
-            log.error("pmset -g assertions could not be read: {}", pub(reason));
-        }
-        return std::nullopt;
-    }
-    failures.recovered();
-    return parse(trimmed(result.out, " \t\r\n"));
-}
-
 std::vector<Holder> parse(const std::string& output) {
     std::vector<Holder> holders;
     std::size_t start = 0;

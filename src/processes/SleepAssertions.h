@@ -29,12 +29,6 @@ struct Holder {
 // The five kinds that keep the Mac or its display awake.
 const std::set<std::string>& preventingKinds();
 
-// Runs "/usr/bin/pmset -g assertions" (20 s limit) and parses it, longest
-// held first. Nothing when the tool cannot be run, times out, exits non-zero
-// or prints nothing (logged at error level when `failures` has not logged
-// that cause already); an empty list when nobody holds an assertion.
-std::optional<std::vector<Holder>> read(CommandRunner& runner, RepeatingFailure& failures);
-
 // The per-assertion lines ("pid N(name): [id] HH:MM:SS Kind ..."), longest
 // held first; malformed lines are skipped.
 std::vector<Holder> parse(const std::string& output);

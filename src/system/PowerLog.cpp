@@ -137,30 +137,4 @@ PowerLogReading parsePowerLog(std::string_view text) {
     return reading;
 }
 
-PowerLogReading readPowerLog(CommandRunner& runner, RepeatingFailure& failures) {
-    static const Log log("process");
-    auto result = runner.run("/bin/sh", {"-c", "/usr/bin/pmset -g log 2>/dev/null"}, 20);
-    if (result.exit == -2) {
-        if (failures.shouldLog("timed out"))
-            log.notice("pmset -g log timed out; the awake chart will say it does not know");
-        return PowerLogReading::empty();
-    }
-    if (result.out.empty()) {
-        if (failures.shouldLog("no output"))
-            log.notice("pmset -g log printed nothing; the awake chart will say it does not know");
-        return PowerLogReading::empty();
-    }
-    auto reading = parsePowerLog(result.out);
-    if (!reading.oldest) {
-        if (failures.shouldLog("no dated lines")) log.error("pmset -g log printed no dated lines this build understands");
-    } else {
-        failures.recovered();
-    }
-    return reading;
-}
-
-SystemPowerLog::SystemPowerLog(std::shared_ptr<CommandRunner> runner) : runner_(std::move(runner)) {}
-
-PowerLogReading SystemPowerLog::read() { return runner_ ? readPowerLog(*runner_, failures_) : PowerLogReading::empty(); }
-
 }  // namespace vantry

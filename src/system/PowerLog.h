@@ -41,13 +41,6 @@ struct PowerLogReading {
     friend bool operator==(const PowerLogReading&, const PowerLogReading&) = default;
 };
 
-// Runs "pmset -g log" through the command runner (20 s at most) and parses it.
-// A time-out or an empty answer gives the empty reading. Linux has no such
-// log, so on Linux the answer is empty and the awake chart says it does not
-// know. Each failure is logged only when `failures` has not logged its cause
-// already.
-PowerLogReading readPowerLog(CommandRunner& runner, RepeatingFailure& failures);
-
 // "PreventUserIdleSystemSleep", "PreventSystemSleep", "NoIdleSleepAssertion"
 // or "InternalPreventSleep": the assertion types that keep the machine itself
 // (not only its display) awake.
@@ -63,14 +56,5 @@ public:
     virtual PowerLogReading read() = 0;
 };
 
-class SystemPowerLog final : public PowerLogSampling {
-public:
-    explicit SystemPowerLog(std::shared_ptr<CommandRunner> runner = systemCommandRunner());
-    PowerLogReading read() override;
-
-private:
-    std::shared_ptr<CommandRunner> runner_;
-    RepeatingFailure failures_;
-};
 
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include "platform/MemoryCounters.h"
 #include "platform/VolumeCapacity.h"
 #include "system/HostFacts.h"
+#include "system/ThermalCaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,6 @@ bool countsTowardThroughput(std::string_view name) {
     return name.starts_with("en") || name.starts_with("eth") || name.starts_with("wl");
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view word) {
-    auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-    return std::search(text.begin(), text.end(), word.begin(), word.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
 
 }  // namespace
 
@@ -75,21 +71,6 @@ std::optional<std::string> linkKindName(const LinkEvidence& evidence) {
     if (evidence.wired) return "Ethernet";
     if (evidence.cellular) return "Cellular";
     return std::nullopt;
-}
-
-std::optional<int> parseSpeedLimit(std::string_view answer) {
-    std::optional<int> limit;
-    while (!answer.empty()) {
-        auto end = answer.find('\n');
-        auto line = trimmedView(answer.substr(0, end));
-        answer = end == std::string_view::npos ? std::string_view() : answer.substr(end + 1);
-        if (!containsIgnoringCase(line, "CPU_Speed_Limit")) continue;
-        auto equals = line.rfind('=');
-        if (equals == std::string_view::npos) continue;
-        auto value = trimmedView(line.substr(equals + 1));
-        if (const auto number = wholeNumber<int>(value, 10, PlusSign::allowed)) limit = *number;
-    }
-    return limit;
 }
 
 std::pair<double, double> SystemVitals::Throughput::sample(const std::vector<InterfaceCounters>& counters, Date now) {
@@ -139,7 +120,6 @@ SystemVitals::SystemVitals(Sources sources)
       interfacesFile_(sources_.root, "/proc/net/dev"),
       cpu_([this] { return sampledTicks_; }),
       smc_(sources_.openSMC ? sources_.openSMC() : openSMC(sources_.root)) {
-    if (!sources_.runner) sources_.runner = systemCommandRunner();
     if (!sources_.readBattery) {
         sources_.readBattery = [root = sources_.root] { return BatteryInfo::read(root, BatteryHealthMirror::shared()); };
     }
@@ -207,23 +187,16 @@ SystemVitals::Thermal SystemVitals::readThermal() {
     return thermal;
 }
 
-std::optional<int> SystemVitals::readSpeedLimit() {
-    // The checkup's tool contract: exit status 0 and some output, 20 s at most.
-    static const Log checkup("checkup");
-    const std::string tool = "/usr/bin/pmset";
-    auto result = sources_.runner->run(tool, {"-g", "therm"}, 20);
-    if (result.exit == -1) return std::nullopt;  // not there to run
-    // Asked every minute: a tool that keeps failing the same way is logged once.
-    auto fail = [&](const std::string& why) -> std::optional<int> {
-        if (speedLimitFailures_.shouldLog(why)) checkup.error("{} {}", pub(tool), pub(why));
-        return std::nullopt;
-    };
-    if (result.exit == -2) return fail("did not answer within 20s");
-    if (result.exit != 0) return fail("exited " + std::to_string(result.exit) + " rather than answering");
-    auto answer = trimmedView(result.out);
-    if (answer.empty()) return fail("exited cleanly and printed nothing");
-    speedLimitFailures_.recovered();
-    return parseSpeedLimit(answer);
+SystemVitals::Throttle SystemVitals::readThrottle() {
+    Throttle throttle;
+    throttle.limit = ThermalCaps::speedLimit(sources_.root);
+    auto events = ThermalCaps::throttleEvents(sources_.root);
+    const std::optional<std::int64_t> now = events ? *events : std::nullopt;
+    // A counter that rose since the last turn: the processor was held back meanwhile.
+    const bool rose = now && throttleEvents_ && *now > *throttleEvents_;
+    throttleEvents_ = now;
+    throttle.throttled = (throttle.limit && *throttle.limit < 100) || rose;
+    return throttle;
 }
 
 VitalsSnapshot SystemVitals::sample() {
@@ -298,8 +271,9 @@ VitalsSnapshot SystemVitals::sample() {
     snapshot.netLink = lastLink_;
 
     if (isDue(VitalsDomain::thermal)) lastThermal_ = readThermal();
-    if (isDue(VitalsDomain::throttle)) lastThrottle_ = readSpeedLimit();
-    snapshot.cpuSpeedLimit = lastThrottle_;
+    if (isDue(VitalsDomain::throttle)) lastThrottle_ = readThrottle();
+    snapshot.cpuSpeedLimit = lastThrottle_.limit;
+    snapshot.cpuThrottled = lastThrottle_.throttled;
     snapshot.cpuTempC = lastThermal_.cpuTempC;
     snapshot.gpuTempC = lastThermal_.gpuTempC;
     snapshot.fanRPM = lastThermal_.fanRPM;

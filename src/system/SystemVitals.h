@@ -53,7 +53,8 @@ struct VitalsSnapshot {
     std::optional<double> gpuPct;
     std::optional<int> gpuCores;
     std::optional<double> cpuTempC;
-    std::optional<int> cpuSpeedLimit;
+    std::optional<int> cpuSpeedLimit;  // percent the thermal framework leaves; nothing without a cooling device
+    bool cpuThrottled = false;         // held back by heat: a limit below 100, or throttling since the last turn
     std::optional<double> gpuTempC;
     std::optional<int> fanRPM;  // the fastest fan
     int fanCount = 0;
@@ -121,7 +122,6 @@ public:
     // Where the readings come from; anything left empty is the machine's.
     struct Sources {
         std::string root;  // /proc, /sys, /etc and the start-up volume "/"
-        std::shared_ptr<CommandRunner> runner;
         std::function<std::unique_ptr<SMCConnection>()> openSMC;
         std::function<std::optional<BatteryInfo>()> readBattery;
         // The GPU's load and core count; Linux has neither (left empty).
@@ -178,7 +178,11 @@ private:
     DiskReading readDisk();
     Thermal readThermal();
     std::optional<double> readTemperatureDomain(SMC::TempDomain& domain);
-    std::optional<int> readSpeedLimit();
+    struct Throttle {
+        std::optional<int> limit;
+        bool throttled = false;
+    };
+    Throttle readThrottle();
 
     mutable std::mutex serial_;
     Sources sources_;
@@ -196,17 +200,13 @@ private:
     std::optional<std::optional<int>> gpuCoresCached_;
     std::optional<int> fanCountCached_;
     std::uint64_t tick_ = 0;
-    std::optional<int> lastThrottle_;
+    Throttle lastThrottle_;
+    std::optional<std::int64_t> throttleEvents_;
     Thermal lastThermal_;
     std::optional<BatteryInfo> lastBattery_;
     DiskReading lastDisk_;
-    RepeatingFailure speedLimitFailures_;
     RepeatingFailure throughputFailures_;
     std::string lastLink_;
 };
-
-// The processor speed limit of a "pmset -g therm" answer: the value after the
-// last "=" of the last line that names CPU_Speed_Limit.
-std::optional<int> parseSpeedLimit(std::string_view answer);
 
 }  // namespace vantry

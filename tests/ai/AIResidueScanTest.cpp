@@ -99,6 +99,8 @@ TEST_F(AIResidueScanTest, SplitsToolFoldersAtTheSmallEntryThreshold) {
     filled(home, ".claude/projects/-home-u-app/a.jsonl", 12 * 1024 * 1024);
     sparse(home, ".claude/exact.jsonl", AIResidueScan::kSmallEntryBytes);
     sparse(home, ".claude/below.jsonl", AIResidueScan::kSmallEntryBytes - 1);
+    sparse(home, ".claude/exact.gguf", AIResidueScan::kSmallEntryBytes);
+    sparse(home, ".claude/below.gguf", AIResidueScan::kSmallEntryBytes - 1);
     sparse(home, ".claude/settings.db", 2'000'000'000);
     filled(home, ".claude/ShaderCache/blob", 11 * 1024 * 1024);
     sparse(home, ".ollama/llama.GGUF", 20'000'000);
@@ -115,7 +117,11 @@ TEST_F(AIResidueScanTest, SplitsToolFoldersAtTheSmallEntryThreshold) {
     const auto* exact = find(report, ".claude/exact.jsonl");
     ASSERT_NE(exact, nullptr);
     EXPECT_EQ(exact->sizeBytes, AIResidueScan::kSmallEntryBytes);
-    EXPECT_EQ(find(report, ".claude/below.jsonl"), nullptr);
+    // A transcript is its own item, however small.
+    ASSERT_NE(find(report, ".claude/below.jsonl"), nullptr);
+    EXPECT_EQ(find(report, ".claude/below.jsonl")->kind, Kind::transcripts);
+    ASSERT_NE(find(report, ".claude/exact.gguf"), nullptr);
+    EXPECT_EQ(find(report, ".claude/below.gguf"), nullptr);
     EXPECT_EQ(find(report, ".claude/settings.db"), nullptr);
     const auto* shader = find(report, ".claude/ShaderCache");
     ASSERT_NE(shader, nullptr);
@@ -134,6 +140,30 @@ TEST_F(AIResidueScanTest, SplitsToolFoldersAtTheSmallEntryThreshold) {
     for (const auto& folder : aiToolFolders(home.path()))
         EXPECT_NE(find(report, folder.path.substr(home.path().size() + 1)), nullptr) << folder.path;
     EXPECT_TRUE(std::ranges::is_sorted(report.items, std::greater<>{}, &AIResidueItem::sizeBytes));
+}
+
+// Small transcripts are never folded into a tool's small data, so the
+// transcripts section (and its Browse) shows whenever a log is there.
+TEST_F(AIResidueScanTest, ListsTranscriptsWhateverTheirSize) {
+    filled(home, ".claude/projects/-home-u-app/a.jsonl", 300);
+    filled(home, ".claude/projects/-home-u-app/b.jsonl", 300);
+    filled(home, ".claude/settings.json", 300);
+    filled(home, ".codex/sessions/s.jsonl", 10);
+    filled(home, ".gemini/notes.txt", 10);
+    const auto report = scan();
+    for (const char* transcripts : {".claude/projects", ".codex/sessions"}) {
+        const auto* item = find(report, transcripts);
+        ASSERT_NE(item, nullptr) << transcripts;
+        EXPECT_EQ(item->kind, Kind::transcripts);
+        EXPECT_EQ(item->action, Action::archive);
+    }
+    EXPECT_GE(find(report, ".claude/projects")->sizeBytes, 600);
+    // What is not a transcript still folds.
+    ASSERT_NE(find(report, ".claude"), nullptr);
+    EXPECT_EQ(find(report, ".claude")->detail, "config + small data");
+    EXPECT_EQ(find(report, ".gemini/notes.txt"), nullptr);
+    ASSERT_NE(find(report, ".gemini"), nullptr);
+    EXPECT_EQ(find(report, ".gemini")->kind, Kind::config);
 }
 
 TEST_F(AIResidueScanTest, CountsEachSharedCacheOnceAcrossItsPlaces) {

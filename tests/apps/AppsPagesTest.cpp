@@ -6,6 +6,7 @@
 #include "apps/views/UninstallListView.h"
 #include "ui/KitTesting.h"
 #include "ui/views/CollectionTile.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
 
@@ -297,6 +298,42 @@ TEST(AppCells, ATwinEntrySaysWhereItsSizeIsCounted) {
     for (const KitText* text : tile->findChildren<KitText*>()) footer << text->text();
     EXPECT_TRUE(footer.contains(QStringLiteral("counted with XTerm"))) << footer.join(", ").toStdString();
     EXPECT_EQ(tile->accessibleName(), QStringLiteral("UXTerm, counted with XTerm"));
+}
+
+// Tiles are unlike (a twin's footprint wraps, a chip adds a line): the
+// height the grid is told without building a tile is the one the tile asks,
+// at every column width and text size.
+TEST(AppCells, TheToldTileHeightIsTheBuiltOnes) {
+    test::ensureApp();
+    auto plain = app("Calculator", 7'000'000);
+    auto twin = app("XTerm", 0);
+    twin.sizeCountedWith = "UXTerm";
+    auto longTwin = app("Orrery Star Chart", 0);
+    longTwin.sizeCountedWith = "Orrery Workbench for Planetary Motion, Eclipse Timing and Classroom Sky Charting";
+    auto broken = app("Tile Maker", 4000);
+    broken.isBroken = true;
+    auto brewed = app("Brewed", 4000);
+    brewed.caskToken = "brewed";
+    const std::pair<InstalledApp, std::optional<std::string>> cases[] = {
+        {plain, std::nullopt}, {twin, std::nullopt},  {longTwin, std::nullopt},
+        {broken, std::nullopt}, {brewed, std::nullopt}, {plain, std::string("Removing")},
+    };
+    for (const double scale : {1.0, 1.25}) {
+        const test::ScopedAppOverrides text(EnvironmentOverrides{.textScale = scale});
+        for (const auto& [shown, busy] : cases) {
+            std::unique_ptr<CollectionTile> tile(AppGridCell::make(shown, false, false, busy));
+            const ViewEnvironment environment = KitEnvironment::of(tile.get());
+            for (int width = 100; width <= 200; width += 4) {
+                EXPECT_EQ(AppGridCell::height(shown, busy, width, environment), tile->heightForWidth(width))
+                    << shown.name << " at " << width << " px, text size " << scale;
+            }
+        }
+        const ViewEnvironment environment = KitEnvironment::of(nullptr);
+        EXPECT_GT(AppGridCell::height(longTwin, std::nullopt, 132, environment),
+                  AppGridCell::height(twin, std::nullopt, 132, environment));
+        EXPECT_GT(AppGridCell::height(broken, std::nullopt, 132, environment),
+                  AppGridCell::height(plain, std::nullopt, 132, environment));
+    }
 }
 
 }  // namespace

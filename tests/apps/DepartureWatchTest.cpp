@@ -406,6 +406,107 @@ TEST_F(DepartureWatchTest, AReconcileWaitsOutAnUninstallAndNoDeliveryIsWeighedBe
     EXPECT_TRUE(harness.apps.departed().empty());
 }
 
+// Two copies of one app (two AppImages, both named Foo) keep one folder,
+// ~/.config/Foo, and a third app its own. What the copies left is one
+// leftover, offered once when the last copy goes, and one answer settles it
+// for both, this run and the next.
+class SharedFolderTest : public DepartureWatchTest {
+protected:
+    SharedFolderTest() {
+        made.push_back(Places::current().home() + "/.config/Foo");
+        fs::create_directories(made.back());
+        std::ofstream(made.back() + "/settings.ini") << std::string(37'000, 'f');
+        leaveBehind(barID);
+    }
+    // The apps installed, as the scan lists them and the state holds them.
+    void listed(std::vector<InstalledApp> apps) {
+        setInstalled(apps);
+        harness.apps.setInstalled(std::move(apps));
+    }
+    // Each copy moved to the Trash, seen going: gone at once.
+    void trashed(const std::string& path, std::vector<InstalledApp> left) {
+        setInstalled(std::move(left));
+        deliver({trash + "/" + fs::path(path).filename().string()});
+    }
+    std::int64_t offeredBytes(std::size_t index) const { return announcer.offers.at(index).bytes; }
+
+    std::string one = temp / "home/Applications/Foo-1.AppImage";
+    std::string two = temp / "home/Applications/Foo-2.AppImage";
+    std::string bar = temp / "home/Applications/Bar.AppImage";
+    std::string barID = "org.example.bar" + tag;
+    InstalledApp fooOne = app(one, "foo-1" + tag, "Foo");
+    InstalledApp fooTwo = app(two, "foo-2" + tag, "Foo");
+    InstalledApp barApp = app(bar, barID, "Bar");
+};
+
+TEST_F(SharedFolderTest, TheLastCopyOffersTheFolderOnceAndOneAnswerSettlesBoth) {
+    listed({fooOne, fooTwo, barApp});
+    start();
+    trashed(one, {fooTwo, barApp});
+    EXPECT_TRUE(announcer.offers.empty()) << "the other copy still keeps the folder";
+
+    trashed(two, {barApp});
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    EXPECT_EQ(announcer.offers[0].title.rfind("Foo left ", 0), 0u) << announcer.offers[0].title;
+    EXPECT_GE(offeredBytes(0), 37'000);
+    EXPECT_LT(offeredBytes(0), 2 * 37'000) << "one folder, counted once";
+
+    // Waved away: both copies are settled.
+    std::vector<std::string> subjects;
+    for (const auto& subject : announcer.offers[0].subjects) subjects.push_back(subject.id);
+    service().answerLeftovers(subjects, LeftoversAnswerKind::wavedAway);
+    EXPECT_TRUE(service().spokenLedger().contains(one));
+    EXPECT_TRUE(service().spokenLedger().contains(two));
+    deliver({});
+    EXPECT_EQ(announcer.offers.size(), 1u);
+
+    // The next departure speaks of its own leftovers only.
+    trashed(bar, {});
+    ASSERT_EQ(announcer.offers.size(), 2u);
+    EXPECT_EQ(announcer.offers[1].title.rfind("Bar left ", 0), 0u) << announcer.offers[1].title;
+    ASSERT_EQ(announcer.offers[1].subjects.size(), 1u);
+    EXPECT_LT(offeredBytes(1), 37'000);
+    service().answerLeftovers({bar}, LeftoversAnswerKind::wavedAway);
+
+    // The next start offers nothing.
+    service().stopWatching();
+    harness.release();
+    harness.apps.setDeparted({});
+    start();
+    EXPECT_EQ(announcer.offers.size(), 2u);
+    EXPECT_EQ(departedKeys().size(), 3u);
+}
+
+// Whichever copy goes first, the folder is offered once the last one has
+// gone, and not before.
+TEST_F(SharedFolderTest, EitherOrderOffersTheFolderOnce) {
+    listed({fooOne, fooTwo, barApp});
+    start();
+    trashed(two, {fooOne, barApp});
+    EXPECT_TRUE(announcer.offers.empty());
+    trashed(one, {barApp});
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    EXPECT_GE(offeredBytes(0), 37'000);
+    EXPECT_LT(offeredBytes(0), 2 * 37'000);
+}
+
+// A copy removed while Vantry was closed is found gone at the next start:
+// written down as such, never as answered, and never announced.
+TEST_F(SharedFolderTest, ADepartureWhileClosedIsFoundGone) {
+    listed({fooOne, barApp});
+    start();
+    service().stopWatching();
+    harness.release();
+    listed({barApp});
+    start();
+    EXPECT_EQ(departedKeys(), std::vector<std::string>{one});
+    EXPECT_TRUE(announcer.offers.empty());
+    const LeftoversAnswer* answer = service().leftoversAnswers().find(one);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->kind, LeftoversAnswerKind::foundGone);
+    EXPECT_TRUE(service().spokenLedger().contains(one)) << "no offer names it";
+}
+
 }  // namespace
 }  // namespace departureWatchTest
 }  // namespace vantry

@@ -95,6 +95,32 @@ TEST(LeftoversAnswers, TheOldListReadsAsAnswered) {
     EXPECT_TRUE(ledger.find("/b.app")->isFinal());
 }
 
+// An app found gone while Vantry was not looking has an answer of its own
+// kind: no offer names it, and it settles no folder another app shares. A
+// row that an earlier launch stored as answered reads as it did.
+TEST(LeftoversAnswers, FoundGoneIsItsOwnKindAndAnEarlierLaunchsAnsweredReadsAsBefore) {
+    LeftoversAnswerLedger ledger;
+    ledger.record({.key = "/c.AppImage", .kind = Kind::foundGone, .when = t0});
+    const auto back = LeftoversAnswerLedger::decoded(ledger.encoded());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->find("/c.AppImage")->kind, Kind::foundGone);
+    EXPECT_TRUE(back->find("/c.AppImage")->isFinal());
+    EXPECT_FALSE(back->find("/c.AppImage")->settlesFolders());
+    EXPECT_EQ(back->settled(), std::set<std::string>{"/c.AppImage"});
+    EXPECT_NE(ledger.encoded().find("\"answer\":\"foundGone\""), std::string::npos);
+
+    const auto stored = LeftoversAnswerLedger::decoded(
+        "[{\"key\":\"/d.desktop\",\"bytesOffered\":0,\"answer\":\"answered\",\"bytesMoved\":0,\"when\":1}]");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->find("/d.desktop")->kind, Kind::answered);
+    EXPECT_TRUE(stored->find("/d.desktop")->isFinal());
+    EXPECT_TRUE(stored->find("/d.desktop")->settlesFolders());
+    // A later answer does not turn it into another.
+    LeftoversAnswerLedger later = *stored;
+    EXPECT_FALSE(later.record({.key = "/d.desktop", .kind = Kind::foundGone, .when = t0}));
+    EXPECT_EQ(later.find("/d.desktop")->kind, Kind::answered);
+}
+
 }  // namespace
 }  // namespace leftoversAnswersTest
 }  // namespace vantry

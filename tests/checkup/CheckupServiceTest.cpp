@@ -344,24 +344,6 @@ TEST(CheckupServiceTest, TheLedgerSample) {
         EXPECT_EQ(entry.ranAt, kStart);
         EXPECT_TRUE(entry.logErrorCounts.empty());
     }
-
-    struct Thermal {
-        std::optional<ShellResult> answer;  // nothing: pmset is not there
-        std::optional<bool> warning;
-    };
-    const std::vector<Thermal> thermals{
-        {ShellResult{"CPU_Speed_Limit = 100\nThermal warning level = 0\n", "", 0}, false},
-        {ShellResult{"CPU_Speed_Limit = 80\n", "", 0}, true},
-        {ShellResult{"CPU_Speed_Limit = 100\nThermal warning level = 2\n", "", 0}, true},
-        {ShellResult{"Note: No thermal warning level has been recorded\n", "", 0}, false},
-        {ShellResult{"", "pmset: failed\n", 1}, std::nullopt},
-        {std::nullopt, std::nullopt},
-    };
-    for (const auto& [answer, warning] : thermals) {
-        test::ProbeBench probes;
-        if (answer) probes.tool("/usr/bin/pmset", {"-g", "therm"}, *answer);
-        EXPECT_EQ(CheckupService::pmsetThermalWarning(probes.probes()), warning);
-    }
 }
 
 }  // namespace

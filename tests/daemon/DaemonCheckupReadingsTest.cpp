@@ -1,9 +1,12 @@
+#include "support/SnapshotDisks.h"
 #include "DaemonHarness.h"
 
 #include "daemon/CheckupReadingsCollector.h"
 #include "privileged/CheckupReadings.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -175,6 +178,57 @@ TEST_F(DaemonCheckupReadingsTest, MissingToolsAndRootsAreSourcesThisComputerLack
     ASSERT_EQ(section.state, HelperSection::State::failed);
     EXPECT_EQ(section.problem, (HelperSection::Problem{HelperSection::Problem::Kind::toolFailed, "nft", 1,
                                                        "Error: Operation not permitted"}));
+}
+
+// The snapshots of the system's own disk, one count for every kind, from
+// the tools and records each kind keeps.
+TEST_F(DaemonCheckupReadingsTest, SnapshotsOfEveryKindTheSystemKeepsOfItsDisk) {
+    struct Case {
+        std::string name;
+        std::string rootFileSystem;
+        std::function<void(SnapshotDisks&)> build;
+        bool btrfsTool;
+        HelperSection::State state;
+        std::string kind;
+        std::int64_t count;
+    };
+    const std::vector<Case> cases{
+        {"snapper's records, the btrfs tool missing", "btrfs", [](SnapshotDisks& d) { d.snapper({1, 2}); }, false,
+         HelperSection::State::read, "snapper", 2},
+        {"btrfs lists snapper's snapshots among its own", "btrfs", [](SnapshotDisks& d) { d.snapper({1, 2}); }, true,
+         HelperSection::State::read, "btrfs", 3},
+        {"timeshift copies on the system's partition", "ext4",
+         [](SnapshotDisks& d) {
+             d.timeshift(SnapshotDisks::kSystemUuid, false);
+             d.timeshiftCopy("/", "2024-03-01_09-30-01");
+             d.timeshiftCopy("/", "2024-03-05_08-00-00");
+         },
+         false, HelperSection::State::read, "timeshift", 2},
+        {"timeshift copies on another disk are a backup, not a snapshot", "ext4",
+         [](SnapshotDisks& d) {
+             d.timeshift(SnapshotDisks::kUsbUuid, false);
+             d.mountUsbAt("/media/u/Backup");
+             d.timeshiftCopy("/media/u/Backup", "2024-03-05_08-00-00");
+         },
+         false, HelperSection::State::absent, "", 0},
+    };
+    for (const auto& c : cases) {
+        SnapshotDisks disks(c.rootFileSystem);
+        c.build(disks);
+        TempFolder own;
+        DaemonOptions options;
+        if (c.btrfsTool) options.tools["btrfs"] = writeScript(own, "btrfs", "#!/bin/sh\nprintf 'ID 256 a\\nID 257 b\\nID 258 c\\n'\n");
+        options.extraArguments = {"--system-root", disks.path()};
+        DaemonProcess daemon(own, options);
+        auto client = ProbeClient::connect(daemon.socketPath());
+        ASSERT_TRUE(client) << c.name;
+        auto reply = client->call(DaemonOperation::checkupReadings, json::object(), std::chrono::seconds(30));
+        ASSERT_TRUE(reply) << c.name;
+        auto snapshots = (*reply)["record"].get<CheckupReadings>().snapshots;
+        EXPECT_EQ(snapshots.state, c.state) << c.name;
+        EXPECT_EQ(snapshots.kind, c.kind) << c.name;
+        EXPECT_EQ(snapshots.count, c.count) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "DaemonHarness.h"
 
+#include "platform/CommandRunner.h"
 #include "privileged/MaintenanceResult.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,13 @@ protected:
     DaemonToolTest() {
         const std::string notes = folder_ / "notes";
         std::filesystem::create_directories(notes);
-        writeScript(folder_, "tools/sh", R"(#!/bin/sh
+        writeScript(folder_, "tools/update-desktop-database", R"(#!/bin/sh
 env > ")" + notes + R"(/env"
-printf '%s\n' "$1|$2" >> ")" + notes + R"(/commands"
-case "$2" in
-  "mdutil -i on /; mdutil -E /") echo "indexing refused"; exit 3 ;;
-  "pmset -a powermode 1") printf ' \n\t\n  \n'; exit 0 ;;
-  *) echo "unexpected"; exit 99 ;;
-esac
+printf '%s\n' "update-desktop-database $*" >> ")" + notes + R"(/commands"
+)");
+        writeScript(folder_, "tools/update-mime-database", R"(#!/bin/sh
+printf '%s\n' "update-mime-database $*" >> ")" + notes + R"(/commands"
+echo "mime: 3 packages"
 )");
         writeScript(folder_, "tools/resolvectl", R"(#!/bin/sh
 printf '%s\n' "resolvectl $*" >> ")" + notes + R"(/commands"
@@ -45,7 +45,8 @@ echo "lsof: WARNING" >&2
     }
 
     DaemonOptions withTools() const {
-        return {.tools = {{"sh", folder_ / "tools/sh"},
+        return {.tools = {{"update-desktop-database", folder_ / "tools/update-desktop-database"},
+                          {"update-mime-database", folder_ / "tools/update-mime-database"},
                           {"resolvectl", folder_ / "tools/resolvectl"},
                           {"sfltool", folder_ / "tools/sfltool"},
                           {"lsof", folder_ / "tools/lsof"}}};
@@ -55,24 +56,35 @@ echo "lsof: WARNING" >&2
     TempFolder folder_;
 };
 
+// The system's own application and file-type folders, under the daemon's system root.
+void makeSystemFolders(const std::string& root) {
+    std::filesystem::create_directories(root + "/usr/share/applications");
+    std::filesystem::create_directories(root + "/usr/share/mime/packages");
+    // Without packages there is no file-type folder to rebuild.
+    std::filesystem::create_directories(root + "/usr/local/share/mime");
+}
+
 TEST_F(DaemonToolTest, MaintenanceRunsOnlyAllowListedTasksInOrder) {
     DaemonProcess daemon(folder_, withTools());
+    makeSystemFolders(daemon.systemRoot());
     auto client = ProbeClient::connect(daemon.socketPath());
     ASSERT_TRUE(client);
     auto reply = client->call(DaemonOperation::runMaintenance,
-                              {{"taskIDs", {"dns", "DNS", "dns; rm -rf /", "spotlight", "energy.1"}}});
+                              {{"taskIDs", {"dns", "DNS", "dns; rm -rf /", "launchservices", "spotlight", "energy.1"}}});
     ASSERT_TRUE(reply);
     auto results = (*reply)["data"].get<std::vector<MaintenanceResult>>();
-    ASSERT_EQ(results.size(), 5u);
+    ASSERT_EQ(results.size(), 6u);
     EXPECT_EQ(results[0], (MaintenanceResult{"dns", true, 0, "flushed \nwarned"}));
     EXPECT_EQ(results[1], (MaintenanceResult{"DNS", false, -1, "Unknown maintenance task"}));
     EXPECT_EQ(results[2], (MaintenanceResult{"dns; rm -rf /", false, -1, "Unknown maintenance task"}));
-    EXPECT_EQ(results[3], (MaintenanceResult{"spotlight", false, 3, "indexing refused"}));
-    EXPECT_EQ(results[4], (MaintenanceResult{"energy.1", true, 0, ""}));
+    EXPECT_EQ(results[3], (MaintenanceResult{"launchservices", true, 0, "mime: 3 packages"}));
+    // Reindexing is the user's own indexer, and energy modes are the power profile daemon's.
+    EXPECT_EQ(results[4], (MaintenanceResult{"spotlight", false, -1, "Unknown maintenance task"}));
+    EXPECT_EQ(results[5], (MaintenanceResult{"energy.1", false, -1, "Unknown maintenance task"}));
 
-    EXPECT_EQ(note("commands"),
-              "resolvectl flush-caches\n-c|mdutil -i on /; mdutil -E /\n"
-              "-c|pmset -a powermode 1\n");
+    EXPECT_EQ(note("commands"), "resolvectl flush-caches\nupdate-desktop-database " + daemon.systemRoot() +
+                                    "/usr/share/applications\nupdate-mime-database " + daemon.systemRoot() +
+                                    "/usr/share/mime\n");
     // The tools get PATH and nothing of the daemon's own environment.
     std::string environment = note("env");
     EXPECT_NE(environment.find("PATH=/usr/sbin:/usr/bin:/sbin:/bin\n"), std::string::npos);
@@ -80,13 +92,53 @@ TEST_F(DaemonToolTest, MaintenanceRunsOnlyAllowListedTasksInOrder) {
     EXPECT_EQ(environment.find("XDG_"), std::string::npos);
 
     EXPECT_TRUE(daemon.waitForLog("maintenance 'dns' ok"));
-    EXPECT_TRUE(daemon.waitForLog("maintenance 'spotlight' failed (exit 3)"));
+    EXPECT_TRUE(daemon.waitForLog("maintenance 'launchservices' ok"));
     EXPECT_TRUE(daemon.waitForLog("maintenance rejected: unknown task id '<private>'"));
     EXPECT_EQ(daemon.log().find("rm -rf"), std::string::npos);
 
     auto none = client->call(DaemonOperation::runMaintenance, {{"taskIDs", json::array()}});
     ASSERT_TRUE(none);
     EXPECT_EQ((*none)["data"], json::array());
+}
+
+// The entry the administrator prompt starts: the same tasks, their results
+// on the standard output, no socket.
+TEST_F(DaemonToolTest, TheMaintenanceEntryRunsTheTasksOnceAndPrintsTheirResults) {
+    TempFolder root;
+    makeSystemFolders(root.path());
+    std::vector<std::string> arguments{"--system-root", root.path(), "--tool",
+                                       "resolvectl=" + (folder_ / "tools/resolvectl"), "--tool",
+                                       "update-desktop-database=" + (folder_ / "tools/update-desktop-database"),
+                                       "--tool", "update-mime-database=" + (folder_ / "tools/update-mime-database"),
+                                       "--run-maintenance", "launchservices", "dns", "--tool"};
+    auto ran = runCommand(VANTRY_DAEMON_EXECUTABLE, arguments, 20.0);
+    EXPECT_EQ(ran.exit, 1) << "one id is not a task: " << ran.err;
+    auto printed = json::parse(ran.out, nullptr, false);
+    ASSERT_TRUE(printed.is_array()) << ran.out;
+    auto results = printed.get<std::vector<MaintenanceResult>>();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0], (MaintenanceResult{"launchservices", true, 0, "mime: 3 packages"}));
+    EXPECT_EQ(results[1].id, "dns");
+    EXPECT_TRUE(results[1].ok);
+    // Everything after the entry's flag is a task id, never an option.
+    EXPECT_EQ(results[2], (MaintenanceResult{"--tool", false, -1, "Unknown maintenance task"}));
+
+    arguments.pop_back();
+    EXPECT_EQ(runCommand(VANTRY_DAEMON_EXECUTABLE, arguments, 20.0).exit, 0);
+}
+
+TEST_F(DaemonToolTest, StartedByThePromptTheEntryTakesTaskIdsAndNothingElse) {
+    ShellResult withTool, daemonMode;
+    {
+        ScopedEnv prompted("PKEXEC_UID", "1000");
+        withTool = runCommand(VANTRY_DAEMON_EXECUTABLE,
+                              {"--tool", "resolvectl=" + (folder_ / "tools/resolvectl"), "--run-maintenance", "dns"}, 20.0);
+        daemonMode = runCommand(VANTRY_DAEMON_EXECUTABLE, {"--socket", folder_ / "s"}, 20.0);
+    }
+    EXPECT_EQ(withTool.exit, 2);
+    EXPECT_EQ(withTool.out, "");
+    EXPECT_EQ(daemonMode.exit, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "notes/commands")) << "nothing ran";
 }
 
 TEST_F(DaemonToolTest, TheDnsTaskFlushesTheCacheThisComputerKeeps) {
@@ -103,7 +155,7 @@ printf '%s\n' "nscd $*" >> ")" + (folder_ / "notes") + R"(/commands"
                           Case{"no resolver", false, {"dns", false, -1, "No DNS cache on this computer"}, ""}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder_ / "notes/commands");
-        DaemonOptions options{.tools = {{"sh", folder_ / "tools/sh"}}};
+        DaemonOptions options;
         if (c.nscd) options.tools["nscd"] = folder_ / "tools/nscd";
         TempFolder own;  // a socket of its own for each daemon
         DaemonProcess daemon(own, options);
@@ -118,15 +170,15 @@ printf '%s\n' "nscd $*" >> ")" + (folder_ / "notes") + R"(/commands"
     }
 }
 
-TEST_F(DaemonToolTest, AShellThatCannotStartGivesItsReason) {
+TEST_F(DaemonToolTest, WithoutItsToolATaskSaysWhatIsMissing) {
     DaemonProcess daemon(folder_);
     auto client = ProbeClient::connect(daemon.socketPath());
     ASSERT_TRUE(client);
-    auto reply = client->call(DaemonOperation::runMaintenance, {{"taskIDs", {"energy.2"}}});
+    auto reply = client->call(DaemonOperation::runMaintenance, {{"taskIDs", {"launchservices"}}});
     ASSERT_TRUE(reply);
-    EXPECT_EQ((*reply)["data"][0], json::parse(R"({"id":"energy.2","ok":false,"exit":-1,
-                                                   "output":"No such file or directory"})"));
-    EXPECT_TRUE(daemon.waitForLog("maintenance 'energy.2' failed (exit -1)"));
+    EXPECT_EQ((*reply)["data"][0], json::parse(R"({"id":"launchservices","ok":false,"exit":-1,
+                                                   "output":"update-desktop-database is not installed"})"));
+    EXPECT_TRUE(daemon.waitForLog("maintenance 'launchservices' failed (exit -1)"));
 }
 
 TEST_F(DaemonToolTest, BackgroundItemsDumpIsTheToolsOutputUntrimmed) {

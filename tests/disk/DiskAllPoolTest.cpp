@@ -246,7 +246,7 @@ RandomLists randomLists(unsigned seed) {
 }
 
 TEST(DiskAllPoolFactsTest, ThePoolsFactsAgreeWithLookingEachFileUpOverRandomPools) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     for (unsigned seed = 1; seed <= 40; ++seed) {
         const RandomLists lists = randomLists(seed);
         const DiskAllPool pool =

@@ -36,7 +36,7 @@ std::vector<std::string> pathsOf(const std::vector<DiskFileRow>& rows) {
 }
 
 TEST(SearchFoldingTest, CaseAndDiacriticsFoldAway) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     EXPECT_EQ(searchFolded("R\u00e9sum\u00e9.PDF"), "resume.pdf");
     EXPECT_EQ(searchFolded("Re\u0301sume\u0301.pdf"), "resume.pdf");  // decomposed input
     EXPECT_EQ(searchFolded("Stra\u00dfe"), "strasse");
@@ -61,7 +61,7 @@ TEST(SearchFoldingTest, AFolderOfManyNamesFoldsEachAsAloneWouldFold) {
         const char* name;
     } locales[] = {{"en_US", "plain"}, {"tr_TR", "Turkic"}, {"de_DE", "other"}};
     for (const auto& c : locales) {
-        test::ScopedLocale locale(c.locale);
+        test::ScopedIcuLocale locale(c.locale);
         SearchFolder fold;
         for (int round = 0; round < 400; ++round) {
             std::string text;
@@ -76,7 +76,7 @@ TEST(SearchFoldingTest, AFolderOfManyNamesFoldsEachAsAloneWouldFold) {
 }
 
 TEST(DiskFileRowTest, ACopyChangedLeavesTheRowItCameFrom) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     const DiskFileRow first = row("/h/Report.pdf", 1'500'000, "Never opened");
     DiskFileRow copy = first;
     EXPECT_EQ(copy, first);
@@ -104,7 +104,7 @@ TEST(DiskFileRowTest, ACopyChangedLeavesTheRowItCameFrom) {
 }
 
 TEST(DiskFileRowTest, SpokenLabelFollowsTheSizeAndTheReason) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     DiskFileRow plain = row("/h/Report.pdf", 1'500'000);
     EXPECT_EQ(plain.accessibilityLabel(), "Report.pdf, 1.5 MB");
     DiskFileRow reasoned = row("/h/Report.pdf", 1'500'000, "Never opened");
@@ -184,7 +184,7 @@ TEST(SortRowsTest, DirectComparatorsStableAndChained) {
 }
 
 TEST(FileListSearchTest, TokensMatchAsSubstringsOfTheFoldedName) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     EXPECT_EQ(searchTokens("  REPORT\t2024 "), (std::vector<std::string>{"report", "2024"}));
     EXPECT_TRUE(searchTokens(" \u3000 ").empty());
     std::vector<DiskFileRow> rows{row("/h/Q3 report final 2024.pdf", 10), row("/h/report.pdf", 20),
@@ -240,7 +240,7 @@ std::vector<DiskFileSection> fixtureSections() {
 }
 
 TEST(PrepareFileSectionsTest, WithoutAQuerySectionsKeepTheirTextsAndGetSharedReasons) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     for (const char* query : {"", "   "}) {
         auto prepared = prepareFileSections(fixtureSections(), {{DiskFileSortKey::name, true}}, query);
         ASSERT_EQ(prepared.sections.size(), 4u) << query;
@@ -266,7 +266,7 @@ TEST(PrepareFileSectionsTest, WithoutAQuerySectionsKeepTheirTextsAndGetSharedRea
 }
 
 TEST(PrepareFileSectionsTest, ASearchKeepsMatchingSectionsWithTheirSummary) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     auto prepared = prepareFileSections(fixtureSections(), {}, "REPORT");
     ASSERT_EQ(prepared.sections.size(), 1u);
     const auto& section = prepared.sections[0];

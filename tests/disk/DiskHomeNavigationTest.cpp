@@ -1,3 +1,10 @@
+#include "daemon/CheckupReadingsCollector.h"
+#include "helper/HelperReadings.h"
+#include "helper/LocalSnapshots.h"
+#include "overview/BackupReading.h"
+#include "support/FakeCommandRunner.h"
+#include "support/SnapshotDisks.h"
+#include "support/ViewQueries.h"
 #include "DiskHomeFixture.h"
 
 namespace vantry {
@@ -264,6 +271,38 @@ TEST_F(DiskHomeFixture, TheRemovalScreensCountOffTheRunAndDoneHandsBack) {
 }
 
 // MARK: System Data
+
+// Snapper's snapshots of the system's disk, as the helper reads them for
+// the Checkup: counted on System Data, never offered, and no backup.
+TEST_F(DiskHomeFixture, SnapshotsTheHelperCountsShowOnSystemDataAndAreNoBackup) {
+    test::SnapshotDisks disks("btrfs");
+    disks.snapper({1, 2});
+    daemon::DaemonTools tools;
+    tools.btrfs = {disks.root / "missing-btrfs", false};  // snapper's own records answer
+    HelperReadings readings([&] { return std::expected<CheckupReadings, std::string>(daemon::collectCheckupReadings(tools, disks.path())); });
+    const auto counted = LocalSnapshots::count(readings);
+    ASSERT_EQ(counted, 2);
+
+    finishScan();
+    SystemDataBreakdown breakdown;
+    breakdown.entries = {{SystemDataItem::swap, 2 * GB, 1}};
+    breakdown.localSnapshotCount = *counted;
+    scan.setSystemData(breakdown);
+    DiskSystemDataView view(scan, [] { return nullptr; });
+    view.resize(1000, 800);
+    view.show();
+    auto* card = view.findChild<QWidget*>("snapshots");
+    ASSERT_TRUE(card);
+    const auto texts = test::shownTexts(card);
+    EXPECT_TRUE(texts.contains("The system is holding 2 snapshots of this disk")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Size not reported"));
+    EXPECT_TRUE(card->findChildren<QAbstractButton*>().isEmpty()) << "snapshots are never offered";
+
+    test::FakeCommandRunner noDejaDup;
+    RepeatingFailure failures;
+    EXPECT_EQ(BackupReading::read(noDejaDup, failures, disks.path()), std::nullopt);
+}
+
 
 TEST_F(DiskHomeFixture, SystemDataOpensFromItsRowAndReviewsWhatCanGo) {
     finishScan();

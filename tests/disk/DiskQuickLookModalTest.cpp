@@ -101,7 +101,7 @@ TEST_F(QuickLookModalTest, ArrowKeysStepAndFlashWithoutRecordingAnything) {
 }
 
 TEST_F(QuickLookModalTest, UpKeepsDownAndBackspaceSelectAndEachIsAnnouncedAfterTheTrayCountsIt) {
-    test::ScopedLocale english("en_US");
+    test::ScopedIcuLocale english("en_US");
     open(files);
     press(Qt::Key_Down);
     EXPECT_EQ(modal().flash(), Direction::down);
@@ -206,7 +206,7 @@ TEST_F(QuickLookModalTest, EditUndoTakesVerdictsBackNewestFirstAndNothingAfterCl
 }
 
 TEST_F(QuickLookModalTest, SelectingAStructuralPathIsRecordedButNeverSelectedOrTrayed) {
-    test::ScopedLocale english("en_US");
+    test::ScopedIcuLocale english("en_US");
     const std::string top = Places::current().home();
     std::vector<FileCandidate> all{candidate(top, 10)};
     scan().setEverything(shareCandidates(all));

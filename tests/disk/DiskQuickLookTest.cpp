@@ -53,7 +53,7 @@ TEST(QuickLookWordingTest, TheTrayPutsThisWalksPicksFirstAndKeepsToTheCategory) 
 }
 
 TEST(QuickLookWordingTest, SentencesCountAndTotalWhatTheyName) {
-    test::ScopedLocale english("en_US");
+    test::ScopedIcuLocale english("en_US");
     struct Case {
         std::string got;
         std::string want;
@@ -84,7 +84,7 @@ TEST(QuickLookWordingTest, SentencesCountAndTotalWhatTheyName) {
 }
 
 TEST(QuickLookWordingTest, TheMetaLineAndLastOpenedPhraseFollowTheFile) {
-    test::ScopedLocale english("en_US");
+    test::ScopedIcuLocale english("en_US");
     FileCandidate pdf = candidate("/homes/ada/Documents/Report.pdf", 2'400'000);
     EXPECT_EQ(W::metaLine(pdf, "/homes/ada"), "2.4 MB \u00B7 PDF \u00B7 ~/Documents");
     FileCandidate bare = candidate("/srv/notes", -10);
@@ -115,7 +115,7 @@ TEST(QuickLookWordingTest, InsideEntriesShowTheirLastNameAndFoldersHaveNoSize) {
         EXPECT_EQ(W::entryDisplayName(c.entry), c.shown) << c.entry;
         EXPECT_EQ(W::entryIsFolder(c.entry), c.folder) << c.entry;
     }
-    test::ScopedLocale english("en_US");
+    test::ScopedIcuLocale english("en_US");
     const Date now = std::chrono::system_clock::now();
     EXPECT_EQ(W::insideDetailLine("/homes/ada/Downloads/pack", "pack", 2'000, LastOpened::never(), "/homes/ada", now),
               "2 KB \u00B7 ~/Downloads");

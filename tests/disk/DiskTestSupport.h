@@ -11,19 +11,19 @@
 
 namespace vantry::test {
 
-// Sets ICU's default locale for the scope.
-class ScopedLocale {
+// Sets ICU's default locale for the scope (the process's C locale stays).
+class ScopedIcuLocale {
 public:
-    explicit ScopedLocale(const char* id) : saved_(icu::Locale::getDefault()) {
+    explicit ScopedIcuLocale(const char* id) : saved_(icu::Locale::getDefault()) {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale(id), status);
     }
-    ~ScopedLocale() {
+    ~ScopedIcuLocale() {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(saved_, status);
     }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    ScopedIcuLocale(const ScopedIcuLocale&) = delete;
+    ScopedIcuLocale& operator=(const ScopedIcuLocale&) = delete;
 
 private:
     icu::Locale saved_;

@@ -14,6 +14,7 @@
 #include "ui/views/TextFit.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLocale>
 #include <QTest>
 
@@ -149,6 +150,37 @@ TEST(InspectorFit, TheOneFileFaceFitsAtTheColumnsWidthsInEnglishAndGerman) {
         }
     }
     QLocale::setDefault(before);
+}
+
+// A real picture's panel: the resolution its header records (a 1200 by 800
+// PNG at 144 dpi) is a row of the card, in both schemes and at the column's
+// widths.
+TEST(InspectorFit, APictureShowsTheResolutionItsHeaderRecords) {
+    test::ensureApp();
+    test::TempFolder folder;
+    const std::string path = folder / "wide.png";
+    QImage picture(1200, 800, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.setDotsPerMeterX(5669);
+    picture.setDotsPerMeterY(5669);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+    DiskFileInfoPanel panel(path, "wide.png", std::string("PNG image"), LastOpened::unmeasured(), [] {});
+    bool loaded = false;
+    QObject::connect(&panel, &DiskFileInfoPanel::factsLoaded, &panel, [&loaded] { loaded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 10'000));
+    const QStringList rows = panel.cardRows();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Dimensions: 1200 \u00d7 800"))) << rows.join(" | ").toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Resolution: 144 \u00d7 144"))) << rows.join(" | ").toStdString();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        KitEnvironment::setOverrides(&panel, {.colorScheme = scheme, .reduceMotion = true});
+        for (const int width : {260, 300, 480}) {
+            panel.resize(width, panel.sizeHint().height());
+            panel.show();
+            QApplication::processEvents();
+            const QString name = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+            test::snapshot(&panel, QStringLiteral("inspector-resolution-%1-%2").arg(name).arg(width));
+        }
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(OwnDocumentsModelTest, FolderFactsNeedTwoFilesToSayAnything) {
 }
 
 TEST(OwnDocumentsModelTest, FolderTotalsRollUpToTheRootOrToTheTopOfTheDisk) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     const std::vector<FileCandidate> files{candidate("/h/Documents/top.txt", 1'000'000),
                                            candidate("/h/Documents/a/b/deep.txt", 500'000),
                                            candidate("/h/Elsewhere/out.txt", 7)};
@@ -77,7 +77,7 @@ TEST(OwnDocumentsModelTest, FolderTotalsRollUpToTheRootOrToTheTopOfTheDisk) {
 }
 
 TEST(OwnDocumentsModelTest, EveryDocumentGetsThePlainSentenceOfTheFirstRuleThatApplies) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     const Date created = kNow - 800 * 24h;
     const FolderFacts neverFolder{200, 2, true, false};
     const FolderFacts dormantFolder{200, 2, false, true};
@@ -223,7 +223,7 @@ TEST_F(OwnFileGroupsTest, AWholeFamilySelectedIsRecognised) {
 }
 
 TEST(OwnDocumentsModelTest, RelativeDaysAndRowKeys) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     EXPECT_EQ(relativeDay(kNow - 1h, kNow), "today");
     EXPECT_EQ(relativeDay(kNow - 36h, kNow), "yesterday");
     EXPECT_EQ(relativeDay(kNow - 29 * 24h, kNow), "29 days ago");

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/QtFileTypes.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <sys/xattr.h>
 #include <unicode/locid.h>
 
+#include <fstream>
 #include <future>
 #include <map>
 #include <unordered_set>
@@ -384,6 +386,67 @@ TEST_F(FileDetailsTest, QtRegistryReadsTypesAndImageHeaders) {
     auto details = FileDetails::read(png, "image/png", types);
     EXPECT_EQ(details.pixelWidth, 64);
     EXPECT_EQ(FileDetails::read(noExtension, "application/pdf", types).pages, 1);
+}
+
+// The resolution an image's header records, shown as its row: PNG's pHYs,
+// JPEG's JFIF density in either unit, nothing where only an aspect ratio is
+// given, and never from decoding the pixels (a file whose image data is
+// damaged still tells it).
+TEST_F(FileDetailsTest, ResolutionIsReadFromTheImageHeader) {
+    const auto& types = QtFileTypes::shared();
+    auto saved = [&](const std::string& name, int dotsPerMetre, const char* format) {
+        QImage picture(1200, 800, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.setDotsPerMeterX(dotsPerMetre);
+        picture.setDotsPerMeterY(dotsPerMetre);
+        const std::string path = temp / name;
+        EXPECT_TRUE(picture.save(QString::fromStdString(path), format));
+        return path;
+    };
+    // The JFIF header: units at byte 13, the two densities after it (big-endian).
+    auto withDensity = [](const std::string& path, std::uint8_t unit, std::uint16_t x, std::uint16_t y) {
+        std::string bytes = test::contentsOf(path);
+        EXPECT_EQ(bytes.substr(6, 5), std::string("JFIF\0", 5));
+        bytes[13] = static_cast<char>(unit);
+        bytes[14] = static_cast<char>(x >> 8), bytes[15] = static_cast<char>(x & 0xff);
+        bytes[16] = static_cast<char>(y >> 8), bytes[17] = static_cast<char>(y & 0xff);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    };
+    const std::string png = saved("wide.png", 5669, "PNG");
+    // Its image data written over, its header left whole.
+    std::string damaged = test::contentsOf(png);
+    const std::size_t data = damaged.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (std::size_t at = data + 8; at < damaged.size(); ++at) damaged[at] = '\x5a';
+    std::ofstream(temp / "damaged.png", std::ios::binary) << damaged;
+
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* type;
+        std::optional<std::string> resolution;
+    };
+    const Case cases[] = {
+        {"a 144 dpi PNG", png, "image/png", "144 \u00d7 144"},
+        {"its pixels unreadable", temp / "damaged.png", "image/png", "144 \u00d7 144"},
+        {"a 300 dpi JPEG", saved("print.jpg", 11811, "JPEG"), "image/jpeg", "300 \u00d7 300"},
+        {"dots per centimetre", withDensity(saved("metric.jpg", 3780, "JPEG"), 2, 118, 59), "image/jpeg",
+         "300 \u00d7 150"},
+        {"an aspect ratio only", withDensity(saved("aspect.jpg", 3780, "JPEG"), 0, 1, 1), "image/jpeg", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = FileDetails::rows(FileDetails::read(c.path, std::string(c.type), types));
+        std::map<std::string, std::string> shown;
+        for (const auto& row : rows) shown[row.label] = row.value;
+        EXPECT_EQ(shown["Dimensions"], "1200 \u00d7 800");
+        if (c.resolution) {
+            EXPECT_EQ(shown["Resolution"], *c.resolution);
+        } else {
+            EXPECT_FALSE(shown.contains("Resolution"));
+        }
+    }
 }
 
 }  // namespace

@@ -3,19 +3,10 @@
 // not declare a cut, no paragraph is taller than its box and no text lies
 // under a sibling.
 #include "fit/ScreenFit.h"
-#include "gallery/ScreenCatalog.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "support/TestEnvironment.h"
-#include "ui/views/KitEnvironment.h"
-
-#include <QApplication>
-#include <QLayout>
-#include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
 
 namespace vantry::fit {
 namespace fitCheckTest {
@@ -38,25 +29,7 @@ class FitCheck : public ::testing::TestWithParam<Pass> {};
 TEST_P(FitCheck, EveryScreenFitsItsTexts) {
     test::ensureApp();
     const Pass pass = GetParam();
-    const EnvironmentOverrides before = KitEnvironment::shared().appOverrides();
-    KitEnvironment::shared().setAppOverrides(EnvironmentOverrides{.textScale = pass.textScale});
-    QStringList faults;
-    for (const Screen& screen : ScreenCatalog::screens()) {
-        std::unique_ptr<QWidget> page(ScreenCatalog::build(screen, pass.scheme));
-        // The screen as wide as the pass, as tall as it wants at that width
-        // (a window scrolls a page taller than itself).
-        // A page of a fixed width keeps it.
-        const int width = std::clamp(pass.width, page->minimumWidth(), page->maximumWidth());
-        int height = std::max(page->height(), page->minimumSizeHint().height());
-        if (page->hasHeightForWidth()) height = std::max(height, page->heightForWidth(width));
-        if (QLayout* layout = page->layout(); layout && layout->hasHeightForWidth())
-            height = std::max(height, layout->totalHeightForWidth(width));
-        page->resize(width, height);
-        page->show();
-        for (int round = 0; round < 4; ++round) QApplication::processEvents();
-        for (const QString& fault : misfitsOf(page.get())) faults << screen.name + ": " + fault;
-    }
-    KitEnvironment::shared().setAppOverrides(before);
+    const QStringList faults = misfitsOfEveryScreen(pass.scheme, pass.width, pass.textScale);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " misfits:\n" << faults.join('\n').toStdString();
 }
 

@@ -1,10 +1,14 @@
 #include "fit/ScreenFit.h"
 
+#include "gallery/ScreenCatalog.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/TextFit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -93,6 +97,31 @@ void walk(QWidget* widget, QStringList& found) {
 }
 
 }  // namespace
+
+std::unique_ptr<QWidget> shownScreen(const Screen& screen, ColorScheme scheme, int width) {
+    std::unique_ptr<QWidget> page(ScreenCatalog::build(screen, scheme));
+    width = std::clamp(width, page->minimumWidth(), page->maximumWidth());
+    int height = std::max(page->height(), page->minimumSizeHint().height());
+    if (page->hasHeightForWidth()) height = std::max(height, page->heightForWidth(width));
+    if (QLayout* layout = page->layout(); layout && layout->hasHeightForWidth())
+        height = std::max(height, layout->totalHeightForWidth(width));
+    page->resize(width, height);
+    page->show();
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    return page;
+}
+
+QStringList misfitsOfEveryScreen(ColorScheme scheme, int width, double textScale) {
+    const EnvironmentOverrides before = KitEnvironment::shared().appOverrides();
+    KitEnvironment::shared().setAppOverrides(EnvironmentOverrides{.textScale = textScale});
+    QStringList faults;
+    for (const Screen& screen : ScreenCatalog::screens()) {
+        const std::unique_ptr<QWidget> page = shownScreen(screen, scheme, width);
+        for (const QString& fault : misfitsOf(page.get())) faults << screen.name + ": " + fault;
+    }
+    KitEnvironment::shared().setAppOverrides(before);
+    return faults;
+}
 
 QString textOf(const QWidget* widget) {
     if (const auto* text = qobject_cast<const KitText*>(widget)) return text->shownText();

@@ -1,11 +1,17 @@
-#include "FakeHelperServer.h"
-#include "HelperTestSupport.h"
+#include "PowerProfilesStandIn.h"
 
+#include "app/services/VantryModel.h"
 #include "helper/EnergyReading.h"
-#include "helper/PrivilegedMaintenance.h"
 #include "helper/services/EnergyService.h"
+#include "model/services/AppServices.h"
 #include "model/services/PowerState.h"
-#include "support/FakeCommandRunner.h"
+#include "support/RecordedToast.h"
+#include "support/TestEnvironment.h"
+#include "system/views/BatterySaverView.h"
+#include "ui/KitTesting.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/ModeStrip.h"
 
 #include <QTest>
 
@@ -16,202 +22,169 @@ namespace vantry::test {
 namespace energyTest {
 namespace {
 
-using nlohmann::json;
-using Action = FakeHelperServer::Action;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
-const char* kLaptopCap =
-    "Capabilities for AC Power:\n displaysleep\n lowpowermode\n highpowermode\n"
-    "Capabilities for Battery Power:\n lowpowermode\n";
-const char* kLaptopCapOnAC = "Capabilities for AC Power:\n displaysleep\n lowpowermode\n highpowermode\n";
-const char* kLaptopCustom =
-    "Battery Power:\n Sleep On Power Button 1\n powermode            1\n"
-    "AC Power:\n powermode 2\n displaysleep 10\n";
-
-TEST(EnergyReadingTest, OfferedModesAndActiveSupply) {
-    EXPECT_THAT(parseEnergyModes("x lowpowermode y"), ElementsAre(EnergyMode::automatic, EnergyMode::lowPower));
-    EXPECT_THAT(parseEnergyModes("nothing"), ElementsAre(EnergyMode::automatic));
-    EXPECT_THAT(parseEnergyModes(kLaptopCap),
-                ElementsAre(EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower));
-    EXPECT_EQ(parseActiveSupply(kLaptopCapOnAC), PowerSupply::ac);
-    EXPECT_EQ(parseActiveSupply("capabilities for battery power:\n"), PowerSupply::battery);
-    EXPECT_EQ(parseActiveSupply("Capabilities for AC Power\n"), std::nullopt);  // no colon
-    EXPECT_EQ(parseActiveSupply(""), std::nullopt);
-}
-
-TEST(EnergyReadingTest, ProfilesPerSection) {
-    auto laptop = parsePowerProfiles(kLaptopCustom);
-    EXPECT_EQ(laptop, (PowerProfiles{true, true, EnergyMode::lowPower, EnergyMode::highPower}));
-    EXPECT_EQ((EnergyReading{{}, laptop, PowerSupply::ac}).shownMode(), EnergyMode::highPower);
-    EXPECT_EQ((EnergyReading{{}, laptop, std::nullopt}).shownMode(), EnergyMode::lowPower);
-
-    auto desktop = parsePowerProfiles("AC Power:\n powermode 2\n");
-    EXPECT_EQ(desktop, (PowerProfiles{false, true, std::nullopt, EnergyMode::highPower}));
-    EXPECT_EQ((EnergyReading{{}, desktop, PowerSupply::battery}).shownMode(), EnergyMode::highPower);
-
-    for (const char* value : {"0", "3", "9"}) {
-        EXPECT_EQ(parsePowerProfiles(std::string("AC Power:\n\tpowermode ") + value + "\n").ac, EnergyMode::automatic);
-    }
-    EXPECT_EQ(parsePowerProfiles("AC Power:\n powermode high\n").ac, std::nullopt);
-    // Before any header, and under a header without a colon: ignored.
-    EXPECT_EQ(parsePowerProfiles(" powermode 1\nAC Power\n powermode 2\n"), (PowerProfiles{false, false, {}, {}}));
-    // A later line of the same section wins.
-    EXPECT_EQ(parsePowerProfiles("AC Power:\n powermode 1\n powermode 2\n").ac, EnergyMode::highPower);
-    EXPECT_EQ((EnergyReading{{}, PowerProfiles{}, std::nullopt}).shownMode(), EnergyMode::automatic);
-
-    EXPECT_EQ(settingValue("powermode", "  powermode\t 7 extra"), 7);
-    EXPECT_EQ(settingValue("powermode", "powermode"), std::nullopt);
-    EXPECT_EQ(settingValue("powermode", "xpowermode 1"), std::nullopt);
-    EXPECT_EQ(settingValue("powermode", "powermode 1x"), std::nullopt);
-
-    EXPECT_EQ(energyDoneText(EnergyMode::lowPower, true), "Energy Mode · Low Power — on battery and plugged in");
-    EXPECT_EQ(energyDoneText(EnergyMode::highPower, false), "Energy Mode · High Power");
-}
-
-TEST(EnergyReadingTest, ToolFailuresGiveNoReading) {
-    FakeCommandRunner commands;
-    std::string why;
-    EXPECT_EQ(readEnergy(commands, &why), std::nullopt);  // pmset missing, as on Linux
-    EXPECT_EQ(why, "") << "an absent tool is no failure to report";
-    why = "not read";
-    commands.answer("/usr/bin/pmset", {"-g", "cap"}, {"", "", 3});
-    EXPECT_EQ(readEnergy(commands, &why), std::nullopt);
-    EXPECT_EQ(why, "/usr/bin/pmset exited 3");
-    commands.answer("/usr/bin/pmset", {"-g", "cap"}, {kLaptopCap, "", 0});
-    commands.answer("/usr/bin/pmset", {"-g", "custom"}, {"", "", 0});
-    EXPECT_EQ(readEnergy(commands, &why), std::nullopt);
-    EXPECT_EQ(why, "/usr/bin/pmset printed nothing");
-    commands.answer("/usr/bin/pmset", {"-g", "custom"}, {kLaptopCustom, "", 0});
-    auto reading = readEnergy(commands);
-    ASSERT_TRUE(reading);
-    EXPECT_EQ(reading->profiles.battery, EnergyMode::lowPower);
-    EXPECT_EQ(commands.calls().back().timeoutSeconds, std::optional<double>(20));
+TEST(EnergyProfileTest, TheDaemonsProfilesAreTheModesInTheirOwnOrder) {
+    struct Case {
+        std::vector<std::string> offered;
+        std::string active;
+        std::optional<EnergyReading> reading;
+    };
+    const std::vector<Case> cases{
+        {{"power-saver", "balanced", "performance"}, "balanced",
+         EnergyReading{{EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower}, EnergyMode::automatic}},
+        // The daemon's order is not the modes' order.
+        {{"performance", "power-saver", "balanced"}, "performance",
+         EnergyReading{{EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower}, EnergyMode::highPower}},
+        // Hardware without a performance profile.
+        {{"power-saver", "balanced"}, "power-saver",
+         EnergyReading{{EnergyMode::automatic, EnergyMode::lowPower}, EnergyMode::lowPower}},
+        // A profile this app does not know is neither offered nor shown.
+        {{"power-saver", "balanced", "balanced-performance"}, "balanced-performance",
+         EnergyReading{{EnergyMode::automatic, EnergyMode::lowPower}, EnergyMode::automatic}},
+        {{"quiet"}, "quiet", std::nullopt},
+        {{}, "", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(energyReadingOf(c.active, c.offered), c.reading) << c.active;
+    for (EnergyMode mode : allCases<EnergyMode>()) EXPECT_EQ(energyModeOfProfile(profileOfEnergyMode(mode)), mode);
+    EXPECT_EQ(energyDoneText(EnergyMode::lowPower), "Energy Mode · Low Power");
 }
 
 class EnergyServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApp(); }
+    void SetUp() override {
+        ensureApp();
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus.address(), "energy-client"));
+        ASSERT_TRUE(client->isConnected());
+    }
+    void TearDown() override {
+        sheet.reset();
+        service.reset();
+        client.reset();
+        QDBusConnection::disconnectFromBus("energy-client");
+    }
 
-    void start(const std::string& socketPath) {
-        daemon = std::make_unique<FanDaemon>(endpointAt(socketPath), registration);
+    void startDaemon(QStringList offered, QString active) {
+        daemon = std::make_unique<PowerProfilesStandIn>(bus.address(), std::move(offered), std::move(active));
+        ASSERT_TRUE(daemon->registered());
+    }
+
+    EnergyService& startService() {
         EnergyServiceParts parts;
-        parts.power = &power;
-        parts.daemon = daemon.get();
-        parts.commands = commands;
-        parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string>) {
-            toasts.push_back(text);
-            styles.push_back(style);
+        parts.power = &model.power();
+        parts.systemBus = *client;
+        parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
+            toasts.push_back({text, style, std::move(icon)});
         };
-        parts.timings.daemonSeconds = 2;
+        parts.timings.callMilliseconds = 5000;
         service = std::make_unique<EnergyService>(std::move(parts));
+        services.energy = service.get();
+        service->refresh();
+        return *service;
     }
 
-    void laptopOnAC() {
-        commands->answer("/usr/bin/pmset", {"-g", "cap"}, {kLaptopCapOnAC, "", 0});
-        commands->answer("/usr/bin/pmset", {"-g", "custom"}, {kLaptopCustom, "", 0});
+    BatterySaverView& openSheet() {
+        sheet = std::make_unique<BatterySaverView>(model.process(), model.vitals(), model.power(), [] {});
+        KitEnvironment::setOverrides(sheet.get(), {.services = &services});
+        sheet->resize(BatterySaverView::kWidth, BatterySaverView::kMaxHeight);
+        sheet->show();
+        return *sheet;
     }
 
-    std::size_t prompts() const {
-        std::size_t count = 0;
-        for (const auto& call : commands->calls()) count += call.executable == "/bin/sh";
-        return count;
+    // The service's first reading has landed: `modes` offered, or none and a reason.
+    bool read(std::size_t modes) {
+        return QTest::qWaitFor(
+            [&] {
+                const auto& power = model.power();
+                return modes == 0 ? !power.energyUnavailable().empty() : power.energyModes().size() == modes;
+            },
+            10'000);
     }
 
-    TempFolder folder;
-    std::shared_ptr<FakeRegistration> registration = std::make_shared<FakeRegistration>();
-    std::shared_ptr<FakeCommandRunner> commands = std::make_shared<FakeCommandRunner>();
-    PowerState power;
-    std::unique_ptr<FanDaemon> daemon;
+    PrivateBus bus;
+    std::unique_ptr<QDBusConnection> client;
+    std::unique_ptr<PowerProfilesStandIn> daemon;
+    ScopedAppOverrides still{EnvironmentOverrides{.colorScheme = ColorScheme::light, .reduceMotion = true}};
+    VantryModel model;
+    AppServices services;
     std::unique_ptr<EnergyService> service;
-    std::vector<std::string> toasts;
-    std::vector<ToastStyle> styles;
+    std::unique_ptr<BatterySaverView> sheet;
+    std::vector<RecordedToast> toasts;
 };
 
-TEST_F(EnergyServiceTest, WithoutPmsetTheStateStaysAsItWas) {
-    start(folder / "none.sock");
-    power.setEnergyMode(EnergyMode::lowPower);
-    service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commands->calls().size() >= 1; }, 20'000));
-    QTest::qWait(50);
-    EXPECT_EQ(power.energyMode(), EnergyMode::lowPower);
-    EXPECT_THAT(power.energyModes(), ElementsAre(EnergyMode::automatic));
+TEST_F(EnergyServiceTest, TheStripShowsThreeProfilesAndAChoiceChangesTheDaemonsProfile) {
+    startDaemon({"power-saver", "balanced", "performance"}, "balanced");
+    startService();
+    ASSERT_TRUE(read(3));
+    auto& view = openSheet();
+    ModeStrip* strip = view.energyStrip();
+    ASSERT_TRUE(strip && strip->isVisible());
+    EXPECT_EQ(strip->labels(), (QStringList{"Auto", "Low", "High"}));
+    EXPECT_EQ(strip->selected(), 0);
+    EXPECT_FALSE(view.energyNote()->isVisible());
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->segmentRect(1).center().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 10'000));
+    EXPECT_EQ(daemon->active(), "power-saver");
+    EXPECT_EQ(daemon->sets(), 1);
+    EXPECT_THAT(toasts, ElementsAre(RecordedToast{"Energy Mode · Low Power", ToastStyle::success, "bolt.fill"}));
+    EXPECT_EQ(model.power().energyMode(), EnergyMode::lowPower);
+    EXPECT_FALSE(model.power().energyBusy());
+    EXPECT_EQ(strip->selected(), 1);
 }
 
-TEST_F(EnergyServiceTest, HelperSetsTheModeWithoutAPrompt) {
-    laptopOnAC();
-    FakeHelperServer fake(folder, [](const DaemonRequest& request) {
-        return Action{Action::reply, json{{"data", json::array({json{{"id", request.arguments.taskIDs.at(0)},
-                                                                     {"ok", true}, {"exit", 0}, {"output", ""}}})}}};
-    });
-    start(fake.path());
-    service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
-    EXPECT_THAT(power.energyModes(), ElementsAre(EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower));
+TEST_F(EnergyServiceTest, ADaemonWithoutPerformanceOffersTwo) {
+    startDaemon({"power-saver", "balanced"}, "power-saver");
+    startService();
+    ASSERT_TRUE(read(2));
+    auto& view = openSheet();
+    ASSERT_TRUE(view.energyStrip());
+    EXPECT_EQ(view.energyStrip()->labels(), (QStringList{"Auto", "Low"}));
+    EXPECT_EQ(view.energyStrip()->selected(), 1);
+}
 
+TEST_F(EnergyServiceTest, WithoutTheDaemonTheStripIsUnavailableWithItsReason) {
+    startService();
+    ASSERT_TRUE(read(0));
+    EXPECT_TRUE(model.power().energyModes().empty());
+    auto& view = openSheet();
+    EXPECT_TRUE(!view.energyStrip() || !view.energyStrip()->isVisible());
+    ASSERT_TRUE(view.energyNote());
+    EXPECT_TRUE(view.energyNote()->isVisible());
+    EXPECT_THAT(view.energyNote()->text().toStdString(), HasSubstr("power-profiles-daemon"));
+    EXPECT_THAT(view.energyNote()->text().toStdString(), HasSubstr("not running"));
+
+    // Choosing is not possible: nothing is offered.
     service->setMode(EnergyMode::lowPower);
-    EXPECT_EQ(power.energyMode(), EnergyMode::lowPower);  // shown at once
-    EXPECT_TRUE(power.energyBusy());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
-    EXPECT_THAT(toasts, ElementsAre("Energy Mode · Low Power — on battery and plugged in"));
-    EXPECT_FALSE(power.energyBusy());
-    EXPECT_EQ(prompts(), 0u);
-    EXPECT_EQ(fake.requests().at(0).arguments.taskIDs, (std::vector<std::string>{"energy.1"}));
-    // The fresh reading puts back what pmset says (still high power here).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
+    EXPECT_FALSE(model.power().energyBusy());
+    EXPECT_TRUE(toasts.empty());
 }
 
-TEST_F(EnergyServiceTest, AHelperFailureIsTheOutcomeAndNoPromptIsTried) {
-    laptopOnAC();
-    FakeHelperServer fake(folder, [](const DaemonRequest&) {
-        return Action{Action::reply, json{{"data", json::array({json{{"id", "energy.2"}, {"ok", false}, {"exit", -1},
-                                                                     {"output", "Unknown maintenance task"}}})}}};
-    });
-    start(fake.path());
+TEST_F(EnergyServiceTest, ARefusedChangeIsSaidAndTheModeInForceComesBack) {
+    startDaemon({"power-saver", "balanced", "performance"}, "balanced");
+    startService();
+    ASSERT_TRUE(read(3));
+    daemon->refuse();
     service->setMode(EnergyMode::highPower);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
-    EXPECT_THAT(toasts, ElementsAre("Couldn't set Energy Mode — Unknown maintenance task"));
-    EXPECT_EQ(styles.back(), ToastStyle::error);
-    EXPECT_EQ(prompts(), 0u);
+    EXPECT_EQ(model.power().energyMode(), EnergyMode::highPower) << "shown at once, before the daemon answers";
+    EXPECT_TRUE(model.power().energyBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 10'000));
+    EXPECT_THAT(toasts, ElementsAre(RecordedToast{"Couldn't set Energy Mode — the system did not permit it",
+                                                  ToastStyle::error, "exclamationmark.triangle"}));
+    EXPECT_EQ(daemon->active(), "balanced");
+    EXPECT_EQ(model.power().energyMode(), EnergyMode::automatic);
+    EXPECT_FALSE(model.power().energyBusy());
 }
 
-TEST_F(EnergyServiceTest, WithoutTheHelperOnePromptIsAskedAndCancellingRestoresTheMode) {
-    laptopOnAC();
-    registration->current = HelperRegistrationStatus::requiresApproval;
-    commands->answer("/bin/sh", {"-c", PrivilegedMaintenance::adminPromptScript("pmset -a powermode 1")},
-                     {"", "0:42: execution error: User canceled. (-128)", 1});
-    start(folder / "none.sock");
-    service->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
-    service->setMode(EnergyMode::lowPower);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
-    EXPECT_THAT(toasts, ElementsAre("Couldn't set Energy Mode — Cancelled at the admin prompt"));
-    EXPECT_EQ(prompts(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.energyMode() == EnergyMode::highPower; }, 20'000));
-
-    // A helper that is enabled but silent also ends at the prompt.
-    toasts.clear();
-    registration->current = HelperRegistrationStatus::enabled;
-    FakeHelperServer silent(folder, [](const DaemonRequest&) { return Action{Action::silent}; });
-    start(silent.path());
-    commands->answer("/bin/sh", {"-c", PrivilegedMaintenance::adminPromptScript("pmset -a powermode 2")}, {"", "", 0});
-    service->setMode(EnergyMode::highPower);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
-    EXPECT_THAT(toasts, ElementsAre("Energy Mode · High Power"));  // no profiles read by this service yet
-    EXPECT_EQ(prompts(), 2u);
-}
-
-TEST(EnergyPromptTest, PromptResultsAndDetails) {
-    FakeCommandRunner commands;
-    const auto script = PrivilegedMaintenance::adminPromptScript("pmset -a powermode 0");
-    EXPECT_EQ(EnergyService::runWithAdminPrompt(commands, "pmset -a powermode 0", 120),
-              (EnergyService::PromptResult{false, "No such file or directory"}));
-    EXPECT_EQ(commands.calls().at(0).timeoutSeconds, std::optional<double>(120));
-    commands.answer("/bin/sh", {"-c", script}, {"", "", 0});
-    EXPECT_EQ(EnergyService::runWithAdminPrompt(commands, "pmset -a powermode 0", 120),
-              (EnergyService::PromptResult{true, std::nullopt}));
-    commands.answer("/bin/sh", {"-c", script}, {"", "Error -128", 1});
-    EXPECT_EQ(EnergyService::runWithAdminPrompt(commands, "pmset -a powermode 0", 120),
-              (EnergyService::PromptResult{false, "Cancelled at the admin prompt"}));
+TEST_F(EnergyServiceTest, AChangeMadeElsewhereIsFollowed) {
+    startDaemon({"power-saver", "balanced", "performance"}, "balanced");
+    startService();
+    ASSERT_TRUE(read(3));
+    daemon->changeElsewhere("performance");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.power().energyMode() == EnergyMode::highPower; }, 10'000));
+    EXPECT_TRUE(toasts.empty());
 }
 
 }  // namespace

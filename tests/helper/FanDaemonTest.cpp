@@ -71,13 +71,14 @@ TEST_F(FanDaemonTest, TalksToTheRealDaemonOverOneSharedConnection) {
 }
 
 TEST_F(FanDaemonTest, PingNeverQueuesBehindALongCall) {
-    // Every maintenance command takes eight seconds in this daemon.
-    std::string slowShell = writeScript(folder, "tools/sh", "#!/bin/sh\nsleep 8\necho done\n");
-    DaemonProcess daemon(folder, {.tools = {{"sh", slowShell}}});
+    // Rebuilding the system's "Open With" lists takes eight seconds in this daemon.
+    std::string slowTool = writeScript(folder, "tools/update-desktop-database", "#!/bin/sh\nsleep 8\necho done\n");
+    DaemonProcess daemon(folder, {.tools = {{"update-desktop-database", slowTool}}});
+    std::filesystem::create_directories(daemon.systemRoot() + "/usr/share/applications");
     ASSERT_TRUE(waitForSocket(daemon.socketPath()));
     auto client = clientFor(daemon.socketPath());
 
-    auto longCall = client->runMaintenanceAsync({"spotlight"}, 20);
+    auto longCall = client->runMaintenanceAsync({"launchservices"}, 20);
     auto start = Clock::now();
     auto version = await(client->pingAsync(5));
     EXPECT_EQ(version, std::optional<std::string>("16"));
@@ -85,7 +86,7 @@ TEST_F(FanDaemonTest, PingNeverQueuesBehindALongCall) {
 
     auto results = await(std::move(longCall));
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].id, "spotlight");
+    EXPECT_EQ(results[0].id, "launchservices");
     EXPECT_TRUE(results[0].ok);
 }
 

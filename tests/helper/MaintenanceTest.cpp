@@ -7,8 +7,9 @@
 #include "helper/PrivilegedMaintenance.h"
 #include "helper/services/MaintenanceService.h"
 #include "helper/services/MaintenanceState.h"
-#include "platform/SystemRoot.h"
 #include "support/FakeCommandRunner.h"
+#include "support/GenProperty.h"
+#include "support/GenToolEndings.h"
 
 #include <QTest>
 
@@ -17,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <set>
+
 namespace vantry::test {
 namespace maintenanceTest {
 namespace {
@@ -24,89 +27,221 @@ namespace {
 using nlohmann::json;
 using Action = FakeHelperServer::Action;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
-constexpr const char* kLsregister =
-    "/System/Library/Frameworks/CoreServices.framework/Versions/A/Frameworks/LaunchServices.framework/Versions/A/"
-    "Support/lsregister";
-const std::string kAdminCommands = "dscacheutil -flushcache; killall -HUP mDNSResponder ; mdutil -i on /; mdutil -E /";
+// A computer described by what is installed where: the programs on the
+// user's search path, those in the system folders, the folders there are.
+struct Computer {
+    std::set<std::string> onPath;
+    std::set<std::string> inSystem;
+    std::set<std::string> folders;
+    std::string desktop = "GNOME";
 
-std::vector<std::string> probe(const std::string& tool) { return {"-c", "command -v " + tool + " >/dev/null 2>&1"}; }
+    MaintenanceTools tools() const {
+        MaintenanceTools tools;
+        tools.find = [onPath = onPath](const std::string& name) -> std::optional<std::string> {
+            if (!onPath.contains(name)) return std::nullopt;
+            return "/usr/bin/" + name;
+        };
+        tools.findSystem = [inSystem = inSystem](const std::string& name) -> std::optional<std::string> {
+            if (!inSystem.contains(name)) return std::nullopt;
+            return "/usr/bin/" + name;
+        };
+        tools.dataHome = "/home/u/.local/share";
+        tools.desktop = desktop;
+        tools.folderExists = [folders = folders](const std::string& folder) { return folders.contains(folder); };
+        return tools;
+    }
+};
 
-TEST(MaintenanceTaskIDTest, CatalogueLookupsAndFailureMessages) {
-    EXPECT_EQ(maintenanceCommand("dns"), "dscacheutil -flushcache; killall -HUP mDNSResponder");
-    EXPECT_EQ(maintenanceCommand("launchservices"), std::string(kLsregister) + " -r -domain local -domain user");
-    EXPECT_EQ(maintenanceCommand("nope"), "true");
-    EXPECT_EQ(maintenanceDoneMessage("ql"), "Quick Look reloaded; thumbnail cache reset.");
+Computer gnomeLaptop() {
+    return {{"update-desktop-database", "update-mime-database", "tracker3", "resolvectl"},
+            {"update-desktop-database", "update-mime-database", "resolvectl"},
+            {"/home/u/.local/share/applications", "/home/u/.local/share/mime/packages"}};
+}
+
+std::vector<CommandLine> commandsOf(const MaintenanceToolSpec& row) {
+    std::vector<CommandLine> commands;
+    for (const auto& step : row.steps) commands.push_back(step.command);
+    return commands;
+}
+
+const CommandLine kDesktopsStep{"/usr/bin/update-desktop-database", "/home/u/.local/share/applications"};
+const CommandLine kMimeStep{"/usr/bin/update-mime-database", "/home/u/.local/share/mime"};
+
+TEST(MaintenanceTaskIDTest, MessagesAndTheHelpersTasks) {
+    EXPECT_EQ(maintenanceDoneMessage("dns"), "DNS cache flushed.");
+    EXPECT_EQ(maintenanceDoneMessage("launchservices"), "“Open With” lists rebuilt.");
     EXPECT_EQ(maintenanceDoneMessage("nope"), "Done.");
 
-    EXPECT_EQ(maintenanceFailureMessage(1, " \n\t "), "Failed (exit 1)");
-    EXPECT_EQ(maintenanceFailureMessage(2, "\n  oops  \n"), "Failed (exit 2): oops");
-    std::string longText(100, 'a');
-    longText += std::string(60, 'b');
-    EXPECT_EQ(maintenanceFailureMessage(-2, longText), "Failed (exit -2): " + longText.substr(0, 140));
-    // Characters, not bytes: 141 two-byte characters keep 140 whole ones.
-    std::string accents;
-    for (int i = 0; i < 141; ++i) accents += "é";
-    EXPECT_EQ(maintenanceFailureMessage(1, accents), "Failed (exit 1): " + accents.substr(0, 280));
+    // How a task ended, said without what its tool printed.
+    struct Case {
+        MaintenanceResult result;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"dns", true, 0, "flushed"}, ""},
+        {{"dns", false, 1, "resolved is not running"}, "Vantry's helper could not flush the DNS cache."},
+        {{"launchservices", false, 1, ""}, "Vantry's helper could not rebuild the system's “Open With” lists."},
+        {{"dns", false, -1, "No DNS cache on this computer"},
+         "A DNS cache to flush (systemd-resolved or nscd) is missing, so nothing was run."},
+        {{"launchservices", false, -1, "update-desktop-database is not installed"},
+         "update-desktop-database is missing, so nothing was run."},
+    };
+    for (const auto& c : cases) {
+        const std::string message = maintenanceOutcomeMessage(maintenanceHelperOutcome(c.result));
+        EXPECT_EQ(message, c.message) << c.result.id << " " << c.result.exit;
+        EXPECT_EQ(message.find(c.result.output.empty() ? "\x01" : c.result.output), std::string::npos);
+    }
+
+    // The app's copy is the helper's own list.
+    const auto& helper = daemon::maintenanceAllowList();
+    EXPECT_EQ(std::set<std::string>(maintenanceHelperTasks().begin(), maintenanceHelperTasks().end()),
+              std::set<std::string>(helper.begin(), helper.end()));
 }
 
-TEST(MaintenanceTaskIDTest, TheAppsAllowListIsTheHelpersOwn) {
-    const auto& daemonTable = daemon::maintenanceAllowList();
-    std::map<std::string, std::string> copy(daemonTable.begin(), daemonTable.end());
-    EXPECT_EQ(maintenanceAllowList(), copy);
-}
-
-TEST(PrivilegedMaintenanceTest, OutcomesQuotingAndPromptResults) {
+TEST(PrivilegedMaintenanceTest, OutcomesAndWhatThePromptGaveBack) {
     using PrivilegedMaintenance::Outcome;
     std::vector<MaintenanceResult> results{{"dns", false, -1, "Unknown maintenance task"},
-                                           {"spotlight", true, 0, ""},
-                                           {"spotlight", false, 1, "later"},
-                                           {"ql", false, 3, "no"}};
+                                           {"launchservices", true, 0, ""},
+                                           {"launchservices", false, 1, "later"},
+                                           {"spotlight", false, 3, "no"}};
     EXPECT_EQ(PrivilegedMaintenance::outcome("dns", results), std::nullopt);
-    EXPECT_EQ(PrivilegedMaintenance::outcome("spotlight", results), Outcome::done);
-    EXPECT_EQ(PrivilegedMaintenance::outcome("ql", results), Outcome::failed);
+    EXPECT_EQ(PrivilegedMaintenance::outcome("launchservices", results), Outcome::done);
+    EXPECT_EQ(PrivilegedMaintenance::outcome("spotlight", results), Outcome::failed);
     EXPECT_EQ(PrivilegedMaintenance::outcome("energy.1", results), std::nullopt);
 
-    EXPECT_EQ(PrivilegedMaintenance::quotedForScript(R"(echo "a\b")"), R"("echo \"a\\b\"")");
-    EXPECT_EQ(PrivilegedMaintenance::adminPromptScript("pmset -a powermode 1"),
-              "osascript -e 'do shell script \"pmset -a powermode 1\" with administrator privileges'");
+    EXPECT_EQ(PrivilegedMaintenance::promptCommand("/usr/libexec/vantry/com.vantry.bellows", {"launchservices", "dns"}),
+              (CommandLine{"pkexec", "/usr/libexec/vantry/com.vantry.bellows", "--run-maintenance", "launchservices",
+                           "dns"}));
 
-    EXPECT_EQ(PrivilegedMaintenance::promptOutcome({"", "", 0}), Outcome::done);
-    EXPECT_EQ(PrivilegedMaintenance::promptOutcome({"", "User CANCELED.", 1}), Outcome::cancelled);
-    EXPECT_EQ(PrivilegedMaintenance::promptOutcome({"", "execution error: (-128)", 1}), Outcome::cancelled);
-    EXPECT_EQ(PrivilegedMaintenance::promptOutcome({"", "sh: 1: osascript: not found", 127}), Outcome::failed);
+    const std::string printed = R"([{"id":"dns","ok":false,"exit":1,"output":"no"},{"id":"launchservices","ok":true,"exit":0,"output":""}])";
+    struct Case {
+        ShellResult ended;
+        std::optional<std::size_t> results;  // nothing: every task gets `message`
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{printed, "", 1}, 2u, ""},
+        {{R"([{"id":"dns","ok":true,"exit":0,"output":""}])", "", 0}, 1u, ""},
+        {{"", "Error executing command as another user: Request dismissed", 126}, std::nullopt,
+         "Cancelled at the admin prompt"},
+        {{"", "Error executing command as another user: Not authorized", 127}, std::nullopt,
+         "That isn't permitted here, so nothing was run."},
+        {{"", "Error executing command as another user: No authentication agent found.", 127}, std::nullopt,
+         "This computer has no way to ask for an administrator's approval, so nothing was run."},
+        {{"", "No such file or directory", -1}, std::nullopt,
+         "The administrator prompt (pkexec) is missing, so nothing was run."},
+        // The prompt ended by a signal before the entry answered.
+        {{"", "", 143}, std::nullopt, "The administrator prompt was closed before anything ran, so nothing was run."},
+        // Exit 0 without the entry's answer is no answer.
+        {{"garbage", "", 0}, std::nullopt, "Vantry's helper could not run the tune-up as administrator."},
+    };
+    for (const auto& c : cases) {
+        auto answered = PrivilegedMaintenance::promptResults(c.ended);
+        if (c.results) {
+            ASSERT_TRUE(answered) << c.ended.exit;
+            EXPECT_EQ(answered->size(), *c.results);
+        } else {
+            ASSERT_FALSE(answered) << c.ended.exit;
+            EXPECT_EQ(maintenanceOutcomeMessage(answered.error()), c.message) << c.ended.exit;
+        }
+    }
 }
 
-TEST(MaintenanceToolSpecTest, ProbesDecideWhatIsOffered) {
-    TempFolder root;
-    ScopedSystemRoot scoped(root.path());
-    FakeCommandRunner commands;
-    commands.answer("/bin/sh", probe("qlmanage"), {"", "", 0});
-    commands.answer("/bin/sh", probe("dscacheutil"), {"", "", 1});
-    commands.answer("/bin/sh", probe("mdutil"), {"", "", -2});
-    auto rows = MaintenanceToolSpec::catalogue(commands);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].tool, MaintenanceToolAnswer::installed);
-    EXPECT_EQ(rows[1].tool, MaintenanceToolAnswer::notInstalled);  // no lsregister file
-    EXPECT_EQ(rows[2].tool, MaintenanceToolAnswer::notInstalled);
-    EXPECT_EQ(rows[3].tool, MaintenanceToolAnswer::unanswered);
-    EXPECT_EQ(commands.calls()[0].timeoutSeconds, std::optional<double>(5.0));
+// However the administrator prompt's run ends, every task of it gets one
+// sentence of how it ended, never a line the prompt or the entry printed.
+TEST(PrivilegedMaintenanceTest, EveryEndingOfThePromptIsSaidWithoutWhatWasPrinted) {
+    auto run = test::runProperty("the prompt's endings said as themselves", [] {
+        const auto ending = *test::genToolEnding();
+        const ShellResult ended = ending.asShellResult();
+        auto answered = PrivilegedMaintenance::promptResults(ended);
+        // Nothing the generator prints is the entry's answer.
+        RC_ASSERT(!answered.has_value());
+        const std::string message = maintenanceOutcomeMessage(answered.error());
+        RC_ASSERT(!message.empty());
+        for (const std::string& printed : {ending.out, ending.err, ending.lockMessage()}) {
+            std::string line = printed.substr(0, printed.find('\n'));
+            if (line.size() > 4) RC_ASSERT(message.find(line) == std::string::npos);
+        }
+        if (ending.kind == test::ToolEnding::Kind::missing)
+            RC_ASSERT(message == "The administrator prompt (pkexec) is missing, so nothing was run.");
+        if (ending.kind == test::ToolEnding::Kind::exited && ending.status == 126 && ending.out.empty())
+            RC_ASSERT(message == "Cancelled at the admin prompt");
+        if (ending.kind == test::ToolEnding::Kind::exited && ending.status == 0)
+            RC_ASSERT(message.find("could not") != std::string::npos);
+    });
+    EXPECT_TRUE(run.passed) << run.report;
+}
 
-    std::string tool = root.write(std::string(kLsregister).substr(1), "#!/bin/sh\n");
-    ::chmod(tool.c_str(), 0755);
-    EXPECT_EQ(MaintenanceToolSpec::catalogue(commands)[1].tool, MaintenanceToolAnswer::installed);
+TEST(MaintenanceToolSpecTest, EachTaskIsOfferedWhereItsToolIsInstalled) {
+    auto rows = MaintenanceToolSpec::catalogue(gnomeLaptop().tools());
+    std::vector<std::string> ids;
+    for (const auto& row : rows) ids.push_back(row.id);
+    EXPECT_THAT(ids, ElementsAre("launchservices", "dns", "spotlight")) << "Quick Look's reset is never offered";
+    for (const auto& row : rows) EXPECT_EQ(row.tool, MaintenanceToolAnswer::installed) << row.id;
+
+    EXPECT_EQ(commandsOf(rows[0]), (std::vector<CommandLine>{kDesktopsStep, kMimeStep}));
+    EXPECT_TRUE(rows[0].viaHelper);
+    EXPECT_TRUE(rows[0].requiresAdmin);
+    EXPECT_TRUE(rows[1].steps.empty());
+    EXPECT_TRUE(rows[1].viaHelper);
+    EXPECT_EQ(commandsOf(rows[2]), (std::vector<CommandLine>{{"/usr/bin/tracker3", "reset", "--filesystem"},
+                                                      {"/usr/bin/tracker3", "daemon", "--start"}}));
+    EXPECT_FALSE(rows[2].requiresAdmin) << "the desktop's indexer is the user's own";
+    EXPECT_EQ(rows[2].commandText(), "tracker3 reset --filesystem; tracker3 daemon --start");
+    EXPECT_EQ(rows[1].commandText(), "as administrator: flush the DNS cache");
+
+    struct Case {
+        std::string name;
+        Computer computer;
+        std::string id;
+        MaintenanceToolAnswer answer;
+        std::vector<CommandLine> steps;
+    };
+    Computer bare;
+    Computer nscdOnly = bare;
+    nscdOnly.inSystem = {"nscd"};
+    Computer resolvedOnPathOnly = bare;
+    resolvedOnPathOnly.onPath = {"resolvectl"};
+    Computer both = gnomeLaptop();
+    both.onPath.insert("localsearch");
+    Computer kde = gnomeLaptop();
+    kde.desktop = "KDE";
+    kde.onPath.insert("balooctl6");
+    Computer kdeWithoutBaloo = gnomeLaptop();
+    kdeWithoutBaloo.desktop = "KDE";
+    Computer noUserFolders = gnomeLaptop();
+    noUserFolders.folders.clear();
+    const std::vector<Case> cases{
+        {"nothing installed: no DNS flush", bare, "dns", MaintenanceToolAnswer::notInstalled, {}},
+        {"nscd flushes too", nscdOnly, "dns", MaintenanceToolAnswer::installed, {}},
+        {"resolvectl the helper cannot find is not enough", resolvedOnPathOnly, "dns",
+         MaintenanceToolAnswer::notInstalled, {}},
+        {"nothing installed: no rebuild", bare, "launchservices", MaintenanceToolAnswer::notInstalled, {}},
+        {"nothing installed: no reindex", bare, "spotlight", MaintenanceToolAnswer::notInstalled, {}},
+        {"localsearch before tracker3", both, "spotlight", MaintenanceToolAnswer::installed,
+         {{"/usr/bin/localsearch", "reset", "--filesystem"}, {"/usr/bin/localsearch", "daemon", "--start"}}},
+        {"baloo on KDE", kde, "spotlight", MaintenanceToolAnswer::installed,
+         {{"/usr/bin/balooctl6", "purge"}, {"/usr/bin/balooctl6", "enable"}}},
+        {"tracker is not KDE's indexer", kdeWithoutBaloo, "spotlight", MaintenanceToolAnswer::notInstalled, {}},
+        {"only folders that exist", noUserFolders, "launchservices", MaintenanceToolAnswer::installed, {}},
+    };
+    for (const auto& c : cases) {
+        auto catalogue = MaintenanceToolSpec::catalogue(c.computer.tools());
+        auto row = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& r) { return r.id == c.id; });
+        ASSERT_NE(row, catalogue.end()) << c.name;
+        EXPECT_EQ(row->tool, c.answer) << c.name;
+        EXPECT_EQ(commandsOf(*row), c.steps) << c.name;
+    }
 }
 
 class MaintenanceServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureApp();
-        scoped = std::make_unique<ScopedSystemRoot>(root.path());
-        std::string tool = root.write(std::string(kLsregister).substr(1), "#!/bin/sh\n");
-        ::chmod(tool.c_str(), 0755);
-        for (const char* name : {"qlmanage", "dscacheutil", "mdutil"}) commands->answer("/bin/sh", probe(name), {"", "", 0});
-        commands->answer("/bin/sh", {"-c", maintenanceCommand("ql")}, {"", "", 0});
-        commands->answer("/bin/sh", {"-c", maintenanceCommand("launchservices")}, {"", "", 0});
+        entry = folder.write("entry/com.vantry.bellows", "#!/bin/sh\n");
+        ::chmod(entry.c_str(), 0755);
         registration->current = HelperRegistrationStatus::notRegistered;
         start(folder / "none.sock");
     }
@@ -118,6 +253,8 @@ protected:
         parts.state = &state;
         parts.daemon = daemon.get();
         parts.commands = commands;
+        parts.tools = computer.tools();
+        parts.helperEntry = entry;
         parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
             toasts.push_back(text);
             styles.push_back(style);
@@ -132,7 +269,7 @@ protected:
     void offerAll() {
         service->refresh();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !state.scanning(); }, 20'000));
-        ASSERT_EQ(state.tasks().size(), 4u);
+        ASSERT_EQ(state.tasks().size(), 3u);
     }
 
     bool finished() { return QTest::qWaitFor([&] { return !state.running() && !toasts.empty(); }, 20'000); }
@@ -144,17 +281,29 @@ protected:
         throw std::runtime_error("no task " + id);
     }
 
-    std::size_t promptRuns() const {
-        std::size_t count = 0;
-        for (const auto& call : commands->calls()) {
-            count += call.arguments.size() == 2 && call.arguments[1].starts_with("osascript");
-        }
-        return count;
+    std::vector<FakeCommandRunner::Call> prompts() const {
+        std::vector<FakeCommandRunner::Call> found;
+        for (const auto& call : commands->calls())
+            if (call.executable == "pkexec") found.push_back(call);
+        return found;
+    }
+
+    void answerPrompt(const std::vector<std::string>& ids, ShellResult result) {
+        std::vector<std::string> arguments{entry, "--run-maintenance"};
+        arguments.insert(arguments.end(), ids.begin(), ids.end());
+        commands->answer("pkexec", arguments, std::move(result));
+    }
+
+    void answerSteps() {
+        commands->answer(kDesktopsStep[0], {kDesktopsStep[1]}, {"", "", 0});
+        commands->answer(kMimeStep[0], {kMimeStep[1]}, {"", "", 0});
+        commands->answer("/usr/bin/tracker3", {"reset", "--filesystem"}, {"", "", 0});
+        commands->answer("/usr/bin/tracker3", {"daemon", "--start"}, {"", "", 0});
     }
 
     TempFolder folder;
-    TempFolder root;
-    std::unique_ptr<ScopedSystemRoot> scoped;
+    std::string entry;
+    Computer computer = gnomeLaptop();
     std::shared_ptr<FakeCommandRunner> commands = std::make_shared<FakeCommandRunner>();
     std::shared_ptr<FakeRegistration> registration = std::make_shared<FakeRegistration>();
     MaintenanceState state;
@@ -166,60 +315,138 @@ protected:
     int reconciles = 0;
 };
 
+const std::string kBothDone =
+    R"([{"id":"launchservices","ok":true,"exit":0,"output":""},{"id":"dns","ok":true,"exit":0,"output":""}])";
+
+TEST_F(MaintenanceServiceTest, RootTasksRunAsOnePkexecOfTheHelpersEntryAndNoShell) {
+    answerSteps();
+    answerPrompt({"launchservices", "dns"}, {kBothDone, "", 0});
+    offerAll();
+    service->run();
+    ASSERT_TRUE(finished());
+    EXPECT_THAT(toasts, ElementsAre("Tune-up complete — 3 tasks done"));
+    auto asked = prompts();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].arguments, (std::vector<std::string>{entry, "--run-maintenance", "launchservices", "dns"}));
+    EXPECT_EQ(asked[0].timeoutSeconds, std::nullopt) << "the prompt waits on the person";
+    for (const auto& call : commands->calls()) {
+        EXPECT_NE(call.executable, "/bin/sh");
+        EXPECT_NE(call.executable, "sh");
+    }
+    // The user's own lists were rebuilt as the user, before the prompt.
+    auto calls = commands->calls();
+    auto userStep = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.executable == kDesktopsStep[0]; });
+    auto prompt = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.executable == "pkexec"; });
+    EXPECT_LT(userStep, prompt);
+    EXPECT_EQ(task("launchservices").message, "“Open With” lists rebuilt.");
+    EXPECT_EQ(task("spotlight").message, "Desktop search is reindexing — search completes shortly.");
+}
+
+TEST_F(MaintenanceServiceTest, EachTaskTakesWhatTheEntryReportedForIt) {
+    answerSteps();
+    answerPrompt({"launchservices", "dns"},
+                 {R"([{"id":"launchservices","ok":true,"exit":0,"output":""},{"id":"dns","ok":false,"exit":1,"output":"resolved is not running"}])",
+                  "", 1});
+    offerAll();
+    service->run(std::vector<std::string>{"dns", "launchservices"});
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(task("launchservices").status, MaintenanceStatus::done);
+    EXPECT_EQ(task("dns").status, MaintenanceStatus::failed);
+    EXPECT_EQ(task("dns").message, "Vantry's helper could not flush the DNS cache.");
+    EXPECT_THAT(toasts, ElementsAre("Tune-up — 1 done · 1 failed"));
+}
+
+TEST_F(MaintenanceServiceTest, DismissingThePromptFailsEveryRootTask) {
+    answerSteps();
+    answerPrompt({"launchservices", "dns"}, {"", "Error executing command as another user: Request dismissed", 126});
+    offerAll();
+    service->run();
+    ASSERT_TRUE(finished());
+    EXPECT_THAT(toasts, ElementsAre("Tune-up — 1 done · 2 failed"));
+    EXPECT_EQ(styles.back(), ToastStyle::error);
+    EXPECT_EQ(task("dns").message, "Cancelled at the admin prompt");
+    EXPECT_EQ(task("launchservices").message, "Cancelled at the admin prompt");
+    EXPECT_EQ(task("spotlight").status, MaintenanceStatus::done);
+    EXPECT_EQ(prompts().size(), 1u);
+}
+
+TEST_F(MaintenanceServiceTest, AFailingUserStepKeepsItsTaskFromThePrompt) {
+    answerSteps();
+    commands->answer(kDesktopsStep[0], {kDesktopsStep[1]}, {"", "could not write the cache\n", 1});
+    answerPrompt({"dns"}, {R"([{"id":"dns","ok":true,"exit":0,"output":""}])", "", 0});
+    offerAll();
+    service->run(std::vector<std::string>{"launchservices", "dns"});
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(task("launchservices").message, "update-desktop-database could not rebuild your own “Open With” list.");
+    EXPECT_EQ(task("dns").status, MaintenanceStatus::done);
+    ASSERT_EQ(prompts().size(), 1u);
+    EXPECT_EQ(prompts()[0].arguments, (std::vector<std::string>{entry, "--run-maintenance", "dns"}));
+}
+
+TEST_F(MaintenanceServiceTest, WithoutTheInstalledHelperNothingRunsAsAdministrator) {
+    answerSteps();
+    std::filesystem::remove(entry);
+    offerAll();
+    service->run(std::vector<std::string>{"dns"});
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(task("dns").message, "Vantry's helper is missing, so nothing was run.");
+    EXPECT_TRUE(prompts().empty());
+}
+
 TEST_F(MaintenanceServiceTest, RefreshKeepsChoicesAndDropsToolsThatAreMissing) {
     offerAll();
     EXPECT_EQ(appScans, 1);
-    EXPECT_TRUE(task("dns").enabled);
     state.setEnabled("dns", false);
     std::string message = "kept";
-    state.setStatus("ql", MaintenanceStatus::done, &message);
+    state.setStatus("spotlight", MaintenanceStatus::done, &message);
 
-    commands->answer("/bin/sh", probe("mdutil"), {"", "", -2});  // timed out: stays on offer
-    std::filesystem::remove(SystemRoot::resolve(kLsregister));
+    computer.inSystem.erase("resolvectl");
+    start(folder / "none.sock");
     service->refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state.scanning(); }, 20'000));
     std::vector<std::string> ids;
     for (const auto& entry : state.tasks()) ids.push_back(entry.id);
-    EXPECT_THAT(ids, ElementsAre("ql", "dns", "spotlight"));
-    EXPECT_FALSE(task("dns").enabled);
-    EXPECT_EQ(task("ql").status, MaintenanceStatus::done);
-    EXPECT_EQ(task("ql").message, "kept");
-    EXPECT_EQ(task("spotlight").status, MaintenanceStatus::idle);
+    EXPECT_THAT(ids, ElementsAre("launchservices", "spotlight"));
+    EXPECT_EQ(task("spotlight").status, MaintenanceStatus::done);
+    EXPECT_EQ(task("spotlight").message, "kept");
+
+    // Offered again, it starts from its default.
+    computer.inSystem.insert("resolvectl");
+    start(folder / "none.sock");
+    service->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.scanning(); }, 20'000));
+    EXPECT_TRUE(task("dns").enabled);
 }
 
 TEST_F(MaintenanceServiceTest, NothingSelectedIsSaidAndStartsNothing) {
     offerAll();
-    service->run(std::vector<std::string>{"energy.1"});
+    service->run(std::vector<std::string>{"energy.1", "ql"});
     EXPECT_THAT(toasts, ElementsAre("Nothing to run — enable at least one task."));
     EXPECT_FALSE(state.running());
     for (const auto& entry : state.tasks()) state.setEnabled(entry.id, false);
     service->run();
     EXPECT_EQ(toasts.size(), 2u);
+    EXPECT_TRUE(commands->calls().empty());
 }
 
-TEST_F(MaintenanceServiceTest, DryRunPreviewsCommandsAndRunsNothing) {
+TEST_F(MaintenanceServiceTest, DryRunPreviewsTheStepsAndRunsNothing) {
     offerAll();
-    auto before = commands->calls().size();
-    service->run(std::vector<std::string>{"dns", "spotlight"});
     state.setDryRun(true);
-    ASSERT_TRUE(finished());  // the first run was real (prompt route, which fails here)
-    toasts.clear();
-    service->run(std::vector<std::string>{"dns", "spotlight"});
+    service->run(std::vector<std::string>{"dns", "launchservices"});
     ASSERT_TRUE(finished());
     EXPECT_THAT(toasts, ElementsAre("Dry run — 2 previewed, nothing executed · 2 admin tasks would run in 1 prompt."));
     EXPECT_EQ(task("dns").status, MaintenanceStatus::previewed);
-    EXPECT_EQ(task("spotlight").message, "mdutil -i on /; mdutil -E /");
-    auto afterDry = commands->calls().size();
-
+    EXPECT_EQ(task("launchservices").message,
+              "update-desktop-database /home/u/.local/share/applications; update-mime-database "
+              "/home/u/.local/share/mime; as administrator: rebuild the system's “Open With” lists");
     toasts.clear();
-    service->run(std::vector<std::string>{"ql"});
+    service->run(std::vector<std::string>{"spotlight"});
     ASSERT_TRUE(finished());
     EXPECT_THAT(toasts, ElementsAre("Dry run — 1 previewed, nothing executed."));
-    EXPECT_EQ(commands->calls().size(), afterDry);
-    EXPECT_GT(afterDry, before);
+    EXPECT_TRUE(commands->calls().empty());
 }
 
-TEST_F(MaintenanceServiceTest, HelperRunsTheAdminTasksWithoutAPrompt) {
+TEST_F(MaintenanceServiceTest, TheHelperRunsTheRootTasksWithoutAPrompt) {
     FakeHelperServer fake(folder, [](const DaemonRequest& request) {
         json results = json::array();
         for (const auto& id : request.arguments.taskIDs) results.push_back({{"id", id}, {"ok", true}, {"exit", 0}, {"output", ""}});
@@ -227,65 +454,34 @@ TEST_F(MaintenanceServiceTest, HelperRunsTheAdminTasksWithoutAPrompt) {
     });
     registration->current = HelperRegistrationStatus::enabled;
     start(fake.path());
+    answerSteps();
     offerAll();
     service->run();
     ASSERT_TRUE(finished());
-    EXPECT_THAT(toasts, ElementsAre("Tune-up complete — 4 tasks done"));
-    EXPECT_EQ(promptRuns(), 0u);
-    EXPECT_EQ(task("spotlight").message, "Desktop search is reindexing — search completes shortly.");
+    EXPECT_THAT(toasts, ElementsAre("Tune-up complete — 3 tasks done"));
+    EXPECT_TRUE(prompts().empty());
     ASSERT_EQ(fake.requests().size(), 1u);
-    EXPECT_EQ(fake.requests()[0].arguments.taskIDs, (std::vector<std::string>{"dns", "spotlight"}));
-    // The local tasks had a bound.
+    EXPECT_EQ(fake.requests()[0].arguments.taskIDs, (std::vector<std::string>{"launchservices", "dns"}));
+    // The user's steps had a bound.
     for (const auto& call : commands->calls()) EXPECT_TRUE(call.timeoutSeconds.has_value());
 }
 
-TEST_F(MaintenanceServiceTest, AnUnknownTaskSendsAllAdminTasksToOnePromptAndReconciles) {
+TEST_F(MaintenanceServiceTest, AnUnknownTaskSendsTheRootTasksToOnePromptAndReconciles) {
     FakeHelperServer fake(folder, [](const DaemonRequest&) {
-        return Action{Action::reply, json{{"data", json::array({json{{"id", "dns"}, {"ok", true}, {"exit", 0}, {"output", ""}},
-                                                               json{{"id", "spotlight"}, {"ok", false}, {"exit", -1},
-                                                                    {"output", "Unknown maintenance task"}}})}}};
+        return Action{Action::reply, json{{"data", json::array({json{{"id", "launchservices"}, {"ok", false}, {"exit", -1},
+                                                                    {"output", "Unknown maintenance task"}},
+                                                               json{{"id", "dns"}, {"ok", true}, {"exit", 0}, {"output", ""}}})}}};
     });
-    commands->answer("/bin/sh", {"-c", PrivilegedMaintenance::adminPromptScript(kAdminCommands)}, {"", "", 0});
     registration->current = HelperRegistrationStatus::enabled;
     start(fake.path());
+    answerSteps();
+    answerPrompt({"launchservices", "dns"}, {kBothDone, "", 0});
     offerAll();
     service->run();
     ASSERT_TRUE(finished());
     EXPECT_EQ(reconciles, 1);
-    EXPECT_EQ(promptRuns(), 1u);
-    EXPECT_THAT(toasts, ElementsAre("Tune-up complete — 4 tasks done"));
-}
-
-TEST_F(MaintenanceServiceTest, CancellingThePromptFailsEveryAdminTask) {
-    commands->answer("/bin/sh", {"-c", PrivilegedMaintenance::adminPromptScript(kAdminCommands)},
-                     {"", "execution error: User canceled. (-128)", 1});
-    offerAll();
-    service->run();
-    ASSERT_TRUE(finished());
-    EXPECT_THAT(toasts, ElementsAre("Tune-up — 2 done · 2 failed"));
-    EXPECT_EQ(styles.back(), ToastStyle::error);
-    EXPECT_EQ(task("dns").status, MaintenanceStatus::failed);
-    EXPECT_EQ(task("dns").message, "Cancelled at the admin prompt");
-    EXPECT_EQ(task("spotlight").message, "Cancelled at the admin prompt");
-    EXPECT_EQ(task("ql").status, MaintenanceStatus::done);
-    EXPECT_EQ(promptRuns(), 1u);
-    for (const auto& call : commands->calls()) EXPECT_TRUE(call.timeoutSeconds.has_value());
-}
-
-TEST_F(MaintenanceServiceTest, AFailedHelperCommandFailsItsTaskWithoutAPrompt) {
-    FakeHelperServer fake(folder, [](const DaemonRequest&) {
-        return Action{Action::reply, json{{"data", json::array({json{{"id", "dns"}, {"ok", false}, {"exit", 1}, {"output", " boom \n"}}})}}};
-    });
-    commands->answer("/bin/sh", {"-c", maintenanceCommand("ql")}, {"", "ql broke\n", 3});
-    registration->current = HelperRegistrationStatus::enabled;
-    start(fake.path());
-    offerAll();
-    service->run(std::vector<std::string>{"dns", "ql"});
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(task("dns").message, "Failed (exit 1): boom");
-    EXPECT_EQ(task("ql").message, "Failed (exit 3): ql broke");
-    EXPECT_EQ(promptRuns(), 0u);
-    EXPECT_THAT(toasts, ElementsAre("Tune-up — 0 done · 2 failed"));
+    EXPECT_EQ(prompts().size(), 1u);
+    EXPECT_THAT(toasts, ElementsAre("Tune-up complete — 3 tasks done"));
 }
 
 TEST_F(MaintenanceServiceTest, ASecondRunWhileOneRunsIsIgnored) {

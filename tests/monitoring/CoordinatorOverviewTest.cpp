@@ -87,10 +87,9 @@ struct FakeOverview final : OverviewReadingsSink {
 
 TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     FakeOverview overview;
-    auto commands = std::make_shared<test::FakeCommandRunner>();  // no tmutil, no pmset -g log
+    auto commands = std::make_shared<test::FakeCommandRunner>();
     std::ifstream recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/pmset-assertions.txt");
     std::string assertions((std::istreambuf_iterator<char>(recorded)), {});
-    commands->answer("/usr/bin/pmset", {"-g", "assertions"}, {assertions, "", 0});
     int rssi = -61;
     auto coordinator = [&] {
         MonitoringCoordinatorParts parts;
@@ -98,6 +97,7 @@ TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
         parts.process = &process;
         parts.overview = &overview;
         parts.commands = commands;
+        parts.sleepHolders = [assertions] { return std::optional(SleepAssertions::parse(assertions)); };
         parts.wifi = [&]() -> std::optional<WiFiDetails> { return WiFiDetails{WiFiLink{rssi, -90}, std::nullopt, 300.0}; };
         parts.productName = [] { return std::optional<std::string>("ThinkPad X1 (Gen 11)"); };
         return std::make_unique<MonitoringCoordinator>(std::move(parts));
@@ -110,7 +110,8 @@ TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     QElapsedTimer t;
     t.start();
     while ((read.count() < 1 || wifi.count() < 1 || awake.count() < 1) && t.elapsed() < 5000) read.wait(20);
-    EXPECT_EQ(overview.backup, std::optional<std::optional<BackupStatus>>(BackupStatus{BackupStates::Unknown{}}));
+    // No backup tool was handed in: no backup reading, and none is guessed.
+    EXPECT_EQ(overview.backup, std::optional<std::optional<BackupStatus>>(std::optional<BackupStatus>()));
     EXPECT_TRUE(overview.readAt);
     ASSERT_TRUE(overview.holders);
     ASSERT_EQ(overview.holders->size(), 5u);

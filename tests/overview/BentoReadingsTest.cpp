@@ -1,6 +1,9 @@
 #include "overview/BentoReadings.h"
 #include "overview/OverviewTestCalendar.h"
 
+#include "system/SystemVitals.h"
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -323,6 +326,41 @@ TEST(BentoStatBlocks, BrowsersTemperatureAndFans) {
     EXPECT_EQ(content<StatBlockContent>(R::temperatureCard(snapshot, fans)).arc, std::nullopt);
     snapshot.cpuTempC.reset();
     EXPECT_FALSE(R::temperatureCard(snapshot, fans));
+}
+
+TEST(BentoPieces, TheFanNoteSaysWhatTheCoolingDevicesLeaveAndNothingForAnIdleCore) {
+    struct Case {
+        std::string name;
+        int current;
+        std::string coreFrequency;
+        std::optional<std::string> note;
+    };
+    const std::vector<Case> cases{
+        {"two of five states engaged", 2, "3200000", "60% speed to stay cool"},
+        {"an idle core at a low frequency, nothing engaged", 0, "400000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder root;
+        root.write("sys/class/thermal/cooling_device0/type", "Processor\n");
+        root.write("sys/class/thermal/cooling_device0/cur_state", std::to_string(c.current) + "\n");
+        root.write("sys/class/thermal/cooling_device0/max_state", "5\n");
+        root.write("sys/devices/system/cpu/cpufreq/policy0/scaling_cur_freq", c.coreFrequency + "\n");
+        root.write("sys/devices/system/cpu/cpufreq/policy0/scaling_max_freq", "4000000\n");
+        root.write("sys/devices/system/cpu/cpufreq/policy0/cpuinfo_max_freq", "4000000\n");
+        SystemVitals::Sources sources;
+        sources.root = root.path();
+        sources.readBattery = [] { return std::optional<BatteryInfo>(); };
+        SystemVitals vitals(sources);
+        VitalsSnapshot snapshot = vitals.sample();
+        snapshot.cpuTempC = 70;
+        R::FanFacts fans;
+        fans.daemon = FanDaemonState::enabled;
+        fans.capabilities = {{0, 1000, 5000, 2000, true, std::nullopt}};
+        const auto card = R::temperatureCard(snapshot, fans);
+        ASSERT_TRUE(card) << c.name;
+        EXPECT_EQ(content<StatBlockContent>(card).note, c.note) << c.name;
+        EXPECT_EQ(card->reading.needsYou, c.note.has_value()) << c.name;
+    }
 }
 
 TEST(BentoPieces, SpacePartsAccumulationAndUnusedApps) {

@@ -1,7 +1,11 @@
 #include "platform/SocketDiag.h"
 
+#include "support/LoopbackPair.h"
+#include "support/PrivateNetwork.h"
+
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -23,6 +27,8 @@ namespace vantry {
 namespace socketDiagTest {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Netlink messages built the way the kernel frames them.
 class Datagram {
 public:
@@ -37,19 +43,18 @@ public:
         message.id.idiag_cookie[1] = static_cast<std::uint32_t>(cookie >> 32);
         message.idiag_inode = inode;
         message.idiag_uid = uid;
-        std::vector<std::uint8_t> payload(sizeof(message));
-        std::memcpy(payload.data(), &message, sizeof(message));
-        if (infoLength > 0) {
-            tcp_info info{};
-            info.tcpi_bytes_received = received;
-            info.tcpi_bytes_sent = sent;
-            info.tcpi_bytes_acked = acked;
-            rtattr attribute{static_cast<unsigned short>(sizeof(rtattr) + infoLength), INET_DIAG_INFO};
-            append(payload, &attribute, sizeof(attribute));
-            append(payload, &info, infoLength);
-            payload.resize((payload.size() + 3) & ~std::size_t{3});
-        }
-        return message_(SOCK_DIAG_BY_FAMILY, flags, sequence, payload);
+        tcp_info info{};
+        info.tcpi_bytes_received = received;
+        info.tcpi_bytes_sent = sent;
+        info.tcpi_bytes_acked = acked;
+        return framed(sequence, message, info, infoLength, flags);
+    }
+    // One socket in a TCP state (kernel numbering) with a whole tcp_info.
+    Datagram& connection(std::uint32_t sequence, std::uint8_t state, const tcp_info& info) {
+        inet_diag_msg message{};
+        message.idiag_family = AF_INET;
+        message.idiag_state = state;
+        return framed(sequence, message, info, sizeof(info), NLM_F_MULTI);
     }
     Datagram& done(std::uint32_t sequence, std::uint16_t flags = NLM_F_MULTI) {
         return message_(NLMSG_DONE, flags, sequence, std::vector<std::uint8_t>(4));
@@ -77,6 +82,18 @@ private:
     static void append(std::vector<std::uint8_t>& out, const void* data, std::size_t length) {
         const auto* from = static_cast<const std::uint8_t*>(data);
         out.insert(out.end(), from, from + length);
+    }
+    Datagram& framed(std::uint32_t sequence, const inet_diag_msg& message, const tcp_info& info,
+                     std::size_t infoLength, std::uint16_t flags) {
+        std::vector<std::uint8_t> payload(sizeof(message));
+        std::memcpy(payload.data(), &message, sizeof(message));
+        if (infoLength > 0) {
+            rtattr attribute{static_cast<unsigned short>(sizeof(rtattr) + infoLength), INET_DIAG_INFO};
+            append(payload, &attribute, sizeof(attribute));
+            append(payload, &info, infoLength);
+            payload.resize((payload.size() + 3) & ~std::size_t{3});
+        }
+        return message_(SOCK_DIAG_BY_FAMILY, flags, sequence, payload);
     }
     Datagram& message_(std::uint16_t type, std::uint16_t flags, std::uint32_t sequence,
                        const std::vector<std::uint8_t>& payload) {
@@ -107,7 +124,7 @@ TEST(SocketDiagTest, ReadsSocketsAndTheirCountsUntilTheDumpIsDone) {
     EXPECT_EQ(first.uid, 1000u);
     EXPECT_EQ(first.family, SocketFamily::inet6);
     EXPECT_EQ(first.received, 5000u);
-    EXPECT_EQ(first.sent, 700u);
+    EXPECT_EQ(first.sent, 600u) << "what the peer acknowledged, not what went out";
     EXPECT_EQ(dump.sockets[1].sent, 250u) << "an older kernel's tcp_info: bytes acked stand in";
     EXPECT_EQ(dump.sockets[1].received, 300u);
     EXPECT_FALSE(dump.sockets[2].received) << "no tcp_info, no counts";
@@ -466,6 +483,113 @@ TEST(SocketDiagTest, ADumpOfListenersAloneHoldsNoConnection) {
     for (const DiagSocket& socket : listeners.sockets) EXPECT_EQ(socket.state, 10);
     const DiagDump both = diag->dumpStates((1u << 10) | (1u << 1), deadline);
     EXPECT_NE(withInode(both.sockets, inet.clientInode), nullptr);
+}
+
+// What a socket's counts come to, state by state: the bytes the peer took,
+// once each, without the SYN, the FIN or anything sent twice.
+TEST(SocketDiagTest, CountsAreWhatThePeerTookOnceEach) {
+    struct Case {
+        const char* name;
+        std::uint8_t state;
+        std::uint64_t received, sent, retransmitted, acked;
+        std::uint64_t wantReceived, wantSent;
+    };
+    const Case cases[] = {
+        {"the side that connected, idle: its SYN is acked", 1, 0, 0, 0, 1, 0, 0},
+        {"the side that accepted, idle", 1, 0, 0, 0, 0, 0, 0},
+        {"a quarter sent again", 1, 0, 5'047'726, 1'047'726, 4'000'001, 0, 4'000'000},
+        {"in flight: what was acknowledged so far", 1, 0, 9'000, 0, 6'000, 0, 6'000},
+        {"lost and not yet sent again", 1, 0, 9'000, 0, 6'001, 0, 6'001},
+        {"its own FIN taken", 5, 500, 100'000, 0, 100'002, 500, 100'000},
+        {"the peer's FIN came", 8, 100'001, 500, 0, 500, 100'000, 500},
+        {"both FINs, waiting out the time", 6, 501, 100'000, 0, 100'002, 500, 100'000},
+        {"last ack", 9, 100'001, 500, 0, 500, 100'000, 500},
+        {"established: nothing to take off", 1, 100'001, 0, 0, 0, 100'001, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tcp_info info{};
+        info.tcpi_bytes_received = c.received;
+        info.tcpi_bytes_sent = c.sent;
+        info.tcpi_bytes_retrans = c.retransmitted;
+        info.tcpi_bytes_acked = c.acked;
+        Datagram datagram;
+        datagram.connection(3, c.state, info).done(3);
+        DiagDump dump;
+        ASSERT_TRUE(readDiagMessages(datagram.bytes.data(), datagram.bytes.size(), 3, dump));
+        ASSERT_EQ(dump.sockets.size(), 1u);
+        EXPECT_EQ(dump.sockets[0].received, c.wantReceived);
+        EXPECT_EQ(dump.sockets[0].sent, c.wantSent);
+    }
+}
+
+// Drops about one in four segments that reach the socket before TCP sees
+// them, so its peer has to send them again (a classic socket filter: no
+// privilege, no queueing discipline the kernel may lack).
+bool dropSomeArrivals(int socket) {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(SKF_AD_OFF + SKF_AD_RANDOM)),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, 3),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0),
+        BPF_STMT(BPF_RET | BPF_K, 0xffffffffu),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) == 0;
+}
+
+std::uint32_t inodeOf(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? static_cast<std::uint32_t>(info.st_ino) : 0;
+}
+
+// Against the kernel, on a loopback of its own that loses segments: exactly
+// the bytes written and read are counted, on both ends, while the
+// connection lives and once the writer has closed its side.
+TEST(SocketDiagTest, RetransmittedBytesAreCountedOnce) {
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{70'001}, std::size_t{4'000'000}}) {
+        SCOPED_TRACE(bytes);
+        const bool ran = test::inPrivateNetwork([&] {
+            auto diag = SocketDiag::open(false);
+            ASSERT_NE(diag, nullptr);
+            test::LoopbackPair pair;
+            ASSERT_GE(pair.server, 0);
+            ASSERT_TRUE(dropSomeArrivals(pair.server));
+            // Written until some of it had to go out again.
+            std::uint64_t written = 0;
+            tcp_info info{};
+            for (int round = 0; round < 50; ++round) {
+                ASSERT_TRUE(pair.carry(bytes));
+                written += bytes;
+                socklen_t length = sizeof(info);
+                ASSERT_EQ(::getsockopt(pair.client, IPPROTO_TCP, TCP_INFO, &info, &length), 0);
+                if (info.tcpi_bytes_retrans > 0) break;
+            }
+            ASSERT_GT(info.tcpi_bytes_sent, written) << "nothing was sent again";
+
+            auto counts = [&] {
+                std::optional<std::pair<std::uint64_t, std::uint64_t>> found;
+                // The last acknowledgements may still be on their way.
+                for (int attempt = 0; attempt < 200; ++attempt) {
+                    const DiagDump dump = diag->dump(SocketFamily::inet, std::chrono::steady_clock::now() + 5s);
+                    const DiagSocket* client = withInode(dump.sockets, inodeOf(pair.client));
+                    const DiagSocket* server = withInode(dump.sockets, inodeOf(pair.server));
+                    if (client && server && client->sent && server->received) {
+                        found = std::pair{*client->sent, *server->received};
+                        if (found->first == written) break;
+                    }
+                    std::this_thread::sleep_for(10ms);
+                }
+                return found;
+            };
+            EXPECT_EQ(counts(), (std::pair{written, written}));
+            ASSERT_EQ(::shutdown(pair.client, SHUT_WR), 0);
+            char end = 0;
+            ASSERT_EQ(::recv(pair.server, &end, 1, 0), 0) << "the FIN came";
+            EXPECT_EQ(counts(), (std::pair{written, written})) << "the FINs are not bytes";
+        });
+        if (!ran) GTEST_SKIP() << "no network namespace for this user";
+    }
 }
 
 }  // namespace

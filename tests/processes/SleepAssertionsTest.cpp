@@ -74,45 +74,6 @@ TEST(SleepAssertionsTest, FirstNonSystemHolderSkipsSystemExecutables) {
     EXPECT_EQ(firstNonSystemHolder(holders, 7200)->pid, system.pid()) << "Linux has no system signer";
 }
 
-TEST(SleepAssertionsTest, ReadingThroughTheTool) {
-    test::FakeCommandRunner runner;
-    RepeatingFailure failures;
-    EXPECT_FALSE(read(runner, failures).has_value()) << "the tool is missing";
-    ASSERT_EQ(runner.calls().size(), 1u);
-    EXPECT_EQ(runner.calls()[0].executable, "/usr/bin/pmset");
-    EXPECT_EQ(runner.calls()[0].arguments, (std::vector<std::string>{"-g", "assertions"}));
-    EXPECT_EQ(runner.calls()[0].timeoutSeconds, 20.0);
-
-    Log::clearRecent();
-    runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"\n  \n", "", 0});
-    EXPECT_FALSE(read(runner, failures).has_value()) << "no output";
-    auto lines = Log::recent();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().message, "pmset -g assertions could not be read: (no output)");
-    EXPECT_EQ(lines.back().category, "system");
-
-    runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"whatever", "", 1});
-    EXPECT_FALSE(read(runner, failures).has_value());
-    runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"Assertion status system-wide:\n", "", 0});
-    EXPECT_EQ(read(runner, failures), std::vector<Holder>{}) << "nobody holds one: an empty list, not absent";
-    runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {recordedOutput(), "", 0});
-    EXPECT_EQ(read(runner, failures)->size(), 5u);
-}
-
-TEST(SleepAssertionsTest, AToolThatKeepsFailingTheSameWayIsLoggedOnce) {
-    test::FakeCommandRunner runner;
-    RepeatingFailure failures;
-    Log::clearRecent();
-    // A tool this machine does not have is no failure: never an error line.
-    for (int turn = 0; turn < 4; ++turn) EXPECT_FALSE(read(runner, failures).has_value());
-    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 0);
-    runner.answer("/usr/bin/pmset", {"-g", "assertions"}, {"whatever", "", 1});
-    read(runner, failures);
-    read(runner, failures);
-    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 1 rather than answering"), 1);
-    EXPECT_EQ(test::logLinesContaining("pmset -g assertions could not be read"), 1);
-}
-
 }  // namespace
 }  // namespace sleepAssertionsTest
 }  // namespace vantry

@@ -76,7 +76,10 @@ std::optional<BackupStatus> readDesktop(bool toolInstalled, const std::string& l
     environment.set("GSETTINGS_BACKEND", "keyfile");
     environment.set("XDG_CONFIG_HOME", folder / "config");
     RepeatingFailure failures;
-    return BackupReading::read(*systemCommandRunner(), failures);
+    // The folder stands for the system root too: no Timeshift there.
+    auto facts = BackupReading::read(*systemCommandRunner(), failures, folder.path());
+    if (!facts) return std::nullopt;
+    return facts->status;
 }
 
 std::string isoDaysAgo(Date now, int days) {

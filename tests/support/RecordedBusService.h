@@ -49,6 +49,8 @@ public:
 
     bool registered() const { return registered_; }
     RecordedBusObject& object() { return object_; }
+    // A signal (or any message) sent from the service's own connection.
+    bool send(const QDBusMessage& message) { return connection_->send(message); }
 
 private:
     QString name_;

@@ -179,28 +179,6 @@ TEST(PowerLogTest, ParsesSleepWakeAndReleasedAssertions) {
     EXPECT_EQ(reading.holds[1], (AssertionHold{"backupd", utc(2, 10) - hours(12), utc(2, 10)}));
 }
 
-TEST(PowerLogTest, TheToolRunsThroughTheRunnerAndFailsSoftly) {
-    auto runner = std::make_shared<test::FakeCommandRunner>();
-    const std::vector<std::string> arguments{"-c", "/usr/bin/pmset -g log 2>/dev/null"};
-    runner->answer("/bin/sh", arguments, ShellResult{"2026-06-10 01:00:00 +0000 Sleep \tx\n", "", 0});
-    SystemPowerLog log(runner);
-    auto reading = log.read();
-    EXPECT_EQ(reading.events.size(), 1u);
-    ASSERT_EQ(runner->calls().size(), 1u);
-    EXPECT_EQ(runner->calls()[0].timeoutSeconds, 20.0);
-
-    Log::clearRecent();
-    runner->answer("/bin/sh", arguments, ShellResult{"", "", -2});
-    EXPECT_EQ(log.read(), PowerLogReading::empty());
-    EXPECT_EQ(test::logLinesContaining("pmset -g log timed out; the awake chart will say it does not know"), 1);
-    runner->answer("/bin/sh", arguments, ShellResult{"", "", 127});
-    EXPECT_EQ(log.read(), PowerLogReading::empty());
-    EXPECT_EQ(test::logLinesContaining("pmset -g log printed nothing; the awake chart will say it does not know"), 1);
-    runner->answer("/bin/sh", arguments, ShellResult{"Usage: pmset <options>\n", "", 0});
-    EXPECT_EQ(log.read().oldest, std::nullopt);
-    EXPECT_EQ(test::logLinesContaining("pmset -g log printed no dated lines this build understands"), 1);
-}
-
 }  // namespace
 }  // namespace awakeDayTest
 }  // namespace vantry

@@ -4,7 +4,6 @@
 
 #include "SystemTrees.h"
 #include "platform/PowerSources.h"
-#include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
 #include "LogLines.h"
@@ -19,15 +18,6 @@ namespace batteryTest {
 namespace {
 
 using test::systemTree;
-
-std::shared_ptr<test::FakeCommandRunner> profilerAnswering(const std::string& capacity, int exit = 0) {
-    auto runner = std::make_shared<test::FakeCommandRunner>();
-    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"},
-                   ShellResult{R"({"SPPowerDataType":[{"sppower_battery_health_info":{"sppower_battery_health_maximum_capacity":")" +
-                                   capacity + R"("}}]})",
-                               "", exit});
-    return runner;
-}
 
 // ---- the Linux power-supply class as power-source dictionaries
 
@@ -166,8 +156,7 @@ TEST(BatteryInfoTest, HealthFromTheMirrorOrTheCapacities) {
 }
 
 TEST(BatteryInfoTest, RecordedLaptopAndDesktop) {
-    auto runner = profilerAnswering("", 1);
-    BatteryHealthMirror mirror(runner, {}, [](std::function<void()>) {});
+    BatteryHealthMirror mirror;
     auto info = BatteryInfo::read(systemTree("laptop"), mirror);
     ASSERT_TRUE(info);
     EXPECT_DOUBLE_EQ(info->percent, 76.0);
@@ -194,8 +183,7 @@ TEST(BatteryInfoTest, HealthWithoutACycleCountComesFromTheCapacities) {
         {"worn past its design", {{"energy_full", "51000000"}, {"energy_full_design", "50000000"}}, 100.0},
         {"no design figure", {{"energy_full", "42000000"}, {"energy_now", "21000000"}}, std::nullopt},
     };
-    auto runner = profilerAnswering("", 1);
-    BatteryHealthMirror mirror(runner, {}, [](std::function<void()>) {});
+    BatteryHealthMirror mirror;
     for (const auto& c : cases) {
         test::TempFolder root;
         const std::string battery = "sys/class/power_supply/BAT0/";
@@ -236,8 +224,7 @@ TEST(BatteryInfoTest, GlyphLayout) {
 // ---- battery health mirror
 
 TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
-    auto runner = std::make_shared<test::FakeCommandRunner>();
-    BatteryHealthMirror mirror(runner, {}, [](std::function<void()>) {});
+    BatteryHealthMirror mirror;
     PowerDictionary registry{{"DesignCapacity", std::int64_t{5100}}, {"CycleCount", std::int64_t{300}},
                              {"MaxCapacity", std::int64_t{100}}};
     Log::clearRecent();
@@ -277,114 +264,6 @@ TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
     ASSERT_TRUE(uncounted);
     EXPECT_EQ(uncounted->cycleCount, std::nullopt);
     EXPECT_EQ(uncounted->fullChargeCapacity, 4000);
-}
-
-TEST(BatteryHealthMirrorTest, MaximumCapacityIsTheFirstFigureFromOneToAHundred) {
-    auto parse = [](const std::string& capacities) {
-        return BatteryHealthMirror::parseMaximumCapacity(R"({"SPPowerDataType":[)" + capacities + "]}");
-    };
-    auto entry = [](const std::string& value) {
-        return R"({"sppower_battery_health_info":{"sppower_battery_health_maximum_capacity":")" + value + R"("}})";
-    };
-    EXPECT_EQ(parse(entry("87%")), 87);
-    EXPECT_EQ(parse(entry("0%")), std::nullopt);
-    EXPECT_EQ(parse(entry("101%")), std::nullopt);
-    EXPECT_EQ(parse(entry("Normal")), std::nullopt);
-    EXPECT_EQ(parse(entry("Normal") + "," + R"({"other":1})" + "," + entry("92 %")), 92);
-    EXPECT_EQ(parse(""), std::nullopt);
-    EXPECT_EQ(BatteryHealthMirror::parseMaximumCapacity("not json"), std::nullopt);
-    EXPECT_EQ(BatteryHealthMirror::parseMaximumCapacity("[1,2]"), std::nullopt);
-}
-
-struct ManualTasks {
-    std::vector<std::function<void()>> pending;
-    BatteryHealthMirror::TaskStarter starter() {
-        return [this](std::function<void()> task) { pending.push_back(std::move(task)); };
-    }
-    void runAll() {
-        auto tasks = std::move(pending);
-        pending.clear();
-        for (auto& task : tasks) task();
-    }
-};
-
-TEST(BatteryHealthMirrorTest, RefreshIsSingleFlightAndFreshForSixHours) {
-    auto runner = profilerAnswering("91%");
-    Date now = Date(std::chrono::hours(24 * 365 * 50));
-    ManualTasks tasks;
-    BatteryHealthMirror mirror(runner, [&] { return now; }, tasks.starter());
-
-    // Two readings at launch start one refresh and see no value yet.
-    EXPECT_EQ(mirror.cachedPercent(), std::nullopt);
-    EXPECT_EQ(mirror.cachedPercent(), std::nullopt);
-    EXPECT_EQ(tasks.pending.size(), 1u);
-    EXPECT_TRUE(mirror.cache().refreshing);
-    tasks.runAll();
-    EXPECT_EQ(mirror.cachedPercent(), 91);
-    EXPECT_TRUE(tasks.pending.empty());
-
-    // Six hours later a refresh that finds nothing keeps 91.
-    now += std::chrono::hours(6);
-    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"}, ShellResult{"{}", "", 0});
-    Log::clearRecent();
-    EXPECT_EQ(mirror.cachedPercent(), 91);
-    ASSERT_EQ(tasks.pending.size(), 1u);
-    tasks.runAll();
-    EXPECT_EQ(test::logLinesContaining("system_profiler published no battery maximum capacity; keeping any cached value"), 1);
-    EXPECT_EQ(mirror.cache().percent, 91);
-    EXPECT_EQ(mirror.cache().readAt, now);
-
-    now += std::chrono::hours(6) - std::chrono::seconds(1);
-    mirror.cachedPercent();
-    EXPECT_TRUE(tasks.pending.empty());
-    now += std::chrono::seconds(1);
-    mirror.cachedPercent();
-    EXPECT_EQ(tasks.pending.size(), 1u);
-}
-
-TEST(BatteryHealthMirrorTest, AToolThatTimesOutCountsAsNoValue) {
-    auto runner = std::make_shared<test::FakeCommandRunner>();
-    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"}, ShellResult{"", "", -2});
-    Date now = Date(std::chrono::hours(24 * 365 * 50));
-    ManualTasks tasks;
-    BatteryHealthMirror mirror(runner, [&] { return now; }, tasks.starter());
-    mirror.cachedPercent();
-    Log::clearRecent();
-    tasks.runAll();
-    auto cache = mirror.cache();
-    EXPECT_EQ(cache.percent, std::nullopt);
-    EXPECT_FALSE(cache.refreshing);
-    EXPECT_EQ(cache.readAt, now);
-    EXPECT_EQ(test::logLinesContaining("system_profiler did not answer within 30s"), 1);
-    ASSERT_EQ(runner->calls().size(), 1u);
-    EXPECT_EQ(runner->calls()[0].timeoutSeconds, BatteryHealthMirror::kToolTimeoutSeconds);
-
-    // A later refresh runs again once the failed one is stale.
-    now += std::chrono::hours(7);
-    runner->answer("/usr/sbin/system_profiler", {"SPPowerDataType", "-json"},
-                   ShellResult{R"({"SPPowerDataType":[{"sppower_battery_health_info":{"sppower_battery_health_maximum_capacity":"88%"}}]})", "", 0});
-    mirror.cachedPercent();
-    tasks.runAll();
-    EXPECT_EQ(mirror.cache().percent, 88);
-}
-
-TEST(BatteryHealthMirrorTest, MissingAndFailingToolsAreLogged) {
-    auto missing = std::make_shared<test::FakeCommandRunner>();
-    BatteryHealthMirror mirror(missing, {}, [](std::function<void()>) {});
-    Log::clearRecent();
-    EXPECT_EQ(mirror.runSystemProfiler(), std::nullopt);
-    EXPECT_EQ(test::logLinesContaining("could not run system_profiler: "), 1);
-    BatteryHealthMirror failing(profilerAnswering("90%", 3), {}, [](std::function<void()>) {});
-    EXPECT_EQ(failing.runSystemProfiler(), std::nullopt);
-    EXPECT_EQ(test::logLinesContaining("system_profiler exited 3"), 1);
-}
-
-TEST(BatteryHealthMirrorTest, TheDefaultRefreshRunsAwayFromTheCaller) {
-    BatteryHealthMirror mirror(profilerAnswering("77%"));
-    EXPECT_EQ(mirror.cachedPercent(), std::nullopt);
-    for (int attempt = 0; attempt < 500 && mirror.cache().refreshing; ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(mirror.cachedPercent(), 77);
 }
 
 // ---- accessory power sources

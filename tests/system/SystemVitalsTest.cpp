@@ -2,15 +2,19 @@
 
 #include "SystemTrees.h"
 #include "platform/NetworkInterfaces.h"
-#include "support/FakeCommandRunner.h"
 #include "support/FileOpens.h"
+#include "support/GenProperty.h"
+#include "system/ThermalCaps.h"
 #include "support/TestEnvironment.h"
 
 #include "LogLines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace vantry {
 namespace systemVitalsTest {
@@ -18,19 +22,24 @@ namespace {
 
 using test::systemTree;
 
-// A writable copy of a recorded tree, with a clock and tool answers the test
-// moves by hand, and counters of the slow readings.
+// A writable copy of a recorded tree, with a clock the test moves by hand,
+// and counters of the slow readings. The processor's cooling device holds
+// one of its five states: 80 % of the speed is left.
 struct Machine {
     explicit Machine(const std::string& tree) {
         std::filesystem::copy(systemTree(tree), folder.path(), std::filesystem::copy_options::recursive);
-        runner->answer("/usr/bin/pmset", {"-g", "therm"},
-                       ShellResult{"Note: No thermal warning level has been recorded\nCPU_Speed_Limit \t= 80\n", "", 0});
+        cooling(1, 5);
+    }
+    void cooling(int current, int maximum, const std::string& type = "Processor", int device = 0) {
+        const std::string base = "sys/class/thermal/cooling_device" + std::to_string(device) + "/";
+        write(base + "type", type + "\n");
+        write(base + "cur_state", std::to_string(current) + "\n");
+        write(base + "max_state", std::to_string(maximum) + "\n");
     }
 
     SystemVitals::Sources sources() {
         SystemVitals::Sources sources;
         sources.root = folder.path();
-        sources.runner = runner;
         sources.clock = [this] { return now; };
         auto root = folder.path();
         sources.readBattery = [this, root] {
@@ -50,14 +59,8 @@ struct Machine {
     }
 
     void write(const std::string& relative, const std::string& contents) { folder.write(relative, contents); }
-    int pmsetRuns() const {
-        int runs = 0;
-        for (const auto& call : runner->calls()) runs += call.executable == "/usr/bin/pmset";
-        return runs;
-    }
 
     test::TempFolder folder;
-    std::shared_ptr<test::FakeCommandRunner> runner = std::make_shared<test::FakeCommandRunner>();
     Date now = Date(std::chrono::seconds(1'700'100'000));
     int batteryReads = 0;
     int gpuReads = 0;
@@ -114,7 +117,6 @@ TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
     EXPECT_DOUBLE_EQ(snapshot.battery->percent, 76.0);
     EXPECT_EQ(snapshot.sampledAt, machine.now);
     EXPECT_EQ(machine.batteryReads, 1);
-    EXPECT_EQ(machine.pmsetRuns(), 1);
 }
 
 TEST(SystemVitalsTest, DomainsAreReadOnTheirStridesAndReusedBetween) {
@@ -127,8 +129,10 @@ TEST(SystemVitalsTest, DomainsAreReadOnTheirStridesAndReusedBetween) {
     machine.write("proc/loadavg", "2.50 1.00 0.50 1/1 1\n");
     machine.write("proc/net/route", "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n");
     machine.write("sys/class/power_supply/BAT0/capacity", "60\n");
+    machine.cooling(2, 5);
     auto second = vitals.sample();
     EXPECT_EQ(second.load1, 2.5);
+    EXPECT_EQ(second.cpuSpeedLimit, 80);
     EXPECT_EQ(second.fanRPM, 3105);
     EXPECT_EQ(second.netLink, "Wi-Fi");
     EXPECT_DOUBLE_EQ(second.battery->percent, 76.0);
@@ -144,11 +148,10 @@ TEST(SystemVitalsTest, DomainsAreReadOnTheirStridesAndReusedBetween) {
     EXPECT_EQ(fifteenth.netLink, "");
     EXPECT_DOUBLE_EQ(fifteenth.battery->percent, 60.0);
     EXPECT_EQ(machine.batteryReads, 2);
-    EXPECT_EQ(machine.pmsetRuns(), 1);
+    EXPECT_EQ(fifteenth.cpuSpeedLimit, 80);
 
     while (vitals.tick() < 30) vitals.sample();
-    vitals.sample();  // tick 30: everything again
-    EXPECT_EQ(machine.pmsetRuns(), 2);
+    EXPECT_EQ(vitals.sample().cpuSpeedLimit, 60);  // tick 30: everything again
     EXPECT_EQ(machine.batteryReads, 3);
     // The GPU core count was asked once for the sampler's life.
     EXPECT_EQ(machine.gpuCoreAsks, 1);
@@ -255,26 +258,144 @@ TEST(SystemVitalsTest, ProcessorTemperatureRetriesEveryKeyAfterAMiss) {
     EXPECT_NEAR(*vitals.sample().cpuTempC, 70.0, 1e-4);
 }
 
-TEST(SystemVitalsTest, AFailedSpeedLimitReadClearsTheLastOne) {
-    Machine machine("laptop");
-    SystemVitals vitals(machine.sources());
-    EXPECT_EQ(vitals.sample().cpuSpeedLimit, 80);
-    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 1});
-    while (vitals.tick() < 30) EXPECT_EQ(vitals.sample().cpuSpeedLimit, 80);
-    EXPECT_EQ(vitals.sample().cpuSpeedLimit, std::nullopt);
-    ASSERT_EQ(machine.runner->calls().back().timeoutSeconds, 20.0);
+TEST(SystemVitalsTest, TheSpeedLimitIsWhatTheCoolingDevicesLeave) {
+    struct Case {
+        std::string name;
+        std::function<void(Machine&)> build;
+        std::optional<int> limit;
+    };
+    auto policy = [](Machine& machine, int index, int allowed, int maximum, int current) {
+        const std::string base = "sys/devices/system/cpu/cpufreq/policy" + std::to_string(index) + "/";
+        machine.write(base + "scaling_max_freq", std::to_string(allowed) + "\n");
+        machine.write(base + "cpuinfo_max_freq", std::to_string(maximum) + "\n");
+        machine.write(base + "scaling_cur_freq", std::to_string(current) + "\n");
+    };
+    const std::vector<Case> cases{
+        {"two of five states engaged", [](Machine& m) { m.cooling(2, 5); }, 60},
+        {"none engaged", [](Machine& m) { m.cooling(0, 10); }, 100},
+        {"an idle core runs slow without a cap",
+         [&](Machine& m) {
+             m.cooling(0, 10);
+             policy(m, 0, 4'000'000, 4'000'000, 400'000);
+         },
+         100},
+        {"the lowest of two devices", [](Machine& m) { m.cooling(1, 4, "thermal-cpufreq-1", 1); m.cooling(3, 4, "cpufreq-cpu0", 2); }, 25},
+        {"an engaged device's frequency steps", [&](Machine& m) {
+             m.cooling(1, 10);
+             policy(m, 0, 1'600'000, 4'000'000, 1'200'000);
+             policy(m, 1, 4'000'000, 4'000'000, 3'000'000);
+         }, 40},
+        {"a frequency the user capped is no thermal limit", [&](Machine& m) {
+             m.cooling(0, 10);
+             policy(m, 0, 1'600'000, 4'000'000, 1'200'000);
+         }, 100},
+        {"idle injection is not a processor state", [](Machine& m) { m.cooling(50, 50, "intel_powerclamp"); }, std::nullopt},
+        {"a state past the last counts as the last", [](Machine& m) { m.cooling(9, 4); }, 0},
+    };
+    for (const auto& c : cases) {
+        Machine machine("laptop");
+        std::filesystem::remove_all(machine.folder / "sys/class/thermal/cooling_device0");
+        c.build(machine);
+        SystemVitals vitals(machine.sources());
+        auto snapshot = vitals.sample();
+        EXPECT_EQ(snapshot.cpuSpeedLimit, c.limit) << c.name;
+        EXPECT_EQ(snapshot.cpuThrottled, c.limit && *c.limit < 100) << c.name;
+    }
 }
 
-TEST(SystemVitalsTest, ASpeedLimitToolThatKeepsFailingIsLoggedOncePerCause) {
+// Over generated cooling devices and cores: the limit is the least the
+// processor's devices leave, and a core's current frequency never moves it.
+TEST(ThermalCapsTest, TheLimitIsWhatTheDevicesLeaveWhateverTheCoresRunAt) {
+    auto run = test::runProperty("cooling devices give the limit", [] {
+        struct Device {
+            std::string type;
+            int current;
+            int maximum;
+        };
+        const auto count = *rc::gen::inRange(0, 5);
+        std::vector<Device> devices;
+        for (int index = 0; index < count; ++index)
+            devices.push_back({*rc::gen::element<std::string>("Processor", "thermal-cpufreq-0", "cpufreq-cpu3",
+                                                              "intel_powerclamp", "Fan", "LCD"),
+                               *rc::gen::inRange(-1, 25), *rc::gen::inRange(0, 21)});
+        const auto cores = *rc::gen::container<std::vector<int>>(*rc::gen::inRange(0, 4), rc::gen::inRange(100'000, 5'000'000));
+
+        test::TempFolder root;
+        for (std::size_t index = 0; index < devices.size(); ++index) {
+            const std::string base = "sys/class/thermal/cooling_device" + std::to_string(index) + "/";
+            root.write(base + "type", devices[index].type + "\n");
+            root.write(base + "cur_state", std::to_string(devices[index].current) + "\n");
+            root.write(base + "max_state", std::to_string(devices[index].maximum) + "\n");
+        }
+        for (std::size_t index = 0; index < cores.size(); ++index) {
+            const std::string base = "sys/devices/system/cpu/cpufreq/policy" + std::to_string(index) + "/";
+            root.write(base + "scaling_cur_freq", std::to_string(cores[index]) + "\n");
+            root.write(base + "scaling_max_freq", "5000000\n");
+            root.write(base + "cpuinfo_max_freq", "5000000\n");
+        }
+
+        std::optional<int> expected;
+        bool anyDevice = false;
+        for (const auto& device : devices) {
+            const bool processor = device.type == "Processor" || device.type.find("cpufreq") != std::string::npos;
+            if (!processor || device.maximum < 1) continue;
+            anyDevice = true;
+            const int engaged = std::clamp(device.current, 0, device.maximum);
+            if (engaged == 0) continue;
+            const int share = static_cast<int>(std::lround(100.0 * (device.maximum - engaged) / device.maximum));
+            expected = expected ? std::min(*expected, share) : share;
+        }
+        if (anyDevice && !expected) expected = 100;
+        RC_ASSERT(ThermalCaps::speedLimit(root.path()) == expected);
+    }, 600);
+    EXPECT_TRUE(run.passed) << run.report;
+}
+
+TEST(SystemVitalsTest, ARiseOfTheThrottleCountersMarksTheTurnThrottled) {
     Machine machine("laptop");
+    machine.cooling(0, 5);
+    auto counters = [&](int core, int package) {
+        for (const char* cpu : {"cpu0", "cpu1"}) {
+            const std::string base = std::string("sys/devices/system/cpu/") + cpu + "/thermal_throttle/";
+            machine.write(base + "core_throttle_count", std::to_string(core) + "\n");
+            machine.write(base + "package_throttle_count", std::to_string(package) + "\n");
+        }
+    };
+    counters(4, 10);
     SystemVitals vitals(machine.sources());
-    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 1});
+    EXPECT_FALSE(vitals.sample().cpuThrottled) << "counts from before the first turn say nothing about now";
+    counters(5, 10);
+    while (vitals.tick() < 30) EXPECT_FALSE(vitals.sample().cpuThrottled);
+    auto risen = vitals.sample();
+    EXPECT_TRUE(risen.cpuThrottled);
+    EXPECT_EQ(risen.cpuSpeedLimit, 100);
+    while (vitals.tick() < 60) vitals.sample();
+    EXPECT_FALSE(vitals.sample().cpuThrottled) << "no rise since the last turn";
+}
+
+// The battery is read every 15th tick from the power supply class; its
+// health comes from the capacities, so a whole day of ticks starts no
+// program and logs no error about a tool this computer does not have.
+TEST(SystemVitalsTest, ADayOfTicksReadsTheBatteryWithoutRunningAnything) {
+    Machine machine("laptop");
+    auto sources = machine.sources();
+    sources.readBattery = nullptr;  // the machine's own battery reader and mirror
+    SystemVitals vitals(sources);
     Log::clearRecent();
-    while (vitals.tick() < 91) vitals.sample();  // the tool runs on ticks 0, 30, 60 and 90
-    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 1 rather than answering"), 1);
-    machine.runner->answer("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", 2});
-    while (vitals.tick() < 121) vitals.sample();
-    EXPECT_EQ(test::logLinesContaining("/usr/bin/pmset exited 2 rather than answering"), 1);
+    const auto childrenBefore = ownPids().size();
+    std::optional<BatteryInfo> battery;
+    // Every 10 s, as the sampler runs while no window is shown, for 24 hours.
+    for (int tick = 0; tick < 24 * 60 * 6; ++tick) {
+        machine.now += std::chrono::seconds(10);
+        auto snapshot = vitals.sample();
+        if (snapshot.battery) battery = snapshot.battery;
+        EXPECT_LE(ownPids().size(), childrenBefore);
+    }
+    ASSERT_TRUE(battery);
+    EXPECT_NEAR(*battery->healthPct, 50000.0 / 57000.0 * 100.0, 1e-9);
+    for (const auto& record : Log::recent())
+        EXPECT_LT(record.level, LogLevel::error) << record.category << ": " << record.message;
+    EXPECT_EQ(test::logLinesContaining("system_profiler"), 0);
 }
 
 TEST(SystemVitalsTest, ADesktopWithoutBatteryOrFans) {
@@ -299,7 +420,6 @@ TEST(SystemVitalsTest, NothingReadableGivesEmptyValuesNotErrors) {
     for (const char* tree : {"broken", "missing"}) {
         SystemVitals::Sources sources;
         sources.root = std::string(tree) == "missing" ? "/no/such/root" : systemTree(tree);
-        sources.runner = std::make_shared<test::FakeCommandRunner>();
         SystemVitals vitals(sources);
         vitals.sample();
         auto snapshot = vitals.sample();
@@ -316,7 +436,6 @@ TEST(SystemVitalsTest, NothingReadableGivesEmptyValuesNotErrors) {
     }
     SystemVitals::Sources missing;
     missing.root = "/no/such/root";
-    missing.runner = std::make_shared<test::FakeCommandRunner>();
     SystemVitals vitals(missing);
     auto snapshot = vitals.sample();
     EXPECT_DOUBLE_EQ(snapshot.diskTotalGB, 0.0);
@@ -420,12 +539,7 @@ TEST(VitalsDomainTest, DomainsDueByTick) {
     EXPECT_EQ(VitalsSnapshot::empty(Date{}), VitalsSnapshot{});
 }
 
-TEST(VitalsDomainTest, SpeedLimitAndLinkNames) {
-    EXPECT_EQ(parseSpeedLimit("CPU_Scheduler_Limit = 100\nCPU_Available_CPUs = 8\nCPU_Speed_Limit = 100\n"), 100);
-    EXPECT_EQ(parseSpeedLimit("cpu_speed_limit=80\nCPU_Speed_Limit = 65"), 65);
-    EXPECT_EQ(parseSpeedLimit("CPU_Speed_Limit = high"), std::nullopt);
-    EXPECT_EQ(parseSpeedLimit("Note: No thermal warning level has been recorded"), std::nullopt);
-
+TEST(VitalsDomainTest, LinkNames) {
     EXPECT_EQ(linkKindName({false, true, true, true}), std::nullopt);
     EXPECT_EQ(linkKindName({true, true, true, false}), "Wi-Fi");
     EXPECT_EQ(linkKindName({true, false, true, true}), "Ethernet");

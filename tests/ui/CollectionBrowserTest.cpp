@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace vantry {
 namespace collectionBrowserTest {
@@ -38,6 +41,10 @@ struct Host {
     std::vector<std::vector<QString>> deleted;
     int rowButtonClicks = 0;
     bool withDelete = true;
+    // Cells whose footer takes two lines.
+    std::set<QString> tallFooters;
+    // The cell heights the page tells, when it tells them (else 100).
+    std::optional<std::map<QString, int>> toldHeights;
     std::unique_ptr<CollectionBrowser> browser = std::make_unique<CollectionBrowser>();
 
     Host() {
@@ -66,9 +73,17 @@ struct Host {
         views.cell = [this](const App& app) {
             QPixmap icon(56, 56);
             icon.fill(Qt::darkCyan);
+            const QString footer =
+                tallFooters.contains(app.id) ? QStringLiteral("counted with\nanother") : QStringLiteral("1.2 GB");
             return new CollectionTile(QIcon(icon), app.name, selection.contains(app.id), true, std::nullopt, nullptr,
-                                      new QLabel(QStringLiteral("1.2 GB")));
+                                      new QLabel(footer));
         };
+        if (toldHeights) {
+            views.cellHeight = [told = *toldHeights](const App& app, int, const ViewEnvironment&) {
+                const auto found = told.find(app.id);
+                return found == told.end() ? 100 : found->second;
+            };
+        }
         views.rowMenu = [](const App& app, QMenu& menu) { menu.addAction(QStringLiteral("Reveal ") + app.name); };
         browser->setContent(sections, layout, selecting, Binding<std::set<QString>>::to(selection), views);
     }
@@ -239,6 +254,30 @@ TEST(CollectionBrowser, GridShowsTilesInAdaptiveColumns) {
     tile = qobject_cast<CollectionTile*>(host.browser->itemFrame(QStringLiteral("app0"))->content());
     ASSERT_TRUE(tile);
     EXPECT_TRUE(tile->isSelected());
+}
+
+// Cells are unlike (a footer of two lines): every row is as tall as the
+// tallest cell, measured on each cell, or as the page tells it.
+TEST(CollectionBrowser, GridRowsAreAsTallAsTheTallestCell) {
+    test::ensureApp();
+    const test::ScopedAppOverrides still(EnvironmentOverrides{.reduceMotion = true});
+    Host host;
+    host.layout = CollectionLayout::grid;
+    host.sections = {{QStringLiteral("s"), std::nullopt, std::nullopt, apps(6)}};
+    host.render();
+    const int oneLine = host.browser->itemRectInView(QStringLiteral("app0")).height();
+    host.tallFooters = {QStringLiteral("app4")};
+    host.render();
+    auto* tall = qobject_cast<CollectionTile*>(host.browser->itemFrame(QStringLiteral("app4"))->content());
+    ASSERT_TRUE(tall);
+    const QRect first = host.browser->itemRectInView(QStringLiteral("app0"));
+    EXPECT_GT(first.height(), oneLine);
+    EXPECT_EQ(first.height(), tall->heightForWidth(first.width()));
+    EXPECT_EQ(host.browser->itemRectInView(QStringLiteral("app5")).height(), first.height());
+
+    host.toldHeights = std::map<QString, int>{{QStringLiteral("app5"), 333}};
+    host.render();
+    EXPECT_EQ(host.browser->itemRectInView(QStringLiteral("app0")).height(), 333);
 }
 
 TEST(CollectionBrowser, ALayoutOrIdentityChangeMovesItemsAndOnlyThen) {

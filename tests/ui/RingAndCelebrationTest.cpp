@@ -94,7 +94,7 @@ TEST_F(Celebration, SpinnerTurnsOnlyWhileSeenWithMotion) {
 }
 
 TEST_F(Celebration, CountUpRollsOnceToTheAmountAndThenShowsWhatIsSpoken) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     const test::ScopedAppOverrides motion({.reduceMotion = false});
     auto* figure = new CountUpGB(3.27, 42, tokens::greenChipInk, "GB freed");
     box->addWidget(figure);
@@ -123,7 +123,7 @@ TEST_F(Celebration, CountUpRollsOnceToTheAmountAndThenShowsWhatIsSpoken) {
         EXPECT_EQ(quiet->shownText(), "1.2");
     }
 
-    test::ScopedLocale german("de_DE");
+    test::ScopedIcuLocale german("de_DE");
     EXPECT_EQ(CountUpGB::figureText(3.27), "3,3");
 
     EXPECT_EQ(CountUpGB::unitStyle(32), TextStyle::title3);

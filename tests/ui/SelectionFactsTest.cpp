@@ -42,7 +42,7 @@ SelectionFacts factsOf(const std::vector<CategoryFile>& files, const std::set<st
 }
 
 TEST(SelectionFacts, NothingPickedIsTheSharedEmptyValue) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     const std::vector<CategoryFile> files{file({"/a", 10}), file({"/b", 20})};
     for (const std::set<std::string>& picked : {std::set<std::string>{}, std::set<std::string>{"/elsewhere"}}) {
         const SelectionFacts facts = factsOf(files, picked, picked);
@@ -189,7 +189,7 @@ TEST(SelectionVerdict, ChosenFromPickedVouchedAndFreedBytes) {
 }
 
 TEST(SelectionVerdict, Sentences) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     const struct {
         SelectionVerdict verdict;
         std::string sentence;
@@ -216,7 +216,7 @@ TEST(SelectionVerdict, Sentences) {
 }
 
 TEST(SelectionVerdict, FactsOfFivePickedWithThreeVouched) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     std::vector<CategoryFile> files;
     std::set<std::string> picked;
     for (int i = 0; i < 5; ++i) {

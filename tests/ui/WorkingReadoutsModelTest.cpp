@@ -90,7 +90,7 @@ TEST(WorkingReadoutsModel, FigureTickerAndLabels) {
 }
 
 TEST(WorkingPlace, PercentCrumbsAndSpokenLabel) {
-    test::ScopedLocale locale("en_US");
+    test::ScopedIcuLocale locale("en_US");
     const struct {
         double fraction;
         const char* text;

@@ -35,7 +35,7 @@ protected:
     }
     static bool shown(const QWidget* widget) { return widget && widget->isVisible(); }
 
-    test::ScopedLocale locale{"en_US"};
+    test::ScopedIcuLocale locale{"en_US"};
 };
 
 WorkingPlace place(std::optional<std::string> leading, std::string trailing, std::optional<std::string> file,

@@ -66,7 +66,8 @@ Sentences menuWords() {
 Sentences helperWords() {
     Sentences out;
     for (auto task : allCases<MaintenanceTaskID>()) out.push_back(maintenanceDoneMessage(rawValue(task)));
-    out.push_back(maintenanceFailureMessage(3, "refused"));
+    out.push_back(maintenanceOutcomeMessage(maintenanceHelperOutcome({"dns", false, 3, "refused"})));
+    out.push_back(maintenanceOutcomeMessage(maintenanceHelperOutcome({"launchservices", false, -1, "not installed"})));
     out.push_back(FanService::failureText("no answer", true));
     out.push_back(FanService::failureText("no answer", false));
     return out;

@@ -21,6 +21,10 @@ batches, so it holds for every grouping:
   unscoped enumeration's enumerators (they are names of its namespace) and
   a template's specialization (`std::hash<vantry::FeatureFlag>`, a
   metatype's declaration), wherever the file defines them.
+- The support library is linked into every other program: a type it defines
+  that a file of the program, or a header of tests/ the program includes,
+  defines too is one type twice at link time (an overload of a function is
+  not, and a duplicate function the linker names itself).
 
 The code is read as tokens (tools/tokens) into statements (declarations.py
 beside this script): comments and literals are no code.
@@ -115,6 +119,31 @@ def headers_of(folder):
     return sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".h"))
 
 
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def included_headers(tests, files):
+    """The headers under tests/ that `files` include, followed through the
+    headers they include in turn."""
+    seen = set()
+    todo = list(files)
+    while todo:
+        path = todo.pop()
+        try:
+            text = read_source(path)
+        except OSError:
+            continue
+        for name in INCLUDE.findall(text):
+            for base in (os.path.dirname(path), tests):
+                header = os.path.normpath(os.path.join(base, name))
+                if header.endswith(".h") and os.path.isfile(header):
+                    if header not in seen:
+                        seen.add(header)
+                        todo.append(header)
+                    break
+    return sorted(seen)
+
+
 def read_file(path, text):
     """What a file brings to its program: the shared names it defines as
     {key: line}, and for a test file its namespace and the lines of what
@@ -126,13 +155,17 @@ def read_file(path, text):
         own = stem_namespace(os.path.splitext(os.path.basename(path))[0])
     outside = [d.line for d in declarations if own is not None and not inside_own(d, own)]
     names = {}
+    types = set()
     for declaration in declarations:
         for name in declaration.names:
-            names.setdefault(shared_key(declaration.path, name), declaration.line)
+            key = shared_key(declaration.path, name)
+            names.setdefault(key, declaration.line)
+            if declaration.kind == "type":
+                types.add(key)
     if path.endswith(".cpp"):
         for macro, line in macros.items():
             names.setdefault("#define " + macro, line)
-    return {"names": names, "own": own, "outside": outside}
+    return {"names": names, "types": sorted(types), "own": own, "outside": outside}
 
 
 class Reads:
@@ -196,33 +229,66 @@ def check(tests, reads=None):
 
     read = {}
 
-    def names_of(path):
-        """The shared names a file defines as {key: line}; what stands outside its namespace is refused once."""
+    def reading_of(path):
+        """A file's reading; what stands outside its namespace is refused once."""
         if path not in read:
             reading = read[path] = reads.read(path)
             for line in reading["outside"]:
                 refusals.append(f"{where(path, line)}: stands outside namespace {reading['own']}; a test file "
                                 "keeps all its code in the namespace named after it")
-        return read[path]["names"]
+        return read[path]
 
+    def names_of(path):
+        """The shared names a file defines as {key: line}."""
+        return reading_of(path)["names"]
+
+    support = os.path.join(tests, "support")
+    support_sources = sorted(os.path.join(support, f) for f in os.listdir(support)
+                             if f.endswith(".cpp")) if os.path.isdir(support) else []
     for folder, files in programs(tests):
         owners = {}  # shared name -> [(path, line)]
         headers = headers_of(os.path.join(tests, folder))
+        linked = []
         if folder != "support":
             headers += support_headers
-        for path in files + headers:
+            # The support library is linked into every program: a name it
+            # defines and a header of the program defines too is one name
+            # twice at link time, whatever the batches.
+            linked = support_sources
+        headers += [h for h in included_headers(tests, files) if h not in headers]
+        for path in files + headers + linked:
             for key, line in names_of(path).items():
                 owners.setdefault(key, []).append((path, line))
         for key, places in sorted(owners.items()):
             if len(places) < 2:
                 continue
-            if not any(p.endswith(".cpp") for p, _ in places):
-                continue  # headers are included, never batched, and compile together already
-            first = places[0]
-            for path, line in places[1:]:
+            is_type = any(key in reading_of(p).get("types", ()) for p, _ in places)
+            batched = [pl for pl in places if pl[0] not in linked]
+            # Two files of the batches: a clash when a batch may put them
+            # together (headers alone are included, never batched).
+            if len(batched) >= 2 and any(p.endswith(".cpp") for p, _ in batched):
+                first = batched[0]
+                for path, line in batched[1:]:
+                    refusals.append(f"{where(path, line)}: defines {key}, as {where(*first)} does, in test "
+                                    f"program {folder}; a batch would put them together: give one another "
+                                    "name or move it into its file's own namespace")
+                continue
+            # The support library (its headers and its sources) is linked into
+            # every program: a type defined there and again in a file of the
+            # program is one type twice at link time, the one the linker meets
+            # first taken for both. A function of one name is an overload, or a
+            # duplicate the linker names itself.
+            if folder == "support" or not is_type:
+                continue
+            ours = [pl for pl in places if not pl[0].startswith(support + os.sep)]
+            theirs = [pl for pl in places if pl[0].startswith(support + os.sep)]
+            if not ours or not theirs:
+                continue
+            first = theirs[0]
+            for path, line in ours:
                 refusals.append(f"{where(path, line)}: defines {key}, as {where(*first)} does, in test "
-                                f"program {folder}; a batch would put them together: give one another "
-                                "name or move it into its file's own namespace")
+                                f"program {folder}, which links the support library: the link would "
+                                "take one for the other; give one another name")
     return refusals
 
 

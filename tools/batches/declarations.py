@@ -49,7 +49,7 @@ class Declaration:
         self.path = path      # enclosing namespaces, "" for an anonymous one
         self.line = line
         self.names = names    # the names it defines
-        self.kind = kind      # "definition", "declaration", "specialization", "using", "macro"
+        self.kind = kind      # "definition", "type", "declaration", "specialization", "using", "macro"
         self.c_linkage = False
 
 
@@ -237,7 +237,7 @@ def defined_names(texts, body, inner=None):
             names += enumerators(inner)  # an unscoped enumeration's names are its namespace's
         # struct Row {...} rows[] = ...;: the variable after the body is not in
         # the head, so only the type is named here.
-        return names, "definition"
+        return names, "type"
     # A function, or variables (split at the commas outside brackets).
     paren = _first_call(texts)
     if paren is not None:

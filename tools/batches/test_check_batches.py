@@ -157,6 +157,24 @@ class BatchesTest(unittest.TestCase):
             ("a test macro in a comment or a string makes no test file",
              {"app/Fake.cpp": "/* one day:\nTEST(Suite, Case) {}\n*/\nnamespace vantry {\nconst char* kText = R\"(\n"
                               "TEST(A, B) {}\n)\";\n}\n"}, 0, []),
+            ("a class of the support library and a header another folder's test includes",
+             {"support/GenScope.cpp": "namespace vantry::test {\nclass Scope {\npublic:\n    ~Scope();\n};\n"
+                                      "Scope::~Scope() {}\n}\n",
+              "disk/DiskSupport.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n"
+                                    "    ~Scope() {}\n};\n}\n",
+              "ui/ATest.cpp": '#include "disk/DiskSupport.h"\n' + test_file("aTest", "")}, 1,
+             ["disk/DiskSupport.h:3", "defines vantry::test::Scope", "support/GenScope.cpp:2", "links the support"]),
+            ("a class of a support header and of a header another folder's test includes",
+             {"support/GenScope.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n    ~Scope();\n};\n}\n",
+              "support/GenScope.cpp": '#include "support/GenScope.h"\nnamespace vantry::test {\nScope::~Scope() {}\n}\n',
+              "disk/DiskSupport.h": "#pragma once\nnamespace vantry::test {\nclass Scope {\npublic:\n"
+                                    "    ~Scope() {}\n};\n}\n",
+              "ui/ATest.cpp": '#include "disk/DiskSupport.h"\n' + test_file("aTest", "")}, 1,
+             ["disk/DiskSupport.h:3", "defines vantry::test::Scope", "support/GenScope.h:3", "program ui"]),
+            ("a function of the support library overloaded by a program's file",
+             {"support/Scripts.cpp": "namespace vantry::test {\nvoid writeScript(const char* path) {}\n}\n",
+              "daemon/Harness.cpp": "namespace vantry::test {\nvoid writeScript(int folder, const char* body) {}\n}\n",
+              "daemon/ATest.cpp": test_file("aTest", "")}, 0, []),
             ("two printers of one type",
              {"app/ATest.cpp": "namespace vantry {\nvoid PrintTo(const Row& row, std::ostream* out) {}\n}\n"
                                + test_file("aTest", ""),

@@ -1,5 +1,7 @@
 #include "gallery/AIScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "ai/AIResidueScan.h"
 #include "ai/InstalledAgent.h"
 #include "ai/LogLines.h"
@@ -154,7 +156,8 @@ AISectionView* herePage(bool footprint) {
     ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
     fixture.process->setSnapshot(scanner.scan(ScanCursor::empty(), false).snapshot);
     const Places& places = Places::current();
-    const auto desktop = DesktopApplications(DesktopApplications::Folders::current().withPackageExports()).entries();
+    // The agents installed as desktop applications: the gallery's computer's, never this machine's.
+    const auto desktop = DesktopApplications(GalleryMachine::shared().folders()).entries();
     fixture.ai->setInstalledAgents(findInstalledAgents(places.home(), desktop));
     AIResidueScan residue(places, desktop, ScanScope::current());
     fixture.ai->setResidue(residue.scan());

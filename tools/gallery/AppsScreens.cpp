@@ -1,5 +1,7 @@
 #include "gallery/AppsScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "app/services/VantryModel.h"
 #include "apps/AppSizes.h"
 #include "apps/FootprintBlindSpots.h"
@@ -12,8 +14,6 @@
 #include "apps/views/UninstallListView.h"
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
-#include "platform/ProcessTable.h"
-#include "platform/SystemRoot.h"
 #include "processes/DesktopAppInventory.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "ui/views/KitEnvironment.h"
@@ -28,6 +28,7 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -61,10 +62,11 @@ private:
     FootprintBreakdownList* list_;
 };
 
-// The shown desktop application of this machine with the most found, hunted
-// and measured as the app's own page would.
+// The shown desktop application of the gallery's computer with the most
+// found, hunted and measured as the app's own page would.
 QWidget* machineFootprint() {
-    const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+    const GalleryMachine& machine = GalleryMachine::shared();
+    const DesktopApplications applications(machine.folders());
     const auto entries = applications.entries();
     std::vector<InstalledApp> apps;
     for (const auto& entry : entries) {
@@ -88,18 +90,18 @@ QWidget* machineFootprint() {
             if (other.bundleId) siblingIDs.insert(*other.bundleId);
             if (auto token = normalizedToken(other.name); token.size() >= 3) siblingNames.insert(token);
         }
-        AppFootprint footprint = huntFootprint(app, siblingIDs, siblingNames);
+        AppFootprint footprint = huntFootprint(app, siblingIDs, siblingNames, machine.places());
         if (!best || footprint.paths.size() > best->second.paths.size()) best.emplace(app, std::move(footprint));
     }
     if (!best) {
         auto* empty = new QWidget;
         auto* column = new QVBoxLayout(empty);
-        column->addWidget(new KitText(QStringLiteral("No desktop application on this machine"),
+        column->addWidget(new KitText(QStringLiteral("No desktop application on the gallery's computer"),
                                       styleFont(TextStyle::body), tokens::inkMuted, empty));
         return empty;
     }
     FootprintBreakdownList::Inputs inputs{best->first, measureFootprint(best->second), false, false, {}};
-    return new FootprintPage(QString::fromStdString(best->first.name + " on this machine"), std::move(inputs),
+    return new FootprintPage(QString::fromStdString(best->first.name), std::move(inputs),
                              FootprintBlindSpots::allPlaces());
 }
 
@@ -131,59 +133,57 @@ FootprintBreakdownList::Inputs sampleInputs() {
     return {app, footprint, false, false, {"Launch Daemon"}};
 }
 
-// This machine's apps, startup items, pending updates and one app's files,
-// read once for every screen that shows them (no service runs, nothing is
-// written).
+// The gallery's computer's apps, startup items, pending updates and one
+// app's files, read once for every screen that shows them (no service runs,
+// nothing is written).
 struct MachineApps {
     std::vector<InstalledApp> installed;
     std::vector<BTMItem> startup;
     std::vector<AppUpdate> updates;
-    bool updatesRecorded = false;
     std::optional<std::pair<std::string, AppFootprint>> profile;
+    // The app with the longest name, for a page of its own.
+    std::optional<std::pair<std::string, AppFootprint>> longestNamed;
 };
+
+AppFootprint measuredFootprint(const InstalledApp& app, const std::vector<InstalledApp>& installed) {
+    std::set<std::string> siblingIDs;
+    for (const InstalledApp& other : installed)
+        if (other.id != app.id && other.bundleId) siblingIDs.insert(*other.bundleId);
+    return huntFootprint(app, siblingIDs, {}, GalleryMachine::shared().places());
+}
 
 const MachineApps& machineApps() {
     static const MachineApps taken = [] {
+        const GalleryMachine& machine = GalleryMachine::shared();
         MachineApps apps;
-        auto commands = systemCommandRunner();
-        const AppPlaceRoots places = AppPlaceRoots::current();
-        const auto folders = DesktopApplications::Folders::current();
-        const DesktopApplications desktop(folders.withPackageExports());
+        auto commands = machine.commands();
+        const AppPlaceRoots places = machine.placeRoots();
+        const auto folders = machine.folders();
+        const DesktopApplications desktop(folders);
         AppsScanner::InstalledAppsSources sources;
         sources.runner = commands.get();
         sources.desktop = &desktop;
-        sources.processes = &ProcessTable::system();
-        sources.desktopSources = DesktopAppSources::current();
+        sources.processes = &machine.processes();
+        sources.desktopSources = machine.desktopSources();
         sources.places = places;
-        apps.installed = AppsScanner::fillAppSizes(AppsScanner::scanInstalledApps(
-            {SystemRoot::resolve("/Applications"), places.home + "/Applications"}, sources));
+        sources.lastUse = machine.lastUse();
+        apps.installed = AppsScanner::fillAppSizes(
+            AppsScanner::scanInstalledApps({machine.root() + "/Applications", places.home + "/Applications"}, sources));
         apps.startup = AppsService::parseStartupItems(*commands, places, folders, std::nullopt).items;
         apps.updates = AppUpdateFeeds::packageManagerUpdates(*commands, [&] {
-                           return DesktopAppInventory::read(desktop, DesktopAppSources::current());
+                           return DesktopAppInventory::read(desktop, machine.desktopSources());
                        }).updates;
-        // Nothing pending here: one recorded apt answer for an installed app.
-        if (apps.updates.empty() && !apps.installed.empty()) {
-            const InstalledApp& first = apps.installed.front();
-            AppUpdate recorded;
-            recorded.id = "apt:" + first.name;
-            recorded.name = first.name;
-            recorded.current = first.version;
-            recorded.latest = first.version + "+deb12u1";
-            recorded.source = "APT";
-            recorded.inPlace = true;
-            apps.updates.push_back(recorded);
-            apps.updatesRecorded = true;
-        }
         // The profile of the app that keeps the most.
         for (const InstalledApp& app : apps.installed) {
-            std::set<std::string> siblingIDs;
-            for (const InstalledApp& other : apps.installed)
-                if (other.id != app.id && other.bundleId) siblingIDs.insert(*other.bundleId);
-            AppFootprint footprint = huntFootprint(app, siblingIDs, {});
+            AppFootprint footprint = measuredFootprint(app, apps.installed);
             if (!apps.profile || footprint.paths.size() > apps.profile->second.paths.size())
                 apps.profile.emplace(app.id, std::move(footprint));
         }
         if (apps.profile) apps.profile->second = measureFootprint(apps.profile->second);
+        const auto longest = std::ranges::max_element(
+            apps.installed, {}, [](const InstalledApp& app) { return QString::fromStdString(app.name).size(); });
+        if (longest != apps.installed.end())
+            apps.longestNamed.emplace(longest->id, measureFootprint(measuredFootprint(*longest, apps.installed)));
         return apps;
     }();
     return taken;
@@ -191,7 +191,7 @@ const MachineApps& machineApps() {
 
 constexpr QSize kWindowSize{1180, 800};
 
-// The main window on a page, over a model holding this machine's apps.
+// The main window on a page, over a model holding the gallery's computer's apps.
 DesktopDashboardView* appsWindow(DesktopSection section) {
     const MachineApps& machine = machineApps();
     auto* model = new VantryModel;
@@ -203,7 +203,8 @@ DesktopDashboardView* appsWindow(DesktopSection section) {
     apps.setStartupReadable(true);
     apps.setUpdates(machine.updates);
     apps.setUpdatesChecked(true);
-    if (machine.profile) apps.setFootprint(machine.profile->first, machine.profile->second);
+    for (const auto& shown : {machine.profile, machine.longestNamed})
+        if (shown) apps.setFootprint(shown->first, shown->second);
     model->navigate(section);
     auto* view = new DesktopDashboardView(*model);
     model->setParent(view);
@@ -240,7 +241,7 @@ void recorded(VantryModel& model) {
     };
     std::vector<InstalledApp> apps;
     for (const Row& row : rows) {
-        const std::string path = "/usr/share/applications/" + std::string(row.id) + ".desktop";
+        const std::string path = GalleryMachine::shared().entryPath(std::string(row.id) + ".desktop");
         std::optional<Date> used;
         if (row.usedDaysAgo >= 0) used = now - 24h * row.usedDaysAgo - 2h;
         apps.emplace_back(path, row.name, path, row.id, "1.0", row.bytes, row.bytes / 5, std::vector<std::string>{},
@@ -293,8 +294,9 @@ QWidget* recordedAppsPage(CollectionLayout layout) {
         page->list()->showLayout(layout);
         page->setSelecting(layout == CollectionLayout::grid);
         if (layout == CollectionLayout::grid) {
-            page->setSelection({QStringLiteral("/usr/share/applications/org.gimp.GIMP.desktop"),
-                                QStringLiteral("/usr/share/applications/org.blender.Blender.desktop")});
+            const GalleryMachine& machine = GalleryMachine::shared();
+            page->setSelection({QString::fromStdString(machine.entryPath("org.gimp.GIMP.desktop")),
+                                QString::fromStdString(machine.entryPath("org.blender.Blender.desktop"))});
         }
     }
     return view;
@@ -365,16 +367,11 @@ void fixtureReview(AppsState& apps) {
     apps.setReviewExpanded({"/Applications/Sketchpad.app"});
 }
 
-// Two of this machine's desktop apps that keep the most, reviewed only.
+// Two of the gallery's computer's desktop apps that keep the most, reviewed only.
 void machineReview(AppsState& apps) {
     const MachineApps& machine = machineApps();
     std::vector<std::pair<InstalledApp, AppFootprint>> kept;
-    for (const InstalledApp& app : machine.installed) {
-        std::set<std::string> siblingIDs;
-        for (const InstalledApp& other : machine.installed)
-            if (other.id != app.id && other.bundleId) siblingIDs.insert(*other.bundleId);
-        kept.emplace_back(app, huntFootprint(app, siblingIDs, {}));
-    }
+    for (const InstalledApp& app : machine.installed) kept.emplace_back(app, measuredFootprint(app, machine.installed));
     std::stable_sort(kept.begin(), kept.end(),
                      [](const auto& a, const auto& b) { return a.second.paths.size() > b.second.paths.size(); });
     if (kept.size() > 2) kept.erase(kept.begin() + 2, kept.end());
@@ -412,9 +409,9 @@ void fixtureRun(AppsState& apps, bool finished) {
     apps.setUninstallRun(std::move(run));
 }
 
-QWidget* profilePage() {
+QWidget* profilePage(const std::optional<std::pair<std::string, AppFootprint>>& shown) {
     DesktopDashboardView* view = appsWindow(DesktopSection::apps);
-    if (const auto& profile = machineApps().profile) view->pushRoute(SectionRoute::appProfile(profile->first));
+    if (shown) view->pushRoute(SectionRoute::appProfile(shown->first));
     return view;
 }
 
@@ -425,7 +422,9 @@ std::vector<Screen> appsScreens() {
     screens.push_back({"apps", [] { return appsPage(CollectionLayout::list, false); }, kWindowSize});
     screens.push_back({"apps-grid", [] { return appsPage(CollectionLayout::grid, false); }, kWindowSize});
     screens.push_back({"apps-selection", [] { return appsPage(CollectionLayout::grid, true); }, kWindowSize});
-    screens.push_back({"app-profile", profilePage, kWindowSize});
+    screens.push_back({"app-profile", [] { return profilePage(machineApps().profile); }, kWindowSize});
+    screens.push_back(
+        {"app-profile-long-name", [] { return profilePage(machineApps().longestNamed); }, kWindowSize});
     screens.push_back({"updates", [] { return appsWindow(DesktopSection::updates); }, kWindowSize});
     screens.push_back({"startup", [] { return appsWindow(DesktopSection::startup); }, kWindowSize});
     screens.push_back({"apps-recorded", [] { return recordedAppsPage(CollectionLayout::list); }, kWindowSize});

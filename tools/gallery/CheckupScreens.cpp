@@ -110,8 +110,7 @@ MaintenanceTask task(std::string id, std::string title) {
 // The maintenance jobs this machine has the tools for.
 std::vector<MaintenanceTask> liveTasks() {
     std::vector<MaintenanceTask> tasks;
-    auto commands = systemCommandRunner();
-    for (const auto& row : MaintenanceToolSpec::catalogue(*commands)) {
+    for (const auto& row : MaintenanceToolSpec::catalogue(MaintenanceTools::current())) {
         if (row.tool == MaintenanceToolAnswer::notInstalled) continue;
         tasks.push_back({row.id, row.title, row.detail, row.icon, row.requiresAdmin, row.reversible, row.defaultOn,
                          MaintenanceStatus::idle, ""});

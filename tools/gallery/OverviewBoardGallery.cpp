@@ -1,5 +1,7 @@
 #include "gallery/OverviewBoardGallery.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "gallery/KitGallery.h"
 #include "overview/BentoLattice.h"
 #include "overview/BentoLayout.h"
@@ -62,18 +64,18 @@ BentoInputs OverviewBoardGallery::sampleInputs(Date now) {
     in.speed.memory.pressureLevel = MemoryPressureLevel::warn;
     in.speed.ramGB = 32;
     RankedApp idle;
-    idle.bundlePath = "/usr/share/applications/vim.desktop";
+    idle.bundlePath = GalleryMachine::shared().entryPath("vim.desktop");
     idle.name = "Vim";
     idle.residentGB = 6.1;
     RankedApp front;
-    front.bundlePath = "/usr/share/applications/python3.11.desktop";
-    front.name = "Python";
+    front.bundlePath = GalleryMachine::shared().entryPath("firefox-esr.desktop");
+    front.name = "Firefox ESR";
     front.residentGB = 2.4;
     in.speed.appsByMemory = {front, idle};
     in.speed.activation.frontmost = front.bundlePath;
     in.speed.activation.lastInFront[idle.bundlePath] = now - hours(5);
 
-    in.installed.edit().push_back(InstalledApp("vim", "Vim", "/usr/share/applications/vim.desktop", std::nullopt, "9", 0, 0,
+    in.installed.edit().push_back(InstalledApp("vim", "Vim", idle.bundlePath, std::nullopt, "9", 0, 0,
                                         {}, now - hours(24 * 400), std::nullopt, false, false, "", false,
                                         std::nullopt));
     in.startupScanned = true;

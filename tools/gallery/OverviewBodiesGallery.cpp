@@ -1,5 +1,7 @@
 #include "gallery/OverviewBodiesGallery.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "gallery/GallerySample.h"
 #include "gallery/KitGallery.h"
 #include "gallery/OverviewCardsGallery.h"
@@ -311,7 +313,8 @@ OverviewBodiesGallery::OverviewBodiesGallery(QWidget* parent) : QWidget(parent),
         content.fraction = 0.36;
         content.rows = {{"a", WidgetArtworkRef::symbol("shippingbox"), "vantry-setup.deb", std::string("84 MB"), {}},
                         {"b", WidgetArtworkRef::symbol("doc.text"), "Report.pdf", std::string("2 MB"), {}},
-                        {"c", WidgetArtworkRef::app("/usr/share/applications/vim.desktop"), "Vim", std::nullopt, {}}};
+                        {"c", WidgetArtworkRef::app(GalleryMachine::shared().entryPath("vim.desktop")), "Vim",
+                         std::nullopt, {}}};
         return new ListBody(content);
     });
 

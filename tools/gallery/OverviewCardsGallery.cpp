@@ -1,5 +1,7 @@
 #include "gallery/OverviewCardsGallery.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "gallery/GallerySample.h"
 #include "gallery/GalleryTimers.h"
 #include "gallery/KitGallery.h"
@@ -32,7 +34,6 @@
 #include "ui/views/WidgetArtworkIcon.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -105,12 +106,10 @@ QWidget* stack(std::vector<Stacked> top, std::vector<Stacked> bottom) {
 }
 
 std::vector<WidgetArtworkRef> installedApps() {
-    // Common tools' desktop entries, those this computer has.
+    // Common tools' desktop entries, the gallery's computer's.
     std::vector<WidgetArtworkRef> apps;
-    for (const char* entry : {"vim.desktop", "python3.11.desktop", "lxtask.desktop", "openbox.desktop"}) {
-        const QString path = QStringLiteral("/usr/share/applications/") + QLatin1String(entry);
-        if (QFile::exists(path)) apps.push_back(WidgetArtworkRef::app(path.toStdString()));
-    }
+    for (const char* entry : {"vim.desktop", "debian-xterm.desktop", "org.gnome.Calculator.desktop", "gimp.desktop"})
+        apps.push_back(WidgetArtworkRef::app(GalleryMachine::shared().entryPath(entry)));
     return apps;
 }
 

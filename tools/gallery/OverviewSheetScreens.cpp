@@ -66,8 +66,7 @@ const SheetReadings& readings() {
         auto holders = CheckupBusReaders::inhibitors(QDBusConnection::systemBus(), std::chrono::system_clock::now(),
                                                      CheckupBusReaders::sharedSightings());
         if (holders) readings.holders = *holders;
-        RepeatingFailure failures;
-        readings.backup = BackupReading::read(*systemCommandRunner(), failures);
+        if (auto facts = BackupReading::Shared::system().current()) readings.backup = facts->status;
         return readings;
     }();
     return taken;

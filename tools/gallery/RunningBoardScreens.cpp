@@ -1,5 +1,7 @@
 #include "gallery/RunningBoardScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "monitoring/services/ProcessState.h"
 #include "processes/ProcessScanner.h"
 #include "running/AppTile.h"
@@ -156,10 +158,9 @@ QWidget* detailScreen() {
         helper.pid = 4243;
         helper.residentGB = 0.6;
         state->setSnapshot(ProcessSnapshot(kNow, {process, helper}));
-        bundle = "/usr/share/applications/firefox.desktop";
-        lookup = [](const TrackedProcess& p) -> std::optional<ProcessApp> {
-            if (p.executablePath == "/usr/lib/firefox/firefox")
-                return ProcessApp{"/usr/share/applications/firefox.desktop", "Firefox"};
+        bundle = GalleryMachine::shared().entryPath("firefox-esr.desktop");
+        lookup = [bundle](const TrackedProcess& p) -> std::optional<ProcessApp> {
+            if (p.executablePath == "/usr/lib/firefox/firefox") return ProcessApp{bundle, "Firefox"};
             return std::nullopt;
         };
     }

@@ -276,9 +276,11 @@ void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
         return *holders;
     };
     parts.sleepHolders = inhibitors;
-    auto backupFailures = std::make_shared<RepeatingFailure>();
-    parts.backup = [commands = parts.commands, backupFailures] {
-        return BackupReading::read(*commands, *backupFailures);
+    // The one backup reading the Checkup's Backups check reads too.
+    parts.backup = []() -> std::optional<BackupStatus> {
+        auto facts = BackupReading::Shared::system().current();
+        if (!facts) return std::nullopt;
+        return facts->status;
     };
     JournalPowerLog::Parts journal;
     journal.runner = parts.commands;
@@ -374,7 +376,6 @@ EnergyService& VantryAppDelegate::energy() {
     if (!energy_) {
         EnergyServiceParts parts;
         parts.power = &model_->power();
-        parts.daemon = fanDaemon_.get();
         parts.showToast = toastPresenter();
         energy_ = std::make_unique<EnergyService>(std::move(parts));
     }

@@ -354,6 +354,9 @@ public:
     static bool isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence);
     // Newly departed apps leave the installed list and their updates at once.
     void dropFromLists(const std::set<std::string>& keys);
+    // Drops the footprints of unanswered departed apps that a namesake
+    // weakened, so they are hunted again now that apps have gone.
+    void resurveyNamesakes(const std::vector<AppLedgerRecord>& departed);
     // Apps a reading lists that the installed list does not show (installed
     // or back) join it at once; then they alone are measured (sizes,
     // associated sizes, developers) and the ledger upkeep runs, drawing

@@ -110,11 +110,12 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
     }
     if (quietly) {
         // Found gone by the reconcile or a scan, not seen going: never
-        // announced. An app the live watch is still waiting on is its to speak of.
+        // announced, and no one was asked. An app the live watch is still
+        // waiting on is its to speak of.
         std::set<std::string> quiet;
         for (const auto& key : goneKeys)
             if (!before.contains(key) && !pending_.contains(key) && !answers_.answered(key)) quiet.insert(key);
-        recordAnswers(quiet, LeftoversAnswerKind::answered, departed);
+        recordAnswers(quiet, LeftoversAnswerKind::foundGone, departed);
     }
     apps->setDeparted(departed);
     if (!apps->ledgerRead()) apps->setLedgerRead(true);
@@ -122,12 +123,31 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
     for (const auto& key : goneKeys)
         if (!before.contains(key)) newlyGone.insert(key);
     dropFromLists(newlyGone);
+    if (!newlyGone.empty()) resurveyNamesakes(departed);
     takeBackAnnouncements(returned, goneKeys);
     takeOutOfOpenReview(keysOf(returned));
     if (departed.empty()) return;
     std::vector<InstalledApp> surveyed;
     for (const auto& record : departed) surveyed.push_back(record.installedApp());
     surveyMissingFootprints(surveyed);
+}
+
+void AppsService::resurveyNamesakes(const std::vector<AppLedgerRecord>& departed) {
+    // A folder named like a departed app was its only loosely while an
+    // installed app bore the same name; with apps gone it may be its alone.
+    AppsState* apps = parts_.apps;
+    for (const auto& record : departed) {
+        const std::string& key = record.bundlePath;
+        const LeftoversAnswer* answer = answers_.find(key);
+        auto footprint = apps->footprints().find(key);
+        if ((answer && answer->isFinal()) || footprint == apps->footprints().end() ||
+            apps->footprintScanning().contains(key))
+            continue;
+        if (std::ranges::any_of(footprint->second.paths, [](const AttributedPath& path) {
+                return path.evidence == AttributionEvidence::normalizedName;
+            }))
+            apps->removeFootprint(key);
+    }
 }
 
 void AppsService::dropFromLists(const std::set<std::string>& keys) {
@@ -231,13 +251,15 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
     const bool reachable = parts_.power && parts_.power->helperReachable();
 
     refreshUnansweredFootprints();
+    // Each folder priced once, and none an answer has settled.
+    const auto footprints = LeftoversOffers::offerable(apps->departed(), apps->footprints(), answers_);
     LeftoversDecisionInput input;
     input.departed = apps->departed();
     // Only an answer settles an app; one merely offered is carried into the
     // next offer, and the offer that is up is not made again as it is.
     input.spoken = answers_.settled();
     input.standing = standing_;
-    for (const auto& [key, footprint] : apps->footprints()) {
+    for (const auto& [key, footprint] : footprints) {
         input.firmBytes[key] = LeftoversOffers::firmBytes(footprint, reachable);
     }
     input.surveying = apps->footprintScanning();
@@ -258,7 +280,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
             if (silence->kind != DepartureSilence::Kind::stillLooking) {
                 parts_.looking({});
             } else if (!decision.looking.empty()) {
-                parts_.looking(LeftoversOffers::subjects(decision.looking, apps->footprints(), reachable));
+                parts_.looking(LeftoversOffers::subjects(decision.looking, footprints, reachable));
             }
         }
         logSilence(*silence);
@@ -269,7 +291,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
     if (auto* offered = std::get_if<LeftoversDecision::Offer>(&decision.action)) {
         const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
         LeftoversOffer offer = LeftoversOffers::offer(
-            LeftoversOffers::subjects(offered->priced, apps->footprints(), reachable), permanent);
+            LeftoversOffers::subjects(offered->priced, footprints, reachable), permanent);
         watchLog().notice("offering {} bytes from {} app(s)", static_cast<long long>(offer.bytes),
                           static_cast<long>(offer.subjects.size()));
         offering_.insert(keys.begin(), keys.end());
@@ -282,7 +304,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
     }
     const auto& ask = std::get<LeftoversDecision::AskForAccess>(decision.action);
     LeftoversAccessOffer offer =
-        LeftoversOffers::accessOffer(LeftoversOffers::subjects(ask.audible, apps->footprints(), reachable));
+        LeftoversOffers::accessOffer(LeftoversOffers::subjects(ask.audible, footprints, reachable));
     askOnTheWay_ = true;
     askWait_->start(parts_.timings.accessAskWait);
     auto answer = [self, offer, keys](bool shown) {
@@ -366,8 +388,16 @@ void AppsService::recordAnswers(const std::set<std::string>& keys, LeftoversAnsw
 
 void AppsService::answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind) {
     if (keys.empty()) return;
-    recordAnswers({keys.begin(), keys.end()}, kind, parts_.apps->departed());
+    AppsState* apps = parts_.apps;
+    const std::set<std::string> named(keys.begin(), keys.end());
+    // The answer is about folders: every departed app that shares them is settled with it.
+    std::set<std::string> settled = LeftoversOffers::settledWith(named, apps->departed(), apps->footprints(), answers_);
+    const long sharing = static_cast<long>(settled.size());
+    settled.insert(named.begin(), named.end());
+    recordAnswers(settled, kind, apps->departed());
     watchLog().notice("the reader answered about {} app(s): {}", static_cast<long>(keys.size()), pub(rawName(kind)));
+    if (sharing > 0)
+        watchLog().notice("{} more app(s) shared the folders answered about \u2014 settled with them", sharing);
 }
 
 std::map<std::string, std::int64_t> AppsService::chosenSizes(

@@ -14,11 +14,15 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
 
 namespace vantry {
 
@@ -130,6 +134,8 @@ AppListRow::AppListRow(const InstalledApp& app, bool isSelecting, bool isSelecte
     auto* names = row(top, 8);
     auto* name = new KitText(QString::fromStdString(app.name), styleFont(TextStyle::body, FontWeight::semibold),
                              tokens::inkLabel);
+    // One line at most: a name longer than the row ends in an ellipsis, its chips still beside it.
+    name->setCut(TextCut::tail);
     names->addWidget(name);
     if (app.isBroken) names->addWidget(broken_ = makeBrokenChip());
     if (app.caskToken) names->addWidget(homebrew_ = makeHomebrewChip(true));
@@ -141,6 +147,7 @@ AppListRow::AppListRow(const InstalledApp& app, bool isSelecting, bool isSelecte
     names->addStretch();
     stack->addWidget(top);
     byline_ = new KitText(AppCellText::byline(app), styleFont(TextStyle::subheadline), tokens::inkMuted);
+    byline_->setCut(TextCut::tail);
     stack->addWidget(byline_);
     line->addWidget(texts, 1);
     line->addSpacing(8);
@@ -179,16 +186,47 @@ QAccessible::State AppListRow::accessibleState(QAccessible::State state) const {
 
 namespace AppGridCell {
 
+namespace {
+
+constexpr int kFooterSpacing = 4;
+
+// The footer's first line: the busy verb, else the footprint in figures of equal width.
+QString footerText(const InstalledApp& app, const std::optional<std::string>& busyVerb) {
+    return busyVerb ? AppCellText::busy(*busyVerb) : AppCellText::footprint(app);
+}
+
+FontSpec footerFont(const std::optional<std::string>& busyVerb) {
+    return busyVerb ? styleFont(TextStyle::caption) : styleFont(TextStyle::caption).monospacedDigits();
+}
+
+// One chip at most: "broken" before "homebrew".
+MiniChip* footerChip(const InstalledApp& app) {
+    if (app.isBroken) return makeBrokenChip();
+    if (app.caskToken) return makeHomebrewChip(false);
+    return nullptr;
+}
+
+}  // namespace
+
+int height(const InstalledApp& app, const std::optional<std::string>& busyVerb, int width,
+           const ViewEnvironment& environment) {
+    const QFont font = KitText::fontFor(footerFont(busyVerb), environment);
+    int footer = static_cast<int>(
+        std::ceil(TextFit::wrappedHeight(footerText(app, busyVerb), font, CollectionTile::footerWidth(width))));
+    if (const std::unique_ptr<MiniChip> chip(footerChip(app)); chip)
+        footer += kFooterSpacing + chip->sizeHint().height();
+    return CollectionTile::heightWith(footer, environment);
+}
+
 CollectionTile* make(const InstalledApp& app, bool isSelecting, bool isSelected, std::optional<std::string> busyVerb) {
     auto* footer = new QWidget;
-    auto* stack = column(footer, 4);
-    KitText* first = busyVerb ? new KitText(AppCellText::busy(*busyVerb), styleFont(TextStyle::caption), tokens::inkMuted)
-                              : new KitText(AppCellText::footprint(app), styleFont(TextStyle::caption).monospacedDigits(),
-                                            tokens::inkMuted);
-    first->setAlignment(Qt::AlignCenter);
-    stack->addWidget(first, 0, Qt::AlignHCenter);
-    if (app.isBroken) stack->addWidget(makeBrokenChip(), 0, Qt::AlignHCenter);
-    else if (app.caskToken) stack->addWidget(makeHomebrewChip(false), 0, Qt::AlignHCenter);
+    auto* stack = column(footer, kFooterSpacing);
+    auto* first = new KitText(footerText(app, busyVerb), footerFont(busyVerb), tokens::inkMuted);
+    // No line limit: a footprint another entry holds ("counted with UXTerm") wraps under itself.
+    first->setWraps(true);
+    first->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    stack->addWidget(first);
+    if (MiniChip* chip = footerChip(app)) stack->addWidget(chip, 0, Qt::AlignHCenter);
     const QString name = QString::fromStdString(app.name);
     auto* tile = new CollectionTile(SystemArtwork::iconForFile(app.bundlePath), name, isSelected, !isSelecting,
                                     name + QStringLiteral(" \u00B7 ") + AppCellText::footprint(app),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/InstalledApp.h"
+#include "ui/ViewEnvironment.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QWidget>
@@ -107,6 +108,10 @@ private:
 // the busy verb) with at most one chip, "broken" before "homebrew".
 namespace AppGridCell {
 CollectionTile* make(const InstalledApp& app, bool isSelecting, bool isSelected, std::optional<std::string> busyVerb);
+// The height of that tile at a column's width, told without building it
+// (the footprint wraps, so tiles are unlike).
+int height(const InstalledApp& app, const std::optional<std::string>& busyVerb, int width,
+           const ViewEnvironment& environment);
 }
 
 }  // namespace vantry

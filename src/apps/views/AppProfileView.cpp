@@ -241,13 +241,17 @@ QString AppProfileView::receiptText() const {
 
 QWidget* AppProfileView::header(const InstalledApp& app) {
     auto* holder = new QWidget;
+    // Each item keeps to the top on its own: a row aligned as a whole would
+    // keep the height of its one-line hint when the name wraps onto two.
     auto* line = row(holder, 16);
-    line->setAlignment(Qt::AlignTop);
     line->addWidget(new AppIconImage(app.bundlePath, 76), 0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* stack = column(texts, 4);
     auto* name = new KitText(q(app.name), FontSpec{28, FontWeight::semibold}, tokens::inkLabel);
+    // At most two lines: a longer name ends the second in an ellipsis.
     name->setWraps(true);
+    name->setMaximumLines(2);
+    name->setCut(TextCut::tail);
     stack->addWidget(name);
     auto* location = new KitText(q(AppProfileFacts::locationLine(app, homeFolder())), styleFont(TextStyle::title3),
                                  tokens::inkMuted);
@@ -269,6 +273,7 @@ QWidget* AppProfileView::header(const InstalledApp& app) {
         badgeRow->addWidget(new MiniChip(tr("broken install"), std::nullopt, tokens::amberText2, tokens::amber.at(0.12)));
     badgeRow->addStretch();
     stack->addWidget(badges);
+    stack->addStretch();
     line->addWidget(texts, 1);
     line->addSpacing(12);
     // The whole app with what it left behind goes through the uninstall review.

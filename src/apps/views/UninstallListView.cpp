@@ -233,6 +233,11 @@ void UninstallListView::rebuild() {
         return AppGridCell::make(app, selecting, selection.contains(QString::fromStdString(app.id)),
                                  found == busy.end() ? std::nullopt : std::optional(found->second));
     };
+    views.cellHeight = [busy](const InstalledApp& app, int width, const ViewEnvironment& environment) {
+        auto found = busy.find(app.id);
+        return AppGridCell::height(app, found == busy.end() ? std::nullopt : std::optional(found->second), width,
+                                   environment);
+    };
     views.rowMenu = [this](const InstalledApp& app, QMenu& menu) { fillMenu(app, menu); };
     std::vector<CollectionSection<InstalledApp>> sections{{QStringLiteral("all"), std::nullopt, std::nullopt, shown_}};
     browser()->setContent(std::move(sections), layout_, selecting,

@@ -237,8 +237,11 @@ QWidget* UpdatesListView::makeRow(const UpdateEntry& entry) {
         auto* stack = column(texts, 1);
         auto* top = new QWidget;
         auto* names = row(top, 8);
-        names->addWidget(new KitText(QString::fromStdString(update.name),
-                                     FontSpec{13, FontWeight::semibold, FontDesign::monospaced}, tokens::inkLabel));
+        // One line: a name longer than the row ends in an ellipsis, its source chip still beside it.
+        auto* name = new KitText(QString::fromStdString(update.name),
+                                 FontSpec{13, FontWeight::semibold, FontDesign::monospaced}, tokens::inkLabel);
+        name->setCut(TextCut::tail);
+        names->addWidget(name);
         names->addWidget(new MiniChip(QString::fromStdString(update.source), std::nullopt, tokens::inkMuted,
                                       tokens::surfaceFill));
         names->addStretch();
@@ -256,9 +259,10 @@ QWidget* UpdatesListView::makeRow(const UpdateEntry& entry) {
     }
     auto* layout = row(line, 12, {0, 4, 0, 4});
     layout->addWidget(iconLabel(icon, 26));
-    layout->addWidget(new KitText(QString::fromStdString(entry.name), styleFont(TextStyle::callout, FontWeight::medium),
-                                  tokens::inkLabel),
-                      1);
+    auto* name = new KitText(QString::fromStdString(entry.name), styleFont(TextStyle::callout, FontWeight::medium),
+                             tokens::inkLabel);
+    name->setCut(TextCut::tail);  // one line
+    layout->addWidget(name, 1);
     layout->addSpacing(8);
     const std::string facts = entry.app->version + " \u00B7 " +
                               formatSizeGB(static_cast<double>(entry.app->appBytes) / 1'073'741'824.0);

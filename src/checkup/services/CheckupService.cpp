@@ -247,13 +247,4 @@ CheckupLedgerEntry CheckupService::sampleLedgerEntry(Date date, const LedgerSamp
     return entry;
 }
 
-std::optional<bool> CheckupService::pmsetThermalWarning(const CheckupProbes& probes) {
-    auto answer = probes.toolOutput("/usr/bin/pmset", {"-g", "therm"}, true);
-    if (!answer) return std::nullopt;
-    auto reading = CheckupProbes::thermalReading(*answer);
-    if (!reading) return std::nullopt;
-    if (reading->cpuSpeedLimit && *reading->cpuSpeedLimit < 100) return true;
-    return reading->thermalWarningLevel && *reading->thermalWarningLevel > 0;
-}
-
 }  // namespace vantry

@@ -75,8 +75,6 @@ public:
     // The sample of a run at `date`: the battery's health as a fraction (at
     // most 1.0), the thermal warning, no error counts.
     static CheckupLedgerEntry sampleLedgerEntry(Date date, const LedgerSampleSources& sources);
-    // The thermal warning as "pmset -g therm" tells it.
-    static std::optional<bool> pmsetThermalWarning(const CheckupProbes& probes);
 
     // "checkup finished in 3.14s — 2 findings, 5 passed, 19 omitted"
     static std::string finishedLine(double seconds, std::size_t findings, std::size_t passed, std::size_t omitted);

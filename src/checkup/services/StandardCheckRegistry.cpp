@@ -94,9 +94,8 @@ Readers linuxReaders(LinuxSources sources) {
         return std::unexpected(ProbeError::toolMissing("space the system frees on its own"));
     };
     r.snapshotCount = [helper] { return helper->snapshotCount(); };
-    r.backupConfigured = []() -> std::expected<bool, ProbeError> {
-        return std::unexpected(ProbeError::toolMissing("a backup destination this app can read"));
-    };
+    // The one backup reading the Overview's tile shows too.
+    r.backupConfigured = [] { return TimeMachineCheck::judgedSetUp(BackupReading::Shared::system().current()); };
 
     r.thermal = [root] { return Linux::thermalState(root); };
     r.thermalSourceExists = [root] {

@@ -3,6 +3,7 @@
 #include "ui/views/GraphicsEffects.h"
 
 #include "base/CountWording.h"
+#include "disk/SystemDataItem.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskHomeTiles.h"
@@ -30,6 +31,42 @@
 namespace vantry {
 
 namespace {
+
+// The snapshots the system keeps of this disk (btrfs, LVM, snapper,
+// Timeshift), counted by the helper; their size is not known, so they are
+// never offered. The card is not dimmed while the disk is re-read.
+QVBoxLayout* snapshotsSection(int count) {
+    auto* section = new QVBoxLayout;
+    section->setSpacing(8);
+    section->addWidget(new KitText(QObject::tr("Local snapshots"), FontSpec{13, FontWeight::semibold}, tokens::inkLabel));
+    auto* card = new CardSurface(18);
+    card->setObjectName("snapshots");
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    auto* glyph = new SymbolGlyph("clock.arrow.circlepath", 15, tokens::inkBody);
+    glyph->setFixedWidth(22);
+    row->addWidget(glyph, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const std::string title = formatCountMessage(
+        "{count, plural, one {The system is holding # snapshot of this disk} other {The system is holding # snapshots "
+        "of this disk}}",
+        count);
+    texts->addWidget(new KitText(QString::fromStdString(title), FontSpec{13}, tokens::inkLabel));
+    auto* detail = new KitText(QString::fromStdString(explanation(SystemDataItem::localSnapshots) +
+                                                      " The system doesn't report how much space they take, so Vantry "
+                                                      "doesn't offer them."),
+                               FontSpec{12}, tokens::inkMuted);
+    detail->setWraps(true);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    row->addSpacing(12);
+    row->addWidget(new KitText(QObject::tr("Size not reported"), FontSpec{12}, tokens::inkMuted), 0, Qt::AlignTop);
+    card->contentLayout()->addLayout(row);
+    section->addWidget(card);
+    return section;
+}
 
 std::int64_t totalOf(const SystemDataBreakdown& breakdown) {
     std::int64_t total = 0;
@@ -321,8 +358,7 @@ void DiskSystemDataView::rebuild() {
     }
     items->addWidget(card);
     column->addLayout(items);
-    // Local snapshots have no counterpart here (no tool reports them), so
-    // their card never shows.
+    if (breakdown.localSnapshotCount >= 1) column->addLayout(snapshotsSection(breakdown.localSnapshotCount));
     auto* footnote = new KitText(tr("Vantry itemises what it can read. Space the system uses elsewhere is counted "
                                     "against the rest of the disk, not here."),
                                  FontSpec{11}, tokens::inkMuted);

@@ -2,30 +2,74 @@
 
 #include "base/services/BackgroundLane.h"
 #include "base/services/LocalizedText.h"
-#include "helper/MaintenanceTaskID.h"
-#include "helper/PrivilegedMaintenance.h"
-#include "helper/services/FanDaemon.h"
 #include "model/services/PowerState.h"
-#include "platform/CommandRunner.h"
 #include "platform/Log.h"
+#include "platform/qt/PowerProfiles.h"
+
+#include <algorithm>
 
 namespace vantry {
 
 namespace {
+
+using Failure = PowerProfiles::Failure;
 
 const Log& powerLog() {
     static const Log log("power");
     return log;
 }
 
-std::string rawOrNone(const std::optional<EnergyMode>& mode) {
-    return mode ? std::string(rawValue(*mode)) : std::string("none");
+// What the power state says in place of the modes.
+std::string unreadableReason(Failure::Kind kind) {
+    switch (kind) {
+        case Failure::Kind::notRunning:
+            return localizedText("Energy modes come from the power profiles service (power-profiles-daemon), which is "
+                                 "not running on this computer.");
+        case Failure::Kind::noAnswer:
+            return localizedText("The power profiles service did not answer, so the energy mode could not be read.");
+        case Failure::Kind::refused:
+        case Failure::Kind::unrecognised:
+            return localizedText("The power profiles service gave an answer this app could not read.");
+    }
+    return {};
+}
+
+// Why a change did not take, for the toast after "Couldn't set Energy Mode — ".
+std::string changeFailure(Failure::Kind kind) {
+    switch (kind) {
+        case Failure::Kind::notRunning: return localizedText("the power profiles service is not running");
+        case Failure::Kind::noAnswer: return localizedText("the power profiles service did not answer");
+        case Failure::Kind::refused: return localizedText("the system did not permit it");
+        case Failure::Kind::unrecognised: return localizedText("the power profiles service kept another mode");
+    }
+    return localizedText("failed");
+}
+
+std::vector<std::string> names(const QStringList& list) {
+    std::vector<std::string> out;
+    for (const QString& name : list) out.push_back(name.toStdString());
+    return out;
+}
+
+std::optional<EnergyReading> readingOf(const PowerProfiles::Reading& reading) {
+    return energyReadingOf(reading.active.toStdString(), names(reading.offered));
 }
 
 }  // namespace
 
-EnergyService::EnergyService(EnergyServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
-    if (!parts_.commands) parts_.commands = systemCommandRunner();
+struct EnergyService::Outcome {
+    std::optional<EnergyReading> reading;
+    std::optional<Failure> failure;
+};
+
+EnergyService::EnergyService(EnergyServiceParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), bus_(parts_.systemBus ? *parts_.systemBus : QDBusConnection::systemBus()) {
+    PowerProfiles::registerBusTypes();
+    if (bus_.isConnected()) {
+        bus_.connect(PowerProfiles::kService, PowerProfiles::kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                     QStringLiteral("PropertiesChanged"), this,
+                     SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    }
 }
 
 void EnergyService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
@@ -35,90 +79,105 @@ void EnergyService::toast(const std::string& text, ToastStyle style, std::option
 void EnergyService::refresh() { runRefresh(QPointer(this)); }
 
 QCoro::Task<> EnergyService::runRefresh(QPointer<EnergyService> self) {
-    auto commands = self->parts_.commands;
-    auto pending = self->offMain_.run(QualityOfService::utility, [commands] {
-        std::string whyNot;
-        auto reading = readEnergy(*commands, &whyNot);
-        if (!reading && !whyNot.empty()) {
-            powerLog().error("pmset could not be read, so the power profile on screen is left as it was: {}",
-                             pub(whyNot));
-        }
-        return reading;
-    });
-    auto reading = co_await pending;
+    auto pending = self->offMain_.run(QualityOfService::utility,
+                                      [bus = self->bus_, timeout = self->parts_.timings.callMilliseconds] {
+                                          Outcome outcome;
+                                          auto read = PowerProfiles::read(bus, timeout);
+                                          if (!read) {
+                                              outcome.failure = read.error();
+                                          } else if (!(outcome.reading = readingOf(*read))) {
+                                              outcome.failure = Failure{Failure::Kind::unrecognised, {}};
+                                          }
+                                          return outcome;
+                                      });
+    auto outcome = co_await pending;
     if (!self) co_return;
-    self->apply(reading);
+    self->apply(outcome);
 }
 
-void EnergyService::apply(const std::optional<EnergyReading>& reading) {
-    if (!reading) return;
+void EnergyService::apply(const Outcome& outcome) {
     auto* power = parts_.power;
-    profiles_ = reading->profiles;
-    power->setEnergyModes(reading->modes);
-    power->setEnergyMode(reading->shownMode());
-    powerLog().notice("energy mode battery={} ac={} active={}", pub(rawOrNone(profiles_.battery)),
-                      pub(rawOrNone(profiles_.ac)),
-                      pub(reading->active ? std::string(rawValue(*reading->active)) : std::string("unknown")));
+    if (outcome.failure) {
+        powerLog().error("the power profiles service could not be read ({}), so no energy mode is offered",
+                         pub(outcome.failure->busError.toStdString()));
+        power->setEnergyModes({});
+        power->setEnergyUnavailable(unreadableReason(outcome.failure->kind));
+        return;
+    }
+    if (!outcome.reading) return;
+    power->setEnergyUnavailable({});
+    power->setEnergyModes(outcome.reading->modes);
+    power->setEnergyMode(outcome.reading->active);
+    powerLog().notice("energy mode {} of {} offered", pub(rawValue(outcome.reading->active)),
+                      pub(std::to_string(outcome.reading->modes.size())));
 }
 
 void EnergyService::setMode(EnergyMode mode) {
-    std::string taskID = "energy." + std::to_string(powerMode(mode));
-    const auto& allowList = maintenanceAllowList();
-    auto found = allowList.find(taskID);
-    if (found == allowList.end()) return;
-    parts_.power->setEnergyMode(mode);
-    parts_.power->setEnergyBusy(true);
-    const bool daemonEnabled = parts_.daemon->status() == HelperRegistrationStatus::enabled;
-    const bool bothSupplies = profiles_.hasBattery && profiles_.hasAC;
-    runSetMode(QPointer(this), mode, taskID, found->second, daemonEnabled, bothSupplies);
+    auto* power = parts_.power;
+    const auto& offered = power->energyModes();
+    if (std::find(offered.begin(), offered.end(), mode) == offered.end()) return;
+    power->setEnergyMode(mode);
+    power->setEnergyBusy(true);
+    runSetMode(QPointer(this), mode);
 }
 
-QCoro::Task<> EnergyService::runSetMode(QPointer<EnergyService> self, EnergyMode mode, std::string taskID,
-                                        std::string command, bool daemonEnabled, bool bothSupplies) {
+QCoro::Task<> EnergyService::runSetMode(QPointer<EnergyService> self, EnergyMode mode) {
     if (!self) co_return;
-    std::optional<PromptResult> outcome;
-    if (daemonEnabled) {
-        auto pending = self->parts_.daemon->runMaintenanceAsync({taskID}, self->parts_.timings.daemonSeconds);
-        auto results = co_await pending;
-        if (!self) co_return;
-        for (const auto& result : results) {
-            if (result.id != taskID) continue;
-            outcome = PromptResult{result.ok, result.ok ? std::nullopt : std::optional<std::string>(result.output)};
-            break;
-        }
-    }
-    if (!outcome) {
-        auto commands = self->parts_.commands;
-        auto pending = self->offMain_.run(QualityOfService::userInitiated,
-                                  [commands, command, seconds = self->parts_.timings.promptSeconds] {
-                                      return runWithAdminPrompt(*commands, command, seconds);
-                                  });
-        outcome = co_await pending;
-        if (!self) co_return;
-    }
+    const QString profile = QString::fromUtf8(profileOfEnergyMode(mode).data(),
+                                              static_cast<qsizetype>(profileOfEnergyMode(mode).size()));
+    struct Change {
+        std::optional<Failure> failed;
+        Outcome after;
+    };
+    auto pending = self->offMain_.run(QualityOfService::userInitiated,
+                                      [bus = self->bus_, timeout = self->parts_.timings.callMilliseconds, profile] {
+                                          Change change;
+                                          if (auto set = PowerProfiles::setActive(bus, profile, timeout); !set)
+                                              change.failed = set.error();
+                                          // Read back: the mode said is the mode in force.
+                                          auto read = PowerProfiles::read(bus, timeout);
+                                          if (read) change.after.reading = readingOf(*read);
+                                          if (!read) change.after.failure = read.error();
+                                          if (!change.failed && !read) change.failed = read.error();
+                                          if (!change.failed && read->active != profile)
+                                              change.failed = Failure{Failure::Kind::unrecognised, {}};
+                                          return change;
+                                      });
+    auto change = co_await pending;
+    if (!self) co_return;
     self->parts_.power->setEnergyBusy(false);
-    if (outcome->succeeded) {
+    if (!change.failed) {
         powerLog().notice("energy mode set to {} on every supply", pub(rawValue(mode)));
-        self->toast(energyDoneText(mode, bothSupplies), ToastStyle::success, "bolt.fill");
+        self->toast(energyDoneText(mode), ToastStyle::success, "bolt.fill");
     } else {
-        powerLog().error("energy mode write failed: {}", pub(outcome->detail.value_or("no detail")));
-        self->toast(localizedText("Couldn't set Energy Mode — %@", {outcome->detail.value_or("failed")}),
+        powerLog().error("energy mode write failed: {}", pub(change.failed->busError.isEmpty()
+                                                                  ? std::string("the profile read back differs")
+                                                                  : change.failed->busError.toStdString()));
+        self->toast(localizedText("Couldn't set Energy Mode — %@", {changeFailure(change.failed->kind)}),
                     ToastStyle::error, "exclamationmark.triangle");
     }
-    self->refresh();
+    // After a failure the mode in force goes back on screen.
+    self->apply(change.after);
 }
 
-EnergyService::PromptResult EnergyService::runWithAdminPrompt(CommandRunner& commands, const std::string& command,
-                                                              double timeoutSeconds) {
-    auto result = PrivilegedMaintenance::runAdminPrompt(commands, command, timeoutSeconds);
-    PromptResult outcome{result.exit == 0, std::nullopt};
-    if (PrivilegedMaintenance::promptOutcome(ShellResult{"", result.err, 1}) ==
-        PrivilegedMaintenance::Outcome::cancelled) {
-        outcome.detail = PrivilegedMaintenance::kCancelledAtPrompt;
-    } else if (result.exit != 0) {
-        outcome.detail = result.err;
+void EnergyService::onPropertiesChanged(const QString& interfaceName, const QVariantMap& changed, const QStringList&) {
+    if (interfaceName != PowerProfiles::kInterface) return;
+    auto* power = parts_.power;
+    if (auto offered = changed.find(PowerProfiles::kProfiles); offered != changed.end()) {
+        const auto profiles = PowerProfiles::profileNames(*offered);
+        const std::string active = changed.value(PowerProfiles::kActiveProfile).toString().toStdString();
+        if (auto reading = energyReadingOf(active, names(profiles))) power->setEnergyModes(reading->modes);
     }
-    return outcome;
+    if (auto active = changed.find(PowerProfiles::kActiveProfile); active != changed.end()) {
+        if (auto mode = energyModeOfProfile(active->toString().toStdString())) {
+            power->setEnergyUnavailable({});
+            if (power->energyModes().empty()) {
+                refresh();
+                return;
+            }
+            power->setEnergyMode(*mode);
+        }
+    }
 }
 
 }  // namespace vantry

@@ -10,35 +10,36 @@
 #include "model/ToastMessage.h"
 
 #include <QCoro/QCoroTask>
+#include <QDBusConnection>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace vantry {
 
-class CommandRunner;
-class FanDaemon;
 class PowerState;
 
 struct EnergyServiceParts {
     PowerState* power = nullptr;  // required
-    FanDaemon* daemon = nullptr;  // required; outlives the service
-    std::shared_ptr<CommandRunner> commands;  // the system runner when empty
+    // Where the power profile daemon is asked; the system bus when empty.
+    std::optional<QDBusConnection> systemBus;
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
 
     struct Timings {
-        double daemonSeconds = 20;
-        double promptSeconds = 120;
+        int callMilliseconds = 20'000;
     } timings;
 };
 
-// Energy Mode: reads which modes are offered and which each supply uses from
-// pmset, shows one, and sets a mode on every supply through the helper's
-// task or, when the helper cannot, one administrator prompt.
+// Energy Mode: the profile of the power profile daemon, shown as the mode
+// in force and the modes offered, set for every power source at once (the
+// daemon asks polkit itself: no prompt of the app's, no helper task), and
+// followed as the daemon changes it. Without the daemon the modes are empty
+// and the power state says why.
 class EnergyService : public QObject, public EnergyServicing {
     Q_OBJECT
 public:
@@ -47,26 +48,20 @@ public:
     void refresh() override;
     void setMode(EnergyMode mode) override;
 
-    const PowerProfiles& profiles() const { return profiles_; }
-
-    struct PromptResult {
-        bool succeeded = false;
-        std::optional<std::string> detail;
-        friend bool operator==(const PromptResult&, const PromptResult&) = default;
-    };
-    // One command as root behind the administrator prompt. Blocks.
-    static PromptResult runWithAdminPrompt(CommandRunner& commands, const std::string& command, double timeoutSeconds);
+private slots:
+    void onPropertiesChanged(const QString& interfaceName, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
-    void apply(const std::optional<EnergyReading>& reading);
+    struct Outcome;
+
+    void apply(const Outcome& outcome);
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const;
 
     static QCoro::Task<> runRefresh(QPointer<EnergyService> self);
-    static QCoro::Task<> runSetMode(QPointer<EnergyService> self, EnergyMode mode, std::string taskID,
-                                    std::string command, bool daemonEnabled, bool bothSupplies);
+    static QCoro::Task<> runSetMode(QPointer<EnergyService> self, EnergyMode mode);
 
     EnergyServiceParts parts_;
-    PowerProfiles profiles_;
+    QDBusConnection bus_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

@@ -7,31 +7,23 @@
 #include "helper/PrivilegedMaintenance.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/MaintenanceState.h"
-#include "platform/AreaLogs.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
+#include "platform/ToolEnding.h"
+#include "privileged/DaemonIdentity.h"
+
+#include <unistd.h>
 
 #include <map>
 #include <set>
 
 namespace vantry {
 
-namespace {
-
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string text;
-    for (const auto& part : parts) {
-        if (!text.empty()) text += separator;
-        text += part;
-    }
-    return text;
-}
-
-}  // namespace
 
 MaintenanceService::MaintenanceService(MaintenanceServiceParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {
     if (!parts_.commands) parts_.commands = systemCommandRunner();
+    if (parts_.helperEntry.empty()) parts_.helperEntry = std::string(DaemonIdentity::kInstalledDaemonExecutable);
 }
 
 void MaintenanceService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
@@ -53,26 +45,19 @@ void MaintenanceService::refresh() {
 }
 
 QCoro::Task<> MaintenanceService::runRefresh(QPointer<MaintenanceService> self) {
-    auto commands = self->parts_.commands;
-    auto pending = self->offMain_.run(QualityOfService::utility, [commands] { return MaintenanceToolSpec::catalogue(*commands); });
+    auto tools = self->parts_.tools;
+    auto pending = self->offMain_.run(QualityOfService::utility, [tools] {
+        return MaintenanceToolSpec::catalogue(tools ? *tools : MaintenanceTools::current());
+    });
     auto rows = co_await pending;
     if (!self) co_return;
-
-    std::vector<std::string> unanswered;
-    for (const auto& row : rows) {
-        if (row.tool == MaintenanceToolAnswer::unanswered) unanswered.push_back(row.id);
-    }
-    if (!unanswered.empty()) {
-        systemLog().error("tune-up tool probe did not answer for {}: the tasks stay on offer rather than reading as a "
-                          "computer with nothing to fix",
-                          pub(joined(unanswered, ", ")));
-    }
 
     // Choices, statuses and messages carry over by id from the list as it
     // stands now, so a run that ended while the probes ran keeps its results.
     std::map<std::string, MaintenanceTask> known;
     for (const auto& task : self->parts_.state->tasks()) known.emplace(task.id, task);
     std::vector<MaintenanceTask> tasks;
+    self->plans_.clear();
     for (const auto& row : rows) {
         if (row.tool == MaintenanceToolAnswer::notInstalled) continue;
         MaintenanceTask task{row.id, row.title, row.detail, row.icon, row.requiresAdmin, row.reversible,
@@ -83,6 +68,7 @@ QCoro::Task<> MaintenanceService::runRefresh(QPointer<MaintenanceService> self) 
             task.message = found->second.message;
         }
         tasks.push_back(std::move(task));
+        self->plans_.emplace(row.id, row);
     }
     self->parts_.state->setTasks(std::move(tasks));
     self->parts_.state->setScanning(false);
@@ -121,7 +107,9 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
     if (dryRun) {
         for (const auto& list : {&local, &admin}) {
             for (const auto& task : *list) {
-                self->setStatus(task.id, MaintenanceStatus::previewed, maintenanceCommand(task.id));
+                auto plan = self->plans_.find(task.id);
+                self->setStatus(task.id, MaintenanceStatus::previewed,
+                                plan == self->plans_.end() ? std::string("true") : plan->second.commandText());
             }
         }
         self->parts_.state->setRunning(false);
@@ -141,32 +129,66 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
     int done = 0;
     int failed = 0;
 
-    for (const auto& task : local) {
-        std::string command = maintenanceCommand(task.id);
-        auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, command, seconds = timings.localSeconds] {
-            return commands->run("/bin/sh", {"-c", command}, seconds);
+    // A task's own steps, as the user, one after another; the first that
+    // does not end done ends the task, said as it ended.
+    auto runSteps = [&](const MaintenanceTask& task) -> QCoro::Task<std::optional<std::string>> {
+        auto plan = self->plans_.find(task.id);
+        auto steps = plan == self->plans_.end() ? std::vector<MaintenanceStep>{} : plan->second.steps;
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, steps, seconds = timings.localSeconds] {
+            for (const auto& step : steps) {
+                ToolStep told;
+                const std::string& program = step.command.front();
+                told.tool = program.substr(program.rfind('/') + 1);
+                told.doing = step.doing;
+                told.changes = true;
+                told.limitSeconds = seconds;
+                auto ran = runStep(*commands, told, program, {step.command.begin() + 1, step.command.end()});
+                if (ran.outcome.isFailure()) return std::optional<std::string>(maintenanceOutcomeMessage(ran.outcome));
+            }
+            return std::optional<std::string>();
         });
-        auto result = co_await pending;
+        co_return co_await pending;
+    };
+
+    for (const auto& task : local) {
+        auto failure = co_await runSteps(task);
         if (!self) co_return;
-        if (result.exit == 0) {
+        if (!failure) {
             self->setStatus(task.id, MaintenanceStatus::done, maintenanceDoneMessage(task.id));
             ++done;
         } else {
-            self->setStatus(task.id, MaintenanceStatus::failed, maintenanceFailureMessage(result.exit, result.err));
+            self->setStatus(task.id, MaintenanceStatus::failed, *failure);
             ++failed;
         }
     }
 
     std::map<std::string, TaskOutcome> outcomes;
-    if (!admin.empty()) {
-        const auto& allowList = maintenanceAllowList();
-        bool viaDaemon = daemonEnabled && std::all_of(admin.begin(), admin.end(), [&](const MaintenanceTask& task) {
-                             return allowList.contains(task.id);
+    std::vector<std::string> rootIDs;
+    for (const auto& task : admin) {
+        auto failure = co_await runSteps(task);
+        if (!self) co_return;
+        if (failure) {
+            outcomes[task.id] = {false, *failure};
+        } else {
+            rootIDs.push_back(task.id);
+        }
+    }
+    if (!rootIDs.empty()) {
+        const auto& helperTasks = maintenanceHelperTasks();
+        bool viaDaemon = daemonEnabled && std::all_of(rootIDs.begin(), rootIDs.end(), [&](const std::string& id) {
+                             return helperTasks.contains(id);
                          });
+        auto take = [&](const std::map<std::string, MaintenanceResult>& byID) {
+            for (const auto& id : rootIDs) {
+                auto found = byID.find(id);
+                if (found == byID.end()) continue;
+                const Outcome ended = maintenanceHelperOutcome(found->second);
+                outcomes[id] = ended.isFailure() ? TaskOutcome{false, maintenanceOutcomeMessage(ended)}
+                                                 : TaskOutcome{true, maintenanceDoneMessage(id)};
+            }
+        };
         if (viaDaemon) {
-            std::vector<std::string> ids;
-            for (const auto& task : admin) ids.push_back(task.id);
-            auto pending = daemon->runMaintenanceAsync(ids, timings.daemonSeconds);
+            auto pending = daemon->runMaintenanceAsync(rootIDs, timings.daemonSeconds);
             auto results = co_await pending;
             if (!self) co_return;
             bool droppedUnknown = false;
@@ -179,45 +201,31 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
                 byID.emplace(result.id, result);
             }
             if (droppedUnknown && self->parts_.reconcileDaemon) self->parts_.reconcileDaemon();
-            bool complete = std::all_of(admin.begin(), admin.end(),
-                                        [&](const MaintenanceTask& task) { return byID.contains(task.id); });
+            bool complete = std::all_of(rootIDs.begin(), rootIDs.end(), [&](const std::string& id) { return byID.contains(id); });
             if (complete) {
-                for (const auto& task : admin) {
-                    const auto& result = byID.at(task.id);
-                    outcomes[task.id] = result.ok ? TaskOutcome{true, maintenanceDoneMessage(task.id)}
-                                                  : TaskOutcome{false, maintenanceFailureMessage(result.exit,
-                                                                                                 result.output)};
-                }
+                take(byID);
             } else {
                 viaDaemon = false;
             }
         }
         if (!viaDaemon) {
-            std::vector<std::string> joinedCommands;
-            for (const auto& task : admin) {
-                if (auto found = allowList.find(task.id); found != allowList.end()) {
-                    joinedCommands.push_back(found->second);
-                }
-            }
-            std::string command = joined(joinedCommands, " ; ");
-            auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, command, seconds = timings.promptSeconds] {
-                return PrivilegedMaintenance::runAdminPrompt(*commands, command, seconds);
+            const std::string entry = self->parts_.helperEntry;
+            auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, entry, rootIDs] {
+                using Answer = std::expected<std::vector<MaintenanceResult>, vantry::Outcome>;
+                if (::access(entry.c_str(), X_OK) != 0) return Answer(std::unexpected(Outcome::missing("Vantry's helper")));
+                // One prompt for every task; the prompt waits on the person, so no time limit.
+                const CommandLine command = PrivilegedMaintenance::promptCommand(entry, rootIDs);
+                auto result = commands->run(command.front(), {command.begin() + 1, command.end()}, std::nullopt);
+                return PrivilegedMaintenance::promptResults(result);
             });
-            auto result = co_await pending;
+            auto answered = co_await pending;
             if (!self) co_return;
-            auto outcome = PrivilegedMaintenance::promptOutcome(result);
-            for (const auto& task : admin) {
-                switch (outcome) {
-                    case PrivilegedMaintenance::Outcome::done:
-                        outcomes[task.id] = {true, maintenanceDoneMessage(task.id)};
-                        break;
-                    case PrivilegedMaintenance::Outcome::failed:
-                        outcomes[task.id] = {false, maintenanceFailureMessage(result.exit, result.err)};
-                        break;
-                    case PrivilegedMaintenance::Outcome::cancelled:
-                        outcomes[task.id] = {false, PrivilegedMaintenance::kCancelledAtPrompt};
-                        break;
-                }
+            if (answered) {
+                std::map<std::string, MaintenanceResult> byID;
+                for (const auto& result : *answered) byID.emplace(result.id, result);
+                take(byID);
+            } else {
+                for (const auto& id : rootIDs) outcomes[id] = {false, maintenanceOutcomeMessage(answered.error())};
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "base/services/OwnedWork.h"
 
+#include "helper/MaintenanceToolSpec.h"
 #include "helper/services/MaintenanceServicing.h"
 #include "model/MaintenanceTask.h"
 #include "model/ToastMessage.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,20 +34,26 @@ struct MaintenanceServiceParts {
     std::function<void()> rescanApps;
     // Starts the fan service's helper version check.
     std::function<void()> reconcileDaemon;
+    // What the tasks are made of; this computer's when empty.
+    std::optional<MaintenanceTools> tools;
+    // The helper's maintenance entry the administrator prompt starts; the
+    // installed helper when empty.
+    std::string helperEntry;
 
     struct Timings {
         double daemonSeconds = 60;
         // A tool that hangs must not keep the run going for ever.
         double localSeconds = 300;
-        double promptSeconds = 300;
     } timings;
 };
 
-// The tune-up: which tasks this computer can offer (by probing their tools),
-// the user's choices across refreshes, and runs of a selection. Tasks that
-// need no privilege run as the user; the others through the helper when it
-// is enabled and knows them all, otherwise all together behind one
-// administrator prompt. A dry run only shows what would run.
+// The tune-up: which tasks this computer can offer (by looking for their
+// tools), the user's choices across refreshes, and runs of a selection. Every
+// task's own steps run as the user; the root steps of a task that needs admin
+// runs through the helper when it is enabled and knows every such task,
+// otherwise all together behind one administrator prompt: pkexec of the
+// helper's maintenance entry with the task ids. A dry run only shows what
+// would run.
 class MaintenanceService : public QObject, public MaintenanceServicing {
     Q_OBJECT
 public:
@@ -65,6 +73,8 @@ private:
                                   std::vector<MaintenanceTask> admin, std::size_t selected, bool daemonEnabled);
 
     MaintenanceServiceParts parts_;
+    // What each offered task runs, as the last refresh found it.
+    std::map<std::string, MaintenanceToolSpec> plans_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

@@ -58,5 +58,10 @@ void PowerState::setEnergyBusy(bool busy) {
     emit fieldChanged(Field::energyBusy);
     emit energyChanged();
 }
+void PowerState::setEnergyUnavailable(std::string reason) {
+    if (!assignIfChanged(energyUnavailable_, std::move(reason))) return;
+    emit fieldChanged(Field::energyUnavailable);
+    emit energyChanged();
+}
 
 }  // namespace vantry

@@ -10,6 +10,7 @@
 
 #include <QObject>
 
+#include <string>
 #include <vector>
 
 namespace vantry {
@@ -32,6 +33,7 @@ public:
         energyMode,
         energyModes,
         energyBusy,
+        energyUnavailable,
     };
     Q_ENUM(Field)
 
@@ -59,6 +61,10 @@ public:
     void setEnergyModes(std::vector<EnergyMode> modes);
     bool energyBusy() const { return energyBusy_; }
     void setEnergyBusy(bool busy);
+    // Why no mode can be offered ("" while the modes can be read); the
+    // modes are then empty.
+    const std::string& energyUnavailable() const { return energyUnavailable_; }
+    void setEnergyUnavailable(std::string reason);
 
 signals:
     void fieldChanged(vantry::PowerState::Field field);
@@ -76,6 +82,7 @@ private:
     EnergyMode energyMode_ = EnergyMode::automatic;
     std::vector<EnergyMode> energyModes_{EnergyMode::automatic};
     bool energyBusy_ = false;
+    std::string energyUnavailable_;
 };
 
 }  // namespace vantry

@@ -16,6 +16,7 @@
 #include "platform/MachineFacts.h"
 #include "platform/VolumeCapacity.h"
 #include "platform/WindowServer.h"
+#include "system/JournalPowerLog.h"
 #include "system/PowerLog.h"
 #include "system/StorageHistory.h"
 
@@ -428,8 +429,6 @@ QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordi
 }
 
 QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoordinator> self) {
-    auto commands = self->parts_.commands ? self->parts_.commands : systemCommandRunner();
-    auto failures = self->readingFailures_;
     auto holdersSource = self->parts_.sleepHolders;
     auto backupSource = self->parts_.backup;
     // The drive's SMART capability is asked only until a first answer is kept.
@@ -446,9 +445,10 @@ QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoord
     auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Reading reading;
         // Without a source that answers nobody is listed as holding the machine awake.
-        auto holders = holdersSource ? holdersSource() : SleepAssertions::read(*commands, failures->assertions);
+        auto holders = holdersSource ? holdersSource() : std::nullopt;
         reading.holders = holders.value_or(std::vector<SleepAssertions::Holder>{});
-        reading.backup = backupSource ? backupSource() : std::optional(readBackupStatus(*commands, failures->backup));
+        // Without a source there is no backup tool to ask: no backup card.
+        if (backupSource) reading.backup = backupSource();
         if (smart) reading.smart = smart();
         if (capacitySource) {
             reading.capacity = capacitySource();
@@ -486,8 +486,12 @@ QCoro::Task<> MonitoringCoordinator::runWiFi(QPointer<MonitoringCoordinator> sel
 QCoro::Task<> MonitoringCoordinator::runAwake(QPointer<MonitoringCoordinator> self,
                                               std::map<std::string, std::string> names) {
     auto log = self->parts_.powerLog;
-    if (!log) log = self->parts_.powerLog = std::make_shared<SystemPowerLog>(
-                  self->parts_.commands ? self->parts_.commands : systemCommandRunner());
+    if (!log) {
+        // The journal keeps sleep and wake here.
+        JournalPowerLog::Parts journal;
+        if (self->parts_.commands) journal.runner = self->parts_.commands;
+        log = self->parts_.powerLog = std::make_shared<JournalPowerLog>(std::move(journal));
+    }
     std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
     auto pending = self->offMain_.run(QualityOfService::utility, [log, calendar, names = std::move(names)] {
         PowerLogReading reading = log->read();

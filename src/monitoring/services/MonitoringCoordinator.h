@@ -115,15 +115,15 @@ struct MonitoringCoordinatorParts {
     // nobody takes the app.
     std::function<std::optional<std::int32_t>()> frontmostPid;
     std::function<void(const std::string& bundlePath)> noteFrontmost;
-    // Each called off the main thread; left empty, the system's own: who holds
-    // the machine awake ("pmset -g assertions"; nothing when it cannot be
-    // read), the backup (Time Machine's tool; nothing: no backup tool here),
-    // whether a drive reports SMART, the startup volume's size in bytes.
+    // Each called off the main thread: who holds the machine awake and the
+    // backup (left empty: nobody listed, no backup reading), whether a drive
+    // reports SMART and the startup volume's size in bytes (left empty: the
+    // system's own).
     std::function<std::optional<std::vector<SleepAssertions::Holder>>()> sleepHolders;
     std::function<std::optional<BackupStatus>()> backup;
     std::function<bool()> probeNVMeSMART;
     std::function<std::optional<std::int64_t>()> startupCapacityBytes;
-    // The power log (the system's "pmset -g log" when left empty) and the
+    // The power log (the journal's when left empty) and the
     // pending updates (the system's update preferences when left empty);
     // both read off the main thread, one read at a time.
     std::shared_ptr<PowerLogSampling> powerLog;
@@ -242,17 +242,7 @@ private:
     std::unique_ptr<icu::Calendar> makeCalendar() const;
     std::shared_ptr<PreferenceDomain> defaults() const;
 
-    // The periodic readings that fail the same way on every turn on Linux
-    // (the tools are not there) log each cause once; shared with the work
-    // running off the main thread.
-    struct ReadingFailures {
-        RepeatingFailure assertions;
-        RepeatingFailure backup;
-        RepeatingFailure powerLog;
-    };
-
     MonitoringCoordinatorParts parts_;
-    std::shared_ptr<ReadingFailures> readingFailures_ = std::make_shared<ReadingFailures>();
     bool vitalsSampling_ = false;
     long vitalsTickCount_ = 0;
     bool processScanRunning_ = false;

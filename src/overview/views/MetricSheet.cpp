@@ -15,11 +15,13 @@
 #include "overview/MetricSheetBuilders.h"
 #include "overview/services/OverviewState.h"
 #include "processes/services/ProcessServicing.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/DetailSheetReadouts.h"
 #include "ui/views/DetailSheetSlots.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"
 
 #include <QTimer>
@@ -179,7 +181,8 @@ void MetricSheet::rebuild() {
     const bool network = sources_.settings && sources_.settings->features().contains(FeatureFlag::network);
     auto extras = std::make_tuple(energyModes(), sources_.power ? sources_.power->energyMode() : EnergyMode::automatic,
                                   sources_.power && sources_.power->energyBusy(),
-                                  metricSheetDestination(tile_.domain, network).has_value());
+                                  metricSheetDestination(tile_.domain, network).has_value(),
+                                  sources_.power ? sources_.power->energyUnavailable() : std::string());
     // A reading that changed nothing shown keeps the sheet as it is.
     if (built_ && fresh == content_ && extras == extras_) return;
     content_ = std::move(fresh);
@@ -222,8 +225,12 @@ void MetricSheet::fill() {
         column_->addWidget(new DetailSheetSection(heading(*c.breakdownLabel), rows));
     }
 
-    const auto& [modes, mode, busy, link] = extras_;
-    if (c.energyModeLabel && modes.size() >= 2) {
+    const auto& [modes, mode, busy, link, unavailable] = extras_;
+    if (c.energyModeLabel && modes.empty() && !unavailable.empty()) {
+        auto* note = new KitText(QString::fromStdString(unavailable), styleFont(TextStyle::footnote), tokens::inkMuted);
+        note->setWraps(true);
+        column_->addWidget(new DetailSheetSection(heading(*c.energyModeLabel), note));
+    } else if (c.energyModeLabel && modes.size() >= 2) {
         QPointer<MetricSheet> self(this);
         auto* strip = ModeStrip::of<EnergyMode>("Energy mode", modes, mode, busy, [self](const EnergyMode& chosen) {
             if (!self) return;

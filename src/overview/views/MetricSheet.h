@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -89,7 +90,7 @@ private:
     MetricSheetContent content_;
     // What besides the content is drawn: the strip's modes, choice and busy
     // state, and whether the link shows.
-    std::tuple<std::vector<EnergyMode>, EnergyMode, bool, bool> extras_;
+    std::tuple<std::vector<EnergyMode>, EnergyMode, bool, bool, std::string> extras_;
     bool built_ = false;
     QVBoxLayout* column_;
     QTimer* coalesce_;

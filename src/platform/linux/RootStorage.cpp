@@ -70,14 +70,32 @@ private:
     std::vector<std::string> names_;
 };
 
+// The device first, then what each sits on, each once.
+std::vector<BlockDevice> chainBelow(const BlockClass& blocks, const std::string& first) {
+    std::vector<BlockDevice> chain;
+    std::deque<std::string> waiting{first};
+    std::set<std::string> seen;
+    while (!waiting.empty()) {
+        std::string name = std::move(waiting.front());
+        waiting.pop_front();
+        if (!plainName(name) || !seen.insert(name).second) continue;
+        BlockDevice device = blocks.describe(name);
+        for (auto& next : blocks.below(device)) waiting.push_back(std::move(next));
+        chain.push_back(std::move(device));
+    }
+    return chain;
+}
+
 }  // namespace
 
-std::vector<std::string> RootStorage::disks() const {
+std::vector<std::string> disksOf(const std::vector<BlockDevice>& chain) {
     std::vector<std::string> found;
     for (const auto& device : chain)
         if (!device.isPartition && !device.isAssembled && device.mapperUuid.empty()) found.push_back(device.name);
     return found;
 }
+
+std::vector<std::string> RootStorage::disks() const { return disksOf(chain); }
 
 bool RootStorage::encrypted() const {
     return std::any_of(chain.begin(), chain.end(),
@@ -107,18 +125,14 @@ std::optional<RootStorage> readRootStorage(std::string_view root) {
         if (blocks.contains(name)) first = name;
     }
     if (!first) return storage;
-
-    std::deque<std::string> waiting{*first};
-    std::set<std::string> seen;
-    while (!waiting.empty()) {
-        std::string name = std::move(waiting.front());
-        waiting.pop_front();
-        if (!plainName(name) || !seen.insert(name).second) continue;
-        BlockDevice device = blocks.describe(name);
-        for (auto& next : blocks.below(device)) waiting.push_back(std::move(next));
-        storage.chain.push_back(std::move(device));
-    }
+    storage.chain = chainBelow(blocks, *first);
     return storage;
+}
+
+std::vector<BlockDevice> readBlockChain(std::string_view root, const std::string& device) {
+    BlockClass blocks(root);
+    if (!plainName(device) || !blocks.contains(device)) return {};
+    return chainBelow(blocks, device);
 }
 
 }  // namespace vantry

@@ -41,18 +41,39 @@ T readAt(const std::uint8_t* bytes) {
     return value;
 }
 
-// The byte counts of a tcp_info of `length` bytes; fields the kernel's
-// tcp_info does not reach stay unset.
+// TCP states in which the peer's FIN has come in (kernel numbering).
+constexpr bool finReceived(std::uint8_t state) {
+    return state == 6 /* time-wait */ || state == 8 /* close-wait */ || state == 9 /* last-ack */ ||
+           state == 11 /* closing */;
+}
+
+// The byte counts of a tcp_info of `length` bytes: what the peer took, each
+// byte once however often it went out. tcpi_bytes_sent counts every
+// retransmission again; tcpi_bytes_acked counts each byte once, but also the
+// SYN of the side that connected and the FIN once taken, which the bytes
+// sent for the first time (sent less retransmitted) never hold. So the lesser
+// of the two is the data delivered whenever nothing is in flight, and as both
+// only grow it never falls. The reading side's count holds the peer's FIN
+// once it came. Fields the kernel's tcp_info does not reach stay unset.
 void readCounts(const std::uint8_t* info, std::size_t length, DiagSocket& socket) {
     constexpr std::size_t received = offsetof(tcp_info, tcpi_bytes_received);
     constexpr std::size_t sent = offsetof(tcp_info, tcpi_bytes_sent);
+    constexpr std::size_t retransmitted = offsetof(tcp_info, tcpi_bytes_retrans);
     constexpr std::size_t acked = offsetof(tcp_info, tcpi_bytes_acked);
     socket.infoLength = length;
-    if (length >= received + 8) socket.received = readAt<std::uint64_t>(info + received);
-    if (length >= sent + 8) {
-        socket.sent = readAt<std::uint64_t>(info + sent);
-    } else if (length >= acked + 8) {
-        socket.sent = readAt<std::uint64_t>(info + acked);
+    if (length >= received + 8) {
+        std::uint64_t count = readAt<std::uint64_t>(info + received);
+        if (count > 0 && finReceived(socket.state)) --count;
+        socket.received = count;
+    }
+    if (length < acked + 8) return;
+    const auto taken = readAt<std::uint64_t>(info + acked);
+    if (length >= retransmitted + 8) {
+        const auto out = readAt<std::uint64_t>(info + sent);
+        const auto again = readAt<std::uint64_t>(info + retransmitted);
+        socket.sent = std::min(taken, out >= again ? out - again : 0);
+    } else {
+        socket.sent = taken;
     }
 }
 

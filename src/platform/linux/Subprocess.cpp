@@ -181,8 +181,9 @@ public:
         }
     }
 
-    // Reaps the ended child: its exit code, or the signal that ended it.
-    int reap() const {
+    // Reaps the ended child: its exit code, or the signal that ended it
+    // (then also in `signalled`).
+    int reap(int* signalled = nullptr) const {
         siginfo_t info{};
         int result;
         do {
@@ -191,6 +192,7 @@ public:
                          : ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED);
         } while (result != 0 && errno == EINTR);
         if (result != 0) return -1;
+        if (signalled && (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED)) *signalled = info.si_status;
         return info.si_status;  // the exit code, or the signal number
     }
 
@@ -430,7 +432,7 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
 
     const bool quitting = ending().asked.load();
     if (quitting) result.timedOut = false;
-    if (!timedOut && child.waitForExit(quitting ? 0 : kWaitAfterOutputMs)) return finish(child.reap());
+    if (!timedOut && child.waitForExit(quitting ? 0 : kWaitAfterOutputMs)) return finish(child.reap(&result.signal));
 
     // The leader is unreaped, so its pid still names its group.
     auto end = [&](int number) {

@@ -1,5 +1,7 @@
 #include "platform/qt/LowPowerMode.h"
 
+#include "platform/qt/PowerProfiles.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -7,15 +9,6 @@
 #include <QDBusVariant>
 
 namespace vantry {
-
-namespace {
-
-const QString kService = QStringLiteral("net.hadess.PowerProfiles");
-const QString kPath = QStringLiteral("/net/hadess/PowerProfiles");
-const QString kInterface = QStringLiteral("net.hadess.PowerProfiles");
-const QString kProperty = QStringLiteral("ActiveProfile");
-
-}  // namespace
 
 LowPowerMode& LowPowerMode::shared() {
     static auto* reader = new LowPowerMode(true);
@@ -26,11 +19,12 @@ LowPowerMode::LowPowerMode(bool followsDaemon, QObject* parent) : QObject(parent
     if (!followsDaemon) return;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) return;
-    bus.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+    bus.connect(PowerProfiles::kService, PowerProfiles::kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("PropertiesChanged"),
                 this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
     QDBusMessage get = QDBusMessage::createMethodCall(
-        kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kInterface << kProperty;
+        PowerProfiles::kService, PowerProfiles::kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << PowerProfiles::kInterface << PowerProfiles::kActiveProfile;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
@@ -50,8 +44,8 @@ void LowPowerMode::takeProfile(const QString& profile) {
 }
 
 void LowPowerMode::onPropertiesChanged(const QString& interfaceName, const QVariantMap& changed, const QStringList&) {
-    if (interfaceName != kInterface) return;
-    const auto found = changed.find(kProperty);
+    if (interfaceName != PowerProfiles::kInterface) return;
+    const auto found = changed.find(PowerProfiles::kActiveProfile);
     if (found != changed.end()) takeProfile(found->toString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileStatus.h"
 #include "platform/QuietFile.h"
+#include "platform/qt/ImageResolution.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,10 +144,14 @@ std::optional<ImageHeader> QtFileTypes::imageHeader(const std::string& path) con
         header.pixelWidth = size.width();
         header.pixelHeight = size.height();
     }
-    // Resolution is only known after a full decode, which a header read avoids.
     const FormatFacts facts = factsOf(reader.imageFormat());
     header.colorModel = facts.model;
     header.depth = facts.depth;
+    // Qt knows the resolution only after a full decode; the header says it.
+    if (auto resolution = headerResolution(file.handle(), reader.format().toStdString())) {
+        header.dpiWidth = resolution->x;
+        header.dpiHeight = resolution->y;
+    }
     return header;
 }
 

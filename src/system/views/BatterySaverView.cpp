@@ -171,12 +171,22 @@ void BatterySaverView::rebuildBattery() {
 
 void BatterySaverView::rebuildEnergy() {
     const PowerState& power = power_;
+    if (!energyNote_) {
+        energyNote_ = new KitText(QString(), styleFont(TextStyle::footnote), tokens::inkMuted);
+        energyNote_->setWraps(true);
+        energyHolder_->addWidget(energyNote_);
+    }
+    const bool unavailable = power.energyModes().empty();
+    energyNote_->setText(QString::fromStdString(power.energyUnavailable()));
+    energyNote_->setVisible(unavailable && !power.energyUnavailable().empty());
+    if (energyStrip_) energyStrip_->setVisible(!unavailable);
     if (!energyStrip_) {
         energyStrip_ = ModeStrip::of<EnergyMode>("Energy mode", power.energyModes(), power.energyMode(),
                                                  power.energyBusy(), [this](const EnergyMode& mode) {
                                                      auto* services = servicesOf(this);
                                                      if (services && services->energy) services->energy->setMode(mode);
                                                  });
+        energyStrip_->setVisible(!unavailable);
         energyHolder_->addWidget(energyStrip_);
         return;
     }

@@ -49,6 +49,8 @@ public:
     QWidget* rowsView() const { return rowsView_; }
     QWidget* footer() const { return footer_; }
     ModeStrip* energyStrip() const { return energyStrip_; }
+    // Why no energy mode can be chosen; hidden while the modes are offered.
+    KitText* energyNote() const { return energyNote_; }
 
     static constexpr int kWidth = 560;
     static constexpr int kMaxHeight = 660;
@@ -73,6 +75,7 @@ private:
     KitText* timeLabel_ = nullptr;
     QVBoxLayout* energyHolder_;
     ModeStrip* energyStrip_ = nullptr;
+    KitText* energyNote_ = nullptr;
     ClearScrollArea* scroll_;
     QWidget* rowsView_ = nullptr;
     QWidget* footerRule_;

@@ -156,24 +156,39 @@ void CollectionBrowser::measure() {
             info.title ? CollectionSectionHeader::heightFor(info.subtitle, viewport()->width(), environment) : 0.0);
     }
     if (ids_.empty()) return;
-    // Rows and cells are alike in height: the first item's stands for all.
+    // Rows are alike in height: the first item's stands for all.
     CollectionItemRef first;
     while (source_->section(first.section).count == 0) ++first.section;
     std::unique_ptr<QWidget> probe(makeContent(first));
     probe->ensurePolished();
+    const auto heightOf = [](QWidget* content, int width) {
+        return std::max(content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height(),
+                        content->minimumHeight());
+    };
     if (layout_ == CollectionLayout::list) {
         const int width = std::max(viewport()->width() - 2 * static_cast<int>(CollectionGeometry::kRowInset) -
                                        2 * static_cast<int>(CollectionGeometry::kRowPaddingX),
                                    1);
-        const int height = std::max(probe->hasHeightForWidth() ? probe->heightForWidth(width) : probe->sizeHint().height(),
-                                    probe->minimumHeight());
-        rowHeight_ = std::max(height, 1) + 2 * CollectionGeometry::kRowPaddingY;
+        rowHeight_ = std::max(heightOf(probe.get(), width), 1) + 2 * CollectionGeometry::kRowPaddingY;
     } else {
         const double columnWidth =
             CollectionGeometry::gridColumns(viewport()->width() - 2 * CollectionGeometry::kGridPadding).width;
         const int width = std::max(static_cast<int>(columnWidth), 1);
-        const int height = std::max(probe->hasHeightForWidth() ? probe->heightForWidth(width) : probe->sizeHint().height(),
-                                    probe->minimumHeight());
+        // A cell's footer may wrap: every row is as tall as the tallest
+        // cell, told by the page where it can, else measured on each cell.
+        int height = heightOf(probe.get(), width);
+        for (int section = first.section; section < source_->sectionCount(); ++section) {
+            for (int index = section == first.section ? 1 : 0; index < source_->section(section).count; ++index) {
+                const CollectionItemRef item{section, index};
+                if (const std::optional<int> told = source_->cellHeight(item, width, environment)) {
+                    height = std::max(height, *told);
+                    continue;
+                }
+                std::unique_ptr<QWidget> cell(makeContent(item));
+                cell->ensurePolished();
+                height = std::max(height, heightOf(cell.get(), width));
+            }
+        }
         cellHeight_ = std::max(height, 1);
     }
 }

@@ -3,6 +3,7 @@
 #include "ui/Binding.h"
 #include "ui/CollectionGeometry.h"
 #include "ui/CollectionLayout.h"
+#include "ui/ViewEnvironment.h"
 #include "ui/views/CollectionItemFrame.h"
 
 #include <QAbstractScrollArea>
@@ -40,7 +41,10 @@ struct CollectionSection {
 // command; it gets the selected items that are listed now, in display order
 // (never those the current scope hides). `rowLabel` is the item's name read
 // in selection mode. `row` and `cell` build the item's list row and grid
-// cell; `rowMenu` fills its context menu.
+// cell; `rowMenu` fills its context menu. `cellHeight`, when the page can
+// tell it without building the cell, is the height of the item's cell at a
+// column's width in the browser's environment (a footer that wraps makes
+// cells unlike).
 template <class Item, class Destination>
 struct CollectionItemViews {
     std::function<QString(const Item&)> id;
@@ -51,6 +55,7 @@ struct CollectionItemViews {
     std::function<QWidget*(const Item&)> row;
     std::function<QWidget*(const Item&)> cell;
     std::function<void(const Item&, QMenu&)> rowMenu;
+    std::function<int(const Item&, int width, const ViewEnvironment&)> cellHeight;
 };
 
 // The items of a collection by section and place, as the browser reads them.
@@ -71,6 +76,9 @@ public:
     virtual QString rowLabel(CollectionItemRef item) const = 0;
     virtual QWidget* makeRow(CollectionItemRef item) const = 0;
     virtual QWidget* makeCell(CollectionItemRef item) const = 0;
+    // None when the page cannot tell it without building the cell.
+    virtual std::optional<int> cellHeight(CollectionItemRef item, int width,
+                                          const ViewEnvironment& environment) const = 0;
     virtual void fillMenu(CollectionItemRef item, QMenu& menu) const = 0;
     virtual bool hasDelete() const = 0;
     virtual void runDelete(const std::vector<QString>& listedSelection) const = 0;
@@ -102,6 +110,11 @@ public:
     QWidget* makeCell(CollectionItemRef item) const override {
         return views_.cell ? views_.cell(at(item)) : nullptr;
     }
+    std::optional<int> cellHeight(CollectionItemRef item, int width,
+                                  const ViewEnvironment& environment) const override {
+        if (!views_.cellHeight) return std::nullopt;
+        return views_.cellHeight(at(item), width, environment);
+    }
     void fillMenu(CollectionItemRef item, QMenu& menu) const override {
         if (views_.rowMenu) views_.rowMenu(at(item), menu);
     }
@@ -119,7 +132,8 @@ private:
 
 // The scrolling, sectioned view the apps pages browse their lists in: the
 // items of each section as a list of rows or a grid of cells (132 to 168
-// wide), a header pinned at the top while its titled section passes. Only
+// wide, every row as tall as the tallest cell), a header pinned at the top
+// while its titled section passes. Only
 // the items in view (and a little around) have widgets, so a hundred
 // thousand items scroll as lightly as a dozen. The page owns everything it
 // shows: it hands the sections, layout, selecting flag and a binding to the

@@ -64,10 +64,22 @@ QFont CollectionTile::titleFont() const {
     return kitFont(TextStyle::subheadline, FontWeight::semibold, KitEnvironment::of(this));
 }
 
-int CollectionTile::heightForWidth(int) const {
-    double height = kPaddingY + kIconSide + kSpacing + QFontMetricsF(titleFont()).height() + kPaddingY;
-    if (footer_) height += kTitleSpacing + footer_->sizeHint().height();
+int CollectionTile::footerHeight(int width) const {
+    if (!footer_) return 0;
+    // A footer that wraps takes the lines the tile's width gives it.
+    if (footer_->hasHeightForWidth()) return footer_->heightForWidth(footerWidth(width));
+    return footer_->sizeHint().height();
+}
+
+int CollectionTile::heightWith(std::optional<int> footerHeight, const ViewEnvironment& environment) {
+    const QFont title = kitFont(TextStyle::subheadline, FontWeight::semibold, environment);
+    double height = kPaddingY + kIconSide + kSpacing + QFontMetricsF(title).height() + kPaddingY;
+    if (footerHeight) height += kTitleSpacing + *footerHeight;
     return static_cast<int>(std::ceil(height));
+}
+
+int CollectionTile::heightForWidth(int width) const {
+    return heightWith(footer_ ? std::optional(footerHeight(width)) : std::nullopt, KitEnvironment::of(this));
 }
 
 QSize CollectionTile::sizeHint() const {
@@ -105,11 +117,11 @@ void CollectionTile::layoutChildren() {
                                   size));
     }
     if (footer_) {
-        const QSize size = footer_->sizeHint();
-        const int width = std::min(size.width(), std::max(this->width() - 2 * kPaddingX, 0));
+        const int room = footerWidth(this->width());
+        const int width = footer_->hasHeightForWidth() ? room : std::min(footer_->sizeHint().width(), room);
         const QPointF top = lift.map(QPointF(this->width() / 2.0, titleRect().bottom() + kTitleSpacing));
         footer_->setGeometry(static_cast<int>(std::round(top.x() - width / 2.0)), static_cast<int>(std::round(top.y())),
-                             width, size.height());
+                             width, footerHeight(this->width()));
     }
 }
 

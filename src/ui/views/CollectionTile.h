@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/ViewEnvironment.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace vantry {
@@ -14,7 +16,8 @@ class MotionScope;
 
 // The cell of a collection shown as a grid: a 56-point icon with the page's
 // badge at its top-trailing corner, the title on one line (subheadline,
-// semibold, cut at the end) and the page's footer under it, centred on a
+// semibold, cut at the end) and the page's footer under it (as many lines
+// as a footer that wraps needs at the tile's width), centred on a
 // plate of radius 18 padded 16 above and below and 8 at the sides. The plate
 // is "brand-2" at 0.12 with a "brand-2" border at 0.2 while selected, else
 // "surface-fill" while the pointer is over it, else clear. With
@@ -57,6 +60,11 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The height of a tile whose footer is `footerHeight` tall (none: 0 and
+    // no footer) in the environment.
+    static int heightWith(std::optional<int> footerHeight, const ViewEnvironment& environment);
+    // The width a footer has in a tile `width` wide.
+    static int footerWidth(int width) { return std::max(width - 2 * kPaddingX, 1); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return title_; }
@@ -78,6 +86,7 @@ protected:
 private:
     void setHovering(bool hovering);
     void layoutChildren();
+    int footerHeight(int width) const;
     QFont titleFont() const;
     QTransform liftTransform() const;
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantry {
@@ -76,6 +77,12 @@ void KitText::setWraps(bool wraps) {
     policy.setVerticalPolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     setSizePolicy(policy);
     updateGeometry();
+}
+
+void KitText::setMaximumLines(int lines) {
+    maximumLines_ = std::max(lines, 0);
+    updateGeometry();
+    update();
 }
 
 void KitText::setAlignment(Qt::Alignment alignment) {
@@ -153,8 +160,10 @@ QSize KitText::minimumSizeHint() const {
 int KitText::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
     const int inner = std::max(width - margins.left() - margins.right(), 1);
-    return static_cast<int>(std::ceil(TextFit::wrappedHeight(shownText(), baseFont(), inner))) + margins.top() +
-           margins.bottom();
+    const QFont font = baseFont();
+    qreal height = TextFit::wrappedHeight(shownText(), font, inner);
+    if (maximumLines_ > 0) height = std::min(height, QFontMetricsF(font).height() * maximumLines_);
+    return static_cast<int>(std::ceil(height)) + margins.top() + margins.bottom();
 }
 
 void KitText::paintEvent(QPaintEvent*) {
@@ -166,13 +175,16 @@ void KitText::paintEvent(QPaintEvent*) {
     painter.setPen(qcolor(color_, environment));
     const QString shown = shownText();
     const QRectF box(contentsRect());
+    bool cut = false;
     if (wraps_) {
-        TextFit::drawWrapped(painter, box, static_cast<int>(alignment_), shown, this);
-        return;
+        TextFit::drawWrapped(painter, box, static_cast<int>(alignment_), shown, this, maximumLines_, cut_);
+        cut = maximumLines_ > 0 && TextFit::wrappedLineCount(shown, font, box.width()) > maximumLines_;
+    } else {
+        const qreal drawn =
+            TextFit::drawLine(painter, box, static_cast<int>(alignment_ | Qt::AlignVCenter), shown, cut_, this);
+        cut = drawn < QFontMetricsF(font).horizontalAdvance(shown) - 0.5;
     }
-    const qreal drawn = TextFit::drawLine(painter, box, static_cast<int>(alignment_ | Qt::AlignVCenter), shown, cut_, this);
-    // A cut line offers its whole text on hover (its accessible name is whole already).
-    const bool cut = drawn < QFontMetricsF(font).horizontalAdvance(shown) - 0.5;
+    // A cut text offers its whole text on hover (its accessible name is whole already).
     const QString tip = property(kCutTip).toString();
     if (cut && toolTip() != shown && (toolTip().isEmpty() || toolTip() == tip)) {
         setToolTip(shown);

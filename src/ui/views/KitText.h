@@ -16,8 +16,9 @@ namespace vantry {
 // shrinks down to `minimumScale` of its size to fit; it is cut with an
 // ellipsis only where its caller declares a cut (`setElideMode`), else it
 // asks for its whole width. A paragraph wraps at word boundaries and asks
-// its container for the height its width gives it. Upper case is applied to the text as shown (a translation is
-// upper-cased, not its key).
+// its container for the height its width gives it, up to its line limit.
+// Upper case is applied to the text as shown (a translation is upper-cased,
+// not its key).
 // Read by assistive technology as static text unless hidden.
 class KitText : public QWidget, public AccessibleControl {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
     void setUppercase(bool uppercase);
     void setMinimumScale(double scale);
     void setWraps(bool wraps);
+    // A paragraph of at most `lines` lines (0: as many as it needs), its
+    // last one cut as `setCut` declares when text remains.
+    void setMaximumLines(int lines);
+    int maximumLines() const { return maximumLines_; }
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return alignment_; }
     // Where one line that does not fit may lose its text: declared by the
@@ -74,6 +79,7 @@ private:
     bool uppercase_ = false;
     double minimumScale_ = 1;
     bool wraps_ = false;
+    int maximumLines_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     TextCut cut_ = TextCut::none;
 };

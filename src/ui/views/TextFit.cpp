@@ -151,17 +151,18 @@ int TextFit::wrappedLineCount(const QString& text, const QFont& font, qreal widt
 }
 
 void TextFit::drawWrapped(QPainter& painter, const QRectF& box, int flags, const QString& text,
-                          const QWidget* where) {
+                          const QWidget* where, int maxLines, TextCut cut) {
     const QFont font = painter.font();
     const QFontMetricsF metrics(font);
-    const Laid laid = laidOut(text, metrics, box.width(), font);
-    if (laid.height > box.height() + 0.5)
+    const QStringList lines = wrappedLines(text, font, box.width(), maxLines, cut, where);
+    const qreal height = metrics.height() * static_cast<qreal>(lines.size());
+    if (height > box.height() + 0.5)
         remember({TextMisfit::Kind::tallerThanBox, text, text, TextCut::none, placeOf(where), false});
     qreal top = box.top();
-    if (flags & Qt::AlignVCenter) top += std::max<qreal>(0, (box.height() - laid.height) / 2);
-    if (flags & Qt::AlignBottom) top += std::max<qreal>(0, box.height() - laid.height);
+    if (flags & Qt::AlignVCenter) top += std::max<qreal>(0, (box.height() - height) / 2);
+    if (flags & Qt::AlignBottom) top += std::max<qreal>(0, box.height() - height);
     const int horizontal = flags & Qt::AlignHorizontal_Mask;
-    for (const QString& shown : laid.lines) {
+    for (const QString& shown : lines) {
         painter.drawText(QRectF(box.left(), top, box.width(), metrics.height()), horizontal | Qt::AlignVCenter, shown);
         top += metrics.height();
     }

@@ -72,9 +72,10 @@ public:
     static int wrappedLineCount(const QString& text, const QFont& font, qreal width);
 
     // Draws `text` wrapped in `box`; records a fault when its lines need
-    // more height than the box has.
+    // more height than the box has. With `maxLines`, only that many lines
+    // are drawn, the last one cut as `cut` says when text remains.
     static void drawWrapped(QPainter& painter, const QRectF& box, int flags, const QString& text,
-                            const QWidget* where);
+                            const QWidget* where, int maxLines = 0, TextCut cut = TextCut::none);
 
     // The first `maxLines` wrapped lines of `text` in `width`, the last one
     // cut as `cut` says when text remains (a fault when `cut` is none).

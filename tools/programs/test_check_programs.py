@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Tests of check_programs.py over small planted trees."""
+import contextlib
+import io
+import os
+import sys
+import tempfile
+import textwrap
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_programs  # noqa: E402
+
+TABLE = """
+    #pragma once
+    inline constexpr std::string_view kOtherSystemsTool = "another system's tool: its failure path runs";
+    inline constexpr KnownProgram kKnownPrograms[] = {
+        {"gsettings", "libglib2.0-bin"},
+        {"pkexec", "pkexec"},
+        {"pmset", kOtherSystemsTool},
+        {"sh", "dash"},
+    };
+"""
+
+
+class Tree:
+    def __init__(self, files, table=TABLE):
+        self.folder = tempfile.TemporaryDirectory()
+        self.write("platform/ProgramTable.h", table)
+        for relative, text in files.items():
+            self.write(relative, text)
+
+    def write(self, relative, text):
+        path = os.path.join(self.folder.name, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(textwrap.dedent(text))
+
+    def check(self):
+        errors = io.StringIO()
+        with self.folder, contextlib.redirect_stderr(errors), contextlib.redirect_stdout(io.StringIO()):
+            status = check_programs.main(["--src", self.folder.name])
+        return status, errors.getvalue()
+
+
+class CheckProgramsTest(unittest.TestCase):
+    def test_listed_programs_pass(self):
+        tree = Tree({"overview/Reader.cpp": """
+            constexpr const char* kGsettings = "/usr/bin/gsettings";
+            void read(CommandRunner& runner) {
+                runner(kGsettings, {"get", "org.gnome.DejaDup", "last-backup"}, 5);
+                runner.run("pkexec", {"/usr/libexec/vantry/com.vantry.bellows"}, std::nullopt);
+                runner.run("/usr/bin/pmset", {"-g", "cap"}, 20);
+                // runner.run("ghost", {}, 1) is only a comment
+            }
+        """}, table=TABLE.replace('{"pmset", kOtherSystemsTool},',
+                                  '{"pmset", kOtherSystemsTool},\n{"com.vantry.bellows", "vantry"},'))
+        status, errors = tree.check()
+        self.assertEqual(status, 0, errors)
+
+    def test_a_planted_call_of_an_unlisted_program_fails(self):
+        cases = {
+            "a literal, across lines": ("commands.run(\n    \"frobnicate\",\n    {\"-x\"}, 5.0);", "frobnicate"),
+            "a constant of the file": ("constexpr const char* kTool = \"/usr/bin/frob\";\nvoid f() { runner(kTool, {}, 1); }",
+                                       "frob"),
+            "a local looked up first": ("auto zap = locateSystemCommand(runner, \"zapper\");\nrunner(zap, {}, 1);",
+                                        "zapper"),
+            "a program folder's path anywhere": ("const std::string where = \"/usr/sbin/tcpdump\";", "tcpdump"),
+            "the runner's own function": ("runCommandInOwnSession(\"/bin/zsh\", {\"-ilc\", \"env\"}, 10);", "zsh"),
+            "a process's program": ("process->setProgram(\"gnome-screenshot\");", "gnome-screenshot"),
+            "a tool of the helper": ("struct Tools { ToolPath tar{\"/bin/tar\"}; };\nrunTool(tools.tar, {}, false);", "tar"),
+            "the first word of a fixed shell text": ("runner(\"/bin/sh\", {\"-c\", \"lsblk -J 2>/dev/null\"}, 5);", "lsblk"),
+        }
+        for name, (code, program) in cases.items():
+            with self.subTest(name):
+                status, errors = Tree({"feature/Planted.cpp": code}).check()
+                self.assertEqual(status, 1, name)
+                self.assertIn("runs " + program + ",", errors)
+                self.assertIn("src/feature/Planted.cpp:", errors)
+
+    def test_a_commented_out_call_is_not_a_run(self):
+        status, errors = Tree({"feature/Quiet.cpp": "/* runner(\"ghost\", {}, 1); */\n// runCommand(\"ghost\", {});\n"}).check()
+        self.assertEqual(status, 0, errors)
+
+    def test_every_entry_names_its_package(self):
+        status, errors = Tree({}, table=TABLE.replace('"libglib2.0-bin"', '""')).check()
+        self.assertEqual(status, 1)
+        self.assertIn("gsettings names no package", errors)
+        status, errors = Tree({}, table=TABLE.replace('{"pkexec", "pkexec"},', '{"pkexec", "pkexec"},{"pkexec", "pkexec"},')).check()
+        self.assertEqual(status, 1)
+        self.assertIn("pkexec is listed twice", errors)
+
+
+if __name__ == "__main__":
+    unittest.main()
