@@ -51,12 +51,10 @@ VantryButton* neverLink(const QString& text, int sidePadding) {
     return link;
 }
 
-QAbstractButton* closeButton(QWidget* sheet, std::function<void()> close) {
+QAbstractButton* closeButton(std::function<void()> close) {
     // Return in the sheet closes it, as the default button of a sheet does.
-    auto* button = new PillButton(QCoreApplication::translate("CleanSheetFrame", "Close"), PillButton::Weight::outlined,
-                                  Color(tokens::brand2), true, std::move(close));
-    button->setParent(sheet);
-    return button;
+    return new PillButton(QCoreApplication::translate("CleanSheetFrame", "Close"), PillButton::Weight::outlined,
+                          Color(tokens::brand2), true, std::move(close));
 }
 
 }  // namespace vantry::CleanSheetFrame
