@@ -46,17 +46,23 @@ TEST(KitToolButton, TheChevronStandsBesideTheTextInsideTheButton) {
         EXPECT_EQ(parts.text.isEmpty(), c.text.isEmpty());
         EXPECT_EQ(parts.icon.isEmpty(), !c.icon);
         for (const QRectF& part : {parts.icon, parts.text, parts.chevron}) {
-            if (!part.isEmpty()) EXPECT_TRUE(QRectF(button.rect()).contains(part));
+            if (!part.isEmpty()) {
+                EXPECT_TRUE(QRectF(button.rect()).contains(part));
+            }
         }
         if (c.menu && !c.text.isEmpty()) {
             EXPECT_GE(parts.chevron.left(), parts.text.right());
             EXPECT_FALSE(parts.chevron.intersects(parts.text));
         }
-        if (c.icon && !c.text.isEmpty()) EXPECT_GE(parts.text.left(), parts.icon.right());
+        if (c.icon && !c.text.isEmpty()) {
+            EXPECT_GE(parts.text.left(), parts.icon.right());
+        }
         // Given more room the content stays whole, centred.
         button.resize(button.sizeHint() + QSize(60, 0));
         const KitToolButton::Parts wider = button.parts();
-        if (!wider.text.isEmpty()) EXPECT_EQ(wider.text.width(), parts.text.width());
+        if (!wider.text.isEmpty()) {
+            EXPECT_EQ(wider.text.width(), parts.text.width());
+        }
     }
 }
 
