@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,7 +123,7 @@ TEST_F(RemovalRecordViewTest, RowsStandNewestFirstUnderTheTotal) {
     EXPECT_EQ(view.headline()->accessibleName(),
               deletedCaption(size(1'002'000'000 - 10), history));
     // Without a dismissal there is no Close button and no fixed size.
-    EXPECT_EQ(view.findChild<QPushButton*>(), nullptr);
+    for (const QAbstractButton* button : view.findChildren<QAbstractButton*>()) EXPECT_NE(button->text(), "Close");
     EXPECT_EQ(view.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 

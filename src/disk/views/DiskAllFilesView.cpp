@@ -26,10 +26,10 @@
 #include "ui/views/PillButton.h"
 #include "ui/views/SymbolImage.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QToolButton>
 
@@ -384,7 +384,7 @@ void DiskAllFilesView::selectionMoved() {
     chrome->setSubtitle(summaryLine());
     chrome->setTitle(pageTitle());
     if (QWidget* actions = chrome->modifier().actions) {
-        if (auto* save = actions->findChild<QPushButton*>("saveThisSearch"))
+        if (auto* save = actions->findChild<QAbstractButton*>("saveThisSearch"))
             save->setVisible(openNewScan_ && savableScan().has_value());
     }
 }

@@ -18,7 +18,6 @@
 #include "ui/views/PillButton.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
