@@ -198,6 +198,11 @@ if(VANTRY_BUILD_TESTS)
   # The tokens the layers, batches and repeats checks read the code as.
   add_test(NAME layers.tokens
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/tokens/test_cpp_tokens.py)
+  # Every symbol name src/ hands to a symbol is in the symbol table, and the
+  # check's own tests.
+  add_test(NAME symbols COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/symbols/check_symbols.py)
+  add_test(NAME symbols.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/symbols/test_check_symbols.py)
   # No block of six or more lines repeated to the letter across src/, and the
   # check's own tests.
   add_test(NAME repeats COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/check_repeats.py)

@@ -1,5 +1,6 @@
 #include "overview/OverviewVerdict.h"
 
+#include "base/IcuText.h"
 #include "base/Text.h"
 
 #include "base/CountWording.h"
@@ -117,7 +118,7 @@ std::string overviewDateLine(Date date, const icu::Calendar& calendar) {
     // The header asks for the line at every refresh: the locale's pattern is
     // worked out once per locale and thread, not with a new generator each time.
     thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> byLocale;
-    const icu::Locale locale = icu::Locale::getDefault();
+    const icu::Locale locale = IcuText::sentenceLocaleOf({});
     auto& format = byLocale[locale.getName()];
     if (!format) {
         UErrorCode status = U_ZERO_ERROR;

@@ -126,7 +126,7 @@ TEST_F(AllFilesViewTest, SummaryTitleAndSaveThisSearch) {
     EXPECT_EQ(view->summaryLine(),
               "3 items \u00B7 " + size + " \u00B7 " + diskByteFormatter().string(ledger.unlistedBytes()) + " not listed");
     view->applyChrome(&host);
-    auto* save = PageChrome::of(&host)->modifier().actions->findChild<QPushButton*>("saveThisSearch");
+    auto* save = PageChrome::of(&host)->modifier().actions->findChild<QAbstractButton*>("saveThisSearch");
     ASSERT_TRUE(save);
     EXPECT_FALSE(save->isHidden());
     test::click(save);

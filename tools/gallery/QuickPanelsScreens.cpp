@@ -36,7 +36,7 @@ QWidget* preview(const std::string& path) {
 
 QWidget* actionSheet() {
     QuickActionSheetContent content;
-    content.title = "Login items";
+    content.title = "Apps that start at login";
     content.hero = "Three apps start with you";
     content.heroDetail = "They add about 4 seconds to every start.";
     content.itemsLabel = "What Vantry counted";

@@ -163,7 +163,7 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
     }
     actions->addStretch(1);
     actions->addSpacing(12);
-    auto* close = CleanSheetFrame::closeButton(this, [this] {
+    auto* close = CleanSheetFrame::closeButton([this] {
         if (dismiss_) dismiss_();
     });
     close_ = close;

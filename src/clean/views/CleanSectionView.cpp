@@ -18,7 +18,9 @@
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/InsideScreen.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/TopScrollFade.h"
 
 #include <QCoro/QCoroTask>
@@ -326,14 +328,14 @@ void CleanSectionView::applyChrome() {
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
         if (service && held) {
-            auto* again = new QPushButton(tr("Look Again"));
+            auto* again = new PillButton(tr("Look Again"), PillButton::Weight::outlined, Color(tokens::brand2), false,
+                                         [service] { service->startScan(); });
             again->setObjectName(QStringLiteral("lookAgain"));
             again->setEnabled(!busy);
             again->setToolTip(tr("Runs a fresh look. Looking never removes anything."));
-            connect(again, &QPushButton::clicked, group, [service] { service->startScan(); });
             row->addWidget(again);
         }
-        auto* record = new QToolButton;
+        auto* record = new KitToolButton;
         record->setObjectName(QStringLiteral("record"));
         followInk(record, "clock.arrow.circlepath");
         record->setAutoRaise(true);

@@ -10,6 +10,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
@@ -137,7 +138,7 @@ QStringList DocketCardHero::shownTexts() const {
             if (drawsFigure()) figure();
             break;
         case DocketArchetype::roster:
-            texts << QLocale().toString(hero_.count.value_or(0));
+            texts << digitQLocale().toString(hero_.count.value_or(0));
             if (lane() && value_) texts << QString::fromStdString(*value_);
             break;
         case DocketArchetype::reclaim:
@@ -280,7 +281,7 @@ QSize DocketCardHero::sizeHint() const {
                                                           KitEnvironment::of(this), -0.676)
                                        : DocketFont::font({18, FontWeight::semibold, FontDesign::standard, true},
                                                           KitEnvironment::of(this));
-            width = advance(count, QLocale().toString(hero_.count.value_or(0)));
+            width = advance(count, digitQLocale().toString(hero_.count.value_or(0)));
             if (!icons_.empty()) width += 12 + iconsWidth();
             height = std::max(QFontMetricsF(count).height(), kStackEdge);
             break;
@@ -347,7 +348,7 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
                                                           environment, -0.676)
                                        : DocketFont::font({18, FontWeight::semibold, FontDesign::standard, true},
                                                           environment);
-            const QString text = QLocale().toString(hero_.count.value_or(0));
+            const QString text = digitQLocale().toString(hero_.count.value_or(0));
             painter.setFont(count);
             painter.setPen(lane() ? ink : label);
             painter.drawText(QPointF(0, centredBaseline(count, centreY)), text);
