@@ -63,6 +63,9 @@ void steps(LiveRun& run, const std::string& scheme) {
     // Explore after a look through the disk, as the all-files visit reaches it.
     if (!offers(run, QStringLiteral("Browse")) && steps::clickLabelled(run, QStringLiteral("Scan /")))
         for (int second = 0; second < 30 && !offers(run, QStringLiteral("Browse")); ++second) run.settle(1000);
+    // A scan that just ended lays the home out again: a press then may land
+    // on rows about to be replaced.
+    run.settle(1500);
     // The home's row of the folder, not the legend that names it too.
     std::optional<ScreenMap> map;
     const MappedWidget* documents = steps::scrollTo(run, map, [](const MappedWidget& widget) {
