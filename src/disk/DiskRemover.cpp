@@ -215,6 +215,7 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
             ++record.removed;
             record.removedPaths.push_back(item.path);
             record.bytesRemoved += disposal.bytes;
+            if (disposal.dataStaysElsewhere()) record.dataStays.push_back(item.path);
             if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;
         } else if (disposal.refusal()) {
             record.failures.push_back(item.path);
