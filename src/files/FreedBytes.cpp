@@ -12,8 +12,8 @@
 
 namespace vantry {
 
-std::int64_t freedByUnlinking(std::uint64_t linkCount, std::int64_t allocatedBytes) {
-    return linkCount <= 1 ? allocatedBytes : 0;
+std::int64_t freedByTaking(std::uint64_t namesTaken, std::uint64_t linkCount, std::int64_t allocatedBytes) {
+    return namesTaken >= linkCount ? allocatedBytes : 0;
 }
 
 std::optional<FolderDeparture> folderDeparture(const std::string& folder) {
@@ -61,11 +61,9 @@ std::optional<FolderDeparture> folderDeparture(const std::string& folder) {
     }
     if (!opened) return std::nullopt;
     for (const auto& [key, object] : shared) {
-        if (object.namesInside >= object.names) {
-            departure.freedBytes += object.bytes;
-        } else if (object.bytes > 0) {
-            departure.dataStaysElsewhere = true;
-        }
+        const std::int64_t freed = freedByTaking(object.namesInside, object.names, object.bytes);
+        departure.freedBytes += freed;
+        if (freed < object.bytes) departure.dataStaysElsewhere = true;
     }
     return departure;
 }

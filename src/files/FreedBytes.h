@@ -14,9 +14,13 @@ struct FileStatus;
 // each object (device and inode) once, whatever names it has. An object's
 // blocks leave the disk only with its last name.
 
-// Blocks freed by taking one name of an object that has `linkCount` names:
-// all of them when it is the last, none while another name keeps the data.
-std::int64_t freedByUnlinking(std::uint64_t linkCount, std::int64_t allocatedBytes);
+// Blocks freed by taking `namesTaken` of the `linkCount` names an object
+// has: all of them when none is left, none while another name keeps the data.
+std::int64_t freedByTaking(std::uint64_t namesTaken, std::uint64_t linkCount, std::int64_t allocatedBytes);
+// The same for one name.
+inline std::int64_t freedByUnlinking(std::uint64_t linkCount, std::int64_t allocatedBytes) {
+    return freedByTaking(1, linkCount, allocatedBytes);
+}
 
 // What removing a folder and everything below it takes off the disk: the
 // blocks of each object below it (the folder itself included) whose every
