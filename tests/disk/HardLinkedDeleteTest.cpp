@@ -27,13 +27,19 @@ protected:
         return file;
     }
 
-    RemovalProgress deleteOnly(const FileCandidate& file) {
+    RemovalProgress deleteOnly(const FileCandidate& file) { return deleteAll({file}); }
+
+    RemovalProgress deleteAll(const std::vector<FileCandidate>& files) {
         DiskReviewPlan review;
-        review.chosenByYou = {file};
+        review.chosenByYou = files;
         std::vector<FileCandidate> all = review.chosenByYou;
         scan().setEverything(shareCandidates(CandidateList(all)));
         DiskSelection selection;
-        selection.paths.insert(file.path);
+        std::vector<std::string> paths;
+        for (const auto& file : files) {
+            selection.paths.insert(file.path);
+            paths.push_back(file.path);
+        }
         scan().setSelection(selection);
         scan().setReviewPlan(review);
         const DiskDeletePlan plan = DiskDeletePlan::make(review, {}, {}, home);
@@ -41,7 +47,7 @@ protected:
         // This run's record, not the one before it.
         auto ran = [&] {
             const auto& last = scan().lastRemoval();
-            return last && last->total == 1 && last->removedPaths == std::vector<std::string>{file.path};
+            return last && last->removedPaths == paths;
         };
         EXPECT_TRUE(waitFor(ran));
         return scan().lastRemoval().value_or(RemovalProgress{});
@@ -90,6 +96,22 @@ TEST_F(HardLinkedDeleteTest, ANameWhoseDataHasAnotherNameFreesNothingAndSaysWhy)
     EXPECT_EQ(gone.detail()->text().toStdString(), "1 file removed.");
     EXPECT_TRUE(gone.footer()->text().contains(bytesText(data) + QStringLiteral(" deleted since ")))
         << gone.footer()->text().toStdString();
+}
+
+// Both names in one run: the first frees nothing, the second all of it,
+// and nothing is said to stay.
+TEST_F(HardLinkedDeleteTest, BothNamesInOneRunFreeTheDataOnce) {
+    const std::string report = test::writeBytes(home + "/Documents/report.pdf", 3'000'000, 3);
+    const std::string other = folder.mkdir("homes/ada/Downloads") + "/report.pdf";
+    ASSERT_EQ(::link(report.c_str(), other.c_str()), 0);
+    const std::int64_t data = test::allocated(report);
+
+    const RemovalProgress run = deleteAll({going(report), going(other)});
+    EXPECT_EQ(run.removed, 2);
+    EXPECT_EQ(run.bytesRemoved, data);
+    EXPECT_TRUE(run.dataStays.empty());
+    DiskFreedView freed(scan(), run, false, [] {});
+    EXPECT_EQ(freed.detail()->text().toStdString(), "2 files removed.");
 }
 
 // A folder frees what has no name outside it; a file in it that keeps a
