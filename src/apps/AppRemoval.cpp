@@ -214,7 +214,7 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
         return attempt;
     }
     attempt.kind = BundleAttempt::Kind::gone;
-    attempt.bytes = disposal.removed() ? bytes : 0;
+    attempt.bytes = disposal.creditedBytes(bytes);
     attempt.departed.add(disposal, bytes);
     for (std::size_t index = 1; index < files.size(); ++index) {
         const bool entryAllowed =
@@ -250,8 +250,9 @@ FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTool
             } else {
                 pass.removed.push_back(path);
                 const auto size = sizes.find(path);
-                if (size != sizes.end()) pass.freedBytes += size->second;
-                pass.departed.add(disposal, size != sizes.end() ? std::optional(size->second) : std::nullopt);
+                const auto measured = size != sizes.end() ? std::optional(size->second) : std::nullopt;
+                pass.freedBytes += disposal.creditedBytes(measured.value_or(0));
+                pass.departed.add(disposal, measured.value_or(0));
             }
         } else if (disposal.refusal()) {
             pass.stuck.push_back(path);
@@ -329,6 +330,9 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
     }
     if (exists(main)) return problem(app.name + (permanent ? " is still installed" : " is still in place"));
     if (const auto* left = std::get_if<DisposalFunnel::Removed>(&disposal.outcome)) step.bundleLeft = left->departure;
+    if (disposal.removed() && disposal.basis == DisposalFunnel::ByteBasis::measured) {
+        step.bundleMeasured = disposal.bytes;
+    }
     for (std::size_t index = 1; index < files.size(); ++index) {
         const bool entryAllowed =
             std::find(screening.allowed.begin(), screening.allowed.end(), files[index]) != screening.allowed.end();
@@ -356,7 +360,7 @@ LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std:
         const auto disposal = tools.dispose(request(path, permanent, measured));
         if (!disposal.removed() || exists(path)) continue;
         ++result.count;
-        result.bytes += measured.value_or(0);
+        result.bytes += disposal.creditedBytes(measured.value_or(0));
         result.departed.add(disposal, measured.value_or(0));
     }
     return result;
@@ -390,9 +394,10 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
         return outcome;
     }
     // A package system's app counts what left the disk as read after it
-    // went; a bundle what it measured just before.
+    // went; a bundle what the funnel read of it at the act.
     const bool packaged = step.leftThroughOwner && OwnerRemoval::isPackaged(app);
     const std::int64_t bundleBytes = packaged                                          ? step.ownerFreedBytes
+                                     : step.bundleMeasured                              ? *step.bundleMeasured
                                      : isDesktopEntry(app) || bundleSize == sizes.end() ? app.appBytes
                                                                                         : bundleSize->second;
     const LoopResult loop = removalLoop(kept, sizes, permanent, tools);

@@ -126,6 +126,8 @@ struct BundleStep {
     // How the bundle (or AppImage) left through the funnel, as read back,
     // and how its entries did; nothing for a bundle that was already gone.
     std::optional<DisposalFunnel::Departure> bundleLeft;
+    // What the funnel read the bundle to free at the act, when it measured it.
+    std::optional<std::int64_t> bundleMeasured;
     DepartureSums entries;
     // Through a package system: the bytes of its files that left the disk,
     // and whether it keeps the app's settings.

@@ -1,5 +1,7 @@
 #include "apps/DepartingFiles.h"
 
+#include "files/FreedBytes.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -33,9 +35,10 @@ std::vector<std::pair<std::vector<std::string>, std::int64_t>> countable(std::ma
     std::vector<std::pair<std::vector<std::string>, std::int64_t>> items;
     for (auto& [identity, entry] : seen) {
         const bool folder = S_ISDIR(entry.status.st_mode);
+        const auto blocks = static_cast<std::int64_t>(entry.status.st_blocks) * 512;
         // A link of this file outside the set keeps its blocks on the disk.
-        if (!folder && entry.status.st_nlink > entry.paths.size()) continue;
-        items.emplace_back(std::move(entry.paths), static_cast<std::int64_t>(entry.status.st_blocks) * 512);
+        if (!folder && freedByTaking(entry.paths.size(), entry.status.st_nlink, blocks) < blocks) continue;
+        items.emplace_back(std::move(entry.paths), blocks);
     }
     return items;
 }

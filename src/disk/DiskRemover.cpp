@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <unordered_set>
 
 namespace vantry {
@@ -165,6 +166,29 @@ std::string DiskRemover::removalDetail(const RemovalProgress& record) {
            std::to_string(untouched) + " left untouched";
 }
 
+namespace {
+
+// Files of this run whose data kept another name, by identity.
+using StayingData = std::map<std::pair<std::int64_t, std::uint64_t>, std::vector<std::string>>;
+
+// A file whose data kept another name is said so, until that last name goes
+// later in the same run: then the data left after all, credited to it.
+void noteDataStaying(RemovalProgress& record, StayingData& staying, const FileCandidate& item, bool stays) {
+    const auto identity = item.isDirectory ? std::nullopt : item.identity();
+    if (stays) {
+        record.dataStays.push_back(item.path);
+        if (identity) staying[{identity->device, identity->inode}].push_back(item.path);
+        return;
+    }
+    if (!identity) return;
+    const auto named = staying.find({identity->device, identity->inode});
+    if (named == staying.end()) return;
+    for (const auto& path : named->second) std::erase(record.dataStays, path);
+    staying.erase(named);
+}
+
+}  // namespace
+
 RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const Publish& publish, AuditLog* audit,
                                  const DisposalFunnel::Context& funnel) {
     const Log log("disk");
@@ -177,6 +201,7 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
     }
     std::sort(record.folders.begin(), record.folders.end());
     std::int64_t folderTotal = 0;
+    StayingData staying;
 
     using Clock = std::chrono::steady_clock;
     bool publishedOnce = false;
@@ -215,6 +240,7 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
             ++record.removed;
             record.removedPaths.push_back(item.path);
             record.bytesRemoved += disposal.bytes;
+            noteDataStaying(record, staying, item, disposal.dataStaysElsewhere());
             if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;
         } else if (disposal.refusal()) {
             record.failures.push_back(item.path);

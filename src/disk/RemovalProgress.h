@@ -23,6 +23,8 @@ struct RemovalProgress {
     // The run's items that are folders, sorted: a folder is one item, so what
     // the run removed is said as files and folders, the way its plan said it.
     std::vector<std::string> folders;
+    // Removed items some of whose data has another name, so it stayed on the disk.
+    std::vector<std::string> dataStays;
 
     int totalFolders() const { return static_cast<int>(folders.size()); }
     int removedFolders() const {

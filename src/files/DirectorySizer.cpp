@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
+#include "files/FreedBytes.h"
 #include "platform/PathResolution.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
@@ -123,6 +124,7 @@ std::optional<DirectorySizer::Reach> DirectorySizer::reach(const std::string& gi
     std::int64_t items = 0;
     std::int64_t bytesReported = 0;
     std::optional<std::set<std::string>> mounts;
+    SharedNames sharedNames;
     std::vector<Folder> children;
     while (!folders.empty()) {
         Folder folder = std::move(folders.back());
@@ -148,7 +150,7 @@ std::optional<DirectorySizer::Reach> DirectorySizer::reach(const std::string& gi
             auto found = FileStatus::readAt(reader.fd(), entry->d_name);
             if (!found) continue;  // an entry whose facts cannot be read counts nothing
             if (found->isRegular()) {
-                result.bytes += allocatedBytes(*found);
+                result.bytes += sharedNames.counted(*found, allocatedBytes(*found));
             } else if (found->type == FileStatus::Type::symlink) {
                 ++result.linksNotFollowed;
             } else if (found->isDirectory()) {

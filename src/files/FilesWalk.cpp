@@ -5,6 +5,7 @@
 
 #include "base/PathText.h"
 #include "files/FileUse.h"
+#include "files/FreedBytes.h"
 #include "files/FolderReader.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,8 +28,6 @@
 namespace vantry {
 
 namespace {
-
-std::int64_t allocatedOrLogical(const FileStatus& status) { return status.allocatedBytes.value_or(status.size); }
 
 // ---------------------------------------------------------------------------
 // The `files` walk. Folders are listed by a pool of workers (the caller among
@@ -296,7 +294,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
                          DeviceAnswer& deviceAnswer) {
         std::int64_t bytes = 0;
         if (status.isRegular()) {
-            bytes = allocatedOrLogical(status);
+            bytes = status.allocatedBytes.value_or(status.size);
             if (bytes < 1) return;
             record.length = status.size;
         } else if (status.isDirectory()) {
@@ -519,6 +517,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     };
     std::vector<Frame> frames{{rootNode.get(), 0, kNoFolder}};
     InventoryItems& items = result.items;
+    SharedNames sharedNames;
     // Entries committed since the workers were last told.
     std::size_t committed = 0;
     auto release = [&] {
@@ -562,9 +561,10 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
             break;
         }
         if (frame.folder == kNoFolder) frame.folder = items.addFolder(std::move(node.prefix), std::move(node.names));
-        items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
-                  entry.lastOpened(), category, false, entry.identity(), entry.keptLength());
-        result.bytesSeen += entry.bytes;
+        const std::int64_t bytes = sharedNames.counted(entry.device, entry.inode, entry.hasOtherNames, entry.bytes);
+        items.add(frame.folder, entry.nameOffset, entry.nameLength, bytes, entry.createdDate(), entry.lastOpened(),
+                  category, false, entry.identity(), entry.keptLength());
+        result.bytesSeen += bytes;
         if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
             progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));
         }

@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
+#include "files/FreedBytes.h"
 #include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
@@ -45,6 +46,7 @@ private:
         std::mutex mutex;
         SizeWalk::Totals totals;
         int reported = 0;
+        SharedNames sharedNames;  // each object once, however many names of it the root holds
     };
 
     bool stopRequested() {
@@ -117,7 +119,8 @@ void Crew::measure(const Task& task, std::vector<Task>& children) {
             continue;
         }
         if (status->isRegular()) {
-            local.bytes += status->allocatedBytes.value_or(status->size);
+            const std::int64_t bytes = status->allocatedBytes.value_or(status->size);
+            local.bytes += states_[task.root].sharedNames.counted(*status, bytes);
             if (++local.files == kFlushEvery) {
                 add(task.root, local);
                 local = {};

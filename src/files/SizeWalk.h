@@ -9,7 +9,8 @@
 namespace vantry {
 
 // The allocated-size walk of several roots on one crew of threads: the
-// blocks of every regular file below each root, never through a link and
+// blocks of every regular file below each root, a file of several names
+// once (SharedNames), never through a link and
 // never into a file system mounted inside. Folders, not roots, are shared
 // out to the workers, so one huge root is spread over the threads as well as
 // many small ones. Folders are opened through FolderDescent, so nothing is

@@ -1,6 +1,7 @@
 #include "leftovers/LeftoverSurvey.h"
 
 #include "base/TextCase.h"
+#include "files/FreedBytes.h"
 #include "files/ScanScope.h"
 #include "leftovers/LeftoverNames.h"
 #include "platform/ConcurrentPerform.h"
@@ -110,8 +111,8 @@ Measurement measure(const std::string& path, bool readsOtherAppData, const std::
     struct timespec newest = top.st_mtim;
     std::int64_t bytes = 0;
     int unreadable = 0;
-    // Hard links count once per (device, inode) within the item.
-    std::set<std::pair<dev_t, ino_t>> linked;
+    // Hard links count once per object within the item.
+    SharedNames sharedNames;
     while (FTSENT* entry = fts_read(walk)) {
         if (stop.stop_requested()) {
             fts_close(walk);
@@ -127,9 +128,10 @@ Measurement measure(const std::string& path, bool readsOtherAppData, const std::
                 break;
             case FTS_F:
                 if (entry->fts_statp->st_dev != top.st_dev) break;
-                if (entry->fts_statp->st_nlink > 1 && !linked.emplace(entry->fts_statp->st_dev, entry->fts_statp->st_ino).second) break;
                 if (later(entry->fts_statp->st_mtim, newest)) newest = entry->fts_statp->st_mtim;
-                bytes += static_cast<std::int64_t>(entry->fts_statp->st_blocks) * 512;
+                bytes += sharedNames.counted(entry->fts_statp->st_dev, entry->fts_statp->st_ino,
+                                             entry->fts_statp->st_nlink > 1,
+                                             static_cast<std::int64_t>(entry->fts_statp->st_blocks) * 512);
                 break;
             case FTS_DNR:
             case FTS_ERR:

@@ -20,6 +20,7 @@ struct FileStatus {
     std::int64_t size = 0;
     // Blocks × 512; nothing when the file system reports no block count.
     std::optional<std::int64_t> allocatedBytes;
+    std::uint64_t linkCount = 1;  // st_nlink: the names the object has
     Date accessed{};
     Date modified{};
     std::optional<Date> created;  // birth time, where the file system keeps one

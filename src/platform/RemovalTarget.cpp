@@ -167,6 +167,7 @@ RemovalTarget resolveAfter(std::string_view path, const Places* places, std::opt
             target.identity = FileIdentity::fromStat(*item->facts);
             target.type = item->facts->st_mode & S_IFMT;
             target.allocatedBytes = static_cast<std::int64_t>(item->facts->st_blocks) * 512;
+            target.linkCount = static_cast<std::uint64_t>(item->facts->st_nlink);
         }
         target.standard = std::move(item->located);
         target.leadsTo = std::move(item->leadsTo);

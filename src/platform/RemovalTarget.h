@@ -68,6 +68,7 @@ struct RemovalTarget {
     std::optional<FileIdentity> identity;
     mode_t type = 0;                  // the S_IFMT bits
     std::int64_t allocatedBytes = 0;  // st_blocks * 512
+    std::uint64_t linkCount = 0;      // st_nlink: the names its data has
 
     // The base folder the standard spelling is or lies in, and whether
     // removals may look below it.

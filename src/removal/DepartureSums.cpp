@@ -7,7 +7,7 @@ namespace vantry {
 void DepartureSums::add(const DisposalFunnel::Disposal& disposal, std::optional<std::int64_t> bytes) {
     const auto* removed = std::get_if<DisposalFunnel::Removed>(&disposal.outcome);
     if (!removed) return;
-    const std::int64_t credited = bytes.value_or(removed->bytes);
+    const std::int64_t credited = disposal.creditedBytes(bytes);
     if (removed->departure == DisposalFunnel::Departure::inTrash) {
         addTrashed(credited);
     } else {

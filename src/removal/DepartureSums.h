@@ -19,8 +19,9 @@ struct DepartureSums {
     int goneItems = 0;
     int trashedItems = 0;
 
-    // One answer of the funnel, credited `bytes` when given (the caller's
-    // own measure), else the funnel's. Anything but a removal counts nowhere.
+    // One answer of the funnel, credited what the funnel read at the act,
+    // else `bytes` when given (the caller's own measure), else the funnel's
+    // estimate. Anything but a removal counts nowhere.
     void add(const DisposalFunnel::Disposal& disposal, std::optional<std::int64_t> bytes = std::nullopt);
     void addGone(std::int64_t bytes, int items = 1);
     void addTrashed(std::int64_t bytes, int items = 1);

@@ -1,5 +1,6 @@
 #include "removal/DisposalFunnel.h"
 
+#include "files/FreedBytes.h"
 #include "platform/Log.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/RemovalOrder.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
 #include <variant>
 
 namespace vantry {
@@ -157,7 +157,9 @@ Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const Re
 // How the item left, as the order's read-back saw the disk: gone from its
 // path, and a trashed one at its place in the Trash with its info file.
 Funnel::Disposal disposalOf(const RemovalOrder::StepReport& report, const std::optional<RemovalOrder::Step>& step,
-                            std::int64_t bytes, Funnel::ByteBasis basis) {
+                            const Funnel::Measure& measured) {
+    const std::int64_t bytes = measured.bytes;
+    const Funnel::ByteBasis basis = measured.basis;
     if (!step) return alreadyGone();
     if (report.failure) return descentFailure(report, *step);
     const std::string& path = step->target->given;
@@ -177,12 +179,14 @@ Funnel::Disposal disposalOf(const RemovalOrder::StepReport& report, const std::o
             cleaning().error("{} left its place but is not in the Trash at {}", priv(path), priv(report.trashItem));
             return failed(FileWriteError::described(path, "The item is not in the Trash after moving there."));
         case Seen::inTrash:
-            return {Funnel::Removed{bytes, Funnel::Departure::inTrash, Funnel::TrashEntry{report.trashItem,
-                                                                                         report.trashInfo}},
+            return {Funnel::Removed{bytes, Funnel::Departure::inTrash,
+                                    Funnel::TrashEntry{report.trashItem, report.trashInfo},
+                                    measured.dataStaysElsewhere},
                     bytes, basis};
         case Seen::gone: break;
     }
-    return {Funnel::Removed{bytes, Funnel::Departure::goneForGood, std::nullopt}, bytes, basis};
+    return {Funnel::Removed{bytes, Funnel::Departure::goneForGood, std::nullopt, measured.dataStaysElsewhere}, bytes,
+            basis};
 }
 
 // Changes the info file made with a target in a copy of its own: copies of
@@ -220,7 +224,7 @@ void reportCompanion(const Companion& companion, const std::optional<RemovalOrde
     const std::string& path = companion.target->given;
     const Funnel::Disposal disposal = companion.declined
                                           ? refusedAs(*companion.declined, path)
-                                          : disposalOf(*report, companion.step, 0, Funnel::ByteBasis::unknown);
+                                          : disposalOf(*report, companion.step, Funnel::Measure{});
     if (!disposal.removed() && !std::holds_alternative<Funnel::AlreadyGone>(disposal.outcome)) {
         cleaning().notice("a Trash item's info file stayed: {}", priv(path));
     }
@@ -286,11 +290,23 @@ std::vector<std::string> DisposalFunnel::rootsContaining(std::string_view path, 
     return result;
 }
 
-std::pair<std::int64_t, DisposalFunnel::ByteBasis> DisposalFunnel::measure(const Request& request,
-                                                                           const RemovalTarget& target) {
-    if (target.exists() && !target.isDirectory()) return {target.allocatedBytes, ByteBasis::measured};
-    if (request.estimatedBytes) return {*request.estimatedBytes, ByteBasis::estimated};
-    return {0, ByteBasis::unknown};
+DisposalFunnel::Measure DisposalFunnel::measure(const Request& request, const RemovalTarget& target) {
+    // What goes to the Trash stays on the disk: it is counted as it lies
+    // there, a folder at its estimate, never walked for a figure no one
+    // calls freed.
+    const bool leavesTheDisk = request.lane != CleanDisposal::trash;
+    if (target.exists() && !target.isDirectory()) {
+        if (!leavesTheDisk) return {target.allocatedBytes, ByteBasis::measured, false};
+        const std::int64_t freed = freedByUnlinking(target.linkCount, target.allocatedBytes);
+        return {freed, ByteBasis::measured, freed < target.allocatedBytes};
+    }
+    if (target.exists() && leavesTheDisk) {
+        if (auto departure = folderDeparture(target.walked())) {
+            return {departure->freedBytes, ByteBasis::measured, departure->dataStaysElsewhere};
+        }
+    }
+    if (request.estimatedBytes) return {*request.estimatedBytes, ByteBasis::estimated, false};
+    return {};
 }
 
 DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request) { return dispose(request, processContext()); }
@@ -406,14 +422,13 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const R
     RemovalOrder order;
     order.lane = request.lane == CleanDisposal::trash ? RemovalOrder::Lane::toTrash : RemovalOrder::Lane::permanent;
     order.places = context.places;
-    std::int64_t bytes = 0;
-    ByteBasis basis = ByteBasis::unknown;
+    Measure measured;
     if (target.exists()) {
         if (request.expectedIdentity && !target.identity->matches(*request.expectedIdentity)) {
             cleaning().error("refused {}: the path no longer holds the object that was reviewed", priv(path));
             return refused(Refusal::identityChanged);
         }
-        std::tie(bytes, basis) = measure(request, target);
+        measured = measure(request, target);
         auto planned = planDescent(target, context);
         if (const auto* declined = std::get_if<Declined>(&planned)) return refusedAs(*declined, path);
         order.item = RemovalOrder::Step{&target, std::get<SafeRemoval::Start>(std::move(planned))};
@@ -426,7 +441,7 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const R
 
     const auto report = order.carryOut();
     if (report.item.left()) reportCompanion(companion, report.info);
-    return disposalOf(report.item, order.item, bytes, basis);
+    return disposalOf(report.item, order.item, measured);
 }
 
 }  // namespace vantry

@@ -39,7 +39,7 @@ public:
         // The identity read when the item was found or reviewed; without one
         // no identity check is made.
         std::optional<FileIdentity> expectedIdentity;
-        // The only size credited for a folder.
+        // Credited for a folder only when the folder cannot be read.
         std::optional<std::int64_t> estimatedBytes;
         Provenance provenance = Provenance::vantryFinding;
 
@@ -62,6 +62,8 @@ public:
         std::int64_t bytes = 0;
         Departure departure = Departure::goneForGood;
         std::optional<TrashEntry> trashEntry;  // only when in the Trash
+        // Some of the item's data has a name elsewhere, so it stays on the disk.
+        bool dataStaysElsewhere = false;
         friend bool operator==(const Removed&, const Removed&) = default;
     };
     struct Refused {
@@ -91,6 +93,17 @@ public:
         bool inTrash() const {
             const auto* gone = std::get_if<Removed>(&outcome);
             return gone && gone->departure == Departure::inTrash;
+        }
+        bool dataStaysElsewhere() const {
+            const auto* gone = std::get_if<Removed>(&outcome);
+            return gone && gone->dataStaysElsewhere;
+        }
+        // What to credit the item with: the gate's own reading when it
+        // measured the item at the act, else the caller's figure, else the
+        // gate's estimate. 0 unless removed.
+        std::int64_t creditedBytes(std::optional<std::int64_t> callers = std::nullopt) const {
+            if (!removed()) return 0;
+            return basis == ByteBasis::measured ? bytes : callers.value_or(bytes);
         }
         const Failed* failure() const { return std::get_if<Failed>(&outcome); }
         const Refused* refusal() const { return std::get_if<Refused>(&outcome); }
@@ -162,9 +175,19 @@ public:
     // The roots the path lies strictly below (never a root itself).
     static std::vector<std::string> rootsContaining(std::string_view path, const std::vector<std::string>& roots);
 
-    // Bytes to credit: a folder's estimate (never walked), else the item's
-    // allocated size as the target read it, else the estimate.
-    static std::pair<std::int64_t, ByteBasis> measure(const Request& request, const RemovalTarget& target);
+    // Bytes to credit, read just before the act: what leaves the disk with
+    // the item (FreedBytes). A file or link frees its blocks only when it is
+    // its data's last name; a folder frees the objects all of whose names lie
+    // inside it (walked, each once); the estimate only when the folder cannot
+    // be read. Removals of a batch run one after another, so the last name of
+    // shared data is the one credited with it. The Trash lane credits what
+    // it moves as before: the item's blocks, a folder's estimate.
+    struct Measure {
+        std::int64_t bytes = 0;
+        ByteBasis basis = ByteBasis::unknown;
+        bool dataStaysElsewhere = false;
+    };
+    static Measure measure(const Request& request, const RemovalTarget& target);
 
     static std::string_view name(Refusal refusal);
 

@@ -116,7 +116,8 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
             [&](const auto& outcome) {
                 using Outcome = std::decay_t<decltype(outcome)>;
                 if constexpr (std::is_same_v<Outcome, DisposalFunnel::Removed>) {
-                    result.freedBytes += bytes;
+                    // What left the disk, as the funnel read it at the act.
+                    result.freedBytes += disposal.bytes;
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
                     result.failed.push_back(path);
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Failed>) {

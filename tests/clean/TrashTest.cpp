@@ -203,7 +203,9 @@ TEST_F(TrashCanTest, EmptiesItemByItemAndTheirInfoFiles) {
     file(".local/share/Trash/info/photos.trashinfo", 100);
     file(".local/share/Trash/info/empty.txt.trashinfo", 100);
     file(".local/share/Trash/info/unrelated.trashinfo", 100);
-    const std::int64_t expected = test::allocated(freed) + test::allocated(folderItem);
+    // What leaves the disk: each item, a folder with its own blocks and what is in it.
+    const std::int64_t expected = test::allocated(freed) + test::allocated(home + "/.local/share/Trash/files/photos") +
+                                  test::allocated(folderItem);
 
     Places::Sources sources;
     sources.home = home;

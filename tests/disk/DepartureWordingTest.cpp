@@ -61,14 +61,18 @@ TEST(DepartureWordingTest, OnlyARemovalOfTheFunnelCountsAndWhereItWasReadBack) {
     };
     DepartureSums goneTen;
     goneTen.addGone(10);
-    DepartureSums trashedSeven;
-    trashedSeven.addTrashed(7);
+    DepartureSums trashedThree;
+    trashedThree.addTrashed(3);
+    DepartureSums goneSeven;
+    goneSeven.addGone(7);
     const std::vector<Case> cases{
         {"deleted", {Funnel::Removed{10}, 10, Funnel::ByteBasis::measured}, std::nullopt, goneTen},
-        {"in the Trash at the caller's measure",
+        {"in the Trash as the funnel read it at the act, whatever the caller measured",
          {Funnel::Removed{3, Funnel::Departure::inTrash, Funnel::TrashEntry{"/t/files/a", "/t/info/a.trashinfo"}}, 3,
           Funnel::ByteBasis::measured},
-         7, trashedSeven},
+         7, trashedThree},
+        {"deleted at the caller's measure where the funnel had only an estimate",
+         {Funnel::Removed{4}, 4, Funnel::ByteBasis::estimated}, 7, goneSeven},
         {"refused", {Funnel::Refused{Funnel::Refusal::identityChanged}, 0, Funnel::ByteBasis::unknown}, 5, {}},
         {"already gone", {Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown}, 5, {}},
     };

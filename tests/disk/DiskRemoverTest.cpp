@@ -202,7 +202,9 @@ TEST_F(DiskRemoverTest, AStopBeforeTheFirstItemHolds) {
 TEST_F(DiskRemoverTest, EachItemEndsInExactlyOnePile) {
     std::string file = cache("app/one.cache", std::string(12'000, 'x'));
     const std::int64_t fileBytes = test::allocated(file);
-    cache("app/dir/inner.cache");
+    const std::string inner = cache("app/dir/inner.cache");
+    // The folder leaves with what is in it, as the disk counts it.
+    const std::int64_t folderBytes = test::allocated(home + "/Library/Caches/app/dir") + test::allocated(inner);
     std::string locked = cache("locked/denied.cache");
     std::string gone = home + "/Library/Caches/app/gone.cache";
     ::chmod((home + "/Library/Caches/locked").c_str(), 0555);
@@ -222,7 +224,7 @@ TEST_F(DiskRemoverTest, EachItemEndsInExactlyOnePile) {
     EXPECT_EQ(result.total, 6);
     EXPECT_EQ(result.removed, 2);
     EXPECT_EQ(result.removedPaths, (std::vector<std::string>{file, home + "/Library/Caches/app/dir"}));
-    EXPECT_EQ(result.bytesRemoved, fileBytes + 4096);
+    EXPECT_EQ(result.bytesRemoved, fileBytes + folderBytes);
     EXPECT_EQ(result.failures, (std::vector<std::string>{home, locked}));
     // A file another process took, and the same path a second time: gone,
     // and no failure.
@@ -241,7 +243,7 @@ TEST_F(DiskRemoverTest, EachItemEndsInExactlyOnePile) {
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].action, "delete");
     EXPECT_FALSE(written[0].restorable);
-    EXPECT_DOUBLE_EQ(written[0].sizeGB, static_cast<double>(fileBytes + 4096) / 1'073'741'824.0);
+    EXPECT_DOUBLE_EQ(written[0].sizeGB, static_cast<double>(fileBytes + folderBytes) / 1'073'741'824.0);
     EXPECT_EQ(written[0].detail, "2 removed \u00B7 2 failed \u00B7 2 already gone \u00B7 0 left untouched");
 }
 

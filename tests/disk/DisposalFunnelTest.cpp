@@ -5,6 +5,7 @@
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "support/EntryExists.h"
+#include "support/GenTrees.h"
 #include "support/MountSandbox.h"
 #include "support/SandboxMachine.h"
 #include "support/TestEnvironment.h"
@@ -279,7 +280,9 @@ TEST_F(DisposalFunnelTest, TheIdentityProvesTheObjectNotThePath) {
     auto whole = request(folderPath);
     whole.expectedIdentity = reviewed;
     whole.estimatedBytes = 123;
-    EXPECT_EQ(dispose(whole), (Funnel::Disposal{Funnel::Removed{123}, 123, Funnel::ByteBasis::estimated}));
+    const auto occupied = test::diskUsage(folderPath);
+    ASSERT_TRUE(occupied.has_value());
+    EXPECT_EQ(dispose(whole), (Funnel::Disposal{Funnel::Removed{*occupied}, *occupied, Funnel::ByteBasis::measured}));
     EXPECT_FALSE(exists(folderPath));
 
     // Without an identity no check is made.
@@ -289,20 +292,53 @@ TEST_F(DisposalFunnelTest, TheIdentityProvesTheObjectNotThePath) {
     EXPECT_TRUE(dispose(request(other)).removed());
 }
 
-TEST_F(DisposalFunnelTest, FilesAreCreditedWhatTheyOccupyFoldersTheirEstimate) {
+// What an item is credited is what leaves the disk with it, read at the
+// act: a file's blocks when it is its data's last name, a folder's own and
+// those of everything in it that has no name outside it, each object once;
+// the caller's estimate only for a folder that cannot be read.
+TEST_F(DisposalFunnelTest, AnItemIsCreditedWhatLeavesTheDiskWithIt) {
     std::string file = cache("sized/blob", std::string(20'000, 'x'));
     const std::int64_t occupied = test::allocated(file);
     auto withEstimate = request(file);
     withEstimate.estimatedBytes = 5;
     EXPECT_EQ(dispose(withEstimate), (Funnel::Disposal{Funnel::Removed{occupied}, occupied, Funnel::ByteBasis::measured}));
 
+    // A folder with a file of two names inside it, and one whose other name lies outside.
+    const std::string both = cache("folder/both", std::string(30'000, 'b'));
+    ASSERT_EQ(::link(both.c_str(), (home + "/Library/Caches/folder/both again").c_str()), 0);
+    const std::string shared = cache("folder/shared", std::string(40'000, 's'));
+    const std::string outside = home + "/Library/Caches/shared elsewhere";
+    ASSERT_EQ(::link(shared.c_str(), outside.c_str()), 0);
+    const std::string folderPath = home + "/Library/Caches/folder";
+    const std::int64_t leaves = test::allocated(folderPath) + test::allocated(both);
+    Funnel::Removed stays{leaves};
+    stays.dataStaysElsewhere = true;
+    auto wholeFolder = request(folderPath);
+    wholeFolder.estimatedBytes = 7;
+    EXPECT_EQ(dispose(wholeFolder), (Funnel::Disposal{stays, leaves, Funnel::ByteBasis::measured}));
+    // The other name now holds the data alone, and frees it.
+    Funnel::Removed last{test::allocated(outside)};
+    EXPECT_EQ(dispose(request(outside)), (Funnel::Disposal{last, last.bytes, Funnel::ByteBasis::measured}));
+
+    // A name whose data keeps another name frees nothing and says so.
+    const std::string first = cache("pair/first", std::string(10'000, 'p'));
+    const std::string second = home + "/Library/Caches/pair/second";
+    ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    Funnel::Removed none{0};
+    none.dataStaysElsewhere = true;
+    EXPECT_EQ(dispose(request(first)), (Funnel::Disposal{none, 0, Funnel::ByteBasis::measured}));
+
     cache("unsized/a", "a");
-    EXPECT_EQ(dispose(request(home + "/Library/Caches/unsized")),
-              (Funnel::Disposal{Funnel::Removed{0}, 0, Funnel::ByteBasis::unknown}));
+    const std::string unsized = home + "/Library/Caches/unsized";
+    const auto unsizedBytes = test::diskUsage(unsized);
+    ASSERT_TRUE(unsizedBytes.has_value());
+    EXPECT_EQ(dispose(request(unsized)),
+              (Funnel::Disposal{Funnel::Removed{*unsizedBytes}, *unsizedBytes, Funnel::ByteBasis::measured}));
     Places places(sources(folder / "table"));
     const auto missing = request(home + "/missing");
-    EXPECT_EQ(Funnel::measure(missing, Funnel::target(missing.path, Funnel::Context::forPlaces(places))),
-              std::make_pair(std::int64_t{0}, Funnel::ByteBasis::unknown));
+    const auto measured = Funnel::measure(missing, Funnel::target(missing.path, Funnel::Context::forPlaces(places)));
+    EXPECT_EQ(measured.bytes, 0);
+    EXPECT_EQ(measured.basis, Funnel::ByteBasis::unknown);
 }
 
 // Another spelling of an item names the same item: it is descended as the

@@ -92,7 +92,8 @@ TEST(ProtectedFolderTest, TheSurveyListsMeasuresAndDropsAsTheFoldersAllow) {
     EXPECT_EQ(rows[0].describedAs, "Everything sitting on your desktop.");
 
     const std::int64_t hidden = root ? allocated(fixture.home + "/Documents/locked/hidden.txt") : 0;
-    EXPECT_EQ(rows[1].bytes, 2 * allocated(a) + allocated(c) + hidden);
+    // The file of two names holds its data once.
+    EXPECT_EQ(rows[1].bytes, allocated(a) + allocated(c) + hidden);
     EXPECT_EQ(rows[1].grant, ProtectedFolderGrant::app);
 
     EXPECT_EQ(rows[2].category, DiskCategoryID::messages);

@@ -1,4 +1,3 @@
-#include "platform/CommandRunner.h"
 #include "support/GenProperty.h"
 #include "support/GenTrees.h"
 #include "support/MountSandbox.h"
@@ -14,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <sstream>
 
 namespace vantry {
 namespace treesTest {
@@ -29,16 +27,6 @@ std::int64_t sumCountingEveryName(const GeneratedTree& tree) {
     for (const auto& file : tree.files) total += file.allocatedBytes() * file.linkCount();
     for (const auto& link : tree.links) total += link.allocatedBytes();
     return total;
-}
-
-// `du -s -B1` of the folder, run as the peer it is; none when it gave no number.
-std::optional<std::int64_t> diskUsage(const std::string& folder) {
-    auto result = runCommand("du", {"-s", "-B1", "--", folder}, 60.0);
-    if (result.exit != 0) return std::nullopt;
-    std::istringstream fields(result.out);
-    std::int64_t bytes = -1;
-    if (!(fields >> bytes)) return std::nullopt;
-    return bytes;
 }
 
 // Removes a name and all below it as a remover that stays off mounted file
@@ -71,7 +59,7 @@ void removeAll(int folder, const char* name) {
 // `du -s -B1` with the model's sum; "" when all holds.
 std::string treeMismatch(const GeneratedTree& tree, const std::string& top, const ModelSum& sum) {
     std::string said = test::treeDisagreements(tree, top);
-    auto used = diskUsage(top);
+    auto used = test::diskUsage(top);
     if (used != sum(tree)) {
         said += "du -s -B1 says " + std::to_string(used.value_or(-1)) + ", the model " + std::to_string(sum(tree)) + "\n";
     }
@@ -137,7 +125,7 @@ TEST(TreesTest, RemovingTheChosenNamesFreesWhatTheModelSays) {
                 RC_ASSERT(before[index] - test::usedBytes(at(fileSystems[index])).value_or(-1) ==
                           tree.bytesFreedIfRemoved(tree.chosen, fileSystems[index]));
             }
-            RC_ASSERT(diskUsage(ground->folder()) == std::optional(tree.allocatedBytes() - tree.chosenBytesFreed()));
+            RC_ASSERT(test::diskUsage(ground->folder()) == std::optional(tree.allocatedBytes() - tree.chosenBytesFreed()));
         });
         return run.report;
     });

@@ -2,6 +2,8 @@
 
 #include "support/GenPathSpellings.h"
 
+#include "platform/CommandRunner.h"
+
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -276,7 +278,7 @@ rc::Gen<GeneratedTree> genTree(TreeShape shape) {
                 link.target = up + to;
             }
             // A long target resolves the same: "./" over and over in front.
-            if (drawsOneIn(3)) {
+            if (shape.longLinks && drawsOneIn(3)) {
                 while (link.target.size() < kInlineLinkLimit + 2) link.target = "./" + link.target;
             } else if (link.target.size() >= kInlineLinkLimit) {
                 link.target = "missing_" + std::to_string(serial++);
@@ -299,15 +301,16 @@ rc::Gen<GeneratedTree> genTree(TreeShape shape) {
     });
 }
 
-std::expected<TreeGround, std::string> TreeGround::make(std::string folder, std::size_t bytes) {
+std::expected<TreeGround, std::string> TreeGround::make(std::string folder, std::size_t bytes, std::string within) {
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return std::unexpected(failure("cannot make", folder));
-    TreeGround ground(std::move(folder), bytes);
+    TreeGround ground(std::move(folder), bytes, std::move(within));
     if (auto cleared = ground.clear(); !cleared) return std::unexpected(cleared.error());
     return ground;
 }
 
 TreeGround::TreeGround(TreeGround&& other) noexcept
-    : folder_(std::move(other.folder_)), bytes_(other.bytes_), mounted_(other.mounted_) {
+    : folder_(std::move(other.folder_)), within_(std::move(other.within_)), bytes_(other.bytes_),
+      mounted_(other.mounted_) {
     other.mounted_ = false;
 }
 
@@ -326,7 +329,9 @@ std::expected<void, std::string> TreeGround::clear() {
 
 std::expected<void, std::string> TreeGround::materialise(const GeneratedTree& tree) {
     if (auto cleared = clear(); !cleared) return cleared;
-    auto at = [this](const std::string& name) { return folder_ + "/" + name; };
+    const std::string treeTop = top();
+    if (!within_.empty() && ::mkdir(treeTop.c_str(), 0755) != 0) return std::unexpected(failure("cannot make", treeTop));
+    auto at = [&treeTop](const std::string& name) { return treeTop + "/" + name; };
     for (const auto& folder : tree.folders) {
         if (::mkdir(at(folder.path).c_str(), 0755) != 0) return std::unexpected(failure("cannot make", at(folder.path)));
         if (folder.mountPoint && !mountTreeTmpfs(at(folder.path), 16u << 20)) {
@@ -366,6 +371,18 @@ std::optional<std::int64_t> usedBytes(const std::string& folder) {
     struct statfs info {};
     if (::statfs(folder.c_str(), &info) != 0) return std::nullopt;
     return static_cast<std::int64_t>(info.f_blocks - info.f_bfree) * static_cast<std::int64_t>(info.f_bsize);
+}
+
+std::optional<std::int64_t> diskUsage(const std::string& folder, bool oneFileSystem) {
+    std::vector<std::string> arguments{"-s", "-B1"};
+    if (oneFileSystem) arguments.push_back("-x");
+    arguments.insert(arguments.end(), {"--", folder});
+    auto result = runCommand("du", arguments, 60.0);
+    if (result.exit != 0) return std::nullopt;
+    std::istringstream fields(result.out);
+    std::int64_t bytes = -1;
+    if (!(fields >> bytes)) return std::nullopt;
+    return bytes;
 }
 
 std::string treeDisagreements(const GeneratedTree& tree, const std::string& top) {

@@ -81,6 +81,7 @@ struct TreeShape {
     int maxExtraNames = 3;  // hard links beyond a file's first name
     int maxLinks = 3;       // symbolic links
     int maxMounts = 2;      // folders that are mount points
+    bool longLinks = true;  // some links with targets long enough to take a page
     std::int64_t maxLength = 3 * 4096 + 300;
 };
 // Trees with names of every kind genFileName makes (unique in their folder),
@@ -94,24 +95,31 @@ rc::Gen<GeneratedTree> genTree(TreeShape shape = {});
 class TreeGround {
 public:
     // Mounts a tmpfs of `bytes` on `folder` (made when missing). Needs a
-    // private mount namespace (runWithPrivateMounts).
-    static std::expected<TreeGround, std::string> make(std::string folder, std::size_t bytes = 64u << 20);
+    // private mount namespace (runWithPrivateMounts). With `within`, each
+    // tree is made in that folder of the tmpfs rather than at its top (what
+    // lies directly at a disk's top is that disk's structure to a remover).
+    static std::expected<TreeGround, std::string> make(std::string folder, std::size_t bytes = 64u << 20,
+                                                       std::string within = {});
     TreeGround(TreeGround&& other) noexcept;
     TreeGround& operator=(TreeGround&&) = delete;
     ~TreeGround();
 
     const std::string& folder() const { return folder_; }
+    // Where the trees are made: the folder, or `within` inside it.
+    std::string top() const { return within_.empty() ? folder_ : folder_ + "/" + within_; }
     // Lets the last tree's file systems go (nested mounts too) and mounts a
     // new, empty tmpfs in their place: what a thousand cases cost is a mount each.
     std::expected<void, std::string> clear();
-    // Clears the ground and makes the tree at its folder (the tree's top):
+    // Clears the ground and makes the tree at its top():
     // folders, nested tmpfs mounts, files with their bytes and holes, their
     // other names, then the links. Fails with what could not be made.
     std::expected<void, std::string> materialise(const GeneratedTree& tree);
 
 private:
-    explicit TreeGround(std::string folder, std::size_t bytes) : folder_(std::move(folder)), bytes_(bytes) {}
+    TreeGround(std::string folder, std::size_t bytes, std::string within)
+        : folder_(std::move(folder)), within_(std::move(within)), bytes_(bytes) {}
     std::string folder_;
+    std::string within_;
     std::size_t bytes_ = 0;
     bool mounted_ = false;
 };
@@ -123,5 +131,10 @@ std::string treeDisagreements(const GeneratedTree& tree, const std::string& top)
 
 // The used space statfs reports for the file system holding `folder`; none when it cannot be read.
 std::optional<std::int64_t> usedBytes(const std::string& folder);
+
+// What `du -s -B1` says of a folder, each object once (with `oneFileSystem`,
+// `du -s -x -B1`: nothing on a file system mounted inside); none when du
+// gave no number.
+std::optional<std::int64_t> diskUsage(const std::string& folder, bool oneFileSystem = false);
 
 }  // namespace vantry::test

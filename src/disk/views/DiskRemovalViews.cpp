@@ -92,6 +92,18 @@ QString removalDetail(const RemovalProgress& result, int keptCount, bool helperA
     const int folders = result.removedFolders();
     sentences << QString::fromStdString(DiskWording::entries(result.removed - folders, folders)) +
                      QObject::tr(" removed.");
+    // A name whose data has another name freed none of that data: said, so
+    // a small figure above a large file reads as the disk has it.
+    if (result.dataStays.size() == 1) {
+        const std::string& path = result.dataStays.front();
+        const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1));
+        sentences << QObject::tr("\u201C%1\u201D: its data stays under another name, so that space is still in use.")
+                         .arg(name);
+    } else if (result.dataStays.size() > 1) {
+        sentences << counted(QObject::tr("{count, plural, other {# of them: their data stays under other names, so "
+                                         "that space is still in use.}}"),
+                             static_cast<std::int64_t>(result.dataStays.size()));
+    }
     // Files another program removed first freed nothing here.
     if (!result.alreadyGone.empty()) {
         const auto gone = static_cast<std::int64_t>(result.alreadyGone.size());

@@ -26,6 +26,7 @@ FileStatus fromStatx(const struct statx& info) {
     status.device = (static_cast<std::uint64_t>(info.stx_dev_major) << 32) | info.stx_dev_minor;
     status.inode = info.stx_ino;
     status.size = static_cast<std::int64_t>(info.stx_size);
+    status.linkCount = info.stx_nlink;
     if (info.stx_mask & STATX_BLOCKS) status.allocatedBytes = static_cast<std::int64_t>(info.stx_blocks) * 512;
     status.accessed = dateOf(info.stx_atime);
     status.modified = dateOf(info.stx_mtime);

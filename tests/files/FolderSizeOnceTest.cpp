@@ -1,0 +1,58 @@
+#include "files/DirectorySizer.h"
+#include "files/FileInventory.h"
+#include "support/GenProperty.h"
+#include "support/GenTrees.h"
+#include "support/MountSandbox.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace vantry {
+namespace folderSizeOnceTest {
+namespace {
+
+// Every walk that sizes a folder for a page (Explore's folder sizes, the
+// disk scan's totals, the findings' sizes) says what du says of a tree with
+// hard links inside it, across folders and beside mounted file systems.
+// On a tmpfs a folder and a short link take no blocks, so the files' blocks,
+// each object once, are the whole of it.
+TEST(FolderSizeOnceTest, EveryFolderSizeCountsEachObjectOnceAsDuDoes) {
+    test::TempFolder temp;
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        auto ground = test::TreeGround::make(temp / "ground");
+        if (!ground) return ground.error();
+        test::TreeShape shape;
+        shape.longLinks = false;
+        auto run = test::runProperty("folder sizes count each object once", [&] {
+            const auto tree = *test::genTree(shape);
+            RC_ASSERT(ground->materialise(tree).has_value());
+            const std::string& top = ground->folder();
+            const auto du = test::diskUsage(top, true);
+            RC_ASSERT(du.has_value());
+            RC_LOG() << "du says " << *du << "\n";
+
+            const auto walked = FileInventory::allocatedSize(top, [] { return false; });
+            RC_ASSERT(walked.has_value());
+            RC_ASSERT(walked->bytes == *du);
+
+            const auto reach = DirectorySizer::reach(top, ScanScope{true}, ScanBeacon::Hand{});
+            RC_ASSERT(reach.has_value());
+            RC_ASSERT(reach->bytes == *du);
+
+            const auto listed = FileInventory::files(top, DiskCategoryID::other, 256, [] { return false; });
+            std::int64_t itemBytes = 0;
+            for (std::size_t index = 0; index < listed.items.size(); ++index) itemBytes += listed.items.bytes(index);
+            RC_ASSERT(listed.bytesSeen == *du);
+            RC_ASSERT(itemBytes == *du);
+        });
+        if (run.cases < test::kPropertyCases) return "ran " + std::to_string(run.cases) + " cases";
+        return run.report;
+    });
+}
+
+}  // namespace
+}  // namespace folderSizeOnceTest
+}  // namespace vantry
