@@ -8,6 +8,7 @@
 #include <unicode/msgfmt.h>
 #include <unicode/numfmt.h>
 #include <unicode/rbnf.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <map>
@@ -160,7 +161,11 @@ std::string capitalizingFirstLetter(const std::string& text, const std::string& 
 }
 
 std::string sentenceStart(const std::string& clause, const std::string& name, const std::string& language) {
-    if (!name.empty() && clause.starts_with(name)) return clause;
+    if (!name.empty() && clause.starts_with(name)) {
+        // The name itself, not a word it begins ("i" before "it is slow").
+        const icu::UnicodeString rest = icu::UnicodeString::fromUTF8(std::string_view(clause).substr(name.size()));
+        if (rest.isEmpty() || !u_isalnum(rest.char32At(0))) return clause;
+    }
     return capitalizingFirstLetter(clause, language);
 }
 

@@ -14,10 +14,8 @@ std::string soNothingWas(const OutcomeAct& act) { return ", so nothing was " + s
 // "the digest module" → "The digest module" at the head of a sentence; a
 // tool's name keeps its own spelling ("apt-get was stopped …").
 std::string headOfSentence(const std::string& phrase, const Outcome& outcome) {
-    if (!outcome.tool.empty() && phrase.starts_with(outcome.tool)) return phrase;
-    return capitalizingFirstLetter(phrase, "en");
+    return sentenceStart(phrase, outcome.tool, "en");
 }
-std::string headOfSentence(const std::string& phrase) { return capitalizingFirstLetter(phrase, "en"); }
 
 std::string toolOrIt(const Outcome& outcome) { return outcome.tool.empty() ? std::string("the tool") : outcome.tool; }
 
@@ -68,7 +66,8 @@ std::string readingSentence(const Outcome& outcome) {
             }
             break;
         case OutcomeKind::unavailable:
-            return headOfSentence(outcome.subject.empty() ? std::string("something it needs") : outcome.subject) +
+            return headOfSentence(outcome.subject.empty() ? std::string("something it needs") : outcome.subject,
+                                  outcome) +
                    " is missing.";
         case OutcomeKind::couldNotRead:
             return "Couldn't read " + (outcome.subject.empty() ? std::string("it") : outcome.subject) + ".";

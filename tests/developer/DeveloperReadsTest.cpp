@@ -1,14 +1,21 @@
 // What the Developer page reads leaves the home as it was: the runtimes'
-// versions, the global packages and their updates are asked of stand-ins
+// versions, the global packages and their updates, through the page's
+// survey and its tools service as at a launch or a rescan, are asked of stand-ins
 // that write where npm and rustup write when left to their defaults (npm:
 // a debug log and its update check under ~/.npm; rustup's proxies: its
 // settings under ~/.rustup on their first run), through the real runner.
+#include "app/services/DeveloperSurvey.h"
 #include "apps/RuntimeInventory.h"
 #include "developer/GlobalPackages.h"
+#include "developer/services/ToolsService.h"
+#include "developer/services/ToolsState.h"
 #include "platform/CommandRunner.h"
+#include "platform/Places.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 #include <sys/stat.h>
 
@@ -101,10 +108,12 @@ echo "rustc 1.95.0 (59807616e 2026-04-14)"
 
     // Everything the page reads: the runtimes, the global packages and their updates.
     std::vector<RuntimeInfo> readAll() {
-        const LocateTool locate = [this](std::string_view name) { return runner.locate(name); };
-        packages = GlobalPackages::list(runner, locate);
-        latest = GlobalPackages::latestVersions(runner, locate);
-        return AppsScanner::detectRuntimes(runner);
+        packages = GlobalPackages::list(*runner, locate());
+        latest = GlobalPackages::latestVersions(*runner, locate());
+        return AppsScanner::detectRuntimes(*runner);
+    }
+    LocateTool locate() const {
+        return [runner = runner](std::string_view name) { return runner->locate(name); };
     }
     static const RuntimeInfo* rust(const std::vector<RuntimeInfo>& runtimes) {
         for (const auto& runtime : runtimes)
@@ -117,7 +126,7 @@ echo "rustc 1.95.0 (59807616e 2026-04-14)"
     ScopedEnv scopedHome{"HOME", home};
     ScopedEnv noRustupHome{"RUSTUP_HOME", ""};
     ScopedEnv noNpmCache{"npm_config_cache", ""};
-    FixtureRunner runner{temp / "bin" + ":" + home + "/.cargo/bin"};
+    std::shared_ptr<FixtureRunner> runner = std::make_shared<FixtureRunner>(temp / "bin" + ":" + home + "/.cargo/bin");
     std::vector<GlobalPackage> packages;
     std::map<std::string, std::string> latest;
 };
@@ -142,6 +151,45 @@ TEST_F(DeveloperReadsTest, ASetUpRustupIsAskedAndLeavesTheHomeAsItWas) {
     EXPECT_EQ(snapshot(home), before);
     ASSERT_NE(rust(runtimes), nullptr);
     EXPECT_EQ(rust(runtimes)->version, "1.95.0");
+}
+
+// The page as it opens or is rescanned: its survey in the background lane,
+// then the tools service's reads (Homebrew, containers, simulators, the
+// global packages' updates), each published into the tools state.
+TEST_F(DeveloperReadsTest, ThePagesSurveyAndItsServiceLeaveTheHomeAsItWas) {
+    test::ensureApp();
+    fs::create_directories(home + "/Projects");
+    const Tree before = snapshot(home);
+
+    // The base folders at their defaults inside the fixture home.
+    Places::Sources sources = Places::Sources::current();
+    sources.home = home;
+    sources.xdgDataHome = sources.xdgConfigHome = sources.xdgCacheHome = sources.xdgStateHome = "";
+    const Places places(sources);
+    const auto survey = surveyDeveloperTools(*runner, locate(), places, {}, {}, VolumeUsageGB{10, 100});
+
+    ToolsState state;
+    state.setGlobalPackages(survey.globalPackages);
+    ToolsServiceParts parts;
+    parts.tools = &state;
+    parts.home = home;
+    parts.commands = runner;
+    parts.findCommand = locate();
+    ToolsService service(std::move(parts));
+    QSignalSpy reads(&service, &ToolsService::readFinished);
+    service.refreshBrew();
+    service.refreshContainers();
+    service.refreshSimulators();
+    service.checkGlobalUpdates();
+    for (int waited = 0; reads.count() < 4 && waited < 20; ++waited) reads.wait(500);
+    ASSERT_EQ(reads.count(), 4);
+
+    EXPECT_EQ(snapshot(home), before);
+    ASSERT_EQ(state.globalPackages().size(), 1u);
+    EXPECT_EQ(state.globalPackages()[0].name, "typescript");
+    EXPECT_EQ(state.globalPackages()[0].latest, std::optional<std::string>("5.6.3"));
+    ASSERT_NE(rust(survey.runtimes), nullptr);
+    EXPECT_EQ(rust(survey.runtimes)->version, "\u2014");
 }
 
 }  // namespace

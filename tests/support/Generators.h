@@ -4,6 +4,7 @@
 // fixed seed, at least a thousand cases, the seed printed on failure).
 #include "support/GenActSequences.h"
 #include "support/GenLocales.h"
+#include "support/GenNames.h"
 #include "support/GenPathSpellings.h"
 #include "support/GenProperty.h"
 #include "support/GenReadingOrders.h"

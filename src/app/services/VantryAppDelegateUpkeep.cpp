@@ -3,6 +3,7 @@
 #include "app/services/VantryAppDelegate.h"
 
 #include "app/HangMarkerStore.h"
+#include "app/services/DeveloperSurvey.h"
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
 #include "app/services/MainThreadWatchdog.h"
@@ -185,17 +186,8 @@ DiskService& VantryAppDelegate::disk() {
         // Toolchains, runtimes and global packages join with their inventory.
         parts.surveyDeveloperTools = [commands](const std::vector<std::string>& watched,
                                                 const std::vector<DiskCategory>& categories, VolumeUsageGB usage) {
-            const Places& places = Places::current();
-            DiskServiceParts::DeveloperSurvey survey;
-            survey.tools = scanDevTools(places.home(), places.systemRoot(), places.homebrewPrefixes(), directorySizeGB());
-            survey.runtimes = AppsScanner::detectRuntimes(*commands);
-            survey.globalPackages =
-                GlobalPackages::list(*commands, [](std::string_view name) { return findCommand(name); });
-            survey.graveyard =
-                findNodeModules(*commands, nodeModulesRoots(places.home(), watched), 30, directorySizeGB());
-            survey.segments = devStorageSegments(survey.tools, survey.graveyard, categories, usage.used, places,
-                                                 directorySizeGB());
-            return survey;
+            return surveyDeveloperTools(*commands, [](std::string_view name) { return findCommand(name); },
+                                        Places::current(), watched, categories, usage);
         };
         parts.publishGlobalPackages = [self](std::vector<GlobalPackage> packages) {
             if (self) self->model_->tools().setGlobalPackages(std::move(packages));
