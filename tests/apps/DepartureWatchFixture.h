@@ -167,15 +167,9 @@ public:
     // start from nothing but what is stored and what the scan lists.
     void quit() {
         service().stopWatching();
-        harness.release();
-        QThreadPool::globalInstance()->waitForDone();
-        AppsState& apps = harness.apps;
-        apps.setDeparted({});
-        std::vector<std::string> surveyed;
-        for (const auto& [key, footprint] : apps.footprints()) surveyed.push_back(key);
-        for (const auto& key : surveyed) apps.removeFootprint(key);
+        harness.quit();
         std::lock_guard lock(mutex);
-        apps.setInstalled(installed);
+        harness.apps.setInstalled(installed);
     }
     std::vector<std::string> departedKeys() const {
         std::vector<std::string> keys;

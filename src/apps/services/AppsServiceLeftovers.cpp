@@ -81,6 +81,7 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
     // Only an app installed again is back; one a later list merely leaves
     // out keeps its answer.
     const std::vector<BundleOnDisk> present = presence ? *presence : presentApps(left, apps->installed());
+    if (presence) onDisk_ = *presence;
     std::vector<AppLedgerRecord> returned;
     for (const auto& record : left)
         if (isPresentAgain(record, present)) returned.push_back(record);
