@@ -25,7 +25,7 @@ using Kind = LeftoversAnswerKind;
 constexpr std::int64_t kFolderBytes = 37'000;
 
 struct Step {
-    enum class What { toTrash, elsewhere, twoAtOnce, windowEnds, close, open, answer, keepOne };
+    enum class What { toTrash, elsewhere, twoAtOnce, windowEnds, restart, close, open, answer, keepOne };
     What what = What::open;
     int app = 0;  // which of the apps still installed (the copies first, the other app last)
     Kind kind = Kind::wavedAway;
@@ -36,6 +36,7 @@ struct Step {
         case What::elsewhere: return out << "elsewhere " << step.app;
         case What::twoAtOnce: return out << "two at once " << step.app;
         case What::windowEnds: return out << "window ends";
+        case What::restart: return out << "restart";
         case What::close: return out << "close";
         case What::open: return out << "open";
         case What::answer: return out << "answer " << rawName(step.kind);
@@ -60,17 +61,18 @@ rc::Gen<Case> genCase() {
     return rc::gen::exec([] {
         using W = Step::What;
         Case c;
-        c.copies = *rc::gen::inRange(2, 5);
-        const int length = *rc::gen::inRange(1, 13);
+        c.copies = *rc::gen::weightedElement<int>({{4, 2}, {2, 3}, {1, 4}});
+        const int length = *rc::gen::inRange(1, 17);
         for (int index = 0; index < length; ++index) {
             Step step;
-            step.what = *rc::gen::weightedElement<W>({{4, W::toTrash},
-                                                      {1, W::elsewhere},
-                                                      {1, W::twoAtOnce},
-                                                      {1, W::windowEnds},
-                                                      {2, W::close},
-                                                      {2, W::open},
-                                                      {3, W::answer},
+            step.what = *rc::gen::weightedElement<W>({{5, W::toTrash},
+                                                      {2, W::elsewhere},
+                                                      {2, W::twoAtOnce},
+                                                      {2, W::windowEnds},
+                                                      {2, W::restart},
+                                                      {1, W::close},
+                                                      {1, W::open},
+                                                      {4, W::answer},
                                                       {1, W::keepOne}});
             step.app = *rc::gen::inRange(0, c.copies + 1);
             step.kind = *rc::gen::element(Kind::wavedAway, Kind::kept);
@@ -111,6 +113,10 @@ public:
         case Step::What::elsewhere: leave({pick(step.app)}, false); break;
         case Step::What::twoAtOnce: leave({pick(step.app), pick(step.app + 1)}, true); break;
         case Step::What::windowEnds: windowEnds(); break;
+        case Step::What::restart:
+            close();
+            open();
+            break;
         case Step::What::close: close(); break;
         case Step::What::open: open(); break;
         case Step::What::answer: answer(step.kind, false); break;
