@@ -3,9 +3,9 @@
 // weighed after its window), two at once, or while Vantry was closed, with
 // the reader's answers and restarts between. The folder is offered only
 // once no copy is installed, at most once until another app goes, never
-// after an answer about it, counted once, and offered at all once every
-// copy is gone and one was seen going; an app found gone at a start is
-// written down as found gone, and no offer names it.
+// after an answer about it, counted once, and offered when the last copy is
+// seen going; an app found gone at a start is written down as found gone,
+// and no offer names it.
 #include "apps/DepartureWatchFixture.h"
 #include "apps/UninstallReview.h"
 #include "support/GenProperty.h"
