@@ -65,6 +65,21 @@ protected:
         QTest::qWait(50);
         return window->root && window->root->announcement.asOffer();
     }
+    // Foo-2 goes, then Foo-1, each seen going: nothing is offered while
+    // Foo-1 is there, and the folder, counted once, when it goes. The offer
+    // up then, or nothing.
+    const NotchAnnouncement::Offer* copiesGoOneByOne(const std::string& one, const std::string& two) {
+        removeAppImage(two, "Foo-2");
+        if (!goneForGood(two)) return nullptr;
+        EXPECT_FALSE(panelUp()) << "Foo-1 still keeps the folder";
+        removeAppImage(one, "Foo-1");
+        if (!goneForGood(one)) return nullptr;
+        const auto* shown = panelOffer();
+        if (!shown) return nullptr;
+        EXPECT_GE(shown->offer.bytes, kFolderBytes);
+        EXPECT_LT(shown->offer.bytes, 2 * kFolderBytes) << "one folder, counted once";
+        return shown;
+    }
 
     std::string folder = home + "/.config/Foo";
     std::vector<std::string> made;
@@ -74,18 +89,9 @@ TEST_F(SharedFolderJourneyTest, TheFolderIsOfferedOnceAtTheLastCopyAndOneAnswerS
     const std::string one = copy("Foo-1");
     const std::string two = copy("Foo-2");
     ASSERT_TRUE(startApp());
-
-    removeAppImage(two, "Foo-2");
-    ASSERT_TRUE(goneForGood(two));
-    EXPECT_FALSE(panelUp()) << "Foo-1 still keeps the folder";
-
-    removeAppImage(one, "Foo-1");
-    ASSERT_TRUE(goneForGood(one));
-    const auto* shown = panelOffer();
+    const auto* shown = copiesGoOneByOne(one, two);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->offer.title.rfind("Foo left ", 0), 0u) << shown->offer.title;
-    EXPECT_GE(shown->offer.bytes, kFolderBytes);
-    EXPECT_LT(shown->offer.bytes, 2 * kFolderBytes) << "one folder, counted once";
 
     window->root->act(NotchOutcome::skip());
     const auto stored = answersOnDisk();
@@ -137,17 +143,7 @@ TEST_F(SharedFolderJourneyTest, ACopyOnDiskKeepsTheFolderBeforeTheListIsRead) {
     service().startWatching();
     ASSERT_TRUE(settled());
     ASSERT_TRUE(harness.apps.installed().empty());
-
-    removeAppImage(two, "Foo-2");
-    ASSERT_TRUE(goneForGood(two));
-    EXPECT_FALSE(panelUp()) << "Foo-1 is still on disk";
-
-    removeAppImage(one, "Foo-1");
-    ASSERT_TRUE(goneForGood(one));
-    const auto* shown = panelOffer();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_GE(shown->offer.bytes, kFolderBytes);
-    EXPECT_LT(shown->offer.bytes, 2 * kFolderBytes);
+    EXPECT_NE(copiesGoOneByOne(one, two), nullptr);
 }
 
 }  // namespace
