@@ -42,6 +42,8 @@ std::optional<std::string> DepartureSilence::sentence() const {
             return "saying nothing more about " + who + " — the ask for folder access about them is already standing";
         case Kind::offerStanding:
             return "saying nothing more about " + who + " — the offer about them is up and waits for an answer";
+        case Kind::offeredEarlier:
+            return "saying nothing more about " + who + " — they were offered before this start and still wait for an answer";
         case Kind::unheard:
             return "nothing about " + who +
                    " reached the reader — no notification and no panel took it, so nothing was spent";
@@ -102,6 +104,14 @@ LeftoversDecision decideLeftoversOffer(const LeftoversDecisionInput& input) {
     if (!input.standing.empty() && std::ranges::includes(input.standing, decision.unspokenKeys)) {
         decision.action = DepartureSilence{Kind::offerStanding, namesOf(unspoken)};
         return decision;
+    }
+    if (!input.offeredEarlier.empty()) {
+        std::set<std::string> said = input.standing;
+        said.insert(input.offeredEarlier.begin(), input.offeredEarlier.end());
+        if (std::ranges::includes(said, decision.unspokenKeys)) {
+            decision.action = DepartureSilence{Kind::offeredEarlier, namesOf(unspoken)};
+            return decision;
+        }
     }
 
     const auto audible = unmutedDepartures(unspoken, input.muted);

@@ -24,6 +24,7 @@ struct DepartureSilence {
         accessAskedBefore,
         accessAskStanding,
         offerStanding,
+        offeredEarlier,
         unheard,
         nobodyLeft,
     };
@@ -52,6 +53,9 @@ struct LeftoversDecisionInput {
     // The keys the offer that is up (or on its way) names: a new offer is
     // made only when an unanswered app is missing from it.
     std::set<std::string> standing;
+    // The keys offered before this start and not answered since: a start
+    // alone does not offer them again, a new departure carries them along.
+    std::set<std::string> offeredEarlier;
     // The firm bytes each surveyed app left, by key; an app missing here
     // has not been surveyed yet.
     std::map<std::string, std::int64_t> firmBytes;

@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -49,6 +50,16 @@ public:
         return *made;
     }
     void release() { made.reset(); }
+    // The service goes as a quit would, and the state keeps only what a new
+    // process reads back at once: nothing departed, no footprint surveyed.
+    void quit() {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+        apps.setDeparted({});
+        std::vector<std::string> surveyed;
+        for (const auto& [key, footprint] : apps.footprints()) surveyed.push_back(key);
+        for (const auto& key : surveyed) apps.removeFootprint(key);
+    }
 
     bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20'000); }
 

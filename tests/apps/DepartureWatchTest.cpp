@@ -1,26 +1,13 @@
 // The apps service noticing apps that leave, over fakes of the folder
 // watcher, the monotonic clock, the installed apps and the running set; the
 // footprints of departed apps are hunted for real in the sandbox's home.
-#include "apps/AppLedgerStore.h"
-#include "apps/AppsServiceTestSupport.h"
-#include "apps/UninstallFixtures.h"
-#include "apps/LeftoversAnnouncers.h"
-#include "apps/services/AppDisappearanceWatcher.h"
-#include "files/ScanScope.h"
-#include "platform/Log.h"
-#include "platform/Places.h"
+#include "apps/DepartureWatchFixture.h"
+#include "model/StoredValues.h"
 
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace vantry {
 namespace departureWatchTest {
@@ -28,149 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = DepartureWeighing::Clock;
 
-class FakeWatcher final : public AppDirectoryWatching {
-public:
-    void start(const std::vector<std::string>& directories,
-               std::function<void(const std::set<std::string>&)> onChange) override {
-        folders = directories;
-        callback = std::move(onChange);
-        ++starts;
-    }
-    void stop() override {
-        callback = nullptr;
-        ++stops;
-    }
-    void deliver(const std::set<std::string>& paths) {
-        if (callback) callback(paths);
-    }
-    std::vector<std::string> folders;
-    std::function<void(const std::set<std::string>&)> callback;
-    int starts = 0;
-    int stops = 0;
-};
-
-// The lines logged while it lives, in one category.
-class LogLines {
-public:
-    LogLines() {
-        token_ = Log::subscribe([this](const LogRecord& record) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(record.category + ": " + record.message);
-        });
-    }
-    ~LogLines() { Log::unsubscribe(token_); }
-    std::vector<std::string> containing(const std::string& text) const {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> found;
-        for (const auto& line : lines_)
-            if (line.find(text) != std::string::npos) found.push_back(line);
-        return found;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    int token_ = 0;
-};
-
-class DepartureWatchTest : public ::testing::Test {
-public:
-    DepartureWatchTest() : scopeBefore(ScanScope::current().readsOtherAppData) {
-        ScanScope::setCurrent(true);
-        tag = "vantrydepart" + std::to_string(::getpid()) + std::to_string(++serial);
-        auto& parts = harness.parts;
-        parts.ledger = ledger;
-        parts.watcher = watcher;
-        parts.watchedFolders = {temp / "Applications", trash};
-        parts.trashFiles = trash;
-        parts.announcer = &announcer;
-        parts.unreadablePlaces = [] { return std::vector<std::string>{}; };
-        parts.monotonicNow = [this] {
-            std::lock_guard lock(mutex);
-            return now;
-        };
-        parts.scanInstalledApps = [this] {
-            while (holdListing) std::this_thread::sleep_for(1ms);
-            std::lock_guard lock(mutex);
-            return installed;
-        };
-        parts.runningApps = [this] {
-            std::lock_guard lock(mutex);
-            return running;
-        };
-        parts.timings.reconcileDelay = 1ms;
-        parts.timings.reconcileInterval = 1ms;
-    }
-    ~DepartureWatchTest() override {
-        harness.release();
-        QThreadPool::globalInstance()->waitForDone();
-        for (const auto& path : made) fs::remove_all(path);
-        ScanScope::setCurrent(scopeBefore);
-    }
-
-    InstalledApp app(const std::string& path, const std::string& id, const std::string& name) const {
-        return InstalledApp(path, name, path, id, "1", 100, 0, {}, std::nullopt, std::nullopt, false, false, "", false,
-                            std::nullopt);
-    }
-    // A firmly attributed leftover in the sandbox's home, named after the identifier.
-    void leaveBehind(const std::string& id) { made.push_back(test::leaveFirmLeftover(Places::current().home(), id)); }
-    // An app that leaves something behind, gone from its path outside the
-    // Trash: it waits out its window.
-    void leaveOutsideTheTrash(const std::string& path, const std::string& id) {
-        leaveBehind(id);
-        setInstalled({app(path, id, "Toolmaker")});
-        start();
-        setInstalled({});
-        deliver({path});
-    }
-    void setInstalled(std::vector<InstalledApp> apps) {
-        std::lock_guard lock(mutex);
-        installed = std::move(apps);
-    }
-    void advance(Clock::duration by) {
-        std::lock_guard lock(mutex);
-        now += by;
-    }
-    AppsService& service() { return harness.service(); }
-    bool settled() {
-        return harness.waitFor([&] {
-            return !service().launchReconcileRunning() && !service().weighingDepartures() &&
-                   harness.apps.footprintScanning().empty();
-        });
-    }
-    void start() {
-        service().startWatching();
-        ASSERT_TRUE(settled());
-    }
-    void deliver(const std::set<std::string>& paths) {
-        watcher->deliver(paths);
-        ASSERT_TRUE(settled());
-    }
-    std::vector<std::string> departedKeys() const {
-        std::vector<std::string> keys;
-        for (const auto& record : harness.apps.departed()) keys.push_back(record.bundlePath);
-        return keys;
-    }
-
-    static inline int serial = 0;
-    bool scopeBefore;
-    std::string tag;
-    std::vector<std::string> made;
-    test::TempFolder temp;
-    std::string trash = temp / "Trash/files";
-    test::AppsServiceHarness harness{temp};
-    std::shared_ptr<AppLedgerStore> ledger = std::make_shared<AppLedgerStore>(temp / "ledger/app-ledger.json");
-    std::shared_ptr<FakeWatcher> watcher = std::make_shared<FakeWatcher>();
-    NoLeftoversAnnouncement announcer{true};
-    std::mutex mutex;
-    Clock::time_point now = Clock::time_point{} + 1000s;
-    std::vector<InstalledApp> installed;
-    std::atomic<bool> holdListing{false};  // keeps a survey away from the main thread
-    std::map<std::string, std::vector<ProcessToken>> running;
-    LogLines log;
-};
+class DepartureWatchTest : public ::testing::Test, public test::DepartureWatchSandbox {};
 
 TEST_F(DepartureWatchTest, StartingReconcilesFirstThenWatchesAndStoppingDropsWhatWaits) {
     const std::string path = temp / "Applications/Tool.app";
@@ -469,12 +315,36 @@ TEST_F(SharedFolderTest, TheLastCopyOffersTheFolderOnceAndOneAnswerSettlesBoth) 
     service().answerLeftovers({bar}, LeftoversAnswerKind::wavedAway);
 
     // The next start offers nothing.
-    service().stopWatching();
-    harness.release();
-    harness.apps.setDeparted({});
+    quit();
     start();
     EXPECT_EQ(announcer.offers.size(), 2u);
     EXPECT_EQ(departedKeys().size(), 3u);
+}
+
+// Shown, and left unanswered when Vantry quit: a start alone says nothing
+// new, and the next departure carries it into its offer.
+TEST_F(SharedFolderTest, AnOfferLeftUnansweredIsNotMadeAgainAtTheNextStart) {
+    listed({fooOne, fooTwo, barApp});
+    start();
+    trashed(one, {fooTwo, barApp});
+    trashed(two, {barApp});
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    const std::string foo = announcer.offers[0].subjects.at(0).id;
+
+    quit();
+    start();
+    EXPECT_EQ(departedKeys().size(), 2u);
+    EXPECT_EQ(announcer.offers.size(), 1u) << "the start announces nothing";
+    EXPECT_FALSE(log.containing("they were offered before this start and still wait for an answer").empty());
+    EXPECT_EQ(service().leftoversAnswers().find(foo)->kind, LeftoversAnswerKind::offered);
+
+    trashed(bar, {});
+    ASSERT_EQ(announcer.offers.size(), 2u);
+    std::set<std::string> named;
+    for (const auto& subject : announcer.offers[1].subjects) named.insert(subject.id);
+    EXPECT_EQ(named, (std::set<std::string>{foo, bar}));
+    EXPECT_GE(offeredBytes(1), 37'000);
+    EXPECT_LT(offeredBytes(1), 2 * 37'000) << "one folder, counted once";
 }
 
 // Whichever copy goes first, the folder is offered once the last one has
@@ -491,13 +361,14 @@ TEST_F(SharedFolderTest, EitherOrderOffersTheFolderOnce) {
 }
 
 // A copy removed while Vantry was closed is found gone at the next start:
-// written down as such, never as answered, and never announced.
+// written down as such, never as answered, read back so, and never
+// announced; it settles nothing, so the folder is offered when the other
+// copy is seen going.
 TEST_F(SharedFolderTest, ADepartureWhileClosedIsFoundGone) {
-    listed({fooOne, barApp});
+    listed({fooOne, fooTwo, barApp});
     start();
-    service().stopWatching();
-    harness.release();
-    listed({barApp});
+    quit();
+    listed({fooTwo, barApp});
     start();
     EXPECT_EQ(departedKeys(), std::vector<std::string>{one});
     EXPECT_TRUE(announcer.offers.empty());
@@ -505,6 +376,23 @@ TEST_F(SharedFolderTest, ADepartureWhileClosedIsFoundGone) {
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->kind, LeftoversAnswerKind::foundGone);
     EXPECT_TRUE(service().spokenLedger().contains(one)) << "no offer names it";
+    const auto stored = storedString(*harness.defaults, AppsService::kLeftoversAnswersKey);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("\"answer\":\"foundGone\""), std::string::npos) << *stored;
+    EXPECT_EQ(stored->find("\"answer\":\"answered\""), std::string::npos) << *stored;
+
+    quit();
+    start();
+    ASSERT_NE(service().leftoversAnswers().find(one), nullptr);
+    EXPECT_EQ(service().leftoversAnswers().find(one)->kind, LeftoversAnswerKind::foundGone);
+    EXPECT_TRUE(announcer.offers.empty());
+
+    trashed(two, {barApp});
+    ASSERT_EQ(announcer.offers.size(), 1u);
+    ASSERT_EQ(announcer.offers[0].subjects.size(), 1u);
+    EXPECT_EQ(announcer.offers[0].subjects[0].id, two);
+    EXPECT_GE(offeredBytes(0), 37'000);
+    EXPECT_LT(offeredBytes(0), 2 * 37'000);
 }
 
 }  // namespace

@@ -75,6 +75,23 @@ TEST(LeftoversOfferDecisionTest, OfferAskOrSilence) {
                         "answer"});
     }
     {
+        // Offered before this start, nothing answered and nothing gone since: the start alone says nothing.
+        auto in = base();
+        in.offeredEarlier = {foo.bundlePath, bar.bundlePath};
+        rows.push_back({"offered before this start", in,
+                        "saying nothing more about Foo, Bar <b>&amp;</b> — they were offered before this start and "
+                        "still wait for an answer"});
+        // One offered before, the other in this run's offer.
+        in.offeredEarlier = {foo.bundlePath};
+        in.standing = {bar.bundlePath};
+        rows.push_back({"offered before and offered now", in,
+                        "saying nothing more about Foo, Bar <b>&amp;</b> — they were offered before this start and "
+                        "still wait for an answer"});
+        // Bar is gone since: one offer over both.
+        in.standing.clear();
+        rows.push_back({"a departure after the start", in, "offer 5700: Foo Bar <b>&amp;</b>"});
+    }
+    {
         auto in = base();
         in.surveying = {bar.bundlePath};
         rows.push_back({"one still surveying", in, "not yet — still looking at what Bar <b>&amp;</b> left"});

@@ -537,6 +537,8 @@ private:
     QTimer* askWait_ = nullptr;
     std::set<std::string> offering_;  // keys an offer is out for, not answered yet
     std::set<std::string> standing_;  // the keys the offer that is up names
+    std::set<std::string> offeredEarlier_;  // offered before this start, as the stored answers say
+    std::vector<BundleOnDisk> onDisk_;      // the apps the last ledger pass found on disk
     std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
     struct RunningStep {
         std::uint64_t serial = 0;

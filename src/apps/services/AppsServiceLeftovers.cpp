@@ -1,6 +1,5 @@
 // What departed apps are said to have left: the departures published (and
-// apps installed again taken back), the one offer, the reader's answers,
-// and acting on them.
+// apps installed again taken back), the one offer and the reader's answers.
 #include "apps/DepartedUpdates.h"
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/LeftoversOffers.h"
@@ -50,20 +49,6 @@ void logUnheard(const std::vector<LeftoversSubject>& subjects) {
     logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
 }
 
-// The named apps that are still departed, as installed apps in the departed
-// list's order, and their keys.
-std::pair<std::vector<InstalledApp>, std::set<std::string>> stillDeparted(const std::vector<AppLedgerRecord>& departed,
-                                                                         const std::vector<std::string>& ids) {
-    const std::set<std::string> named(ids.begin(), ids.end());
-    std::pair<std::vector<InstalledApp>, std::set<std::string>> found;
-    for (const auto& record : departed) {
-        if (!named.contains(record.bundlePath)) continue;
-        found.first.push_back(record.installedApp());
-        found.second.insert(record.bundlePath);
-    }
-    return found;
-}
-
 }  // namespace
 
 // MARK: - Publishing
@@ -96,6 +81,7 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
     // Only an app installed again is back; one a later list merely leaves
     // out keeps its answer.
     const std::vector<BundleOnDisk> present = presence ? *presence : presentApps(left, apps->installed());
+    if (presence) onDisk_ = *presence;
     std::vector<AppLedgerRecord> returned;
     for (const auto& record : left)
         if (isPresentAgain(record, present)) returned.push_back(record);
@@ -184,6 +170,7 @@ void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& retu
     for (const auto& key : keys) {
         accessAsked_.erase(key);
         offering_.erase(key);
+        offeredEarlier_.erase(key);
     }
     // The panel naming them is taken down: what stays unanswered is offered afresh.
     if (std::ranges::any_of(keys, [&](const std::string& key) { return standing_.contains(key); })) standing_.clear();
@@ -259,6 +246,11 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
     // next offer, and the offer that is up is not made again as it is.
     input.spoken = answers_.settled();
     input.standing = standing_;
+    // Shown before this start and still unanswered: a start alone says nothing new.
+    for (const auto& key : offeredEarlier_) {
+        const LeftoversAnswer* answer = answers_.find(key);
+        if (answer && answer->kind == LeftoversAnswerKind::offered) input.offeredEarlier.insert(key);
+    }
     for (const auto& [key, footprint] : footprints) {
         input.firmBytes[key] = LeftoversOffers::firmBytes(footprint, reachable);
     }
@@ -446,6 +438,8 @@ void AppsService::loadAnswers() {
     if (auto stored = storedString(store, kLeftoversAnswersKey)) {
         if (auto ledger = LeftoversAnswerLedger::decoded(*stored)) {
             answers_ = std::move(*ledger);
+            for (const auto& [key, answer] : answers_.all())
+                if (answer.kind == LeftoversAnswerKind::offered) offeredEarlier_.insert(key);
             return;
         }
         // Kept aside, and nothing gone at the next publish is offered again.
@@ -495,103 +489,6 @@ void AppsService::refreshUnansweredFootprints() {
                                      });
         if (!same) apps->setFootprint(key, std::move(footprint));
     }
-}
-
-// MARK: - Acting on leftovers
-
-void AppsService::openLeftoversReview(const std::vector<std::string>& ids) {
-    AppsState* apps = parts_.apps;
-    auto show = [&](bool appsSection) {
-        if (parts_.showMainWindow) parts_.showMainWindow(appsSection);
-    };
-    if (apps->uninstallRun().isRunning) {
-        show(false);
-        watchLog().notice("not opening the review \u2014 a removal is already running, and swapping what it is "
-                          "about under it would be a lie");
-        return;
-    }
-    auto [departed, keys] = stillDeparted(apps->departed(), ids);
-    if (departed.empty()) {
-        watchLog().notice("no review to open \u2014 none of the {} app(s) named is still gone",
-                          static_cast<long>(ids.size()));
-        return;
-    }
-    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
-    const auto plan = UninstallReviewPlan::build(departed, apps->footprints(), apps->pinnedDockTiles(),
-                                                 permanent ? DisposalPreference::permanent : DisposalPreference::trash,
-                                                 parts_.power && parts_.power->helperReachable(), keys);
-    UninstallSelection selection;
-    selection.selectAllApps(plan.apps);
-    std::set<std::string> searched;
-    for (const auto& app : departed)
-        if (apps->footprints().contains(app.id)) searched.insert(app.id);
-    selection.seed(plan, searched);
-    const long ticked = static_cast<long>(selection.selectedItems(plan.items).size());
-    apps->setReviewSelection(std::move(selection));
-    apps->setReviewExpanded({});
-    apps->setReviewIDs(keys);
-    surveyMissingFootprints(departed);
-    show(true);
-    watchLog().notice("opening the review over {} app(s), {} file(s) already ticked", static_cast<long>(departed.size()),
-                      ticked);
-}
-
-NotchLeftoversReceipt AppsService::notchReceipt(const UninstallRun& run,
-                                                const std::map<std::string, std::vector<std::string>>& paths) {
-    NotchLeftoversReceipt receipt;
-    receipt.disposal = run.disposal;
-    for (const auto& [id, list] : paths) receipt.askedFiles += static_cast<int>(list.size());
-    receipt.goneFiles = run.goneFiles;
-    receipt.goneBytes = run.freedBytes;
-    receipt.refusedFiles = run.refusedFiles;
-    receipt.failedApps = run.failedCount();
-    receipt.neededBackgroundItem = run.blockedByAppManagement;
-    receipt.usedBackgroundItem = run.usedTheHelper;
-    return receipt;
-}
-
-void AppsService::moveNotchLeftovers(const NotchLeftoversCommit& commit,
-                                     std::function<void(NotchLeftoversReceipt)> done) {
-    AppsState* apps = parts_.apps;
-    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
-    auto empty = [&] {
-        NotchLeftoversReceipt receipt;
-        receipt.disposal = permanent ? DisposalPreference::permanent : DisposalPreference::trash;
-        for (const auto& [id, list] : commit.paths) receipt.askedFiles += static_cast<int>(list.size());
-        if (done) done(receipt);
-    };
-    if (apps->uninstallRun().isRunning) {
-        watchLog().notice("not acting on the panel \u2014 a removal is already running, and starting a second one "
-                          "over it would leave neither reportable");
-        return empty();
-    }
-    auto [departed, ids] = stillDeparted(apps->departed(), commit.subjectIDs);
-    if (departed.empty()) {
-        watchLog().notice("nothing to move \u2014 none of the {} app(s) the panel named is still gone",
-                          static_cast<long>(commit.subjectIDs.size()));
-        return empty();
-    }
-    // Only files of the footprint the panel showed for that app are acted on.
-    std::map<std::string, std::vector<std::string>> chosen;
-    for (const auto& [id, list] : commit.paths) {
-        if (!ids.contains(id)) continue;
-        auto footprint = apps->footprints().find(id);
-        if (footprint == apps->footprints().end()) continue;
-        std::set<std::string> shown;
-        for (const auto& path : footprint->second.paths) shown.insert(path.path);
-        for (const auto& path : list)
-            if (shown.contains(path)) chosen[id].push_back(path);
-    }
-    long asked = 0;
-    for (const auto& [id, list] : commit.paths) asked += static_cast<long>(list.size());
-    QPointer self(this);
-    uninstallBatch(departed, chosen, permanent, ids, [self, chosen, sizes = chosenSizes(chosen), paths = commit.paths, done] {
-        if (!self) return;
-        self->recordMoved(chosen, sizes);
-        if (done) done(notchReceipt(self->parts_.apps->uninstallRun(), paths));
-    });
-    watchLog().notice("moving {} file(s) from {} app(s), confirmed on the panel", asked,
-                      static_cast<long>(departed.size()));
 }
 
 }  // namespace vantry

@@ -31,6 +31,13 @@ void AppsService::surveyFootprint(const InstalledApp& app) {
         if (other.bundleId) siblingIDs.insert(lowercased(*other.bundleId));
         if (auto name = normalizedToken(other.name); name.size() >= 3) siblingNames.insert(std::move(name));
     }
+    // What the last ledger pass found on disk is installed too, whether or
+    // not the list has read it yet: a copy still there keeps what it shares.
+    for (const auto& other : onDisk_) {
+        if (other.bundlePath == app.bundlePath || other.bundlePath == key) continue;
+        if (other.bundleID) siblingIDs.insert(lowercased(*other.bundleID));
+        if (auto name = normalizedToken(other.name); name.size() >= 3) siblingNames.insert(std::move(name));
+    }
     runSurvey(QPointer(this), app, std::move(siblingIDs), std::move(siblingNames), rememberedIdentity(key));
 }
 
