@@ -1,5 +1,6 @@
 #include "ai/services/AIService.h"
 
+#include "base/PathText.h"
 #include "base/ByteUnits.h"
 #include "base/CountWording.h"
 #include "ai/AIResidueScan.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr auto kUsageReuse = std::chrono::seconds(90);
 constexpr auto kResidueReuse = std::chrono::seconds(30);
-
-std::string fileName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 void fillDefaults(AIServiceParts& parts) {
     if (!parts.commands) parts.commands = std::make_shared<SystemCommandRunner>();
@@ -230,7 +226,7 @@ void AIService::removeTranscript(const std::string& path) {
 
 QCoro::Task<> AIService::runRemove(QPointer<AIService> self, std::string path, bool permanent) {
     auto reclaim = self->parts_.reclaim;
-    const std::string label = "Transcript · " + fileName(path);
+    const std::string label = "Transcript · " + lastPathComponent(path);
     auto pending = self->offMain_.run(QualityOfService::userInitiated,
                               [reclaim, path, label, permanent] { return reclaim({path}, label, permanent); });
     const ReclaimOutcome outcome = co_await pending;

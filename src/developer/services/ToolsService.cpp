@@ -1,5 +1,6 @@
 #include "developer/services/ToolsService.h"
 
+#include "base/PathText.h"
 #include "base/services/BackgroundLane.h"
 #include "developer/EditorChoices.h"
 #include "developer/services/ToolsState.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr double kEditorToolSeconds = 120;
 constexpr const char* kOpenedSymbol = "arrow.up.right.square";
-
-std::string fileName(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -80,7 +76,7 @@ QCoro::Task<> ToolsService::runOpen(QPointer<ToolsService> self, std::string pat
         if (self->parts_.openWithDefault(path)) {
             self->toast("Opened", ToastStyle::info);
         } else {
-            self->toast("Couldn't open " + fileName(path) + ".", ToastStyle::error);
+            self->toast("Couldn't open " + lastPathComponent(path) + ".", ToastStyle::error);
         }
         emit self->openingFinished();
         co_return;
@@ -92,7 +88,7 @@ QCoro::Task<> ToolsService::runOpen(QPointer<ToolsService> self, std::string pat
     if (launched) {
         self->toast("Opened in " + editor, ToastStyle::info);
     } else {
-        self->toast("Couldn't open " + fileName(path) + " in " + editor + ".", ToastStyle::error);
+        self->toast("Couldn't open " + lastPathComponent(path) + " in " + editor + ".", ToastStyle::error);
     }
     emit self->openingFinished();
 }
@@ -114,7 +110,7 @@ QCoro::Task<> ToolsService::runOpenAtLine(QPointer<ToolsService> self, std::stri
     });
     Opening opening = co_await pending;
     if (!self) co_return;
-    const std::string file = fileName(path);
+    const std::string file = lastPathComponent(path);
     if (opening == Opening::leftToSystem && !self->parts_.openWithDefault(path)) opening = Opening::failed;
     const std::string label = editor.empty() ? std::string("your editor") : editor;
     switch (opening) {
