@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -104,10 +105,13 @@ void standInForThePrompt() {
 }
 
 // dpkg's locks, held as apt takes them (an fcntl write lock on each whole
-// file) by a child that lives as long as the app.
+// file) by a child that lives as long as the app. It goes when the app's end
+// of a pipe closes: the parent-death signal alone does not reach it, since
+// the app runs as its own user and may not signal root's child.
 void holdTheLocks() {
     int ready[2];
-    if (::pipe(ready) != 0) throw std::runtime_error("no pipe");
+    int life[2];
+    if (::pipe(ready) != 0 || ::pipe(life) != 0) throw std::runtime_error("no pipe");
     const pid_t holder = ::fork();
     if (holder < 0) throw std::runtime_error("cannot fork the lock holder");
     if (holder == 0) {
@@ -121,8 +125,14 @@ void holdTheLocks() {
             if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) answer = 'n';
         }
         [[maybe_unused]] auto written = ::write(ready[1], &answer, 1);
-        for (;;) ::pause();
+        ::close(life[1]);
+        for (char none;;) {
+            const ssize_t got = ::read(life[0], &none, 1);
+            if (got == 0 || (got < 0 && errno != EINTR)) ::_exit(0);
+        }
     }
+    // Kept open through the exec: the app holds the holder's life.
+    ::close(life[0]);
     char answer = 'n';
     [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
     ::close(ready[0]);
