@@ -1,11 +1,26 @@
 #include "app/views/MainWindow.h"
 
+#include "ui/views/WindowPlacement.h"
+
 namespace vantry {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QString::fromLatin1(kSceneIdentifier));
     setWindowTitle(QStringLiteral("Vantry — Status"));
-    resize(1080, 860);
+    placeOnScreen();
+}
+
+// Placed again at the first show, once the content (and its least size) is in.
+void MainWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        placeOnScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::placeOnScreen() {
+    WindowPlacement::place(this, {kDefaultSize, std::nullopt, {}, minimumSizeHint().expandedTo(minimumSize())});
 }
 
 }  // namespace vantry

@@ -38,6 +38,7 @@
 #include "notch/views/NotchPanelWindow.h"
 #include "shell/views/OnboardingPageView.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -131,6 +132,8 @@ int VantryApp::run(int argc, char** argv) {
     QApplication::setWindowIcon(AboutView::preparedAppIcon({16, 32, 64, 128, OnboardingPageView::kMessageMarkSide}));
     // The app lives on in the menu bar when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // No window, sheet, menu or panel opens past the screen's edge.
+    WindowPlacement::keepEveryWindowInside();
     Log::setStoreFile(applicationSupportFolder() + "/vantry.log");
     Log launch("launch");
     launch.notice("Vantry is starting.");
