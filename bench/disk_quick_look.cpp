@@ -40,21 +40,22 @@ struct Walk {
         scan.setQuickLook(DiskQuickLook{FileReviewWalk(paths), DiskCategoryID::downloads});
     }
 
-    // What the disk service does for a verdict, without a service.
+    // What the disk service does for a verdict, without a service. The walk
+    // is opened once and never closed here; value() stops the run if it is.
     void decide(FileReviewWalk::Verdict verdict) {
-        auto look = scan.quickLook();
-        const std::string path = look->walk.paths[static_cast<std::size_t>(look->walk.index)];
+        auto look = scan.quickLook().value();
+        const std::string path = look.walk.paths[static_cast<std::size_t>(look.walk.index)];
         DiskSelection selection = scan.selection();
-        look->walk.decide(verdict, selection.paths.contains(path));
+        look.walk.decide(verdict, selection.paths.contains(path));
         selection.setSelected(path, verdict == FileReviewWalk::Verdict::added);
         scan.setSelection(std::move(selection));
         scan.setQuickLook(std::move(look));
     }
 
     void step(int offset) {
-        auto look = scan.quickLook();
-        const auto last = static_cast<std::ptrdiff_t>(look->walk.paths.size()) - 1;
-        look->walk.index = std::clamp<std::ptrdiff_t>(look->walk.index + offset, 0, last);
+        auto look = scan.quickLook().value();
+        const auto last = static_cast<std::ptrdiff_t>(look.walk.paths.size()) - 1;
+        look.walk.index = std::clamp<std::ptrdiff_t>(look.walk.index + offset, 0, last);
         scan.setQuickLook(std::move(look));
     }
 };

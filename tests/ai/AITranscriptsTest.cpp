@@ -35,7 +35,7 @@ protected:
         c.dismiss = [this] { ++dismissed; };
         return c;
     }
-    static bool waitFor(TranscriptsView& view, const std::function<bool()>& done) {
+    static bool waitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 300 && !done(); ++i) QTest::qWait(10);
         return done();
     }
@@ -50,7 +50,7 @@ protected:
 TEST_F(TranscriptsTest, WithoutLogsTheSheetSaysSoOnBothSides) {
     TranscriptsView view(context());
     host(view);
-    ASSERT_TRUE(waitFor(view, [&] { return view.loaded(); }));
+    ASSERT_TRUE(waitFor([&] { return view.loaded(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(view.countText()->text(), "0 sessions");
     EXPECT_TRUE(findText(&view, "No transcripts found"));
@@ -62,7 +62,7 @@ TEST_F(TranscriptsTest, TheNewestIsReadFirstAndALaterChoiceWins) {
     log("-home-me-app", "new.jsonl", "newest question", 3, 60s);
     TranscriptsView view(context());
     host(view);
-    ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+    ASSERT_TRUE(waitFor([&] { return view.loaded() && !view.loadingTurns(); }));
     ASSERT_EQ(view.sessions().size(), 2u);
     EXPECT_EQ(view.selected()->title, "newest question");
     EXPECT_EQ(view.shownTurnTexts(), (QStringList{"newest question", "answer 0", "answer 1", "answer 2"}));
@@ -70,7 +70,7 @@ TEST_F(TranscriptsTest, TheNewestIsReadFirstAndALaterChoiceWins) {
     // Two clicks in a row: the second log's turns, and no spinner left.
     view.select(view.sessions()[0]);
     view.select(view.sessions()[1]);
-    ASSERT_TRUE(waitFor(view, [&] { return !view.loadingTurns(); }));
+    ASSERT_TRUE(waitFor([&] { return !view.loadingTurns(); }));
     QTest::qWait(50);
     EXPECT_EQ(view.selected()->title, "first question");
     EXPECT_EQ(view.shownTurnTexts().front(), "first question");
@@ -81,7 +81,7 @@ TEST_F(TranscriptsTest, ExportWritesMarkdownUnderTheProposedNameAndShowsIt) {
     log("p", "a.jsonl", "a/b notes", 1, 60s);
     TranscriptsView view(context());
     host(view);
-    ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+    ASSERT_TRUE(waitFor([&] { return view.loaded() && !view.loadingTurns(); }));
 
     exportTo.reset();
     view.exportButton()->click();
@@ -90,7 +90,7 @@ TEST_F(TranscriptsTest, ExportWritesMarkdownUnderTheProposedNameAndShowsIt) {
 
     exportTo = home / "out.md";
     view.exportButton()->click();
-    ASSERT_TRUE(waitFor(view, [&] { return !revealed.empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !revealed.empty(); }));
     EXPECT_EQ(revealed.back(), *exportTo);
     std::ifstream in(*exportTo);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
@@ -98,7 +98,7 @@ TEST_F(TranscriptsTest, ExportWritesMarkdownUnderTheProposedNameAndShowsIt) {
 
     exportTo = home / "missing-folder/out.md";
     view.exportButton()->click();
-    ASSERT_TRUE(waitFor(view, [&] { return !errors.empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !errors.empty(); }));
     EXPECT_EQ(errors.back(), "Couldn't export the transcript.");
 }
 
@@ -107,7 +107,7 @@ TEST_F(TranscriptsTest, DeleteAsksFirstThenTakesTheRowAndSelectsTheNewestLeft) {
     const std::string newer = log("p", "new.jsonl", "newer", 1, 60s);
     TranscriptsView view(context());
     host(view);
-    ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+    ASSERT_TRUE(waitFor([&] { return view.loaded() && !view.loadingTurns(); }));
 
     view.deleteButton()->click();
     ASSERT_TRUE(view.deleteDialog());
@@ -120,7 +120,7 @@ TEST_F(TranscriptsTest, DeleteAsksFirstThenTakesTheRowAndSelectsTheNewestLeft) {
     view.deleteDialog()->confirm();
     EXPECT_EQ(ai.calls, (std::vector<std::string>{"remove " + newer}));
     ASSERT_EQ(view.sessions().size(), 1u);
-    ASSERT_TRUE(waitFor(view, [&] { return !view.loadingTurns(); }));
+    ASSERT_TRUE(waitFor([&] { return !view.loadingTurns(); }));
     EXPECT_EQ(view.selected()->path, older);
 
     QTest::qWait(20);
@@ -158,7 +158,7 @@ TEST_F(TranscriptsTest, TheListGivesWayForTheConversationsHeader) {
         KitEnvironment::setOverrides(&view, {.textScale = c.textScale, .services = &services});
         view.resize(c.width, 640);
         view.show();
-        ASSERT_TRUE(waitFor(view, [&] { return view.loaded() && !view.loadingTurns(); }));
+        ASSERT_TRUE(waitFor([&] { return view.loaded() && !view.loadingTurns(); }));
         for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
         TextFit::clearMisfits();
         view.grab();

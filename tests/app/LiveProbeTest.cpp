@@ -151,7 +151,7 @@ std::optional<QJsonObject> mapAskedWhile(const std::string& path, const std::fun
     std::optional<QJsonObject> answer;
     open([&] {
         socket.write("map\n");
-        QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000)) << "no answer to map in 5 s";
         if (socket.canReadLine()) answer = QJsonDocument::fromJson(socket.readLine()).object();
     });
     return answer;
@@ -193,7 +193,7 @@ TEST(LiveProbe, AnswersWhilePanelsMenusAndDialogsAreOpenAndListsWhatTheyHold) {
         panel.setGeometry(600, 100, 300, 200);
         const auto map = mapAskedWhile(path, [&](std::function<void()> ask) {
             panel.show();
-            QTest::qWaitForWindowExposed(&panel);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel)) << each.name << ": never shown";
             ask();
             panel.close();
         });
@@ -219,7 +219,7 @@ TEST(LiveProbe, AnswersWhilePanelsMenusAndDialogsAreOpenAndListsWhatTheyHold) {
         });
         ASSERT_TRUE(map) << "a menu: no answer";
         EXPECT_TRUE(windowOfKind(*map, QStringLiteral("popup")));
-        for (const QString item : {QStringLiteral("Status Panel"), QStringLiteral("Minimize")}) {
+        for (const QString& item : {QStringLiteral("Status Panel"), QStringLiteral("Minimize")}) {
             const auto entry = entryNamed(*map, item);
             ASSERT_TRUE(entry) << item.toStdString();
             EXPECT_TRUE(entry->value("part").toBool()) << item.toStdString();
@@ -234,7 +234,7 @@ TEST(LiveProbe, AnswersWhilePanelsMenusAndDialogsAreOpenAndListsWhatTheyHold) {
         column->addWidget(new QPushButton(QStringLiteral("Keep")));
         const auto map = mapAskedWhile(path, [&](std::function<void()> ask) {
             QTimer::singleShot(0, &dialog, [&] {
-                QTest::qWaitForWindowExposed(&dialog);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << "the dialog was never shown";
                 ask();
                 dialog.reject();
             });
@@ -266,7 +266,7 @@ TEST(LiveProbe, ListsThePagesAndShowsOneAskedForByItsTitle) {
     ASSERT_TRUE(socket.waitForConnected(5000));
     const auto ask = [&](const QByteArray& line) {
         socket.write(line + "\n");
-        QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000)) << "no answer to " << line.toStdString();
         return QJsonDocument::fromJson(socket.readLine()).object();
     };
     QJsonObject map = ask("map");
@@ -305,7 +305,7 @@ TEST(LiveProbe, PrintsAPlantedWarningOnceAtItsFirstAnswer) {
     ASSERT_TRUE(socket.waitForConnected(5000));
     for (int ask = 0; ask < 2; ++ask) {
         socket.write("map\n");
-        QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket.canReadLine(); }, 5000)) << "no answer to map " << ask + 1;
         socket.readLine();
     }
     qInstallMessageHandler(before);

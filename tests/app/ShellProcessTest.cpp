@@ -84,7 +84,7 @@ TEST(SingleInstanceTest, TheDesktopEntrysActionsAreHandedOverAsTheirRoutes) {
     test::TempFolder folder;
     Probe running(instanceArguments(folder.path()));
     ASSERT_EQ(running.line(), QStringLiteral("primary"));
-    for (const QString route : {QStringLiteral("vantry://free-memory"), QStringLiteral("vantry://scan-disk")}) {
+    for (const QString& route : {QStringLiteral("vantry://free-memory"), QStringLiteral("vantry://scan-disk")}) {
         Probe action(instanceArguments(folder.path(), {route}));
         EXPECT_EQ(action.line(), QStringLiteral("handed-off"));
         EXPECT_EQ(action.finish(), 0);

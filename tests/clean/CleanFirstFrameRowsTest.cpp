@@ -77,7 +77,9 @@ TEST(CleanFirstFrameRows, OnlyTheRowsOnScreenAreMade) {
     EXPECT_LT(3 * static_cast<std::size_t>(made.size()), shownRows) << "rows were made below the fold";
     EXPECT_FALSE(made.isEmpty());
     for (const CleanFindingRow* row : made) {
-        if (row->isVisible()) EXPECT_TRUE(nearTheViewport(row, viewport)) << row->finding().path;
+        if (row->isVisible()) {
+            EXPECT_TRUE(nearTheViewport(row, viewport)) << row->finding().path;
+        }
     }
 
     // Scrolled to the end, the last cards' rows are made there.

@@ -201,7 +201,9 @@ TEST_F(CleanScannerTest, ACancellationFromOneDetectorStopsTheWholeLook) {
 }
 
 TEST_F(CleanScannerTest, AStoppedLookShowsNothingAndStillStartsEveryDetector) {
-    std::stop_source stopper;
+    // Made apart: inlined in this long body, g++ 12 takes the source's own
+    // constructor for a read of the source before it is made.
+    std::stop_source stopper = [] { return std::stop_source(); }();
     std::atomic<bool> firstDone = false;
     auto fine = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
         firstDone = true;

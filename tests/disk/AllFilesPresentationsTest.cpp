@@ -47,7 +47,8 @@ protected:
         std::vector<std::string> composed;
         for (const auto& file : view.composed().files()) composed.push_back(file.id());
         std::sort(composed.begin(), composed.end());
-        QTest::qWaitFor([&] { return shownPaths(*view.browser()) == composed; }, 5'000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPaths(*view.browser()) == composed; }, 5'000))
+            << "the browser never showed the composed files";
         return shownPaths(*view.browser());
     }
 };

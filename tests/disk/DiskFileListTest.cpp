@@ -285,8 +285,13 @@ TEST(PrepareFileSectionsTest, ASearchKeepsMatchingSectionsWithTheirSummary) {
 }
 
 TEST(PrepareFileSectionsTest, AStoppedPreparationReturnsNothing) {
-    std::stop_source source;
-    source.request_stop();
+    // Made apart: inlined here, g++ 12 takes the source's own constructor for
+    // a read of the source before it is made.
+    const std::stop_source source = [] {
+        std::stop_source stopped;
+        stopped.request_stop();
+        return stopped;
+    }();
     auto prepared = prepareFileSections(fixtureSections(), {}, "", source.get_token());
     EXPECT_EQ(prepared, PreparedFileList{});
 }

@@ -158,7 +158,9 @@ TEST_F(TrashInfoCompanionTest, WhatStillLiesAtTheNamedPathAfterTheActIsAFailure)
         // The act itself went where the target was made, and nowhere else.
         EXPECT_FALSE(exists(mine));
         EXPECT_EQ(contentsOf(theirs), "theirs");
-        if (c.hasInfo) EXPECT_TRUE(exists(info));
+        if (c.hasInfo) {
+            EXPECT_TRUE(exists(info));
+        }
 
         fs::remove(folder / "linked");
         folder.symlink("linked", "var/homes");

@@ -415,15 +415,27 @@ TEST_F(VolumePickerFixture, TheScanStageHandsOverToTheFramedDiskAndItsReadouts) 
     EXPECT_FALSE(subject->frame()->framed());
 }
 
+// With motion the readouts rise from below while the artwork shrinks from
+// its launch edge; under Reduce Motion they only fade in and the artwork
+// takes its working edge at once.
 TEST_F(VolumePickerFixture, UnderReduceMotionTheHandOverIsAPlainFade) {
     mount({volume("w", "Work", VolumeRole::startup)});
-    auto stage = std::make_unique<DiskScanStage>(scan);
-    show(stage, true);
-    scan.setPhase(DiskScanState::Phase::scanning());
-    MotionEffect* arriving = MotionEffect::on(stage->stage()->readouts());
-    ASSERT_TRUE(arriving);
-    EXPECT_EQ(arriving->look().offset, QPointF());
-    EXPECT_EQ(stage->stage()->artworkEdge(), DiskScanStage::kWorkingEdge);
+    const struct {
+        bool reduceMotion;
+        QPointF offset;
+        double edge;
+    } cases[] = {{true, QPointF(), DiskScanStage::kWorkingEdge}, {false, QPointF(0, 8), DiskScanStage::kLaunchEdge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reduceMotion ? "reduce motion" : "motion");
+        scan.setPhase(DiskScanState::Phase::idle());
+        auto stage = std::make_unique<DiskScanStage>(scan);
+        show(stage, c.reduceMotion);
+        scan.setPhase(DiskScanState::Phase::scanning());
+        MotionEffect* arriving = MotionEffect::on(stage->stage()->readouts());
+        ASSERT_TRUE(arriving);
+        EXPECT_EQ(arriving->look().offset, c.offset);
+        EXPECT_EQ(stage->stage()->artworkEdge(), c.edge);
+    }
 }
 
 TEST_F(VolumePickerFixture, TheScanFrameTicksOnlyWhileScanningOnScreenWithMotionAndAnEffect) {

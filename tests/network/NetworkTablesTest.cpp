@@ -332,7 +332,9 @@ TEST(TrafficStackedAreasTest, AFrameIsWokenAndDrawnOnlyForAVisibleStep) {
         EXPECT_GE(paints.count, c.fewestPaints) << "the glide was drawn";
         EXPECT_LE(paints.count, c.mostPaints);
         // A clock held still never reaches the next step: what the timer does then is not drawn.
-        if (c.clockRuns) EXPECT_LE(chart->framesWoken() - woken, paints.count) << "no wake without a step to draw";
+        if (c.clockRuns) {
+            EXPECT_LE(chart->framesWoken() - woken, paints.count) << "no wake without a step to draw";
+        }
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(RestartReadingsTest, SavedOnceTakenOnce) {
     }
     EXPECT_EQ(RestartReadings::takeSaved(*defaults), first);
 
-    for (const std::string text : {std::string("not json"),
+    for (const std::string& text : {std::string("not json"),
                                    std::string(R"({"freeGB":1,"swapGB":0,"pressure":"normal","bootTime":1})"),
                                    std::string(R"({"freeGB":1,"swapGB":0,"pressure":"high","bootTime":1,"takenAt":2})")}) {
         SCOPED_TRACE(text);

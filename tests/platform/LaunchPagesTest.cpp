@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -101,42 +103,70 @@ TEST(LaunchPages, CleanRunsEndAtCopiedAndSwappedPagesAndSpanAbsentOnes) {
     for (const auto& c : cases) EXPECT_EQ(cleanFilePageRuns(c.entries, at, page), c.runs) << c.what;
 }
 
-// This process's page-table entries of [address, address + size), one a page
-// (/proc/self/pagemap). mincore would not do: it tells whether file pages are
-// in the page cache, mapped or not.
-std::vector<std::uint64_t> pagemapEntries(const void* address, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(address) / page;
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(address) + size + page - 1) / page;
-    std::vector<std::uint64_t> entries(last - first);
-    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
-    const bool read = ::pread(fd, entries.data(), bytes, static_cast<off_t>(first * sizeof(std::uint64_t))) == bytes;
-    ::close(fd);
-    return read ? entries : std::vector<std::uint64_t>{};
-}
-
 bool present(std::uint64_t entry) { return entry >> 63; }
 bool filePage(std::uint64_t entry) { return (entry >> 61) & 1; }
 
-// How much of [address, address + size) this process has mapped in, in kB (bit 63 is "present").
-long residentKilobytes(const void* address, std::size_t size) {
-    const auto entries = pagemapEntries(address, size);
-    if (entries.empty()) return -1;
-    long resident = 0;
-    for (std::uint64_t entry : entries) resident += present(entry) ? ::sysconf(_SC_PAGESIZE) / 1024 : 0;
-    return resident;
+// This process's page-table entries of [address, address + size), one a page
+// (/proc/self/pagemap). mincore would not do: it tells whether file pages are
+// in the page cache, mapped or not. The file is opened and the room made when
+// the range is named, so a read right after a drop touches none of the
+// program's constants: the first touch of one (the file's name among them)
+// faults back in the whole folio of the page cache around it, and that may
+// reach into the range.
+class PageTableRange {
+public:
+    PageTableRange(const void* address, std::size_t size)
+        : page_(static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE))),
+          first_(reinterpret_cast<std::uintptr_t>(address) / page_),
+          entries_((reinterpret_cast<std::uintptr_t>(address) + size + page_ - 1) / page_ - first_),
+          fd_(::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
+    ~PageTableRange() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PageTableRange(const PageTableRange&) = delete;
+    PageTableRange& operator=(const PageTableRange&) = delete;
+
+    // The entries now; none when they cannot be read.
+    std::vector<std::uint64_t> entries() { return read() ? entries_ : std::vector<std::uint64_t>{}; }
+
+    // How much of the range is mapped in now, in kB; -1 when it cannot be read.
+    long residentKilobytes() {
+        if (!read()) return -1;
+        return static_cast<long>(std::count_if(entries_.begin(), entries_.end(), present)) * static_cast<long>(page_ / 1024);
+    }
+
+private:
+    bool read() {
+        const auto bytes = static_cast<ssize_t>(entries_.size() * sizeof(std::uint64_t));
+        return fd_ >= 0 &&
+               ::pread(fd_, entries_.data(), static_cast<std::size_t>(bytes), static_cast<off_t>(first_ * sizeof(std::uint64_t))) == bytes;
+    }
+
+    std::uintptr_t page_;
+    std::uintptr_t first_;
+    std::vector<std::uint64_t> entries_;
+    int fd_;
+};
+
+std::vector<std::uint64_t> pagemapEntries(const void* address, std::size_t size) {
+    return PageTableRange(address, size).entries();
 }
 
-bool underDebugger() {
+long residentKilobytes(const void* address, std::size_t size) {
+    return PageTableRange(address, size).residentKilobytes();
+}
+
+// A number of this process's status ("TracerPid:", "VmLck:"); 0 when absent.
+long statusNumber(std::string_view field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("TracerPid:")) return std::strtol(line.c_str() + 10, nullptr, 10) != 0;
+        if (line.starts_with(field)) return std::strtol(line.c_str() + field.size(), nullptr, 10);
     }
-    return false;
+    return 0;
 }
+
+bool underDebugger() { return statusNumber("TracerPid:") != 0; }
 
 struct TempFile {
     TempFile(std::size_t size) : bytes(size) {
@@ -193,10 +223,11 @@ TEST(LaunchPages, LoadedReadOnlyPagesLeaveTheResidentSetAndReadBackTheSame) {
     (void)read;
     ASSERT_GE(residentKilobytes(table, kTableSize), static_cast<long>(kTableSize / 1024));
 
+    PageTableRange middle(table + kEdge, kTableSize - 2 * kEdge);
     auto released = releaseLaunchPages();
+    EXPECT_EQ(middle.residentKilobytes(), 0);
     EXPECT_GE(released.residentBytes, kTableSize);
     EXPECT_GE(released.mappings, 1u);
-    EXPECT_EQ(residentKilobytes(table + kEdge, kTableSize - 2 * kEdge), 0);
     const auto expected = tablePattern();
     EXPECT_EQ(std::memcmp(table, expected.data(), kTableSize), 0);
 }
@@ -419,9 +450,11 @@ TEST(LaunchPages, APatchedPageOfLoadedReadOnlyDataKeepsItsBytes) {
     std::memset(table + patched * page, 'p', page);
     ASSERT_EQ(::mprotect(table + patched * page, page, PROT_READ), 0);
 
+    PageTableRange patchedPage(table + patched * page, page);
+    PageTableRange untouched(table + kEdge / 2, page * 4);
     releaseLaunchPages();
-    EXPECT_EQ(residentKilobytes(table + patched * page, page), static_cast<long>(page / 1024));
-    EXPECT_EQ(residentKilobytes(table + kEdge / 2, page * 4), 0);
+    EXPECT_EQ(untouched.residentKilobytes(), 0);
+    EXPECT_EQ(patchedPage.residentKilobytes(), static_cast<long>(page / 1024));
     for (std::size_t i = 0; i < kPatchedSize; ++i) {
         const unsigned char expected = i / page == patched ? 'p' : patchableByte(i);
         ASSERT_EQ(table[i], expected) << i;
@@ -440,8 +473,10 @@ TEST(LaunchPages, ATracedOrLockingProcessDropsNothing) {
     const std::vector<Case> cases = {
         {"traced", [] { return ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; }},
         {"locking a page", [] {
+             // The system call itself: the sanitizers' mlock answers 0 and
+             // locks nothing. The lock counts once the kernel shows it.
              static char locked[4096];
-             return ::mlock(locked, sizeof locked) == 0;
+             return ::syscall(SYS_mlock, locked, sizeof locked) == 0 && statusNumber("VmLck:") > 0;
          }},
     };
     std::vector<std::string> unavailable;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -282,9 +283,11 @@ struct Loopback {
 };
 
 // The kernel answers one request with the sockets of both families, each
-// with its family and counts, from a single walk of its tables.
-TEST(SocketDiagTest, OneDumpBringsBothFamilies) {
-    auto diag = SocketDiag::open();
+// with its family and counts, from a single walk of its tables. On a network
+// of its own the whole answer is compared; on the machine's, where other
+// programs open and close connections between the dumps, only the test's own.
+void expectOneDumpBringsBothFamilies(bool wholeTable) {
+    auto diag = SocketDiag::open(false);
     ASSERT_NE(diag, nullptr);
     sockaddr_in four = loopbackFour();
     Loopback inet;
@@ -313,13 +316,28 @@ TEST(SocketDiagTest, OneDumpBringsBothFamilies) {
     DiagDump separate = diag->dump(SocketFamily::inet, deadline);
     const DiagDump inet6Only = diag->dump(SocketFamily::inet6, deadline);
     separate.sockets.insert(separate.sockets.end(), inet6Only.sockets.begin(), inet6Only.sockets.end());
-    const auto inodes = [](const DiagDump& dump) {
+    std::set<std::uint32_t> own;
+    for (const Loopback* loopback : {&inet, &inet6})
+        for (int fd : {loopback->client, loopback->server}) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0) own.insert(static_cast<std::uint32_t>(info.st_ino));
+        }
+    const auto inodes = [&](const DiagDump& dump) {
         std::vector<std::uint32_t> found;
-        for (const DiagSocket& socket : dump.sockets) found.push_back(socket.inode);
+        for (const DiagSocket& socket : dump.sockets)
+            if (wholeTable || own.contains(socket.inode)) found.push_back(socket.inode);
         std::sort(found.begin(), found.end());
         return found;
     };
     EXPECT_EQ(inodes(both), inodes(separate));
+    // Both ends of both connections, seen once each.
+    if (!wholeTable) {
+        EXPECT_EQ(inodes(both).size(), own.size());
+    }
+}
+
+TEST(SocketDiagTest, OneDumpBringsBothFamilies) {
+    if (!test::inPrivateNetwork([] { expectOneDumpBringsBothFamilies(true); })) expectOneDumpBringsBothFamilies(false);
 }
 
 TEST(SocketDiagTest, TheOneRequestForBothFamiliesAsksForTheSameStatesAndInfo) {

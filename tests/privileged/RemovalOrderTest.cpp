@@ -60,7 +60,9 @@ TEST(RemovalOrderTest, TheInfoFileFollowsOnlyAnItemThatLeft) {
 
         EXPECT_EQ(report.item.left(), c.itemLeft);
         EXPECT_EQ(report.info.has_value(), c.infoCarried);
-        if (report.info) EXPECT_TRUE(report.info->left());
+        if (report.info) {
+            EXPECT_TRUE(report.info->left());
+        }
         EXPECT_EQ(exists(info), !c.infoCarried);
         EXPECT_EQ(exists(item), !c.itemLeft && c.itemAtTheDoor);
     }

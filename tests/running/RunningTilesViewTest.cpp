@@ -235,7 +235,9 @@ TEST_F(TileViews, AFaceIsBuiltAgainOnlyWhenWhatItShowsChanged) {
         EXPECT_EQ(card->face() != before, c.rebuilt) << c.what;
         EXPECT_EQ(card->face()->tile(), tile) << c.what;
         EXPECT_EQ(card->tile(), tile) << c.what;
-        if (!c.rebuilt) EXPECT_EQ(paints.count, 0) << c.what;
+        if (!c.rebuilt) {
+            EXPECT_EQ(paints.count, 0) << c.what;
+        }
     }
 }
 

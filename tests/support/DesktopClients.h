@@ -244,7 +244,7 @@ private:
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         auto intern = [c](const char* name) {
             auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-            xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
             std::free(reply);
             return atom;
         };

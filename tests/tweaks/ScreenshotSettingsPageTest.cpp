@@ -55,7 +55,7 @@ public:
         co_return nextProbe;
     }
     QCoro::Task<ProbeOutcome> measureFolder(std::string, int) override { co_return nextProbe; }
-    QCoro::Task<std::vector<PipelineStep>> fix(ScreenshotFixRequest request, std::string target) override {
+    QCoro::Task<std::vector<PipelineStep>> fix(ScreenshotFixRequest, std::string target) override {
         calls.push_back("fix " + target);
         QTimer timer;
         timer.start(10);

@@ -33,7 +33,6 @@
 #include <QFontInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -456,9 +455,17 @@ TEST(KitAnimations, AnAnimatedWindowDestroyedWhileShownEndsCleanly) {
         std::unique_ptr<QWidget> window(make());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QPointer<QWidget> alive(window.get());
+        // The watchers that start and stop the window's animations.
+        const auto watchers = window->findChildren<WindowVisibilityWatcher*>();
+        ASSERT_FALSE(watchers.isEmpty()) << window->metaObject()->className();
+        const std::string name = window->metaObject()->className();
+        int reports = 0;
+        for (WindowVisibilityWatcher* watcher : watchers) {
+            EXPECT_TRUE(watcher->isVisible()) << name;
+            QObject::connect(watcher, &WindowVisibilityWatcher::visibilityChanged, [&reports] { ++reports; });
+        }
         window.reset();
-        EXPECT_FALSE(alive);
+        EXPECT_EQ(reports, 0) << name << ": a hide was reported while the window was taken apart";
     }
 }
 

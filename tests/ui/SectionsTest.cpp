@@ -229,7 +229,9 @@ TEST_F(Sections, AHeaderTakesTheHeightItsLinesNeedInATallColumn) {
             const int lines = header->detailLabel()->height() / QFontMetrics(header->detailLabel()->drawnFont()).lineSpacing();
             EXPECT_EQ(lines > 1, c.width < 300) << c.name;
         }
-        if (trailing) EXPECT_GE(header->height(), c.trailingHeight) << c.name;
+        if (trailing) {
+            EXPECT_GE(header->height(), c.trailingHeight) << c.name;
+        }
     }
 }
 

@@ -182,8 +182,9 @@ void DiskFolderView::applyListing(FolderListing::Listing listing) {
         // The reader waits on the stream on a utility slot of the lane, so
         // folder views measuring at once stay within the lane. It posts to
         // the application and the view is looked at on the main thread only:
-        // the view may be going away while the reader still runs.
-        QtConcurrent::run(&BackgroundLane::shared().utilityPool(), [self, stream = sizing_] {
+        // the view may be going away while the reader still runs. Nothing
+        // waits on the reader: it ends when the stream does.
+        (void)QtConcurrent::run(&BackgroundLane::shared().utilityPool(), [self, stream = sizing_] {
             QObject* main = QCoreApplication::instance();
             while (auto update = stream->next()) {
                 QMetaObject::invokeMethod(

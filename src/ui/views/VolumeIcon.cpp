@@ -73,7 +73,7 @@ const char* themeName(DriveKind kind) {
 // another system root's.
 std::optional<QIcon> storageDriverArt(const std::string& name) {
     if (name.empty()) return std::nullopt;
-    const std::string path = SystemRoot::resolve(std::string(VolumeIcon::kDriveArtFolder) + "/" + name + ".icns");
+    const std::string path = SystemRoot::resolve(std::string(VolumeIcon::kDriveArtFolder).append("/").append(name).append(".icns"));
     if (auto held = driveArt().value(path)) return *held;
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile()) return std::nullopt;
