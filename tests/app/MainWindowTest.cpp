@@ -1,5 +1,9 @@
 #include "app/views/MainWindow.h"
 #include "support/TestEnvironment.h"
+#include "ui/views/WindowPlacement.h"
+
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +17,23 @@ TEST(MainWindowTest, OpensAsTheStatusWindow) {
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantry — Status"));
     EXPECT_EQ(window.objectName(), QStringLiteral("dashboard"));
-    EXPECT_EQ(window.size(), QSize(1080, 860));
+}
+
+// The test screen (800x600) is smaller than the default size and the least:
+// the window takes what the screen's free area holds, and so does a
+// geometry of the default size handed in after it shows.
+TEST(MainWindowTest, FitsItsScreenAsItOpensAndWhenAGeometryIsHandedIn) {
+    test::ensureApp();
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window.frameGeometry())) << "frame " << window.frameGeometry().width() << "x"
+                                                       << window.frameGeometry().height();
+    EXPECT_EQ(window.size(), MainWindow::kDefaultSize.boundedTo(room.size()));
+    window.setGeometry(QRect(QPoint(40, 30), MainWindow::kDefaultSize));
+    EXPECT_TRUE(WindowPlacement::keepInside(&window));
+    EXPECT_TRUE(room.contains(window.frameGeometry()));
 }
 
 }  // namespace
