@@ -57,6 +57,7 @@ LiveApp::~LiveApp() {
 
 bool LiveApp::start(const QProcessEnvironment& extra) {
     process_.setProgram(session_.program());
+    process_.setArguments(session_.appArguments());
     QProcessEnvironment environment = session_.environment();
     environment.insert(extra);
     process_.setProcessEnvironment(environment);

@@ -33,6 +33,9 @@ public:
     void end();
     // What every start's environment gets besides its own (a planted warning).
     void setExtraEnvironment(const QProcessEnvironment& always) { always_ = always; }
+    // The size every start's main window is given once it is up (a lane's
+    // size); empty keeps the size the app opens with.
+    void setWindowSize(QSize size) { windowSize_ = size; }
     // Starts the app again after it died (same home), within a limit.
     bool revive();
     bool alive() const { return app_ && app_->running(); }
@@ -109,6 +112,7 @@ private:
     std::string run_;
     QProcessEnvironment always_;
     QProcessEnvironment extra_;
+    QSize windowSize_;
     int revivals_ = 0;
     // Each unnamed control fails once a check, not once a start.
     std::set<std::string> unnamedSeen_;
