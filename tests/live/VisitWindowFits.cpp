@@ -3,6 +3,7 @@
 // -geometry), its frame lies inside the screen's free area and inside the
 // X screen itself. Run by name on the small and the large screen.
 #include "live/LiveRun.h"
+#include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 
 #include <string>
