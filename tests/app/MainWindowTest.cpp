@@ -28,12 +28,17 @@ TEST(MainWindowTest, FitsItsScreenAsItOpensAndWhenAGeometryIsHandedIn) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QRect room = window.screen()->availableGeometry();
-    EXPECT_TRUE(room.contains(window.frameGeometry())) << "frame " << window.frameGeometry().width() << "x"
-                                                       << window.frameGeometry().height();
+    const auto words = [](const QRect& r) {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+               std::to_string(r.y());
+    };
+    EXPECT_TRUE(room.contains(window.frameGeometry())) << "frame " << words(window.frameGeometry()) << " on "
+                                                       << words(room);
     EXPECT_EQ(window.size(), MainWindow::kDefaultSize.boundedTo(room.size()));
     window.setGeometry(QRect(QPoint(40, 30), MainWindow::kDefaultSize));
     EXPECT_TRUE(WindowPlacement::keepInside(&window));
-    EXPECT_TRUE(room.contains(window.frameGeometry()));
+    EXPECT_TRUE(room.contains(window.frameGeometry())) << "frame " << words(window.frameGeometry()) << " on "
+                                                       << words(room);
 }
 
 }  // namespace

@@ -120,21 +120,25 @@ INSTANTIATE_TEST_SUITE_P(Record, FitRecordPlants, ::testing::ValuesIn(kPlants),
                          [](const ::testing::TestParamInfo<Plant>& info) { return std::string(info.param.name); });
 
 // A row half scrolled out of a list is a scroll away, not a cut; the same
-// row clipped by a viewport that cannot scroll is.
+// row at the foot of a frame that cannot scroll is cut.
 TEST(FitRecord, AViewportClipsOnlyWhereItCannotScroll) {
     test::ensureApp();
     for (const bool scrolls : {true, false}) {
         const Shown shown = shownWindow(
             [scrolls](QWidget& window, bool) {
-                auto* area = new QScrollArea(&window);
-                area->setGeometry(0, 0, 300, 120);
                 auto* rows = new QWidget;
-                auto* column = new QVBoxLayout(rows);
-                for (int row = 0; row < (scrolls ? 12 : 1); ++row) column->addWidget(new QLabel(kVolume + QString::number(row)));
-                area->setWidget(rows);
-                area->setWidgetResizable(false);
-                rows->resize(280, scrolls ? 400 : 60);
-                if (!scrolls) rows->findChild<QLabel*>()->move(0, 100);
+                rows->resize(280, 400);
+                auto* row = new QLabel(kVolume, rows);
+                row->setGeometry(0, 110, 260, 20);
+                if (scrolls) {
+                    auto* area = new QScrollArea(&window);
+                    area->setGeometry(0, 0, 300, 120);
+                    area->setWidget(rows);
+                } else {
+                    auto* frame = new QWidget(&window);
+                    frame->setGeometry(0, 0, 300, 120);
+                    rows->setParent(frame);
+                }
             },
             false);
         if (scrolls)

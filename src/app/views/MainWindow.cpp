@@ -2,6 +2,8 @@
 
 #include "ui/views/WindowPlacement.h"
 
+#include <QTimer>
+
 namespace vantry {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -17,6 +19,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         placeOnScreen();
     }
     QMainWindow::showEvent(event);
+    // Once shown, its frame is known: inside the screen with it.
+    QTimer::singleShot(0, this, [this] { WindowPlacement::keepInside(this); });
 }
 
 void MainWindow::placeOnScreen() {

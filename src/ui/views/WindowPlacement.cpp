@@ -171,7 +171,9 @@ QRect WindowPlacement::availableAround(const QRect& frame) {
 
 QMargins WindowPlacement::frameOf(const QWidget* window) {
     if (frameless(window)) return {};
-    if (const QWindow* native = window->windowHandle(); native && native->isVisible()) {
+    // A window manager tells the frame once the window is mapped; until then
+    // the native window answers none and the last frame stands in.
+    if (const QWindow* native = window->windowHandle()) {
         const QMargins margins = native->frameMargins();
         if (!margins.isNull()) lastFrame() = margins;
         return margins.isNull() ? lastFrame() : margins;
