@@ -6,6 +6,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 
+#include <cstdio>
 #include <string>
 
 namespace vantry::live {
@@ -24,6 +25,8 @@ void windowInside(LiveRun& run, const std::string& how) {
     const QRect screen(QPoint(0, 0), run.session().screen().size);
     // Before the window manager has framed it the frame is the window.
     const QRect frame = window->frame.isEmpty() ? window->rect : window->frame;
+    std::printf("live: the main window %s: frame %s, the free area %s, the screen %s\n", how.c_str(), words(frame).c_str(),
+                words(window->available).c_str(), words(screen).c_str());
     run.need(!window->available.isEmpty() && window->available.contains(frame) && screen.contains(frame),
              "the main window " + how + " inside the screen: its frame is " + words(frame) + ", the free area " +
                  words(window->available) + ", the screen " + words(screen));
