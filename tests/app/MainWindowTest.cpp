@@ -3,6 +3,7 @@
 #include "ui/views/WindowPlacement.h"
 
 #include <QScreen>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ TEST(MainWindowTest, FitsItsScreenAsItOpensAndWhenAGeometryIsHandedIn) {
     };
     EXPECT_TRUE(room.contains(window.frameGeometry())) << "frame " << words(window.frameGeometry()) << " on "
                                                        << words(room);
-    EXPECT_EQ(window.size(), MainWindow::kDefaultSize.boundedTo(room.size()));
+    const QMargins frame = window.windowHandle()->frameMargins();
+    EXPECT_EQ(window.size(), MainWindow::kDefaultSize.boundedTo(room.size().shrunkBy(frame)));
     window.setGeometry(QRect(QPoint(40, 30), MainWindow::kDefaultSize));
     EXPECT_TRUE(WindowPlacement::keepInside(&window));
     EXPECT_TRUE(room.contains(window.frameGeometry())) << "frame " << words(window.frameGeometry()) << " on "

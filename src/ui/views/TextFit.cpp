@@ -202,11 +202,17 @@ struct Clip {
 Clip clipOf(const QWidget* widget, const QWidget* root, const QRect& box) {
     constexpr int kFar = 1 << 24;
     Clip clip{box, nullptr};
-    for (const QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+    const QWidget* below = widget;
+    for (const QWidget* above = widget->parentWidget(); above; below = above, above = above->parentWidget()) {
         QRect room(above->mapTo(root, QPoint(0, 0)), above->size());
         if (above == root) room = root->rect();
-        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(above->parentWidget());
-            area && area->viewport() == above) {
+        // The viewport, and the area around it, seen from inside the viewport.
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(above->parentWidget());
+        if (!area || area->viewport() != above) {
+            area = qobject_cast<const QAbstractScrollArea*>(above);
+            if (area && area->viewport() != below) area = nullptr;
+        }
+        if (area) {
             if (area->horizontalScrollBar()->maximum() > area->horizontalScrollBar()->minimum()) {
                 room.setLeft(-kFar);
                 room.setRight(kFar);
