@@ -191,35 +191,28 @@ bool paints(const QWidget* widget) {
 }
 
 // The first ancestor of `widget` (up to `root`) that does not show all of
-// `box` (root's coordinates), and what all of them together show. A scroll
-// area's viewport clips nothing along an axis the area scrolls: the rest
-// is a scroll away.
+// `box` (root's coordinates), and what all of them together show. Along an
+// axis a scroll area scrolls, what lies in its viewport is a scroll away
+// from sight: from the viewport up, it is judged as the viewport.
 struct Clip {
     QRect shown;
     const QWidget* by = nullptr;
 };
 
 Clip clipOf(const QWidget* widget, const QWidget* root, const QRect& box) {
-    constexpr int kFar = 1 << 24;
     Clip clip{box, nullptr};
-    const QWidget* below = widget;
-    for (const QWidget* above = widget->parentWidget(); above; below = above, above = above->parentWidget()) {
+    for (const QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
         QRect room(above->mapTo(root, QPoint(0, 0)), above->size());
         if (above == root) room = root->rect();
-        // The viewport, and the area around it, seen from inside the viewport.
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(above->parentWidget());
-        if (!area || area->viewport() != above) {
-            area = qobject_cast<const QAbstractScrollArea*>(above);
-            if (area && area->viewport() != below) area = nullptr;
-        }
-        if (area) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(above->parentWidget());
+            area && area->viewport() == above) {
             if (area->horizontalScrollBar()->maximum() > area->horizontalScrollBar()->minimum()) {
-                room.setLeft(-kFar);
-                room.setRight(kFar);
+                clip.shown.setLeft(room.left());
+                clip.shown.setRight(room.right());
             }
             if (area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum()) {
-                room.setTop(-kFar);
-                room.setBottom(kFar);
+                clip.shown.setTop(room.top());
+                clip.shown.setBottom(room.bottom());
             }
         }
         // A pixel of rounding is not a cut.

@@ -110,10 +110,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Resize) || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isWindow() || widget->windowType() == Qt::ToolTip || widget->windowType() == Qt::Desktop)
             return false;
+        // A size given later (a geometry handed in lands when the window
+        // manager gets to it) is kept inside too; a window moved by its user
+        // is left where it was put.
+        if (type == QEvent::Resize) {
+            if (widget->isVisible())
+                QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
+                    if (window && window->isVisible()) WindowPlacement::keepInside(window);
+                });
+            return false;
+        }
         WindowPlacement::keepInside(widget);
         // A geometry handed in lands once the show is over.
         QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
