@@ -241,6 +241,8 @@ void sizesRun(LiveRun& run, const Options& options) {
                     steps::reportMisfits(run, page.toStdString() + " at " + size + ", " + scheme + ", " + in, known);
                 }
             }
+            // The next start opens light again.
+            steps::flipScheme(run, false);
             run.end();
         });
     }
