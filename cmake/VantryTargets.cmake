@@ -325,7 +325,12 @@ if(VANTRY_BUILD_TESTS)
            COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/absent-button
                                      --slowness ${_live_slowness} --only visit:absent-button
                                      --expect-failure "step:\"No Such Button\"")
-  set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button
+  # And on a Qt warning no list names (a layout set twice).
+  add_test(NAME live.check.any-warning
+           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/any-warning
+                                     --slowness ${_live_slowness} --only visit:window-fits --plant-warning layout
+                                     --expect-failure "warning:QLayout: Attempting to add QLayout")
+  set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button live.check.any-warning
                        PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
   # The first window fits the screen it opens on, and so does a geometry of
   # the default size handed in.

@@ -2,6 +2,7 @@
 
 #include "live/LiveSession.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -38,6 +39,16 @@ std::string signalName(int number) {
 const std::vector<std::string>& LiveApp::namedWarnings() {
     static const std::vector<std::string> warnings{"Painter not active", "Recursive repaint", "QObject::connect: No such",
                                                    "paint device can only be painted by one painter"};
+    return warnings;
+}
+
+const std::vector<LiveApp::PlatformWarning>& LiveApp::platformWarnings() {
+    static const std::vector<PlatformWarning> warnings{
+        // A Wayland compositor lets no client raise its own window: the
+        // app's activateWindow is a request the compositor may refuse.
+        {"Wayland does not support QWindow::requestActivate()",
+         "weston's headless compositor offers no activation; the window is shown all the same"},
+    };
     return warnings;
 }
 
@@ -96,14 +107,29 @@ void LiveApp::judgeLine(const std::string& line) {
     log_.flush();
     tail_.push_back(line);
     if (tail_.size() > kTailLines) tail_.pop_front();
+    bool named = false;
     for (const auto& warning : namedWarnings()) {
         if (line.find(warning) == std::string::npos) continue;
+        named = true;
         const std::string detail = "Qt warning \"" + warning + "\"";
         if (Failure* seen = report_.find(run_, detail)) {
             ++seen->count;
         } else {
             fail("warning", detail);
         }
+    }
+    // Any other warning of Qt's fails too, but for the platform's own.
+    static const std::vector<std::string> marks{"Qt warning: ", "Qt critical: ", "Qt fatal: "};
+    for (const std::string& mark : marks) {
+        if (named || !line.starts_with(mark)) continue;
+        const std::string message = line.substr(mark.size());
+        const auto& platform = platformWarnings();
+        if (std::any_of(platform.begin(), platform.end(),
+                        [&](const PlatformWarning& own) { return message.find(own.words) != std::string::npos; }))
+            continue;
+        const std::string detail = mark + "\"" + message.substr(0, 200) + "\"";
+        if (Failure* seen = report_.find(run_, detail)) ++seen->count;
+        else fail("warning", detail);
     }
     if (!sanitizerSeen_) {
         for (const auto& mark : sanitizerMarks()) {

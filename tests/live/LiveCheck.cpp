@@ -40,8 +40,9 @@ struct Options {
     int lane = 0;
     int lanes = 0;
     LiveDisplay display = LiveDisplay::x11;
-    // Every start prints a named Qt warning: the check must fail on it.
-    bool plantWarning = false;
+    // Every start prints a named Qt warning ("yes"), or one Qt prints on a
+    // layout set twice ("layout"): the check must fail on it.
+    QString plantWarning;
     // Wayland: the app's window frame asked for, which loads a graphics
     // driver: the lane must fail on it.
     bool plantDriver = false;
@@ -56,6 +57,9 @@ struct Options {
 
 // What a planted warning says: named, so the check fails on it.
 constexpr const char* kPlantedWarning = "QObject::connect: No such signal (planted by the live check)";
+// A warning no list names, as Qt prints it where a page sets a layout twice.
+constexpr const char* kPlantedLayoutWarning =
+    "QLayout: Attempting to add QLayout \"\" to vantry::DevicesPage \"\", which already has a layout (planted by the live check)";
 
 // "WxH" with both above zero.
 bool parseSize(const QString& value, QSize& size) {
@@ -93,7 +97,7 @@ std::optional<Options> parse(const QStringList& arguments) {
         else if (name == "--display") {
             if (value != "x11" && value != "wayland") return std::nullopt;
             options.display = value == "wayland" ? LiveDisplay::wayland : LiveDisplay::x11;
-        } else if (name == "--plant-warning") options.plantWarning = value == "yes";
+        } else if (name == "--plant-warning") options.plantWarning = value;
         else if (name == "--plant-driver") options.plantDriver = value == "yes";
         else if (name == "--expect-failure") options.expectFailure = value;
         else if (name == "--screen") {
@@ -268,7 +272,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
                              "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n"
-                             "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes] [--plant-driver yes]\n"
+                             "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes|layout] [--plant-driver yes]\n"
                              "       [--expect-failure <kind>:<words>] [--screen <w>x<h>] [--dpi <n>] [--window <w>x<h>]\n");
         return 2;
     }
@@ -282,7 +286,8 @@ int main(int argc, char** argv) {
     ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
     LiveReport report;
     QProcessEnvironment planted;
-    if (options->plantWarning) planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedWarning);
+    if (options->plantWarning == "yes") planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedWarning);
+    if (options->plantWarning == "layout") planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedLayoutWarning);
     if (options->plantDriver) planted.insert(kWaylandFrameVariable, "0");
     if (options->display == LiveDisplay::wayland) {
         LiveSession session(options->app, options->slowness, LiveDisplay::wayland);

@@ -393,6 +393,8 @@ QProcessEnvironment LiveSession::environment() const {
     // No system bus: nothing on this machine is asked to act.
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + run + "/no-system-bus");
     environment.insert("VANTRY_LIVE_PROBE", QString::fromStdString(probeSocket().string()));
+    // Qt's warnings marked as such, so the check tells them from the app's log.
+    environment.insert("QT_MESSAGE_PATTERN", QString::fromLatin1(kQtMessagePattern));
     // Freed memory is overwritten and handed out again at once, so a use
     // after free tends to crash even without the sanitizers.
     environment.insert("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165");

@@ -46,6 +46,12 @@ struct LiveScreen {
     int dpi = 0;
 };
 
+// How the app's Qt messages are printed in every start: a warning or worse
+// begins with its mark ("Qt warning: "), the category after it.
+inline constexpr const char* kQtMessagePattern =
+    "%{if-warning}Qt warning: %{endif}%{if-critical}Qt critical: %{endif}%{if-fatal}Qt fatal: %{endif}"
+    "%{if-category}%{category}: %{endif}%{message}";
+
 // Qt's switch of its own window frame on Wayland: off in every Wayland start.
 inline constexpr const char* kWaylandFrameVariable = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
 
