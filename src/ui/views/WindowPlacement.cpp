@@ -115,6 +115,11 @@ protected:
         auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isWindow() || widget->windowType() == Qt::ToolTip || widget->windowType() == Qt::Desktop)
             return false;
+        // A window the window manager never sees (the tray icon a tray
+        // embeds) is placed by whoever holds it.
+        if (widget->windowFlags().testFlag(Qt::BypassWindowManagerHint) ||
+            qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0)
+            return false;
         // A size given later (a geometry handed in lands when the window
         // manager gets to it) is kept inside too; a window moved by its user
         // is left where it was put.
