@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QSize>
+
+#include <optional>
 
 namespace vantry {
 
@@ -17,6 +20,16 @@ public:
 
     static constexpr const char* kSceneIdentifier = "dashboard";
     static constexpr QSize kDefaultSize{1080, 860};
+
+    // "WxH", "WxH+X+Y" or "+X+Y" after -geometry (or --geometry), taken out
+    // of argv; none when absent or unreadable.
+    struct HandedIn {
+        std::optional<QSize> size;
+        std::optional<QPoint> at;
+    };
+    static std::optional<HandedIn> takeGeometryArgument(int& argc, char** argv);
+    // The geometry the first window takes as its wish (once).
+    static void setGeometryHandedIn(std::optional<HandedIn> geometry);
 
 protected:
     void showEvent(QShowEvent* event) override;

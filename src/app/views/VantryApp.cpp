@@ -38,6 +38,7 @@
 #include "notch/views/NotchPanelWindow.h"
 #include "shell/views/OnboardingPageView.h"
 #include "ui/views/KitEnvironment.h"
+#include "app/views/MainWindow.h"
 #include "ui/views/WindowPlacement.h"
 
 #include <QApplication>
@@ -102,6 +103,9 @@ int VantryApp::run(int argc, char** argv) {
     }
     keepHeapSmall();
     LaunchPhases::shared().mark("started");
+    // A geometry handed in (X11's -geometry) is the first window's wish,
+    // placed inside the screen by the rule every window follows, not by Qt.
+    MainWindow::setGeometryHandedIn(MainWindow::takeGeometryArgument(argc, argv));
     QApplication application(argc, argv);
     LaunchPhases::shared().mark("application made");
     LaunchPhases::shared().printAtFirstFrame();

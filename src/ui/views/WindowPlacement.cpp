@@ -212,10 +212,18 @@ QRect WindowPlacement::place(QWidget* window, Wish wish) {
 
 bool WindowPlacement::keepInside(QWidget* window) {
     if (!window || !window->isWindow()) return false;
-    const QRect client = clientOf(window);
     const QMargins frame = frameOf(window);
-    const QRect framed = client.marginsAdded(frame);
-    const QRect area = availableAround(framed);
+    // The native window and the widget may disagree for a moment (a size the
+    // window manager gave that the native window has not reported yet):
+    // either one past the edge is moved.
+    QRect client = clientOf(window);
+    QRect framed = client.marginsAdded(frame);
+    QRect area = availableAround(framed);
+    if (!area.isEmpty() && area.contains(framed)) {
+        client = window->geometry();
+        framed = client.marginsAdded(frame);
+        area = availableAround(framed);
+    }
     if (area.isEmpty() || area.contains(framed)) return false;
     const Wish wish{client.size(), framed.topLeft(), frame, window->minimumSize()};
     const QRect placed = inside(wish, area);
