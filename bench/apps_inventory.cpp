@@ -5,6 +5,7 @@
 // of the desktop-entry scan to that pair (goal at most 1.5) and the load.
 #include "BenchRun.h"
 #include "apps/InstalledAppsScan.h"
+#include "platform/CommandRunner.h"
 #include "platform/PropertyList.h"
 
 #include <benchmark/benchmark.h>
@@ -74,10 +75,8 @@ void BM_InstalledAppsScan(benchmark::State& state) {
         state.SkipWithError("could not make the bundle fixture");
         return;
     }
-    auto runner = systemCommandRunner();
     DesktopApplications desktop(DesktopApplications::Folders::current().withPackageExports());
     AppsScanner::InstalledAppsSources sources;
-    sources.runner = runner.get();
     sources.desktop = &desktop;
     sources.processes = &ProcessTable::system();
     sources.desktopSources = DesktopAppSources::current();

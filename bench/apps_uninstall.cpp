@@ -159,9 +159,7 @@ void BM_RefreshPublishesTheList(benchmark::State& state) {
     parts.defaults = PreferenceDomain::named("com.dunmarrow.vantry.bench");
     parts.places = AppPlaceRoots::current();
     parts.desktopFolders = DesktopApplications::Folders::current();
-    parts.uid = ::getuid();
     parts.showToast = [](const std::string&, ToastStyle, std::optional<std::string>) {};
-    parts.noteAppleEventsOutcome = [](const AppleEventsOutcome&) {};
     parts.openURL = [](const QUrl&) { return false; };
     AppsService service(parts);
     double seconds = 0;

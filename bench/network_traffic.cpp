@@ -306,7 +306,7 @@ Download measureDownload(const std::string& host, int port, const std::vector<st
         const auto close = stat.rfind(')');
         return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
     };
-    NetworkUsageScanner scanner(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()), nullptr);
+    NetworkUsageScanner scanner(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()));
     std::optional<ProcessSnapshot> lastSnapshot;
     int tick = 0;
     while (curl > 0 && running()) {

@@ -198,6 +198,11 @@ if(VANTRY_BUILD_TESTS)
   # The tokens the layers, batches and repeats checks read the code as.
   add_test(NAME layers.tokens
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/tokens/test_cpp_tokens.py)
+  # Every symbol name src/ hands to a symbol is in the symbol table, and the
+  # check's own tests.
+  add_test(NAME symbols COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/symbols/check_symbols.py)
+  add_test(NAME symbols.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/symbols/test_check_symbols.py)
   # No block of six or more lines repeated to the letter across src/, and the
   # check's own tests.
   add_test(NAME repeats COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/check_repeats.py)
@@ -213,6 +218,9 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME programs COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/check_programs.py)
   add_test(NAME programs.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/test_check_programs.py)
+  # The idle bench's sampler counts every descendant's CPU once and sees
+  # a rise of the resident memory, on a stand-in program.
+  add_test(NAME bench-idle.sampler COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test_idle_sampler.py)
   # What the fixtures leave on this machine: the check scripts/test runs
   # around ctest, proved over a fake root.
   add_test(NAME fixture-leftovers.rules
@@ -278,6 +286,13 @@ if(VANTRY_BUILD_TESTS)
   target_link_libraries(vantry_live_check PRIVATE Qt6::Core Qt6::Gui Qt6::DBus Qt6::Network
     PkgConfig::XCB PkgConfig::XCB_XTEST)
   add_dependencies(vantry_live_check vantry)
+  # A visit's launcher into a package system of its own (a private mount
+  # namespace, as the tests' sandbox makes one), beside the check.
+  add_executable(vantry_live_packages ${PROJECT_SOURCE_DIR}/tests/live/packages/LivePackages.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/PrivatePackageSystem.cpp ${PROJECT_SOURCE_DIR}/tests/support/MountSandbox.cpp)
+  target_include_directories(vantry_live_packages PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(vantry_live_packages PRIVATE vantry_platform)
+  add_dependencies(vantry_live_check vantry_live_packages)
   # The sanitizers make the app several times slower: waits scale with it.
   set(_live_slowness 1)
   set(_live_timeout 600)

@@ -68,8 +68,7 @@ std::vector<InstalledBundle> installedBundles(const std::vector<std::string>& fo
     return bundles;
 }
 
-std::vector<AppFeedRequest> feedRequests(const std::vector<InstalledBundle>& bundles, bool wantAppStore,
-                                         std::string_view country) {
+std::vector<AppFeedRequest> feedRequests(const std::vector<InstalledBundle>& bundles, std::string_view country) {
     std::vector<AppFeedRequest> requests;
     for (const auto& bundle : bundles) {
         AppFeedRequest base;
@@ -88,7 +87,7 @@ std::vector<AppFeedRequest> feedRequests(const std::vector<InstalledBundle>& bun
                 requests.push_back(std::move(request));
             }
         }
-        if (wantAppStore && bundle.hasAppStoreReceipt && !bundle.bundleID.empty() && !bundle.shortVersion.empty()) {
+        if (bundle.hasAppStoreReceipt && !bundle.bundleID.empty() && !bundle.shortVersion.empty()) {
             auto address = FeedAddress::https(std::string(kAppStoreLookup) + "?bundleId=" +
                                               FeedAddress::percentEncoded(bundle.bundleID) +
                                               "&country=" + FeedAddress::percentEncoded(country));

@@ -69,12 +69,11 @@ std::vector<std::string> bundleFolders();
 std::vector<InstalledBundle> installedBundles(const std::vector<std::string>& folders);
 
 // Up to three requests per bundle, in bundle order: its Electron feed (when
-// it has a marketing version), the App Store lookup (when wanted, with a
-// receipt, an identifier and a marketing version; the identifier and the
-// country percent-encoded), its appcast (not for "com.apple." apps; the
-// marketing version, else the build version, compared).
-std::vector<AppFeedRequest> feedRequests(const std::vector<InstalledBundle>& bundles, bool wantAppStore,
-                                         std::string_view country);
+// it has a marketing version), the App Store lookup (with a receipt, an
+// identifier and a marketing version; the identifier and the country
+// percent-encoded), its appcast (not for "com.apple." apps; the marketing
+// version, else the build version, compared).
+std::vector<AppFeedRequest> feedRequests(const std::vector<InstalledBundle>& bundles, std::string_view country);
 
 // The lower-cased region of the user's locale; "us" without one.
 std::string countryCode();

@@ -25,8 +25,11 @@ bool exists(const std::string& path) {
 bool isDesktopEntry(const InstalledApp& app) { return app.bundlePath.ends_with(".desktop"); }
 
 OwnerRemoval::Tools ownerTools(const AppRemovalTools& tools) {
-    if (tools.owners) return *tools.owners;
-    return tools.runner ? OwnerRemoval::Tools::locate(*tools.runner) : OwnerRemoval::Tools{};
+    OwnerRemoval::Tools found = tools.owners ? *tools.owners
+                                : tools.runner ? OwnerRemoval::Tools::locate(*tools.runner)
+                                               : OwnerRemoval::Tools{};
+    if (tools.stepStarted) found.stepStarted = tools.stepStarted;
+    return found;
 }
 
 OwnerRemoval::Outcome byOwner(const InstalledApp& app, const AppRemovalTools& tools) {
@@ -58,6 +61,13 @@ std::vector<std::string> refusedPaths(const std::vector<DeletionGuard::Refusal>&
 std::vector<std::string> ownFiles(const InstalledApp& app) {
     if (app.owner == AppOwner::appImage && app.contentPath) return {*app.contentPath, app.bundlePath};
     return {app.bundlePath};
+}
+
+// Why a removal failed, as a sentence of its own: the funnel's words, or
+// the errno's, never the system's text.
+std::string sentenceOf(const FileWriteError& error) {
+    if (!error.description.empty()) return error.description;
+    return capitalizingFirstLetter(error.cause(), "en") + ".";
 }
 
 // Why an unowned desktop entry outside the home stays.
@@ -194,7 +204,7 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
             attempt.kind = BundleAttempt::Kind::denied;
         } else {
             attempt.kind = BundleAttempt::Kind::blocked;
-            attempt.reason = failure->error.systemDescription() + ".";
+            attempt.reason = sentenceOf(failure->error);
         }
         return attempt;
     }
@@ -306,7 +316,8 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
             step.leftThroughOwner = true;
             return step;
         }
-        return problem(outcome.reason);
+        if (outcome.kind == OwnerRemoval::Outcome::Kind::stopped) step.stoppedBy = outcome.said;
+        return problem(outcome.sentence());
     }
     if (!quit()) return problem(app.name + " is still open. Quit it and try again.");
     const auto disposal = tools.dispose(request(main, permanent, std::nullopt));
@@ -314,7 +325,7 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
     if (const auto* failure = disposal.failure()) {
         if (isPermissionDenied(failure->error)) return problem("Vantry doesn't have permission", true);
         if (failure->error.kind == FileWriteError::Kind::readOnlyVolume) return problem("The volume is read-only");
-        return problem(failure->error.systemDescription());
+        return problem(sentenceOf(failure->error));
     }
     if (exists(main)) return problem(app.name + (permanent ? " is still installed" : " is still in place"));
     if (const auto* left = std::get_if<DisposalFunnel::Removed>(&disposal.outcome)) step.bundleLeft = left->departure;

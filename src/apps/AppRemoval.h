@@ -66,6 +66,8 @@ struct AppRemovalTools {
     std::shared_ptr<CommandRunner> runner;
     // The package tools; looked for on first need when empty (off the main thread).
     std::optional<OwnerRemoval::Tools> owners;
+    // Told as each step of an owner's removal starts, on the worker's thread.
+    std::function<void(const ToolStep&)> stepStarted;
 
     // The application folders and the footprint places of the home with
     // their Linux counterparts (the home's folders as they are now), or `scope`.

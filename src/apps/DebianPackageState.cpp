@@ -17,7 +17,26 @@ bool saysNotFound(const ShellResult& result) {
            (result.err.find("no packages found") != std::string::npos || result.err.find("is not installed") != std::string::npos);
 }
 
+// A read that did not succeed, as the classifier tells it; a failed read is
+// one that could not read what it asked for.
+Outcome unsuccessfulRead(const ToolStep& step, const ShellResult& result, const char* what) {
+    Outcome ending = classifyEnding(step, result);
+    if (ending.kind == OutcomeKind::unavailable) return missingQueryTool();
+    if (ending.kind == OutcomeKind::failed || ending.isDone()) return Outcome::unread(what, ending.detail);
+    return ending;
+}
+
 }  // namespace
+
+ToolStep debianPackageReadStep(const std::string& name) {
+    ToolStep step;
+    step.tool = "dpkg-query";
+    step.doing = "read the state of " + name;
+    step.family = ToolFamily::packages;
+    step.limitSeconds = kQuerySeconds;
+    step.missingPhrase = "the package tool dpkg-query";
+    return step;
+}
 
 std::optional<DebianPackageState> debianStateOfLetter(char status) {
     switch (status) {
@@ -61,7 +80,7 @@ std::expected<DebianPackageReading, Outcome> readDebianPackage(CommandRunner& ru
         runner(dpkgQuery, {"-W", "-f", "${db:Status-Abbrev}\\n${Conffiles}\\n", package}, kQuerySeconds);
     if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
     if (saysNotFound(result)) return DebianPackageReading{};
-    if (result.exit != 0) return std::unexpected(Outcome::unread(kDatabase, trimmed(result.err)));
+    if (result.exit != 0) return std::unexpected(unsuccessfulRead(debianPackageReadStep(package), result, kDatabase));
     auto reading = parseDebianPackageReading(result.out);
     if (!reading) return std::unexpected(Outcome::unread(kDatabase, "dpkg-query answered: " + trimmed(result.out)));
     return *reading;
@@ -74,7 +93,9 @@ std::expected<std::vector<std::string>, Outcome> debianPackageFiles(CommandRunne
     const ShellResult result = runner(dpkgQuery, {"-L", package}, kQuerySeconds);
     if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
     if (saysNotFound(result)) return std::vector<std::string>{};
-    if (result.exit != 0) return std::unexpected(Outcome::unread("the package's file list", trimmed(result.err)));
+    if (result.exit != 0) {
+        return std::unexpected(unsuccessfulRead(debianPackageReadStep(package), result, "the package's file list"));
+    }
     std::vector<std::string> files;
     for (const auto line : splitLines(result.out)) {
         const std::string_view path = trimmedView(line, "\r");

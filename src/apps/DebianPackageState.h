@@ -2,6 +2,7 @@
 
 #include "base/Outcome.h"
 #include "platform/CommandRunner.h"
+#include "platform/ToolEnding.h"
 
 #include <expected>
 #include <optional>
@@ -38,8 +39,12 @@ struct DebianPackageReading {
 // nothing for a letter dpkg does not write.
 std::optional<DebianPackageState> debianStateOfLetter(char status);
 
+// The step of reading a package's state, for the words of a wait or an ending.
+ToolStep debianPackageReadStep(const std::string& name);
+
 // Reads one package with `dpkgQuery` (a path). Unavailable when dpkg-query
-// is not there; could not read when it fails, or answers what cannot be read.
+// is not there; stopped or timed out as its run ended so; could not read
+// when it fails, or answers what cannot be read.
 std::expected<DebianPackageReading, Outcome> readDebianPackage(CommandRunner& runner, const std::string& dpkgQuery,
                                                                const std::string& package);
 

@@ -38,10 +38,10 @@ std::string title(FootprintCategory category) {
         case FootprintCategory::savedState: return "Saved windows & drafts";
         case FootprintCategory::webData: return "Web data";
         case FootprintCategory::logs: return "Logs & crash reports";
-        case FootprintCategory::backgroundItems: return "Background items";
+        case FootprintCategory::backgroundItems: return "Startup entries";
         case FootprintCategory::sharedWithOthers: return "Shared with other apps";
         case FootprintCategory::systemPreferences: return "System-wide settings";
-        case FootprintCategory::launchDaemon: return "System-wide background items";
+        case FootprintCategory::launchDaemon: return "System-wide startup entries";
         case FootprintCategory::installReceipt: return "Installer records";
         case FootprintCategory::system: return "System files";
         case FootprintCategory::other: return "Other files";

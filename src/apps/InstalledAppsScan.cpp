@@ -13,13 +13,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace vantry::AppsScanner {
 
 namespace {
-
-constexpr std::size_t kSpotlightBatch = 200;
 
 bool hasPackageSuffix(std::string_view name) {
     return std::any_of(packageSuffixes.begin(), packageSuffixes.end(),
@@ -46,27 +43,6 @@ void listFolder(const std::string& folder, int depth, int maxDepth, std::set<std
 const std::string* stringValue(const PropertyValue& dictionary, std::string_view key) {
     const PropertyValue* value = dictionary.find(key);
     return value ? value->asString() : nullptr;
-}
-
-// "2024-03-01 10:11:12 +0000"
-std::optional<Date> parseMetadataDate(std::string_view text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, zone = 0;
-    char sign = 0;
-    int consumed = 0;
-    std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d %c%4d%n", &year, &month, &day, &hour, &minute, &second,
-                    &sign, &zone, &consumed) != 8 ||
-        static_cast<std::size_t>(consumed) != copy.size() || (sign != '+' && sign != '-')) {
-        return std::nullopt;
-    }
-    using namespace std::chrono;
-    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                              std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok() || hour > 23 || minute > 59 || second > 60 || zone % 100 > 59) return std::nullopt;
-    const auto offset = hours(zone / 100) + minutes(zone % 100);
-    auto moment = sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
-    moment = sign == '+' ? moment - offset : moment + offset;
-    return time_point_cast<Date::duration>(moment);
 }
 
 std::optional<Date> latest(std::initializer_list<std::optional<Date>> dates) {
@@ -136,30 +112,6 @@ Raw readBundle(const std::string& path) {
     return raw;
 }
 
-std::map<std::string, Date> lastUsedDates(const std::vector<std::string>& paths, CommandRunner& runner) {
-    std::map<std::string, Date> dates;
-    for (std::size_t first = 0; first < paths.size(); first += kSpotlightBatch) {
-        const std::size_t count = std::min(kSpotlightBatch, paths.size() - first);
-        std::vector<std::string> arguments{"-raw", "-name", "kMDItemLastUsedDate"};
-        arguments.insert(arguments.end(), paths.begin() + static_cast<std::ptrdiff_t>(first),
-                         paths.begin() + static_cast<std::ptrdiff_t>(first + count));
-        const std::string out = runner("/usr/bin/mdls", arguments, 120.0).out;
-        std::size_t index = 0;
-        std::size_t start = 0;
-        while (index < count && start <= out.size()) {
-            std::size_t end = out.find('\0', start);
-            if (end == std::string::npos) end = out.size();
-            std::string_view value = trimmedView(std::string_view(out).substr(start, end - start));
-            if (value != "(null)") {
-                if (auto date = parseMetadataDate(value)) dates[paths[first + index]] = *date;
-            }
-            ++index;
-            start = end + 1;
-        }
-    }
-    return dates;
-}
-
 void sortByName(std::vector<InstalledApp>& apps) {
     std::stable_sort(apps.begin(), apps.end(), [](const InstalledApp& a, const InstalledApp& b) {
         return localizedCaseInsensitiveLess(a.name, b.name);
@@ -168,13 +120,6 @@ void sortByName(std::vector<InstalledApp>& apps) {
 
 std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& roots,
                                             const InstalledAppsSources& sources) {
-    std::shared_ptr<CommandRunner> systemRunner;
-    CommandRunner* runner = sources.runner;
-    if (!runner) {
-        systemRunner = systemCommandRunner();
-        runner = systemRunner.get();
-    }
-
     std::set<std::string> running;
     if (sources.running) {
         running = *sources.running;
@@ -194,9 +139,6 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
                                            sources.scope().readsOtherAppData, sources.places);
     }
 
-    std::vector<std::string> paths;
-    for (const auto& raw : raws) paths.push_back(raw.path);
-    const auto spotlight = lastUsedDates(paths, *runner);
     const auto usage = sources.usageDates ? sources.usageDates() : std::map<std::string, Date>{};
 
     std::vector<DesktopApp> desktopApps;
@@ -210,8 +152,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
     for (auto& raw : raws) {
         if (!used.insert(raw.path).second) continue;
         const AppUse use = lastUse.of("", raw.executable,
-                                      latest({dateIn(spotlight, raw.path), raw.bid ? dateIn(usage, *raw.bid) : std::nullopt,
-                                              dateIn(activations, raw.path)}));
+                                      latest({raw.bid ? dateIn(usage, *raw.bid) : std::nullopt, dateIn(activations, raw.path)}));
         auto assoc = places.find(raw.path);
         apps.emplace_back(raw.path, raw.name, raw.path, raw.bid, raw.ver, 0, 0,
                           assoc == places.end() ? std::vector<std::string>{} : assoc->second, use.lastUsed,

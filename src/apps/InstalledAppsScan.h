@@ -5,7 +5,6 @@
 #include "base/Dates.h"
 #include "files/ScanScope.h"
 #include "model/InstalledApp.h"
-#include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
 #include "platform/ProcessTable.h"
 #include "platform/PropertyList.h"
@@ -44,7 +43,6 @@ struct Raw {
 
 // What the scan reads besides the application folders.
 struct InstalledAppsSources {
-    CommandRunner* runner = nullptr;               // mdls
     const DesktopApplications* desktop = nullptr;  // the desktop applications, listed too
     const ProcessTable* processes = nullptr;       // the running apps
     std::optional<uid_t> user;                     // whose running apps count (ours when unset)
@@ -82,10 +80,6 @@ Raw readBundle(const std::string& path);
 // No Info.plist: broken. A non-empty CFBundleExecutable that is not in
 // Contents/MacOS (links followed): broken. Otherwise not.
 bool isBrokenBundle(const std::optional<PropertyValue>& info, const std::string& path);
-
-// Path -> last-used date from the metadata index ("mdls"), asked 200 paths
-// at a time; paths it knows no date for are left out.
-std::map<std::string, Date> lastUsedDates(const std::vector<std::string>& paths, CommandRunner& runner);
 
 // A stable sort by name in the user's order, letter case ignored.
 void sortByName(std::vector<InstalledApp>& apps);

@@ -9,7 +9,6 @@
 #include "processes/CommandPresence.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace vantry::AppsScanner {
 
@@ -17,8 +16,7 @@ namespace {
 
 constexpr std::string_view kPlistSuffix = ".plist";
 
-StartupItem readLaunchPlist(const std::string& path, const std::string& name, StartupItem::Kind kind,
-                            const std::set<std::string>& disabled) {
+StartupItem readLaunchPlist(const std::string& path, const std::string& name, StartupItem::Kind kind) {
     StartupItem item;
     item.id = path;
     item.path = path;
@@ -36,7 +34,8 @@ StartupItem readLaunchPlist(const std::string& path, const std::string& name, St
             if (allText) item.program = *list.front().asString();
         }
     }
-    item.enabled = !disabled.contains(item.label);
+    // No launchd here keeps a list of disabled jobs.
+    item.enabled = true;
     return item;
 }
 
@@ -57,30 +56,7 @@ void readUnitStates(std::vector<StartupItem>& units, bool user, CommandRunner& r
 
 }  // namespace
 
-std::set<std::string> parseDisabledLabels(const std::string& output) {
-    std::set<std::string> labels;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::string_view text = trimmedView(line, " \t");
-        auto arrow = text.find("=>");
-        if (arrow == std::string_view::npos) continue;
-        std::string_view label = trimmedView(text.substr(0, arrow), " \t\"");
-        std::string_view state = trimmedView(text.substr(arrow + 2), " \t");
-        if (state == "true" || state == "disabled") labels.emplace(label);
-    }
-    return labels;
-}
-
-std::set<std::string> disabledLaunchdLabels(CommandRunner& runner, uid_t uid) {
-    std::set<std::string> labels;
-    for (const std::string& domain : {"gui/" + std::to_string(uid), std::string("system")}) {
-        labels.merge(parseDisabledLabels(runner("/bin/launchctl", {"print-disabled", domain}, 120.0).out));
-    }
-    return labels;
-}
-
 std::vector<StartupItem> listLaunchItems(CommandRunner& runner, const AppPlaceRoots& roots) {
-    const std::set<std::string> disabled = disabledLaunchdLabels(runner, ::getuid());
     const std::pair<std::string, StartupItem::Kind> folders[] = {
         {roots.home + "/Library/LaunchAgents", StartupItem::Kind::userAgent},
         {SystemRoot::resolve("/Library/LaunchAgents"), StartupItem::Kind::globalAgent},
@@ -90,7 +66,7 @@ std::vector<StartupItem> listLaunchItems(CommandRunner& runner, const AppPlaceRo
     for (const auto& [folder, kind] : folders) {
         for (const auto& name : listFolderNames(folder)) {
             if (name.size() < kPlistSuffix.size() || !name.ends_with(kPlistSuffix)) continue;
-            items.push_back(readLaunchPlist(folder + "/" + name, name, kind, disabled));
+            items.push_back(readLaunchPlist(folder + "/" + name, name, kind));
         }
     }
 

@@ -41,7 +41,55 @@ Outcome alreadyGone(bool settingsKept) {
     outcome.settingsKept = settingsKept;
     return outcome;
 }
-Outcome missingTool(const std::string& tool) { return stopped(vantry::Outcome::missing("the package tool " + tool)); }
+Outcome missingTool(const std::string& tool) {
+    vantry::Outcome said = vantry::Outcome::missing("the package tool " + tool);
+    said.tool = tool;
+    return stopped(std::move(said));
+}
+
+// Runs one step, telling whoever listens first, and logs how it ended:
+// what the tool printed goes to the log and the outcome's detail only.
+StepRun step(CommandRunner& runner, const Tools& tools, const ToolStep& words, const std::string& program,
+             const std::vector<std::string>& arguments) {
+    if (tools.stepStarted) tools.stepStarted(words);
+    StepRun run = runStep(runner, words, program, arguments, tools.pkexec);
+    if (!run.outcome.isDone()) {
+        uninstallLog().notice("{} {}: {} ({})", pub(words.tool), words.doing, pub(outcomeKindName(run.outcome)),
+                              run.outcome.detail);
+    }
+    return run;
+}
+
+// What the tool's own list says after a removal: it lists the app, it
+// answers that it does not know it, or its list could not be read.
+enum class Listing { listed, notListed, unread };
+
+Listing listAfter(CommandRunner& runner, const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& tool, const std::string& id) {
+    ToolStep words;
+    words.tool = tool;
+    words.doing = "list " + id;
+    words.limitSeconds = kQuerySeconds;
+    const ShellResult listed = runner(program, arguments, kQuerySeconds);
+    const vantry::Outcome ended = classifyEnding(words, listed);
+    if (ended.isDone()) return Listing::listed;
+    // It ran and said no: it does not know the app.
+    if (ended.kind == OutcomeKind::failed) return Listing::notListed;
+    uninstallLog().error("{} could not list {} after its removal ({})", pub(tool), id, pub(outcomeKindName(ended)));
+    return Listing::unread;
+}
+
+// A removal's outcome read against the list: gone is gone whatever the tool
+// said; still listed is the removal's own ending; unread confirms nothing.
+Outcome afterRemoval(vantry::Outcome removal, Listing listing, const std::string& tool, const std::string& id) {
+    if (listing == Listing::notListed) return removed();
+    if (!removal.isDone()) {
+        if (listing == Listing::listed) removal.changedNothing = true;
+        return stopped(std::move(removal));
+    }
+    if (listing == Listing::listed) return failed(tool + " finished, but it still lists " + id + " as installed.");
+    return failed(tool + " finished, but its list couldn't be read to confirm that " + id + " is gone.");
+}
 
 bool exists(const std::string& path) {
     struct stat status {};
@@ -77,12 +125,60 @@ std::string Outcome::sentence() const {
     return reason;
 }
 
-std::optional<vantry::Outcome> promptRefusal(const ShellResult& result) {
-    if (result.exit == 126) return vantry::Outcome::refusedBy(Refusal::dismissed, lastErrorLine(result));
-    if (result.exit != 127) return std::nullopt;
-    const bool cannotAsk = result.err.find("Error getting authority") != std::string::npos ||
-                           result.err.find("No authentication agent") != std::string::npos;
-    return vantry::Outcome::refusedBy(cannotAsk ? Refusal::noWayToAsk : Refusal::notPermitted, lastErrorLine(result));
+ToolStep planStep(const std::string& appName, double limitSeconds) {
+    ToolStep words;
+    words.tool = "apt-get";
+    words.doing = "plan the removal of " + appName;
+    words.family = ToolFamily::packages;
+    words.limitSeconds = limitSeconds;
+    words.missingPhrase = "the package tool apt-get";
+    return words;
+}
+
+ToolStep debianRemovalStep(const std::string& appName) {
+    ToolStep words;
+    words.tool = "apt-get";
+    words.doing = "remove " + appName;
+    words.family = ToolFamily::packages;
+    words.changes = true;
+    words.behindPrompt = true;
+    // The prompt's program runs as root, where the runner's signals cannot
+    // reach it: awaited to its end.
+    words.limitSeconds = runLimit("pkexec", kRemovalSeconds);
+    words.missingPhrase = "the package tool apt-get";
+    return words;
+}
+
+ToolStep flatpakRemovalStep(const std::string& id) {
+    ToolStep words;
+    words.tool = "flatpak";
+    words.doing = "uninstall " + id;
+    words.family = ToolFamily::flatpak;
+    words.changes = true;
+    words.limitSeconds = kRemovalSeconds;
+    words.missingPhrase = "the package tool flatpak";
+    return words;
+}
+
+ToolStep snapRemovalStep(const std::string& name) {
+    ToolStep words;
+    words.tool = "snap";
+    words.doing = "remove " + name;
+    words.family = ToolFamily::snap;
+    words.changes = true;
+    words.limitSeconds = kRemovalSeconds;
+    words.missingPhrase = "the package tool snap";
+    return words;
+}
+
+ToolStep caskRemovalStep(const std::string& appName) {
+    ToolStep words;
+    words.tool = "brew";
+    words.doing = "uninstall " + appName;
+    words.changes = true;
+    words.limitSeconds = 120;
+    words.missingPhrase = "Homebrew";
+    return words;
 }
 
 std::optional<std::vector<std::string>> simulatedRemovals(std::string_view output) {
@@ -128,18 +224,17 @@ bool isCaskToken(std::string_view token) {
     return true;
 }
 
-std::string lastErrorLine(const ShellResult& result) {
-    std::string_view text = trimmedView(result.err.empty() ? result.out : result.err, " \t\r\n");
-    if (auto newline = text.rfind('\n'); newline != std::string_view::npos) text = text.substr(newline + 1);
-    return std::string(trimmedView(text, " \t\r"));
-}
-
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
                             const std::string& appName) {
     if (!AppUpdateFeeds::isDebianPackageName(package)) return refused(appName + " has no package name Vantry can pass on.");
     if (tools.dpkgQuery.empty()) return missingTool("dpkg-query");
     if (tools.aptGet.empty()) return missingTool("apt-get");
-    if (tools.pkexec.empty()) return stopped(vantry::Outcome::missing("the administrator prompt (pkexec)"));
+    if (tools.pkexec.empty()) {
+        vantry::Outcome said = vantry::Outcome::missing("the administrator prompt (pkexec)");
+        said.tool = "pkexec";
+        return stopped(std::move(said));
+    }
+    if (tools.stepStarted) tools.stepStarted(debianPackageReadStep(appName));
     const auto before = readDebianPackage(runner, tools.dpkgQuery, package);
     if (!before) return stopped(before.error());
     if (before->state != DebianPackageState::installed) {
@@ -151,11 +246,9 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
         return refused(appName + " is an essential part of the system, so it stays.");
     }
 
-    ShellResult simulation = runner(tools.aptGet, {"-s", "remove", package}, kQuerySeconds * 4);
-    if (simulation.exit != 0) {
-        const std::string line = lastErrorLine(simulation);
-        return failed(line.empty() ? "apt-get could not plan the removal of " + appName + "." : line);
-    }
+    const StepRun plan = step(runner, tools, planStep(appName, tools.planSeconds), tools.aptGet, {"-s", "remove", package});
+    if (!plan.outcome.isDone()) return stopped(plan.outcome);
+    const ShellResult& simulation = plan.result;
     auto going = simulatedRemovals(simulation.out);
     if (!going) {
         uninstallLog().error("the simulated removal of {} could not be read; nothing was removed", package);
@@ -174,22 +267,23 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
     for (const auto& path : files.value_or(std::vector<std::string>{})) onDisk.push_back(SystemRoot::resolve(path));
     const DepartingFiles departing = DepartingFiles::ofPaths(onDisk);
 
-    ShellResult removal = runner(tools.pkexec, {tools.aptGet, "remove", "-y", package}, runLimit(tools.pkexec, kRemovalSeconds));
-    if (auto refusal = promptRefusal(removal)) {
-        uninstallLog().notice("removing {} stopped at the administrator prompt ({}): {}", package,
-                              outcomeKindName(*refusal), lastErrorLine(removal));
-        return stopped(std::move(*refusal));
-    }
-    if (removal.exit != 0) {
-        const std::string line = lastErrorLine(removal);
-        return failed(line.empty() ? "apt-get did not remove " + appName + "." : line);
-    }
+    StepRun removal = step(runner, tools, debianRemovalStep(appName), tools.aptGet, {"remove", "-y", package});
+    if (removal.outcome.isNothing()) return alreadyGone(false);
+    // What the package database says now decides whether anything went.
+    if (tools.stepStarted) tools.stepStarted(debianPackageReadStep(appName));
     const auto after = readDebianPackage(runner, tools.dpkgQuery, package);
+    if (!removal.outcome.isDone()) {
+        if (after && after->state == DebianPackageState::installed) removal.outcome.changedNothing = true;
+        // Gone though apt-get complained: the database is what counts.
+        if (!after || after->state == DebianPackageState::installed) return stopped(std::move(removal.outcome));
+    }
     if (!after) {
         return failed("apt-get finished, but the package database couldn't be read to confirm that " + appName +
                       " is gone.");
     }
-    if (after->state == DebianPackageState::installed) return failed(appName + " is still installed.");
+    if (after->state == DebianPackageState::installed) {
+        return failed("apt-get finished, but the package database still lists " + appName + " as installed.");
+    }
     Outcome outcome = removed(departing.bytesGone());
     outcome.settingsKept = after->state == DebianPackageState::configFiles;
     return outcome;
@@ -199,36 +293,36 @@ Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::stri
     if (!AppUpdateFeeds::isFlatpakID(id)) return refused(id + " is no flatpak application id.");
     if (tools.flatpak.empty()) return missingTool("flatpak");
     const std::string installation = userInstallation ? "--user" : "--system";
-    ShellResult removal = runner(tools.flatpak, {"uninstall", installation, "--noninteractive", id}, kRemovalSeconds);
-    if (removal.exit != 0) {
-        const std::string line = lastErrorLine(removal);
-        return failed(line.empty() ? "flatpak did not remove " + id + "." : line);
-    }
-    ShellResult info = runner(tools.flatpak, {"info", installation, id}, kQuerySeconds);
-    if (info.exit != 0) return removed();
-    return failed(id + " is still installed.");
+    StepRun removal =
+        step(runner, tools, flatpakRemovalStep(id), tools.flatpak, {"uninstall", installation, "--noninteractive", id});
+    if (removal.outcome.isNothing()) return alreadyGone(false);
+    const Listing listing = listAfter(runner, tools.flatpak, {"info", installation, id}, "flatpak", id);
+    return afterRemoval(std::move(removal.outcome), listing, "flatpak", id);
 }
 
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name) {
     if (!isSnapName(name)) return refused(name + " is no snap name.");
     if (tools.snap.empty()) return missingTool("snap");
-    ShellResult removal = runner(tools.snap, {"remove", name}, kRemovalSeconds);
-    if (removal.exit != 0) {
-        const std::string line = lastErrorLine(removal);
-        return failed(line.empty() ? "snap did not remove " + name + "." : line);
-    }
-    ShellResult listed = runner(tools.snap, {"list", name}, kQuerySeconds);
-    if (listed.exit != 0) return removed();
-    return failed(name + " is still installed.");
+    StepRun removal = step(runner, tools, snapRemovalStep(name), tools.snap, {"remove", name});
+    if (removal.outcome.isNothing()) return alreadyGone(false);
+    const Listing listing = listAfter(runner, tools.snap, {"list", name}, "snap", name);
+    return afterRemoval(std::move(removal.outcome), listing, "snap", name);
 }
 
 Outcome removeCask(CommandRunner& runner, const Tools& tools, const std::string& token, const InstalledApp& app) {
     if (!isCaskToken(token)) return refused("This item isn't safe to remove");
-    if (tools.brew.empty()) return failed("Homebrew didn't remove " + app.name);
-    ShellResult result = runner(tools.brew, {"uninstall", "--cask", token}, 120.0);
+    if (tools.brew.empty()) {
+        vantry::Outcome said = vantry::Outcome::missing("Homebrew");
+        said.tool = "brew";
+        return stopped(std::move(said));
+    }
+    StepRun removal = step(runner, tools, caskRemovalStep(app.name), tools.brew, {"uninstall", "--cask", token});
     if (!exists(app.bundlePath)) return removed();
-    const std::string error = trimmed(result.err, " \t\r\n");
-    return failed(error.empty() ? "Homebrew didn't remove " + app.name : "Homebrew: " + error);
+    if (!removal.outcome.isDone()) {
+        removal.outcome.changedNothing = true;
+        return stopped(std::move(removal.outcome));
+    }
+    return failed("Homebrew finished, but " + app.name + " is still in place.");
 }
 
 bool isPackaged(const InstalledApp& app) {

@@ -3,8 +3,10 @@
 #include "base/Outcome.h"
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
+#include "platform/ToolEnding.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,11 @@ struct Tools {
     std::string flatpak;
     std::string snap;
     std::string brew;
+    // Told as each step starts (on the calling thread), so a step that runs
+    // long can say what it waits for; nothing when no one listens.
+    std::function<void(const ToolStep&)> stepStarted;
+    // How long apt-get may plan a removal before it is ended.
+    double planSeconds = 120;
 
     static Tools locate(CommandRunner& runner);
 };
@@ -37,13 +44,14 @@ struct Tools {
 struct Outcome {
     enum class Kind {
         removed,  // the owner says it is gone, or it was not installed (`said` is nothing to do then)
-        stopped,  // nothing was removed, for a cause `said` words: the administrator prompt's
-                  // answer, a missing tool, an answer that could not be read
+        stopped,  // it was not removed, for the cause `said` words: how a tool's step ended
+                  // (the prompt's answer, a signal, a lock, a time-out, a missing tool, a
+                  // failed step), or an answer that could not be read
         refused,  // Vantry would not ask: the reason says why
-        failed,   // the owner was asked and it stayed (or the tool failed): the reason says why
+        failed,   // every step ran, and the owner's database still lists it: the reason says so
     };
     Kind kind = Kind::failed;
-    std::string reason;  // a sentence for refused and failed; "" otherwise
+    std::string reason;  // Vantry's own sentence for refused and failed; "" otherwise
     vantry::Outcome said = vantry::Outcome::succeeded();
     // Removed: the bytes of its files that left the disk, measured before
     // and read again after; never the size the package states.
@@ -65,12 +73,12 @@ inline constexpr OutcomeAct kRemoveAct{"remove", "removed"};
 // (dpkg's "rc"), wherever that is said.
 inline constexpr const char* kSettingsKept = "settings kept by the package system";
 
-// How the administrator prompt answered a run that did not succeed: 126 is
-// the user dismissing it; 127 with "Error getting authority" or "No
-// authentication agent" on its error output is a computer that has no way
-// to ask; any other 127 is not permitted. Nothing for any other exit, which
-// is the program's own.
-std::optional<vantry::Outcome> promptRefusal(const ShellResult& result);
+// The steps of the chains, in the words the user reads.
+ToolStep planStep(const std::string& appName, double limitSeconds = 120);
+ToolStep debianRemovalStep(const std::string& appName);
+ToolStep flatpakRemovalStep(const std::string& id);
+ToolStep snapRemovalStep(const std::string& name);
+ToolStep caskRemovalStep(const std::string& appName);
 
 // "Remv <package> [...]" lines of `apt-get -s remove`; nothing when the
 // output holds no "Remv" line at all (not a simulation that can be read).
@@ -81,9 +89,6 @@ std::optional<std::vector<std::string>> simulatedRemovals(std::string_view outpu
 bool isSnapName(std::string_view name);
 // A Homebrew cask token: ^[a-z0-9][a-z0-9@._+-]*$
 bool isCaskToken(std::string_view token);
-
-// The last non-empty line of a tool's error output, trimmed.
-std::string lastErrorLine(const ShellResult& result);
 
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
                             const std::string& appName);

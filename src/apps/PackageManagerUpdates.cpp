@@ -48,10 +48,6 @@ AppUpdate inPlaceUpdate(std::string id, std::string name, std::string current, s
 
 }  // namespace
 
-bool isAppStoreIdentifier(std::string_view identifier) {
-    return !identifier.empty() && std::all_of(identifier.begin(), identifier.end(), isDigit);
-}
-
 bool isDebianPackageName(std::string_view name) {
     if (name.size() < 2 || !(isLower(name.front()) || isDigit(name.front()))) return false;
     return std::all_of(name.begin() + 1, name.end(), [](char c) {
@@ -100,27 +96,6 @@ std::vector<AppUpdate> brewCaskUpdates(std::string_view json, const std::string&
     return updates;
 }
 
-std::vector<AppUpdate> masUpdates(std::string_view output, const std::string& mas) {
-    std::vector<AppUpdate> updates;
-    for (std::string_view line : lines(output)) {
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string_view::npos) continue;
-        line.remove_prefix(first);
-        const auto space = line.find(' ');
-        if (space == std::string_view::npos) continue;
-        std::string_view identifier = line.substr(0, space);
-        std::string_view remainder = line.substr(space + 1);
-        if (remainder.empty()) continue;
-        if (!isAppStoreIdentifier(identifier)) continue;
-        std::string name = remainder.find('(') != std::string_view::npos
-                               ? trimmed(remainder.substr(0, remainder.find('(')), " \t")
-                               : std::string(remainder);
-        updates.push_back(inPlaceUpdate("mas:" + std::string(identifier), std::move(name), kDash, "latest",
-                                        "App Store", {mas, "upgrade", std::string(identifier)}));
-    }
-    return updates;
-}
-
 std::vector<AptUpgrade> parseAptUpgradable(std::string_view output) {
     constexpr std::string_view kFrom = "[upgradable from: ";
     std::vector<AptUpgrade> upgrades;
@@ -133,6 +108,7 @@ std::vector<AptUpgrade> parseAptUpgradable(std::string_view output) {
         const auto fields = splitNonEmpty(line.substr(slash + 1), ' ');
         if (fields.size() < 3) continue;  // suites, version, architecture
         upgrade.version = std::string(fields[1]);
+        upgrade.security = isSecuritySuite(fields[0]);
         if (const auto from = line.find(kFrom); from != std::string_view::npos) {
             std::string_view installed = line.substr(from + kFrom.size());
             upgrade.from = trimmed(installed.substr(0, installed.find(']')), " \t");
@@ -140,6 +116,12 @@ std::vector<AptUpgrade> parseAptUpgradable(std::string_view output) {
         upgrades.push_back(std::move(upgrade));
     }
     return upgrades;
+}
+
+bool isSecuritySuite(std::string_view suites) {
+    return std::ranges::any_of(splitNonEmpty(suites, ','), [](std::string_view suite) {
+        return suite.ends_with("-security") || suite.ends_with("/updates");
+    });
 }
 
 std::vector<FlatpakUpgrade> parseFlatpakUpdates(std::string_view output) {
@@ -208,10 +190,6 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
 
     if (const std::string brew = locateCommand(runner, "brew"); brew.starts_with('/')) {
         append(brewCaskUpdates(runner(brew, {"outdated", "--cask", "--json=v2"}, kListingSeconds).out, brew));
-    }
-    if (const std::string mas = locateCommand(runner, "mas"); !mas.empty()) {
-        scan.coversAppStore = true;
-        if (mas.starts_with('/')) append(masUpdates(runner(mas, {"outdated"}, kListingSeconds).out, mas));
     }
 
     const std::string apt = locateCommand(runner, "apt");

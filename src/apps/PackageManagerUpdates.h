@@ -14,12 +14,10 @@ namespace vantry {
 
 // What the package managers know about newer versions of installed apps.
 struct PackageManagerScan {
-    // Homebrew casks, then App Store apps (mas), then Debian packages of
-    // desktop applications, then flatpak apps (the user's installation, then
-    // the system's), each in its tool's order.
+    // Homebrew casks, then Debian packages of desktop applications, then
+    // flatpak apps (the user's installation, then the system's), each in its
+    // tool's order.
     std::vector<AppUpdate> updates;
-    // The mas tool is installed: it speaks for the App Store, whatever it listed.
-    bool coversAppStore = false;
 
     friend bool operator==(const PackageManagerScan&, const PackageManagerScan&) = default;
 };
@@ -29,8 +27,6 @@ struct PackageManagerScan {
 // not have their tool's form are refused before a command is built.
 namespace AppUpdateFeeds {
 
-// Digits only.
-bool isAppStoreIdentifier(std::string_view identifier);
 // [a-z0-9][a-z0-9+.-]+
 bool isDebianPackageName(std::string_view name);
 // A flatpak application id: at most 255 characters, at least two elements
@@ -43,18 +39,20 @@ bool isFlatpakID(std::string_view id);
 // `<brew> upgrade --cask <name>`.
 std::vector<AppUpdate> brewCaskUpdates(std::string_view json, const std::string& brew);
 
-// `mas outdated` lines ("<id> <name> (<versions>)"): one update per line
-// whose first word is an App Store identifier, upgraded by `<mas> upgrade <id>`.
-std::vector<AppUpdate> masUpdates(std::string_view output, const std::string& mas);
-
 // One line of `apt list --upgradable`.
 struct AptUpgrade {
     std::string package;
     std::string version;  // the candidate
     std::string from;     // the installed version, "" when the line does not say
+    // The candidate comes from a security suite: the package system marks it
+    // a security update.
+    bool security = false;
     friend bool operator==(const AptUpgrade&, const AptUpgrade&) = default;
 };
 std::vector<AptUpgrade> parseAptUpgradable(std::string_view output);
+// Whether one of apt's comma-separated suites ("bookworm-updates,bookworm-security")
+// is a security suite: "<release>-security", or the older "<release>/updates".
+bool isSecuritySuite(std::string_view suites);
 
 // One line of `flatpak remote-ls --updates --app --columns=application,version`.
 struct FlatpakUpgrade {

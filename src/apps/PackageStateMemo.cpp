@@ -6,6 +6,8 @@
 #include "processes/DebianOwners.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -48,7 +50,25 @@ std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
     return stamp;
 }
 
+bool heldByAnother(const std::string& path) {
+    // Read-only and never made: a missing lock file is a lock no one holds.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace
+
+bool packageRunUnderway(const std::string& adminFolder) {
+    if (adminFolder.empty()) return false;
+    const std::string folder = adminFolder.ends_with('/') ? adminFolder : adminFolder + "/";
+    return heldByAnother(folder + "lock-frontend") || heldByAnother(folder + "lock");
+}
 
 std::optional<PackageStateStamp> PackageStateStamp::read() {
     PackageStateStamp stamp;

@@ -30,6 +30,15 @@ struct PackageStateStamp {
     static std::optional<PackageStateStamp> read();
 };
 
+// Whether a package run is going on in dpkg's admin folder `adminFolder`
+// (resolved): another process holds the lock dpkg takes for its run
+// ("lock") or the one a front end such as apt holds across all of its dpkg
+// calls ("lock-frontend"). Both are fcntl locks, which end with their
+// holder, so a run that was killed is not taken for one going on (nor is
+// the status-new it may leave: dpkg writes and renames that only under its
+// lock). Nothing is made or locked here.
+bool packageRunUnderway(const std::string& adminFolder);
+
 // The options that point apt at the system root's package state ("-o
 // Dir=<root>/"), so a test's fixture lists and status are what apt reads;
 // none for the machine's own "/". Placed before apt's command word.

@@ -64,7 +64,7 @@ std::string startupHeadline(StartupReadState state, std::size_t count) {
 std::string kindLabel(BTMItem::Kind kind) {
     switch (kind) {
         case BTMItem::Kind::app: return "App";
-        case BTMItem::Kind::loginItem: return "Login Item";
+        case BTMItem::Kind::loginItem: return "Autostart";
         case BTMItem::Kind::agent: return "Agent";
         case BTMItem::Kind::daemon: return "Daemon";
         case BTMItem::Kind::group: return "Bundle";

@@ -32,7 +32,7 @@ StartupReadState startupReadState(bool scanning, bool scanned, bool readable, bo
 // The page's headline for the state and the number of items read.
 std::string startupHeadline(StartupReadState state, std::size_t count);
 
-// The chip of an item's kind ("App", "Login Item", "Agent", "Daemon",
+// The chip of an item's kind ("App", "Autostart", "Agent", "Daemon",
 // "Bundle"); empty for an unknown kind, which shows none.
 std::string kindLabel(BTMItem::Kind kind);
 

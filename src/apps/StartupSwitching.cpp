@@ -24,62 +24,63 @@ bool accepts(const StartupItem& item) {
     return true;
 }
 
-Route route(const StartupItem& item, bool helperReachable) {
-    if (item.kind != StartupItem::Kind::daemon) return Route::userShell;
-    if (SessionStartupItems::isSystemdUnit(item)) return Route::adminPrompt;
-    return helperReachable ? Route::helper : Route::adminPrompt;
+Route route(const StartupItem& item) {
+    return item.kind == StartupItem::Kind::daemon && SessionStartupItems::isSystemdUnit(item) ? Route::adminPrompt
+                                                                                              : Route::userShell;
 }
 
 const char* verb(bool enable) { return enable ? "enable" : "disable"; }
 
-std::vector<std::vector<std::string>> commands(const StartupItem& item, bool enable, Route route, uid_t uid,
+std::vector<std::vector<std::string>> commands(const StartupItem& item, bool enable, Route route,
                                                const std::string& systemctl, const std::string& pkexec) {
+    // A launchd property list: nothing on this system switches it.
+    if (!SessionStartupItems::isSystemdUnit(item)) return {};
     const bool asRoot = route == Route::adminPrompt;
-    std::vector<std::string> prefix;
-    if (asRoot) prefix.push_back(pkexec);
-    auto command = [&](std::vector<std::string> arguments) {
-        std::vector<std::string> line = prefix;
-        line.insert(line.end(), arguments.begin(), arguments.end());
-        return line;
-    };
-
-    if (SessionStartupItems::isSystemdUnit(item)) {
-        std::vector<std::string> arguments{systemctl};
-        if (!asRoot) arguments.push_back("--user");
-        arguments.insert(arguments.end(), {verb(enable), "--now", "--", item.label});
-        return {command(std::move(arguments))};
-    }
-    const std::string domain = asRoot ? "system" : "gui/" + std::to_string(uid);
-    const std::string target = domain + "/" + item.label;
-    std::vector<std::vector<std::string>> lines{command({kLaunchctl, verb(enable), target})};
-    if (enable) {
-        lines.push_back(command({kLaunchctl, "bootstrap", domain, item.path}));
-    } else {
-        lines.push_back(command({kLaunchctl, "bootout", target}));
-    }
-    return lines;
+    std::vector<std::string> line;
+    if (asRoot) line.push_back(pkexec);
+    line.push_back(systemctl);
+    if (!asRoot) line.push_back("--user");
+    line.insert(line.end(), {verb(enable), "--now", "--", item.label});
+    return {std::move(line)};
 }
 
-ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Route route, uid_t uid) {
-    std::string systemctl;
-    std::string pkexec;
+ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Route route) {
+    if (!SessionStartupItems::isSystemdUnit(item)) return ShellResult{"", "No service manager here switches this item.", -1};
     const bool asRoot = route == Route::adminPrompt;
-    if (SessionStartupItems::isSystemdUnit(item)) {
-        systemctl = asRoot ? locateSystemCommand(runner, "systemctl") : locateCommand(runner, "systemctl");
-    }
-    if (asRoot) pkexec = locateSystemCommand(runner, "pkexec");
+    const std::string systemctl = asRoot ? locateSystemCommand(runner, "systemctl") : locateCommand(runner, "systemctl");
+    const std::string pkexec = asRoot ? locateSystemCommand(runner, "pkexec") : std::string();
     ShellResult result{"", "", -1};
-    for (const auto& line : commands(item, enable, route, uid, systemctl, pkexec)) {
+    for (const auto& line : commands(item, enable, route, systemctl, pkexec)) {
         // The program, and behind the prompt the program it runs, must have been found.
-        const bool found = line.front().starts_with('/') && (route != Route::adminPrompt || line[1].starts_with('/'));
+        const bool found = line.front().starts_with('/') && (!asRoot || line[1].starts_with('/'));
         if (!found) {
-            result = ShellResult{"", "The tool to switch this item is not installed.", -1};
+            result = ShellResult{"", "not found", -1};
             continue;
         }
         result = runner(line.front(), std::vector<std::string>(line.begin() + 1, line.end()),
                         runLimit(line.front(), kSwitchSeconds));
     }
     return result;
+}
+
+ToolStep switchStep(const StartupItem& item, bool enable, Route route) {
+    ToolStep step;
+    const bool unit = SessionStartupItems::isSystemdUnit(item);
+    step.tool = unit ? "systemctl" : "launchctl";
+    step.doing = (enable ? "turn on " : "turn off ") + item.label;
+    step.family = unit ? ToolFamily::units : ToolFamily::generic;
+    step.changes = true;
+    step.behindPrompt = route == Route::adminPrompt;
+    step.limitSeconds = step.behindPrompt ? std::nullopt : std::optional<double>(kSwitchSeconds);
+    return step;
+}
+
+Outcome ending(const StartupItem& item, bool enable, Route route, const ShellResult& result) {
+    return classifyEnding(switchStep(item, enable, route), result);
+}
+
+OutcomeAct switchAct(bool enable) {
+    return enable ? OutcomeAct{"turn it on", "switched"} : OutcomeAct{"turn it off", "switched"};
 }
 
 }  // namespace vantry::StartupSwitching

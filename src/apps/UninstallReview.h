@@ -43,6 +43,9 @@ struct UninstallApp {
     bool isPinnedToDock = false;
     bool isDeparted = false;
     OwnerKeeps ownerKeeps = OwnerKeeps::nothing;
+    // Its owner takes it away (a package system, Homebrew): it never goes
+    // to the Trash.
+    bool leavesThroughOwner = false;
 
     friend bool operator==(const UninstallApp&, const UninstallApp&) = default;
 };

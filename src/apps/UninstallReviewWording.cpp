@@ -115,6 +115,39 @@ std::string reviewDriveText(UninstallBarPhase phase, std::int64_t total, std::in
 
 namespace UninstallWording {
 
+namespace {
+
+// The count of what did not go agrees with the run: one app, all of them,
+// or some.
+std::string finishedSummary(const UninstallRun& run) {
+    const int failed = run.failedCount();
+    const auto apps = static_cast<std::int64_t>(run.order.size());
+    if (failed == 0) return "Uninstall Complete";
+    if (failed == apps) {
+        return count("{count, plural, one {This App Couldn't Be Uninstalled} other {These Apps Couldn't Be Uninstalled}}",
+                     apps);
+    }
+    return count("{count, plural, one {# App Couldn't Be Uninstalled} other {# Apps Couldn't Be Uninstalled}}", failed);
+}
+
+// A permanent run, or one whose every app leaves through its owner, never
+// speaks of the Trash.
+bool nothingGoesToTheTrash(const UninstallRun& run) {
+    if (run.disposal == DisposalPreference::permanent) return true;
+    return !run.processed.empty() && std::all_of(run.processed.begin(), run.processed.end(), [](const UninstallApp& app) {
+        return app.leavesThroughOwner && !app.isDeparted;
+    });
+}
+
+// A group's cause: in full for one app, without what each was doing for
+// several ("apt-get failed").
+std::string groupCause(const UninstallRun::FailureGroup& group) {
+    if (!group.cause) return {};
+    return group.names.size() == 1 ? outcomeCause(*group.cause) : outcomeShortCause(*group.cause);
+}
+
+}  // namespace
+
 std::string modalTitle(const UninstallReviewPlan& plan, const UninstallModalFigures& figures, const UninstallRun& run) {
     const auto runCount = static_cast<std::int64_t>(run.order.size());
     if (figures.finished) {
@@ -122,7 +155,7 @@ std::string modalTitle(const UninstallReviewPlan& plan, const UninstallModalFigu
         const int finished = run.finishedCount();
         if (failed == 0) return count("{count, plural, one {# App Uninstalled} other {# Apps Uninstalled}}", finished);
         if (failed < finished) return num(finished - failed) + " of " + num(runCount) + " Apps Uninstalled";
-        return "No Apps Were Uninstalled";
+        return count("{count, plural, one {This App Couldn't Be Uninstalled} other {No Apps Were Uninstalled}}", runCount);
     }
     if (run.isRunning) {
         if (figures.allDeparted) {
@@ -169,7 +202,7 @@ std::string barSummary(const UninstallReviewPlan& plan, const UninstallSelection
 std::string barSummary(const UninstallReviewPlan& plan, const UninstallSelection& selection,
                        const UninstallModalFigures& figures, const UninstallRun& run,
                        const UninstallSelection::Tally& tally) {
-    if (figures.finished) return run.failedCount() == 0 ? "Uninstall Complete" : "Some Apps Couldn't Be Uninstalled";
+    if (figures.finished) return finishedSummary(run);
     if (run.isRunning) {
         return num(run.finishedCount() - run.failedCount()) + " of " + num(static_cast<std::int64_t>(run.order.size())) +
                " removed";
@@ -232,14 +265,17 @@ bool filesStayed(const UninstallReviewPlan& plan, const UninstallSelection& sele
 }
 
 std::string resultSubtitle(const UninstallRun& run) {
-    const bool permanent = run.disposal == DisposalPreference::permanent;
     std::string head;
     if (!run.departed.empty()) {
         head = DepartureWording::sentence(run.departed);
     } else if (run.freedBytes >= 1) {
         head = capitalizingFirstLetter(outcomeCause(unreadDepartures()), "en");
+    } else if (run.failedCount() == static_cast<int>(run.order.size())) {
+        // Nothing went: said as that, whatever the lane (a package system's
+        // removal never goes near the Trash).
+        head = "Nothing was removed";
     } else {
-        head = permanent ? "No space freed" : "Nothing moved to the Trash";
+        head = nothingGoesToTheTrash(run) ? "No space freed" : "Nothing moved to the Trash";
     }
     const int tiles = run.dock.verifiedGone;
     if (tiles <= 0) return head;
@@ -263,7 +299,7 @@ std::string resultCaption(const UninstallRun& run) {
         for (std::size_t i = 0; i < group.names.size() && i < 2; ++i) joined += (i == 0 ? "" : " and ") + group.names[i];
         if (group.names.size() > 2) joined += " and " + num(static_cast<std::int64_t>(group.names.size()) - 2) + " more";
         const std::string sentence =
-            group.cause ? joined + " stayed: " + outcomeCause(*group.cause) + "." : joined + " could not be removed.";
+            group.cause ? joined + " stayed: " + groupCause(group) + "." : joined + " could not be removed.";
         caption += (caption.empty() ? "" : " ") + sentence;
     }
     return caption.empty() ? "Some apps are still installed." : caption;
@@ -274,7 +310,7 @@ Outcome unreadDepartures() { return Outcome::unread("where the removed files wen
 std::string failureTally(const UninstallRun::FailureGroup& group) {
     const auto n = static_cast<std::int64_t>(group.names.size());
     if (!group.cause) return count("{count, plural, one {# app couldn't be removed} other {# apps couldn't be removed}}", n);
-    return count("{count, plural, one {# app stayed} other {# apps stayed}}", n) + ": " + outcomeCause(*group.cause);
+    return count("{count, plural, one {# app stayed} other {# apps stayed}}", n) + ": " + groupCause(group);
 }
 
 std::string heroSentence(bool allDeparted, int apps, int files, DisposalPreference disposal) {
@@ -365,7 +401,7 @@ std::int64_t runFreeNow(const UninstallRun& run) {
 }
 
 std::optional<std::string> runTitleSubtitle(const UninstallRun& run) {
-    const bool permanent = run.disposal == DisposalPreference::permanent;
+    const bool permanent = nothingGoesToTheTrash(run);
     if (runFinished(run)) {
         if (run.freedBytes < 1) return std::nullopt;
         if (!run.departed.empty()) {
@@ -385,7 +421,7 @@ std::optional<std::string> runTitleSubtitle(const UninstallRun& run) {
 }
 
 std::string runReclaimLabel(const UninstallRun& run) {
-    const bool permanent = run.disposal == DisposalPreference::permanent;
+    const bool permanent = nothingGoesToTheTrash(run);
     if (runFinished(run) && !run.departed.empty()) {
         if (run.departed.trashedBytes < 1) return "Freed";
         return run.departed.goneBytes < 1 ? "Moved to the Trash" : "Removed";
@@ -401,8 +437,8 @@ std::string runDriveText(const UninstallRun& run) {
     if (reclaim < 1) return text;
     const bool finished = runFinished(run);
     if (finished && run.departed.empty()) return text;
-    const char* ending = run.disposal == DisposalPreference::trash ? (finished ? " moved to the Trash" : " moving to the Trash")
-                                                                   : (finished ? " just freed" : " still to free");
+    const char* ending = !nothingGoesToTheTrash(run) ? (finished ? " moved to the Trash" : " moving to the Trash")
+                                                     : (finished ? " just freed" : " still to free");
     return text + ", " + formatByteCount(reclaim) + ending;
 }
 

@@ -14,7 +14,9 @@ void UninstallRun::begin(const std::vector<InstalledApp>& apps, std::int64_t pla
     stages.clear();
     for (const auto& app : apps) {
         order.push_back(app.id);
-        processed.push_back({app.id, app.name, app.appBytes, app.caskToken.has_value(), app.isRunning, false, false});
+        UninstallApp entry{app.id, app.name, app.appBytes, app.caskToken.has_value(), app.isRunning, false, false};
+        entry.leavesThroughOwner = OwnerRemoval::leavesThroughOwner(app);
+        processed.push_back(std::move(entry));
         stages[app.id] = UninstallStage::waiting();
     }
     disposal = how;

@@ -85,8 +85,8 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     return sections;
 }
 
-std::string updatesSubtitle(std::size_t count, const std::vector<UpdateSource>& sources) {
-    std::string line = std::to_string(count) + " available";
+std::string updatesSubtitle(std::optional<std::size_t> count, const std::vector<UpdateSource>& sources) {
+    std::string line = count ? std::to_string(*count) + " available" : std::string("Checking");
     for (UpdateSource source : sources) line += " \u00B7 " + std::string(updateSourceName(source));
     return line;
 }

@@ -56,7 +56,8 @@ std::string systemUpdatesNote(const std::optional<std::string>& updater);
 
 // "<n> available · APT · Flatpak", naming the package systems this computer
 // has (presentUpdateSources), in their order; n counts every update waiting.
-std::string updatesSubtitle(std::size_t count, const std::vector<UpdateSource>& sources);
+// Without a count (the reading has not answered) "Checking · APT · Flatpak".
+std::string updatesSubtitle(std::optional<std::size_t> count, const std::vector<UpdateSource>& sources);
 // The checking line over the same sources ("Checking APT & Flatpak…"), and
 // the empty page's note for the search text.
 std::string updatesCheckingText(const std::vector<UpdateSource>& sources);

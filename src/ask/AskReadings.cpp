@@ -109,7 +109,7 @@ void startup(const AskReadingInputs& in, std::vector<AskReading>& out) {
         const auto enabled = static_cast<std::size_t>(std::count_if(
             in.backgroundServices.begin(), in.backgroundServices.end(), [](const StartupItem& item) { return item.enabled; }));
         out.push_back(make("startup.background", AskDomain::startup, "Background services", "gearshape.2",
-                           count(enabled), "running", "Background items the system starts for you", AskTone::neutral,
+                           count(enabled), "running", "Services the system starts for you", AskTone::neutral,
                            DesktopSection::apps));
     }
 }

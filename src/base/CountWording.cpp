@@ -159,4 +159,9 @@ std::string capitalizingFirstLetter(const std::string& text, const std::string& 
     return utf8(first) + utf8(unicode.tempSubString(firstLength));
 }
 
+std::string sentenceStart(const std::string& clause, const std::string& name, const std::string& language) {
+    if (!name.empty() && clause.starts_with(name)) return clause;
+    return capitalizingFirstLetter(clause, language);
+}
+
 }  // namespace vantry

@@ -38,5 +38,9 @@ std::string ordinalCount(std::int64_t position);
 // a count word needs ("three updates" → "Three updates"), by the casing
 // rules of `language` (empty: the sentence language).
 std::string capitalizingFirstLetter(const std::string& text, const std::string& language = {});
+// A clause as the start of a sentence: capitalised, unless it begins with
+// `name`, a process's, program's or device's own name ("cc1plus is why …"),
+// which keeps its own case.
+std::string sentenceStart(const std::string& clause, const std::string& name, const std::string& language = {});
 
 }  // namespace vantry

@@ -102,6 +102,8 @@ std::string outcomeCause(const Outcome& outcome) {
         case OutcomeKind::busy:
             return (outcome.subject.empty() ? std::string("another install") : outcome.subject) + " is running";
         case OutcomeKind::timedOut:
+            if (outcome.atPrompt) return "the administrator prompt was left open past its time limit";
+            if (outcome.limitSeconds <= 0) return toolOrIt(outcome) + " ran past its time limit";
             return toolOrIt(outcome) + " took longer than " + limitWords(outcome.limitSeconds) + toDoing(outcome);
         case OutcomeKind::failed:
             if (outcome.atPrompt) return "the administrator prompt failed before anything ran";

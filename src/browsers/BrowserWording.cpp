@@ -1,6 +1,7 @@
 #include "browsers/BrowserWording.h"
 
 #include "base/CountWording.h"
+#include "base/SentenceLanguage.h"
 #include "model/InstalledApp.h"
 
 #include <unicode/datefmt.h>
@@ -190,7 +191,14 @@ std::string extensionsPageSubtitle(const BrowserScanPhase& phase, const std::vec
 }
 
 std::string abbreviatedDate(Date date) {
-    thread_local std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
+    // One formatter per thread, made again when the sentence's locale changes.
+    thread_local std::string madeFor;
+    thread_local std::unique_ptr<icu::DateFormat> format;
+    const std::string locale = sentenceLocale();
+    if (!format || madeFor != locale) {
+        format.reset(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icu::Locale(locale.c_str())));
+        madeFor = locale;
+    }
     if (!format) return {};
     const double milliseconds =
         static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());

@@ -55,10 +55,10 @@ CheckList systemHealth(const Readers& r) {
         make<ThermalStateCheck>("thermal.state", C::thermal, "Heat", T::unprivileged, r.thermal),
         make<ThrottleHistoryCheck>("thermal.history", C::thermal, "Heat this week", T::unprivileged,
                                    r.thermalSourceExists),
-        make<PersistenceInventoryCheck>("startup.inventory", C::startup, "Background items", T::unprivileged,
+        make<PersistenceInventoryCheck>("startup.inventory", C::startup, "Startup apps and services", T::unprivileged,
                                         r.startupEntries),
         // Failed units sit here too, so the title names them.
-        make<OrphanedLoginItemCheck>("startup.orphaned", C::startup, "Login items and services", T::unprivileged,
+        make<OrphanedLoginItemCheck>("startup.orphaned", C::startup, "Services that fail to start", T::unprivileged,
                                      r.startupEntries, r.startupTarget, r.failedUnits),
         // The crash records the firmware kept are readable by root only.
         make<PanicHistoryCheck>("stability.panics", C::stability, "Crashes", T::privilegedHelper, r.crashRecords),

@@ -17,7 +17,6 @@ namespace vantry::CheckupPageWording {
 
 namespace {
 
-using IcuText::localeOf;
 using IcuText::utf8;
 
 UDate udate(Date date) {
@@ -26,7 +25,7 @@ UDate udate(Date date) {
 
 std::string lowerCased(const std::string& text, const std::string& locale) {
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
-    unicode.toLower(localeOf(locale));
+    unicode.toLower(IcuText::sentenceLocaleOf(locale));
     return utf8(unicode);
 }
 
@@ -295,14 +294,14 @@ std::optional<std::string> verbOutcome(const ActionVerb& verb, const CheckupVerb
 
 std::string exportStamp(Date ranAt, const std::string& locale) {
     std::unique_ptr<icu::DateFormat> formatter(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, localeOf(locale)));
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, IcuText::sentenceLocaleOf(locale)));
     return formatDate(ranAt, formatter.get());
 }
 
 std::string exportFileDate(Date ranAt, const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateFormat> formatter(
-        icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString(u"yMd"), localeOf(locale), status));
+        icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString(u"yMd"), IcuText::sentenceLocaleOf(locale), status));
     if (U_FAILURE(status)) return {};
     return formatDate(ranAt, formatter.get());
 }

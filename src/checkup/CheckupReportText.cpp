@@ -2,6 +2,7 @@
 
 #include "base/CountWording.h"
 
+#include "base/IcuText.h"
 #include "checkup/CheckupPageWording.h"
 
 #include <unicode/locid.h>
@@ -18,7 +19,7 @@ long roundedHalfAway(double value) { return std::lround(value); }
 
 std::string upperForLocale(std::string_view text) {
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-    unicode.toUpper(icu::Locale::getDefault());
+    unicode.toUpper(IcuText::sentenceLocaleOf({}));
     std::string upper;
     unicode.toUTF8String(upper);
     return upper;

@@ -325,11 +325,12 @@ CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& f
     return entries;
 }
 
-StartupTarget startupTarget(const std::string& path) {
+StartupTarget startupTarget(const std::string& path, const std::function<bool(const std::string&)>& unitStarts) {
     std::string program;
     if (path.ends_with(".desktop")) {
         auto entry = DesktopApplications::readEntry(path, path.substr(path.rfind('/') + 1), "");
         if (!entry) return StartupTarget::unreadable;
+        if (!AutostartEntries::startsAtLogin(*entry)) return StartupTarget::switchedOff;
         // Exec= quotes a program path that holds spaces in double quotes.
         auto exec = trimmedView(entry->exec);
         if (exec.starts_with('"')) {
@@ -341,6 +342,7 @@ StartupTarget startupTarget(const std::string& path) {
     } else {
         auto contents = readWholeFile(path);
         if (!contents) return StartupTarget::unreadable;
+        if (unitStarts && !unitStarts(path)) return StartupTarget::switchedOff;
         bool inService = false;
         for (auto raw : splitNonEmpty(*contents, '\n')) {
             auto line = trimmedView(raw);

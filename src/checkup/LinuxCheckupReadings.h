@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,9 +93,12 @@ CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& f
                                            const std::string& systemUnits);
 
 // What an entry starts: present, missing (an absolute program path with
-// nothing there), none named, or unreadable.
-enum class StartupTarget { present, missingProgram, noProgram, unreadable };
-StartupTarget startupTarget(const std::string& path);
+// nothing there), none named, unreadable, or nothing because it is switched
+// off (an autostart entry with Hidden=true or X-GNOME-Autostart-enabled=false,
+// a unit `unitStarts` says does not start; without it every unit starts).
+enum class StartupTarget { present, missingProgram, noProgram, unreadable, switchedOff };
+StartupTarget startupTarget(const std::string& path,
+                            const std::function<bool(const std::string& unitPath)>& unitStarts = {});
 
 }  // namespace LinuxCheckupReadings
 

@@ -68,7 +68,8 @@ ProbeResult OrphanedLoginItemCheck::probe(const ProbeContext&) const {
             case Target::missingProgram: subjects.push_back(plist); break;
             case Target::unreadable: ++unreadable; break;
             case Target::present:
-            case Target::noProgram: break;
+            case Target::noProgram:
+            case Target::switchedOff: break;  // switched off starts nothing, so nothing fails
         }
     }
     if (failedUnits_) {
@@ -89,8 +90,8 @@ ProbeResult OrphanedLoginItemCheck::probe(const ProbeContext&) const {
         return judged(*this, std::to_string(broken) + " broken",
                       "These start programs that aren't here or fail to start, so they fail every time.", Kind::state,
                       Severity::warning, EvidenceClass::measured, reveal, std::move(subjects));
-    if (unreadable > 0) return std::unexpected(ProbeError::unreadableEntries("login items", unreadable));
-    return judged(*this, "All present", "Every login item opens something that is here.", Kind::state, Severity::info,
+    if (unreadable > 0) return std::unexpected(ProbeError::unreadableEntries("startup entries", unreadable));
+    return judged(*this, "All present", "Every startup entry and service starts a program that is here.", Kind::state, Severity::info,
                   EvidenceClass::measured);
 }
 

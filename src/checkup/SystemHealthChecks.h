@@ -50,8 +50,8 @@ private:
     CheckReader<CheckupProbes::LaunchPlists> plists_;
 };
 
-// "Login items and services": entries that start a program that is gone,
-// and units the service manager reports failed.
+// "Services that fail to start": startup entries that start a program that
+// is gone, and units the service manager reports failed.
 class OrphanedLoginItemCheck final : public Check {
 public:
     using Target = LinuxCheckupReadings::StartupTarget;

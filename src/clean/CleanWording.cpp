@@ -264,28 +264,8 @@ namespace CleanPhrases {
 std::string partlyRead() { return "Only part of this could be read: some of its folders belong to another account or shut you out."; }
 std::string userReviewTitle() { return "Your files"; }
 
-std::string setAsideSentence(const SetAsideBase& base) {
-    // The default lies directly below the home: "<home>/.cache".
-    const std::string_view suffix = baseDefault(base.which);
-    const std::string home = base.fallback.size() > suffix.size() + 1
-                                 ? base.fallback.substr(0, base.fallback.size() - suffix.size() - 1)
-                                 : std::string();
-    const std::string variable(baseVariable(base.which));
-    const std::string fallback = homeAbbreviated(base.fallback, home);
-    std::string given;
-    if (base.givenUnfit) {
-        const std::string& value = base.givenResolved.empty() ? base.given : base.givenResolved;
-        given = variable + " points at " + homeAbbreviated(value, home) + ", " +
-                std::string(baseUnfitnessPhrase(*base.givenUnfit));
-    }
-    if (!base.fallbackUnfit) return given + ", so Vantry cleaned " + fallback + " instead.";
-    const std::string why(baseUnfitnessPhrase(*base.fallbackUnfit));
-    const std::string leads = base.fallbackResolved == base.fallback
-                                  ? fallback + " is " + why
-                                  : fallback + " leads to " + homeAbbreviated(base.fallbackResolved, home) + ", " + why;
-    if (given.empty()) return leads + ", so Vantry cleaned nothing there.";
-    return given + ", and " + leads + ", so Vantry cleaned neither.";
-}
+std::string setAsideSentence(const SetAsideBase& base) { return vantry::setAsideSentence(base); }
+
 std::string userReviewDetail(std::size_t ticked, std::size_t total) {
     const std::string lead = "Things you downloaded, or your computer saved for you. ";
     if (ticked == 0) return lead + "None of it is ticked, so tick whatever you want gone.";

@@ -45,10 +45,6 @@ std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<
             ToolPath path{value.substr(equals + 1), false};
             if (tool == "sh") {
                 config.tools.shell = path;
-            } else if (tool == "launchctl") {
-                config.tools.launchctl = path;
-            } else if (tool == "sfltool") {
-                config.tools.sfltool = path;
             } else if (tool == "lsof") {
                 config.tools.lsof = path;
             } else if (tool == "nft") {

@@ -17,8 +17,6 @@ struct ToolPath {
 
 struct DaemonTools {
     ToolPath shell{"/bin/sh"};
-    ToolPath launchctl{"/bin/launchctl"};
-    ToolPath sfltool{"/usr/bin/sfltool"};
     ToolPath lsof{"/usr/sbin/lsof"};
     // The checkup's readings: fixed programs, run with fixed arguments.
     ToolPath nft{"/usr/sbin/nft"};
@@ -54,8 +52,8 @@ struct DaemonConfig {
 };
 
 // --socket PATH, --allow-client PATH (repeatable), --hwmon-root DIR,
-// --fan-record FILE, --system-root DIR, --tool NAME=PATH (sh, launchctl,
-// sfltool, lsof, nft, smartctl, btrfs, lvs, resolvectl, nscd,
+// --fan-record FILE, --system-root DIR, --tool NAME=PATH (sh, lsof, nft,
+// smartctl, btrfs, lvs, resolvectl, nscd,
 // update-desktop-database, update-mime-database), --hand-back-fans, and
 // --run-maintenance ID..., which takes every argument after it as a task id.
 // Started by the administrator prompt (pkexec sets PKEXEC_UID), the

@@ -2,7 +2,6 @@
 
 #include "daemon/CheckupReadingsCollector.h"
 
-#include "daemon/LaunchdToggle.h"
 #include "daemon/MaintenanceTasks.h"
 #include "daemon/RemovalOperations.h"
 #include "platform/Log.h"
@@ -50,8 +49,6 @@ nlohmann::json FanService::handle(const DaemonRequest& request) {
             return textReply(seq, std::string(DaemonIdentity::kHelperVersion));
         case DaemonOperation::runMaintenance:
             return dataReply(seq, arrayOf(runMaintenance(context_.tools, args.taskIDs)));
-        case DaemonOperation::dumpBackgroundItems:
-            return textReply(seq, dumpBackgroundItems(context_.tools));
         case DaemonOperation::terminateForUpdate:
             engine_.handBackAll();
             if (context_.scheduleExit) context_.scheduleExit();
@@ -60,10 +57,6 @@ nlohmann::json FanService::handle(const DaemonRequest& request) {
             return dataReply(seq, removePaths(args.paths, PR::Target::appBundle, args.permanent, peerUid_));
         case DaemonOperation::removeSupportPaths:
             return dataReply(seq, removePaths(args.paths, PR::Target::supportFile, args.permanent, peerUid_));
-        case DaemonOperation::setLaunchdItem: {
-            auto [ok, error] = setLaunchdItem(context_.tools, args.label, args.plistPath, args.enable, peerUid_);
-            return okErrorReply(seq, ok, error);
-        }
         case DaemonOperation::measurePrivilegedPaths:
             return dataReply(seq, measurePaths(args.paths, peerUid_));
         case DaemonOperation::deleteLocalSnapshots: {

@@ -103,11 +103,6 @@ std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const st
     return results;
 }
 
-std::string dumpBackgroundItems(const DaemonTools& tools) {
-    auto run = runTool(tools.sfltool, {"dumpbtm"}, false);
-    return run.started ? run.output : std::string();
-}
-
 std::string systemNetworkConnections(const DaemonTools& tools) {
     std::string listening = lsofSection(tools, "-sTCP:LISTEN");
     std::string established = lsofSection(tools, "-sTCP:ESTABLISHED");

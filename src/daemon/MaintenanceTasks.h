@@ -29,9 +29,6 @@ inline constexpr std::string_view kSectionSeparator = "\n\x01vantry-section\x01\
 // the first program that failed (-1 when one could not start).
 std::vector<MaintenanceResult> runMaintenance(const DaemonTools& tools, const std::vector<std::string>& taskIDs);
 
-// "sfltool dumpbtm": its standard output untrimmed, "" when it cannot start.
-std::string dumpBackgroundItems(const DaemonTools& tools);
-
 // The listening and then the established TCP sockets from lsof, joined by the
 // section separator.
 std::string systemNetworkConnections(const DaemonTools& tools);

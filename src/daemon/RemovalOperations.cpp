@@ -88,6 +88,11 @@ PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bo
     }
     const auto& failure = outcome.error();
     if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return removedRecord(path);
+    // A link swapped in after the screen leads the door's target elsewhere.
+    if (std::holds_alternative<SafeRemoval::OutsideRoot>(failure)) {
+        daemonLog().error("refused a path that resolved outside its root at the act [{}]", pub(targetName));
+        return failed(path, kResolvesOutside);
+    }
     if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
         daemonLog().error("refused a component that changed under us [{}]", pub(targetName));
         return failed(path, "\"" + escaped->component + "\"" + kChangedWhileWorking);

@@ -101,7 +101,8 @@ std::optional<ToolCommand> versionRemove(const std::string& toolchain, const std
 
 namespace {
 
-bool dockerStyle(const std::string& runtime) { return runtime == "docker" || runtime == "podman"; }
+// The program of a runtime: podman for its own rows, docker for any other.
+std::string cliOf(const std::string& runtime) { return runtime == "podman" ? "podman" : "docker"; }
 
 // The words, then "--" in the arguments only, then the value.
 ToolCommand afterOptions(std::vector<std::string> words, const std::string& value) {
@@ -112,20 +113,16 @@ ToolCommand afterOptions(std::vector<std::string> words, const std::string& valu
 
 }  // namespace
 
-ToolCommand containerRemoveImage(const std::string& runtime, const std::string& id, const std::string& repoTag) {
-    if (dockerStyle(runtime)) return afterOptions({runtime, "rmi", "-f"}, id);
-    return withValue({"container", "image", "delete", "--force"}, repoTag);
+ToolCommand containerRemoveImage(const std::string& runtime, const std::string& id) {
+    return afterOptions({cliOf(runtime), "rmi", "-f"}, id);
 }
 
 ToolCommand containerRemove(const std::string& runtime, const std::string& id) {
-    if (dockerStyle(runtime)) return afterOptions({runtime, "rm", "-f"}, id);
-    return withValue({"container", "delete", "--force"}, id);
+    return afterOptions({cliOf(runtime), "rm", "-f"}, id);
 }
 
 ToolCommand containerToggle(const std::string& runtime, const std::string& id, bool running) {
-    const std::string verb = running ? "stop" : "start";
-    if (dockerStyle(runtime)) return afterOptions({runtime, verb}, id);
-    return withValue({"container", verb}, id);
+    return afterOptions({cliOf(runtime), running ? "stop" : "start"}, id);
 }
 
 ToolCommand containerPrune(const std::string& cli) {

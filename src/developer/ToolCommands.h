@@ -41,10 +41,9 @@ std::optional<ToolCommand> versionInstall(const std::string& manager, const std:
 // rustup) or one conda environment; none for another toolchain.
 std::optional<ToolCommand> versionRemove(const std::string& toolchain, const std::string& name);
 
-// Containers: `runtime` "docker" or "podman" runs that CLI (ids after "--"),
-// any other runtime the platform's `container` tool. Images go by id, the
-// `container` tool's by repoTag.
-ToolCommand containerRemoveImage(const std::string& runtime, const std::string& id, const std::string& repoTag);
+// Containers: `runtime` "podman" runs podman, any other docker; the id comes
+// after "--".
+ToolCommand containerRemoveImage(const std::string& runtime, const std::string& id);
 ToolCommand containerRemove(const std::string& runtime, const std::string& id);
 ToolCommand containerToggle(const std::string& runtime, const std::string& id, bool running);
 // `<cli> system prune -af`.

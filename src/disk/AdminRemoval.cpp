@@ -23,7 +23,8 @@ bool isLink(const std::string& path) {
 }  // namespace
 
 bool mayAsk(const std::string& path) {
-    if (!DisposalFunnel::canonicalSpelling(path)) return false;
+    // The helper takes only a spelling it would write itself.
+    if (!PrivilegedRemoval::hasValidShape(path)) return false;
     if (isLink(path) || PrivilegedRemoval::hasSymlinkedAncestor(path)) return false;
     const std::vector<std::string> roots(PrivilegedRemoval::kSystemCacheRoots.begin(),
                                         PrivilegedRemoval::kSystemCacheRoots.end());

@@ -9,6 +9,7 @@
 #include "model/BTMItem.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace vantry {
 
@@ -27,6 +28,24 @@ std::string DiskFileRowText::size(const DiskFileRow& row) {
 std::string DiskFileRowText::date(const DiskFileRow& row) {
     if (const auto opened = row.lastOpened().date()) return monthYearStyle().format(*opened);
     return kDash;
+}
+
+std::vector<std::string> DiskFileRowText::everyDateShape() {
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(system_clock::now())};
+    std::vector<std::string> shapes{kDash};
+    for (unsigned month = 1; month <= 12; ++month)
+        shapes.push_back(monthYearStyle().format(sys_days{today.year() / month / 28}));
+    return shapes;
+}
+
+std::vector<std::string> DiskFileRowText::everySizeShape() {
+    std::vector<std::string> shapes{kDash};
+    // 999, 999,999 … up to petabytes: every unit with its most digits.
+    std::int64_t bytes = 999;
+    for (int step = 0; step < 6; ++step, bytes = bytes * 1000 + 999)
+        shapes.push_back(diskByteFormatter().string(bytes));
+    return shapes;
 }
 
 std::string DiskFileRowText::spokenDate(const DiskFileRow& row) {

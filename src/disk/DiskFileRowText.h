@@ -19,6 +19,10 @@ struct DiskFileRowText {
     static std::string size(const DiskFileRow& row);
     // Month and year of the last opening; "—" for never and unmeasured.
     static std::string date(const DiskFileRow& row);
+    // One date of each month of this year and the dash, and one size of each
+    // magnitude and the dash: a list's widest date or size is among them.
+    static std::vector<std::string> everyDateShape();
+    static std::vector<std::string> everySizeShape();
     // What is read for the date: the date, "Never" or "No record".
     static std::string spokenDate(const DiskFileRow& row);
     // Size, the month and year when opened, and the folder ("~" for home),

@@ -1,6 +1,7 @@
 #include "disk/VolumeEject.h"
 
 #include "base/Text.h"
+#include "platform/ToolEnding.h"
 
 namespace vantry {
 
@@ -8,10 +9,14 @@ namespace {
 
 constexpr double kStepSeconds = 30;
 
-std::string reason(const ShellResult& result) {
-    std::string text = trimmed(result.err.empty() ? result.out : result.err);
-    if (!text.empty()) return text;
-    return result.exit == -1 ? "udisksctl could not be started" : "udisksctl ended with " + std::to_string(result.exit);
+// How a udisksctl step ended, as a clause: what it printed stays in the log.
+std::string reason(const ShellResult& result, const std::string& doing) {
+    ToolStep step;
+    step.tool = "udisksctl";
+    step.doing = doing;
+    step.changes = true;
+    step.limitSeconds = kStepSeconds;
+    return outcomeCause(classifyEnding(step, result));
 }
 
 }  // namespace
@@ -27,14 +32,14 @@ std::expected<VolumeEjection, std::string> ejectVolume(const DiskVolume& volume,
     }
     if (!device.starts_with("/dev/")) return std::unexpected("no block device is mounted at " + volume.mountPath);
     auto unmounted = runner(udisksctl, {"unmount", "--block-device", device, "--no-user-interaction"}, kStepSeconds);
-    if (!unmounted.succeeded()) return std::unexpected(reason(unmounted));
+    if (!unmounted.succeeded()) return std::unexpected(reason(unmounted, "unmount " + volume.name));
     VolumeEjection ejection;
     if (volume.role != VolumeRole::external && volume.role != VolumeRole::removable) return ejection;
     auto poweredOff = runner(udisksctl, {"power-off", "--block-device", device, "--no-user-interaction"}, kStepSeconds);
     if (poweredOff.succeeded()) {
         ejection.poweredOff = true;
     } else {
-        ejection.powerOffFailure = reason(poweredOff);
+        ejection.powerOffFailure = reason(poweredOff, "power off " + volume.name);
     }
     return ejection;
 }

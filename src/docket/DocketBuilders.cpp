@@ -93,6 +93,7 @@ std::optional<DocketTask> runningSlowTask(const DiagnosisFinding& finding,
     if (const auto* close = std::get_if<DiagnosisActions::CloseProject>(&*finding.action)) {
         const std::string& name = close->project;
         task.claim = task.verdict.emplace(name + " is holding a lot of memory");
+        task.verdictName = name;
         task.row = task.claim;
         task.lede = name + " is using the most memory";
         task.ledeEmphasis = {name};
@@ -121,6 +122,7 @@ std::optional<DocketTask> runningSlowTask(const DiagnosisFinding& finding,
         const std::string& name = quit->displayName;
         task.claim = task.lede = task.row = name + " is why this computer feels slow";
         task.verdict = task.claim;
+        task.verdictName = name;
         task.ledeEmphasis = {name};
         task.note = "Save your work first";
         // The figure the finding is about: a processor share for a process
@@ -236,8 +238,11 @@ std::optional<DocketTask> backupTask(const std::optional<BackupStatus>& backup, 
     return task;
 }
 
-std::string updatesCost(std::optional<std::int64_t> total, bool systemUpdate) {
-    if (!total) return systemUpdate ? "One of them is for the system" : "Some of them close a security hole that is open until you install it";
+std::string updatesCost(std::optional<std::int64_t> total, bool systemUpdate, bool security) {
+    if (!total) {
+        if (security) return "Some of them close a security hole that is open until you install it";
+        return systemUpdate ? "One of them is for the system" : "The download size is not known yet";
+    }
     return formatByteCount(*total) + (systemUpdate ? " to download · one of them is for the system" : " to download");
 }
 
@@ -246,9 +251,11 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
     if (!readAt || updates.empty()) return std::nullopt;
     const auto n = static_cast<std::int64_t>(updates.size());
     bool system = false;
+    bool security = false;
     std::optional<std::int64_t> total = 0;
     for (const auto& update : updates) {
         system = system || update.isSystemUpdate;
+        security = security || update.security;
         if (!update.sizeBytes) total.reset();
         else if (total) total = *total + *update.sizeBytes;
     }
@@ -258,10 +265,12 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
                                    "install}}",
                                    n);
     const std::optional<std::string> sizeText = total ? std::optional(formatByteCount(*total)) : std::nullopt;
-    task.note = sizeText ? *sizeText + " to download and unpack" : "Some of them close a security hole";
+    // A security hole only where the package system marks one.
+    if (sizeText) task.note = *sizeText + " to download and unpack";
+    else task.note = security ? "Some of them close a security hole" : "The download size is not known yet";
     task.hero.archetype = DocketArchetype::roster;
     task.hero.count = static_cast<int>(n);
-    task.cost = updatesCost(total, system);
+    task.cost = updatesCost(total, system, security);
     if (sizeText) task.costEmphasis = {*sizeText};
     task.glyph = "arrow.down.circle";
     task.verb = canOpen ? "Open Software Update" : "";

@@ -60,7 +60,9 @@ const std::string& neverWord();
 // Only once the updates were read; a total only when every update has a size.
 std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates, const std::optional<Date>& readAt,
                                       bool canOpen);
-std::string updatesCost(std::optional<std::int64_t> total, bool systemUpdate);
+// Without a total: a security hole only when the package system marks a
+// waiting update as a security update.
+std::string updatesCost(std::optional<std::int64_t> total, bool systemUpdate, bool security);
 
 // The updates task of the last list asked about, handed out again while the
 // same updates, read at the same time, are asked about with the same

@@ -42,6 +42,7 @@ Docket assemble(const std::vector<DocketTask>& tasks, const DocketInputs& inputs
     docket.tasks = orderedTasks(active, marks.frozen);
     docket.withheld = withheld(inputs);
     docket.looked = looked(inputs);
+    docket.complete = complete(inputs);
     return docket;
 }
 
@@ -64,6 +65,10 @@ DiskReading diskReading(double freeGB, double totalGB, std::optional<std::int64_
 
 bool looked(const DocketInputs& inputs) {
     return inputs.hasOverviewReadings || inputs.hasCleanScan || inputs.diskTotalGB > 0;
+}
+
+bool complete(const DocketInputs& inputs) {
+    return inputs.updatesAnswered && inputs.processesAnswered && inputs.diskTotalGB > 0;
 }
 
 std::map<std::int32_t, double> footprintMap(const std::optional<ProcessSnapshot>& snapshot) {

@@ -42,6 +42,11 @@ struct DocketInputs {
     // Behind `looked`: the overview has a reading, the clean service a scan.
     bool hasOverviewReadings = false;
     bool hasCleanScan = false;
+    // Behind `complete`, with the disk's total: the one reading of the
+    // updates waiting has answered (read or failed), and so has the process
+    // table the diagnosis reads.
+    bool updatesAnswered = false;
+    bool processesAnswered = false;
 };
 
 // What the digest remembers between refreshes, as the assembly reads it.
@@ -64,6 +69,8 @@ Docket assemble(const std::vector<DocketTask>& tasks, const DocketInputs& inputs
 std::set<std::string> urgentIDs(const std::vector<DocketTask>& tasks);
 std::vector<DocketWithheld> withheld(const DocketInputs& inputs);
 bool looked(const DocketInputs& inputs);
+// The updates, the processes and the disk have each answered.
+bool complete(const DocketInputs& inputs);
 
 std::map<std::int32_t, double> footprintMap(const std::optional<ProcessSnapshot>& snapshot);
 

@@ -109,6 +109,9 @@ struct DocketTask {
     std::optional<std::string> running;
     std::optional<DocketSettled> settled;
     std::optional<std::string> verdict;  // a lower-case clause
+    // The name the verdict begins with, which keeps its case at the head of
+    // a sentence ("cc1plus"); "" when it begins with an ordinary word.
+    std::string verdictName;
     std::string cost;
     std::vector<std::string> costEmphasis;
     std::vector<WidgetArtworkRef> artwork;
@@ -133,6 +136,10 @@ struct Docket {
     std::vector<DocketTask> tasks;  // filtered, in display order
     std::vector<DocketWithheld> withheld;
     bool looked = false;  // some reading behind it has arrived
+    // Every reading its count stands on has answered (the updates waiting,
+    // the process table, the disk): before, no count and no "nothing needs
+    // you" is said of it.
+    bool complete = false;
     int putAside = 0;     // current tasks the user skipped (not muted)
     int silenced = 0;     // current tasks whose mute key is muted
     friend bool operator==(const Docket&, const Docket&) = default;

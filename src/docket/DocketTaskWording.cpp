@@ -1,6 +1,7 @@
 #include "docket/DocketTaskWording.h"
 
 #include "base/CountWording.h"
+#include "base/IcuText.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -27,7 +28,7 @@ double secondsBetween(Date from, Date to) { return std::chrono::duration<double>
 
 std::string monthAndYear(Date date) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icu::Locale::getDefault();
+    const icu::Locale locale = IcuText::sentenceLocaleOf({});
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status)) return {};

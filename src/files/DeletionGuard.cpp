@@ -235,6 +235,17 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>&
     return screen(targets, scopeRoots, lists());
 }
 
+DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& paths,
+                                               const std::vector<std::string>& scopeRoots) {
+    return screen(paths, scopeRoots, lists());
+}
+
+DeletionGuard::Screening DeletionGuard::screen(const std::vector<std::string>& paths,
+                                               const std::vector<std::string>& scopeRoots, const Lists& lists) {
+    // The door: each path resolved once, then judged as its target.
+    return screen(RemovalTarget::resolveAll(paths, nullptr), scopeRoots, lists);
+}
+
 DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>& targets,
                                                const std::vector<std::string>& scopeRoots, const Lists& lists) {
     const Places& places = lists.places ? *lists.places : Places::current();
@@ -332,10 +343,13 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>&
             // A relative path would be acted on wherever the remover stands.
             refusal = Kind::outsideCleanupScope();
         } else {
-            // Judge what a remover acts on (the last name as written) and what
-            // the path leads to; both must pass. A link that leads nowhere
-            // has no target to protect, and the door leaves it without one.
-            refusal = judge(target.located);
+            // Judge what a remover acts on (the door's standard spelling, the
+            // last name as the kernel takes it), the folder a bind mount shows
+            // there, and what the path leads to; all must pass. A link that
+            // leads nowhere has no target to protect, and the door leaves it
+            // without one.
+            refusal = judge(target.standard);
+            if (!refusal && target.source != target.standard && !target.source.empty()) refusal = judge(target.source);
             if (!refusal && target.leadsTo) refusal = judge(*target.leadsTo);
         }
         if (refusal) {

@@ -86,9 +86,14 @@ public:
     // The lists of this process, built on first use and kept.
     static const Lists& lists();
 
-    // Every target lands in exactly one list, in input order. The targets
-    // are made at the caller's door (`RemovalTarget::resolve`), which
-    // resolves each path once; the screen reads no link itself.
+    // Every path lands in exactly one list, in input order. The path list is
+    // a door: each path is resolved there once (`RemovalTarget::resolveAll`)
+    // and judged as its target, so every spelling of one object has one
+    // verdict. A caller that made its targets at its own door hands them
+    // on; the screen then reads no link itself.
+    static Screening screen(const std::vector<std::string>& paths, const std::vector<std::string>& scopeRoots);
+    static Screening screen(const std::vector<std::string>& paths, const std::vector<std::string>& scopeRoots,
+                            const Lists& lists);
     static Screening screen(const std::vector<RemovalTarget>& targets, const std::vector<std::string>& scopeRoots);
     static Screening screen(const std::vector<RemovalTarget>& targets, const std::vector<std::string>& scopeRoots,
                             const Lists& lists);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <climits>
 
+#include "base/IcuText.h"
 #include "base/TextCase.h"
 
 #include "base/PathText.h"
@@ -53,7 +54,7 @@ struct MonthYearStyle::Impl {
 MonthYearStyle::MonthYearStyle(const std::string& locale, const std::u16string& skeleton)
     : impl_(std::make_unique<Impl>()) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    icu::Locale loc = IcuText::sentenceLocaleOf(locale);
     impl_->format.reset(icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString(skeleton.data(), static_cast<int32_t>(skeleton.size())), loc, status));
     if (U_FAILURE(status)) impl_->format.reset();
 }
@@ -90,7 +91,7 @@ std::string fullMonthYear(Date date) {
         std::unique_ptr<icu::DateFormat> format;
     };
     thread_local Cached cached;
-    const icu::Locale& locale = icu::Locale::getDefault();
+    const icu::Locale locale = IcuText::sentenceLocaleOf({});
     if (!cached.format || cached.locale != locale.getName()) {
         UErrorCode status = U_ZERO_ERROR;
         cached.format.reset(icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString(u"yMMMM"), locale, status));

@@ -41,7 +41,7 @@ struct FinderDateForms::Formatters {
 
 FinderDateForms::FinderDateForms(const std::string& locale, Date now, const std::string& timeZone)
     : formatters_(std::make_shared<Formatters>()), now_(now) {
-    const icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    const icu::Locale loc = IcuText::sentenceLocaleOf(locale);
     std::unique_ptr<icu::TimeZone> zone(timeZone.empty() ? icu::TimeZone::createDefault()
                                                          : icu::TimeZone::createTimeZone(timeZone.c_str()));
     auto make = [&](icu::DateFormat::EStyle dateStyle, icu::DateFormat::EStyle timeStyle) {

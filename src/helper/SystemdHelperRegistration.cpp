@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "privileged/DaemonIdentity.h"
+#include "platform/ToolEnding.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,22 +74,19 @@ HelperRegistrationStatus SystemdHelperRegistration::status() const {
 std::expected<void, std::string> SystemdHelperRegistration::administer(std::vector<std::string> systemctlArguments) {
     std::vector<std::string> arguments{kSystemctl};
     arguments.insert(arguments.end(), systemctlArguments.begin(), systemctlArguments.end());
+    ToolStep step;
+    step.tool = "systemctl";
+    step.doing = (systemctlArguments.front() == "enable" ? "turn on Vantry's helper" : "turn off Vantry's helper");
+    step.family = ToolFamily::units;
+    step.changes = true;
+    step.behindPrompt = true;
     auto result = commands_->run(kPkexec, arguments, kPromptTimeoutSeconds);
-    if (result.exit == 0) return {};
+    const Outcome ended = classifyEnding(step, result);
+    if (ended.isDone()) return {};
     static const Log log("helper");
-    log.error("administrator step systemctl {} failed (exit {})", pub(systemctlArguments.front()), pub(result.exit));
-    if (result.exit == -1) {
-        return std::unexpected(std::string("An administrator must turn on Vantry's helper: "
-                                           "the administrator prompt (pkexec) is not available here."));
-    }
-    // pkexec: 126 when the prompt was dismissed, 127 when not authorised.
-    if (result.exit == 126 || result.exit == 127) {
-        return std::unexpected(std::string("An administrator's approval is needed; the prompt was dismissed."));
-    }
-    std::string detail = trimmed(result.err);
-    return std::unexpected(detail.empty() ? "systemctl " + systemctlArguments.front() + " failed (exit " +
-                                                std::to_string(result.exit) + ")"
-                                          : detail);
+    log.error("administrator step systemctl {} ended {} (exit {}): {}", pub(systemctlArguments.front()),
+              pub(outcomeKindName(ended)), pub(result.exit), ended.detail);
+    return std::unexpected(outcomeSentence(ended, OutcomeAct{"switch the helper", "switched"}));
 }
 
 std::expected<void, std::string> SystemdHelperRegistration::registerService() {

@@ -23,7 +23,6 @@ struct BTMItem {
     std::optional<std::string> plistPath;
     bool isOrphan = false;
     bool enabled = false;
-    bool isLegacyLoginItem = false;
     int childCount = 0;
 
     // The line under the name: the app path, else the plist path (home as

@@ -15,6 +15,9 @@ struct PendingUpdate {
     std::optional<std::int64_t> sizeBytes;  // the download, once known
     // The version installed now, when the source says (apt's "upgradable from").
     std::optional<std::string> installedVersion;
+    // The package system marks it a security update (apt: from a security
+    // suite); nothing else is ever said to close a security hole.
+    bool security = false;
     friend bool operator==(const PendingUpdate&, const PendingUpdate&) = default;
 };
 

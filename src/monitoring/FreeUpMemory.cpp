@@ -99,10 +99,13 @@ FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, dou
         outcome.auditLabel = "nothing-safe-found";
         return outcome;
     }
-    double gain = std::max(after - freeBefore, 0.0);
-    outcome.gb = gain;
-    if (worthReporting(gain)) {
-        outcome.title = freedTitle(gain, tools);
+    // The headline is what the ended processes held, read before the act:
+    // the change in free memory (kept in `gb`, shown below) also moves with
+    // whatever else runs.
+    outcome.gb = std::max(after - freeBefore, 0.0);
+    const double held = outcome.ended.empty() ? 0 : outcome.recordedGB();
+    if (worthReporting(held)) {
+        outcome.title = freedTitle(held, tools);
         outcome.auditLabel = "freed";
     } else if (!running.empty()) {
         outcome.title = "Released idle leftovers";

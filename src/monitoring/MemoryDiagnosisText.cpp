@@ -1,5 +1,6 @@
 #include "monitoring/MemoryDiagnosisText.h"
 
+#include "base/IcuText.h"
 #include "ui/ValueFormatting.h"
 
 #include <unicode/datefmt.h>
@@ -36,7 +37,7 @@ const char* healthWord(Health health) {
 }  // namespace
 
 std::string diagnosisDateText(Date date, const std::string& locale) {
-    icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    icu::Locale loc = IcuText::sentenceLocaleOf(locale);
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, loc));
     if (!format) return {};

@@ -8,9 +8,7 @@
 
 namespace vantry {
 
-NetworkUsageScanner::NetworkUsageScanner(std::shared_ptr<NstatNetworkSource> nstat,
-                                         std::shared_ptr<CommandRunner> commands)
-    : nstat_(std::move(nstat)), commands_(std::move(commands)) {}
+NetworkUsageScanner::NetworkUsageScanner(std::shared_ptr<NstatNetworkSource> nstat) : nstat_(std::move(nstat)) {}
 
 void NetworkUsageScanner::setEverythingElseName(std::string name) {
     std::lock_guard lock(mutex_);
@@ -18,32 +16,9 @@ void NetworkUsageScanner::setEverythingElseName(std::string name) {
 }
 
 NetworkUsageScanner::CounterMap NetworkUsageScanner::currentCounters() {
-    if (nstat_ && nstat_->live()) {
-        CounterMap counters;
-        for (const auto& [pid, bytes] : nstat_->snapshot())
-            counters[pid] = {bytes.rx, bytes.tx, bytes.localRx, bytes.localTx};
-        return counters;
-    }
-    if (!commands_) return {};
-    // A missing, failing or late tool gives no output, so no counters.
-    const ShellResult result =
-        commands_->run("nettop", {"-P", "-x", "-L", "1", "-J", "bytes_in,bytes_out"}, 10.0);
-    return parseNettop(result.out);
-}
-
-NetworkUsageScanner::CounterMap NetworkUsageScanner::parseNettop(std::string_view text) {
     CounterMap counters;
-    for (std::string_view line : splitNonEmpty(text, '\n')) {
-        const auto fields = splitNonEmpty(line, ',');
-        if (fields.size() <= 2) continue;
-        const auto dot = fields[0].rfind('.');
-        if (dot == std::string_view::npos) continue;
-        const auto pid = wholeNumber<std::int32_t>(fields[0].substr(dot + 1));
-        const auto in = wholeNumber<std::uint64_t>(fields[1]);
-        const auto out = wholeNumber<std::uint64_t>(fields[2]);
-        if (!pid || !in || !out) continue;
-        counters[*pid] = {*in, *out};
-    }
+    if (!nstat_ || !nstat_->live()) return counters;
+    for (const auto& [pid, bytes] : nstat_->snapshot()) counters[pid] = {bytes.rx, bytes.tx, bytes.localRx, bytes.localTx};
     return counters;
 }
 

@@ -4,7 +4,6 @@
 #include "network/AppBandwidth.h"
 #include "network/NstatNetworkSource.h"
 #include "processes/AppUsageGathering.h"
-#include "platform/CommandRunner.h"
 #include "processes/ProcessSnapshot.h"
 
 #include <cstdint>
@@ -21,9 +20,9 @@ namespace vantry {
 
 // Turns cumulative per-process byte counters into per-app rates and totals.
 // Each scan takes the counters of every process that used the network (the
-// kernel source while it is live, else one run of `nettop`, which this system
-// does not have, so nothing), folds the processes into apps and measures
-// bytes per second against the previous scan; the list comes busiest first.
+// kernel source while it is live, else nothing), folds the processes into
+// apps and measures bytes per second against the previous scan; the list
+// comes busiest first.
 //
 // A process belongs to the desktop application decision 13 names for it (its
 // app scope or the entry whose Exec= it runs; key and bundle path: the entry
@@ -31,8 +30,8 @@ namespace vantry {
 // its executable; a pid the process snapshot lacks is read on its own, and
 // goes to "unidentified" ("Everything else") only when that read fails.
 //
-// Thread-safe. `currentCounters` blocks (up to the source's deadline, or 10 s
-// of `nettop`) and runs off the main thread; `fold` is quick.
+// Thread-safe. `currentCounters` blocks (up to the source's deadline) and
+// runs off the main thread; `fold` is quick.
 class NetworkUsageScanner {
 public:
     struct Counters {
@@ -45,9 +44,8 @@ public:
     };
     using CounterMap = std::map<std::int32_t, Counters>;
 
-    // Either may be absent: no source means `nettop` every time; no runner,
-    // nothing at all.
-    NetworkUsageScanner(std::shared_ptr<NstatNetworkSource> nstat, std::shared_ptr<CommandRunner> commands);
+    // No source (sock_diag could not be opened) measures nothing.
+    explicit NetworkUsageScanner(std::shared_ptr<NstatNetworkSource> nstat);
 
     CounterMap currentCounters();
 
@@ -85,14 +83,10 @@ public:
     // The app of one process (nullptr: a process the snapshot lacks).
     Identity appIdentity(const TrackedProcess* process, const ProcessAppLookup& desktopApp) const;
 
-    // `nettop -P -x -L 1 -J bytes_in,bytes_out`: "name.pid,in,out" lines.
-    static CounterMap parseNettop(std::string_view text);
-
     const std::shared_ptr<NstatNetworkSource>& source() const { return nstat_; }
 
 private:
     std::shared_ptr<NstatNetworkSource> nstat_;
-    std::shared_ptr<CommandRunner> commands_;
     mutable std::mutex mutex_;
     CounterMap prev_;
     std::optional<Date> prevTime_;

@@ -46,7 +46,8 @@ BentoCard thisComputerCard(const BentoInputs& in) {
     PortraitContent content;
     content.name = in.modelFamily.empty() ? "This Computer" : in.modelFamily;
     content.healthy = healthy(in.candidates);
-    content.verdict = content.healthy ? "Everything is running well" : "A few things need you";
+    if (!in.candidatesComplete) content.verdict = "Checking this computer\u2026";
+    else content.verdict = content.healthy ? "Everything is running well" : "A few things need you";
     if (!in.snapshot.macOS.empty()) content.specs.push_back(in.snapshot.macOS);
     if (in.snapshot.ramGB > 0) content.specs.push_back(formatSizeGB(in.snapshot.ramGB));
     content.accumulation = BentoReadings::accumulation(in.cleanedBytes);

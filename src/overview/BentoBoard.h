@@ -75,8 +75,10 @@ struct BentoInputs {
     std::map<BentoWidget, WidgetSize> widgetSize;
     std::optional<ActReceipt> speedReceipt;
     std::optional<ActReceipt> restartReceipt;
-    // The digest's tasks offered to the overview.
+    // The digest's tasks offered to the overview, and whether every reading
+    // they stand on has answered (until then no all-clear is said).
     std::vector<OverviewVerdict::Task> candidates;
+    bool candidatesComplete = true;
 };
 
 // The system facts some cards ask for as they are built.

@@ -378,13 +378,18 @@ Result updatesCard(const std::vector<PendingUpdate>& updates, bool canUpdate) {
     if (updates.empty()) return std::nullopt;
     ProposalContent content;
     content.subject = {"arrow.triangle.2.circlepath", "Updates", false};
-    content.headline = std::to_string(updates.size()) + " are behind";
-    const auto system = std::find_if(updates.begin(), updates.end(),
-                                     [](const PendingUpdate& u) { return u.isSystemUpdate; });
-    if (system != updates.end()) content.caption = system->name;
+    const auto count = static_cast<std::int64_t>(updates.size());
+    content.headline = formatCountMessage("{count, plural, one {# is behind} other {# are behind}}", count);
+    const auto system = std::count_if(updates.begin(), updates.end(),
+                                      [](const PendingUpdate& u) { return u.isSystemUpdate; });
+    // What the count is: a name alone under it would read as the one update.
+    content.caption = system == 0 ? std::string("Updates waiting to install")
+                                  : formatCountMessage("{count, plural, other {Updates waiting to install, # of them "
+                                                       "for the system}}",
+                                                       system);
     // "Update all" opens the desktop's updater; without one there is nothing to press.
     if (canUpdate) content.foot = WidgetActionFoot{"Update all", std::nullopt, false, false, std::nullopt};
-    return Built{readingOf(BentoWidget::updates, system != updates.end()), WidgetContent(std::move(content))};
+    return Built{readingOf(BentoWidget::updates, system > 0), WidgetContent(std::move(content))};
 }
 
 Result binCard(const std::optional<BenchFolder>& trash, bool emptying) {

@@ -1,5 +1,6 @@
 #include "overview/DayStrip.h"
 
+#include "base/IcuText.h"
 #include "model/AppBundlePaths.h"
 #include "platform/DesktopApplications.h"
 #include "platform/ProcessTable.h"
@@ -33,7 +34,7 @@ std::string formatted(icu::DateFormat& format, Date date, const icu::Calendar& c
 // One formatter per locale for the "j" hour, built on first use.
 icu::DateFormat* hourFormatter() {
     static std::map<std::string, std::unique_ptr<icu::DateFormat>> byLocale;
-    const icu::Locale locale = icu::Locale::getDefault();
+    const icu::Locale locale = IcuText::sentenceLocaleOf({});
     auto& slot = byLocale[locale.getName()];
     if (!slot) {
         UErrorCode status = U_ZERO_ERROR;
@@ -50,7 +51,7 @@ icu::DateFormat* hourFormatter() {
 
 icu::DateFormat* shortTimeFormatter() {
     static std::map<std::string, std::unique_ptr<icu::DateFormat>> byLocale;
-    const icu::Locale locale = icu::Locale::getDefault();
+    const icu::Locale locale = IcuText::sentenceLocaleOf({});
     auto& slot = byLocale[locale.getName()];
     if (!slot) slot.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
     return slot.get();

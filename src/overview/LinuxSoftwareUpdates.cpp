@@ -73,7 +73,8 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
                                                                                 : std::optional(upgrade.version),
                                                         "apt:" + upgrade.package, true, std::nullopt,
                                                         upgrade.from.empty() ? std::nullopt
-                                                                             : std::optional(upgrade.from)});
+                                                                             : std::optional(upgrade.from),
+                                                        upgrade.security});
             }
             reading.checkedAt = listsRefreshedAt();
         } else if (listed.exit != -1) {

@@ -2,6 +2,7 @@
 
 #include "apps/PackageStateMemo.h"
 #include "overview/SoftwareUpdateReading.h"
+#include "platform/CommandRunner.h"
 #include "platform/FirmwareUpgrade.h"
 
 #include <functional>

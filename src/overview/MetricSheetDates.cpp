@@ -1,5 +1,7 @@
 #include "overview/MetricSheetBuilders.h"
 
+#include "base/IcuText.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/timezone.h>
 
@@ -22,7 +24,7 @@ std::string formatted(icu::DateFormat* format, Date date, const std::string& tim
 }
 
 icu::Locale where(const std::string& locale) {
-    return locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    return IcuText::sentenceLocaleOf(locale);
 }
 
 }  // namespace

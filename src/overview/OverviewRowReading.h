@@ -19,9 +19,13 @@ struct RowConcern {
     enum class Level { watch, trouble };
     Level level = Level::watch;
     std::string text;
+    // The name `text` begins with, kept as spelled at a sentence's head.
+    std::string name;
 
-    static RowConcern watch(std::string text) { return {Level::watch, std::move(text)}; }
-    static RowConcern trouble(std::string text) { return {Level::trouble, std::move(text)}; }
+    static RowConcern watch(std::string text) { return {Level::watch, std::move(text), {}}; }
+    static RowConcern trouble(std::string text, std::string name = {}) {
+        return {Level::trouble, std::move(text), std::move(name)};
+    }
     bool isTrouble() const { return level == Level::trouble; }
     friend bool operator==(const RowConcern&, const RowConcern&) = default;
 };

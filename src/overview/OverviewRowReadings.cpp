@@ -236,7 +236,7 @@ std::optional<OverviewRowReading> devicesRow(const std::vector<BluetoothDevice>&
     row.domain = MetricDomain::devices;
     if (needsCharging) {
         row.sentence = lowest.name + " needs charging";
-        row.concern = RowConcern::trouble(row.sentence);
+        row.concern = RowConcern::trouble(row.sentence, lowest.name);
     } else if (charged.size() == 1) {
         row.sentence = lowest.name + " is at " + std::to_string(chargeOf(lowest)) + "%";
     } else {

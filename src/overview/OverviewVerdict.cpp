@@ -1,5 +1,6 @@
 #include "overview/OverviewVerdict.h"
 
+#include "base/IcuText.h"
 #include "base/Text.h"
 
 #include "base/CountWording.h"
@@ -21,6 +22,15 @@ namespace vantry {
 namespace {
 
 constexpr const char* kRunningWell = "Running well";
+constexpr const char* kChecking = "Checking this computer\u2026";
+
+const RowConcern* firstTrouble(const std::vector<RowConcern>& concerns) {
+    for (const RowConcern& concern : concerns)
+        if (concern.isTrouble()) return &concern;
+    return nullptr;
+}
+
+std::string headOf(const RowConcern& concern) { return sentenceStart(concern.text, concern.name); }
 
 }  // namespace
 
@@ -32,11 +42,14 @@ std::string OverviewVerdict::countPhrase(long long count) {
 }
 
 std::string OverviewVerdict::concernSentence(const std::vector<RowConcern>& concerns) {
-    std::vector<std::string> troubles;
     std::vector<std::string> watches;
-    for (const RowConcern& concern : concerns) (concern.isTrouble() ? troubles : watches).push_back(concern.text);
-    if (troubles.size() == 1) return capitalizingFirstLetter(troubles.front());
-    if (troubles.size() > 1) return capitalizingFirstLetter(troubles.front()) + ", and more needs you";
+    std::size_t troubles = 0;
+    for (const RowConcern& concern : concerns) {
+        if (concern.isTrouble()) ++troubles;
+        else watches.push_back(concern.text);
+    }
+    if (troubles == 1) return headOf(*firstTrouble(concerns));
+    if (troubles > 1) return headOf(*firstTrouble(concerns)) + ", and more needs you";
     const std::string lead = std::string(kRunningWell) + ", but ";
     switch (watches.size()) {
         case 0: return kRunningWell;
@@ -46,23 +59,24 @@ std::string OverviewVerdict::concernSentence(const std::vector<RowConcern>& conc
     }
 }
 
-OverviewVerdict OverviewVerdict::make(const std::vector<RowConcern>& concerns, const std::vector<Task>& tasks) {
+OverviewVerdict OverviewVerdict::make(const std::vector<RowConcern>& concerns, const std::vector<Task>& tasks,
+                                      bool complete) {
     for (const Task& task : tasks) {
         if (!task.urgent) continue;
         if (task.verdict) {
-            const std::string sentence = capitalizingFirstLetter(*task.verdict);
+            const std::string sentence = sentenceStart(*task.verdict, task.verdictName);
             return {sentence, {sentence}, true};
         }
         break;  // only the first urgent task is looked at
     }
+    const RowConcern* trouble = firstTrouble(concerns);
+    if (!complete) {
+        // What has answered may be said; a count or an all-clear may not.
+        const std::string sentence = trouble ? headOf(*trouble) : std::string(kChecking);
+        return {sentence, {sentence}, false};
+    }
     if (!tasks.empty()) {
-        std::string lead = kRunningWell;
-        for (const RowConcern& concern : concerns) {
-            if (concern.isTrouble()) {
-                lead = capitalizingFirstLetter(concern.text);
-                break;
-            }
-        }
+        const std::string lead = trouble ? headOf(*trouble) : std::string(kRunningWell);
         const std::string tail = countPhrase(static_cast<long long>(tasks.size()));
         return {lead + ", and " + tail, {lead, tail}, false};
     }
@@ -104,7 +118,7 @@ std::string overviewDateLine(Date date, const icu::Calendar& calendar) {
     // The header asks for the line at every refresh: the locale's pattern is
     // worked out once per locale and thread, not with a new generator each time.
     thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> byLocale;
-    const icu::Locale locale = icu::Locale::getDefault();
+    const icu::Locale locale = IcuText::sentenceLocaleOf({});
     auto& format = byLocale[locale.getName()];
     if (!format) {
         UErrorCode status = U_ZERO_ERROR;

@@ -18,6 +18,7 @@ struct OverviewVerdict {
     struct Task {
         bool urgent = false;                 // running out of space, running slow, microphone muted
         std::optional<std::string> verdict;  // a lower-case clause
+        std::string verdictName;             // the name it begins with, kept as spelled
     };
 
     std::string sentence;
@@ -27,8 +28,12 @@ struct OverviewVerdict {
 
     // By the first that applies: the first urgent task's verdict; the first
     // trouble (else "Running well") with the count of tasks; the concern
-    // sentence; "Running well, and nothing needs you".
-    static OverviewVerdict make(const std::vector<RowConcern>& concerns, const std::vector<Task>& tasks);
+    // sentence; "Running well, and nothing needs you". Until every reading
+    // the tasks stand on has answered (`complete` false) no count and no
+    // "Running well" is said: the urgent verdict, else the first trouble,
+    // else "Checking this computer…".
+    static OverviewVerdict make(const std::vector<RowConcern>& concerns, const std::vector<Task>& tasks,
+                                bool complete = true);
     static std::string concernSentence(const std::vector<RowConcern>& concerns);
     // "nothing needs you", "one thing is worth doing", "three things are worth doing".
     static std::string countPhrase(long long count);

@@ -27,8 +27,16 @@ struct FileWriteError {
 
     bool isNoWritePermission() const { return kind == Kind::noWritePermission; }
 
-    // The system's description of the errno (strerror), or `description`.
+    // The system's description of the errno (strerror), or `description`:
+    // for the log and "Details", never a sentence of its own.
     std::string systemDescription() const;
+    // Why it failed, in words for the middle of a sentence, never the
+    // system's own text: "a mount point lies inside it, so nothing past it
+    // was removed" (EXDEV), "it is in use" (EBUSY, ETXTBSY), "the disk is
+    // full" (ENOSPC), "the disk could not be read" (EIO), "something was
+    // added to it while it was being removed" (ENOTEMPTY), …; "" when
+    // `description` says it.
+    std::string cause() const;
     // A plain sentence naming the item by its last component.
     std::string userMessage() const;
 

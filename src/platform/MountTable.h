@@ -15,6 +15,9 @@ struct MountEntry {
     std::string mountOptions;    // per-mount options: "rw,noatime,nosuid"
     std::uint64_t mountId = 0;   // the kernel's id of the mount (statx STATX_MNT_ID)
     std::string deviceNumber;    // "major:minor" of the device that holds it ("259:2")
+    // The folder of that file system the mount shows: "/" for a whole file
+    // system, the bound folder for a bind mount, a subvolume's own path.
+    std::string root = "/";
 
     bool hasOption(std::string_view option) const;
 
@@ -34,5 +37,14 @@ public:
     // Lines that do not have the mountinfo shape are skipped.
     static std::vector<MountEntry> parse(std::string_view mountinfo);
 };
+
+// An absolute, standard path as the folder it shows is spelled where the
+// table shows that folder itself: a path at or below a bind mount whose
+// folder another mount of the same file system shows too is spelled from
+// there ("~/.cache/tool/x", with ~/Documents/work bound at ~/.cache/tool, is
+// "~/Documents/work/x"), binds of binds followed. A path no such mount holds
+// comes back as given, and so does one whose mount shows a folder no other
+// mount shows (a subvolume mounted alone), which is its own place.
+std::string throughBindMounts(std::string path, const std::vector<MountEntry>& mounts);
 
 }  // namespace vantry

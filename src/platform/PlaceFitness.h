@@ -74,6 +74,14 @@ struct SetAsideBase {
     friend bool operator==(const SetAsideBase&, const SetAsideBase&) = default;
 };
 
+// What Vantry does with a base it set aside, in one sentence the log and
+// the page that would have offered from it both say: "XDG_DATA_HOME points
+// at ~/Documents, a folder of your own, so Vantry cleans ~/.local/share
+// instead; it still reads and empties the Trash in ~/Documents." The Trash
+// (data) and settings (config) are still read where a usable variable
+// leads; a variable that is not usable is read nowhere.
+std::string setAsideSentence(const SetAsideBase& base);
+
 // The base folder when removals may look below it, else nothing. Every
 // detector that removes below a base without going through a place asks this.
 std::optional<std::string> removableBase(const Places& places, BaseFolder which);
@@ -102,15 +110,22 @@ std::string readingBaseNow(BaseFolder which);
 // Why a folder is never offered as a cache, a log or a leftover, wherever it
 // was found and whatever base holds it.
 enum class NeverACache {
-    workTree,    // it holds a version-control work tree at any depth, or lies in one below the home
-    userFolder,  // it is, or holds, a user folder (by path or by identity)
+    workTree,      // it holds a version-control work tree at any depth, or lies in one below the home
+    userFolder,    // it is, or holds, a user folder (by path or by identity)
+    mountedApart,  // it is a mount point, or lies on another file system than the place it was found under
 };
 
-// "holds a version-control work tree", "is or holds a user folder".
+// "holds a version-control work tree", "is or holds a user folder", "is a
+// mount point or lies on another disk than the folder it was found in".
 std::string_view neverACachePhrase(NeverACache why);
 
 // The one rule every detector and every offer of caches, logs and leftovers
 // asks before offering `path` (links resolved). Walks the folder; blocking.
+// The place a path was found under is the deepest of the place table's
+// places above it (a base folder, the home, a temporary folder, a disk's
+// Trash): a path on another file system than that place, or the top of a
+// mount, is `mountedApart`. What holds a mount deeper down is still offered:
+// its size and its removal stop at the mount.
 std::optional<NeverACache> neverACache(const Places& places, const std::string& path);
 
 // A folder of the home the deletion guard protects as a whole, resolved. A

@@ -2,8 +2,8 @@
 
 #include "base/PathText.h"
 #include "platform/FolderDescent.h"
+#include "platform/MountTable.h"
 #include "platform/PathResolution.h"
-#include "platform/PathStandardization.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
 #include "platform/Trash.h"
@@ -15,20 +15,6 @@
 #include <cerrno>
 
 namespace vantry {
-
-RemovalTarget RemovalTarget::spell(std::string_view path, const Places* places) {
-    RemovalTarget target;
-    target.given = std::string(path);
-    target.absolute = path.starts_with('/') && path.find('\0') == std::string_view::npos;
-    // The door: the one place a removal's path is standardised.
-    target.standard = standardizePath(path, places ? std::string_view(places->home()) : std::string_view());
-    if (target.absolute && (target.standard == path || "/private" + target.standard == path)) {
-        target.canonical = target.standard;
-    }
-    target.spelled = places && target.absolute ? places->spelledFromHome(target.standard) : target.standard;
-    if (places && target.absolute) target.base = baseHolding(*places, target.spelled);
-    return target;
-}
 
 namespace {
 
@@ -119,11 +105,13 @@ std::optional<ItemFacts> readThroughFolder(const std::string& path, std::optiona
 
 // The same read by the path's text alone, for a path whose last component
 // is no plain name (a trailing "/", "." or "..") or whose folder the kernel
-// does not name.
+// does not name. A trailing "/" makes the kernel follow the last name, as
+// "." and ".." do.
 ItemFacts readByText(const std::string& path, bool readIdentity) {
     ItemFacts item;
     if (readIdentity) item.facts = FileIdentity::readHeld(path);
-    item.located = resolveParentKeepingName(path);
+    const bool followsLast = path.size() > 1 && path.back() == '/';
+    item.located = followsLast ? resolveSymbolicLinks(path) : resolveParentKeepingName(path);
     struct stat info {};
     const bool dangling = ::lstat(item.located.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
                           ::stat(item.located.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
@@ -140,15 +128,38 @@ bool endsInPlainName(std::string_view path) {
     return name != "." && name != "..";
 }
 
+// The mount table a list of targets reads once, and only when a target
+// lies below a mount: through a place table's, else the live one.
+struct TargetMounts {
+    const Places* places = nullptr;
+    std::optional<std::vector<MountEntry>> entries;
+
+    const std::vector<MountEntry>& read() {
+        if (!entries) entries = MountTable::read(places ? std::string_view(places->mountTableRoot()) : std::string_view());
+        return *entries;
+    }
+};
+
+bool liesBelowAMount(const std::string& path, const std::vector<std::string>& points) {
+    for (const auto& point : points) {
+        if (path == point || (path.size() > point.size() && path.starts_with(point) && path[point.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The door, with the folder named for the target before it in a list.
-RemovalTarget resolveAfter(std::string_view path, const Places* places, std::optional<TargetFolderName>* last) {
-    RemovalTarget target = RemovalTarget::spell(path, places);
+RemovalTarget resolveAfter(std::string_view path, const Places* places, std::optional<TargetFolderName>* last,
+                           TargetMounts& mounts) {
+    RemovalTarget target;
+    target.given = std::string(path);
+    target.absolute = path.starts_with('/') && path.find('\0') == std::string_view::npos;
     target.expanded = expandTilde(path);
 
     if (target.expanded.starts_with('/') && target.expanded.find('\0') == std::string::npos) {
-        // Read as given, so a spelling the descent will refuse still names
-        // what the caller saw; a "~" path is located for the guard, but the
-        // funnel, which refuses it, reads no identity of it.
+        // A "~" path is located for the guard, but the funnel, which
+        // refuses it, reads no identity of it.
         std::optional<ItemFacts> item;
         if (endsInPlainName(target.expanded)) item = readThroughFolder(target.expanded, last);
         if (!item) item = readByText(target.expanded, target.absolute);
@@ -157,15 +168,19 @@ RemovalTarget resolveAfter(std::string_view path, const Places* places, std::opt
             target.type = item->facts->st_mode & S_IFMT;
             target.allocatedBytes = static_cast<std::int64_t>(item->facts->st_blocks) * 512;
         }
-        target.located = std::move(item->located);
+        target.standard = std::move(item->located);
         target.leadsTo = std::move(item->leadsTo);
+        if (places) target.mountPoints = places->sharedMountPoints();
+        // Only a path below a mount other than "/" can lie below a bind.
+        const bool mayBeBound = !target.mountPoints || liesBelowAMount(target.standard, *target.mountPoints);
+        target.source = mayBeBound ? throughBindMounts(target.standard, mounts.read()) : target.standard;
     }
 
     if (places && target.absolute) {
-        target.mountPoints = places->sharedMountPoints();
-        target.inTrashItems = places->isTrashItemsFolder(deletingLastPathComponent(target.spelled));
-        if (auto info = target.inTrashItems ? Trash::infoFileOf(target.spelled) : std::nullopt) {
-            auto companion = std::make_shared<RemovalTarget>(resolveAfter(*info, places, nullptr));
+        target.base = baseHolding(*places, target.standard);
+        target.inTrashItems = places->isTrashItemsFolder(deletingLastPathComponent(target.standard));
+        if (auto info = target.inTrashItems ? Trash::infoFileOf(target.standard) : std::nullopt) {
+            auto companion = std::make_shared<RemovalTarget>(resolveAfter(*info, places, nullptr, mounts));
             if (companion->exists()) target.trashInfo = std::move(companion);
         }
     }
@@ -175,14 +190,16 @@ RemovalTarget resolveAfter(std::string_view path, const Places* places, std::opt
 }  // namespace
 
 RemovalTarget RemovalTarget::resolve(std::string_view path, const Places* places) {
-    return resolveAfter(path, places, nullptr);
+    TargetMounts mounts{places, std::nullopt};
+    return resolveAfter(path, places, nullptr, mounts);
 }
 
 std::vector<RemovalTarget> RemovalTarget::resolveAll(const std::vector<std::string>& paths, const Places* places) {
     std::vector<RemovalTarget> targets;
     targets.reserve(paths.size());
     std::optional<TargetFolderName> last;
-    for (const auto& path : paths) targets.push_back(resolveAfter(path, places, &last));
+    TargetMounts mounts{places, std::nullopt};
+    for (const auto& path : paths) targets.push_back(resolveAfter(path, places, &last, mounts));
     return targets;
 }
 

@@ -16,11 +16,12 @@
 namespace vantry {
 
 // One item a removal was asked to act on, resolved once at the door: how it
-// was given, its standard spelling, where it lies and which object it was.
-// The stops below the door read these facts and never spell the path again;
-// what changed on the disk since the target was made shows as an identity
-// that no longer matches. The rules of the layers above fill in their
-// verdicts once, at the same door.
+// was given, the one standard spelling of what it names, where that leads
+// and which object it was. Every spelling of one object makes the same
+// target, and the stops below the door judge and act on that target alone,
+// never on the spelling they were handed; what changed on the disk since the
+// target was made shows as an identity that no longer matches. The rules of
+// the layers above fill in their verdicts once, at the same door.
 struct RemovalTarget {
     // What a rule said of the target, with the words its log line gives.
     enum class Verdict { passes, protectedStructure, untrustedSpelling };
@@ -36,36 +37,40 @@ struct RemovalTarget {
         friend bool operator==(const Judgement&, const Judgement&) = default;
     };
 
-    std::string given;     // as the caller passed it
+    std::string given;      // as the caller passed it
     bool absolute = false;  // begins with "/" and holds no NUL
-    std::string standard;  // standardised, a leading "~" taken as the home
-    // The given spelling when standardising leaves it as it is ("/private"
-    // followed by the standard form also counts); none otherwise.
-    std::optional<std::string> canonical;
-    // The standard form as the place table spells it from the home.
-    std::string spelled;
-
     // The given path with a leading "~" as the process's home, as the
     // deletion guard shows it.
     std::string expanded;
-    // Where `expanded` lies and leads, as the deletion guard judges it: the
-    // item with its folder's links resolved and its own name kept (what a
-    // remover acts on), and, when the item is a link that leads somewhere,
-    // where it leads with every link followed (none otherwise). Read through
-    // the descriptors the identity is read through; a path whose folder
-    // cannot be opened is resolved as far as it exists, the rest as written.
-    std::string located;
+    // The item as the kernel reaches it from `expanded`: every folder on the
+    // way resolved (links followed, ".." applied where the kernel applies it,
+    // "/proc/self/root" and the like read through), "//" and "." gone, and
+    // the last name kept, so a link is the link itself; a trailing "/" or
+    // "/." makes the last name a folder the kernel follows. What the descent
+    // walks and every rule judges. Read through the descriptors the identity
+    // is read through; a path whose folder cannot be opened is resolved as
+    // far as it exists, the rest as written. Empty for a path that is not
+    // absolute once "~" is expanded.
+    std::string standard;
+    // The same place through the bind mounts it lies below, spelled where
+    // the mount table shows the bound folder itself (PlaceFitness, MountTable
+    // `throughBindMounts`); `standard` when no bind holds it. Judged too,
+    // so a protected folder shown elsewhere is refused as itself.
+    std::string source;
+    // When the item is a link that leads somewhere: where it leads, every
+    // link followed; none otherwise.
     std::optional<std::string> leadsTo;
 
     // Read once, through a descriptor opened on the item without following
-    // a link (O_PATH | O_NOFOLLOW); none when nothing was there or the given
-    // path is not absolute.
+    // a link (O_PATH | O_NOFOLLOW), as the given spelling names it; none
+    // when nothing was there (a file named with a trailing "/" is nothing,
+    // as the kernel has it) or the given path is not absolute.
     std::optional<FileIdentity> identity;
     mode_t type = 0;                  // the S_IFMT bits
     std::int64_t allocatedBytes = 0;  // st_blocks * 512
 
-    // The base folder the place table's spelling is or lies in, and
-    // whether removals may look below it.
+    // The base folder the standard spelling is or lies in, and whether
+    // removals may look below it.
     std::optional<BaseHolding> base;
     // The mount points other than "/" when the target was made.
     std::shared_ptr<const std::vector<std::string>> mountPoints;
@@ -76,29 +81,23 @@ struct RemovalTarget {
     std::shared_ptr<const RemovalTarget> trashInfo;
 
     // Filled by the layer that owns each rule (the removal funnel), once:
-    // the protected folders by identity, which the descent checks at every
-    // folder it holds, and the verdicts of the spellings.
+    // the protected folders by identity, which the door checks on the way
+    // to the item and the descent checks again at every folder it holds,
+    // and the verdicts of the target.
     std::shared_ptr<const ProtectedIdentities> protectedIdentities;
-    Judgement structure;         // of the standard spelling
-    Judgement spelledStructure;  // of the spelling a descent walks
+    Judgement structure;
     Judgement policy;
     Judgement protection;
 
-    // What the platform reads at the door: `spell`, then what the disk says.
-    // Without a place table (the daemon, or a caller that only screens) "~"
-    // is not expanded in the standard spelling, the spelling is the standard
-    // one, and no mount or Trash is looked up.
+    // What the platform reads at the door. Without a place table (the
+    // daemon, the deletion guard) no base, mount or Trash is looked up and
+    // the live mount table shows the binds.
     static RemovalTarget resolve(std::string_view path, const Places* places);
     // The same for each path of a list, in its order.
     static std::vector<RemovalTarget> resolveAll(const std::vector<std::string>& paths, const Places* places);
-    // The spellings alone (given, standard, canonical, spelled) and the
-    // base they lie in, for a screen that reads nothing of the item.
-    static RemovalTarget spell(std::string_view path, const Places* places);
 
-    // What a descent walks: the place table's spelling of a canonical
-    // path; any other path as given, whose "." and ".." components the
-    // descent refuses rather than applying them.
-    const std::string& walked() const { return canonical ? spelled : given; }
+    // What a descent walks: the standard spelling.
+    const std::string& walked() const { return standard; }
 
     bool exists() const { return identity.has_value(); }
     bool isDirectory() const { return S_ISDIR(type); }

@@ -86,10 +86,7 @@ std::optional<Outcome> promptAnswer(const ToolStep& step, const ShellResult& res
         if (has(low, "cannot run program") || has(low, "no such file")) return missingTool(step, detail);
         return atPrompt(Outcome::refusedBy(Refusal::notPermitted, detail));
     }
-    if (result.exit != 0) {
-        Outcome outcome = Outcome::failedStep({}, {}, true, detail);
-        return atPrompt(outcome);
-    }
+    // Any other exit is the program's: pkexec gives only 126 and 127 of its own.
     return std::nullopt;
 }
 
@@ -97,19 +94,31 @@ std::optional<Outcome> promptAnswer(const ToolStep& step, const ShellResult& res
 
 bool passedThePrompt(const ShellResult& result) { return !trimmedView(result.out, " \t\r\n").empty(); }
 
+namespace {
+
+// dpkg's and apt's words for a lock another process holds, whichever tool
+// passed them on.
+bool saysPackageLock(const std::string& low) {
+    return has(low, "could not get lock") || has(low, "unable to acquire the dpkg frontend lock") ||
+           has(low, "unable to lock") || has(low, "locked by another process") ||
+           has(low, "is another process using it");
+}
+
+}  // namespace
+
 bool saysBusy(ToolFamily family, const ShellResult& result) {
     if (result.exit == 0) return false;
     const std::string low = writtenLowered(result);
+    // A lock it may not open at all is no one else's: it was not run as root.
+    if (has(low, "are you root") || has(low, "permission denied")) return false;
+    if (saysPackageLock(low)) return true;
     switch (family) {
         case ToolFamily::packages:
-            if (has(low, "could not get lock") || has(low, "unable to acquire the dpkg frontend lock") ||
-                has(low, "unable to lock") || has(low, "locked by another process") ||
-                has(low, "is another process using it"))
-                return true;
             // dpkg's exit 2 and apt's exit 100 name a lock in their own words.
             return (result.exit == 2 || result.exit == 100) && namesALock(low);
         case ToolFamily::flatpak: return namesALock(low) || has(low, "already running");
-        case ToolFamily::snap: return has(low, "change in progress") || has(low, "changes in progress");
+        case ToolFamily::snap:
+            return has(low, "change in progress") || has(low, "changes in progress") || namesALock(low);
         default: return false;
     }
 }
@@ -121,6 +130,13 @@ std::optional<int> signalOfShellExit(int exit) {
     return std::nullopt;
 }
 
+std::string printedText(const ShellResult& result) {
+    constexpr std::size_t kMost = 4000;
+    std::string_view text = trimmedView(result.err, " \t\r\n");
+    if (text.empty()) text = trimmedView(result.out, " \t\r\n");
+    return std::string(text.substr(0, kMost));
+}
+
 std::string lastToolLine(const ShellResult& result) {
     std::string_view text = trimmedView(result.err, " \t\r\n");
     if (text.empty()) text = trimmedView(result.out, " \t\r\n");
@@ -129,7 +145,7 @@ std::string lastToolLine(const ShellResult& result) {
 }
 
 Outcome classifyEnding(const ToolStep& step, const ShellResult& result) {
-    const std::string detail = lastToolLine(result);
+    const std::string detail = printedText(result);
     const bool atPrompt = step.behindPrompt && !passedThePrompt(result);
 
     // Nothing was started: the prompt, or the tool itself, is not here.
@@ -159,7 +175,7 @@ Outcome classifyEnding(const ToolStep& step, const ShellResult& result) {
     }
     if (saysBusy(step.family, result)) {
         const bool install = step.family == ToolFamily::packages || step.family == ToolFamily::flatpak ||
-                             step.family == ToolFamily::snap;
+                             step.family == ToolFamily::snap || saysPackageLock(writtenLowered(result));
         return Outcome::busyWith(install ? "another install" : "another " + step.tool + " task", step.tool, detail);
     }
     if (atPrompt) {
@@ -192,6 +208,10 @@ Outcome classifyEnding(const ToolStep& step, const ShellResult& result) {
             outcome.tool = step.tool;
             return outcome;
         }
+    }
+    // A shell that could not find the program it was given.
+    if (!step.behindPrompt && result.exit == 127 && (has(low, "not found") || has(low, "no such file"))) {
+        return missingTool(step, detail);
     }
     if (saysNotPermitted(low)) return Outcome::refusedBy(Refusal::notPermitted, detail);
     return Outcome::failedStep(step.tool, step.doing, changedNothingAt(step), detail);

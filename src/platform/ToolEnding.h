@@ -48,7 +48,8 @@ struct ToolStep {
 
 // Whether a run behind the administrator prompt got past it to its program:
 // the program wrote to its standard output (pkexec writes only to its error
-// stream, and execs the program in its own place).
+// stream, and execs the program in its own place). An exit other than 126
+// and 127 is the program's whatever it wrote: pkexec has no other of its own.
 bool passedThePrompt(const ShellResult& result);
 
 // Whether the run's error output says another run holds what the tool
@@ -73,7 +74,7 @@ std::optional<int> signalOfShellExit(int exit);
 //   a sound server or setting absent  unavailable
 //   exit 0                            done (the caller reads the result back)
 //   any other exit                    failed: the step that ran
-// The tool's last line goes to `detail`.
+// What the tool wrote goes to `detail`.
 Outcome classifyEnding(const ToolStep& step, const ShellResult& result);
 
 // The step's run through the runner (behind `prompt` when the step says
@@ -85,8 +86,11 @@ struct StepRun {
 StepRun runStep(CommandRunner& runner, const ToolStep& step, const std::string& program,
                 const std::vector<std::string>& arguments, const std::string& prompt = "pkexec");
 
-// The last non-empty line a tool wrote (its error stream first), trimmed:
-// for the log and "Details" only.
+// What a tool wrote (its error stream, else its output), trimmed and cut at
+// a few thousand characters: an outcome's detail, for the log and "Details"
+// only.
+std::string printedText(const ShellResult& result);
+// Its last non-empty line, trimmed.
 std::string lastToolLine(const ShellResult& result);
 
 // What the user reads while a step is still running past a few seconds:

@@ -119,7 +119,6 @@ bool readArguments(DaemonOperation operation, const json& args, DaemonArguments&
         case DaemonOperation::capabilities:
         case DaemonOperation::resetAllToAuto:
         case DaemonOperation::ping:
-        case DaemonOperation::dumpBackgroundItems:
         case DaemonOperation::terminateForUpdate:
         case DaemonOperation::systemNetworkConnections:
         case DaemonOperation::checkupReadings:
@@ -136,11 +135,6 @@ bool readArguments(DaemonOperation operation, const json& args, DaemonArguments&
         case DaemonOperation::removeSupportPaths:
             reader.strings("paths", out.paths);
             reader.boolean("permanent", out.permanent);
-            break;
-        case DaemonOperation::setLaunchdItem:
-            reader.string("label", out.label);
-            reader.string("plistPath", out.plistPath);
-            reader.boolean("enable", out.enable);
             break;
         case DaemonOperation::measurePrivilegedPaths:
         case DaemonOperation::removeSystemCachePaths:

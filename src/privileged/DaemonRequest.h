@@ -21,9 +21,6 @@ struct DaemonArguments {
     std::vector<std::string> taskIDs;  // "taskIDs"
     std::vector<std::string> paths;    // "paths"
     bool permanent = false;         // "permanent"
-    std::string label;              // "label"
-    std::string plistPath;          // "plistPath"
-    bool enable = false;            // "enable"
     std::int64_t days = 0;          // "days"
     std::string volume;             // "volume"
 };

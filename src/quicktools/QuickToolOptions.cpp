@@ -1,5 +1,7 @@
 #include "quicktools/QuickToolOptions.h"
 
+#include "base/IcuText.h"
+
 #include <unicode/datefmt.h>
 
 #include <memory>
@@ -7,7 +9,7 @@
 namespace vantry {
 
 std::string optionTimeText(Date time, const icu::Calendar& calendar, const std::string& locale) {
-    const icu::Locale where = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    const icu::Locale where = IcuText::sentenceLocaleOf(locale);
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, where));
     if (!format) return {};
     format->setTimeZone(calendar.getTimeZone());

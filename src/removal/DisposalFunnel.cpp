@@ -4,6 +4,7 @@
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/RemovalOrder.h"
 #include "privileged/SafeRemoval.h"
+#include "platform/PathResolution.h"
 #include "removal/CleanPathPolicy.h"
 #include "removal/StructurePaths.h"
 
@@ -31,14 +32,42 @@ Funnel::Disposal alreadyGone() { return {Funnel::AlreadyGone{}, 0, Funnel::ByteB
 
 using Verdict = RemovalTarget::Verdict;
 
-// What is always protected, of a spelt target: the protected folder the
-// place table's spelling is or lies in.
+// What is always protected, of a target: the protected folder its standard
+// spelling, the place a bind mount shows there, or the place the item leads
+// to when it is a link is or lies in (decision 12); and, by identity, a
+// protected folder on the way to it or the item itself, whatever link or
+// bind mount led there.
 RemovalTarget::Judgement protectionOf(const RemovalTarget& target, const Funnel::Context& context) {
-    if (!context.protectedPlaces || !target.given.starts_with('/')) return {};
-    auto held = context.protectedPlaces->match(target.spelled);
-    if (!held) return {};
-    std::string reason = (held->below ? "it lies inside " : "it is ") + held->name + ", which no removal takes";
-    return {Verdict::protectedStructure, std::move(reason), held->name, held->below};
+    if (!context.protectedPlaces || !target.given.starts_with('/') || target.standard.empty()) return {};
+    auto judged = [](const ProtectedPlaces::Match& held) {
+        std::string reason = (held.below ? "it lies inside " : "it is ") + held.name + ", which no removal takes";
+        return RemovalTarget::Judgement{Verdict::protectedStructure, std::move(reason), held.name, held.below};
+    };
+    for (const std::string* spelling : {&target.standard, &target.source}) {
+        if (spelling->empty()) continue;
+        if (auto held = context.protectedPlaces->match(*spelling)) return judged(*held);
+    }
+    if (target.leadsTo) {
+        if (auto held = context.protectedPlaces->match(*target.leadsTo)) return judged(*held);
+    }
+    const auto& identities = context.protectedPlaces->identities();
+    if (!identities || identities->empty()) return {};
+    // Each folder from the top down to the item's parent, as the disk has it now.
+    const std::string& path = target.standard;
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        struct stat folder {};
+        if (::stat(path.substr(0, slash).c_str(), &folder) != 0) break;  // nothing lies below a missing folder
+        if (auto held = identities->matchFolderOnTheWay(folder.st_dev, folder.st_ino, path.substr(slash + 1))) {
+            return judged({held->name, true});
+        }
+    }
+    if (target.isDirectory() && target.identity) {
+        const auto& item = *target.identity;
+        if (auto held = identities->matchItem(static_cast<dev_t>(item.device), static_cast<ino_t>(item.inode))) {
+            return judged({held->name, false});
+        }
+    }
+    return {};
 }
 
 void appendOnceIfSet(std::vector<std::string>& list, std::string path) {
@@ -63,23 +92,14 @@ std::optional<Declined> screened(const RemovalTarget& target) {
     return std::nullopt;
 }
 
-// Where a descent starts: the deepest constant root (or mount point) strictly
-// above the place table's spelling of a canonical path.
+// Where a descent starts: the deepest constant root (as its links lead) or
+// mount point strictly above the target's standard spelling.
 std::variant<SafeRemoval::Start, Declined> planDescent(const RemovalTarget& target, const Funnel::Context& context) {
-    if (!target.canonical) {
-        return Declined{Funnel::Refusal::noConstantRoot,
-                        "the spelling is not one the system would produce, so nothing can prove where it points"};
-    }
-    // A home under a linked /home is descended as the place table spells it,
-    // so the descent meets no link it did not have to.
-    if (target.spelledStructure.refuses()) {
-        return Declined{Funnel::Refusal::protectedStructure, target.spelledStructure.reason};
-    }
-    auto roots = context.constantRoots;
+    auto roots = context.resolvedRoots.empty() ? context.constantRoots : context.resolvedRoots;
     if (target.mountPoints) {
         for (const auto& point : *target.mountPoints) appendOnceIfSet(roots, point);
     }
-    auto candidates = Funnel::rootsContaining(target.spelled, roots);
+    auto candidates = Funnel::rootsContaining(target.standard, roots);
     if (candidates.empty()) {
         return Declined{Funnel::Refusal::noConstantRoot,
                         "no constant directory contains it, so a descent has nowhere unswappable to start"};
@@ -98,7 +118,7 @@ Funnel::Disposal refusedAs(const Declined& declined, const std::string& path) {
 Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const RemovalOrder::Step& step) {
     const SafeRemoval::Failure& failure = *report.failure;
     if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return alreadyGone();
-    const std::string& path = step.target->spelled;
+    const std::string& path = step.target->standard;
     const std::string& root = step.start.root;
     if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
         if (report.linkOnTheWay) {
@@ -142,14 +162,14 @@ Funnel::Disposal disposalOf(const RemovalOrder::StepReport& report, const std::o
     if (report.failure) return descentFailure(report, *step);
     const std::string& path = step->target->given;
     if (report.trashError) {
-        cleaning().error("could not move {} to the Trash: {}", priv(step->target->spelled),
+        cleaning().error("could not move {} to the Trash: {}", priv(step->target->standard),
                          pub(report.trashError->userMessage()));
         return failed(*report.trashError);
     }
     using Seen = RemovalOrder::Seen;
     switch (report.seen) {
         case Seen::stillInItsFolder:
-            return failed(FileWriteError::described(step->target->spelled,
+            return failed(FileWriteError::described(step->target->standard,
                                                     "The item is still in place after moving to Trash."));
         case Seen::stillAtItsPath:
             return failed(FileWriteError::described(path, "The item is still in place after its removal."));
@@ -239,7 +259,9 @@ std::vector<std::string> DisposalFunnel::constantRoots(const Places& places) {
 }
 
 DisposalFunnel::Context DisposalFunnel::Context::forPlaces(const Places& places) {
-    return Context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places)};
+    Context context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places), {}};
+    for (const auto& root : context.constantRoots) appendOnceIfSet(context.resolvedRoots, resolveSymbolicLinks(root));
+    return context;
 }
 
 const DisposalFunnel::Context& DisposalFunnel::processContext() {
@@ -247,8 +269,11 @@ const DisposalFunnel::Context& DisposalFunnel::processContext() {
     return context;
 }
 
-std::optional<std::string> DisposalFunnel::canonicalSpelling(std::string_view path) {
-    return RemovalTarget::spell(path, nullptr).canonical;
+std::optional<std::string> DisposalFunnel::canonicalSpelling(std::string_view path, const Context& context) {
+    // The door: resolved once, then the target speaks.
+    const RemovalTarget made = RemovalTarget::resolve(path, context.places);
+    if (!made.absolute || made.standard.empty()) return std::nullopt;
+    return made.standard;
 }
 
 std::vector<std::string> DisposalFunnel::rootsContaining(std::string_view path, const std::vector<std::string>& roots) {
@@ -289,35 +314,52 @@ void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
         return RemovalTarget::Judgement{Verdict::protectedStructure, "the system or the account structure owns it", {},
                                         false};
     };
-    // The base the door found is the place table's spelling's; a standard
-    // spelling that differs (a home reached through a link) is judged by its own.
-    if (target.spelled == target.standard) {
+    // A bind mount shows a folder, not a disk of its own: what lies below
+    // one is judged by its shape where the folder is. The top of any mount
+    // is never removed as an item.
+    target.structure = {};
+    const bool bound = !target.source.empty() && target.source != target.standard;
+    const bool mountTop = target.mountPoints && std::find(target.mountPoints->begin(), target.mountPoints->end(),
+                                                          target.standard) != target.mountPoints->end();
+    if (mountTop) {
+        target.structure = {Verdict::protectedStructure, "it is the top of a mounted file system", {}, false};
+    } else if (bound) {
+        target.structure = structureOf(target.source, baseHolding(places, target.source));
+    } else if (!target.standard.empty()) {
         target.structure = structureOf(target.standard, target.base);
-    } else {
-        target.structure = structureOf(target.standard, baseHolding(places, target.standard));
     }
-    target.spelledStructure = target.canonical && target.spelled != target.standard
-                                  ? structureOf(target.spelled, target.base)
-                                  : target.structure;
+    // The spelling itself may be untrusted (not absolute, a control
+    // character); what it names is judged by its standard spelling, and by
+    // the place a bind mount shows there.
     target.policy = {};
-    if (auto verdict = CleanPathPolicy::evaluate(target.given, places); !verdict.allowed) {
-        std::string why = "path policy — " + std::string(rawValue(verdict.refusal));
-        switch (verdict.refusal) {
-            case CleanPathRefusal::notAbsolute:
-            case CleanPathRefusal::containsParentTraversal:
-            case CleanPathRefusal::containsControlCharacters:
-                target.policy = {Verdict::untrustedSpelling, std::move(why), {}, false};
-                break;
-            default: target.policy = {Verdict::protectedStructure, std::move(why), {}, false};
+    auto refusedBy = [](CleanPathRefusal refusal, Verdict verdict) {
+        return RemovalTarget::Judgement{verdict, "path policy — " + std::string(rawValue(refusal)), {}, false};
+    };
+    if (auto verdict = CleanPathPolicy::evaluate(target.given, places);
+        !verdict.allowed && (verdict.refusal == CleanPathRefusal::notAbsolute ||
+                             verdict.refusal == CleanPathRefusal::containsControlCharacters)) {
+        target.policy = refusedBy(verdict.refusal, Verdict::untrustedSpelling);
+    } else if (!target.absolute || target.standard.empty()) {
+        target.policy = refusedBy(CleanPathRefusal::notAbsolute, Verdict::untrustedSpelling);
+    } else {
+        for (const std::string* spelling : {&target.standard, &target.source}) {
+            if (spelling->empty() || target.policy.refuses()) continue;
+            auto verdict = CleanPathPolicy::evaluate(*spelling, places);
+            if (verdict.allowed) continue;
+            const bool untrusted = verdict.refusal == CleanPathRefusal::notAbsolute ||
+                                   verdict.refusal == CleanPathRefusal::containsParentTraversal ||
+                                   verdict.refusal == CleanPathRefusal::containsControlCharacters;
+            target.policy = refusedBy(verdict.refusal, untrusted ? Verdict::untrustedSpelling : Verdict::protectedStructure);
         }
     }
     target.protection = protectionOf(target, context);
 }
 
 std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(std::string_view path, const Context& context) {
-    RemovalTarget spelt = RemovalTarget::spell(path, context.places);
-    spelt.protection = protectionOf(spelt, context);
-    return alwaysProtected(spelt, context);
+    // The door: resolved once, then judged as its target.
+    RemovalTarget made = RemovalTarget::resolve(path, context.places);
+    made.protection = protectionOf(made, context);
+    return alwaysProtected(made, context);
 }
 
 std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(const RemovalTarget& target, const Context&) {
@@ -326,13 +368,14 @@ std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(const Remo
 }
 
 std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_view path, const Context& context) {
-    RemovalTarget spelt = RemovalTarget::spell(path, context.places);
-    judge(spelt, context);
-    return refusalFor(spelt);
+    // The door: resolved once, then judged as its target.
+    return refusalFor(target(path, context), context);
 }
 
-std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(const RemovalTarget& target) {
+std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(const RemovalTarget& target, const Context& context) {
     if (auto declined = screened(target)) return declined->refusal;
+    const auto planned = planDescent(target, context);
+    if (const auto* declined = std::get_if<Declined>(&planned)) return declined->refusal;
     return std::nullopt;
 }
 

@@ -105,6 +105,9 @@ public:
         const Places* places = nullptr;
         std::vector<std::string> constantRoots;
         std::shared_ptr<const ProtectedPlaces> protectedPlaces;
+        // The constant roots as their links lead, which a standard spelling
+        // lies below; a descent opens one of these.
+        std::vector<std::string> resolvedRoots;
 
         static Context forPlaces(const Places& places);
     };
@@ -129,16 +132,18 @@ public:
     // structure, path policy and protection. Every stop below reads them.
     static RemovalTarget target(std::string_view path, const Context& context);
 
-    // What the gate refuses of a path before it looks at the disk (the lane
-    // aside): structure of the system or the account, a path the path policy
-    // rejects, and what is always protected (ProtectedPlaces), whatever
-    // found or chose the path. A path reaching the home through a linked
-    // folder above it is judged as the place table spells it. The string
-    // form is a door of its own and reads nothing on the disk.
+    // What the gate refuses of a target before it touches anything (the
+    // lane, the item's presence and identity aside): structure of the system
+    // or the account, a path the path policy rejects, what is always
+    // protected (ProtectedPlaces), whatever found or chose the path, and a
+    // place no constant root holds. The act refuses exactly these. The
+    // string form is a door: it resolves the path once (reading the disk)
+    // and judges the target, so every spelling of one object has its verdict.
     static std::optional<Refusal> refusalFor(std::string_view path, const Context& context);
-    static std::optional<Refusal> refusalFor(const RemovalTarget& target);
+    static std::optional<Refusal> refusalFor(const RemovalTarget& target, const Context& context);
     // Only what is always protected: the last line, which also screens what
-    // is handed to the privileged helper. The protected folder, when one holds.
+    // is handed to the privileged helper. The protected folder, when one
+    // holds. The string form is a door as `refusalFor`'s is.
     static std::optional<ProtectedPlaces::Match> alwaysProtected(std::string_view path, const Context& context);
     static std::optional<ProtectedPlaces::Match> alwaysProtected(const RemovalTarget& target, const Context& context);
 
@@ -149,9 +154,10 @@ public:
     // /etc/xdg/autostart and /etc/systemd/system.
     static std::vector<std::string> constantRoots(const Places& places);
 
-    // The path as given when it is absolute, holds no NUL and standardising
-    // would not change it ("/private" + the standard form also counts).
-    static std::optional<std::string> canonicalSpelling(std::string_view path);
+    // The door's standard spelling of a path (DisposalFunnel::target): what
+    // every spelling of the object it names comes to; none for a path that
+    // is not absolute or holds a NUL.
+    static std::optional<std::string> canonicalSpelling(std::string_view path, const Context& context);
 
     // The roots the path lies strictly below (never a root itself).
     static std::vector<std::string> rootsContaining(std::string_view path, const std::vector<std::string>& roots);

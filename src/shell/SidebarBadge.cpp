@@ -29,8 +29,9 @@ SidebarBadge sidebarBadge(DesktopSection section, const SidebarBadgeInputs& inpu
     switch (section) {
         case DesktopSection::disk: return inputs.diskScanning ? SidebarBadge::progress() : SidebarBadge::none();
         case DesktopSection::updates:
-            if (inputs.updatesChecking) return SidebarBadge::progress();
-            return inputs.updatesChecked ? countOrNone(inputs.updateCount) : SidebarBadge::none();
+            // Checking until the reading answered, as every page that counts updates says.
+            if (inputs.updatesChecking || inputs.updatesCollecting) return SidebarBadge::progress();
+            return countOrNone(inputs.updateCount);
         case DesktopSection::leftovers:
             if (inputs.leftoverScanning) return SidebarBadge::progress();
             if (!inputs.leftoverScanned || !inputs.attributedLeftovers) return SidebarBadge::none();

@@ -32,8 +32,10 @@ struct SidebarBadge {
 struct SidebarBadgeInputs {
     bool diskScanning = false;
 
+    // A check of the apps runs; the one reading of the updates waiting has
+    // not answered yet (its count would be half of it); its count.
     bool updatesChecking = false;
-    bool updatesChecked = false;
+    bool updatesCollecting = true;
     std::size_t updateCount = 0;
 
     bool leftoverScanning = false;

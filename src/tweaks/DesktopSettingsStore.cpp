@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "tweaks/DesktopTweakKeys.h"
+#include "platform/ToolEnding.h"
 
 #include <charconv>
 #include <cmath>
@@ -324,7 +325,15 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
     if (!result.succeeded()) {
         // A schema gone since its type was read is looked up afresh next time.
         if (location->kind == Location::Kind::gsettings) types_.erase({location->schemaOrFile, key});
-        return refuse(std::string(trimmedReply(result.err.empty() ? "exit " + std::to_string(result.exit) : result.err)));
+        ToolStep step;
+        step.tool = location->kind == Location::Kind::kde ? "kwriteconfig5" : "gsettings";
+        step.doing = "change " + key;
+        step.family = ToolFamily::settings;
+        step.changes = true;
+        step.limitSeconds = kToolSeconds;
+        const Outcome ended = classifyEnding(step, result);
+        return refuse(std::string(outcomeKindName(ended)) + ": " + outcomeCause(ended) +
+                      (ended.detail.empty() ? std::string() : " (" + ended.detail + ")"));
     }
     // The tools' exit says little (gsettings exits 0 when dconf never takes
     // the change): the write counts once the store reads it back.

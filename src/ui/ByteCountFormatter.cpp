@@ -1,6 +1,7 @@
 #include "ui/ByteCountFormatter.h"
 
 #include "base/CountWording.h"
+#include "base/IcuText.h"
 
 #include <unicode/numberformatter.h>
 
@@ -34,7 +35,7 @@ double roundedAt(double value, int digits) {
 std::string numberText(double value, int maxFractionDigits, const std::string& locale) {
     using namespace icu::number;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale loc = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    const icu::Locale loc = IcuText::localeOf(locale);
     // A formatter is dear to make and cheap to use: each thread keeps the
     // ones it made, by locale and fraction digits.
     thread_local std::map<std::pair<std::string, int>, LocalizedNumberFormatter> formatters;

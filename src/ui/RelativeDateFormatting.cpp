@@ -1,5 +1,7 @@
 #include "ui/RelativeDateFormatting.h"
 
+#include "base/IcuText.h"
+
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
@@ -11,7 +13,7 @@
 namespace vantry {
 
 std::string formatRelativeDate(Date then, Date now, RelativeDatePresentation presentation, const std::string& locale) {
-    const icu::Locale where = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    const icu::Locale where = IcuText::sentenceLocaleOf(locale);
     const auto udate = [](Date date) {
         return static_cast<UDate>(
             std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());

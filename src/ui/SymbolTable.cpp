@@ -79,6 +79,10 @@ constexpr std::string_view kTablet[] = {"input-tablet"};
 constexpr std::string_view kHistory[] = {"document-open-recent", "appointment-recent"};
 constexpr std::string_view kClock[] = {"chronometer", "clock"};
 constexpr std::string_view kCalendar[] = {"view-calendar", "office-calendar"};
+constexpr std::string_view kUndo[] = {"edit-undo"};
+constexpr std::string_view kAlignLeft[] = {"format-justify-left"};
+constexpr std::string_view kMail[] = {"mail-message", "mail-unread"};
+constexpr std::string_view kPackage[] = {"package", "application-x-archive"};
 
 constexpr SymbolEntry kTable[] = {
     // Arrows and chevrons.
@@ -288,6 +292,43 @@ constexpr SymbolEntry kTable[] = {
     {"cpu", kOwn},
     {"fan", kOwn},
     {"thermometer", kThermometer},
+    // Toasts and row marks.
+    {"arrow.up.circle.fill", kOwn},
+    {"arrow.uturn.backward", kUndo},
+    {"play.circle", kOwn},
+    {"plus.circle", kOwn},
+    {"minus.circle", kOwn},
+    {"xmark.octagon", kOwn},
+    {"checkmark.seal", kOwn},
+    {"exclamationmark.bubble", kOwn},
+    {"envelope", kMail},
+    {"trash.slash", kOwn},
+    {"lock", kLock},
+    {"clock", kClock},
+    {"eject", kEject},
+    {"eject.trianglebadge.exclamationmark", kEject},
+    {"fanblades", kOwn},
+    {"fanblades.fill", kOwn},
+    {"camera.viewfinder", kCamera},
+    // The installed apps' scopes.
+    {"eye.slash.fill", kEyeSlash},
+    {"hourglass.bottomhalf.filled", kOwn},
+    {"questionmark.app.dashed", kOwn},
+    {"square.on.square", kCopy},
+    // Developer tools, caches and language runtimes.
+    {"arrow.down.app", kDownload},
+    {"cube.box", kPackage},
+    {"cube.transparent", kOwn},
+    {"hammer", kTools},
+    {"mug", kOwn},
+    {"iphone", kPhone},
+    {"iphone.gen3", kPhone},
+    {"hexagon", kOwn},
+    {"diamond", kOwn},
+    {"goforward", kOwn},
+    {"takeoutbag", kOwn},
+    {"drop", kOwn},
+    {"text.alignleft", kAlignLeft},
 };
 
 }  // namespace

@@ -27,6 +27,19 @@ void giveToTheCut(const std::vector<Column>& columns, std::vector<int>& shown) {
     }
 }
 
+// Each column that keeps its text whole takes what it still lacks from the
+// taking column, down to that one's least.
+void wholeBeforeTheTaker(const std::vector<Column>& columns, std::size_t taker, std::vector<int>& shown) {
+    if (taker >= columns.size()) return;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i == taker || !columns[i].keepsWhole || columns[i].needed <= shown[i]) continue;
+        const int given = std::min(columns[i].needed - shown[i], shown[taker] - std::max(columns[taker].least, 0));
+        if (given <= 0) return;
+        shown[i] += given;
+        shown[taker] -= given;
+    }
+}
+
 std::vector<int> shared(const std::vector<Column>& columns, std::size_t taker, int available);
 
 }  // namespace
@@ -34,7 +47,19 @@ std::vector<int> shared(const std::vector<Column>& columns, std::size_t taker, i
 std::vector<int> widths(const std::vector<Column>& columns, std::size_t taker, int available) {
     std::vector<int> shown = shared(columns, taker, available);
     giveToTheCut(columns, shown);
+    wholeBeforeTheTaker(columns, taker, shown);
     return shown;
+}
+
+int idealWidth(const std::vector<Column>& columns, std::size_t taker) {
+    int sum = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int least = std::max(columns[i].least, 0);
+        int width = columns[i].empty && i != taker ? least : std::max(columns[i].ideal, least);
+        if (columns[i].keepsWhole) width = std::max(width, columns[i].needed);
+        sum += width;
+    }
+    return sum;
 }
 
 int spareBeside(const std::vector<Column>& columns, const std::vector<int>& widths, std::size_t column) {

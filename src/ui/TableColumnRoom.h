@@ -14,7 +14,10 @@ namespace vantry {
 // When even the least widths do not fit, every column is at its least and
 // the table scrolls sideways. Then a column whose widest text is cut takes
 // the room its neighbours leave empty (what they have above their least and
-// their own widest text) before anything of it is cut.
+// their own widest text) before anything of it is cut. A column that keeps
+// its text whole goes further: it takes what it still lacks from the taking
+// column, down to that one's least (the names are cut in the middle, its
+// text would be cut at its end).
 namespace TableColumnRoom {
 
 struct Column {
@@ -25,9 +28,15 @@ struct Column {
     // The width its widest cell needs to show whole; 0 when not measured, and
     // such a column neither gives nor takes room.
     int needed = 0;
+    // Its widest text shows whole before the taking column keeps more than its least.
+    bool keepsWhole = false;
 };
 
 std::vector<int> widths(const std::vector<Column>& columns, std::size_t taker, int available);
+
+// The width at which every column has its ideal (an empty one, but the
+// taking column, its least) and each that keeps its text whole that text.
+int idealWidth(const std::vector<Column>& columns, std::size_t taker);
 
 // The room the columns other than `column` leave empty at `widths` (each
 // measured one's width above its least and its widest text): what a cut in

@@ -1,5 +1,6 @@
 #include "ui/ValueFormatting.h"
 
+#include "base/IcuText.h"
 #include "model/AppDefaults.h"
 
 #include <unicode/measunit.h>
@@ -16,9 +17,7 @@ namespace vantry {
 
 namespace {
 
-icu::Locale icuLocale(const std::string& locale) {
-    return locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
-}
+icu::Locale icuLocale(const std::string& locale) { return IcuText::localeOf(locale); }
 
 std::string toUtf8(const icu::UnicodeString& text) {
     std::string out;
@@ -74,9 +73,7 @@ bool usesUSMeasures(const std::string& locale) {
 
 }  // namespace
 
-std::string currentLocale() {
-    return icu::Locale::getDefault().getName();
-}
+std::string currentLocale() { return digitLocale(); }
 
 const ByteCountFormatter& byteCountFormatter() {
     static const ByteCountFormatter formatter;
@@ -192,7 +189,8 @@ std::string formatTemperature(std::optional<double> celsius) {
         if (const auto* text = stored->asString()) unit = *text;
     }
     bool fahrenheit = unit == "fahrenheit";
-    if (unit != "celsius" && unit != "fahrenheit") fahrenheit = usesUSMeasures(currentLocale());
+    // The user's own region measures, whatever the digits are written in.
+    if (unit != "celsius" && unit != "fahrenheit") fahrenheit = usesUSMeasures(icu::Locale::getDefault().getName());
 
     const double degrees = fahrenheit ? std::round(*celsius * 9 / 5 + 32) : std::round(*celsius);
     if (std::fabs(degrees) > static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2)) return "—";

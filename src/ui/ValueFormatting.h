@@ -8,8 +8,9 @@
 
 namespace vantry {
 
-// The user's current locale as an ICU id, read on every call so a change of
-// the process locale shows on the next format.
+// The locale digits are written in (digitLocale(): LC_NUMERIC's when the
+// user set it, else the translation's) as an ICU id, read on every call so a
+// change shows on the next format. Dates take sentenceLocale() instead.
 std::string currentLocale();
 
 // The three shared byte-count formatters (file style, created once).

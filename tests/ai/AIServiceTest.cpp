@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <nlohmann/json.hpp>
 
@@ -248,6 +249,7 @@ TEST_F(AIServiceTest, ArchivesThroughFindAndRecordsOnlyKnownSavings) {
     sizes[claude.path] = {3 * 1'073'741'824LL, 1'073'741'824LL};  // saves 2 GiB
     sizes[codex.path] = {500, 500};                             // nothing older than 30 days
     sizes[gone.path] = {1'000'000, std::nullopt};                 // no answer after: unknown
+    commands->answerAny("find", ShellResult{"", "", 0});
     ASSERT_TRUE(finish([&] { service->archiveTranscripts({claude, codex, gone, item("uv", "/h/uv", AIResidueAction::reclaim)}); }));
 
     const auto calls = commands->calls();
@@ -269,9 +271,50 @@ TEST_F(AIServiceTest, ArchivesThroughFindAndRecordsOnlyKnownSavings) {
 TEST_F(AIServiceTest, ArchiveWithNothingOldSaysSo) {
     const auto codex = item("Codex", "/h/.codex/sessions", AIResidueAction::archive);
     sizes[codex.path] = {500, 600};  // grew meanwhile: saved nothing
+    commands->answerAny("find", ShellResult{"", "", 0});
     ASSERT_TRUE(finish([&] { service->archiveTranscripts({codex}); }));
     EXPECT_EQ(toasts, (std::vector<RecordedToast>{{"No transcripts older than 30 days to archive", ToastStyle::info, std::nullopt}}));
     EXPECT_TRUE(records().empty());
+}
+
+// An archive that find did not finish is never "nothing old to archive":
+// the toast says how find ended, and never in find's words.
+TEST_F(AIServiceTest, AnArchiveSaysHowFindEnded) {
+    const auto claude = item("Claude", "/h/.claude/projects", AIResidueAction::archive);
+    const auto codex = item("Codex", "/h/.codex/sessions", AIResidueAction::archive);
+    const std::string gzipGone = "find: \u2018gzip\u2019: No such file or directory\n";
+    ShellResult stopped{"", "", SIGTERM};
+    stopped.signal = SIGTERM;
+    struct Case {
+        ShellResult codexEnding;
+        bool claudeSaves;
+        RecordedToast toast;
+    };
+    const std::vector<Case> cases{
+        {{"", "No such file or directory", -1}, false, {"find is missing, so nothing was archived.", ToastStyle::error, std::nullopt}},
+        {{"", gzipGone, 1}, false,
+         {"find could not archive the old transcripts of Codex.", ToastStyle::error, std::nullopt}},
+        {stopped, false,
+         {"find was stopped before it could archive the old transcripts of Codex.", ToastStyle::error, std::nullopt}},
+        {{"", gzipGone, 1}, true,
+         {"Archived 1.0 GB of old transcripts; find could not archive the old transcripts of Codex", ToastStyle::success,
+          "archivebox"}},
+    };
+    for (const auto& c : cases) {
+        toasts.clear();
+        sizes[claude.path] = {2 * 1'073'741'824LL, c.claudeSaves ? 1'073'741'824LL : 2 * 1'073'741'824LL};
+        sizes[codex.path] = {500, 500};
+        auto arguments = [](const std::string& path) {
+            const auto command = AIService::archiveCommand(path);
+            return std::vector<std::string>(command.begin() + 1, command.end());
+        };
+        commands->answer("find", arguments(claude.path), ShellResult{"", "", 0});
+        commands->answer("find", arguments(codex.path), c.codexEnding);
+        ASSERT_TRUE(finish([&] { service->archiveTranscripts({claude, codex}); }));
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts[0], c.toast);
+        EXPECT_EQ(toasts[0].text.find("gzip"), std::string::npos);
+    }
 }
 
 TEST_F(AIServiceTest, RemovingATranscriptToastsByOutcome) {

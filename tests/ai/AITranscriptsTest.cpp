@@ -2,6 +2,11 @@
 
 #include "ui/views/TextFit.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextEdit>
+
 namespace vantry {
 namespace aiTranscriptsTest {
 namespace {
@@ -173,6 +178,41 @@ TEST_F(TranscriptsTest, TheListGivesWayForTheConversationsHeader) {
         for (const TextMisfit& misfit : TextFit::misfits())
             EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString() << " drawn as " << misfit.shown.toStdString();
         std::filesystem::remove_all(home / ".claude");
+    }
+}
+
+// A turn's text is set across its card and wraps there, inside an unbroken
+// run too (a path, a hash): a line of 1,000 characters without a space once
+// ran off the card and out of the sheet. Its words stay selectable.
+TEST_F(TranscriptsTest, ATurnsUnbrokenLineWrapsInsideItsCard) {
+    const std::string unbroken(1000, 'q');
+    home.write(".claude/projects/-home-me-app/long.jsonl",
+               R"({"type":"user","message":{"role":"user","content":"a question"}})" "\n"
+               R"({"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":")" + unbroken +
+                   R"("}]}})" "\n");
+    for (const int width : {840, 1000, 1440}) {
+        SCOPED_TRACE(width);
+        TranscriptsView view(context());
+        KitEnvironment::setOverrides(&view, {.services = &services});
+        view.resize(width, 640);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.loaded() && !view.loadingTurns(); }));
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        ASSERT_EQ(view.shownTurnTexts(), (QStringList{"a question", QString::fromStdString(unbroken)}));
+        QWidget* card = view.turnCards().back();
+        auto* text = card->findChild<QTextEdit*>("turnText");
+        ASSERT_TRUE(text);
+        QWidget* viewport = card->parentWidget()->parentWidget();
+        const QRect cardInViewport(card->mapTo(viewport, QPoint(0, 0)), card->size());
+        EXPECT_GE(cardInViewport.left(), 0);
+        EXPECT_LE(cardInViewport.right(), viewport->width() - 1) << "the card runs past the conversation";
+        const QRect textInCard(text->mapTo(card, QPoint(0, 0)), text->size());
+        EXPECT_TRUE(card->rect().contains(textInCard)) << "the text runs past its card";
+        EXPECT_LE(text->document()->idealWidth(), text->viewport()->width()) << "a line is wider than the card";
+        ASSERT_TRUE(text->document()->firstBlock().layout());
+        EXPECT_GT(text->document()->firstBlock().layout()->lineCount(), 1) << "the run did not wrap";
+        EXPECT_GE(text->height(), static_cast<int>(text->document()->size().height())) << "lines cut at the foot";
+        EXPECT_TRUE(text->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     }
 }
 

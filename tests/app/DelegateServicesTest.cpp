@@ -300,39 +300,6 @@ TEST_F(DelegateTest, TheCleanScanFindsLeftoversByTheInstalledAppsTheAppsScanFoun
     for (const auto& path : made) std::filesystem::remove_all(path);
 }
 
-// The apps service removes a login item through System Events; how that
-// run ended is what the delegate hands on.
-TEST_F(DelegateTest, TheAppsServiceTellsTheAutomationPermissionWhatItsScriptRunsShowed) {
-    struct Case {
-        ShellResult deletion;
-        std::optional<PermissionStatus> before;
-        std::optional<PermissionStatus> after;  // none: nothing recorded
-    };
-    const std::string refused = "execution error: Not authorized to send Apple events to System Events. (-1743)";
-    const std::string asking = "execution error: Not authorised to send Apple events to System Events. (-1744)";
-    const std::vector<Case> cases{
-        {{"", refused, 1}, std::nullopt, PermissionStatus::denied},
-        {{"", asking, 1}, PermissionStatus::denied, PermissionStatus::notDetermined},
-        {{"", "", 0}, PermissionStatus::denied, PermissionStatus::granted},
-        {{"", "", 0}, std::nullopt, std::nullopt},
-        {{"", "execution error: the item is gone (-1728)", 1}, PermissionStatus::denied, PermissionStatus::denied},
-    };
-    const LoginItem item{"Tool", "Tool", "/Applications/Tool.app", true, false};
-    for (const auto& c : cases) {
-        DelegateHarness harness;
-        harness.commands->answer("/usr/bin/osascript", {"-e", AppsService::deleteLoginItemScript("Tool")}, c.deletion);
-        auto& permissions = harness.model().permissions();
-        if (c.before) permissions.record(PermissionID::automation, *c.before);
-        harness.delegate->apps().removeLoginItem(item);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().toast().has_value(); }, 20'000));
-        if (c.after) {
-            EXPECT_EQ(permissions.status(PermissionID::automation), *c.after);
-        } else {
-            EXPECT_FALSE(permissions.known().contains(PermissionID::automation));
-        }
-    }
-}
-
 TEST_F(DelegateTest, TheAppsServiceAnimatesOnlyOnceTheLaunchHasBegunAndToastsThroughTheModel) {
     DelegateHarness harness;
     int direct = 0;
@@ -343,11 +310,15 @@ TEST_F(DelegateTest, TheAppsServiceAnimatesOnlyOnceTheLaunchHasBegunAndToastsThr
     // Built before the launch, the service still animates once it has begun.
     auto& apps = harness.delegate->apps();
     harness.launch();
-    // The list read after a removal is set through the motion.
-    apps.removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
+    // The list read after a switch is set through the motion (here the
+    // switch fails: no systemctl answers).
+    StartupItem unit;
+    unit.label = "sync.service";
+    unit.path = harness.folder / "config/systemd/user/sync.service";
+    apps.setStartupItem(unit, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().toast().has_value(); }, 20'000));
     EXPECT_EQ(harness.motion->animations, 1);
-    EXPECT_EQ(harness.model().toast()->text, "Couldn't remove Tool from login items.");
+    EXPECT_EQ(harness.model().toast()->text, "Couldn't enable sync.service.");
     EXPECT_EQ(harness.model().toast()->style, ToastStyle::error);
 }
 

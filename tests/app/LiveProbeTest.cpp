@@ -1,7 +1,10 @@
 #include "support/TestEnvironment.h"
 
 #include "app/views/LiveProbe.h"
+#include "ui/views/SegmentBar.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +314,66 @@ TEST(LiveProbe, PrintsAPlantedWarningOnceAtItsFirstAnswer) {
     }
     qInstallMessageHandler(before);
     EXPECT_EQ(warnings.filter(QStringLiteral("planted")).size(), 1) << warnings.join('\n').toStdString();
+}
+
+// A segmented switch shows each segment to the map as a part of its own:
+// its name, whether it is the selected one, and a place a click picks it at.
+TEST(LiveProbe, ASwitchsSegmentsArePartsPressableByName) {
+    test::ensureApp();
+    enum class Area { tools, config, files };
+    Area area = Area::tools;
+    QWidget window;
+    window.setGeometry(100, 80, 400, 120);
+    auto* areas = new SegmentBar<Area>(QStringLiteral("Developer area"),
+                                       {{QStringLiteral("Tools"), Area::tools}, {QStringLiteral("Config"), Area::config},
+                                        {QStringLiteral("Files"), Area::files}},
+                                       Binding<Area>{[&] { return area; }, [&](Area chosen) { area = chosen; }}, &window);
+    areas->move(20, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto partsOf = [] {
+        std::map<QString, QJsonObject> parts;
+        for (const QJsonValue& value : LiveProbe::screenMap()["widgets"].toArray()) {
+            const QJsonObject entry = value.toObject();
+            if (entry["part"].toBool() && entry["role"].toString() == "PageTab")
+                parts[entry["accessible"].toString()] = entry;
+        }
+        return parts;
+    };
+    auto parts = partsOf();
+    ASSERT_EQ(parts.size(), 3u);
+    for (const auto& [name, entry] : parts) {
+        EXPECT_EQ(entry["role"].toString(), "PageTab") << name.toStdString();
+        EXPECT_TRUE(entry["pressable"].toBool()) << name.toStdString();
+        EXPECT_EQ(entry["selected"].toBool(), name == "Tools") << name.toStdString();
+    }
+    // A click where the map places "Config" picks it, and the map follows.
+    const QRect config = rectOf(parts.at(QStringLiteral("Config")));
+    EXPECT_EQ(config, QRect(areas->mapToGlobal(areas->segmentRect(1).toAlignedRect().topLeft()),
+                            areas->segmentRect(1).toAlignedRect().size()));
+    QTest::mouseClick(areas, Qt::LeftButton, {}, areas->mapFromGlobal(config.center()));
+    EXPECT_EQ(area, Area::config);
+    areas->refresh();
+    parts = partsOf();
+    EXPECT_TRUE(parts.at(QStringLiteral("Config"))["selected"].toBool());
+    EXPECT_FALSE(parts.at(QStringLiteral("Tools"))["selected"].toBool());
+
+    // Assistive technology presses one by its own action; a busy switch takes none.
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(areas);
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->childCount(), 3);
+    QAccessibleInterface* files = strip->child(2);
+    ASSERT_TRUE(files && files->actionInterface());
+    EXPECT_EQ(files->text(QAccessible::Name), "Files");
+    EXPECT_EQ(strip->indexOfChild(files), 2);
+    areas->setBusy(true);
+    files->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(area, Area::config);
+    EXPECT_TRUE(files->state().disabled);
+    areas->setBusy(false);
+    files->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(area, Area::files);
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ TEST(OutcomeWordsTest, EachActSaysEachWayItEndsAsItself) {
         {"presentation", noDoNotDisturb, presentation(true, done, noDoNotDisturb).text},
         {"presentation, off", notPermitted, presentation(false, done, notPermitted).text},
         {"presentation, both", notPermitted, presentation(true, notPermitted, notPermitted).text},
-        // The microphone switch keeps its own words but for a missing tool.
-        {"mute", notPermitted, outcomeSentence(notPermitted, QuickToolOutcomes::kMute)},
-        {"mute", unreadVolume, outcomeSentence(unreadVolume, QuickToolOutcomes::kMute)},
-        {"mute", Outcome::missing("the pactl tool"), outcomeSentence(Outcome::missing("the pactl tool"), QuickToolOutcomes::kMute)},
-        {"unmute", notPermitted, outcomeSentence(notPermitted, QuickToolOutcomes::kUnmute)},
+        // The microphone switch: the outcome's own words, its reason where it cannot act.
+        {"mute", notPermitted, QuickToolOutcomes::micSentence(notPermitted, true)},
+        {"mute", unreadVolume, QuickToolOutcomes::micSentence(unreadVolume, true)},
+        {"mute", Outcome::missing("the pactl tool"), QuickToolOutcomes::micSentence(Outcome::missing("the pactl tool"), true)},
+        {"unmute", notPermitted, QuickToolOutcomes::micSentence(notPermitted, false)},
         // Tweaks, by how the write ended.
         {"tweaks", notPermitted, tweakSaid(TweakOutcome::notWritten, notPermitted)},
         {"tweaks", notPermitted, tweakSaid(TweakOutcome::refusedUnrecordable, notPermitted)},
@@ -91,11 +91,12 @@ TEST(OutcomeWordsTest, EachActSaysEachWayItEndsAsItself) {
         "Presentation mode on \u2014 Do Not Disturb could not be turned on",
         "Presentation mode on \u00b7 this desktop has no Do Not Disturb to turn on",
         "Presentation mode off \u2014 Do Not Disturb could not be put back",
-        "Presentation mode on \u2014 the microphone could not be muted and Do Not Disturb could not be turned on",
-        "Couldn't mute the microphone",
-        "Couldn't mute the microphone",
+        "Presentation mode on \u2014 the microphone could not be muted: that isn't permitted here and Do Not Disturb "
+        "could not be turned on",
+        "That isn't permitted here, so nothing was muted.",
+        "Couldn't read the microphone's volume, so nothing was muted.",
         "The pactl tool is missing, so nothing was muted.",
-        "Couldn't unmute the microphone",
+        "That isn't permitted here, so nothing was unmuted.",
         "Couldn't change Key repeat \u2014 the desktop didn't accept the change.",
         "Left Key repeat alone \u2014 it holds a kind of value Vantry couldn't put back later.",
         "Left Key repeat alone \u2014 Vantry couldn't read what it holds now, so it couldn't put it back later.",

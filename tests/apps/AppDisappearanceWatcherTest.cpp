@@ -1,14 +1,26 @@
+#include "apps/PackageStateMemo.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "platform/OwnFileChanges.h"
 #include "platform/Places.h"
 #include "removal/DisposalFunnel.h"
+#include "support/FixturePrefix.h"
+#include "support/MountSandbox.h"
+#include "support/PrivatePackageSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace vantry {
@@ -168,6 +180,127 @@ TEST_F(WatchFixture, ASecondStartReplacesTheFirstAndStopEndsDeliveries) {
     tree.write("Trash/files/after-stop");
     QTest::qWait(500);
     EXPECT_EQ(second.size(), 1u);
+}
+
+// Another process holding an fcntl write lock on `path`, as dpkg and apt
+// hold theirs, until the holder is dropped.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(release[1]);  // else its own copy keeps the release from ever coming
+            ::close(ready[0]);
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const char taken = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &taken, 1);
+            char byte;
+            (void)!::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char taken = 'n';
+        held_ = ::read(ready[0], &taken, 1) == 1 && taken == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder() {
+        if (release_ >= 0) ::close(release_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+};
+
+TEST(PackageRunTest, ARunIsALockAnotherProcessHolds) {
+    test::TempFolder admin;
+    admin.write("lock");
+    admin.write("lock-frontend");
+    EXPECT_FALSE(packageRunUnderway(admin.path())) << "lock files no one holds";
+    // dpkg writes status-new only under its lock: one left by a killed run is no run.
+    admin.write("status-new", "Package: x\n");
+    EXPECT_FALSE(packageRunUnderway(admin.path()));
+    for (const char* name : {"lock", "lock-frontend"}) {
+        LockHolder holder(admin / name);
+        ASSERT_TRUE(holder.held()) << name;
+        EXPECT_TRUE(packageRunUnderway(admin.path())) << name;
+        EXPECT_TRUE(packageRunUnderway(admin.path() + "/")) << name;
+    }
+    EXPECT_FALSE(packageRunUnderway(admin.path())) << "the holders have ended";
+    EXPECT_FALSE(packageRunUnderway(admin / "missing"));
+    EXPECT_FALSE(packageRunUnderway(""));
+}
+
+// Replayed apt-get runs of thirty packages in a dpkg root of the test's own,
+// watched with a window short enough that changes spread over a run would
+// be handed over many times.
+TEST(PackageRunWatchTest, EachReplayedRunOfThirtyPackagesIsHandedOverOnceWhenItEnds) {
+    test::ensureApp();
+    OwnFileChanges::resetForTesting();
+    test::TempFolder scratch;
+    std::optional<test::ReplayedPackageRun> run;
+    try {
+        run.emplace(scratch / (std::string(test::kFixturePrefix) + "root"), 30);
+    } catch (const test::SandboxSkip& skip) {
+        GTEST_SKIP() << skip.reason;
+    }
+    std::set<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(scratch / (std::string(test::kFixturePrefix) + "root.debs"))) {
+        const std::string name = entry.path().stem().string();
+        entries.insert(run->applications() + "/" + name + ".desktop");
+    }
+    ASSERT_EQ(entries.size(), 30u);
+
+    AppDisappearanceWatcher watcher(50ms);
+    watcher.holdDuringPackageRuns(run->adminFolder());
+    // How many packages dpkg's status had installed as each delivery came:
+    // all thirty once an install has ended, none once a removal has.
+    std::vector<Paths> deliveries;
+    std::vector<int> installedAtDelivery;
+    watcher.start({run->applications()}, [&](const Paths& paths) {
+        deliveries.push_back(paths);
+        std::ifstream status(run->adminFolder() + "/status");
+        std::string line;
+        int installed = 0;
+        while (std::getline(status, line)) installed += line == "Status: install ok installed";
+        installedAtDelivery.push_back(installed);
+    });
+    ASSERT_TRUE(watcher.watching());
+
+    for (const bool installing : {true, false}) {
+        const std::size_t before = deliveries.size();
+        std::string failure;
+        std::atomic<bool> running = true;
+        std::thread replay([&] {
+            try {
+                installing ? run->install() : run->remove();
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+            running = false;
+        });
+        while (running) QTest::qWait(20);
+        replay.join();
+        ASSERT_EQ(failure, "");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries.size() > before; }, 10000)) << installing;
+        QTest::qWait(500);  // past several windows: nothing more comes
+        ASSERT_EQ(deliveries.size(), before + 1) << installing;
+        EXPECT_EQ(installedAtDelivery.back(), installing ? 30 : 0);
+        Paths named;
+        for (const auto& path : deliveries.back())
+            if (path.ends_with(".desktop")) named.insert(path);
+        EXPECT_EQ(named, entries) << installing;
+    }
 }
 
 TEST(WatchedAppDirectoriesTest, ApplicationFoldersDesktopEntryFoldersAndTheTrash) {

@@ -106,7 +106,7 @@ TEST(FeedRequestsTest, UpToThreeRequestsPerBundleInOrder) {
     InstalledBundle odd = installedBundle("Odd", "com.example.odd&x=1#y", "2.0");
     odd.hasAppStoreReceipt = true;
 
-    auto requests = feedRequests({all, noShort, apple, nothing, odd}, true, "de");
+    auto requests = feedRequests({all, noShort, apple, nothing, odd}, "de");
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests[0].kind, AppFeedKind::electron);
     EXPECT_EQ(requests[0].url, "https://u.example.com/all/latest-mac.yml");
@@ -132,8 +132,6 @@ TEST(FeedRequestsTest, UpToThreeRequestsPerBundleInOrder) {
     // No version at all: no request. An identifier stays one query value.
     EXPECT_EQ(requests[5].kind, AppFeedKind::appStore);
     EXPECT_EQ(requests[5].url, "https://itunes.apple.com/lookup?bundleId=com.example.odd%26x%3D1%23y&country=de");
-
-    EXPECT_EQ(feedRequests({all}, false, "us").size(), 2u);  // no App Store lookups when mas speaks for it
 }
 
 AppFeedRequest request(AppFeedKind kind, std::string current, bool gitHub = false) {

@@ -176,7 +176,7 @@ TEST_F(AppRemovalTest, DesktopApplicationsGoTheWayTheirOwnerPutThem) {
     tools.owners = owners;
     runner->answer("/usr/bin/snap", {"remove", "tiny"}, {"", "", 0});
     runner->answer("/usr/bin/snap", {"list", "tiny"}, {"tiny 1.0", "", 0});
-    EXPECT_EQ(AppRemoval::removeBundle(packaged, false, tools).problem, "tiny is still installed.");
+    EXPECT_EQ(AppRemoval::removeBundle(packaged, false, tools).problem, "snap finished, but it still lists tiny as installed.");
     runner->answer("/usr/bin/snap", {"list", "tiny"}, {"", "error: no matching snaps installed", 1});
     EXPECT_TRUE(AppRemoval::removeBundle(packaged, false, tools).removed);
     EXPECT_EQ(AppRemoval::doneText(packaged, 2, false, false), "Uninstalled · 2 related files");

@@ -87,46 +87,38 @@ InstalledBundle castingApp(const std::string& name, std::string bundleID, std::s
     return app;
 }
 
-TEST(UpdateCheckTest, MasSpeaksForTheAppStoreAndTheListIsFinished) {
+TEST(UpdateCheckTest, ThePackageManagersFirstThenTheFeedsAndTheListIsFinished) {
     test::ensureApp();
     InstalledBundle store = castingApp("Notes Plus", "com.example.notes", "https://example.com/notes.xml");
     store.hasAppStoreReceipt = true;
 
-    for (bool masInstalled : {false, true}) {
-        std::vector<std::string> asked;
-        CheckSources sources;
-        sources.packageManagers = [masInstalled] {
-            PackageManagerScan scan;
-            scan.coversAppStore = masInstalled;
-            AppUpdate cask;
-            cask.id = "cask:zed";
-            cask.name = "zed";
-            cask.inPlace = true;
-            scan.updates = {cask};
-            return scan;
-        };
-        sources.bundles = [&] { return std::vector<InstalledBundle>{store}; };
-        sources.country = [] { return std::string("ch"); };
-        sources.systemVersion = [] { return SystemVersion{14, 0, 0}; };
-        sources.fetch = [&](const AppFeedRequest& request) -> QCoro::Task<std::optional<std::string>> {
-            asked.push_back(request.url);
-            if (request.kind == AppFeedKind::appStore) co_return std::string(R"({"results":[{"version":"1.1"}]})");
-            co_return std::string(
-                "<rss><channel><item><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
-                "<sparkle:minimumSystemVersion>13.0</sparkle:minimumSystemVersion></item></channel></rss>");
-        };
-        auto updates = QCoro::waitFor(check({"sparkle:/Applications/Notes Plus.app"}, sources));
-        std::vector<std::string> ids;
-        for (const auto& update : updates) ids.push_back(update.id);
-        if (masInstalled) {
-            EXPECT_THAT(asked, ElementsAre("https://example.com/notes.xml"));
-            EXPECT_THAT(ids, ElementsAre("cask:zed"));
-        } else {
-            EXPECT_THAT(asked, ElementsAre("https://itunes.apple.com/lookup?bundleId=com.example.notes&country=ch",
-                                           "https://example.com/notes.xml"));
-            EXPECT_THAT(ids, ElementsAre("cask:zed", "appstore:com.example.notes"));
-        }
-    }
+    std::vector<std::string> asked;
+    CheckSources sources;
+    sources.packageManagers = [] {
+        PackageManagerScan scan;
+        AppUpdate cask;
+        cask.id = "cask:zed";
+        cask.name = "zed";
+        cask.inPlace = true;
+        scan.updates = {cask};
+        return scan;
+    };
+    sources.bundles = [&] { return std::vector<InstalledBundle>{store}; };
+    sources.country = [] { return std::string("ch"); };
+    sources.systemVersion = [] { return SystemVersion{14, 0, 0}; };
+    sources.fetch = [&](const AppFeedRequest& request) -> QCoro::Task<std::optional<std::string>> {
+        asked.push_back(request.url);
+        if (request.kind == AppFeedKind::appStore) co_return std::string(R"({"results":[{"version":"1.1"}]})");
+        co_return std::string(
+            "<rss><channel><item><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
+            "<sparkle:minimumSystemVersion>13.0</sparkle:minimumSystemVersion></item></channel></rss>");
+    };
+    auto updates = QCoro::waitFor(check({"sparkle:/Applications/Notes Plus.app"}, sources));
+    std::vector<std::string> ids;
+    for (const auto& update : updates) ids.push_back(update.id);
+    EXPECT_THAT(asked, ElementsAre("https://itunes.apple.com/lookup?bundleId=com.example.notes&country=ch",
+                                   "https://example.com/notes.xml"));
+    EXPECT_THAT(ids, ElementsAre("cask:zed", "appstore:com.example.notes"));
 }
 
 TEST(UpdateCheckTest, OnThisSystemAFeedItemThatNeedsMacOSIsNotOffered) {

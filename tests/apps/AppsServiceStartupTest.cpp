@@ -22,18 +22,13 @@ using ::testing::ElementsAre;
 
 constexpr const char* kSystemctl = "/usr/bin/systemctl";
 constexpr const char* kPkexec = "/usr/bin/pkexec";
-constexpr const char* kOsascript = "/usr/bin/osascript";
 
-// The tools a session answers with, as recorded from systemctl and
-// osascript: units keep an enabled state that enable and disable change;
-// System Events lists its login items and deletes them by name.
+// The tools a session answers with, as recorded from systemctl: units keep
+// an enabled state that enable and disable change.
 class SessionTools final : public CommandRunner {
 public:
     std::map<std::string, std::string> unitStates;  // unit -> is-enabled word
-    std::map<std::string, std::string> loginItems;  // System Events: name -> path
-    bool osascriptThere = false;
     bool promptRefused = false;
-    std::string deletionError;  // the osascript error text of a delete, when it fails
 
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::optional<double>) override {
@@ -55,7 +50,6 @@ public:
             if (!rest.empty() && rest.front() == "--user") rest.erase(rest.begin());
             return systemctl(rest);
         }
-        if (executable == kOsascript && osascriptThere) return osascript(arguments.at(1));
         return {"", "No such file or directory", -1};
     }
 
@@ -70,23 +64,6 @@ private:
         const std::string& unit = arguments.back();
         if (verb == "is-enabled") return {unitStates[unit] + "\n", "", unitStates[unit] == "enabled" ? 0 : 1};
         unitStates[unit] = verb == "enable" ? "enabled" : "disabled";
-        return {"", "", 0};
-    }
-
-    ShellResult osascript(const std::string& script) {
-        if (script == AppsScanner::loginItemsScript()) {
-            std::string out;
-            for (const auto& [name, path] : loginItems) out += name + "|||" + path + "\n";
-            return {out, "", 0};
-        }
-        if (!deletionError.empty()) return {"", deletionError, 1};
-        for (auto it = loginItems.begin(); it != loginItems.end();) {
-            if (script == AppsService::deleteLoginItemScript(it->first)) {
-                it = loginItems.erase(it);
-            } else {
-                ++it;
-            }
-        }
         return {"", "", 0};
     }
 
@@ -179,7 +156,7 @@ TEST_F(AppsServiceStartupTest, ASystemUnitGoesThroughThePrompt) {
     harness.service().setStartupItem(harness.apps.backgroundServices().front(), true);
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
     EXPECT_EQ(harness.toasts[0],
-              (RecordedToast{"Couldn't enable backup.service (admin needed).", ToastStyle::error, std::nullopt}));
+              (RecordedToast{"That isn't permitted here, so nothing was switched.", ToastStyle::error, std::nullopt}));
 }
 
 TEST_F(AppsServiceStartupTest, UnexpectedNamesAndTheSystemsUnitsAreRefused) {
@@ -253,21 +230,21 @@ TEST_F(AppsServiceStartupTest, AnEntryManagedByItsAppOpensThatAppOrItsOwnEntry) 
     }
 }
 
-TEST_F(AppsServiceStartupTest, ALaunchdDaemonGoesToTheHelperWhileItAnswers) {
+// No launchd runs here: a property list is listed but neither the helper
+// nor a tool is asked to switch it, and the switch says it failed.
+TEST_F(AppsServiceStartupTest, ALaunchdPropertyListIsNeverSwitched) {
     temp.write("root/Library/LaunchDaemons/com.example.d.plist", "x");
     StartupItem daemonItem;
     daemonItem.label = "com.example.d";
     daemonItem.path = "/Library/LaunchDaemons/com.example.d.plist";
     daemonItem.kind = StartupItem::Kind::daemon;
+    StartupItem agentItem = daemonItem;
+    agentItem.label = "com.example.a";
+    agentItem.path = temp / "home/Library/LaunchAgents/com.example.a.plist";
+    agentItem.kind = StartupItem::Kind::userAgent;
 
-    std::atomic<bool> accept{true};
-    test::FakeHelperServer server(temp, [&](const DaemonRequest& request) {
-        if (request.operation == DaemonOperation::setLaunchdItem) {
-            return test::FakeHelperServer::Action{
-                test::FakeHelperServer::Action::reply,
-                accept ? nlohmann::json{{"ok", true}} : nlohmann::json{{"ok", false}, {"error", "refused"}}};
-        }
-        return test::FakeHelperServer::Action{};
+    test::FakeHelperServer server(temp, [](const DaemonRequest&) {
+        return test::FakeHelperServer::Action{test::FakeHelperServer::Action::reply, nlohmann::json{{"ok", true}}};
     });
     auto registration = std::make_shared<test::FakeRegistration>();
     FanDaemon daemon(test::endpointAt(server.path()), registration);
@@ -275,97 +252,27 @@ TEST_F(AppsServiceStartupTest, ALaunchdDaemonGoesToTheHelperWhileItAnswers) {
     harness.power.setHelperReachable(true);
 
     harness.service().setStartupItem(daemonItem, false);
-    ASSERT_TRUE(harness.waitFor([&] { return server.requests().size() == 1; }));
-    QTest::qWait(50);
-    EXPECT_TRUE(harness.toasts.empty());
-    const auto request = server.requests().front();
-    EXPECT_EQ(request.arguments.label, "com.example.d");
-    EXPECT_EQ(request.arguments.plistPath, "/Library/LaunchDaemons/com.example.d.plist");
-    EXPECT_FALSE(request.arguments.enable);
-    for (const auto& call : tools->calls()) EXPECT_THAT(call, ::testing::Not(::testing::HasSubstr("pkexec")));
-
-    accept = false;
-    harness.service().setStartupItem(daemonItem, true);
-    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Couldn't enable com.example.d.", ToastStyle::error, std::nullopt}));
-
-    registration->current = HelperRegistrationStatus::notRegistered;
-    harness.service().setStartupItem(daemonItem, true);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 1; }));
+    harness.service().setStartupItem(agentItem, true);
     ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
-    EXPECT_EQ(harness.toasts[1].text, "Vantry's helper didn't answer. Try again, or check it in Settings.");
-}
-
-TEST_F(AppsServiceStartupTest, ALegacyLoginItemIsRemovedThroughSystemEvents) {
-    tools->osascriptThere = true;
-    tools->loginItems = {{"Old Tool", "/Applications/Old Tool.app"}, {"Other", "/Applications/Other.app"}};
-    BTMItem legacy;
-    legacy.name = "old tool";
-    legacy.isLegacyLoginItem = true;
-    harness.apps.setStartupItems({legacy});
-    Log::clearRecent();
-
-    harness.service().setBackgroundItem(legacy, false);
-    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Old Tool won't open at login anymore.", ToastStyle::success, std::nullopt}));
-    EXPECT_EQ(tools->loginItems.size(), 1u);
-    ASSERT_TRUE(harness.waitFor([&] { return harness.apps.loginItems().size() == 1; }));
-    EXPECT_EQ(harness.outcomes.size(), 2u);  // the listing and the deletion
-    bool logged = false;
-    for (const auto& record : Log::recent()) {
-        if (record.category == "login-items" &&
-            record.message == "login items — dump 1, System Events 2, agree false, only in dump [], only in System "
-                              "Events [other]") {
-            logged = true;
-        }
-    }
-    EXPECT_TRUE(logged);
-    // The list is read again after the removal: the re-read leaves it as the session has it.
-    ASSERT_TRUE(harness.waitFor([&] { return harness.apps.startupItems().empty(); }));
-}
-
-TEST_F(AppsServiceStartupTest, ALegacyItemSystemEventsCannotFind) {
-    BTMItem legacy;
-    legacy.name = "Ghost";
-    legacy.isLegacyLoginItem = true;
-    struct Case {
-        bool osascript;
-        std::map<std::string, std::string> listed;
-        RecordedToast expected;
-    };
-    const Case cases[] = {
-        {false, {}, {"Couldn't read your login items just now. Try again.", ToastStyle::error, std::nullopt}},
-        {true, {{"Other", "/x"}},
-         {"“Ghost” is managed by its own app. Turn it off in that app's own settings.", ToastStyle::info,
-          std::nullopt}},
-    };
-    for (const auto& c : cases) {
-        TempFolder folder;
-        test::AppsServiceHarness h(folder);
-        auto session = std::make_shared<SessionTools>();
-        session->osascriptThere = c.osascript;
-        session->loginItems = c.listed;
-        h.parts.commands = session;
-        h.service().setBackgroundItem(legacy, false);
-        ASSERT_TRUE(h.waitFor([&] { return !h.toasts.empty(); }));
-        EXPECT_EQ(h.toasts[0], c.expected);
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Couldn't disable com.example.d.", ToastStyle::error, std::nullopt}));
+    EXPECT_EQ(harness.toasts[1], (RecordedToast{"Couldn't enable com.example.a.", ToastStyle::error, std::nullopt}));
+    EXPECT_TRUE(server.requests().empty());
+    for (const auto& call : tools->calls()) {
+        EXPECT_THAT(call, ::testing::Not(::testing::AnyOf(::testing::HasSubstr("pkexec"),
+                                                          ::testing::HasSubstr(" enable "),
+                                                          ::testing::HasSubstr(" disable "))));
     }
 }
 
-TEST_F(AppsServiceStartupTest, ADeletionSystemEventsRefuses) {
-    tools->osascriptThere = true;
-    tools->loginItems = {{"Tool", "/Applications/Tool.app"}};
-    tools->deletionError = "execution error: Not authorized to send Apple events to System Events. (-1743)";
+// Only the session's autostart entries are login items: another item is
+// not removed and nothing is run for it.
+TEST_F(AppsServiceStartupTest, ALoginItemThatIsNoAutostartEntryIsNotRemoved) {
     harness.service().removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0],
-              (RecordedToast{"The system blocked Vantry from controlling System Events — turn it on in Settings ▸ Privacy.",
-                             ToastStyle::error, "hand.raised"}));
-    EXPECT_EQ(harness.outcomes.at(0).kind, AppleEventsOutcome::Kind::denied);
-
-    tools->deletionError = "execution error: something else (-1)";
-    harness.service().removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
-    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
-    EXPECT_EQ(harness.toasts[1].text, "Couldn't remove Tool from login items.");
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Couldn't remove Tool from login items.", ToastStyle::error, std::nullopt}));
+    QTest::qWait(20);
+    EXPECT_TRUE(tools->calls().empty());
 }
 
 TEST_F(AppsServiceStartupTest, TheDesktopsOwnEntriesAreNeverSwitched) {
@@ -377,12 +284,6 @@ TEST_F(AppsServiceStartupTest, TheDesktopsOwnEntriesAreNeverSwitched) {
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
     EXPECT_EQ(harness.toasts[0].text, "Couldn't remove SSH Key Agent from login items.");
     EXPECT_FALSE(std::filesystem::exists(userAutostart + "/gnome-keyring-ssh.desktop"));
-}
-
-TEST(DeleteLoginItemScriptTest, TheNameIsOneAppleScriptString) {
-    EXPECT_EQ(AppsService::deleteLoginItemScript("A \"quoted\" \\ name"),
-              "tell application \"System Events\" to delete (every login item whose name is "
-              "\"A \\\"quoted\\\" \\\\ name\")");
 }
 
 }  // namespace

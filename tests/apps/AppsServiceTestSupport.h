@@ -34,11 +34,9 @@ public:
         folders.configHome = temp / "home/.config";
         folders.configDirs = {temp / "etc/xdg"};
         parts.desktopFolders = folders;
-        parts.uid = 501;
         parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
             toasts.push_back({text, style, std::move(icon)});
         };
-        parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
         parts.openURL = [this](const QUrl& url) {
             opened.push_back(url);
             return true;
@@ -60,7 +58,6 @@ public:
     std::shared_ptr<PreferenceDomain> defaults = PreferenceDomain::named("com.dunmarrow.vantry.apps-tests");
     AppsServiceParts parts;
     std::vector<RecordedToast> toasts;
-    std::vector<AppleEventsOutcome> outcomes;
     std::vector<QUrl> opened;
     std::unique_ptr<AppsService> made;
 };

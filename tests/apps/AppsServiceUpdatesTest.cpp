@@ -135,7 +135,7 @@ TEST_F(AppsServiceUpdatesTest, UpdatingOneAppInPlace) {
 
     harness.service().updateApp(b);
     ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
-    EXPECT_EQ(harness.toasts[1], (RecordedToast{"Couldn't update Beta", ToastStyle::error, std::nullopt}));
+    EXPECT_EQ(harness.toasts[1], (RecordedToast{"brew could not update Beta.", ToastStyle::error, std::nullopt}));
     EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("cask:b"));  // kept, to try again
     EXPECT_TRUE(harness.apps.busy().empty());
 }
@@ -218,7 +218,7 @@ TEST_F(AppsServiceUpdatesTest, TheSummaryOfUpdatingAll) {
         RecordedToast expected;
     };
     const Case cases[] = {
-        {{1}, {"Couldn't update App0", ToastStyle::error, std::nullopt}},
+        {{1}, {"u could not update App0.", ToastStyle::error, std::nullopt}},
         {{1, 1, 1}, {"Couldn't update any of the 3 apps", ToastStyle::error, std::nullopt}},
         {{0, 1, 0, 1}, {"Updated 2, but 2 couldn't update: App1, App3", ToastStyle::error, std::nullopt}},
         {{0, 0}, {"Updated 2 apps", ToastStyle::success, "arrow.down.circle"}},

@@ -99,7 +99,7 @@ TEST(DepartureWeighingTest, EachRememberedAppIsBackMovedPendingOrGone) {
         if (c.before) input.pending[c.record.bundlePath] = *c.before;
         if (c.alreadyDeparted) input.departedKeys.insert(c.record.bundlePath);
         input.ownBundleID = "Com.Dunmarrow.Vantry";
-        const Verdict v = weigh(input);
+        const DepartureWeighing::Verdict v = weigh(input);
         const std::string verdict = !v.back.empty()      ? "back"
                                     : !v.moved.empty()   ? "moved"
                                     : !v.gone.empty()    ? "gone"

@@ -15,7 +15,6 @@ namespace installedAppsScanTest {
 namespace {
 
 using namespace std::string_literals;
-using test::FakeCommandRunner;
 using test::makeBundle;
 using test::ScopedSystemRoot;
 using test::TempFolder;
@@ -88,39 +87,6 @@ TEST(ReadBundleTest, FieldsFromTheInfoPlistAndTheBrokenRule) {
                                              temp / "Apps/EmptyExec.app"));
 }
 
-TEST(SpotlightDatesTest, AskedTwoHundredPathsAtATimeAsArguments) {
-    std::vector<std::string> paths;
-    for (int index = 0; index < 450; ++index) paths.push_back("/Applications/App " + std::to_string(index) + ".app");
-    paths[7] = "/Applications/Bob's Tool.app";
-    FakeCommandRunner runner;
-    runner.answerAny("/usr/bin/mdls", test::output(""));
-    EXPECT_TRUE(AppsScanner::lastUsedDates(paths, runner).empty());
-    auto calls = runner.calls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].arguments.size(), 3u + 200u);
-    EXPECT_EQ(calls[1].arguments.size(), 3u + 200u);
-    EXPECT_EQ(calls[2].arguments.size(), 3u + 50u);
-    EXPECT_EQ(std::vector<std::string>(calls[0].arguments.begin(), calls[0].arguments.begin() + 3),
-              (std::vector<std::string>{"-raw", "-name", "kMDItemLastUsedDate"}));
-    EXPECT_EQ(calls[0].arguments[3 + 7], "/Applications/Bob's Tool.app");
-    EXPECT_EQ(calls[2].arguments.back(), paths.back());
-    EXPECT_EQ(calls[0].timeoutSeconds, 120.0);
-}
-
-TEST(SpotlightDatesTest, PiecesBelongToPathsInOrder) {
-    FakeCommandRunner runner;
-    const std::vector<std::string> paths{"/A.app", "/B.app", "/C.app", "/D.app"};
-    std::vector<std::string> arguments{"-raw", "-name", "kMDItemLastUsedDate"};
-    arguments.insert(arguments.end(), paths.begin(), paths.end());
-    runner.answer("/usr/bin/mdls", arguments,
-                  test::output("2024-03-01 10:11:12 +0000\0(null)\0 2024-03-02 00:00:00 +0130\n\0"s));
-    auto dates = AppsScanner::lastUsedDates(paths, runner);
-    ASSERT_EQ(dates.size(), 2u);
-    EXPECT_EQ(dates.at("/A.app"), test::unixSeconds(1709287872));
-    EXPECT_EQ(dates.at("/C.app"), test::unixSeconds(1709337600 - 5400));
-    EXPECT_FALSE(dates.contains("/D.app"));  // an empty value
-}
-
 TEST(SortByNameTest, LetterCaseIgnoredAccentsOrderedEqualNamesKeepTheirPlace) {
     std::vector<InstalledApp> apps;
     for (const char* name : {"zebra", "Éclair", "apple", "Banana", "eclair", "Apple"}) {
@@ -140,7 +106,6 @@ protected:
         folders.configHome = temp.mkdir("home/.config");
         folders.dataHome = temp.mkdir("home/.local/share");
         folders.dataDirs = {temp.mkdir("usr/share")};
-        sources.runner = &runner;
         sources.places = AppPlaceRoots::literalOnly(home);
         sources.places.applicationSupport = {home + "/.local/share", home + "/.config"};
         sources.places.caches = {home + "/.cache"};
@@ -162,7 +127,6 @@ protected:
     TempFolder mounts;
     std::string home;
     DesktopApplications::Folders folders;
-    FakeCommandRunner runner;
     AppsScanner::InstalledAppsSources sources;
 };
 

@@ -13,28 +13,11 @@ using test::FakeCommandRunner;
 using test::ScopedSystemRoot;
 using test::TempFolder;
 
-TEST(DisabledLabelsTest, LinesWithAnArrowAndADisablingState) {
-    auto labels = AppsScanner::parseDisabledLabels(
-        "disabled services = {\n"
-        "\t\"com.example.off\" => disabled\n"
-        "\t\"com.example.true\" => true\n"
-        "\t\"com.example.on\" => enabled\n"
-        "\t\"com.example.false\" => false\n"
-        "\tcom.example.bare   =>   true  \n"
-        "\t\"com.example.noarrow\" disabled\n"
-        "}\n");
-    EXPECT_EQ(labels, (std::set<std::string>{"com.example.bare", "com.example.off", "com.example.true"}));
-}
-
 class LaunchItemsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         home = temp.mkdir("home");
         roots = AppPlaceRoots::literalOnly(home);
-        runner.answer("/bin/launchctl", {"print-disabled", "gui/" + std::to_string(::getuid())},
-                      test::output("\t\"com.example.user-off\" => disabled\n"));
-        runner.answer("/bin/launchctl", {"print-disabled", "system"},
-                      test::output("\t\"Com.Example.Shared\" => true\n"));
     }
 
     void plist(const std::string& relative, PropertyValue::Dictionary keys) {
@@ -48,7 +31,7 @@ protected:
     FakeCommandRunner runner;
 };
 
-TEST_F(LaunchItemsTest, PlistsOfTheThreeFoldersWithLabelsProgramsAndDisabledState) {
+TEST_F(LaunchItemsTest, PlistsOfTheThreeFoldersWithLabelsAndPrograms) {
     ScopedSystemRoot root(temp.mkdir("root"));
     plist("home/Library/LaunchAgents/com.example.user-off.plist",
           {{"Label", "com.example.user-off"}, {"Program", "/usr/local/bin/agent"}});
@@ -68,11 +51,11 @@ TEST_F(LaunchItemsTest, PlistsOfTheThreeFoldersWithLabelsProgramsAndDisabledStat
     EXPECT_EQ(labels, (std::vector<std::string>{"", "A.daemon", "args", "b.global", "Com.Example.Shared",
                                                 "com.example.user-off", "garbage"}));
 
-    EXPECT_FALSE(test::findBy(items, &StartupItem::label, "com.example.user-off").enabled);
+    // No launchd here disables a job, and none is asked.
+    for (const auto& item : items) EXPECT_TRUE(item.enabled) << item.label;
+    EXPECT_TRUE(runner.calls().empty());
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "com.example.user-off").program, "/usr/local/bin/agent");
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "com.example.user-off").kind, StartupItem::Kind::userAgent);
-    EXPECT_FALSE(
-        test::findBy(items, &StartupItem::label, "Com.Example.Shared").enabled);  // disabled in the system domain
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "Com.Example.Shared").program, "");
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "args").program, "/opt/tool");
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "b.global").program, "");  // not all arguments are text
@@ -82,7 +65,6 @@ TEST_F(LaunchItemsTest, PlistsOfTheThreeFoldersWithLabelsProgramsAndDisabledStat
               temp / "root/Library/LaunchDaemons/daemon.plist");
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "A.daemon").id,
               test::findBy(items, &StartupItem::label, "A.daemon").path);
-    EXPECT_TRUE(test::findBy(items, &StartupItem::label, "garbage").enabled);
 }
 
 TEST_F(LaunchItemsTest, SystemdUnitsWithTheirEnabledState) {

@@ -63,10 +63,16 @@ OwnerRemoval::Outcome stoppedBy(vantry::Outcome said) {
     outcome.said = std::move(said);
     return outcome;
 }
-OwnerRemoval::Outcome removedKeeping(bool settingsKept) {
-    OwnerRemoval::Outcome outcome{Kind::removed, ""};
-    outcome.settingsKept = settingsKept;
-    return outcome;
+// What a removal is expected to come to: its kind, its sentence, and
+// whether the package system keeps the settings.
+struct Expected {
+    Kind kind;
+    std::string sentence;
+    bool settingsKept = false;
+};
+Expected said(const std::string& sentence) { return {Kind::stopped, sentence}; }
+Expected expectedOf(const OwnerRemoval::Outcome& outcome) {
+    return {outcome.kind, outcome.sentence(), outcome.settingsKept};
 }
 
 std::string simulation(const std::vector<std::string>& removed) {
@@ -98,42 +104,43 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
         std::string essential;   // dpkg-query's ${Essential}
         ShellResult removal;     // pkexec apt-get remove -y
         std::string after;       // the status afterwards
-        OwnerRemoval::Outcome outcome;
+        Expected outcome;
         bool asked;              // the administrator prompt came up
     };
     const std::vector<Case> cases = {
-        {"alone, settings kept", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "rc ", removedKeeping(true), true},
-        {"purged by someone else", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "", removedKeeping(false), true},
+        {"alone, settings kept", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "rc ", {Kind::removed, "", true}, true},
+        {"purged by someone else", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "", {Kind::removed, ""}, true},
         {"others go too", simulation({"tinyapp", "libtiny", "tiny-data"}), 0, "no", {"", "", 0}, "rc ",
          {Kind::refused, "Removing Tiny would also remove: libtiny, tiny-data."}, false},
         {"essential", simulation({"tinyapp"}), 0, "yes", {"", "", 0}, "rc ",
          {Kind::refused, "Tiny is an essential part of the system, so it stays."}, false},
         {"unreadable simulation", "Something else entirely\n", 0, "no", {"", "", 0}, "rc ",
-         stoppedBy(vantry::Outcome::unread("what removing Tiny would do")), false},
-        {"simulation fails", "", 100, "no", {"", "", 0}, "rc ", {Kind::failed, "E: Unable to locate package"}, false},
+         expectedOf(stoppedBy(vantry::Outcome::unread("what removing Tiny would do"))), false},
+        {"simulation fails", "", 100, "no", {"", "", 0}, "rc ",
+         said("apt-get could not plan the removal of Tiny, so nothing was removed."), false},
         {"prompt dismissed", simulation({"tinyapp"}), 0, "no", {"", "", 126}, "ii ",
-         stoppedBy(vantry::Outcome::refusedBy(Refusal::dismissed)), true},
+         expectedOf(stoppedBy(vantry::Outcome::refusedBy(Refusal::dismissed))), true},
         {"no authority", simulation({"tinyapp"}), 0, "no",
          {"", "Error getting authority: Error initializing authority: Could not connect: No such file or directory\n", 127},
          "ii ",
-         stoppedBy(vantry::Outcome::refusedBy(Refusal::noWayToAsk, "Error getting authority: Error initializing "
-                                                                    "authority: Could not connect: No such file or "
-                                                                    "directory")),
-         true},
+         expectedOf(stoppedBy(vantry::Outcome::refusedBy(Refusal::noWayToAsk))), true},
         {"no agent", simulation({"tinyapp"}), 0, "no",
          {"", "Error executing command as another user: No authentication agent found.\n", 127}, "ii ",
-         stoppedBy(vantry::Outcome::refusedBy(Refusal::noWayToAsk,
-                                              "Error executing command as another user: No authentication agent found.")),
-         true},
+         expectedOf(stoppedBy(vantry::Outcome::refusedBy(Refusal::noWayToAsk))), true},
         {"not authorized", simulation({"tinyapp"}), 0, "no",
          {"", "Error executing command as another user: Not authorized\n", 127}, "ii ",
-         stoppedBy(vantry::Outcome::refusedBy(Refusal::notPermitted,
-                                              "Error executing command as another user: Not authorized")),
-         true},
-        {"apt fails", simulation({"tinyapp"}), 0, "no", {"", "W: x\nE: Could not get lock /var/lib/dpkg/lock\n", 100},
-         "ii ", {Kind::failed, "E: Could not get lock /var/lib/dpkg/lock"}, true},
-        {"stays", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "ii ", {Kind::failed, "Tiny is still installed."},
-         true},
+         expectedOf(stoppedBy(vantry::Outcome::refusedBy(Refusal::notPermitted))), true},
+        {"the lock held", simulation({"tinyapp"}), 0, "no", {"", "W: x\nE: Could not get lock /var/lib/dpkg/lock\n", 100},
+         "ii ", said("Another install is running, so nothing was removed."), true},
+        {"apt fails after it ran", simulation({"tinyapp"}), 0, "no",
+         {"Reading package lists...\n", "E: Sub-process /usr/bin/dpkg returned an error code (1)\n", 100}, "ii ",
+         said("apt-get could not remove Tiny, so nothing was removed."), true},
+        {"the prompt ended by a signal", simulation({"tinyapp"}), 0, "no", {"", "", 15, 15}, "ii ",
+         said("The administrator prompt was closed before anything ran, so nothing was removed."), true},
+        {"gone though apt complained", simulation({"tinyapp"}), 0, "no",
+         {"Removing tinyapp\n", "E: trigger failed\n", 100}, "rc ", {Kind::removed, "", true}, true},
+        {"stays", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "ii ",
+         {Kind::failed, "apt-get finished, but the package database still lists Tiny as installed."}, true},
     };
     const auto tools = debianTools();
     for (const auto& test : cases) {
@@ -146,7 +153,10 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
                       {{test.simulated, test.simulationExit ? "E: Unable to locate package" : "", test.simulationExit}});
         runner.script(tools.pkexec, {tools.aptGet, "remove", "-y", "tinyapp"}, {test.removal});
 
-        EXPECT_EQ(OwnerRemoval::removeDebianPackage(runner, tools, "tinyapp", "Tiny"), test.outcome) << test.name;
+        const auto outcome = OwnerRemoval::removeDebianPackage(runner, tools, "tinyapp", "Tiny");
+        EXPECT_EQ(outcome.kind, test.outcome.kind) << test.name;
+        EXPECT_EQ(outcome.sentence(), test.outcome.sentence) << test.name;
+        EXPECT_EQ(outcome.settingsKept, test.outcome.settingsKept) << test.name;
         EXPECT_EQ(runner.ran(tools.pkexec), test.asked) << test.name;
         EXPECT_FALSE(runner.ran(tools.pkexec + " " + tools.aptGet + " purge")) << "configuration stays for the leftovers";
     }
@@ -190,7 +200,7 @@ TEST(OwnerRemovalTest, FlatpaksAndSnapsByTheirOwnTools) {
         ShellResult removed;
         std::vector<std::string> check;
         int checkExit;
-        OwnerRemoval::Outcome outcome;
+        Expected outcome;
     };
     const std::vector<Case> cases = {
         {"user flatpak", AppOwner::flatpakUser, "org.example.Tiny",
@@ -199,14 +209,22 @@ TEST(OwnerRemovalTest, FlatpaksAndSnapsByTheirOwnTools) {
         {"system flatpak refused by polkit", AppOwner::flatpakSystem, "org.example.Tiny",
          {"uninstall", "--system", "--noninteractive", "org.example.Tiny"},
          {"", "Uninstalling…\nerror: Not authorized\n", 1}, {"info", "--system", "org.example.Tiny"}, 0,
-         {Kind::failed, "error: Not authorized"}},
+         said("That isn't permitted here, so nothing was removed.")},
         {"flatpak that stays", AppOwner::flatpakUser, "org.example.Tiny",
          {"uninstall", "--user", "--noninteractive", "org.example.Tiny"}, {"", "", 0},
-         {"info", "--user", "org.example.Tiny"}, 0, {Kind::failed, "org.example.Tiny is still installed."}},
+         {"info", "--user", "org.example.Tiny"}, 0,
+         {Kind::failed, "flatpak finished, but it still lists org.example.Tiny as installed."}},
+        {"flatpak holding its lock", AppOwner::flatpakUser, "org.example.Tiny",
+         {"uninstall", "--user", "--noninteractive", "org.example.Tiny"},
+         {"", "error: Failed to lock the installation: it is locked\n", 1}, {"info", "--user", "org.example.Tiny"}, 0,
+         said("Another install is running, so nothing was removed.")},
         {"snap", AppOwner::snap, "tiny", {"remove", "tiny"}, {"tiny removed\n", "", 0}, {"list", "tiny"}, 1,
          {Kind::removed, ""}},
         {"snap fails", AppOwner::snap, "tiny", {"remove", "tiny"}, {"", "error: snap \"tiny\" has running apps\n", 1},
-         {"list", "tiny"}, 0, {Kind::failed, "error: snap \"tiny\" has running apps"}},
+         {"list", "tiny"}, 0, said("snap could not remove tiny, so nothing was removed.")},
+        {"snap busy with a change", AppOwner::snap, "tiny", {"remove", "tiny"},
+         {"", "error: snap \"tiny\" has \"refresh-snap\" change in progress\n", 10}, {"list", "tiny"}, 0,
+         said("Another install is running, so nothing was removed.")},
     };
     for (const auto& test : cases) {
         ScriptedRunner runner;
@@ -216,7 +234,9 @@ TEST(OwnerRemovalTest, FlatpaksAndSnapsByTheirOwnTools) {
         auto app = test::installedApp("/usr/share/applications/tiny.desktop");
         app.owner = test.owner;
         app.package = test.package;
-        EXPECT_EQ(OwnerRemoval::removeByOwner(runner, tools, app), test.outcome) << test.name;
+        const auto outcome = OwnerRemoval::removeByOwner(runner, tools, app);
+        EXPECT_EQ(outcome.kind, test.outcome.kind) << test.name;
+        EXPECT_EQ(outcome.sentence(), test.outcome.sentence) << test.name;
     }
 
     // A tool that is not on this machine is named, and nothing runs.
@@ -224,8 +244,7 @@ TEST(OwnerRemovalTest, FlatpaksAndSnapsByTheirOwnTools) {
     auto app = test::installedApp("/usr/share/applications/tiny.desktop");
     app.owner = AppOwner::snap;
     app.package = "tiny";
-    EXPECT_EQ(OwnerRemoval::removeByOwner(runner, OwnerRemoval::Tools{}, app),
-              stoppedBy(vantry::Outcome::missing("the package tool snap")));
+    EXPECT_EQ(OwnerRemoval::removeByOwner(runner, OwnerRemoval::Tools{}, app).said.kind, OutcomeKind::unavailable);
     EXPECT_EQ(OwnerRemoval::removeByOwner(runner, OwnerRemoval::Tools{}, app).sentence(),
               "The package tool snap is missing, so nothing was removed.");
     EXPECT_TRUE(runner.calls.empty());
@@ -237,14 +256,15 @@ TEST(OwnerRemovalTest, ACaskIsRemovedWhenItsBundleIsGone) {
     const auto app = test::installedApp(temp.mkdir("Applications/Tiny.app"), 10, false, "tiny");
     ScriptedRunner runner;
     runner.script(tools.brew, {"uninstall", "--cask", "tiny"}, {{"", "Error: Cask 'tiny' is busy\n", 1}});
-    EXPECT_EQ(OwnerRemoval::removeCask(runner, tools, "tiny", app),
-              (OwnerRemoval::Outcome{Kind::failed, "Homebrew: Error: Cask 'tiny' is busy"}));
+    const auto kept = OwnerRemoval::removeCask(runner, tools, "tiny", app);
+    EXPECT_EQ(kept.sentence(), "brew could not uninstall Tiny, so nothing was removed.");
+    EXPECT_EQ(kept.said.detail, "Error: Cask 'tiny' is busy") << "Homebrew's words stay for Details";
     EXPECT_EQ(runner.calls, std::vector<std::string>{tools.brew + " uninstall --cask tiny"}) << "never through a shell";
 
     std::filesystem::remove_all(app.bundlePath);
     EXPECT_EQ(OwnerRemoval::removeCask(runner, tools, "tiny", app).kind, Kind::removed) << "warnings do not matter";
-    EXPECT_EQ(OwnerRemoval::removeCask(runner, OwnerRemoval::Tools{}, "tiny", app),
-              (OwnerRemoval::Outcome{Kind::failed, "Homebrew didn't remove Tiny"}));
+    EXPECT_EQ(OwnerRemoval::removeCask(runner, OwnerRemoval::Tools{}, "tiny", app).sentence(),
+              "Homebrew is missing, so nothing was removed.");
 }
 
 }  // namespace

@@ -14,10 +14,6 @@ using test::output;
 using namespace AppUpdateFeeds;
 
 TEST(PackageNamesTest, IdentifiersOfEachToolAreScreened) {
-    const std::pair<const char*, bool> appStore[] = {{"497799835", true}, {"-5", false}, {"+5", false},
-                                                     {"", false},          {"12a", false}, {"１２", false}};
-    for (const auto& [text, ok] : appStore) EXPECT_EQ(isAppStoreIdentifier(text), ok) << text;
-
     const std::pair<const char*, bool> debian[] = {
         {"firefox-esr", true}, {"libreoffice-calc", true}, {"g++", true},  {"0ad", true},     {"python3.11", true},
         {"a", false},          {"-y", false},              {"Foo", false}, {"foo bar", false}, {"foo/bar", false},
@@ -56,23 +52,6 @@ TEST(PackageManagerUpdatesTest, HomebrewCasks) {
     EXPECT_TRUE(brewCaskUpdates(R"({"casks":{}})", "/b").empty());
 }
 
-TEST(PackageManagerUpdatesTest, AppStoreLines) {
-    auto updates = masUpdates(
-        "497799835 Xcode (15.0 -> 15.1)\n"
-        "  1333542190   1Password 7 (7.9 -> 8.0)\n"
-        "Warning: something\n"
-        "-5 Sneaky (1 -> 2)\n"
-        "409183694 Keynote\n"
-        "123\n",
-        "/usr/local/bin/mas");
-    ASSERT_EQ(updates.size(), 3u);
-    EXPECT_EQ(updates[0], (AppUpdate{"mas:497799835", "Xcode", "—", "latest", "App Store", true,
-                                     {"/usr/local/bin/mas", "upgrade", "497799835"}, std::nullopt}));
-    EXPECT_EQ(updates[1].id, "mas:1333542190");
-    EXPECT_EQ(updates[1].name, "1Password 7");
-    EXPECT_EQ(updates[2].name, "Keynote");
-}
-
 TEST(PackageManagerUpdatesTest, DebianPackagesOfDesktopApps) {
     auto upgrades = parseAptUpgradable(
         "Listing...\n"
@@ -83,8 +62,18 @@ TEST(PackageManagerUpdatesTest, DebianPackagesOfDesktopApps) {
         "-y/x 1 amd64\n"
         "short/x\n");
     ASSERT_EQ(upgrades.size(), 3u);
-    EXPECT_EQ(upgrades[0], (AptUpgrade{"firefox-esr", "115.10.0esr-1~deb12u1", "115.9.1esr-1~deb12u1"}));
+    EXPECT_EQ(upgrades[0], (AptUpgrade{"firefox-esr", "115.10.0esr-1~deb12u1", "115.9.1esr-1~deb12u1", true}));
+    EXPECT_FALSE(upgrades[1].security);
     EXPECT_EQ(upgrades[2].package, "gimp");
+    // A security update is one whose suite the package system names as one.
+    const struct {
+        std::string_view suites;
+        bool security;
+    } suites[] = {{"bookworm-security", true},          {"stable-security,now", true},
+                  {"bookworm-updates,bookworm-security", true}, {"oldstable/updates", true},
+                  {"bookworm-updates", false},           {"stable,now", false},
+                  {"security-tools", false},             {"", false}};
+    for (const auto& c : suites) EXPECT_EQ(isSecuritySuite(c.suites), c.security) << c.suites;
 
     DesktopApp firefox;
     firefox.entry.name = "Firefox ESR";
@@ -151,7 +140,6 @@ TEST(PackageManagerUpdatesTest, NothingInstalledRunsNoListing) {
         return std::vector<DesktopApp>{};
     });
     EXPECT_TRUE(scan.updates.empty());
-    EXPECT_FALSE(scan.coversAppStore);
     EXPECT_FALSE(inventoryRead);
     for (const auto& call : runner.calls()) EXPECT_EQ(call.executable, "/bin/sh");  // presence checks only
 }
@@ -159,14 +147,12 @@ TEST(PackageManagerUpdatesTest, NothingInstalledRunsNoListing) {
 TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
     FakeCommandRunner runner;
     answerLocate(runner, "brew", "/home/linuxbrew/.linuxbrew/bin/brew");
-    answerLocate(runner, "mas", "/usr/local/bin/mas");
     answerLocate(runner, "apt", "/usr/bin/apt");
     answerLocateSystem(runner, "apt-get", "/usr/bin/apt-get");
     answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
     answerLocate(runner, "flatpak", "/usr/bin/flatpak");
     runner.answer("/home/linuxbrew/.linuxbrew/bin/brew", {"outdated", "--cask", "--json=v2"},
                   output(R"({"casks":[{"name":"zed","installed_versions":["1"],"current_version":"2"}]})"));
-    runner.answer("/usr/local/bin/mas", {"outdated"}, output(""));  // nothing outdated: still covers the store
     runner.answer("/usr/bin/apt", {"list", "--upgradable"},
                   output("gimp/stable 2.10.34-1 amd64 [upgradable from: 2.10.32-1]\n"));
     runner.answer("/usr/bin/flatpak",
@@ -181,7 +167,6 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
     gimp.owner = AppOwner::dpkg;
     gimp.package = "gimp";
     auto scan = packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{gimp}; });
-    EXPECT_TRUE(scan.coversAppStore);
     std::vector<std::string> ids;
     for (const auto& update : scan.updates) ids.push_back(update.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"cask:zed", "dpkg:gimp", "flatpak:user:org.gnome.Calculator"}));

@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,7 +123,7 @@ TEST_F(RemovalRecordViewTest, RowsStandNewestFirstUnderTheTotal) {
     EXPECT_EQ(view.headline()->accessibleName(),
               deletedCaption(size(1'002'000'000 - 10), history));
     // Without a dismissal there is no Close button and no fixed size.
-    EXPECT_EQ(view.findChild<QPushButton*>(), nullptr);
+    for (const QAbstractButton* button : view.findChildren<QAbstractButton*>()) EXPECT_NE(button->text(), "Close");
     EXPECT_EQ(view.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
@@ -177,7 +176,7 @@ TEST_F(RemovalRecordViewTest, AsASheetItClosesByButtonOrEscape) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     EXPECT_EQ(view.size(), RemovalRecordView::kSheetSize);
     EXPECT_EQ(view.windowTitle(), "What Vantry Deleted");
-    auto* close = view.findChild<QPushButton*>();
+    auto* close = test::findButton(&view, QStringLiteral("Close"));
     ASSERT_NE(close, nullptr);
     test::click(close);
     EXPECT_EQ(dismissed, 1);

@@ -67,7 +67,7 @@ TEST(StartupBrowse, SectionsFollowTheScopeAndLeaveEmptyOnesOut) {
 
 TEST(StartupBrowse, KindChips) {
     EXPECT_EQ(kindLabel(BTMItem::Kind::group), "Bundle");
-    EXPECT_EQ(kindLabel(BTMItem::Kind::loginItem), "Login Item");
+    EXPECT_EQ(kindLabel(BTMItem::Kind::loginItem), "Autostart");
     EXPECT_EQ(kindLabel(BTMItem::Kind::unknown), "");
 }
 

@@ -69,43 +69,36 @@ TEST(StartupSwitchingTest, RoutesAndCommands) {
     const auto userUnit = unit("sync.service", StartupItem::Kind::userAgent, "/home/u/.config/systemd/user");
     const auto systemUnit = unit("backup.timer", StartupItem::Kind::daemon, "/etc/systemd/system");
 
-    EXPECT_EQ(StartupSwitching::route(agent, false), Route::userShell);
-    EXPECT_EQ(StartupSwitching::route(global, true), Route::userShell);
-    EXPECT_EQ(StartupSwitching::route(daemon, true), Route::helper);
-    EXPECT_EQ(StartupSwitching::route(daemon, false), Route::adminPrompt);
-    EXPECT_EQ(StartupSwitching::route(userUnit, true), Route::userShell);
-    EXPECT_EQ(StartupSwitching::route(systemUnit, true), Route::adminPrompt);  // never through the helper
+    EXPECT_EQ(StartupSwitching::route(agent), Route::userShell);
+    EXPECT_EQ(StartupSwitching::route(global), Route::userShell);
+    EXPECT_EQ(StartupSwitching::route(daemon), Route::userShell);  // nothing to prompt for
+    EXPECT_EQ(StartupSwitching::route(userUnit), Route::userShell);
+    EXPECT_EQ(StartupSwitching::route(systemUnit), Route::adminPrompt);
 
     using Lines = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(StartupSwitching::commands(agent, false, Route::userShell, 501, "", ""),
-              (Lines{{"/bin/launchctl", "disable", "gui/501/com.example.agent"},
-                     {"/bin/launchctl", "bootout", "gui/501/com.example.agent"}}));
-    EXPECT_EQ(StartupSwitching::commands(agent, true, Route::userShell, 501, "", ""),
-              (Lines{{"/bin/launchctl", "enable", "gui/501/com.example.agent"},
-                     {"/bin/launchctl", "bootstrap", "gui/501", "/Users/u/Library/LaunchAgents/it's here.plist"}}));
-    EXPECT_EQ(StartupSwitching::commands(daemon, true, Route::adminPrompt, 501, "", "/usr/bin/pkexec"),
-              (Lines{{"/usr/bin/pkexec", "/bin/launchctl", "enable", "system/com.example.daemon"},
-                     {"/usr/bin/pkexec", "/bin/launchctl", "bootstrap", "system",
-                      "/Library/LaunchDaemons/d \".plist"}}));
-    EXPECT_EQ(StartupSwitching::commands(userUnit, false, Route::userShell, 501, "/usr/bin/systemctl", ""),
+    for (const auto& plist : {agent, global, daemon}) {
+        for (const Route route : {Route::userShell, Route::adminPrompt}) {
+            EXPECT_EQ(StartupSwitching::commands(plist, true, route, "/usr/bin/systemctl", "/usr/bin/pkexec"), Lines{})
+                << plist.label;
+        }
+    }
+    EXPECT_EQ(StartupSwitching::commands(userUnit, false, Route::userShell, "/usr/bin/systemctl", ""),
               (Lines{{"/usr/bin/systemctl", "--user", "disable", "--now", "--", "sync.service"}}));
-    EXPECT_EQ(
-        StartupSwitching::commands(systemUnit, true, Route::adminPrompt, 501, "/usr/bin/systemctl", "/usr/bin/pkexec"),
-        (Lines{{"/usr/bin/pkexec", "/usr/bin/systemctl", "enable", "--now", "--", "backup.timer"}}));
+    EXPECT_EQ(StartupSwitching::commands(systemUnit, true, Route::adminPrompt, "/usr/bin/systemctl", "/usr/bin/pkexec"),
+              (Lines{{"/usr/bin/pkexec", "/usr/bin/systemctl", "enable", "--now", "--", "backup.timer"}}));
 }
 
-TEST(StartupSwitchingTest, BothLaunchctlRunsHappenAndTheLastDecides) {
+TEST(StartupSwitchingTest, ALaunchdPropertyListFailsWithoutRunningAnything) {
     FakeCommandRunner runner;
+    answerLocate(runner, "systemctl", "/usr/bin/systemctl");
+    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
     const auto agent = launchd("a", StartupItem::Kind::userAgent, "/p/a.plist");
-    runner.answer("/bin/launchctl", {"disable", "gui/7/a"}, ShellResult{"", "failed", 1});
-    runner.answer("/bin/launchctl", {"bootout", "gui/7/a"}, output(""));
-    EXPECT_TRUE(StartupSwitching::run(runner, agent, false, Route::userShell, 7).succeeded());
-    ASSERT_EQ(runner.calls().size(), 2u);
-    EXPECT_EQ(runner.calls()[1].timeoutSeconds, std::optional<double>(120));
-
-    runner.answer("/bin/launchctl", {"enable", "gui/7/a"}, output(""));
-    runner.answer("/bin/launchctl", {"bootstrap", "gui/7", "/p/a.plist"}, ShellResult{"", "no", 5});
-    EXPECT_EQ(StartupSwitching::run(runner, agent, true, Route::userShell, 7).exit, 5);
+    const auto daemon = launchd("d", StartupItem::Kind::daemon, "/Library/LaunchDaemons/d.plist");
+    for (const Route route : {Route::userShell, Route::adminPrompt}) {
+        EXPECT_FALSE(StartupSwitching::run(runner, agent, true, route).succeeded());
+        EXPECT_FALSE(StartupSwitching::run(runner, daemon, false, route).succeeded());
+    }
+    EXPECT_TRUE(runner.calls().empty());
 }
 
 TEST(StartupSwitchingTest, UnitsRunSystemctlAsFound) {
@@ -113,24 +106,24 @@ TEST(StartupSwitchingTest, UnitsRunSystemctlAsFound) {
     const auto userUnit = unit("sync.service", StartupItem::Kind::userAgent, "/h/.config/systemd/user");
     const auto systemUnit = unit("backup.service", StartupItem::Kind::daemon, "/etc/systemd/system");
     // Without systemctl nothing runs and the switch fails.
-    EXPECT_FALSE(StartupSwitching::run(runner, userUnit, true, Route::userShell, 1).succeeded());
+    EXPECT_FALSE(StartupSwitching::run(runner, userUnit, true, Route::userShell).succeeded());
     for (const auto& call : runner.calls()) EXPECT_EQ(call.executable, "/bin/sh");
     answerLocate(runner, "systemctl", "/usr/bin/systemctl");
     runner.answer("/usr/bin/systemctl", {"--user", "enable", "--now", "--", "sync.service"}, output(""));
-    EXPECT_TRUE(StartupSwitching::run(runner, userUnit, true, Route::userShell, 1).succeeded());
+    EXPECT_TRUE(StartupSwitching::run(runner, userUnit, true, Route::userShell).succeeded());
     // Behind the prompt pkexec must be there too, and both come from the
     // system's folders, never from one of the user's early on the search path.
     answerLocate(runner, "pkexec", "/h/.local/bin/pkexec");
     answerLocate(runner, "systemctl", "/h/.local/bin/systemctl");
     runner.answer("/h/.local/bin/pkexec", {"/h/.local/bin/systemctl", "disable", "--now", "--", "backup.service"},
                   output(""));
-    EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).succeeded());
+    EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt).succeeded());
     answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
-    EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).succeeded());
+    EXPECT_FALSE(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt).succeeded());
     answerLocateSystem(runner, "systemctl", "/usr/bin/systemctl");
     runner.answer("/usr/bin/pkexec", {"/usr/bin/systemctl", "disable", "--now", "--", "backup.service"},
                   ShellResult{"", "Not authorized", 126});
-    EXPECT_EQ(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt, 1).exit, 126);
+    EXPECT_EQ(StartupSwitching::run(runner, systemUnit, false, Route::adminPrompt).exit, 126);
 }
 
 // What runs as root behind the prompt cannot be ended by the runner, so no
@@ -144,17 +137,14 @@ TEST(StartupSwitchingTest, RunsBehindThePromptAreAwaitedToTheirEnd) {
     };
     const std::vector<Case> cases{
         {unit("backup.service", StartupItem::Kind::daemon, "/etc/systemd/system"), Route::adminPrompt, std::nullopt, 1},
-        {launchd("d", StartupItem::Kind::daemon, "/Library/LaunchDaemons/d.plist"), Route::adminPrompt, std::nullopt,
-         2},
         {unit("sync.service", StartupItem::Kind::userAgent, "/h/.config/systemd/user"), Route::userShell, 120.0, 1},
-        {launchd("a", StartupItem::Kind::userAgent, "/p/a.plist"), Route::userShell, 120.0, 2},
     };
     for (const auto& c : cases) {
         FakeCommandRunner runner;
         answerLocate(runner, "systemctl", "/usr/bin/systemctl");
         answerLocateSystem(runner, "systemctl", "/usr/bin/systemctl");
         answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
-        StartupSwitching::run(runner, c.item, false, c.route, 7);
+        StartupSwitching::run(runner, c.item, false, c.route);
         std::vector<FakeCommandRunner::Call> switches;
         for (const auto& call : runner.calls()) {
             if (call.executable != "/bin/sh") switches.push_back(call);
@@ -189,7 +179,6 @@ TEST(SessionStartupItemsTest, AutostartEntriesOpenAtLoginAndUnitsRunInTheBackgro
     EXPECT_EQ(items[2].section, BTMItem::Section::openAtLogin);
     EXPECT_EQ(items[2].bundleID, "org.example.Tray");
     EXPECT_EQ(items[2].plistPath, tray.path);
-    EXPECT_FALSE(items[2].isLegacyLoginItem);
 }
 
 TEST(StartupListReadingTest, StatesInTheirOrder) {

@@ -11,6 +11,7 @@
 #include "apps/PackageRegistry.h"
 #include "base/TextCase.h"
 #include "platform/SystemRoot.h"
+#include "platform/ToolEnding.h"
 #include "base/services/BackgroundLane.h"
 #include "support/FakeCommandRunner.h"
 #include "ui/KitTesting.h"
@@ -89,7 +90,7 @@ TEST(UninstallOutcomeWords, TheAdministratorPromptsExitsAreToldApart) {
     struct Row {
         const char* name;
         ShellResult result;
-        std::optional<Refusal> refusal;  // nothing: the program's own exit
+        std::optional<Refusal> refusal;  // nothing: not the prompt's refusal
     };
     const std::vector<Row> rows = {
         {"dismissed", {"", "", 126}, Refusal::dismissed},
@@ -100,19 +101,19 @@ TEST(UninstallOutcomeWords, TheAdministratorPromptsExitsAreToldApart) {
          Refusal::noWayToAsk},
         {"not authorized", {"", "Error executing command as another user: Not authorized\n", 127}, Refusal::notPermitted},
         {"127 with nothing said", {"", "", 127}, Refusal::notPermitted},
-        // The agent's words on standard output are not pkexec's complaint.
-        {"words on the wrong stream", {"No authentication agent\n", "", 127}, Refusal::notPermitted},
+        // Words on standard output are the program's, past the prompt.
+        {"words on the wrong stream", {"No authentication agent\n", "", 127}, std::nullopt},
         {"apt-get's own failure", {"", "E: Could not get lock /var/lib/dpkg/lock\n", 100}, std::nullopt},
         {"succeeded", {"", "", 0}, std::nullopt},
-        {"ended by a signal", {"", "", 9}, std::nullopt},
+        {"ended by a signal", {"", "", 9, 9}, std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto refusal = OwnerRemoval::promptRefusal(row.result);
-        ASSERT_EQ(refusal.has_value(), row.refusal.has_value());
-        if (!refusal) continue;
-        EXPECT_EQ(refusal->kind, OutcomeKind::refused);
-        EXPECT_EQ(refusal->refusal, *row.refusal);
+        const Outcome ending = classifyEnding(OwnerRemoval::debianRemovalStep("Tiny"), row.result);
+        EXPECT_EQ(ending.kind == OutcomeKind::refused, row.refusal.has_value()) << outcomeKindName(ending);
+        if (row.refusal) {
+            EXPECT_EQ(ending.refusal, *row.refusal);
+        }
     }
 }
 
@@ -451,7 +452,8 @@ TEST_F(UninstallOutcomeBatch, EachAppsOutcomeIsCarriedAsItselfPerAppAndInTheTota
     const std::string noWay = "This computer has no way to ask for an administrator's approval, so nothing was removed.";
     EXPECT_EQ(run.stages.at(dismissed.id).kind, UninstallStage::Kind::failed);
     EXPECT_EQ(run.stages.at(dismissed.id).text, wasDismissed);
-    EXPECT_EQ(run.stages.at(dismissed.id).outcome, Outcome::refusedBy(Refusal::dismissed));
+    ASSERT_TRUE(run.stages.at(dismissed.id).outcome);
+    EXPECT_TRUE(run.stages.at(dismissed.id).outcome->isRefusal(Refusal::dismissed));
     EXPECT_EQ(run.stages.at(cannotAsk.id).text, noWay);
     ASSERT_TRUE(run.stages.at(cannotAsk.id).outcome);
     EXPECT_EQ(run.stages.at(cannotAsk.id).outcome->refusal, Refusal::noWayToAsk);

@@ -1,4 +1,8 @@
 #include "UninstallReviewFixture.h"
+#include "apps/OwnerRemoval.h"
+#include "platform/ToolEnding.h"
+#include "ui/views/KitText.h"
+#include "ui/views/LinkButton.h"
 
 namespace vantry {
 namespace uninstallReviewModalTest {
@@ -309,6 +313,33 @@ TEST(UninstallRows, AccessibleLabelsAndChips) {
     UninstallStageRow waiting(uapp("/B.app", "Beta"), UninstallStage::waiting(), 10, {}, {});
     EXPECT_EQ(waiting.accessibleLabel(), "Beta, Waiting");
     EXPECT_FALSE(waiting.retryButton());
+    EXPECT_FALSE(waiting.detailsButton());
+}
+
+// A failed row says the outcome's sentence; what the tool printed is kept
+// under Details, folded until pressed, and never in the sentence.
+TEST(UninstallRowsDetails, WhatTheToolPrintedStandsUnderDetailsOnly) {
+    test::ensureApp();
+    const std::string printed = "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 77 (apt-get)";
+    ShellResult ended;
+    ended.exit = 100;
+    ended.err = printed + "\n";
+    const Outcome busy = classifyEnding(OwnerRemoval::debianRemovalStep("Beta"), ended);
+    UninstallStageRow row(uapp("/B.app", "Beta"), UninstallStage::failed(busy), 10, {}, {});
+    row.resize(720, 80);
+    row.show();
+    EXPECT_EQ(row.message()->text(), "Another install is running, so nothing was removed.");
+    EXPECT_EQ(row.message()->text().indexOf(QStringLiteral("lock-frontend")), -1);
+    ASSERT_TRUE(row.detailsButton());
+    ASSERT_TRUE(row.details());
+    EXPECT_FALSE(row.details()->isVisible());
+    EXPECT_EQ(row.details()->text().toStdString(), printed);
+    QTest::mouseClick(row.detailsButton(), Qt::LeftButton);
+    EXPECT_TRUE(row.details()->isVisible());
+    // An ending with nothing printed has no Details.
+    UninstallStageRow plain(uapp("/C.app", "Gamma"), UninstallStage::failed(Outcome::refusedBy(Refusal::dismissed)), 10,
+                            {}, {});
+    EXPECT_FALSE(plain.detailsButton());
 }
 
 }  // namespace

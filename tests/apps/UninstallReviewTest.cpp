@@ -49,7 +49,7 @@ TEST(UninstallModalWording, TitleAndSubtitleFollowThePhase) {
          "Nothing moved to the Trash"},
         {"all failed", planOf({a, b}), 2, 2,
          runOf({a, b}, {UninstallStage::failed("no"), UninstallStage::failed("no")}, false), "No Apps Were Uninstalled",
-         "Nothing moved to the Trash"},
+         "Nothing was removed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +147,7 @@ TEST(UninstallModalWording, BarSummaryAndCaptions) {
     EXPECT_EQ(summary(planOf({gone}), chosen({gone.id})), "0 files \u00B7 none");
     EXPECT_EQ(summary(plan, chosen({a.id}), runOf({a}, {UninstallStage::working("x")}, true)), "0 of 1 removed");
     EXPECT_EQ(summary(plan, chosen({a.id}), runOf({a}, {UninstallStage::failed("x")}, false)),
-              "Some Apps Couldn't Be Uninstalled");
+              "This App Couldn't Be Uninstalled");
 
     // The weak item was never chosen, so files stayed; once chosen, only Done remains.
     EXPECT_TRUE(UninstallWording::filesStayed(plan, chosen({a.id}, {"/f"})));
@@ -186,15 +186,15 @@ TEST(UninstallResultWording, SubtitleAndCaption) {
         {"permanent, unread", runOf({a}, {done}, false, DisposalPreference::permanent, 2'000'000'000), 0,
          "Couldn't read where the removed files went", "Couldn't read where the removed files went."},
         {"one failed", runOf({a, b}, {failed, done}, false), 0, "Nothing moved to the Trash", "A could not be removed."},
-        {"two failed", runOf({a, b}, {failed, failed}, false), 0, "Nothing moved to the Trash",
+        {"two failed", runOf({a, b}, {failed, failed}, false), 0, "Nothing was removed",
          "A and B could not be removed."},
-        {"three failed", runOf({a, b, c}, {failed, failed, failed}, false), 1, "Nothing moved to the Trash \u00B7 1 dock or panel tile",
+        {"three failed", runOf({a, b, c}, {failed, failed, failed}, false), 1, "Nothing was removed \u00B7 1 dock or panel tile",
          "A and B and 1 more could not be removed."},
     };
     // An app the run has no name for is named by its id.
     UninstallRun unnamed = runOf({a}, {failed}, false);
     unnamed.processed.clear();
-    cases.push_back({"unnamed", unnamed, 0, "Nothing moved to the Trash", "/A.app could not be removed."});
+    cases.push_back({"unnamed", unnamed, 0, "Nothing was removed", "/A.app could not be removed."});
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.run.dock.verifiedGone = c.tiles;

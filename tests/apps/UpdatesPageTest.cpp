@@ -1,7 +1,9 @@
 #include "AppsPagesFixture.h"
 
 #include "RecordingAppsService.h"
+#include "apps/views/AppCells.h"
 #include "apps/views/UpdatesListView.h"
+#include "ui/views/PageChrome.h"
 
 #include <QMenu>
 #include <QTest>
@@ -21,6 +23,7 @@ using namespace appspagestest;
 TEST(UpdatesPage, RowButtonsAndMenuReachTheServices) {
     Harness h;
     h.apps.setInstalled({app("gimp"), app("Atlas")});
+    h.apps.updatesWaiting().setSystemUpdates({});
     h.apps.setUpdates({pending("gimp", true)});
     auto page = h.show(std::make_unique<UpdatesListView>(h.apps));
     ASSERT_EQ(page->sections().size(), 2u);
@@ -51,10 +54,37 @@ TEST(UpdatesPage, CheckingLineAndEmptyNote) {
     auto page = h.show(std::make_unique<UpdatesListView>(h.apps));
     EXPECT_TRUE(page->messageText().startsWith(QStringLiteral("Checking")));
     EXPECT_FALSE(page->updateAllButton());
+    h.apps.setUpdates({});
     h.apps.setUpdatesChecking(false);
+    // The app check answered, the package system not yet: nothing is up to date before it has.
+    EXPECT_TRUE(page->messageText().startsWith(QStringLiteral("Checking"))) << page->messageText().toStdString();
+    ASSERT_TRUE(PageChrome::of(page.get())->modifier().subtitle);
+    EXPECT_TRUE(PageChrome::of(page.get())->modifier().subtitle->starts_with("Checking"));
+    h.apps.updatesWaiting().setSystemUpdates({});
     EXPECT_EQ(page->messageText(), QStringLiteral("Everything Vantry can verify is up to date."));
+    EXPECT_TRUE(PageChrome::of(page.get())->modifier().subtitle->starts_with("0 available"));
     page->checkButton()->click();
     EXPECT_EQ(h.appsService.calls, (std::vector<std::string>{"check"}));
+}
+
+// Two desktop entries of one package: the second is counted with the
+// first on Updates as on Installed, and shows no size of its own.
+TEST(UpdatesPage, APackagesSecondEntryIsCountedWithItsFirst) {
+    Harness h;
+    InstalledApp tint = app("Tint2", 1'000'000);
+    InstalledApp settings = app("Tint2 Settings", 1'000'000);
+    settings.sizeCountedWith = "Tint2";
+    h.apps.setInstalled({tint, settings});
+    h.apps.updatesWaiting().setSystemUpdates({});
+    h.apps.setUpdates({});
+    auto page = h.show(std::make_unique<UpdatesListView>(h.apps));
+    page->setLayout(CollectionLayout::list);
+    QTRY_VERIFY_WITH_TIMEOUT(page->browser()->itemFrame(QString::fromStdString(settings.id)), 5000);
+    QWidget* second = page->browser()->itemFrame(QString::fromStdString(settings.id));
+    EXPECT_TRUE(test::findText(second, QStringLiteral("1.0 \u00B7 counted with Tint2")));
+    QWidget* first = page->browser()->itemFrame(QString::fromStdString(tint.id));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(test::findText(first, QStringLiteral("1.0 \u00B7 ") + AppCellText::footprint(tint)));
 }
 
 }  // namespace

@@ -350,7 +350,7 @@ TEST(SystemHealthChecksTest, HeatAndTheWeekOfReadings) {
 TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
     using Plists = CheckupProbes::LaunchPlists;
     using Target = LinuxCheckupReadings::StartupTarget;
-    PersistenceInventoryCheck inventory(id("startup.inventory"), CheckCategory::startup, "Background items",
+    PersistenceInventoryCheck inventory(id("startup.inventory"), CheckCategory::startup, "Startup apps and services",
                                         AccessTier::unprivileged, gives(Plists{{"a", "b"}, {"c"}}));
     expectReading(inventory, contextWith(), {"2 yours, 1 system", Severity::info, ActionVerb::Kind::settings},
                   "inventory");
@@ -371,11 +371,15 @@ TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
         {{{"a", Target::missingProgram}}, {"backup.service", "sync.service"},
          Answer{"3 broken", Severity::warning, ActionVerb::Kind::reveal}, {"a", "backup.service", "sync.service"}},
         {{{"a", Target::unreadable}}, {}, std::nullopt, {}},
+        // A switched-off entry whose program is gone is not broken.
+        {{{"a", Target::switchedOff}, {"b", Target::missingProgram}}, {},
+         Answer{"1 broken", Severity::warning, ActionVerb::Kind::reveal}, {"b"}},
+        {{{"a", Target::switchedOff}}, {}, Answer{"All present", Severity::info}, {}},
     };
     for (const auto& [targets, failed, answer, named] : cases) {
         std::vector<std::string> names;
         for (const auto& [name, target] : targets) names.push_back(name);
-        OrphanedLoginItemCheck check(id("startup.orphaned"), CheckCategory::startup, "Login items and services",
+        OrphanedLoginItemCheck check(id("startup.orphaned"), CheckCategory::startup, "Services that fail to start",
                                      AccessTier::unprivileged, gives(Plists{names, {}}),
                                      [targets](const std::string& name) { return targets.at(name); },
                                      gives(failed));
@@ -385,7 +389,7 @@ TEST(SystemHealthChecksTest, StartupCrashesWakesAndUptime) {
         } else {
             auto outcome = check.probe(contextWith());
             ASSERT_FALSE(outcome);
-            EXPECT_EQ(outcome.error(), ProbeError::unreadableEntries("login items", 1));
+            EXPECT_EQ(outcome.error(), ProbeError::unreadableEntries("startup entries", 1));
         }
     }
 
@@ -536,8 +540,8 @@ TEST(CheckRegistryTest, TheTableOfTwentySixChecks) {
         {"storage.timemachine", C::storage, "Backups", T::unprivileged},
         {"thermal.state", C::thermal, "Heat", T::unprivileged},
         {"thermal.history", C::thermal, "Heat this week", T::unprivileged},
-        {"startup.inventory", C::startup, "Background items", T::unprivileged},
-        {"startup.orphaned", C::startup, "Login items and services", T::unprivileged},
+        {"startup.inventory", C::startup, "Startup apps and services", T::unprivileged},
+        {"startup.orphaned", C::startup, "Services that fail to start", T::unprivileged},
         {"stability.panics", C::stability, "Crashes", T::privilegedHelper},
         {"stability.darkwakes", C::stability, "Woke on its own", T::unprivileged},
         {"system.uptime", C::stability, "Last restart", T::unprivileged},

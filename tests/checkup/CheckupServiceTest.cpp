@@ -138,8 +138,11 @@ TEST(CheckupServiceTest, TriageTiersAndHowEachOutcomeIsFiled) {
     QCoro::waitFor(service->run());
     ASSERT_TRUE(service->report());
     const auto& report = *service->report();
-    EXPECT_EQ(service->plannedCount(), 4);
-    EXPECT_EQ(service->completedCount(), 4);
+    // The bar counts every check, as the start panel does: those left out
+    // before probing are done at once; run plus left out is the whole table.
+    EXPECT_EQ(service->plannedCount(), 7);
+    EXPECT_EQ(service->completedCount(), 7);
+    EXPECT_EQ(static_cast<int>(report.results.size() + report.omitted.size()), service->plannedCount());
     EXPECT_EQ(battery->probes, 0);
     EXPECT_EQ(panics->probes, 0);
     EXPECT_EQ(smart->probes, 0);
@@ -233,7 +236,7 @@ TEST(CheckupServiceTest, CancellationIsSeenBetweenCategories) {
     EXPECT_EQ(idsOf(service->report()->results), (std::vector<std::string>{"drive.smart"}));
     EXPECT_EQ(idsOf(service->report()->omitted), (std::vector<std::string>{"stability.panics"}));
     EXPECT_EQ(sleep->probes, 0);
-    EXPECT_EQ(service->completedCount(), 1);
+    EXPECT_EQ(service->completedCount(), 2) << "the one left out and the one probed";
     EXPECT_TRUE(bench.ledger->entries.empty());
     EXPECT_TRUE(logged(LogLevel::fault, "checkup report does not reconcile: results (1) + omitted (1) != registry (3)"));
 
@@ -249,7 +252,8 @@ TEST(CheckupServiceTest, CancellationIsSeenBetweenCategories) {
     QCoro::waitFor(early->run());
     EXPECT_TRUE(early->report()->results.empty());
     EXPECT_EQ(idsOf(early->report()->omitted), (std::vector<std::string>{"stability.panics"}));
-    EXPECT_EQ(early->completedCount(), 0);
+    EXPECT_EQ(early->completedCount(), 1) << "the one left out before probing";
+    EXPECT_EQ(early->plannedCount(), 3);
     EXPECT_EQ(bench.ledger->entries.size(), 1u);
 }
 

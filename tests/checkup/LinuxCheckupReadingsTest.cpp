@@ -249,9 +249,23 @@ TEST(LinuxCheckupReadingsTest, StartupEntriesAndWhatTheyStart) {
          Linux::StartupTarget::missingProgram},
         {"g.service", "[Service]\nExecStart=@" + present + " g\n", Linux::StartupTarget::present},
         {"h.timer", "[Timer]\nOnCalendar=daily\n", Linux::StartupTarget::noProgram},
+        // Switched off: it starts nothing, so a program that is gone breaks nothing.
+        {"i.desktop", "[Desktop Entry]\nType=Application\nName=I\nExec=/opt/gone/i\nHidden=true\n",
+         Linux::StartupTarget::switchedOff},
+        {"j.desktop",
+         "[Desktop Entry]\nType=Application\nName=J\nExec=/opt/gone/j\nX-GNOME-Autostart-enabled=false\n",
+         Linux::StartupTarget::switchedOff},
+        {"k.desktop", "[Desktop Entry]\nType=Application\nName=K\nExec=/opt/gone/k\nHidden=false\n",
+         Linux::StartupTarget::missingProgram},
+        {"off.service", "[Service]\nExecStart=/opt/gone/off\n", Linux::StartupTarget::switchedOff},
     };
+    // The service manager says "off.service" is not enabled; every other unit is.
+    const auto unitStarts = [](const std::string& path) { return !path.ends_with("/off.service"); };
     for (const auto& [file, contents, target] : cases)
-        EXPECT_EQ(Linux::startupTarget(home.write(std::string("entries/") + file, contents)), target) << file;
+        EXPECT_EQ(Linux::startupTarget(home.write(std::string("entries/") + file, contents), unitStarts), target)
+            << file;
+    EXPECT_EQ(Linux::startupTarget(home / "entries/off.service"), Linux::StartupTarget::missingProgram)
+        << "without the manager's answer a unit starts";
     EXPECT_EQ(Linux::startupTarget(home / "entries/missing.service"), Linux::StartupTarget::unreadable);
 
     DesktopApplications::Folders folders;

@@ -38,8 +38,8 @@ TEST(BaseSetAsideNoteTest, TheCleanPageSaysInOneSentenceWhichBaseWasSetAsideAndW
     };
     const std::vector<Case> cases{
         {"variable", false,
-         "XDG_CACHE_HOME points at ~/Projects, a folder of your own, so Vantry cleaned ~/.cache instead."},
-        {"link", true, "~/.cache leads to ~/Projects, a folder of your own, so Vantry cleaned nothing there."},
+         "XDG_CACHE_HOME points at ~/Projects, a folder of your own, so Vantry cleans ~/.cache instead."},
+        {"link", true, "~/.cache leads to ~/Projects, a folder of your own, so Vantry cleans nothing there."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,16 +93,25 @@ TEST(BaseSetAsideNoteTest, EachKindOfSetAsideReadsAsOneSentence) {
     };
     const std::vector<Case> cases{
         {base("cache", U::notAbsolute, home + "/.cache", std::nullopt),
-         "XDG_CACHE_HOME points at cache, not a full path, so Vantry cleaned ~/.cache instead."},
+         "XDG_CACHE_HOME points at cache, not a full path, so Vantry cleans ~/.cache instead; it reads nothing there."},
         {base("/tmp", U::systemFolder, home + "/.cache", std::nullopt),
-         "XDG_CACHE_HOME points at /tmp, a folder of the system, so Vantry cleaned ~/.cache instead."},
+         "XDG_CACHE_HOME points at /tmp, a folder of the system, so Vantry cleans ~/.cache instead."},
         {base("", std::nullopt, home + "/.cache", U::workTree),
-         "~/.cache is a folder in or holding a version-control work tree, so Vantry cleaned nothing there."},
+         "~/.cache is a folder in or holding a version-control work tree, so Vantry cleans nothing there."},
         {base(home + "/code", U::ownFolder, home, U::homeOrAbove),
          "XDG_CACHE_HOME points at ~/code, a folder of your own, and ~/.cache leads to ~, your home folder or a "
-         "folder above it, so Vantry cleaned neither."},
+         "folder above it, so Vantry cleans neither."},
     };
     for (const auto& c : cases) EXPECT_EQ(CleanPhrases::setAsideSentence(c.base), c.sentence);
+
+    // The data base's Trash is still read and emptied where a usable
+    // variable leads, and the sentence says so.
+    SetAsideBase data = base(home + "/Documents", U::userFolder, home + "/.local/share", std::nullopt);
+    data.which = BaseFolder::data;
+    data.fallback = home + "/.local/share";
+    EXPECT_EQ(CleanPhrases::setAsideSentence(data),
+              "XDG_DATA_HOME points at ~/Documents, " + std::string(baseUnfitnessPhrase(U::userFolder)) +
+                  ", so Vantry cleans ~/.local/share instead; it still reads and empties the Trash in ~/Documents.");
 }
 
 }  // namespace

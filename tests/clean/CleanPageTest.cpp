@@ -151,7 +151,7 @@ TEST_F(CleanPageTest, StageFollowsTheServiceAndTheChromeFollowsTheStage) {
         EXPECT_EQ(view.footer() != nullptr, c.footer) << c.name;
         EXPECT_EQ(view.bottomMargin(), c.footer ? 88 : 24) << c.name;
         EXPECT_EQ(chrome.actions != nullptr, c.footer) << c.name;  // the review's menus
-        auto* again = chrome.trailing ? chrome.trailing->findChild<QPushButton*>("lookAgain") : nullptr;
+        auto* again = chrome.trailing ? chrome.trailing->findChild<QAbstractButton*>("lookAgain") : nullptr;
         EXPECT_EQ(again != nullptr, c.lookAgain) << c.name;
         if (again) {
             EXPECT_EQ(again->isEnabled(), c.lookAgainEnabled) << c.name;
@@ -171,7 +171,7 @@ TEST_F(CleanPageTest, WithoutServicesOnlyTheChromeShows) {
     chrome.search->write(QStringLiteral("typed"));  // dropped
     EXPECT_EQ(chrome.search->value(), QString());
     EXPECT_EQ(chrome.actions, nullptr);
-    EXPECT_EQ(chrome.trailing->findChild<QPushButton*>("lookAgain"), nullptr);
+    EXPECT_EQ(chrome.trailing->findChild<QAbstractButton*>("lookAgain"), nullptr);
 }
 
 TEST_F(CleanPageTest, LookStageStartsStopsAndShowsTheAccessBannerOnlyWhenAccessIsMissing) {
@@ -590,9 +590,8 @@ TEST_F(CleanPageTest, TheRecordButtonOpensTheRecordReadAfreshFromTheLedgers) {
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->rowTexts().size(), 1);
     EXPECT_TRUE(shown->rowTexts().front().contains("12 files from Downloads")) << shown->rowTexts().front().toStdString();
-    auto* close = shown->findChild<QPushButton*>();
+    auto* close = test::findButton(shown, QStringLiteral("Close"));
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text(), "Close");
     test::click(close);
     settle();
     EXPECT_FALSE(view.isShowingRecord());

@@ -252,10 +252,13 @@ TEST_F(TrashCanTest, InfoFilesLeftWithoutTheirItemsAndLinkedInfoFilesGo) {
     ::chmod(locked.c_str(), 0755);
 
     EXPECT_FALSE(exists(trash + "/files/a.bin"));
-    for (const char* gone : {"a.bin", "gone.txt", "dangling", "elsewhere"}) {
+    for (const char* gone : {"a.bin", "gone.txt", "dangling"}) {
         EXPECT_FALSE(exists(trash + "/info/" + gone + ".trashinfo")) << gone;
     }
     EXPECT_TRUE(exists(kept)) << "a linked info file is unlinked, never followed";
+    // A link is judged where it leads as well: one that leads to a folder no
+    // removal takes stays.
+    EXPECT_TRUE(exists(trash + "/info/elsewhere.trashinfo"));
     EXPECT_TRUE(exists(target));
     EXPECT_TRUE(exists(home + "/Documents"));
     ASSERT_EQ(result.needsAdministrator.size(), 1u);

@@ -268,7 +268,7 @@ TEST(UnfitBaseFolderTest, AnUnfitOrUnusableVariableCountsAsUnsetAndTheDefaultIsJ
     EXPECT_EQ(CleanPhrases::setAsideSentence(places.setAsideBases()[0]),
               "XDG_CACHE_HOME points at ~/.config, a folder that is, holds or lies in a folder Vantry always protects, "
               "and ~/.cache leads to ~/.config, a folder that is, holds or lies in a folder Vantry always protects, "
-              "so Vantry cleaned neither.");
+              "so Vantry cleans neither.");
 }
 
 // What a look found under a fit base goes only while the base is what it

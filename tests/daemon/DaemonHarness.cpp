@@ -112,7 +112,7 @@ DaemonProcess::DaemonProcess(const TempFolder& folder, DaemonOptions options)
         argv.push_back("--allow-client");
         argv.push_back(client);
     }
-    for (const char* tool : {"sh", "launchctl", "sfltool", "lsof", "nft", "smartctl", "btrfs", "lvs", "resolvectl", "nscd",
+    for (const char* tool : {"sh", "lsof", "nft", "smartctl", "btrfs", "lvs", "resolvectl", "nscd",
                              "update-desktop-database", "update-mime-database"}) {
         auto given = options.tools.find(tool);
         argv.push_back("--tool");

@@ -278,7 +278,10 @@ TEST_F(DaemonRemovalTest, SwappingAFolderForALinkNeverLeadsOutside) {
             const std::set<std::string> known{
                 kOutside, kResolvesOutside,
                 "The helper could not establish which allowed directory that path belongs to.",
-                "\"app\" changed while the helper was working, so nothing was removed."};
+                "\"app\" changed while the helper was working, so nothing was removed.",
+                // The door reads the folder by the name the kernel gives it,
+                // which the swap may just have changed.
+                "\"swap\" changed while the helper was working, so nothing was removed."};
             EXPECT_TRUE(known.contains(result.problem.value_or(""))) << nlohmann::json(result).dump();
         }
         ASSERT_TRUE(fs::exists(outside / "victim/data/file")) << "round " << round;

@@ -29,11 +29,6 @@ echo "mime: 3 packages"
 printf '%s\n' "resolvectl $*" >> ")" + notes + R"(/commands"
 printf '  flushed \n'; echo "warned" >&2
 )");
-        writeScript(folder_, "tools/sfltool", R"(#!/bin/sh
-echo "$*" > ")" + notes + R"(/sfltool"
-printf '  Records for UID 501\n #1: item\n\n'
-echo "noise" >&2
-)");
         writeScript(folder_, "tools/lsof", R"(#!/bin/sh
 echo "$*" >> ")" + notes + R"(/lsof"
 case "$3" in
@@ -48,7 +43,6 @@ echo "lsof: WARNING" >&2
         return {.tools = {{"update-desktop-database", folder_ / "tools/update-desktop-database"},
                           {"update-mime-database", folder_ / "tools/update-mime-database"},
                           {"resolvectl", folder_ / "tools/resolvectl"},
-                          {"sfltool", folder_ / "tools/sfltool"},
                           {"lsof", folder_ / "tools/lsof"}}};
     }
     std::string note(const std::string& name) const { return readFile(folder_ / ("notes/" + name)); }
@@ -179,23 +173,6 @@ TEST_F(DaemonToolTest, WithoutItsToolATaskSaysWhatIsMissing) {
     EXPECT_EQ((*reply)["data"][0], json::parse(R"({"id":"launchservices","ok":false,"exit":-1,
                                                    "output":"update-desktop-database is not installed"})"));
     EXPECT_TRUE(daemon.waitForLog("maintenance 'launchservices' failed (exit -1)"));
-}
-
-TEST_F(DaemonToolTest, BackgroundItemsDumpIsTheToolsOutputUntrimmed) {
-    {
-        DaemonProcess daemon(folder_, withTools());
-        auto client = ProbeClient::connect(daemon.socketPath());
-        ASSERT_TRUE(client);
-        auto reply = client->call(DaemonOperation::dumpBackgroundItems);
-        ASSERT_TRUE(reply);
-        EXPECT_EQ((*reply)["text"], "  Records for UID 501\n #1: item\n\n");
-        EXPECT_EQ(note("sfltool"), "dumpbtm\n");
-    }
-    TempFolder bare;
-    DaemonProcess daemon(bare);
-    auto client = ProbeClient::connect(daemon.socketPath());
-    ASSERT_TRUE(client);
-    EXPECT_EQ((*client->call(DaemonOperation::dumpBackgroundItems))["text"], "");
 }
 
 TEST_F(DaemonToolTest, NetworkListingJoinsBothLsofRunsWithTheSeparator) {

@@ -9,12 +9,14 @@
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
 #include "support/FakeDiskService.h"
+#include "support/MappedParts.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MiniChip.h"
+#include "ui/views/PageChrome.h"
 #include "ui/views/RowMenu.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,27 @@ TEST_F(ConfigPagesTest, TheDeveloperPageOpensOnToolsAndEachSwitchMakesTheSubPage
     EXPECT_EQ(devSubTabFromRaw("Config"), DevSubTab::config);
     EXPECT_EQ(configSubTabFromRaw("Env vars"), ConfigSubTab::env);
     EXPECT_FALSE(configSubTabFromRaw("env"));
+}
+
+// The page's Tools and Config switch shows each area to the screen map as a
+// part pressable by its name.
+TEST_F(ConfigPagesTest, TheAreaSwitchShowsToolsAndConfigToTheScreenMapByName) {
+    DesktopDeveloperView developer({&disk, &settings, "/home/dev"});
+    QWidget toolbar;
+    QWidget* areas = PageChrome::of(&developer)->modifier().subtabs;
+    ASSERT_TRUE(areas);
+    areas->setParent(&toolbar);
+    toolbar.resize(400, 60);
+    toolbar.show();
+    QApplication::processEvents();
+    const auto tools = test::mappedPart(QStringLiteral("Tools"));
+    const auto config = test::mappedPart(QStringLiteral("Config"));
+    ASSERT_TRUE(tools && config);
+    EXPECT_TRUE(tools->value("selected").toBool());
+    EXPECT_FALSE(config->value("selected").toBool());
+    EXPECT_TRUE(config->value("pressable").toBool());
+    QTest::mouseClick(areas, Qt::LeftButton, {}, areas->mapFromGlobal(test::mappedRect(*config).center()));
+    EXPECT_EQ(developer.tab(), DevSubTab::config);
 }
 
 TEST_F(ConfigPagesTest, ComingOnScreenLoadsOnlyWhatIsEmptyAndTheRescanButtonDoesTheSame) {

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 namespace vantry {
 namespace containerInventoryTest {
 namespace {
@@ -36,43 +34,6 @@ TEST(ContainerInventoryTest, DockerLinesNeedTheirColumnsAndKeepThemAsPrinted) {
     EXPECT_TRUE(containers[0].running);
     EXPECT_FALSE(containers[1].running);  // the state is compared exactly
     EXPECT_EQ(containers[0].runtime, "podman");
-}
-
-TEST(ContainerInventoryTest, SizesReadAsDecimalUnitsOrTheirOwnText) {
-    const std::pair<nlohmann::json, std::string> cases[] = {
-        {"12 MB", "12 MB"}, {"", "\u2014"}, {0, "\u2014"}, {-5, "\u2014"}, {nullptr, "\u2014"}, {true, "\u2014"},
-    };
-    for (const auto& [value, text] : cases) EXPECT_EQ(ContainerInventory::containerSizeText(&value), text) << value;
-    EXPECT_EQ(ContainerInventory::containerSizeText(nullptr), "\u2014");
-    const nlohmann::json big = 1'500'000'000;
-    const nlohmann::json mid = 2'500'000;
-    const nlohmann::json small = 999;
-    EXPECT_NE(ContainerInventory::containerSizeText(&big).find("1.5"), std::string::npos);
-    EXPECT_NE(ContainerInventory::containerSizeText(&mid).find("MB"), std::string::npos);
-    EXPECT_EQ(ContainerInventory::containerSizeText(&small).substr(ContainerInventory::containerSizeText(&small).size() - 3), " KB");
-}
-
-TEST(ContainerInventoryTest, ThePlatformsContainerJsonIsReadOnlyAsAnArrayOfObjects) {
-    const auto images = ContainerInventory::parseAppleImages(
-        R"([{"name":"","reference":"skipped"},{"reference":"r","tag":"1.0"},{"name":"web","digest":"sha:1","size":"5 MB"}])");
-    ASSERT_EQ(images.size(), 2u);
-    EXPECT_EQ(images[0].repoTag, "r:1.0");
-    EXPECT_EQ(images[0].id, "r");
-    EXPECT_EQ(images[1].id, "sha:1");
-    EXPECT_EQ(images[1].runtime, "apple");
-    const auto containers = ContainerInventory::parseAppleContainers(
-        R"([{"configuration":{"id":"web","image":{"reference":"nginx:latest"}},"status":"stopped"},)"
-        R"({"id":"bare","status":"RUNNING"},{"status":"running"}])");
-    ASSERT_EQ(containers.size(), 2u);
-    EXPECT_EQ(containers[0].name, "web");
-    EXPECT_EQ(containers[0].image, "nginx:latest");
-    EXPECT_FALSE(containers[0].running);
-    EXPECT_EQ(containers[1].image, "\u2014");
-    EXPECT_TRUE(containers[1].running);
-    for (const char* bad : {"{}", "[1]", "not json", ""}) {
-        EXPECT_TRUE(ContainerInventory::parseAppleImages(bad).empty()) << bad;
-        EXPECT_TRUE(ContainerInventory::parseAppleContainers(bad).empty()) << bad;
-    }
 }
 
 TEST(ContainerInventoryTest, TheScanTriesDockerThenPodmanAndListsWhatAnswers) {
@@ -107,11 +68,18 @@ TEST(ContainerInventoryTest, TheScanTriesDockerThenPodmanAndListsWhatAnswers) {
         EXPECT_EQ(result.dockerRunning, c.running) << c.what;
         EXPECT_EQ(result.cli, c.cli) << c.what;
         EXPECT_EQ(result.images.size(), c.images) << c.what;
-        EXPECT_FALSE(result.appleAvailable);
         if (c.images) {
             EXPECT_EQ(result.images[0].runtime, c.cli);
         }
     }
+
+    // The other system's own container tool is never asked, even when a
+    // program of that name is on the search path.
+    FakeCommandRunner runner;
+    const auto result = ContainerInventory::scan(runner, present({{"container", "/c"}}));
+    EXPECT_FALSE(result.dockerInstalled);
+    EXPECT_TRUE(result.images.empty() && result.containers.empty());
+    for (const auto& call : runner.calls()) EXPECT_NE(call.executable, "/c");
 }
 
 TEST(SimulatorInventoryTest, NothingRunsWithoutXcrun) {

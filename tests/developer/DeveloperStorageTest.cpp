@@ -35,18 +35,22 @@ std::vector<std::string> gitArguments(const std::string& project, std::vector<st
     return arguments;
 }
 
-// A project that is its own repository with a remote, no stash and nothing
-// changed or untracked in its node_modules, and the commits git lists as on
-// no remote.
+// A project that is its own repository with an upstream and a remote, no
+// stash, nothing changed or untracked and no submodule, and the commits git
+// lists as on no remote.
 void repository(FakeCommandRunner& runner, const std::string& project, const std::string& unpushed) {
     runner.answer(program("git"), gitArguments(project, {"rev-parse", "--show-toplevel"}), ShellResult{project + "\n", "", 0});
+    runner.answer(program("git"), gitArguments(project, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{u}"}),
+                  ShellResult{"origin/main\n", "", 0});
     runner.answer(program("git"), gitArguments(project, {"remote"}), ShellResult{"origin\n", "", 0});
     runner.answer(program("git"), gitArguments(project, {"rev-list", "HEAD", "--branches", "--not", "--remotes"}),
                   ShellResult{unpushed, "", 0});
     runner.answer(program("git"), gitArguments(project, {"stash", "list"}), ShellResult{"", "", 0});
     runner.answer(program("git"),
-                  gitArguments(project, {"status", "--porcelain", "--untracked-files=all", "--", ":(literal)node_modules"}),
+                  gitArguments(project, {"status", "--porcelain=v2", "--ignore-submodules=none", "--untracked-files=normal"}),
                   ShellResult{"", "", 0});
+    runner.answer(program("git"), gitArguments(project, {"ls-files", "--stage", "-z"}),
+                  ShellResult{std::string("100644 e69de29bb2d1d6434b8b29ae775ad8c2e48c5391 0\tindex.js\0", 59), "", 0});
 }
 
 using test::sizes;

@@ -21,17 +21,18 @@ TEST(ToolsServiceActionsTest, TheFrameMarksTheKeyRunsTheArgumentsAndToastsTheOut
     QTRY_COMPARE(harness.brewReads, 1);
 }
 
-TEST(ToolsServiceActionsTest, AFailureNamesTheLastErrorLineOrTheMissingProgram) {
+TEST(ToolsServiceActionsTest, AFailureSaysHowTheToolEndedNeverInItsOwnWords) {
     struct Case {
         std::function<void(ToolsService&)> act;
         ShellResult answer;
         std::string toast;
     };
     const std::vector<Case> cases{
-        {[](ToolsService& s) { s.uninstallBrew(brewItem("foo")); }, {"", "first\nsecond\n\n", 1},
-         "Removing foo failed \u2014 second"},
-        {[](ToolsService& s) { s.upgradeBrew(brewItem("foo", true)); }, {"", "", 1}, "Updating foo failed \u2014 failed"},
-        {[](ToolsService& s) { s.installGlobal("bun", "x"); }, {"", "", 0}, "Installing x failed \u2014 bun: command not found"},
+        {[](ToolsService& s) { s.uninstallBrew(brewItem("foo")); }, {"", "first\nsecond\n\n", 1}, "Removing foo failed"},
+        {[](ToolsService& s) { s.upgradeBrew(brewItem("foo", true)); }, {"", "", 1}, "Updating foo failed"},
+        {[](ToolsService& s) { s.upgradeBrew(brewItem("foo", true)); }, {"", "", 15, 15},
+         "Updating foo failed \u2014 brew was stopped before it finished"},
+        {[](ToolsService& s) { s.installGlobal("bun", "x"); }, {"", "", 0}, "Installing x failed \u2014 bun is missing"},
     };
     for (const auto& c : cases) {
         Harness harness;

@@ -16,27 +16,25 @@ TEST(ToolsServiceContainersTest, EachContainerActionRunsItsRuntimesCommandWithId
         std::string toast;
     };
     ContainerImage dockerImage{"sha256:abc", "nginx:latest", "1GB", "now", "docker"};
-    ContainerImage appleImage{"d1", "web:1", "", "", "apple"};
     ContainerInstance running{"f00", "api", "x", "Up", true, "docker"};
     ContainerInstance stopped{"f00", "api", "x", "Exited", false, "podman"};
     ContainerInstance other{"c1", "web", "x", "", true, ""};
     const std::vector<Case> cases{
         {[&](ToolsService& s) { s.removeImage(dockerImage); }, {"/u/docker", "rmi", "-f", "--", "sha256:abc"},
          "sha256:abc", "Removing nginx:latest \u2014 done"},
-        {[&](ToolsService& s) { s.removeImage(appleImage); }, {"/u/container", "image", "delete", "--force", "web:1"},
-         "d1", "Removing web:1 \u2014 done"},
         {[&](ToolsService& s) { s.toggleContainer(running); }, {"/u/docker", "stop", "--", "f00"}, "f00",
          "Stopping api \u2014 done"},
         {[&](ToolsService& s) { s.toggleContainer(stopped); }, {"/u/podman", "start", "--", "f00"}, "f00",
          "Starting api \u2014 done"},
-        {[&](ToolsService& s) { s.removeContainer(other); }, {"/u/container", "delete", "--force", "c1"}, "c1",
+        // A row of no known runtime goes to docker, never to a program it names.
+        {[&](ToolsService& s) { s.removeContainer(other); }, {"/u/docker", "rm", "-f", "--", "c1"}, "c1",
          "Removing web \u2014 done"},
         {[&](ToolsService& s) { s.pruneDocker(); }, {"/u/docker", "system", "prune", "-af"}, "docker:prune",
          "Pruning Docker \u2014 done"},
     };
     for (const auto& c : cases) {
         Harness harness;
-        harness.tools = {{"docker", "/u/docker"}, {"podman", "/u/podman"}, {"container", "/u/container"}};
+        harness.tools = {{"docker", "/u/docker"}, {"podman", "/u/podman"}};
         harness.fake().answerAny(c.arguments.front(), ShellResult{"", "", 0});
         QSignalSpy reads(harness.service.get(), &ToolsService::readFinished);
         ASSERT_TRUE(harness.finish([&] { c.act(*harness.service); })) << c.toast;

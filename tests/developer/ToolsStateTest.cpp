@@ -14,7 +14,7 @@ TEST(ToolsStateTest, AFreshStateIsEmptyWithHomebrewAssumedInstalled) {
     ToolsState state;
     EXPECT_TRUE(state.brewInstalled());
     EXPECT_FALSE(state.brewScanning() || state.brewSearching() || state.dockerAvailable() || state.dockerRunning() ||
-                 state.appleContainerAvailable() || state.dockerScanning() || state.simScanning() ||
+                 state.dockerScanning() || state.simScanning() ||
                  state.cliChecking() || state.toolPackagesLoading());
     EXPECT_TRUE(state.brewItems().empty() && state.busy().empty() && state.globalPackages().empty() &&
                 state.globalsBusy().empty() && state.pkgBusy().empty() && state.toolPackages().empty() &&

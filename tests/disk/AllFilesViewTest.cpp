@@ -126,7 +126,7 @@ TEST_F(AllFilesViewTest, SummaryTitleAndSaveThisSearch) {
     EXPECT_EQ(view->summaryLine(),
               "3 items \u00B7 " + size + " \u00B7 " + diskByteFormatter().string(ledger.unlistedBytes()) + " not listed");
     view->applyChrome(&host);
-    auto* save = PageChrome::of(&host)->modifier().actions->findChild<QPushButton*>("saveThisSearch");
+    auto* save = PageChrome::of(&host)->modifier().actions->findChild<QAbstractButton*>("saveThisSearch");
     ASSERT_TRUE(save);
     EXPECT_FALSE(save->isHidden());
     test::click(save);
@@ -206,6 +206,9 @@ TEST_F(AllFilesViewTest, TheRailWidthComesFromDefaultsWithinItsLimits) {
         if (c.stored) AppDefaults::store().set(DiskAllFilesView::kRailColumn.key, PropertyValue(*c.stored));
         else AppDefaults::store().remove(DiskAllFilesView::kRailColumn.key);
         auto view = page();
+        // Wide enough that the rail need not give way to the list.
+        view->resize(1800, 700);
+        QApplication::processEvents();
         EXPECT_EQ(view->railWidth(), c.width);
         EXPECT_EQ(view->rail()->width(), static_cast<int>(c.width));
     }
@@ -213,8 +216,10 @@ TEST_F(AllFilesViewTest, TheRailWidthComesFromDefaultsWithinItsLimits) {
 }
 
 // A narrow window once cut the page at its edge (the info panel's Review
-// pill half gone at 920 px): the rail gives way, down to its least, before
-// the browser goes below its own; the width kept for it stays.
+// pill half gone at 920 px), and a list once got 190 px beside a full rail:
+// the rail gives way, down to its least, before the browser goes below its
+// ideal (the inspector, choosing nothing, has folded first), and never
+// leaves the browser below its least; the width kept for it stays.
 TEST_F(AllFilesViewTest, TheRailGivesWayBeforeTheBrowserInANarrowWindow) {
     AppDefaults::store().remove(DiskAllFilesView::kRailColumn.key);
     auto owned = page();
@@ -225,18 +230,23 @@ TEST_F(AllFilesViewTest, TheRailGivesWayBeforeTheBrowserInANarrowWindow) {
     layout->setContentsMargins(0, 0, 0, 0);
     DiskAllFilesView* view = owned.release();
     layout->addWidget(view);
+    window.resize(1800, 700);
     window.show();
+    QApplication::processEvents();
+    const int browserIdeal = view->browser()->idealWidth();
     const int browserLeast = view->browser()->minimumSizeHint().width();
+    ASSERT_GT(browserIdeal, browserLeast);
     const int strip = PaneSplitter::kStripWidth;
     const struct {
         const char* name;
         int width;
         int rail;
     } cases[] = {
-        {"wide: the rail at its width", 1250, 312},
-        {"just room for the rail's width", 312 + strip + browserLeast, 312},
-        {"short of room: the rail gives what is missing", 280 + strip + browserLeast, 280},
-        {"the rail at its least", 240 + strip + browserLeast, 240},
+        {"wide: the rail at its width", 1800, 312},
+        {"just room for the rail's width", 312 + strip + browserIdeal, 312},
+        {"short of room: the rail gives what the list lacks", 280 + strip + browserIdeal, 280},
+        {"the rail at its least", 240 + strip + browserIdeal, 240},
+        {"narrower: the list goes under its ideal, the rail stays at its least", 200 + strip + browserIdeal, 240},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,11 +258,13 @@ TEST_F(AllFilesViewTest, TheRailGivesWayBeforeTheBrowserInANarrowWindow) {
         const QRect browser(view->browser()->mapTo(view, QPoint(0, 0)), view->browser()->size());
         EXPECT_LE(browser.right(), c.width - 1) << "the browser runs past the page";
         EXPECT_GE(browser.width(), browserLeast);
+        EXPECT_TRUE(view->browser()->inspectorColumn()->isShown());
     }
     EXPECT_LE(window.minimumSizeHint().width(), 240 + strip + browserLeast);
-    window.resize(1250, 700);
+    window.resize(1800, 700);
     QApplication::processEvents();
     EXPECT_EQ(view->rail()->width(), 312) << "the rail came back to its width";
+    EXPECT_FALSE(view->browser()->inspectorColumn()->isFolded()) << "the inspector came back with the room";
 }
 
 TEST_F(AllFilesViewTest, EmptyStatesWaitForTheFirstCompositionAndSayWhy) {
@@ -306,6 +318,10 @@ TEST_F(AllFilesViewTest, LaterListsAndTheInfoPanelMoveOnTheirSpringsUnlessReduce
         view->applyChrome(&host);
         auto* info = PageChrome::of(&host)->modifier().actions->findChild<QToolButton*>("infoPanel");
         ASSERT_TRUE(info);
+        // Wide enough that the panel has not folded for want of room.
+        view->resize(1800, 700);
+        QApplication::processEvents();
+        ASSERT_FALSE(view->browser()->inspectorColumn()->isFolded());
         info->click();
         EXPECT_FALSE(view->showsInspector());
         QWidget* panel = view->browser()->inspectorColumn()->panelFrame();

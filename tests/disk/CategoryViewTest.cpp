@@ -15,9 +15,9 @@
 #include "ui/views/KitText.h"
 #include "ui/views/MotionEffect.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,10 +54,10 @@ protected:
         return made;
     }
 
-    QPushButton* showKeptButton(DiskCategoryBrowser& view) {
+    PillButton* showKeptButton(DiskCategoryBrowser& view) {
         view.applyChrome(host.get());
         QWidget* actions = PageChrome::of(host.get())->modifier().actions;
-        return actions ? actions->findChild<QPushButton*>() : nullptr;
+        return actions ? actions->findChild<PillButton*>() : nullptr;
     }
 
     std::vector<std::string> calls;
@@ -87,7 +87,7 @@ TEST_F(CategoryViewTest, KeptFilesLeaveAndComeBackThroughShowKept) {
     scan.setKeptPaths({"/h/Downloads/a.zip", "/h/Movies/trip.mov"});
     auto view = page(DiskCategoryID::downloads);
     EXPECT_EQ(view->keptHere(), std::set<std::string>{"/h/Downloads/a.zip"});
-    QPushButton* show = showKeptButton(*view);
+    PillButton* show = showKeptButton(*view);
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->text(), "Show 1 kept");
     EXPECT_EQ(show->toolTip(), "Kept files aren't offered again this session.");
@@ -146,7 +146,7 @@ TEST_F(CategoryViewTest, KeepingAndShowingKeptMoveTheRowsAndANewScanDoesNot) {
         }
 
         // "Show 2 kept" brings them back the same way.
-        QPushButton* show = showKeptButton(*view);
+        PillButton* show = showKeptButton(*view);
         ASSERT_NE(show, nullptr);
         show->click();
         EXPECT_EQ(browser->listMotion().pending(), spring);
@@ -190,9 +190,9 @@ TEST_F(CategoryViewTest, TheSectionPutsTheCategoryToolbarUpAndFollowsIt) {
     auto* view = qobject_cast<DiskCategoryBrowser*>(section.topScreen());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(PageChrome::of(&section)->modifier().subtitle, DiskCategoryBrowser::subtitle(scan, DiskCategoryID::downloads));
-    EXPECT_EQ(PageChrome::of(&section)->modifier().actions->findChild<QPushButton*>(), nullptr);
+    EXPECT_EQ(PageChrome::of(&section)->modifier().actions->findChild<PillButton*>(), nullptr);
     scan.setKeptPaths({"/h/Downloads/b.dmg"});
-    auto* show = PageChrome::of(&section)->modifier().actions->findChild<QPushButton*>();
+    auto* show = PageChrome::of(&section)->modifier().actions->findChild<PillButton*>();
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->text(), "Show 1 kept");
 }

@@ -1,11 +1,15 @@
-// The column browser's preview is in view once a file is chosen: a browser
-// narrower than its three panes scrolls sideways to the preview (it sat off
-// to the right until the user scrolled), and one wide enough never scrolls.
+// The column browser's preview is whole in view or not there: a browser
+// narrower than its three panes folds the preview and gives its room to the
+// files (it once sat off to the right, a stray "qu" at the edge, until the
+// user scrolled); one wide enough shows it whole and never scrolls; one
+// narrower than the folders and the files scrolls sideways.
 #include "DiskBrowserFixture.h"
 
 #include "disk/views/DiskFileColumns.h"
+#include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,18 +30,20 @@ QRect boxOf(const DiskFileColumns& columns, const QWidget* widget) {
 
 QRect previewBox(const DiskFileColumns& columns) { return boxOf(columns, columns.previewPane()); }
 
-TEST(ColumnPreviewInView, ChoosingAFileBringsThePreviewIntoView) {
+TEST(ColumnPreviewInView, ThePreviewIsWholeInViewOrFolded) {
     test::ensureApp();
     const struct {
         const char* name;
         int width;
+        bool preview;
         bool scrolls;
     } cases[] = {
         // Folders 250, files 280 and preview 260 at least, with two dividers.
-        {"narrower than the panes: it scrolls to the preview", 600, true},
-        {"one pixel short of the panes", 791, true},
-        {"as wide as the panes: nothing scrolls", 792, false},
-        {"wide: nothing scrolls", 1100, false},
+        {"narrower than folders and files: the preview folds and the rest scrolls", 480, false, true},
+        {"narrower than the panes: the preview folds", 600, false, false},
+        {"one pixel short of the panes", 791, false, false},
+        {"as wide as the panes: all three, nothing scrolls", 792, true, false},
+        {"wide: all three, nothing scrolls", 1100, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,11 +54,20 @@ TEST(ColumnPreviewInView, ChoosingAFileBringsThePreviewIntoView) {
         columns.resize(c.width, 400);
         columns.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&columns));
+        QApplication::processEvents();
         QScrollBar* bar = columns.sideways()->horizontalScrollBar();
         ASSERT_EQ(bar->value(), 0);
-        ASSERT_EQ(bar->maximum() > 0, c.scrolls) << "the panes' least widths changed";
+        EXPECT_EQ(bar->maximum() > 0, c.scrolls) << "the panes' least widths changed";
         const QRect shown = boxOf(columns, columns.sideways()->viewport());
-        EXPECT_EQ(shown.contains(previewBox(columns)), !c.scrolls) << "before a choice";
+        const auto previewWholeOrGone = [&] {
+            if (!c.preview) return !columns.previewPane()->isVisible();
+            return columns.previewPane()->isVisible() && shown.contains(previewBox(columns));
+        };
+        EXPECT_TRUE(previewWholeOrGone()) << "before a choice";
+        if (!c.scrolls) {
+            const QRect files = boxOf(columns, columns.filePane());
+            EXPECT_LE(files.right(), shown.right()) << "the files run past the browser";
+        }
 
         QListWidget* files = columns.filePane();
         ASSERT_EQ(files->count(), 2);
@@ -61,19 +76,35 @@ TEST(ColumnPreviewInView, ChoosingAFileBringsThePreviewIntoView) {
         QApplication::processEvents();
         ASSERT_EQ(selection, std::set<std::string>{"/h/Projects/notes.txt"});
         ASSERT_EQ(columns.previewRow()->path(), "/h/Projects/notes.txt");
-        const QRect preview = previewBox(columns);
-        EXPECT_TRUE(shown.contains(preview)) << "preview at x " << preview.x() << ".." << preview.right()
-                                             << " in a browser " << shown.width() << " wide";
-        EXPECT_EQ(bar->value() > 0, c.scrolls);
+        EXPECT_TRUE(previewWholeOrGone()) << "after a choice";
+        if (c.preview) {
+            EXPECT_EQ(bar->value(), 0);
+        }
 
-        // An arrow key moves the choice: the preview stays in view though the user scrolled back.
-        bar->setValue(0);
+        // An arrow key moves the choice: the preview stays whole or gone.
         files->setFocus();
         QTest::keyClick(files, Qt::Key_Up);
         QApplication::processEvents();
         ASSERT_EQ(selection, std::set<std::string>{"/h/Projects/big.iso"});
-        EXPECT_TRUE(shown.contains(previewBox(columns))) << "after an arrow key";
+        EXPECT_TRUE(previewWholeOrGone()) << "after an arrow key";
     }
+}
+
+// The rules between the panes are the page's hairline, not a frame's black.
+TEST(ColumnPreviewInView, TheRulesBetweenThePanesAreHairlines) {
+    test::ensureApp();
+    std::set<std::string> selection;
+    DiskFileColumns columns(Binding<std::set<std::string>>::to(selection), {});
+    KitEnvironment::setOverrides(&columns, EnvironmentOverrides{.colorScheme = ColorScheme::light});
+    columns.setContent({section("s", {fileRow("/h/Projects/big.iso", 5'000'000)})}, {"/h/Projects/big.iso"});
+    columns.resize(900, 300);
+    columns.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&columns));
+    QApplication::processEvents();
+    const QImage image = columns.grab().toImage();
+    const int x = boxOf(columns, columns.folderPane()).right() + 1;
+    const QColor rule = image.pixelColor(x * image.width() / columns.width(), image.height() / 2);
+    EXPECT_GT(rule.lightness(), 160) << "the rule is " << rule.name().toStdString() << " in light";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The disk lists share their width so that text is cut only where no
 // column has room for it: the file list's names take what an empty Reason
-// column leaves (never below 150), and a cut finding takes the room the
-// names leave empty beside it.
+// column leaves (never below 150), its headings read whole, its reasons,
+// dates and sizes whole before the names keep more than their least, and a
+// cut finding takes the room the names leave empty beside it.
 #include "DiskBrowserFixture.h"
 
 #include "disk/DiskShownRows.h"
@@ -54,12 +55,13 @@ TEST(DiskColumnRoom, TheFileListsNamesTakeTheRoomAndNeverGoBelowTheirLeast) {
         int width;
         std::vector<int> sections;  // Name, Reason, Last opened, Size
     } cases[] = {
-        // Beside the info panel: the others at their least before the names lose anything.
-        {"a narrow list, no reason shown", false, 420, {200, 84, 72, 64}},
-        {"a narrow list with reasons", true, 420, {200, 84, 72, 64}},
-        {"narrower than every least width: the names keep 150 and the list scrolls", false, 300, {150, 84, 72, 64}},
-        {"wide, no reason shown: its column at its least, the names take the rest", false, 1000, {736, 84, 96, 84}},
-        {"wide with reasons: every other column at its ideal", true, 1000, {640, 180, 96, 84}},
+        // "Last opened" is as wide as its heading with the sort mark (107),
+        // a size as its widest ("999.9 GB", 85) while the names can give.
+        {"a narrow list, no reason shown: the sizes whole, the names at their least", false, 420, {150, 84, 107, 79}},
+        {"a narrow list with reasons: as much of them as the names can give", true, 420, {150, 99, 107, 64}},
+        {"narrower than every least width: the names keep 150 and the list scrolls", false, 300, {150, 84, 107, 64}},
+        {"wide, no reason shown: its column at its least, the names take the rest", false, 1000, {724, 84, 107, 85}},
+        {"wide with reasons: every other column at its ideal", true, 1000, {628, 180, 107, 85}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

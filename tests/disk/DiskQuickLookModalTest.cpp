@@ -311,6 +311,30 @@ TEST_F(QuickLookModalTest, TheStageFollowsTheWalkAndAnEmptyWalkOffersNothing) {
     EXPECT_EQ(modal().header()->nameText()->text(), QStringLiteral("c.txt"));
 }
 
+// The four buttons that float over the preview stand beside it, never on
+// it: a text's first line once ran under the Keep pill. At sizes from a
+// small window's to a large one's.
+TEST_F(QuickLookModalTest, TheButtonsOverThePreviewCoverNoneOfIt) {
+    open(files);
+    for (const QSize size : {QSize(700, 560), QSize(1080, 860), QSize(1440, 900)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        overlay->place(window.rect());
+        QCoreApplication::processEvents();
+        modal().resize(window.size());
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        const QRect plate(modal().plate()->mapTo(&modal(), QPoint(0, 0)), modal().plate()->size());
+        ASSERT_FALSE(plate.isEmpty());
+        for (QWidget* button : {static_cast<QWidget*>(modal().keepButton()), static_cast<QWidget*>(modal().selectButton()),
+                                static_cast<QWidget*>(modal().previousArrow()),
+                                static_cast<QWidget*>(modal().nextArrow())}) {
+            ASSERT_TRUE(button->isVisible());
+            const QRect place(button->mapTo(&modal(), QPoint(0, 0)), button->size());
+            EXPECT_FALSE(place.intersects(plate)) << button->accessibleName().toStdString() << " lies on the preview";
+        }
+    }
+}
+
 TEST_F(QuickLookModalTest, TheTrayJumpsAndItsPanelCoversTheStageUntilDone) {
     open(files);
     modal().setTrayExpanded(true);

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 namespace vantry {
@@ -132,6 +134,35 @@ TEST_F(DiskRemovalIdentityTest, ADiskMountedOverAFolderAboveTheItemSinceTheWalkI
         return check.failures();
     });
     EXPECT_TRUE(exists(path));
+}
+
+// A bind mount inside a folder being removed: nothing past it is touched,
+// and the failure is said in words, never as the system's errno text.
+TEST_F(DiskRemovalIdentityTest, AMountInsideAFolderStopsItsRemovalAndIsSaidInWords) {
+    const std::string target = home + "/Library/Caches/app-a";
+    folder.write("homes/ada/Library/Caches/app-a/mine.bin", "mine");
+    std::filesystem::create_directories(target + "/inner");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        test::SandboxChecks check;
+        if (!test::mountTmpfs(target + "/inner")) throw test::SandboxSkip{"tmpfs could not be mounted"};
+        std::ofstream(target + "/inner/theirs.bin") << "on the mounted disk";
+        DisposalFunnel::Request request;
+        request.path = target;
+        request.lane = CleanDisposal::permanent;
+        const auto disposal = DisposalFunnel::dispose(request, funnel);
+        const auto* failure = disposal.failure();
+        check(failure != nullptr, "the removal fails");
+        if (failure) {
+            check(failure->error.code == EXDEV, "at the mount point: errno " + std::to_string(failure->error.code));
+            const std::string said = failure->error.userMessage();
+            check(said == "\u201Capp-a\u201D couldn\u2019t be removed: a mount point lies inside it, so nothing past it "
+                          "was removed.",
+                  "it says: " + said);
+            check(said.find(failure->error.systemDescription()) == std::string::npos, "never the errno's own text");
+        }
+        check(exists(target + "/inner/theirs.bin"), "nothing past the mount point is removed");
+        return check.failures();
+    });
 }
 
 TEST_F(DiskRemovalIdentityTest, AStopBeforeTheRunRemovesNothingAndStaysSet) {

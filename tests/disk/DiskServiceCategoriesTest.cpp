@@ -95,7 +95,6 @@ TEST_F(DiskServiceCategoriesTest, RowsComeFromTheApplicableRulesAndTheToolsArePr
     ASSERT_TRUE(waitFor([&] { return !disk().scanning(); }));
     EXPECT_EQ(disk().usedGB(), 70);
     EXPECT_EQ(disk().totalGB(), 100);
-    EXPECT_EQ(disk().profile()->volumeName, "Work");
 
     // Tools are looked up once per launch.
     make().scanCategories();

@@ -238,7 +238,6 @@ protected:
             };
             p.homeVolumeSpace = [] { return VolumeUsageGB{70, 100}; };
             p.developerFlag = [] { return false; };
-            p.readProfile = [] { return DiskProfile{"Work", "SSD", "ext4", "", true, false}; };
             p.staleProjects = [](const std::vector<std::string>&, bool) { return std::optional<SmartFinding>(); };
             p.funnel = DisposalFunnel::Context::forPlaces(places);
             p.trashFolders = [this] { return std::vector<std::string>{home + "/.Trash"}; };

@@ -1,4 +1,3 @@
-#include "devices/DiskProfileReading.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/VolumeEject.h"
 #include "support/FakeCommandRunner.h"
@@ -126,7 +125,7 @@ TEST_F(VolumeEjectTest, OnlyAnExternalOrRemovableDriveIsPoweredOff) {
         {"removable", VolumeRole::removable, ShellResult{"", "", 0}, {true, std::nullopt}},
         {"internal", VolumeRole::internalDrive, std::nullopt, {false, std::nullopt}},
         {"external, not powered off", VolumeRole::external, refused,
-         {false, "Error powering off drive: Error disabling USB port: Permission denied"}},
+         {false, "that isn't permitted here"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
@@ -143,45 +142,18 @@ TEST_F(VolumeEjectTest, OnlyAnExternalOrRemovableDriveIsPoweredOff) {
     }
 }
 
-TEST_F(VolumeEjectTest, FailuresCarryTheToolsWords) {
+// How udisksctl ended, in words: what it printed stays in the log.
+TEST_F(VolumeEjectTest, FailuresSayHowUdisksctlEnded) {
     runner.answer("/usr/bin/udisksctl", unmount,
                   ShellResult{"", "Error unmounting /dev/sdb1: target is busy\n", 1});
     auto busy = ejectVolume(stick(VolumeRole::external), runner, locate, mounts);
     ASSERT_FALSE(busy.has_value());
-    EXPECT_EQ(busy.error(), "Error unmounting /dev/sdb1: target is busy");
+    EXPECT_EQ(busy.error(), "udisksctl could not unmount STICK");
     EXPECT_EQ(runner.calls().size(), 1u);  // never powered off
 
     EXPECT_FALSE(ejectVolume(stick(VolumeRole::external, "/mnt/share"), runner, locate, mounts).has_value());
     EXPECT_FALSE(ejectVolume(stick(), runner, [](std::string_view) { return std::string(); }, mounts));
     EXPECT_EQ(runner.calls().size(), 1u);
-}
-
-TEST(DiskProfileTest, FieldsFromTheDiskUtility) {
-    const std::string text =
-        "   Device Identifier:        disk3s1\n"
-        "   Volume Name:              Macintosh HD\n\n"
-        "   Type (Bundle):            apfs\n"
-        "   File System Personality:  APFS\n"
-        "   Device / Media Name:      APPLE SSD AP0512Q\n"
-        "   SMART Status:             Verified\n"
-        "   Solid State:              Yes\n"
-        "   FileVault:                No\n"
-        "   Volume Encrypted:         Yes (Unlocked)\n"
-        "no colon here\n";
-    auto profile = diskProfileFrom(text);
-    EXPECT_EQ(profile.volumeName, "Macintosh HD");
-    EXPECT_EQ(profile.mediaName, "APPLE SSD AP0512Q");
-    EXPECT_EQ(profile.fileSystem, "apfs");  // the first of either key
-    EXPECT_EQ(profile.smartStatus, "Verified");
-    EXPECT_TRUE(profile.solidState);
-    EXPECT_TRUE(profile.encrypted);
-
-    // Where the utility does not exist the profile is empty.
-    FakeCommandRunner runner;
-    auto none = readDiskProfile(runner);
-    EXPECT_EQ(none.volumeName, "");
-    EXPECT_FALSE(none.solidState);
-    EXPECT_FALSE(none.encrypted);
 }
 
 }  // namespace

@@ -105,7 +105,6 @@ TEST_F(DisposalFunnelTest, ChecksComeInOrderAndRefuseBeforeTouchingAnything) {
         {root + "/Users/someone", Funnel::Refusal::protectedStructure},
         {root + "/etc/hosts", Funnel::Refusal::protectedStructure},  // path policy: critical
         {"/etc/hostname", Funnel::Refusal::protectedStructure},
-        {home + "/Library/Caches/app/../app/old.log", Funnel::Refusal::noConstantRoot},
         {home + "/Library/Caches/app/old\n.log", Funnel::Refusal::noConstantRoot},
         {"Library/Caches/app/old.log", Funnel::Refusal::noConstantRoot},
     };
@@ -217,19 +216,14 @@ TEST_F(DisposalFunnelTest, AHomeUnderALinkedFolderIsReachedThroughEitherSpelling
     }
     EXPECT_TRUE(exists(real + "/.local/share/Trash/files/old.log"));
 
-    // A folder on the way that is a link: refused, and said to be a link.
+    // A folder on the way that is a link is followed at the door: what it
+    // leads to is judged, and outside every constant root it stays.
     std::string victim = folder.write("elsewhere/precious.txt", "keep");
     folder.symlink("var/homes/ada/Library/Caches/linked", folder / "elsewhere");
-    Log::clearRecent();
     EXPECT_EQ(Funnel::dispose(request(real + "/Library/Caches/linked/precious.txt"), context).outcome,
-              refusedWith(Funnel::Refusal::escapedItsRoot));
+              refusedWith(Funnel::Refusal::noConstantRoot));
+    EXPECT_EQ(Funnel::refusalFor(real + "/Library/Caches/linked/precious.txt", context), Funnel::Refusal::noConstantRoot);
     EXPECT_TRUE(exists(victim));
-    bool saidLink = false;
-    for (const auto& line : Log::recent()) {
-        EXPECT_EQ(line.message.find("raced"), std::string::npos) << line.message;
-        saidLink = saidLink || line.message.find("symbolic link") != std::string::npos;
-    }
-    EXPECT_TRUE(saidLink);
 }
 
 // Only an item lying in a Trash the place table answers takes its
@@ -311,20 +305,26 @@ TEST_F(DisposalFunnelTest, FilesAreCreditedWhatTheyOccupyFoldersTheirEstimate) {
               std::make_pair(std::int64_t{0}, Funnel::ByteBasis::unknown));
 }
 
-TEST_F(DisposalFunnelTest, OnlyACanonicalSpellingIsDescended) {
-    cache("spelled/a.txt");
+// Another spelling of an item names the same item: it is descended as the
+// door's standard spelling, in both lanes.
+TEST_F(DisposalFunnelTest, EverySpellingIsDescendedAsItsStandardSpelling) {
     for (const std::string& spelled :
          {home + "/Library//Caches/spelled/a.txt", home + "/Library/./Caches/spelled/a.txt",
-          home + "/Library/Caches/spelled/"}) {
+          home + "/Library/Caches/spelled/x/../a.txt", home + "/Library/Caches/spelled/"}) {
         for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
-            EXPECT_EQ(dispose(request(spelled, lane)).outcome, refusedWith(Funnel::Refusal::noConstantRoot)) << spelled;
+            SCOPED_TRACE(spelled + " " + std::string(rawValue(lane)));
+            const std::string item = cache("spelled/a.txt");
+            folder.mkdir("homes/ada/Library/Caches/spelled/x");
+            EXPECT_TRUE(dispose(request(spelled, lane)).removed());
+            EXPECT_FALSE(exists(item));
         }
     }
-    EXPECT_TRUE(exists(home + "/Library/Caches/spelled/a.txt"));
-    EXPECT_EQ(Funnel::canonicalSpelling("/a/b"), "/a/b");
-    EXPECT_EQ(Funnel::canonicalSpelling("/a/b/"), std::nullopt);
-    EXPECT_EQ(Funnel::canonicalSpelling(std::string("/a\0b", 4)), std::nullopt);
-    EXPECT_EQ(Funnel::canonicalSpelling("~/a"), std::nullopt);
+    Places places(sources(folder / "table"));
+    const auto context = Funnel::Context::forPlaces(places);
+    EXPECT_EQ(Funnel::canonicalSpelling(home + "/a//b/./c/", context), home + "/a/b/c");
+    EXPECT_EQ(Funnel::canonicalSpelling(std::string("/a\0b", 4), context), std::nullopt);
+    EXPECT_EQ(Funnel::canonicalSpelling("~/a", context), std::nullopt);
+    EXPECT_EQ(Funnel::canonicalSpelling("relative/a", context), std::nullopt);
 }
 
 TEST_F(DisposalFunnelTest, TheDescentStartsAtTheLongestRootAndNeverRemovesARoot) {
@@ -353,17 +353,25 @@ TEST_F(DisposalFunnelTest, TheDescentStartsAtTheLongestRootAndNeverRemovesARoot)
     EXPECT_TRUE(exists(outside));
 }
 
-// An ancestor swapped for a link: neither lane follows it.
+// An ancestor swapped for a link between the door and the act: neither lane
+// follows it. Swapped before the door, the link is what the path names: the
+// place it leads to is judged, and no constant root holds it.
 TEST_F(DisposalFunnelTest, ASwappedAncestorIsARefusalNeverARemovalElsewhere) {
     std::string victim = folder.write("victim/Caches/app/precious.txt", "keep");
-    fs::rename(home + "/Library/Caches", home + "/Library/Caches.real");
-    folder.symlink("homes/ada/Library/Caches", folder / "victim/Caches");
+    Places places(sources(folder / "table"));
+    const auto context = Funnel::Context::forPlaces(places);
     for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
+        const std::string item = cache("app/precious.txt", "the cache");
         auto made = request(home + "/Library/Caches/app/precious.txt", lane);
-        EXPECT_EQ(dispose(made).outcome, refusedWith(Funnel::Refusal::escapedItsRoot));
-        // The identity read through the link is the victim's; still no removal.
+        const RemovalTarget target = Funnel::target(made.path, context);
+        fs::rename(home + "/Library/Caches", home + "/Library/Caches.real");
+        folder.symlink("homes/ada/Library/Caches", folder / "victim/Caches");
+        EXPECT_EQ(Funnel::dispose(made, target, context).outcome, refusedWith(Funnel::Refusal::escapedItsRoot));
+        // Made after the swap, the target is the victim's place.
         made.expectedIdentity = FileIdentity::read(made.path);
-        EXPECT_EQ(dispose(made).outcome, refusedWith(Funnel::Refusal::escapedItsRoot));
+        EXPECT_EQ(Funnel::dispose(made, context).outcome, refusedWith(Funnel::Refusal::noConstantRoot));
+        fs::remove(home + "/Library/Caches");
+        fs::rename(home + "/Library/Caches.real", home + "/Library/Caches");
     }
     EXPECT_TRUE(exists(victim));
     EXPECT_FALSE(exists(home + "/.local/share/Trash/files/precious.txt"));

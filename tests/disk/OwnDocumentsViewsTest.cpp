@@ -282,7 +282,7 @@ TEST_F(OwnDocumentsViewsTest, AHeadingSelectsItsGroupAndOffersTheComparison) {
     view->applyChrome(&host);
     QWidget* actions = PageChrome::of(&host)->modifier().actions;
     ASSERT_NE(actions, nullptr);
-    auto* compare = qobject_cast<QPushButton*>(actions);
+    auto* compare = qobject_cast<QAbstractButton*>(actions);
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->text(), "Compare These");
     compare->click();
@@ -419,7 +419,7 @@ TEST_F(OwnDocumentsViewsTest, VersionsCompareDraftsAndFollowTheMarks) {
     // Each side previews its own file as the preview window draws it.
     EXPECT_EQ(view->leftPane()->preview()->path(), kDocs + "/plan.pdf");
     EXPECT_EQ(view->leftPane()->preview()->height(), DiskVersionPane::kPreviewHeight);
-    EXPECT_EQ(qobject_cast<QPushButton*>(view->markButton())->text(), "Keep This One");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(view->markButton())->text(), "Keep This One");
     EXPECT_EQ(view->statusBar()->status().selected, 1);
     EXPECT_EQ(view->statusBar()->status().bytes, 100);
     EXPECT_TRUE(view->chips()[0]->isMarked());
@@ -555,7 +555,7 @@ TEST_F(OwnDocumentsViewsTest, TheSectionRoutesDocumentsToTheOwnFilesPageAndFamil
     EXPECT_EQ(PageChrome::of(&section)->modifier().subtitle, page->summary());
     page->writeTableSelection({page->rows().front().heading.id});
     // The chrome follows the chosen family: Compare These comes with it.
-    auto* compare = qobject_cast<QPushButton*>(PageChrome::of(&section)->modifier().actions.data());
+    auto* compare = qobject_cast<QAbstractButton*>(PageChrome::of(&section)->modifier().actions.data());
     ASSERT_NE(compare, nullptr);
     compare->click();
     ASSERT_EQ(section.routes().size(), 2u);

@@ -234,20 +234,22 @@ protected:
         arguments.insert(arguments.end(), rest.begin(), rest.end());
         return arguments;
     }
-    // A project that is its own repository with a remote, no stash and
-    // nothing changed or untracked, and the commits git lists as on no remote.
+    // A project that is its own repository with an upstream and a remote,
+    // no stash, nothing changed or untracked and no submodule, and the
+    // commits git lists as on no remote.
     void unpushed(const std::string& project, ShellResult answer, ShellResult remotes = printed("origin\n")) {
         runner.answer("/usr/bin/git", gitArguments(project, {"rev-parse", "--show-toplevel"}), printed(project + "\n"));
+        runner.answer("/usr/bin/git", gitArguments(project, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{u}"}),
+                      printed("origin/main\n"));
         runner.answer("/usr/bin/git", gitArguments(project, {"remote"}), std::move(remotes));
         runner.answer("/usr/bin/git", gitArguments(project, {"rev-list", "HEAD", "--branches", "--not", "--remotes"}),
                       std::move(answer));
         runner.answer("/usr/bin/git", gitArguments(project, {"stash", "list"}), printed(""));
-        for (const char* kind : {"node_modules", "build", ".next", "dist"}) {
-            runner.answer("/usr/bin/git",
-                          gitArguments(project, {"status", "--porcelain", "--untracked-files=all", "--",
-                                                 std::string(":(literal)") + kind}),
-                          printed(""));
-        }
+        runner.answer("/usr/bin/git",
+                      gitArguments(project, {"status", "--porcelain=v2", "--ignore-submodules=none",
+                                             "--untracked-files=normal"}),
+                      printed(""));
+        runner.answer("/usr/bin/git", gitArguments(project, {"ls-files", "--stage", "-z"}), printed(""));
     }
     // A stale folder of the given size inside a project.
     std::string project(const std::string& relative, off_t bytes) {
@@ -258,7 +260,10 @@ protected:
     std::vector<std::string> gitProjects() const {
         std::vector<std::string> asked;
         for (const auto& call : runner.calls()) {
-            if (call.executable == "/usr/bin/git" && call.arguments.at(5) == "rev-parse") asked.push_back(call.arguments.at(4));
+            if (call.executable == "/usr/bin/git" && call.arguments.at(5) == "rev-parse" &&
+                call.arguments.at(6) == "--show-toplevel") {
+                asked.push_back(call.arguments.at(4));
+            }
         }
         return asked;
     }

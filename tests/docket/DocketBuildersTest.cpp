@@ -219,7 +219,8 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     ASSERT_TRUE(unknownTotal);
     EXPECT_EQ(unknownTotal->claim, "Three updates are waiting");
     EXPECT_EQ(unknownTotal->row, "Three updates waiting");
-    EXPECT_EQ(unknownTotal->note, "Some of them close a security hole");
+    // Nothing marked as a security update: no security hole is claimed.
+    EXPECT_EQ(unknownTotal->note, "The download size is not known yet");
     EXPECT_EQ(unknownTotal->cost, "One of them is for the system");
     EXPECT_TRUE(unknownTotal->costEmphasis.empty());
     EXPECT_FALSE(unknownTotal->value);
@@ -245,7 +246,17 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     EXPECT_EQ(zero->note, formatByteCount(0) + " to download and unpack");
     EXPECT_EQ(zero->evidence[0].detail, formatByteCount(0));
     EXPECT_EQ(zero->cost, formatByteCount(0) + " to download · one of them is for the system");
-    EXPECT_EQ(updatesCost(std::nullopt, false), "Some of them close a security hole that is open until you install it");
+    EXPECT_EQ(updatesCost(std::nullopt, false, false), "The download size is not known yet");
+    EXPECT_EQ(updatesCost(std::nullopt, false, true), "Some of them close a security hole that is open until you install it");
+    EXPECT_EQ(updatesCost(1'000'000, false, true), "1 MB to download") << "a known total is said first";
+
+    // The package system marks one as a security update (apt: from a security suite).
+    std::vector<PendingUpdate> marked = three;
+    marked[1].security = true;
+    const auto secure = updatesTask(marked, kDocketNow, true);
+    ASSERT_TRUE(secure);
+    EXPECT_EQ(secure->note, "Some of them close a security hole");
+    EXPECT_EQ(secure->cost, "Some of them close a security hole that is open until you install it");
 }
 
 TEST(DocketBuildersTest, TheUpdatesMemoAnswersAsAFreshTaskWouldAfterEveryChange) {

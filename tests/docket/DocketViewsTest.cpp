@@ -248,7 +248,10 @@ TEST_F(DocketViews, HeroesByArchetype) {
                                "memorychip", std::nullopt, DocketCardArrangement::row);
     EXPECT_TRUE(symbolFirst.drawsGlyph());
 
-    // A roster in a row: the count with grouping, no trailing value.
+    // A roster in a row: the count with grouping, no trailing value. Its
+    // digits are LC_NUMERIC's, here set to en_US.
+    const test::ScopedEnv all("LC_ALL", "");
+    const test::ScopedEnv numeric("LC_NUMERIC", "en_US.UTF-8");
     DocketHero roster{DocketArchetype::roster, {}, 1234, {}, {}, {}};
     DocketCardHero row(roster, {}, "person", std::string("12 GB"), DocketCardArrangement::row);
     EXPECT_EQ(row.shownTexts(), QStringList{"1,234"});

@@ -1,5 +1,7 @@
 #include "files/FinderDateForms.h"
 
+#include "base/SentenceLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -42,11 +44,20 @@ TEST(FinderDateFormsTest, FullTextForDetails) {
     EXPECT_NE(full.find("9:30:00"), std::string::npos) << full;
 }
 
-TEST(FinderDateFormsTest, FollowsTheLocale) {
+// The words are the sentence's language: a German user of the English
+// translation reads English, a German translation reads German.
+TEST(FinderDateFormsTest, FollowsTheSentencesLanguage) {
+    const std::string before = sentenceLanguage();
+    FinderDateForms germanUser("de_DE", now, "UTC");
+    EXPECT_EQ(germanUser.wording(now - days(3)), "3 days ago");
+    std::string yesterday = germanUser.wording(startOfToday - hours(12));
+    EXPECT_NE(yesterday.find("esterday"), std::string::npos) << yesterday;
+    setSentenceLanguage("de");
     FinderDateForms german("de_DE", now, "UTC");
     EXPECT_EQ(german.wording(now - days(3)), "vor 3 Tagen");
-    std::string yesterday = german.wording(startOfToday - hours(12));
+    yesterday = german.wording(startOfToday - hours(12));
     EXPECT_NE(yesterday.find("estern"), std::string::npos) << yesterday;
+    setSentenceLanguage(before);
 }
 
 }  // namespace

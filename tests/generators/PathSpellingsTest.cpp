@@ -54,8 +54,8 @@ std::string spellingDisagreement(const PathSpelling& spelling, const Standardise
     }
     auto target = RemovalTarget::resolve(spelling.text, nullptr);
     if (!target.identity || !clean || !target.identity->matches(*clean)) said << "the removal door reads another object; ";
-    if (!spelling.throughMount() && target.located != spelling.clean) {
-        said << "the removal door locates it at \"" << target.located << "\"; ";
+    if (!spelling.throughMount() && target.standard != spelling.clean) {
+        said << "the removal door locates it at \"" << target.standard << "\"; ";
     }
     return said.str();
 }

@@ -32,6 +32,8 @@ TEST(ToolEndingsTest, AStandInEndsTheWayTheFakeRunnerAnswers) {
         const auto answered = fake.run(path, {"--flag"}, std::nullopt);
         const auto real = runCommand(path, {"--flag"}, ending.kind == Kind::timedOut ? kStandInTimeout : 20.0);
         RC_ASSERT(real.exit == answered.exit);
+        RC_ASSERT(real.signal == answered.signal);
+        RC_ASSERT(real.timedOut == answered.timedOut);
         if (ending.kind == Kind::timedOut) {
             // The time-out may cut the printing short.
             RC_ASSERT(answered.out.starts_with(real.out));

@@ -129,12 +129,9 @@ TEST_F(FanDaemonTest, SilentDaemonGivesEveryFallbackAtItsTimeOut) {
     EXPECT_TRUE(await(client->capabilities(0.1)).empty());
     EXPECT_EQ(await(client->pingAsync(0.1)), std::nullopt);
     EXPECT_TRUE(await(client->runMaintenanceAsync({"dns"}, 0.1)).empty());
-    EXPECT_EQ(await(client->fetchBTMDump(true, 0.1)), std::nullopt);
     EXPECT_EQ(await(client->fetchSystemConnections(0.1)), std::nullopt);
     EXPECT_EQ(await(client->removeAsPrivileged({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache, true,
                                                0.1)),
-              std::nullopt);
-    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", "/Library/LaunchAgents/com.x.plist", false, 0.1)),
               std::nullopt);
     EXPECT_FALSE(await(client->probeReachable(false, 0.1)));
     EXPECT_TRUE(await(client->probeReachable(true, 0.1)));
@@ -232,19 +229,16 @@ TEST_F(FanDaemonTest, GuardsAnswerWithoutContactingTheDaemon) {
     auto client = clientFor(server.path());
     // An empty path list, even with the helper enabled.
     EXPECT_EQ(await(client->removeViaHelper({}, PrivilegedRemoval::Target::trashItem)), std::nullopt);
-    // Not known reachable: no dump, without even reading the status.
-    EXPECT_EQ(await(client->fetchBTMDump(false, 1)), std::nullopt);
 
     registration->current = HelperRegistrationStatus::requiresApproval;
     EXPECT_EQ(await(client->removeViaHelper({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache)),
               std::nullopt);
     EXPECT_EQ(await(client->fetchSystemConnections(1)), std::nullopt);
-    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", "/p", true, 1)), std::nullopt);
     EXPECT_FALSE(await(client->probeReachable(false, 1)));
     EXPECT_EQ(server.connectionsAccepted(), 0);
 
     registration->current = HelperRegistrationStatus::enabled;
-    EXPECT_EQ(await(client->fetchBTMDump(true, 1)), std::optional<std::string>("dump"));
+    EXPECT_EQ(await(client->fetchSystemConnections(1)), std::optional<std::string>("dump"));
     auto removed = await(client->removeViaHelper({"/Library/Caches/x"}, PrivilegedRemoval::Target::appBundle));
     ASSERT_TRUE(removed);
     auto requests = server.requests();
@@ -262,7 +256,6 @@ TEST_F(FanDaemonTest, NamesThatAreNotUTF8AreNeverSentAltered) {
     auto removed = await(client->removeViaHelper({"/var/cache/app/plain", odd}, PrivilegedRemoval::Target::systemCache));
     EXPECT_TRUE(removed.has_value());
     EXPECT_EQ(await(client->removeViaHelper({odd}, PrivilegedRemoval::Target::systemCache)), std::nullopt);
-    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", odd + ".plist", false, 2)), std::nullopt);
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].arguments.paths, std::vector<std::string>{"/var/cache/app/plain"});
@@ -272,8 +265,6 @@ TEST_F(FanDaemonTest, NoDaemonGivesTheUnreachableValues) {
     auto client = clientFor(folder / "nothing-here.sock");
     EXPECT_EQ(await(client->setFan(0, true, 1, 5)), (OkMessage{false, "Fan daemon unreachable"}));
     EXPECT_EQ(await(client->resetAllToAuto(5)), (OkMessage{false, "Fan daemon unreachable"}));
-    EXPECT_EQ(await(client->setLaunchdItemAsync("com.x", "/p", true, 5)),
-              (std::optional<OkMessage>(OkMessage{false, "The background helper is not enabled."})));
     EXPECT_FALSE(client->resetAllToAutoBlocking(2));
     EXPECT_FALSE(client->hasConnection());
 }

@@ -238,9 +238,9 @@ TEST_F(HelperPrompt, TurnOnRunsTheShownCommandThroughPkexecThenRechecks) {
                                      [](const auto& toast) { return toast.style == ToastStyle::error; }));
         } else {
             ASSERT_FALSE(toasts.empty());
-            EXPECT_EQ(toasts.front(), (test::RecordedToast{"Couldn't enable Vantry's privileged helper: An "
-                                                           "administrator's approval is needed; the prompt was "
-                                                           "dismissed.",
+            EXPECT_EQ(toasts.front(), (test::RecordedToast{"Couldn't enable Vantry's privileged helper: The "
+                                                           "administrator prompt was dismissed, so nothing was "
+                                                           "switched.",
                                                            ToastStyle::error, std::nullopt}));
         }
     }

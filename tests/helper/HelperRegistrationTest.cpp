@@ -66,17 +66,17 @@ TEST_F(HelperRegistrationTest, ActionsAskAnAdministratorThroughPkexec) {
     EXPECT_TRUE(calls[0].timeoutSeconds.has_value());
 
     commands->answerAny("/usr/bin/pkexec", ShellResult{"", "Error executing command as another user: Request dismissed", 126});
-    EXPECT_EQ(registration.registerService().error(), "An administrator's approval is needed; the prompt was dismissed.");
+    EXPECT_EQ(registration.registerService().error(), "The administrator prompt was dismissed, so nothing was switched.");
+    // systemctl's own words stay in the log.
     commands->answerAny("/usr/bin/pkexec", ShellResult{"", "Failed to enable unit: Unit file is masked.\n", 1});
-    EXPECT_EQ(registration.openApproval().error(), "Failed to enable unit: Unit file is masked.");
+    EXPECT_EQ(registration.openApproval().error(), "systemctl could not turn on Vantry's helper.");
 }
 
 TEST_F(HelperRegistrationTest, NoPromptProgramSaysAnAdministratorMustDoIt) {
     install();
     auto result = registration.registerService();
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "An administrator must turn on Vantry's helper: the administrator prompt (pkexec) is "
-                              "not available here.");
+    EXPECT_EQ(result.error(), "The administrator prompt (pkexec) is missing, so nothing was switched.");
 }
 
 }  // namespace

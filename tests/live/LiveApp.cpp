@@ -66,16 +66,25 @@ LiveApp::~LiveApp() {
     }
 }
 
-bool LiveApp::start(const QProcessEnvironment& extra) {
-    process_.setProgram(session_.program());
-    process_.setArguments(session_.appArguments());
+bool LiveApp::start(const QProcessEnvironment& extra, const QStringList& launcher) {
+    const LiveUser user = session_.user();
+    if (launcher.isEmpty()) {
+        process_.setProgram(session_.program());
+        process_.setArguments(session_.appArguments());
+    } else {
+        process_.setProgram(launcher.front());
+        process_.setArguments(launcher.mid(1) + QStringList{QStringLiteral("--uid"), QString::number(user.uid),
+                                                            QStringLiteral("--gid"), QString::number(user.gid),
+                                                            QStringLiteral("--"), session_.program()} +
+                              session_.appArguments());
+    }
     QProcessEnvironment environment = session_.environment();
     environment.insert(extra);
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(QString::fromStdString(session_.home().string()));
-    const LiveUser user = session_.user();
-    process_.setChildProcessModifier([user] {
-        if (user.separate) {
+    const bool launched = !launcher.isEmpty();
+    process_.setChildProcessModifier([user, launched] {
+        if (user.separate && !launched) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) ::_exit(126);
         }
         // Set after the user changes, which clears it: the app never outlives the check.

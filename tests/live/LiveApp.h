@@ -35,7 +35,10 @@ public:
     LiveApp(LiveSession& session, ActionRing& ring, LiveReport& report, std::string run, const std::string& logFile);
     ~LiveApp() override;
 
-    bool start(const QProcessEnvironment& extra = {});
+    // The app started through `launcher` when one is given: its program and
+    // first arguments, then "--uid U --gid G --" and the app's own path. The
+    // launcher runs as the check's user and becomes the app's user itself.
+    bool start(const QProcessEnvironment& extra = {}, const QStringList& launcher = {});
     bool running() const { return process_.state() != QProcess::NotRunning; }
     qint64 processId() const { return process_.processId(); }
     // Ended on its own with status 0 (a quit the driver did not ask for).

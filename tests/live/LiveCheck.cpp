@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -174,6 +177,16 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
     for (const LiveVisit* each : visits) {
         std::optional<vantry::test::PackageSystemTurn> packages;
         if (each->readsInstalledApps) packages.emplace(vantry::test::PackageSystemTurn::Kind::watches);
+        QTemporaryDir scratch;
+        if (!each->packageArguments.isEmpty()) {
+            if (::geteuid() != 0 || !scratch.isValid()) {
+                std::printf("live: visit %s skipped: a package system of its own needs root\n", each->name.c_str());
+                continue;
+            }
+            run.setLauncher(QStringList{QCoreApplication::applicationDirPath() + QStringLiteral("/vantry_live_packages"),
+                                        QStringLiteral("--scratch"), scratch.path()} +
+                            each->packageArguments);
+        }
         timed("visit " + each->name, [&] {
             QProcessEnvironment extra;
             if (each->environment) each->environment(extra, run.session().home());
@@ -188,6 +201,7 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
             }
             run.end();
         });
+        run.setLauncher({});
     }
 }
 

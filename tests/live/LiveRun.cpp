@@ -76,7 +76,7 @@ bool LiveRun::begin(const std::string& run, const LiveFixture& fixture, const QP
     const QSize screenSize = x_.screenSize();
     movePointer({screenSize.width() / 2, screenSize.height() / 2}, "the screen's centre");
     app_ = std::make_unique<LiveApp>(session_, ring_, report_, run, (out_ / "logs" / (slug(QString::fromStdString(run)) + ".log")).string());
-    if (!app_->start(extra_)) return false;
+    if (!app_->start(extra_, launcher_)) return false;
     auto screen = app_->waitForWindow(20000);
     if (!screen) return false;
     const MappedWindow* window = screen->mainWindow();
@@ -106,7 +106,7 @@ bool LiveRun::revive() {
     ++revivals_;
     ring_.add("start the app again after it ended");
     app_ = std::make_unique<LiveApp>(session_, ring_, report_, run_, (out_ / "logs" / (slug(QString::fromStdString(run_)) + ".log")).string());
-    if (!app_->start(extra_)) return false;
+    if (!app_->start(extra_, launcher_)) return false;
     auto screen = app_->waitForWindow(20000);
     if (!screen) return false;
     movePointer(screen->mainWindow()->rect.center(), "the window's centre");

@@ -33,6 +33,8 @@ public:
     void end();
     // What every start's environment gets besides its own (a planted warning).
     void setExtraEnvironment(const QProcessEnvironment& always) { always_ = always; }
+    // What the app is started through until set again (LiveApp::start); none: itself.
+    void setLauncher(const QStringList& launcher) { launcher_ = launcher; }
     // The size every start's main window is given once it is up (a lane's
     // size); empty keeps the size the app opens with.
     void setWindowSize(QSize size) { windowSize_ = size; }
@@ -112,6 +114,7 @@ private:
     std::string run_;
     QProcessEnvironment always_;
     QProcessEnvironment extra_;
+    QStringList launcher_;
     QSize windowSize_;
     int revivals_ = 0;
     // Each unnamed control fails once a check, not once a start.

@@ -3,6 +3,7 @@
 #include "live/LiveFixture.h"
 
 #include <QProcessEnvironment>
+#include <QStringList>
 
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,11 @@ struct LiveVisit {
     // What the visit's own start adds to the app's environment, given the
     // home it starts in (a package state of its own through APT_CONFIG).
     std::function<void(QProcessEnvironment&, const std::filesystem::path& home)> environment;
+    // The start runs in a package system of its own (vantry_live_packages):
+    // a private mount namespace over copies of dpkg's database and layers of
+    // /usr, /etc and the rest, as the tests' sandbox has them, with what the
+    // launcher's `packageArguments` ask of it. Root only; skipped otherwise.
+    QStringList packageArguments;
 };
 
 std::vector<LiveVisit>& liveVisits();

@@ -201,8 +201,10 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
 
     const EndedProcess server{"node devserver.js", 11, 1011, 0.3};
     r->leftoversRunning = {11};
+    // The headline is what the ended server held, whatever free memory did.
     auto small = releaseIdleLeftovers({server}, 4.0, tools(r, {4.05}));
-    EXPECT_EQ(small.title, "Released idle leftovers");
+    EXPECT_EQ(small.title, "Freed " + formatGB(0.3, 1, kEn));
+    EXPECT_EQ(small.auditLabel, "freed");
     EXPECT_NEAR(small.gb, 0.05, 1e-9);
     ASSERT_EQ(r->terminated.size(), 1u);
     EXPECT_EQ(r->terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
@@ -211,10 +213,21 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     EXPECT_DOUBLE_EQ(small.recordedGB(), 0.3) << "the record keeps what the server held";
     EXPECT_TRUE(nothing.ended.empty());
 
-    auto freed = releaseIdleLeftovers({server}, 4.0, tools(r, {4.1}));
-    EXPECT_EQ(freed.auditLabel, "freed");
-    EXPECT_EQ(freed.title, "Freed " + formatGB(freed.gb, 1, kEn));
-    EXPECT_EQ(freed.freeNow, formatGB(4.1, 1, kEn));
+    // A busy machine: free memory rose by more than the server held.
+    const EndedProcess devserver{"devserver.js", 13, 1013, 0.207};
+    r->leftoversRunning = {11, 13};
+    auto busy = releaseIdleLeftovers({devserver}, 4.0, tools(r, {4.5}));
+    EXPECT_EQ(busy.auditLabel, "freed");
+    EXPECT_EQ(busy.title, "Freed " + formatGB(0.207, 1, kEn));
+    EXPECT_NEAR(busy.gb, 0.5, 1e-9) << "the change in free memory stays in its figure";
+    EXPECT_EQ(busy.freeNow, formatGB(4.5, 1, kEn));
+    // What ended held too little to name a figure: said as released.
+    const EndedProcess tiny{"watcher", 14, 1014, 0.02};
+    r->leftoversRunning = {11, 14};
+    auto quiet = releaseIdleLeftovers({tiny}, 4.0, tools(r, {4.3}));
+    EXPECT_EQ(quiet.title, "Released idle leftovers");
+    EXPECT_NEAR(quiet.gb, 0.3, 1e-9);
+    r->leftoversRunning = {11};
 
     auto lost = releaseIdleLeftovers({}, 4.0, tools(r, {3.0}));
     EXPECT_EQ(lost.gb, 0);
@@ -231,7 +244,7 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     EXPECT_EQ(mixed.ended, (std::vector<EndedProcess>{server}));
     ASSERT_EQ(r->terminated.size(), 1u);
     EXPECT_EQ(r->terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
-    EXPECT_EQ(mixed.title, "Released idle leftovers");
+    EXPECT_EQ(mixed.title, "Freed " + formatGB(0.3, 1, kEn)) << "only what this press ended";
 }
 
 PlanTools planTools(std::vector<Leftover> idle, std::vector<Leftover> servers, std::set<std::int32_t> writers = {}) {

@@ -4,6 +4,8 @@
 // alone, no faster than its visible steps, and nothing may paint while the
 // window is minimised or another page shows.
 #include "app/services/VantryModel.h"
+#include "apps/services/AppsState.h"
+#include "apps/services/UpdatesWaiting.h"
 #include "model/services/SettingsState.h"
 #include "network/views/DesktopNetworkView.h"
 #include "network/views/LiveDot.h"
@@ -74,6 +76,9 @@ struct MainWindowOnNetwork : WithApp {
     MainWindowOnNetwork() {
         model.settings().setFeatures({FeatureFlag::network});
         model.setNeedsOnboarding(false);  // past the welcome sheet
+        // At rest: the updates reading has answered (no updates), so the sidebar's badge is still.
+        model.apps().updatesWaiting().setSystemUpdates({});
+        model.apps().setUpdates({});
         window.resize(1080, 760);
         auto* dashboard = new DesktopDashboardView(model);
         KitEnvironment::setOverrides(dashboard, EnvironmentOverrides{.services = &fake.services});

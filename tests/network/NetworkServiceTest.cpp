@@ -4,7 +4,7 @@
 #include "network/SocketListing.h"
 #include "network/NetworkFixtures.h"
 #include "network/services/NetworkTabState.h"
-#include "support/FakeCommandRunner.h"
+#include "support/FakeSocketKernel.h"
 #include "support/RecordedToast.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace vantry {
 namespace networkServiceTest {
@@ -48,7 +49,6 @@ void writeTcpTable(const std::string& procRoot, const std::vector<std::string>& 
 struct ServiceHarness {
     explicit ServiceHarness(std::string procRoot = "/proc") {
         test::ensureApp();
-        commands = std::make_shared<test::FakeCommandRunner>();
         resolver = std::make_shared<ReverseDNS>(2, [this](const std::string& address) {
             ++lookups;
             const auto found = names.find(address);
@@ -58,7 +58,16 @@ struct ServiceHarness {
         NetworkServiceParts parts;
         parts.network = &network;
         parts.process = &process;
-        parts.scanner = std::make_shared<NetworkUsageScanner>(nullptr, commands);
+        // The traffic counts come from a kernel of the test's own over a fake /proc.
+        auto owned = std::make_unique<test::FakeSocketKernel>();
+        kernel = owned.get();
+        NstatNetworkSource::Options options;
+        options.uid = kUser;
+        options.procRoot = kernelProc.root();
+        options.countersProcRoot = kernelProc.root();
+        options.machineAddresses = [] { return std::vector<MachineAddress>{}; };
+        parts.scanner = std::make_shared<NetworkUsageScanner>(
+            std::make_shared<NstatNetworkSource>(std::move(owned), std::move(options)));
         parts.history = history;
         parts.reverseDNS = resolver;
         parts.dashboardVisible = [this] { return visible; };
@@ -78,7 +87,16 @@ struct ServiceHarness {
         service = std::make_unique<NetworkService>(std::move(parts));
     }
 
-    void counters(const std::string& nettop) { commands->answerAny("nettop", ShellResult{nettop, "", 0}); }
+    // The kernel holds these sockets now, one per process: (pid, received, sent).
+    void counters(const std::vector<std::tuple<std::int32_t, std::uint64_t, std::uint64_t>>& held) {
+        kernel->sockets.clear();
+        for (const auto& [pid, rx, tx] : held) {
+            const auto inode = static_cast<std::uint32_t>(100 + pid);
+            if (!std::filesystem::exists(kernelProc.root() + "/" + std::to_string(pid)))
+                kernelProc.process(pid, kUser, 500 + static_cast<std::uint64_t>(pid), {inode});
+            kernel->sockets.push_back(test::diagSocket(inode, inode, kUser, rx, tx));
+        }
+    }
 
     bool refreshSockets() {
         int before = published;
@@ -99,7 +117,9 @@ struct ServiceHarness {
     test::TempFolder folder;
     NetworkTabState network;
     ProcessState process;
-    std::shared_ptr<test::FakeCommandRunner> commands;
+    static constexpr std::uint32_t kUser = 1000;
+    test::FakeProc kernelProc;
+    test::FakeSocketKernel* kernel = nullptr;
     std::map<std::string, std::string> names;
     std::atomic<int> lookups{0};
     std::shared_ptr<ReverseDNS> resolver;
@@ -232,7 +252,7 @@ TEST(NetworkServiceTest, ARefreshWhileOneOfItsKindRunsDoesNothing) {
     QTest::qWait(50);
     EXPECT_EQ(harness.published, 0);
     EXPECT_EQ(harness.usages, 0);
-    EXPECT_TRUE(harness.commands->calls().empty());
+    EXPECT_EQ(harness.kernel->calls.dumps, 0) << "no traffic read";
     harness.network.setScanning(false);
     harness.service->refreshSockets();
     harness.service->refreshSockets();  // the first still runs
@@ -251,7 +271,7 @@ TEST(NetworkServiceTest, AUsageRefreshPublishesRecordsAndKeepsARateSeriesPerApp)
     b.executablePath = "/usr/bin/b";
     harness.process.setSnapshot(ProcessSnapshot(harness.now, {a, b}));
     // The first reading is the baseline alone: no rate yet, the page collecting.
-    harness.counters("a.10,1000,0,\nb.20,500,0,\n");
+    harness.counters({{10, 1000, 0}, {20, 500, 0}});
     harness.service->refreshUsage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.network.usageScanning(); }, 10'000));
     EXPECT_EQ(harness.usages, 0);
@@ -259,7 +279,7 @@ TEST(NetworkServiceTest, AUsageRefreshPublishesRecordsAndKeepsARateSeriesPerApp)
     EXPECT_TRUE(harness.network.traffic().isCollecting());
 
     harness.now += 2s;
-    harness.counters("a.10,3000,1000,\nb.20,500,0,\n");
+    harness.counters({{10, 3000, 1000}, {20, 500, 0}});
     ASSERT_TRUE(harness.refreshUsage());
     ASSERT_EQ(harness.network.usage().size(), 2u);
     EXPECT_TRUE(harness.network.traffic().state().isRead());
@@ -268,7 +288,8 @@ TEST(NetworkServiceTest, AUsageRefreshPublishesRecordsAndKeepsARateSeriesPerApp)
     EXPECT_FALSE(harness.network.usageScanning());
 
     harness.now += 2s;
-    harness.counters("a.10,5000,1000,\n");
+    harness.kernelProc.end(20);  // b ended with its socket
+    harness.counters({{10, 5000, 1000}});
     ASSERT_TRUE(harness.refreshUsage());
     ASSERT_EQ(harness.network.usage().size(), 1u);
     EXPECT_EQ(harness.network.usage()[0].downBps, 1000);

@@ -37,7 +37,7 @@ TEST(NetworkUsageLoopbackTest, ADownloadStartedSinceTheScanIsCurlsAndItsHistoryA
     if (!std::filesystem::exists("/usr/bin/curl")) GTEST_SKIP() << "curl comes with curl (scripts/bootstrap)";
     std::shared_ptr<NstatNetworkSource> source = NstatNetworkSource::open();
     ASSERT_NE(source, nullptr);
-    NetworkUsageScanner scanner(source, nullptr);
+    NetworkUsageScanner scanner(source);
     test::TempFolder folder;
     NetworkHistoryStore history(folder / "network-history.json");
     const ProcessSnapshot scanned(Date{}, {});  // taken before curl was born

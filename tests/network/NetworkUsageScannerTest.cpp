@@ -1,7 +1,6 @@
 #include "network/NetworkUsageScanner.h"
 #include "processes/ProcessScanner.h"
 
-#include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@ TrackedProcess scannedProcess(std::int32_t pid, std::string path, SpawnerKind ki
 const Date kStart = Date{} + 1'000'000s;
 
 TEST(NetworkUsageScannerTest, RatesAreMeasuredAgainstThePreviousScan) {
-    NetworkUsageScanner scanner(nullptr, nullptr);
+    NetworkUsageScanner scanner(nullptr);
     const ProcessSnapshot snapshot(kStart, {scannedProcess(10, "/usr/bin/fetcher"), scannedProcess(11, "/usr/bin/late")});
     auto first = scanner.fold({{10, {5'000'000, 40}}}, &snapshot, kStart);
     ASSERT_EQ(first.size(), 1u);
@@ -58,7 +57,7 @@ TEST(NetworkUsageScannerTest, RatesAreMeasuredAgainstThePreviousScan) {
 // rate is the rate of the bytes seen, never 0 B/s; the first reading of all
 // is a baseline and measures nothing.
 TEST(NetworkUsageScannerTest, AFirstSeenFlowReadsTheRateOfTheBytesItMoved) {
-    NetworkUsageScanner scanner(nullptr, nullptr);
+    NetworkUsageScanner scanner(nullptr);
     const ProcessSnapshot snapshot(kStart, {scannedProcess(10, "/usr/bin/fetcher")});
     EXPECT_FALSE(scanner.hasReading());
     EXPECT_TRUE(scanner.fold({}, &snapshot, kStart).empty()) << "at rest";
@@ -71,7 +70,7 @@ TEST(NetworkUsageScannerTest, AFirstSeenFlowReadsTheRateOfTheBytesItMoved) {
 }
 
 TEST(NetworkUsageScannerTest, ProcessesFoldIntoTheirApps) {
-    NetworkUsageScanner scanner(nullptr, nullptr);
+    NetworkUsageScanner scanner(nullptr);
     ProcessAppLookup desktopApp = [](const TrackedProcess& p) -> std::optional<ProcessApp> {
         if (p.pid == 40) return ProcessApp{"/usr/share/applications/org.example.Chat.desktop", "Chat"};
         return std::nullopt;
@@ -111,7 +110,7 @@ TEST(NetworkUsageScannerTest, ProcessesFoldIntoTheirApps) {
 }
 
 TEST(NetworkUsageScannerTest, AProcessBornSinceTheSnapshotIsReadOnTheSpot) {
-    NetworkUsageScanner scanner(nullptr, nullptr);
+    NetworkUsageScanner scanner(nullptr);
     const ProcessSnapshot snapshot(kStart, {scannedProcess(10, "/usr/bin/known")});
     std::vector<std::int32_t> asked;
     auto readMissing = [&asked](std::int32_t pid) -> std::optional<TrackedProcess> {
@@ -145,7 +144,7 @@ TEST(NetworkUsageScannerTest, ALoneProcessIsReadFromTheRealTable) {
 }
 
 TEST(NetworkUsageScannerTest, BusiestFirstThenLargestTotalAndIdleAppsLeftOut) {
-    NetworkUsageScanner scanner(nullptr, nullptr);
+    NetworkUsageScanner scanner(nullptr);
     const ProcessSnapshot snapshot(kStart, {scannedProcess(1, "/bin/a"), scannedProcess(2, "/bin/b"), scannedProcess(3, "/bin/c"),
                                             scannedProcess(4, "/bin/d")});
     scanner.fold({{1, {0, 0}}, {2, {0, 0}}, {3, {0, 0}}, {4, {0, 0}}}, &snapshot, kStart);
@@ -157,23 +156,9 @@ TEST(NetworkUsageScannerTest, BusiestFirstThenLargestTotalAndIdleAppsLeftOut) {
     EXPECT_EQ(order, (std::vector<std::string>{"/bin/c", "/bin/b", "/bin/a"}));
 
     // Equal rates: the larger total first.
-    NetworkUsageScanner tie(nullptr, nullptr);
+    NetworkUsageScanner tie(nullptr);
     const auto tied = tie.fold({{1, {10, 0}}, {2, {50, 0}}}, &snapshot, kStart);
     EXPECT_EQ(tied[0].id, "/bin/b");
-}
-
-TEST(NetworkUsageScannerTest, WithoutALiveSourceNettopIsReadAndItsAbsenceMeasuresNothing) {
-    auto commands = std::make_shared<test::FakeCommandRunner>();
-    NetworkUsageScanner scanner(nullptr, commands);
-    EXPECT_TRUE(scanner.currentCounters().empty()) << "no nettop on this system";
-    commands->answerAny("nettop", ShellResult{"time,,bytes_in,bytes_out,\nexample.agent.812,2048,1024,\nnodot,5,5\n"
-                                              "odd.name.x,1,1\nshort.9,1\n",
-                                              "", 0});
-    EXPECT_EQ(scanner.currentCounters(), (NetworkUsageScanner::CounterMap{{812, {2048, 1024}}}));
-    const auto calls = commands->calls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back().arguments, (std::vector<std::string>{"-P", "-x", "-L", "1", "-J", "bytes_in,bytes_out"}));
-    EXPECT_EQ(calls.back().timeoutSeconds, 10.0);
 }
 
 }  // namespace

@@ -145,6 +145,9 @@ TEST_F(AssemblyTest, ThisComputerVerdictAndSpecs) {
     in.candidates.push_back({false, std::nullopt});
     EXPECT_EQ(portrait().verdict, "A few things need you");
     EXPECT_FALSE(portrait().healthy);
+    // Before the digest's readings have all answered it says neither.
+    in.candidatesComplete = false;
+    EXPECT_EQ(portrait().verdict, "Checking this computer\u2026");
 }
 
 TEST_F(AssemblyTest, SpaceDetailLevelAndWeeks) {

@@ -202,11 +202,15 @@ TEST(BentoProposalCards, UpdatesAndBin) {
                        {"System 13.2", std::nullopt, "s", true, std::nullopt}};
     const auto updates = R::updatesCard(reading.updates, true);
     EXPECT_EQ(content<ProposalContent>(updates).headline, "3 are behind");
-    EXPECT_EQ(content<ProposalContent>(updates).caption, "System 13.2");
+    // The caption says what the count is, never one update's name alone.
+    EXPECT_EQ(content<ProposalContent>(updates).caption, "Updates waiting to install, 1 of them for the system");
     EXPECT_TRUE(updates->reading.needsYou);
     EXPECT_FALSE(content<ProposalContent>(R::updatesCard(reading.updates, false)).foot);  // no updater to open
     reading.updates.pop_back();
-    EXPECT_FALSE(R::updatesCard(reading.updates, true)->reading.needsYou);
+    const auto apps = R::updatesCard(reading.updates, true);
+    EXPECT_FALSE(apps->reading.needsYou);
+    EXPECT_EQ(content<ProposalContent>(apps).caption, "Updates waiting to install");
+    EXPECT_EQ(content<ProposalContent>(R::updatesCard({reading.updates[0]}, true)).headline, "1 is behind");
     EXPECT_FALSE(R::updatesCard({}, true));
 
     const auto empty = R::binCard(BenchFolder{5'000, 0}, false);

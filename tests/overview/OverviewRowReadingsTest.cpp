@@ -298,7 +298,7 @@ TEST(DevicesRow, LowestDeviceAndRings) {
     const auto low = OverviewRowReadings::devicesRow({device("Mouse", 80), device("Keys", 15)});
     ASSERT_TRUE(low);
     EXPECT_EQ(low->sentence, "Keys needs charging");
-    EXPECT_EQ(low->concern, RowConcern::trouble("Keys needs charging"));
+    EXPECT_EQ(low->concern, RowConcern::trouble("Keys needs charging", "Keys"));
     const auto& rings = std::get<RowInstrument::Rings>(low->instrument.kind).rings;
     ASSERT_EQ(rings.size(), 2u);
     EXPECT_EQ(rings[0].hue, Color(tokens::amber));

@@ -39,10 +39,41 @@ TEST(OverviewVerdict, FirstRuleThatApplies) {
         {"an urgent task with an empty verdict", {}, {urgent("")}, {"", {""}, true}},
         {"two troubles, no task", {RowConcern::trouble("space is running out"), RowConcern::trouble("it is slow")}, {},
          {"Space is running out, and more needs you", {"Space is running out, and more needs you"}, false}},
+        // A name at the head of the sentence keeps its own case.
+        {"a process's name", {}, {{true, "cc1plus is why this computer feels slow", "cc1plus"}},
+         {"cc1plus is why this computer feels slow", {"cc1plus is why this computer feels slow"}, true}},
+        {"a device's name", {RowConcern::trouble("mx keys needs charging", "mx keys")}, {standing()},
+         {"mx keys needs charging, and one thing is worth doing", {"mx keys needs charging", "one thing is worth doing"},
+          false}},
+        {"a name that is not at the head", {}, {{true, "it is slow because of cc1plus", "cc1plus"}},
+         {"It is slow because of cc1plus", {"It is slow because of cc1plus"}, true}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OverviewVerdict::make(c.concerns, c.tasks), c.expected) << c.name;
     }
+}
+
+// Before every reading the digest stands on has answered, neither a count
+// nor "Running well" is said; what has answered (an urgent verdict, a
+// trouble) may be.
+TEST(OverviewVerdict, NoCountOrAllClearBeforeTheReadingsAnswered) {
+    test::LocaleScope locale{"en_US"};
+    const RowConcern trouble = RowConcern::trouble("space is running out");
+    const RowConcern watch = RowConcern::watch("it is working harder than usual");
+    struct Case {
+        std::string name;
+        std::vector<RowConcern> concerns;
+        std::vector<Task> tasks;
+        std::string sentence;
+    };
+    const std::vector<Case> cases{
+        {"nothing yet", {}, {}, "Checking this computer\u2026"},
+        {"a watch and tasks", {watch}, {standing(), standing()}, "Checking this computer\u2026"},
+        {"a trouble", {watch, trouble}, {standing()}, "Space is running out"},
+        {"an urgent verdict", {}, {urgent("it is running slow because of Editor")},
+         "It is running slow because of Editor"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OverviewVerdict::make(c.concerns, c.tasks, false).sentence, c.sentence) << c.name;
 }
 
 TEST(OverviewVerdict, ConcernSentenceByWatches) {

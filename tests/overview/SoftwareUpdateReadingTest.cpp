@@ -1,5 +1,4 @@
 #include "overview/LinuxSoftwareUpdates.h"
-#include "overview/SoftwareUpdateReading.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 #include "system/LogLines.h"
@@ -21,142 +20,6 @@ namespace softwareUpdateReadingTest {
 namespace {
 
 using namespace std::chrono;
-using Dictionary = PropertyValue::Dictionary;
-using Array = PropertyValue::Array;
-
-Dictionary entry(std::optional<std::string> identifier, std::optional<std::string> name,
-                 std::optional<PropertyValue> system = std::nullopt, std::optional<std::string> version = std::nullopt,
-                 std::optional<std::string> productKey = std::nullopt) {
-    Dictionary d;
-    if (identifier) d["Identifier"] = *identifier;
-    if (productKey) d["Product Key"] = *productKey;
-    if (name) d["Display Name"] = *name;
-    if (version) d["Display Version"] = *version;
-    if (system) d["MobileSoftwareUpdate"] = *system;
-    return d;
-}
-
-TEST(SoftwareUpdateReadingTest, ThePreferencesList) {
-    EXPECT_FALSE(SoftwareUpdateReading::parse({}));
-    EXPECT_FALSE(SoftwareUpdateReading::parse({{"Other", 1}}));
-    EXPECT_FALSE(SoftwareUpdateReading::parse({{"RecommendedUpdates", "no list"}}));
-    auto empty = SoftwareUpdateReading::parse({{"RecommendedUpdates", Array{}}});
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->updates.empty());
-
-    const Date checked = sys_days{year{2025} / March / 1};
-    auto reading = SoftwareUpdateReading::parse(
-        {{"RecommendedUpdates",
-          Array{entry("MSU_UPDATE_24E", " System 15.4 ", PropertyValue("YES"), "15.4"),
-                entry("  ", "Safari", PropertyValue(0), std::nullopt, "061-1234"),
-                entry(std::nullopt, "Printer Driver", PropertyValue(1), " ", "061-9999"),
-                entry("x", std::nullopt), entry(std::nullopt, "No id"), PropertyValue("not a dictionary"),
-                entry("y", "Mixed", PropertyValue("true ")), entry("z", "Number", PropertyValue(2.0))}},
-         {"LastUpdatesAvailable", 3},
-         {"LastSuccessfulDate", checked},
-         {"LastBackgroundSuccessfulDate", checked + hours(5)},
-         {"LastFullSuccessfulDate", "not a date"}});
-    ASSERT_TRUE(reading);
-    ASSERT_EQ(reading->updates.size(), 5u);
-    EXPECT_EQ(reading->updates[0], (PendingUpdate{"System 15.4", "15.4", "MSU_UPDATE_24E", true, std::nullopt}));
-    EXPECT_EQ(reading->updates[1], (PendingUpdate{"Safari", std::nullopt, "061-1234", false, std::nullopt}));
-    EXPECT_EQ(reading->updates[2], (PendingUpdate{"Printer Driver", std::nullopt, "061-9999", true, std::nullopt}));
-    EXPECT_FALSE(reading->updates[3].isSystemUpdate);  // "true " is not "true"
-    EXPECT_TRUE(reading->updates[4].isSystemUpdate);
-    EXPECT_EQ(reading->unreadableEntries, 3);
-    EXPECT_EQ(reading->advertisedCount, 3);
-    EXPECT_EQ(reading->checkedAt, checked + hours(5));
-}
-
-TEST(SoftwareUpdateReadingTest, TheFileAndItsLogLines) {
-    test::TempFolder root;
-    test::ScopedSystemRoot systemRoot(root.path());
-    const std::string path = SoftwareUpdateReading::kPreferencesPath;
-    Log::clearRecent();
-    EXPECT_FALSE(SoftwareUpdateReading::read(path));
-    EXPECT_EQ(test::logLinesContaining("nothing to read: no update preferences at " + path), 1);
-
-    root.write(path.substr(1), "<plist><array/></plist>");
-    EXPECT_FALSE(SoftwareUpdateReading::read(path));
-    root.write(path.substr(1), "not a property list");
-    EXPECT_FALSE(SoftwareUpdateReading::read(path));
-    EXPECT_EQ(test::logLinesContaining("reporting no updates: the update preferences are not a dictionary"), 2);
-
-    root.write(path.substr(1), R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-<key>LastUpdatesAvailable</key><integer>3</integer>
-<key>RecommendedUpdates</key><array>
-  <dict><key>Identifier</key><string>MSU</string><key>Display Name</key><string>System</string>
-        <key>MobileSoftwareUpdate</key><true/></dict>
-  <dict><key>Identifier</key><string>S</string><key>Display Name</key><string>Safari</string></dict>
-  <dict><key>Identifier</key><string>N</string></dict>
-</array></dict></plist>)");
-    auto reading = SoftwareUpdateReading::read(path);
-    ASSERT_TRUE(reading);
-    EXPECT_EQ(reading->updates.size(), 2u);
-    EXPECT_EQ(test::logLinesContaining("the list is short: 1 entries carry no name"), 1);
-    EXPECT_EQ(test::logLinesContaining("reporting 2, the counter says 3"), 1);
-    EXPECT_EQ(test::logLinesContaining("the update list carries no date, so its age is unknown"), 1);
-
-    root.write(path.substr(1), R"(<plist version="1.0"><dict><key>Other</key><true/></dict></plist>)");
-    EXPECT_FALSE(SoftwareUpdateReading::read(path));
-    EXPECT_EQ(test::logLinesContaining("nothing to report: the update preferences list no recommended updates"), 1);
-}
-
-TEST(SoftwareUpdateReadingTest, TheToolsListing) {
-    EXPECT_EQ(SoftwareUpdateReading::parseToolFields(
-                  "Title: Safari, Version: 18.4, Size: 123456KiB, Recommended: YES, Action: restart,"),
-              (std::map<std::string, std::string>{
-                  {"Title", "Safari"}, {"Version", "18.4"}, {"Size", "123456KiB"}, {"Recommended", "YES"}, {"Action", "restart"}}));
-    // A key inside a value does not split it; only one at the start or after ", " does.
-    EXPECT_EQ(SoftwareUpdateReading::parseToolFields("Title: Size: XL Edition, Size: 10K")["Title"], "Size: XL Edition");
-    EXPECT_EQ(SoftwareUpdateReading::parseToolFields("Title: A,Size: 10K")["Title"], "A,Size: 10K");
-    EXPECT_EQ(SoftwareUpdateReading::parseToolFields("Title: , Title: Second")["Title"], "Second");
-
-    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> sizes{
-        {"2048KiB", 2'097'152}, {"2048 KB", 2'097'152}, {"2048k", 2'097'152}, {"2 GB", std::nullopt},
-        {"0KiB", std::nullopt}, {"KiB", std::nullopt}, {"12", std::nullopt}, {"99999999999999999999K", std::nullopt},
-        {"9007199254740991K", 9'223'372'036'854'774'784}, {"9007199254740992K", std::nullopt}};
-    for (const auto& [text, bytes] : sizes) EXPECT_EQ(SoftwareUpdateReading::parseKibibytes(text), bytes) << text;
-
-    auto listing = SoftwareUpdateReading::parseToolListing(
-        "Software Update Tool\n\nFinding available software\n"
-        "* Label: Safari18.4\n\tTitle: Safari, Version: 18.4, Size: 100KiB, Recommended: YES,\n"
-        "\tTitle: Same, Size: 10KiB\n\tTitle: Same, Size: 10KiB\n"
-        "\tTitle: Torn, Size: 10KiB\n\tTitle: Torn, Size: 20KiB\n"
-        "\tTitle: Sizeless, Version: 1\n\tTitle: Odd, Size: 3 GB\n");
-    EXPECT_EQ(listing, (std::map<std::string, std::int64_t>{{"Safari", 102'400}, {"Same", 10'240}}));
-}
-
-TEST(SoftwareUpdateReadingTest, SizesJoinTheListByName) {
-    SoftwareUpdateReading reading;
-    reading.updates = {{"Safari", "18.4", "S", false, std::nullopt},
-                       {"Twin", std::nullopt, "T1", false, std::nullopt},
-                       {" twin ", std::nullopt, "T2", false, std::nullopt},
-                       {"System", std::nullopt, "M", true, std::nullopt},
-                       {"Unlisted", std::nullopt, "U", false, std::nullopt}};
-    reading.advertisedCount = 5;
-    EXPECT_EQ(reading.attachingSizes({}), reading);
-    auto sized = reading.attachingSizes({{" SAFARI", 100}, {"Twin", 5}, {"System", 7}, {"system ", 8}, {"Other", 1}});
-    EXPECT_EQ(sized.updates[0].sizeBytes, 100);
-    EXPECT_FALSE(sized.updates[1].sizeBytes);  // two updates share the name
-    EXPECT_FALSE(sized.updates[2].sizeBytes);
-    EXPECT_FALSE(sized.updates[3].sizeBytes);  // two sizes for one name
-    EXPECT_FALSE(sized.updates[4].sizeBytes);
-    EXPECT_EQ(sized.advertisedCount, 5);
-
-    test::FakeCommandRunner runner;
-    const std::vector<std::string> arguments{"-l", "--no-scan"};
-    runner.answer(SoftwareUpdateReading::kTool, arguments, {"nothing here\n", "\tTitle: Safari, Size: 1K\n", 0});
-    EXPECT_EQ(SoftwareUpdateReading::downloadSizes(runner, 45), (std::map<std::string, std::int64_t>{{"Safari", 1024}}));
-    Log::clearRecent();
-    runner.answer(SoftwareUpdateReading::kTool, arguments, {"", "", -2});
-    EXPECT_FALSE(SoftwareUpdateReading::downloadSizes(runner, 45));
-    EXPECT_EQ(test::logLinesContaining("no download sizes: the update tool ran past 45s"), 1);
-    runner.answer(SoftwareUpdateReading::kTool, arguments, {"\tTitle: Safari, Size: 1K\n", "", 3});
-    EXPECT_FALSE(SoftwareUpdateReading::downloadSizes(runner, 45));
-    EXPECT_EQ(test::logLinesContaining("no download sizes: the update tool stopped with code 3"), 1);
-}
 
 constexpr const char* kAptList = R"(Listing...
 apt/oldstable-security 2.6.2 amd64 [upgradable from: 2.6.1]
@@ -194,7 +57,9 @@ TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
     auto reading = source.read();
     ASSERT_TRUE(reading);
     ASSERT_EQ(reading->updates.size(), 4u);
-    EXPECT_EQ(reading->updates[0], (PendingUpdate{"apt", "2.6.2", "apt:apt", true, std::nullopt, "2.6.1"}));
+    // From a security suite: the package system marks it a security update.
+    EXPECT_EQ(reading->updates[0], (PendingUpdate{"apt", "2.6.2", "apt:apt", true, std::nullopt, "2.6.1", true}));
+    EXPECT_FALSE(reading->updates[1].security);
     EXPECT_EQ(reading->updates[3], (PendingUpdate{"System Firmware", "1.2.3", "fwupd:6a1f", false, 31'000'000}));
     EXPECT_EQ(runner->calls().back().timeoutSeconds, 45.0);
 

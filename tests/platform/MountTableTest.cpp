@@ -48,6 +48,38 @@ TEST(MountTableTest, ParseKeepsBackslashesThatAreNoEscape) {
     EXPECT_EQ(entries[0].deviceNumber, "0:1");
 }
 
+// A bind mount shows a folder of a file system another mount shows too:
+// the path is spelled where that folder itself is. A mount whose folder no
+// other mount shows (a subvolume mounted alone) is a place of its own.
+TEST(MountTableTest, APathBelowABindIsSpelledWhereTheBoundFolderIs) {
+    const auto mounts = MountTable::parse(
+        "22 1 254:0 / / rw - ext4 /dev/vda rw\n"
+        "30 22 254:0 /home/ada/Documents/work /home/ada/.cache/tool rw - ext4 /dev/vda rw\n"
+        "31 22 254:0 /home/ada/.cache/tool/inner /srv/twice rw - ext4 /dev/vda rw\n"
+        "40 22 0:50 / /media/disk rw - vfat /dev/sdb1 rw\n"
+        "41 22 0:50 /photos /home/ada/.cache/photos rw - vfat /dev/sdb1 rw\n"
+        "50 22 0:60 /@cache /home/ada/.cache/sub rw - btrfs /dev/sdc1 rw\n"
+        "60 22 254:0 /home/ada/with\\040space /home/ada/.cache/spaced rw - ext4 /dev/vda rw\n");
+    ASSERT_EQ(mounts.size(), 7u);
+    EXPECT_EQ(mounts[1].root, "/home/ada/Documents/work");
+    EXPECT_EQ(mounts[0].root, "/");
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/ada/.cache/tool", "/home/ada/Documents/work"},
+        {"/home/ada/.cache/tool/thesis.tex", "/home/ada/Documents/work/thesis.tex"},
+        {"/home/ada/.cache/toolbox/x", "/home/ada/.cache/toolbox/x"},  // a neighbour is no bind
+        {"/srv/twice/a", "/home/ada/Documents/work/inner/a"},             // a bind of a bind
+        {"/home/ada/.cache/photos/2020/a.jpg", "/media/disk/photos/2020/a.jpg"},
+        {"/home/ada/.cache/sub/x", "/home/ada/.cache/sub/x"},
+        {"/home/ada/.cache/spaced/x", "/home/ada/with space/x"},
+        {"/home/ada/.cache/other", "/home/ada/.cache/other"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(throughBindMounts(c.path, mounts), c.shown) << c.path;
+    EXPECT_EQ(throughBindMounts("/home/ada/.cache/tool/x", {}), "/home/ada/.cache/tool/x");
+}
+
 }  // namespace
 }  // namespace mountTableTest
 }  // namespace vantry

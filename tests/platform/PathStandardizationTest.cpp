@@ -68,7 +68,7 @@ TEST(FileWriteErrorTest, OneErrnoMappingWithASentence) {
     EXPECT_EQ(FileWriteError::fromErrno(EROFS, "/media/x/a.txt").userMessage(),
               "\u201Ca.txt\u201D is on a disk that can only be read.");
     EXPECT_EQ(FileWriteError::fromErrno(EBUSY, "/x/y").userMessage(),
-              "\u201Cy\u201D couldn\u2019t be removed: Device or resource busy.");
+              "\u201Cy\u201D couldn\u2019t be removed: it is in use.");
     auto described = FileWriteError::described("/x/y", "The item is still in place after moving to Trash.");
     EXPECT_EQ(described.kind, Kind::unknown);
     EXPECT_EQ(described.userMessage(), "The item is still in place after moving to Trash.");

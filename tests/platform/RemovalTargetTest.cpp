@@ -31,7 +31,8 @@ std::optional<std::string> textualLeadsTo(const std::string& path, const std::st
 }
 
 // The door reads through its descriptors what the textual resolution read
-// name by name, for every shape of path a caller hands the guard.
+// name by name, for every shape of path a caller hands the guard: the item
+// as the kernel reaches it, a trailing "/" following the last name.
 TEST(RemovalTargetTest, TheDoorLocatesAPathAsItsTextResolves) {
     TempFolder folder;
     const std::string real = folder.mkdir("real");
@@ -60,7 +61,7 @@ TEST(RemovalTargetTest, TheDoorLocatesAPathAsItsTextResolves) {
         {"linked/missing", real + "/missing", std::nullopt},
         {"missing/x/y", folder / "missing/x/y", std::nullopt},
         {"linked/d/", real + "/d", std::nullopt},
-        {"linked/ld/", real + "/ld", real + "/d"},
+        {"linked/ld/", real + "/d", std::nullopt},
         {"linked/d/.", real + "/d", std::nullopt},
         {"linked/d/..", real, std::nullopt},
     };
@@ -69,11 +70,13 @@ TEST(RemovalTargetTest, TheDoorLocatesAPathAsItsTextResolves) {
         SCOPED_TRACE(item.path);
         const RemovalTarget target = RemovalTarget::resolve(path, nullptr);
         EXPECT_EQ(target.expanded, path);
-        EXPECT_EQ(target.located, item.located);
+        EXPECT_EQ(target.standard, item.located);
         EXPECT_EQ(target.leadsTo, item.leadsTo);
-        // The same answer the guard reached by the text before.
-        const std::string located = resolveParentKeepingName(path);
-        EXPECT_EQ(target.located, located);
+        EXPECT_EQ(target.source, target.standard);  // no bind mount holds it
+        // The same answer the text reaches.
+        const std::string located =
+            path.ends_with('/') ? resolveSymbolicLinks(path) : resolveParentKeepingName(path);
+        EXPECT_EQ(target.standard, located);
         EXPECT_EQ(target.leadsTo, textualLeadsTo(path, located));
     }
     // A list names each folder once; what it finds is what each path finds alone.
@@ -84,7 +87,7 @@ TEST(RemovalTargetTest, TheDoorLocatesAPathAsItsTextResolves) {
     ASSERT_EQ(targets.size(), paths.size());
     for (std::size_t index = 0; index < paths.size(); ++index) {
         const RemovalTarget alone = RemovalTarget::resolve(paths[index], nullptr);
-        EXPECT_EQ(targets[index].located, alone.located) << paths[index];
+        EXPECT_EQ(targets[index].standard, alone.standard) << paths[index];
         EXPECT_EQ(targets[index].leadsTo, alone.leadsTo) << paths[index];
         EXPECT_EQ(targets[index].identity, alone.identity) << paths[index];
     }
@@ -118,12 +121,12 @@ TEST(RemovalTargetTest, ATildeIsTheProcessHomeAndCarriesNoIdentity) {
     const RemovalTarget target = RemovalTarget::resolve("~/Library/Caches/x", nullptr);
     EXPECT_EQ(target.given, "~/Library/Caches/x");
     EXPECT_EQ(target.expanded, home / "Library/Caches/x");
-    EXPECT_EQ(target.located, resolveParentKeepingName(home / "Library/Caches/x"));
+    EXPECT_EQ(target.standard, resolveParentKeepingName(home / "Library/Caches/x"));
     EXPECT_FALSE(target.exists());
     for (const char* odd : {"", "relative/x", "~bob/x"}) {
         const RemovalTarget left = RemovalTarget::resolve(odd, nullptr);
         EXPECT_EQ(left.expanded, odd);
-        EXPECT_TRUE(left.located.empty()) << odd;
+        EXPECT_TRUE(left.standard.empty()) << odd;
     }
 }
 

@@ -1,7 +1,10 @@
 // How a tool ended, as the classifier tells it: the named endings a person
 // should read, each with the outcome and the sentence it gives.
 #include "platform/ToolEnding.h"
+#include "base/Text.h"
 #include "support/FakeCommandRunner.h"
+#include "support/GenProperty.h"
+#include "support/GenToolEndings.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,12 @@ TEST(ToolEndingTest, EachEndingIsSaidAsItselfAndNeverInTheToolsOwnWords) {
          "The administrator prompt (pkexec) is missing, so nothing was removed."},
         {"dpkg's frontend lock held", removal(), ended(100, kFrontendLock, "Reading package lists...\n"), "busy",
          "Another install is running, so nothing was removed."},
+        {"apt-get not run as root", removal(),
+         ended(100,
+               "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
+               "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n",
+               "Reading package lists...\n"),
+         "refused: not permitted", "That isn't permitted here, so nothing was removed."},
         {"dpkg's exit 2 naming a lock", removal(),
          ended(2, "dpkg: error: dpkg frontend lock was locked by another process with pid 77\n"), "busy",
          "Another install is running, so nothing was removed."},
@@ -106,8 +115,8 @@ TEST(ToolEndingTest, EachEndingIsSaidAsItselfAndNeverInTheToolsOwnWords) {
         EXPECT_EQ(sentence, row.sentence);
         // What the tool wrote is kept for Details, never said.
         if (!row.result.err.empty()) {
-            EXPECT_EQ(outcome.detail, lastToolLine(row.result));
-            EXPECT_EQ(sentence.find(outcome.detail), std::string::npos);
+            EXPECT_EQ(outcome.detail, printedText(row.result));
+            EXPECT_EQ(sentence.find(lastToolLine(row.result)), std::string::npos);
         }
     }
 }
@@ -143,6 +152,34 @@ TEST(ToolEndingTest, AStepRunsBehindThePromptWithItsLimit) {
     ASSERT_EQ(runner.calls().size(), 1u);
     EXPECT_EQ(runner.calls()[0].timeoutSeconds, std::nullopt);
     EXPECT_EQ(waitingSentence(planning()), "Waiting for apt-get to plan the removal of Tfive Fixture\u2026");
+}
+
+// The runner marks a signal; an exit of the same number is the tool's own,
+// and a shell's 128 + n is a signal passed on. Over generated exits and
+// signals, at the prompt and past it: a signal, marked or passed on, is
+// stopped (at the prompt when nothing got past it), and the same number
+// unmarked never is.
+VANTRY_PROPERTY(ToolEndingProperty, ASignalIsToldFromAnExitOfTheSameNumber, ()) {
+    using Kind = test::ToolEnding::Kind;
+    const test::ToolEnding ending = *test::genToolEnding({Kind::exited, Kind::signalled});
+    const bool prompt = *rc::gen::arbitrary<bool>();
+    ToolStep step = removal();
+    step.behindPrompt = prompt;
+    const ShellResult result = ending.asShellResult();
+    const Outcome outcome = classifyEnding(step, result);
+    const bool passedOn = ending.kind == Kind::exited && signalOfShellExit(ending.status).has_value();
+    if (ending.kind == Kind::signalled || passedOn) {
+        RC_ASSERT(outcome.kind == OutcomeKind::stopped);
+        RC_ASSERT(outcome.atPrompt == (prompt && trimmed(ending.out).empty()));
+    } else {
+        RC_ASSERT(outcome.kind != OutcomeKind::stopped);
+    }
+    if (ending.kind == Kind::signalled) {
+        ShellResult unmarked = result;
+        unmarked.signal = 0;
+        RC_ASSERT(unmarked.exit == ending.signal);
+        RC_ASSERT(classifyEnding(step, unmarked).kind != OutcomeKind::stopped);
+    }
 }
 
 }  // namespace toolEndingTest

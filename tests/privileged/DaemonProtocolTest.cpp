@@ -77,7 +77,7 @@ TEST(DaemonRequestTest, EveryOperationRoundTripsWithItsArguments) {
     EXPECT_EQ(snapshots->arguments.days, -3);
     EXPECT_EQ(rawValue(DaemonOperation::systemNetworkConnections), "systemNetworkConnectionsWithReply:");
     EXPECT_EQ(rawValue(DaemonOperation::checkupReadings), "checkupReadingsWithReply:");
-    EXPECT_EQ(allCases<DaemonOperation>().size(), 19u);
+    EXPECT_EQ(allCases<DaemonOperation>().size(), 17u);
 }
 
 TEST(DaemonRequestTest, MalformedRequestsAreRefused) {
@@ -99,6 +99,10 @@ TEST(DaemonRequestTest, MalformedRequestsAreRefused) {
         {R"({"seq":1,"op":"PingWithReply:","args":{}})", RequestError::unknownOperation},
         {R"({"seq":1,"op":"rm -rf /","args":{}})", RequestError::unknownOperation},
         {R"({"seq":1,"op":3,"args":{}})", RequestError::unknownOperation},
+        // The other system's background-items dump and launchd switch are no operations here.
+        {R"({"seq":1,"op":"dumpBackgroundItemsWithReply:","args":{}})", RequestError::unknownOperation},
+        {R"({"seq":1,"op":"setLaunchdItemWithLabel:plistPath:enable:reply:","args":{"label":"a","plistPath":"/p","enable":true}})",
+         RequestError::unknownOperation},
         {R"({"seq":1,"op":"pingWithReply:"})", RequestError::badArguments},
         {R"({"seq":1,"op":"pingWithReply:","args":[]})", RequestError::badArguments},
         {R"({"seq":1,"op":"removeTrashItemsWithPaths:reply:","args":{}})", RequestError::badArguments},

@@ -124,12 +124,20 @@ TEST_F(SafeRemovalTest, ATopBelowTheRootIsReachedWithoutFollowingLinks) {
     EXPECT_TRUE(removeTarget(at("Users/ann/Library/Caches/x"), home));
     EXPECT_FALSE(exists("Users/ann/Library/Caches/x"));
 
+    // The top swapped for a link after the door made the target.
     outside_.write("victim/Library/Caches/y/file", "keep");
+    root_.write("Users/bob/Library/Caches/y/file", "bob's");
+    const RemovalTarget made = RemovalTarget::resolve(at("Users/bob/Library/Caches/y"), nullptr);
+    fs::rename(at("Users/bob"), at("Users/bob.real"));
     root_.symlink("Users/bob", outside_ / "victim");
     SR::Start linked{at("Users"), at("Users/bob")};
     auto before = openDescriptors();
-    EXPECT_EQ(failureOf(removeTarget(at("Users/bob/Library/Caches/y"), linked)), SR::Failure(SR::EscapedRoot{"bob"}));
+    EXPECT_EQ(failureOf(SR::remove(made, linked)), SR::Failure(SR::EscapedRoot{"bob"}));
+    // Made with the link in place, the target is where the link leads,
+    // which is not below the top.
+    EXPECT_EQ(failureOf(removeTarget(at("Users/bob/Library/Caches/y"), linked)), SR::Failure(SR::OutsideRoot{}));
     EXPECT_TRUE(fs::exists(outside_ / "victim/Library/Caches/y/file"));
+    EXPECT_TRUE(exists("Users/bob.real/Library/Caches/y/file"));
     EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -229,9 +237,12 @@ TEST_F(SafeRemovalTest, LinksAreDeletedAndTheirTargetsStay) {
 
 TEST_F(SafeRemovalTest, AFolderOnTheWaySwappedForALinkStopsTheWalk) {
     outside_.write("victim/data/file.txt", "data");
+    root_.write("Library/Caches/app/data/file.txt", "cache");
+    const RemovalTarget made = RemovalTarget::resolve(at("Library/Caches/app/data"), nullptr);
+    fs::remove_all(at("Library/Caches/app"));
     root_.symlink("Library/Caches/app", outside_ / "victim");
     auto before = openDescriptors();
-    auto result = removeTarget(at("Library/Caches/app/data"), caches());
+    auto result = SR::remove(made, caches());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SR::Failure(SR::EscapedRoot{"app"}));
     EXPECT_TRUE(fs::exists(outside_ / "victim/data/file.txt"));
@@ -259,8 +270,9 @@ TEST_F(SafeRemovalTest, AMissingRootIsDenied) {
 }
 
 // A folder the user may pass through but not list (a home's parent of mode
-// 0711) holds the way to what is theirs: the walk passes it, a link below it
-// still stops the walk. Run as another user, since root reads every folder.
+// 0711) holds the way to what is theirs: the walk passes it, a link swapped
+// in below it still stops the walk. Run as another user, since root reads
+// every folder.
 TEST(SafeRemovalPassThroughTest, AFolderThatMayOnlyBePassedThroughIsStillAWay) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder another user may pass through but not list";
     constexpr uid_t kNobody = 65534;
@@ -274,7 +286,13 @@ TEST(SafeRemovalPassThroughTest, AFolderThatMayOnlyBePassedThroughIsStillAWay) {
     std::ofstream(ann / "notes.txt") << "x";
     std::ofstream(ann / "tree/leaf.txt") << "x";
     std::ofstream(ann / "real/x") << "x";
+    fs::create_directories(ann / "swapped");
+    std::ofstream(ann / "swapped/x") << "x";
     fs::create_directory_symlink("real", ann / "link");
+    // Made at the door while "swapped" was a folder, then swapped for a link.
+    const RemovalTarget swapped = RemovalTarget::resolve((homes / "ann/swapped/x").string(), nullptr);
+    fs::rename(ann / "swapped", ann / "was-swapped");
+    fs::create_directory_symlink("real", ann / "swapped");
     for (const auto& entry : fs::recursive_directory_iterator(ann))
         ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(::lchown(ann.c_str(), kNobody, kNobody), 0);
@@ -289,14 +307,16 @@ TEST(SafeRemovalPassThroughTest, AFolderThatMayOnlyBePassedThroughIsStillAWay) {
     } cases[] = {
         {"ann/notes.txt", removed},
         {"ann/tree", removed},
-        {"ann/link/x", escaped},
+        {"ann/swapped/x", escaped},
+        {"ann/link/x", removed},  // a link there at the door leads the target inside
     };
     for (const auto& c : cases) {
         const std::string item = (homes / c.item).string();
         const pid_t child = ::fork();
         if (child == 0) {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(other);
-            auto result = removeTarget(item, SR::Start{homes.string()});
+            auto result = c.want == escaped ? SR::remove(swapped, SR::Start{homes.string()})
+                                            : removeTarget(item, SR::Start{homes.string()});
             if (result) ::_exit(removed);
             if (std::holds_alternative<SR::EscapedRoot>(result.error())) ::_exit(escaped);
             ::_exit(std::holds_alternative<SR::Denied>(result.error()) ? denied : other);

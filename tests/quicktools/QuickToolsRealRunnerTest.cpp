@@ -82,7 +82,8 @@ TEST_F(QuickToolsRealRunnerTest, MutedIsSaidOnlyWhenPactlReadsItBack) {
         bool muted;
     };
     for (const Case& c : {Case{"the server takes it", true, "Microphone muted (system input)", true},
-                          Case{"sets say yes but do not take", false, "Couldn't mute the microphone", false}}) {
+                          Case{"sets say yes but do not take", false,
+                               "pactl could not mute the microphone, so nothing was muted.", false}}) {
         SCOPED_TRACE(c.what);
         folder.write("tools/volume", "40\n");
         folder.write("tools/calls", "");

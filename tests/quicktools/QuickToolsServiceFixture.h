@@ -95,7 +95,8 @@ struct QuickToolsServiceTest : ::testing::Test {
     std::string computerName = "Atelier";
     // Read off the main thread in place of `routeTable` when set.
     std::function<std::string()> routeTableSource;
-    std::set<std::string> installedTools;
+    // pactl by default, so the microphone can be muted here.
+    std::set<std::string> installedTools{"pactl"};
     // What the helper answers the maintenance call; none: the helper is not approved.
     std::optional<std::vector<MaintenanceResult>> helperAnswer;
     std::vector<std::vector<std::string>> helperCalls;

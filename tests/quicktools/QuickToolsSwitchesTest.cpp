@@ -14,9 +14,12 @@ TEST_F(QuickToolsServiceTest, AMuteCountsOnlyWhenTheSourceReadsZeroAfterwards) {
         bool refuse;
         bool doesNotTake;
         bool muted;
+        const char* said;  // the toast of a mute that did not take
     };
-    for (const auto& c : {Case{"took", false, false, true}, Case{"pactl refused", true, false, false},
-                          Case{"said yes, still live", false, true, false}}) {
+    for (const auto& c : {Case{"took", false, false, true, ""},
+                          Case{"pactl refused", true, false, false, "pactl could not mute the microphone."},
+                          Case{"said yes, still live", false, true, false,
+                               "pactl could not mute the microphone, so nothing was muted."}}) {
         SCOPED_TRACE(c.name);
         toasts.clear();
         state.setMicMuted(false);
@@ -29,8 +32,7 @@ TEST_F(QuickToolsServiceTest, AMuteCountsOnlyWhenTheSourceReadsZeroAfterwards) {
         EXPECT_EQ(state.micMuted(), c.muted);
         EXPECT_EQ(service->savedInputVolume(), c.muted ? 40 : 75);
         const RecordedToast told = c.muted ? RecordedToast{"Microphone muted (system input)", ToastStyle::info, "mic.slash.fill"}
-                                           : RecordedToast{"Couldn't mute the microphone", ToastStyle::error,
-                                                           "exclamationmark.triangle"};
+                                           : RecordedToast{c.said, ToastStyle::error, "exclamationmark.triangle"};
         EXPECT_EQ(toasts[0], told);
     }
 }
@@ -152,7 +154,56 @@ TEST_F(QuickToolsServiceTest, APresentationMuteThatDidNotTakeIsToldAndLeavesTheS
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_FALSE(state.micMuted());
     EXPECT_EQ(toasts[0].style, ToastStyle::error);
-    EXPECT_EQ(toasts[0].text, "Presentation mode on \u2014 the microphone could not be muted");
+    EXPECT_EQ(toasts[0].text, "Presentation mode on \u2014 pactl could not mute the microphone");
+}
+
+// Without pactl, or without a sound server, the microphone switch says why
+// where it stands; presentation mode leaves that step out and says nothing
+// failed, and switching off unmutes nothing it never muted.
+TEST_F(QuickToolsServiceTest, AMicrophoneThatCannotBeMutedHereIsSaidWhereItsControlIs) {
+    struct Case {
+        const char* name;
+        std::set<std::string> installed;
+        ShellResult volume;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"no pactl", {}, {"", "pactl: not found", -1}, "Muting needs pactl, which is not installed"},
+        {"no sound server", {"pactl"}, {"", "Connection failure: Connection refused\n", 1}, "No sound server is running"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        commands->answer("pactl", kGetVolume, c.volume);
+        runner = commands;
+        installedTools = c.installed;
+        QuickToolsValues values;
+        values.order = defaultToolOrder();
+        state.setValues(values);
+        service = make();
+        service->refreshSwitchStates();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.unavailableReason(QuickToolID::mic).has_value(); }, 10'000));
+        EXPECT_EQ(state.unavailableReason(QuickToolID::mic), c.reason);
+        // The tool stays in the lists.
+        const auto shown = state.shownTools();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), QuickToolID::mic), shown.end());
+
+        service->setMicMuted(true);
+        ASSERT_TRUE(waitForToasts(1));
+        EXPECT_EQ(toasts[0].text, c.reason + ", so the microphone can't be muted.");
+
+        state.setPresentationConfig({.hideDesktopIcons = false, .doNotDisturb = false, .muteMic = true,
+                                     .clearClipboard = false});
+        const auto setsBefore = commands->calls().size();
+        service->setPresentationMode(true);
+        ASSERT_TRUE(waitForToasts(2));
+        EXPECT_EQ(toasts[1], (RecordedToast{"Presentation mode on", ToastStyle::success, "tv"}));
+        service->setPresentationMode(false);
+        ASSERT_TRUE(waitForToasts(3));
+        EXPECT_EQ(toasts[2], (RecordedToast{"Presentation mode off", ToastStyle::info, "tv"}));
+        EXPECT_EQ(commands->calls().size(), setsBefore) << "no step it cannot do is tried";
+        EXPECT_FALSE(state.micMuted());
+    }
 }
 
 // MARK: - DNS
@@ -177,7 +228,11 @@ TEST_F(QuickToolsServiceTest, TheDnsFlushTellsOneOutcomePerPress) {
          ShellResult{"", "", 0}, done},
         {"no helper, the prompt dismissed", {"resolvectl"}, std::nullopt, ShellResult{"", "", 126},
          {"Cancelled at the administrator prompt", ToastStyle::info, "network"}},
-        {"no helper, not authorised", {"resolvectl"}, std::nullopt, ShellResult{"", "Not authorized", 127}, failed},
+        {"no helper, not authorised", {"resolvectl"}, std::nullopt, ShellResult{"", "Not authorized", 127},
+         {"That isn't permitted here, so nothing was flushed.", ToastStyle::error, "network"}},
+        {"no helper, resolvectl ended by a signal", {"resolvectl"}, std::nullopt,
+         ShellResult{"flushing\n", "", 9, 9},
+         {"resolvectl was stopped before it could flush the DNS cache.", ToastStyle::error, "network"}},
         {"no resolver keeps a cache", {}, std::nullopt, std::nullopt,
          {"This computer keeps no DNS cache to flush", ToastStyle::info, "network"}},
     };
@@ -246,7 +301,7 @@ TEST_F(QuickToolsServiceTest, TheSwitchesAreReadBackFromTheDesktopAndTheInput) {
 
 // MARK: - Presence
 
-TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEveryList) {
+TEST_F(QuickToolsServiceTest, AToolWhoseFacilityIsAbsentIsLeftOutOfEveryListAndAMissingPactlIsSaid) {
     using enum QuickToolID;
     const std::set<std::string> everything{"pactl", "resolvectl", "systemd-inhibit"};
     struct Case {
@@ -259,7 +314,8 @@ TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEv
     const std::vector<const char*> neither{kShowHidden, kShowHiddenGtk3};
     const Case cases[] = {
         {"everything there", everything, {}, DesktopFamily::gnome, {}},
-        {"no pactl", {"resolvectl", "systemd-inhibit"}, {}, DesktopFamily::gnome, {mic}},
+        // The microphone stays on show, unavailable with its reason.
+        {"no pactl", {"resolvectl", "systemd-inhibit"}, {}, DesktopFamily::gnome, {}},
         {"nscd keeps the cache", {"pactl", "nscd", "systemd-inhibit"}, {}, DesktopFamily::gnome, {}},
         {"no resolver keeps a cache", {"pactl", "systemd-inhibit"}, {}, DesktopFamily::gnome, {dns}},
         // The test's bus has no portal either.
@@ -268,7 +324,7 @@ TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEv
         {"GTK 4's hidden-files key only", everything, {kShowHiddenGtk3}, DesktopFamily::gnome, {}},
         {"the desktop lacks both hidden-files keys", everything, neither, DesktopFamily::gnome, {files}},
         {"a desktop with no such key at all", everything, {}, DesktopFamily::other, {files}},
-        {"nothing at all", {}, neither, DesktopFamily::gnome, {dns, mic, files, awake}},
+        {"nothing at all", {}, neither, DesktopFamily::gnome, {dns, files, awake}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +334,9 @@ TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEv
         for (const char* schema : c.missingSchemas) prefs->missing.insert({schema, "show-hidden"});
         prefs->values[{kShowHidden, "show-hidden"}] = V::boolean(false);
         prefs->values[{kShowHiddenGtk3, "show-hidden"}] = V::boolean(false);
+        // pactl, where it is installed, answers with a sound server behind it.
+        commands = std::make_shared<test::FakeCommandRunner>();
+        if (c.installed.contains("pactl")) commands->answer("pactl", kGetVolume, volumeReply(40));
         runner = commands;
         QuickToolsValues values;
         values.order = defaultToolOrder();
@@ -298,6 +357,9 @@ TEST_F(QuickToolsServiceTest, AToolWhoseProgramOrDesktopKeyIsAbsentIsLeftOutOfEv
         const std::vector<QuickToolID> more = state.moreTools();
         listed.insert(listed.end(), more.begin(), more.end());
         EXPECT_EQ(listed, shown);
+        EXPECT_EQ(state.unavailableReason(mic),
+                  c.installed.contains("pactl") ? std::nullopt
+                                                : std::optional<std::string>("Muting needs pactl, which is not installed"));
         // Eight or fewer fill the popover row with no More tile.
         EXPECT_EQ(more.empty(), shown.size() <= 8);
     }

@@ -1,6 +1,7 @@
 #include "quicktools/views/ToolboxSection.h"
 
 #include "QuickToolFakes.h"
+#include "quicktools/views/QuickToolControl.h"
 #include "quicktools/views/QuickToolFace.h"
 #include "quicktools/views/ToolboxGridLayout.h"
 #include "support/TestEnvironment.h"
@@ -69,6 +70,27 @@ TEST_F(Toolbox, AToolThisComputerLacksIsNotInTheGrid) {
     ASSERT_TRUE(section->control(T::mic));
     EXPECT_EQ(section->control(T::dns), nullptr);
     EXPECT_EQ(ToolboxSection::everythingElse({}, {T::awake}).front(), T::mic);
+}
+
+// Without pactl the microphone stays in the grid, unavailable: its row says
+// why, and a press asks nothing of the service.
+TEST_F(Toolbox, AToolThatCannotActHereStaysAndSaysWhy) {
+    using T = QuickToolID;
+    world.quickTools.setUnavailable(T::mic, "Muting needs pactl, which is not installed");
+    open();
+    QuickToolControl* mic = section->control(T::mic);
+    ASSERT_TRUE(mic);
+    EXPECT_EQ(mic->rowFace()->explanation()->text(), "Muting needs pactl, which is not installed");
+    EXPECT_EQ(mic->accessibleDescription(), "Muting needs pactl, which is not installed");
+    EXPECT_EQ(mic->accessibleName(), "Mute the microphone, unavailable");
+    mic->press();
+    EXPECT_TRUE(world.tools.calls.empty());
+    // Once a sound server answers, it acts again.
+    world.quickTools.setUnavailable(T::mic, std::nullopt);
+    QApplication::processEvents();
+    EXPECT_NE(mic->rowFace()->explanation()->text(), "Muting needs pactl, which is not installed");
+    mic->press();
+    EXPECT_EQ(world.tools.calls, std::vector<std::string>{"setMicMuted(true)"});
 }
 
 TEST_F(Toolbox, SwitchesThatAreOnMoveToTheirOwnCardInTheFixedOrder) {

@@ -8,6 +8,7 @@
 #include "running/views/RunningAppsGrid.h"
 #include "running/views/RunningAppsSkeleton.h"
 #include "running/views/RunningAppsView.h"
+#include "support/MappedParts.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
@@ -110,6 +111,22 @@ protected:
     AppServices services{.processes = &processes};
     std::unique_ptr<RunningAppsView> view;
 };
+
+// "Rank by" shows each reading to the screen map as a part pressable by its
+// name: the live check presses "Processor" where the map places it.
+TEST_F(RunningPage, RankByShowsEachReadingToTheScreenMapByName) {
+    scan();
+    for (const char* name : {"Memory", "Processor", "Battery"}) {
+        const auto part = test::mappedPart(QString::fromLatin1(name));
+        ASSERT_TRUE(part) << name;
+        EXPECT_TRUE(part->value("pressable").toBool()) << name;
+        EXPECT_EQ(part->value("selected").toBool(), std::string(name) == "Memory") << name;
+    }
+    const QRect processor = test::mappedRect(*test::mappedPart(QStringLiteral("Processor")));
+    QTest::mouseClick(view->readingBar(), Qt::LeftButton, {}, view->readingBar()->mapFromGlobal(processor.center()));
+    EXPECT_EQ(view->reading(), RunningReading::processor);
+    EXPECT_TRUE(test::mappedPart(QStringLiteral("Processor"))->value("selected").toBool());
+}
 
 TEST_F(RunningPage, ShowsTheSkeletonUntilTheFirstScanThenTheBoard) {
     EXPECT_TRUE(view->skeleton()->isVisible());

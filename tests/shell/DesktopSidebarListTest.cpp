@@ -5,6 +5,7 @@
 #include "disk/services/DiskScanState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
+#include "overview/services/OverviewState.h"
 #include "shell/views/DesktopSidebarList.h"
 #include "shell/views/SidebarRow.h"
 #include "support/TestEnvironment.h"
@@ -13,6 +14,8 @@
 #include "ui/views/Spinner.h"
 
 #include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,6 +52,60 @@ TEST(DesktopSidebarList, ShowsTheGroupsOfTheEnabledFlagsAndFollowsThem) {
     EXPECT_EQ(std::ranges::count(shown, DesktopSection::network), 1);
     EXPECT_EQ(*(std::ranges::find(shown, DesktopSection::toolbox) + 1), DesktopSection::fleet);
     EXPECT_EQ(std::ranges::count(shown, DesktopSection::developer), 0);
+}
+
+// In the least window, 680 high, every page switched on: the rows run on
+// under the foot, which a rule then sets apart (Developer once stood half
+// under Feedback with nothing between them), the page shown is scrolled
+// into view whole, and with the list scrolled to its end, or room for it
+// all, the rule goes.
+TEST(DesktopSidebarList, ATallListRunsOnUnderItsFootBehindARule) {
+    test::ensureApp();
+    VantryModel model;
+    model.settings().setFeatures({FeatureFlag::developer, FeatureFlag::network, FeatureFlag::aiTab});
+    DesktopSidebarList list(model);
+    list.resize(DesktopSidebarList::kIdealWidth, 680);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the whole list fits 680 px now: the case is gone";
+    EXPECT_TRUE(list.footRule()->isVisible());
+    const QWidget* viewport = list.scrollArea()->viewport();
+    const QRect rule(list.footRule()->mapTo(&list, QPoint(0, 0)), list.footRule()->size());
+    const QRect feedback(list.feedbackButton()->mapTo(&list, QPoint(0, 0)), list.feedbackButton()->size());
+    EXPECT_LE(QRect(viewport->mapTo(&list, QPoint(0, 0)), viewport->size()).bottom(), rule.top());
+    EXPECT_LT(rule.bottom(), feedback.top());
+
+    model.navigate(DesktopSection::developer);
+    QCoreApplication::processEvents();
+    SidebarRow* developer = list.row(DesktopSection::developer);
+    const QRect shown(developer->mapTo(viewport, QPoint(0, 0)), developer->size());
+    EXPECT_TRUE(viewport->rect().contains(shown)) << "the page shown is cut at " << shown.bottom();
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(list.footRule()->isVisible());
+
+    list.resize(DesktopSidebarList::kIdealWidth, 1400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(list.footRule()->isVisible());
+
+    // The page shown stays in view when the window grows short under it, and
+    // when it was chosen before the list had a height at all.
+    const auto developerInView = [](const DesktopSidebarList& shownList) {
+        const QWidget* rows = shownList.scrollArea()->viewport();
+        const SidebarRow* row = shownList.row(DesktopSection::developer);
+        return rows->rect().contains(QRect(row->mapTo(rows, QPoint(0, 0)), row->size()));
+    };
+    list.resize(DesktopSidebarList::kIdealWidth, 680);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(developerInView(list)) << "cut once the window went short";
+    DesktopSidebarList early(model);
+    early.resize(DesktopSidebarList::kIdealWidth, 680);
+    early.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&early));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(developerInView(early)) << "cut when chosen before the list was shown";
 }
 
 TEST(DesktopSidebarList, ARowClickNavigatesAndTheCurrentPageAddsNoHistory) {
@@ -117,8 +174,11 @@ TEST(DesktopSidebarList, BadgesFollowTheStatesTheyRead) {
     SidebarRow* updates = list.row(DesktopSection::updates);
     SidebarRow* disk = list.row(DesktopSection::disk);
     SidebarRow* toolbox = list.row(DesktopSection::toolbox);
-    EXPECT_EQ(updates->badge(), SidebarBadge::none());
-    EXPECT_EQ(updates->accessibleValue(), "");
+    // Before the updates reading has answered the badge says checking, never a count or none.
+    EXPECT_EQ(updates->badge(), SidebarBadge::progress());
+    EXPECT_EQ(updates->accessibleValue(), "Looking");
+    model.overview().publishUpdates(SoftwareUpdateReading{}, std::chrono::system_clock::now());
+    EXPECT_EQ(updates->badge(), SidebarBadge::progress()) << "the app check has not answered";
 
     model.apps().setUpdatesChecking(true);
     EXPECT_EQ(updates->badge(), SidebarBadge::progress());

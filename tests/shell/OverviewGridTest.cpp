@@ -26,6 +26,7 @@
 #include "shell/views/SidebarRow.h"
 #include "shell/views/OverviewGrid.h"
 #include "browsers/services/BrowserState.h"
+#include "support/GenLocales.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/DetailSheet.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,25 @@ TEST_F(OverviewGridPageTest, TheWindowOpensOnTheOverviewWithLiveCards) {
 
 // The devices card waits for the devices service's first scan and then reads
 // what it found; it never claims a failed reading for a scan not yet made.
+// The header's date is in the sentence's language whatever the user's own
+// locale: under LANG=fr_FR it once read "JEUDI 31 DÉCEMBRE" above "Good
+// morning", under ja_JP "12月31日木曜日" in boxes.
+TEST_F(OverviewGridPageTest, TheHeadersDateIsInTheSentencesLanguageUnderEveryLocale) {
+    const QStringList days = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const QStringList months = {"January", "February", "March",     "April",   "May",      "June",
+                                "July",    "August",   "September", "October", "November", "December"};
+    for (const char* lang : {"fr_FR.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8", "he_IL.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(lang);
+        const test::ScopedIcuDefault icu(lang);
+        const DocketHeaderWords words = grid->words(Docket{});
+        const QStringList parts = words.stamp.split(QRegularExpression(QStringLiteral("[, ]+")), Qt::SkipEmptyParts);
+        ASSERT_EQ(parts.size(), 3) << words.stamp.toStdString();
+        EXPECT_TRUE(days.contains(parts[0])) << words.stamp.toStdString();
+        EXPECT_TRUE(months.contains(parts[1])) << words.stamp.toStdString();
+        EXPECT_TRUE(words.greeting.startsWith(QStringLiteral("Good "))) << words.greeting.toStdString();
+    }
+}
+
 TEST_F(OverviewGridPageTest, TheDevicesCardReadsTheDevicesServicesScan) {
     const auto calendar = test::calendarIn("UTC");
     const auto devicesSlot = [&] {

@@ -146,9 +146,13 @@ TEST(PopoverContent, OnlyAnEmptyDigestOpensTheBoardAllClear) {
         bool spaceOnBoard;
     };
     Docket notLooked;
+    // Some readings answered with nothing to do, the updates not yet.
+    Docket halfRead;
+    halfRead.looked = true;
     const std::vector<Case> cases{
         // Still collecting: nothing has said that nothing needs the user.
         {"not looked yet: the band holds its place", notLooked, true, false, true},
+        {"looked before every reading answered: no all-clear yet", halfRead, true, false, true},
         {"looked, nothing: no band", looked({}), false, true, true},
         // The band offers two tasks: "Nothing needs you" would say otherwise.
         {"tasks no card covers: the band, and no all-clear below",

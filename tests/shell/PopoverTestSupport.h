@@ -56,9 +56,11 @@ inline DocketTask task(DocketTaskKind kind, const std::string& id) {
     return made;
 }
 
+// A digest every reading behind it has answered.
 inline Docket looked(std::vector<DocketTask> tasks) {
     Docket docket;
     docket.looked = true;
+    docket.complete = true;
     docket.tasks = std::move(tasks);
     return docket;
 }

@@ -17,9 +17,9 @@ namespace {
 
 using namespace popovertest;
 
-DocketTask loginTask(std::string verb) {
+DocketTask loginTask(std::string verb, std::string lede = "Notes Sync opens itself when you log in") {
     DocketTask made = task(DocketTaskKind::loginItems, "login");
-    made.lede = "Notes Sync opens itself when you log in";
+    made.lede = std::move(lede);
     made.ledeEmphasis = {"Notes Sync"};
     made.note = "It starts before you ask it to";
     made.verb = std::move(verb);
@@ -39,40 +39,96 @@ void paint(QWidget& widget, const QString& snapshot) {
     test::snapshot(&widget, snapshot);
 }
 
+// Beside a lede that fits its line the verb says its label whole while
+// the texts keep their floor; past that it stops and cuts at its tail. A
+// lede too long for its line takes two and reads whole: then the verb gives
+// way, cut at its tail where it must.
 TEST(PopoverBandText, TheVerbSaysItsLabelWholeWhereTheTextsKeepRoom) {
     test::ensureApp();
     struct Case {
         const char* what;
         int tasks;
         std::string verb;
+        std::string lede;
         bool whole;
     };
+    const std::string shortLede = "Notes Sync opens";
+    const std::string longLede = "Notes Sync opens itself when you log in";
     const std::vector<Case> cases{
-        {"one card, a verb wider than 128", 1, "Review what opens", true},
-        {"paired cards, a verb wider than 128", 2, "Review what opens", true},
-        {"one card, a short verb", 1, "Review", true},
+        {"one card, a verb wider than 128", 1, "Review what opens", shortLede, true},
+        {"paired cards, a verb wider than 128", 2, "Review what opens", shortLede, true},
+        {"one card, a short verb", 1, "Review", shortLede, true},
+        {"one card, a short verb beside a long lede", 1, "Review", longLede, true},
         // Past the texts' floor the verb stops and cuts at its tail.
         {"paired cards, a verb that would crowd out the texts", 2, "Review everything that opens at every login",
-         false},
+         shortLede, false},
+        {"paired cards, a long lede on two lines", 2, "Review what opens", longLede, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextFit::clearMisfits();
         PopoverDocketBand band({});
-        std::vector<DocketTask> tasks{loginTask(c.verb)};
+        std::vector<DocketTask> tasks{loginTask(c.verb, c.lede)};
         if (c.tasks == 2) tasks.push_back(task(DocketTaskKind::updates, "updates"));
         band.setDocket(looked(tasks));
         paint(band, QStringLiteral("popover-band-") + QString::number(c.tasks) + "-" +
-                        QString::number(static_cast<int>(c.verb.size())));
+                        QString::number(static_cast<int>(c.verb.size())) + "-" +
+                        QString::number(static_cast<int>(c.lede.size())));
         ASSERT_FALSE(band.cards().empty());
         DocketCard* card = band.cards().front();
         const auto verbCuts = misfitsOf(QString::fromStdString(c.verb));
         EXPECT_EQ(verbCuts.empty(), c.whole) << (verbCuts.empty() ? std::string() : verbCuts.front().shown.toStdString() + " in " + verbCuts.front().where.toStdString());
+        EXPECT_TRUE(misfitsOf(QString::fromStdString(c.lede)).empty()) << "the lede is cut";
         for (const TextMisfit& misfit : TextFit::misfits()) EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString();
         // Whatever the verb takes, the texts keep their floor beside it.
         const auto paragraphs = card->findChildren<DocketParagraph*>();
         ASSERT_FALSE(paragraphs.empty());
         EXPECT_GE(paragraphs.front()->width(), 80);
+    }
+}
+
+// A process taking the processor, as the digest words it.
+DocketTask slowTask() {
+    DocketTask made = task(DocketTaskKind::runningSlow, "slow:t3burner");
+    made.hero.archetype = DocketArchetype::culprit;
+    made.hero.figure = DocketFigure{"87", std::string("%")};
+    made.lede = made.row = "t3burner is why this computer feels slow";
+    made.ledeEmphasis = {"t3burner"};
+    made.note = "Save your work first";
+    made.glyph = "bolt.horizontal";
+    made.verb = "Quit t3burner";
+    return made;
+}
+
+// The band's first card names the process and the reason beside its verb,
+// alone and beside a second card: its lede once read "t3bu…" and its note
+// "Save …" next to "Quit t3burner".
+TEST(PopoverBandText, ARunningSlowCardSaysWhichProcessAndWhy) {
+    test::ensureApp();
+    for (const int tasks : {1, 2}) {
+        SCOPED_TRACE(std::to_string(tasks) + " tasks");
+        TextFit::clearMisfits();
+        PopoverDocketBand band({});
+        std::vector<DocketTask> shown{slowTask()};
+        if (tasks == 2) shown.push_back(task(DocketTaskKind::updates, "updates"));
+        band.setDocket(looked(shown));
+        paint(band, QStringLiteral("popover-band-running-slow-%1").arg(tasks));
+        ASSERT_FALSE(band.cards().empty());
+        const QString lede = QString::fromStdString(slowTask().lede);
+        const auto ledeCuts = misfitsOf(lede);
+        EXPECT_TRUE(ledeCuts.empty()) << "the lede reads \"" << ledeCuts.front().shown.toStdString() << "\"";
+        // Alone the card says its verb whole too; beside a second it may cut it, as it declares.
+        if (tasks == 1) {
+            EXPECT_TRUE(misfitsOf(QString::fromStdString(slowTask().verb)).empty()) << "the verb is cut";
+        }
+        EXPECT_EQ(band.cards().front()->toolTip(), "Save your work first") << "the folded note is there to read";
+        for (const TextMisfit& misfit : TextFit::misfits()) EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString();
+        // Every text of the card stays inside it.
+        DocketCard* card = band.cards().front();
+        for (const DocketParagraph* paragraph : card->findChildren<DocketParagraph*>()) {
+            if (!paragraph->isVisibleTo(card)) continue;
+            EXPECT_TRUE(card->rect().contains(paragraph->geometry())) << "a text runs out of its card";
+        }
     }
 }
 

@@ -5,10 +5,12 @@
 #include "model/services/AppServices.h"
 #include "shell/views/PresentationCard.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
 #include "ui/views/ToggleSwitch.h"
 #include "support/RecordingQuickTools.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -59,16 +61,38 @@ TEST(PresentationCard, AFirstCardShowsTheDefaults) {
 
 TEST(PresentationCard, AnOptionIsWrittenAndSavedWithTheOtherThree) {
     Card c;
-    QTest::mouseClick(c.card->optionSwitch(Option::hideDesktopIcons), Qt::LeftButton);
-    EXPECT_FALSE(c.model.quickTools().values().presentationConfig.hideDesktopIcons);
-    EXPECT_FALSE(c.card->optionSwitch(Option::hideDesktopIcons)->isOn());
-    EXPECT_EQ(storedBool("vantry.pres.hideIcons"), false);
+    QTest::mouseClick(c.card->optionSwitch(Option::clearClipboard), Qt::LeftButton);
+    EXPECT_TRUE(c.model.quickTools().values().presentationConfig.clearClipboard);
+    EXPECT_TRUE(c.card->optionSwitch(Option::clearClipboard)->isOn());
+    EXPECT_EQ(storedBool("vantry.pres.hideIcons"), true);
     EXPECT_EQ(storedBool("vantry.pres.dnd"), true);
     EXPECT_EQ(storedBool("vantry.pres.muteMic"), true);
-    EXPECT_EQ(storedBool("vantry.pres.clearClip"), false);
+    EXPECT_EQ(storedBool("vantry.pres.clearClip"), true);
     // Presentation mode itself is untouched, and nothing closes the card.
     EXPECT_FALSE(c.model.quickTools().presentationActive());
     EXPECT_EQ(c.dismissed, 0);
+}
+
+// The sheet lists only steps that can happen here: the desktop icons have
+// no counterpart and are not offered; the microphone without pactl is
+// marked, its switch held, and says why.
+TEST(PresentationCard, AStepThatCannotHappenHereIsLeftOffAndSaysWhy) {
+    Card c;
+    EXPECT_FALSE(c.card->optionRow(Option::hideDesktopIcons)->isVisible());
+    EXPECT_TRUE(c.card->optionRow(Option::muteMic)->isVisible());
+    EXPECT_FALSE(c.card->optionReason(Option::muteMic)->isVisible());
+    EXPECT_TRUE(c.card->optionSwitch(Option::muteMic)->isEnabled());
+
+    c.model.quickTools().setUnavailable(QuickToolID::mic, "Muting needs pactl, which is not installed");
+    QApplication::processEvents();
+    EXPECT_TRUE(c.card->optionReason(Option::muteMic)->isVisible());
+    EXPECT_EQ(c.card->optionReason(Option::muteMic)->text(),
+              "Muting needs pactl, which is not installed, so this step is left out.");
+    EXPECT_FALSE(c.card->optionSwitch(Option::muteMic)->isEnabled());
+    EXPECT_EQ(c.card->optionSwitch(Option::muteMic)->accessibleDescription(), "Muting needs pactl, which is not installed");
+    // The other steps stay as they were.
+    EXPECT_TRUE(c.card->optionSwitch(Option::doNotDisturb)->isEnabled());
+    EXPECT_FALSE(c.card->optionReason(Option::doNotDisturb)->isVisible());
 }
 
 TEST(PresentationCard, TheFocusShortcutIsKeptAsTypedAndSurvivesDoNotDisturbOff) {

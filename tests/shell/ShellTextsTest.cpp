@@ -33,10 +33,10 @@ TEST(SidebarBadge, EachPageReadsItsOwnState) {
     diskScanning.diskScanning = true;
     Inputs checking;
     checking.updatesChecking = true;
-    checking.updatesChecked = true;
+    checking.updatesCollecting = false;
     checking.updateCount = 4;
     Inputs checkedNone;
-    checkedNone.updatesChecked = true;
+    checkedNone.updatesCollecting = false;
     Inputs checkedThree = checkedNone;
     checkedThree.updateCount = 3;
     Inputs uncheckedList;
@@ -59,7 +59,7 @@ TEST(SidebarBadge, EachPageReadsItsOwnState) {
         {"updates checking", DesktopSection::updates, checking, SidebarBadge::progress()},
         {"updates: none found", DesktopSection::updates, checkedNone, SidebarBadge::none()},
         {"updates: three", DesktopSection::updates, checkedThree, SidebarBadge::counted(3)},
-        {"updates not checked", DesktopSection::updates, uncheckedList, SidebarBadge::none()},
+        {"updates not read yet", DesktopSection::updates, uncheckedList, SidebarBadge::progress()},
         {"leftovers surveying", DesktopSection::leftovers, surveying, SidebarBadge::progress()},
         {"leftovers found", DesktopSection::leftovers, surveyed, SidebarBadge::counted(5)},
         {"leftovers all unattributed", DesktopSection::leftovers, unattributed, SidebarBadge::none()},

@@ -3,6 +3,8 @@
 #include "platform/CommandRunner.h"
 #include "support/TestEnvironment.h"
 
+#include <unicode/locid.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +135,18 @@ ScopedLocale::~ScopedLocale() {
         }
     }
     std::setlocale(LC_ALL, saved_->cLocale.c_str());
+}
+
+ScopedIcuDefault::ScopedIcuDefault(const std::string& posixLocale) : saved_(icu::Locale::getDefault().getName()) {
+    std::string name = posixLocale.substr(0, posixLocale.find_first_of(".@"));
+    if (name == "C" || name == "POSIX") name = "en_US_POSIX";
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale(name.c_str()), status);
+}
+
+ScopedIcuDefault::~ScopedIcuDefault() {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale(saved_.c_str()), status);
 }
 
 }  // namespace vantry::test

@@ -64,4 +64,19 @@ private:
     std::string problem_;
 };
 
+// For its scope: ICU's default locale as ICU takes it from LANG (or
+// LC_ALL, LC_MESSAGES) when a process starts ("de_DE.UTF-8" is de_DE, "C"
+// is en_US_POSIX). ICU reads it once per process, so a test that changes
+// LANG sets this too to see what a new process would.
+class ScopedIcuDefault {
+public:
+    explicit ScopedIcuDefault(const std::string& posixLocale);
+    ~ScopedIcuDefault();
+    ScopedIcuDefault(const ScopedIcuDefault&) = delete;
+    ScopedIcuDefault& operator=(const ScopedIcuDefault&) = delete;
+
+private:
+    std::string saved_;
+};
+
 }  // namespace vantry::test

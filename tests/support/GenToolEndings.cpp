@@ -86,9 +86,9 @@ int ToolEnding::lockStatus() const {
 ShellResult ToolEnding::asShellResult() const {
     switch (kind) {
     case Kind::exited: return ShellResult{out, err, status};
-    case Kind::signalled: return ShellResult{out, err, signal};
+    case Kind::signalled: return ShellResult{out, err, signal, signal};
     case Kind::lockHeld: return ShellResult{out, err + lockMessage(), lockStatus()};
-    case Kind::timedOut: return ShellResult{out, err, -2};
+    case Kind::timedOut: return ShellResult{out, err, -2, 0, true};
     case Kind::missing: return ShellResult{"", "No such file or directory", -1};
     }
     return {};

@@ -36,9 +36,9 @@ struct ToolEnding {
     std::string lockMessage() const;
     int lockStatus() const;
     // What runCommand answers for such a run: the status; the signal's
-    // number (runCommand cannot tell it from the same exit status); -1 and
-    // "No such file or directory" when missing; -2 at a time-out, with what
-    // was printed before it; the lock's status with its message on stderr.
+    // number, with the signal marked; -1 and "No such file or directory"
+    // when missing; -2 at a time-out, marked timed out, with what was
+    // printed before it; the lock's status with its message on stderr.
     ShellResult asShellResult() const;
     // A /bin/sh script that ends this way when run for real: prints, then
     // exits, signals itself, or sleeps an hour (for the runner's time-out).

@@ -153,6 +153,23 @@ std::string buildPackage(const FixturePackage& package, const std::string& folde
     return deb;
 }
 
+ReplayedPackageRun::ReplayedPackageRun(std::string root, int count) : root_(std::move(root)) {
+    requirePrograms({"/usr/bin/dpkg", "/usr/bin/dpkg-deb", "/usr/bin/python3"});
+    if (::geteuid() != 0) throw SandboxSkip{"a replayed package run needs root for its files' owners"};
+    step({"prepare", root_, std::to_string(count)});
+}
+
+void ReplayedPackageRun::install() const { step({"install", root_}); }
+
+void ReplayedPackageRun::remove() const { step({"remove", root_}); }
+
+void ReplayedPackageRun::step(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{VANTRY_TEST_DATA_DIR "/../support/package_run.py"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const ShellResult ran = runCommand("/usr/bin/python3", command, 300.0);
+    if (!ran.succeeded()) throw std::runtime_error("package_run.py " + arguments.front() + ": " + ran.err);
+}
+
 void installPackage(const std::string& deb) {
     const ShellResult installed = runCommand("/usr/bin/dpkg", {"-i", deb}, 120.0);
     if (!installed.succeeded()) throw std::runtime_error("dpkg -i " + deb + ": " + installed.err);

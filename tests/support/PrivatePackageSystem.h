@@ -47,4 +47,27 @@ std::string buildPackage(const FixturePackage& package, const std::string& folde
 // program holding its dpkg lock among them) may stop it.
 void installPackage(const std::string& deb);
 
+// A package run replayed as apt-get makes it, in a dpkg root of the test's
+// own (tests/support/package_run.py, which the idle bench runs too): the
+// constructor makes the root `root` and `count` fixture packages, each
+// bringing one desktop entry to applications(); install() and remove() run
+// them all as one `apt-get install` or `apt-get remove` does, the front
+// end's lock held across dpkg's steps. dpkg runs with --root and its log in
+// the root, so the machine's package system is never read or changed.
+// Throws SandboxSkip where it cannot run (not root, no dpkg), and
+// std::runtime_error with the script's words when a step fails.
+class ReplayedPackageRun {
+public:
+    ReplayedPackageRun(std::string root, int count);
+    const std::string& root() const { return root_; }
+    std::string adminFolder() const { return root_ + "/var/lib/dpkg"; }
+    std::string applications() const { return root_ + "/usr/share/applications"; }
+    void install() const;
+    void remove() const;
+
+private:
+    void step(const std::vector<std::string>& arguments) const;
+    std::string root_;
+};
+
 }  // namespace vantry::test

@@ -2,6 +2,7 @@
 
 #include "base/services/LaneDrain.h"
 #include "platform/SystemRoot.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "ui/views/GraphicsEffects.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,9 @@ void TestEnvironment::setUpProcess() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // An effect a view tries to put inside another is a fault of that view.
     GraphicsEffects::setRefusalHook([](const std::string& message) { ADD_FAILURE() << message; });
+    // Views are drawn on a desktop that has a file manager, whatever this
+    // machine has; a test of its absence asks a desktop of its own.
+    setFileManagerProbe([] { return true; });
 }
 
 void TestEnvironment::tearDownProcess() {

@@ -1,6 +1,7 @@
 #include "KitWindowTest.h"
 
 #include "disk/DiskTestSupport.h"
+#include "support/TestEnvironment.h"
 #include "ui/views/CircularProgress.h"
 #include "ui/views/CountUpGB.h"
 #include "ui/views/KitAnimation.h"
@@ -123,8 +124,16 @@ TEST_F(Celebration, CountUpRollsOnceToTheAmountAndThenShowsWhatIsSpoken) {
         EXPECT_EQ(quiet->shownText(), "1.2");
     }
 
-    test::ScopedIcuLocale german("de_DE");
-    EXPECT_EQ(CountUpGB::figureText(3.27), "3,3");
+    // Its digits are LC_NUMERIC's when the user set it, else the English
+    // translation's, whatever the user's own locale.
+    {
+        test::ScopedIcuLocale german("de_DE");
+        test::ScopedEnv all("LC_ALL", "");
+        test::ScopedEnv unset("LC_NUMERIC", "");
+        EXPECT_EQ(CountUpGB::figureText(3.27), "3.3");
+        test::ScopedEnv numeric("LC_NUMERIC", "de_DE.UTF-8");
+        EXPECT_EQ(CountUpGB::figureText(3.27), "3,3");
+    }
 
     EXPECT_EQ(CountUpGB::unitStyle(32), TextStyle::title3);
     EXPECT_EQ(CountUpGB::unitStyle(31.9), TextStyle::callout);

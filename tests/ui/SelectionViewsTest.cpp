@@ -317,6 +317,48 @@ TEST_F(Inspector, AGivenAnimationTakesThePlaceOfThePageSpring) {
     EXPECT_FALSE(column.panelFrame()->isHidden());
 }
 
+// A page may let its panel fold while the content would get less than its
+// ideal: layout only, the panel stays shown to the page and its toggle, and
+// it comes back, at its width, once there is room.
+TEST_F(Inspector, APanelFoldsForWantOfRoomAndStaysShown) {
+    QWidget window;
+    auto* column = new InspectorColumn(new QWidget, kColumn);
+    column->setPanel(new QLabel(QStringLiteral("Nothing chosen")));
+    (new QHBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(column);
+    column->setFoldsBelow(600);
+    column->setShown(true);
+    const int room = PaneSplitter::kStripWidth + 360;
+    const struct {
+        int width;
+        bool folded;
+    } cases[] = {{1200, false}, {600 + room, false}, {599 + room, true}, {700, true}, {1200, false}};
+    window.resize(1200, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        window.resize(c.width, 400);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(column->isShown());
+        EXPECT_EQ(column->isFolded(), c.folded);
+        EXPECT_EQ(column->panelFrame()->isVisible(), !c.folded);
+        EXPECT_EQ(column->splitter()->isVisible(), !c.folded);
+        EXPECT_EQ(column->content()->width(), c.folded ? c.width : c.width - room);
+    }
+    // Hidden and shown again while folded, it stays folded away; no room needed, it shows.
+    window.resize(700, 400);
+    QCoreApplication::processEvents();
+    column->setShown(false);
+    column->setShown(true);
+    EXPECT_TRUE(column->isFolded());
+    EXPECT_FALSE(column->panelFrame()->isVisible());
+    column->setFoldsBelow(std::nullopt);
+    EXPECT_FALSE(column->isFolded());
+    EXPECT_TRUE(column->panelFrame()->isVisible());
+    EXPECT_EQ(column->panelWidth(), 360);
+}
+
 struct Extension {
     std::string id;
     std::string name;

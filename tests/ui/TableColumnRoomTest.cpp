@@ -109,6 +109,50 @@ TEST(TableColumnRoom, ACutColumnTakesTheRoomItsNeighboursLeaveEmpty) {
     }
 }
 
+// The file list's Reason, Last opened and Size read whole before a long
+// name keeps more than its least: the name is cut in its middle, theirs
+// would be cut at the end. (A 200-character name once left "Only c…" at
+// 1080 px and "Last opene" at 1440.)
+TEST(TableColumnRoom, AColumnThatKeepsItsTextWholeTakesFromTheNamesDownToTheirLeast) {
+    const auto list = [](int names, int reasons) {
+        return std::vector<Column>{{150, 360, false, names},
+                                   {84, 180, false, reasons, true},
+                                   {110, 110, false, 110, true},
+                                   {64, 84, false, 70, true}};
+    };
+    const WidthCase cases[] = {
+        {"a long name beside a long reason: the reason whole", list(1400, 240), 620, {200, 240, 110, 70}},
+        {"narrower: the names give down to their least", list(1400, 240), 560, {150, 236, 110, 64}},
+        {"a short name leaves room: the names keep the rest", list(200, 240), 900, {466, 240, 110, 84}},
+        {"wide: the long names take what the others leave empty", list(1400, 120), 1200, {900, 120, 110, 70}},
+        {"the least widths do not fit: all at their least", list(1400, 240), 300, {150, 84, 110, 64}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> widths = TableColumnRoom::widths(c.columns, 0, c.available);
+        EXPECT_EQ(widths, c.widths) << c.name;
+        if (c.available >= 408) {
+            EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.available) << c.name;
+        }
+    }
+    EXPECT_EQ(TableColumnRoom::idealWidth(list(1400, 240), 0), 360 + 240 + 110 + 84);
+    EXPECT_EQ(TableColumnRoom::idealWidth({{150, 360, false, 1400}, {84, 180, true, 0, true}}, 0), 360 + 84);
+}
+
+// At every width the least widths fit, a column that keeps its text whole
+// is cut only while the names are at their least.
+TEST(TableColumnRoom, AWholeColumnIsCutOnlyBesideNamesAtTheirLeast) {
+    const std::vector<Column> columns{{150, 360, false, 1400}, {84, 180, false, 260, true}, {110, 110, false, 110, true},
+                                      {64, 84, false, 70, true}};
+    for (int available = 408; available <= 1600; ++available) {
+        const std::vector<int> widths = TableColumnRoom::widths(columns, 0, available);
+        ASSERT_EQ(std::accumulate(widths.begin(), widths.end(), 0), available) << available;
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            if (widths[i] < columns[i].needed) {
+                ASSERT_EQ(widths[0], 150) << available << ": column " << i;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace tableColumnRoomTest
 }  // namespace vantry

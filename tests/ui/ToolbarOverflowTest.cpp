@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -216,6 +219,76 @@ TEST_F(Overflow, AControlItsPageHidStaysHidden) {
 
 // The row's least width follows what is shown: a hidden widget takes no
 // room and no spacing; a fixed gap counts without spacing.
+// A search field never goes into "More" (a field in a menu offered only its
+// clear button): the other controls go first, then the titles give way to
+// their floor, and at every width Ctrl+F puts the caret in the field.
+TEST(ToolbarSearchField, StaysInTheBarAtEveryWidthAndTakesCtrlF) {
+    test::ensureApp();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new PageChromeBar;
+    auto* page = new QWidget;
+    auto* list = new QPushButton("rows");
+    (new QVBoxLayout(page))->addWidget(list);
+    column->addWidget(bar);
+    column->addWidget(page);
+    bar->setPage(page);
+    QLineEdit* field = nullptr;
+    pageChrome(page, "1,204 items \u00B7 61.37 GB \u00B7 3.2 GB not listed",
+               {{},
+                {},
+                [] {
+                    auto* group = new QWidget;
+                    auto* row = new QHBoxLayout(group);
+                    row->setContentsMargins(0, 0, 0, 0);
+                    for (const char* name : {"Save", "Share"}) {
+                        auto* button = new QPushButton(name);
+                        button->setObjectName(name);
+                        button->setFixedWidth(160);
+                        row->addWidget(button);
+                    }
+                    return group;
+                },
+                [&field] {
+                    // A field with tokens before it, as All Files has: one control.
+                    auto* holder = new QFrame;
+                    auto* row = new QHBoxLayout(holder);
+                    row->setContentsMargins(0, 0, 0, 0);
+                    row->addWidget(new QLabel("Big files"));
+                    field = new QLineEdit;
+                    field->setObjectName("find");
+                    row->addWidget(field);
+                    holder->setFixedWidth(280);
+                    return holder;
+                }});
+    ASSERT_TRUE(field);
+    bool squeezedOnce = false;
+    for (const int width : {1600, 1000, 800, 640, 560, 500}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        window.resize(width, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        ASSERT_EQ(bar->width(), width);
+        EXPECT_TRUE(field->isVisibleTo(bar));
+        const QRect inBar(field->parentWidget()->mapTo(bar, QPoint(0, 0)), field->parentWidget()->size());
+        EXPECT_TRUE(bar->rect().contains(inBar)) << "the field runs past the bar";
+        for (QWidget* control : bar->overflowed()) EXPECT_FALSE(control->findChild<QLineEdit*>()) << "a field in More";
+        // The titles give way only once nothing else can.
+        if (bar->titlesSqueezed()) {
+            EXPECT_EQ(bar->overflowed().size(), 2);
+        }
+        squeezedOnce = squeezedOnce || bar->titlesSqueezed();
+        list->setFocus();
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(bar->findTarget(), field);
+    }
+    EXPECT_TRUE(squeezedOnce) << "the narrowest bar should squeeze its titles";
+    EXPECT_LE(bar->minimumSizeHint().width(), 500);
+}
+
 TEST(ToolbarOverflowWidth, CountsShownWidgetsTheirSpacingAndGaps) {
     test::ensureApp();
     QWidget row;

@@ -3,6 +3,7 @@
 #include "ui/ValueFormatting.h"
 #include "base/CountWording.h"
 #include "base/SentenceLanguage.h"
+#include "support/TestEnvironment.h"
 
 #include <unicode/locid.h>
 
@@ -155,12 +156,22 @@ TEST(ValueFormatting, KeptNumberFormattersNeverMixStylesOrLocales) {
             EXPECT_EQ(c.format(), c.expected) << "round " << round << ", case " << i;
         }
     }
+    // No locale named: LC_NUMERIC's digits when it is set, else the
+    // translation's (English), whatever the user's own locale.
     const icu::Locale before = icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;
+    test::ScopedEnv all("LC_ALL", "");
     icu::Locale::setDefault(icu::Locale("en_US"), status);
-    EXPECT_EQ(formatNumber(1234.5, 1, ""), "1,234.5");
-    icu::Locale::setDefault(icu::Locale("de_DE"), status);
-    EXPECT_EQ(formatNumber(1234.5, 1, ""), "1.234,5");
+    {
+        test::ScopedEnv numeric("LC_NUMERIC", "");
+        EXPECT_EQ(formatNumber(1234.5, 1, ""), "1,234.5");
+        icu::Locale::setDefault(icu::Locale("de_DE"), status);
+        EXPECT_EQ(formatNumber(1234.5, 1, ""), "1,234.5");
+    }
+    {
+        test::ScopedEnv numeric("LC_NUMERIC", "de_DE.UTF-8");
+        EXPECT_EQ(formatNumber(1234.5, 1, ""), "1.234,5");
+    }
     icu::Locale::setDefault(before, status);
 }
 

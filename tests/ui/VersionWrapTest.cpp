@@ -103,6 +103,44 @@ TEST(VersionWrap, AStatCellsCaptionTakesASecondLine) {
     }
 }
 
+// The value is one line: shrunk as far as it may, a version too long for its
+// cell keeps its start and is cut at its end, and the fit record holds the cut.
+TEST(VersionWrap, AStatCellsValueTooLongForItsCellIsCutAtItsEnd) {
+    test::ensureApp();
+    const QString version = QStringLiteral("8:6.9.11.60+dfsg-1.6+deb12u1");
+    for (const int width : {900, 150, 90}) {
+        SCOPED_TRACE("at " + std::to_string(width) + " px");
+        auto* strip = new StatStrip({{.label = "Version", .value = version, .caption = QStringLiteral("installed"),
+                                      .mono = true}});
+        InColumn column(strip, width);
+        StatStripCell* cell = strip->cells().front();
+        const qreal inner = cell->width() - 2 * StatStripCell::kPaddingX;
+        const bool fits = QFontMetricsF(cell->drawnValueFont()).horizontalAdvance(version) <= inner;
+        // The widest keeps it whole, the narrowest cannot.
+        if (width == 900) {
+            ASSERT_TRUE(fits);
+        }
+        if (width == 90) {
+            ASSERT_FALSE(fits);
+        }
+        TextFit::clearMisfits();
+        strip->grab();
+        std::vector<TextMisfit> cuts;
+        for (const TextMisfit& misfit : TextFit::misfits())
+            if (misfit.text == version) cuts.push_back(misfit);
+        if (fits) {
+            EXPECT_TRUE(cuts.empty());
+            continue;
+        }
+        ASSERT_EQ(cuts.size(), 1u);
+        EXPECT_EQ(cuts[0].cut, TextCut::tail);
+        EXPECT_FALSE(cuts[0].isFault()) << cuts[0].shown.toStdString();
+        EXPECT_TRUE(cuts[0].shown.startsWith(QStringLiteral("8:6."))) << cuts[0].shown.toStdString();
+        EXPECT_TRUE(cuts[0].shown.endsWith(QChar(0x2026))) << cuts[0].shown.toStdString();
+        EXPECT_LE(QFontMetricsF(cell->drawnValueFont()).horizontalAdvance(cuts[0].shown), inner);
+    }
+}
+
 }  // namespace
 }  // namespace versionWrapTest
 }  // namespace vantry

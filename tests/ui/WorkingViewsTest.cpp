@@ -372,6 +372,30 @@ TEST_F(WorkingViews, HeroReadoutHoldsItsWidthAndReadsWithoutPadding) {
     EXPECT_FALSE(hero->isRolling());
 }
 
+// A running checkup's readout from 9 to 10 of 18 checks: the line is as
+// wide as its text from the moment the figure gains its digit, through the
+// roll, so no frame shows "10 of 18 chec".
+TEST_F(WorkingViews, TheCheckupReadoutStaysWholeWhileItsFigureRolls) {
+    const test::ScopedAppOverrides motion({.reduceMotion = false});
+    auto* readouts = new WorkingReadouts(WorkingReadoutsModel::checkup(std::nullopt, 9, 18, [] {}, "this computer"));
+    box->addWidget(readouts);
+    show();
+    HeroReadout* figure = readouts->figure();
+    ASSERT_TRUE(shown(figure));
+    EXPECT_GE(figure->width(), figure->sizeHint().width());
+    for (int done : {10, 11, 100}) {
+        SCOPED_TRACE(done);
+        readouts->setModel(WorkingReadoutsModel::checkup(std::nullopt, done, 118, [] {}, "this computer"));
+        // Before the event loop has laid anything out again.
+        EXPECT_TRUE(figure->isRolling());
+        EXPECT_GE(figure->width(), figure->sizeHint().width()) << "the unit is cut while the figure rolls";
+        const QRect line(figure->mapTo(window.get(), QPoint(0, 0)), figure->size());
+        EXPECT_TRUE(window->rect().contains(line));
+        QTest::qWait(30);
+        EXPECT_GE(figure->width(), figure->sizeHint().width());
+    }
+}
+
 }  // namespace
 }  // namespace workingViewsTest
 }  // namespace vantry

@@ -1,8 +1,9 @@
 // Counts spelled in a sentence are words of the sentence's language (the
 // app's translation), whatever locale the process runs in; only digits take
-// the user's number format. Each sentence that spells a count is made in a
-// process of its own under C, en_US, de_DE and fr_FR, as a user's session
-// would start the app, and must read the same English words in all of them.
+// the number format the user set in LC_NUMERIC (or LC_ALL). Each sentence
+// that spells a count is made in a process of its own under C, en_US, de_DE
+// and fr_FR, as a user's session would start the app, and must read the
+// same English words in all of them.
 #include "apps/LeftoversOffers.h"
 #include "checkup/CheckupFixtures.h"
 #include "base/CountWording.h"
@@ -173,13 +174,15 @@ TEST(CountsInTheSentenceLanguage, EverySpelledCountReadsInEnglishUnderEveryLocal
     const struct {
         const char* variable;
         const char* value;
-        // 1234 in that locale's number format.
+        // 1234 as the digits are written there: LC_NUMERIC's (or LC_ALL's)
+        // format when set, else the translation's, English.
         const char* digits;
     } environments[] = {
         {"LANG", "C", "1234"},
         {"LANG", "en_US.UTF-8", "1,234"},
-        {"LANG", "de_DE.UTF-8", "1.234"},
-        {"LANG", "fr_FR.UTF-8", "1\u202F234"},
+        {"LANG", "de_DE.UTF-8", "1,234"},
+        {"LANG", "fr_FR.UTF-8", "1,234"},
+        {"LC_NUMERIC", "de_DE.UTF-8", "1.234"},
         // A user who set every category at once.
         {"LC_ALL", "fr_FR.UTF-8", "1\u202F234"},
     };

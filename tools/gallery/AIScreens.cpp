@@ -12,7 +12,6 @@
 #include "monitoring/services/ProcessState.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Places.h"
-#include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/TintPillButton.h"
@@ -149,15 +148,14 @@ AISectionView* page(bool recordedData, bool withUsage, std::optional<DesktopFlee
     return view;
 }
 
-// This machine: its processes, its installed tools, its AI residue and its usage.
+// The gallery's computer: its processes, its installed tools, its AI residue and its usage.
 AISectionView* herePage(bool footprint) {
     QObject* owner = nullptr;
     const Fixture fixture = states(owner);
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
-    fixture.process->setSnapshot(scanner.scan(ScanCursor::empty(), false).snapshot);
-    const Places& places = Places::current();
-    // The agents installed as desktop applications: the gallery's computer's, never this machine's.
-    const auto desktop = DesktopApplications(GalleryMachine::shared().folders()).entries();
+    const GalleryMachine& machine = GalleryMachine::shared();
+    fixture.process->setSnapshot(machine.running());
+    const Places& places = machine.places();
+    const auto desktop = DesktopApplications(machine.folders()).entries();
     fixture.ai->setInstalledAgents(findInstalledAgents(places.home(), desktop));
     AIResidueScan residue(places, desktop, ScanScope::current());
     fixture.ai->setResidue(residue.scan());
@@ -221,7 +219,7 @@ std::string fixtureProjects() {
 QWidget* transcripts(bool here) {
     TranscriptsContext context;
     if (here) {
-        const Places& places = Places::current();
+        const Places& places = GalleryMachine::shared().places();
         context.projectRoots = codingAgentProjectRoots(places.home(), places.readingBase(BaseFolder::config));
     } else {
         context.projectRoots = {fixtureProjects()};

@@ -161,7 +161,6 @@ const MachineApps& machineApps() {
         const auto folders = machine.folders();
         const DesktopApplications desktop(folders);
         AppsScanner::InstalledAppsSources sources;
-        sources.runner = commands.get();
         sources.desktop = &desktop;
         sources.processes = &machine.processes();
         sources.desktopSources = machine.desktopSources();
@@ -169,7 +168,7 @@ const MachineApps& machineApps() {
         sources.lastUse = machine.lastUse();
         apps.installed = AppsScanner::fillAppSizes(
             AppsScanner::scanInstalledApps({machine.root() + "/Applications", places.home + "/Applications"}, sources));
-        apps.startup = AppsService::parseStartupItems(*commands, places, folders, std::nullopt).items;
+        apps.startup = AppsService::parseStartupItems(*commands, places, folders).items;
         apps.updates = AppUpdateFeeds::packageManagerUpdates(*commands, [&] {
                            return DesktopAppInventory::read(desktop, machine.desktopSources());
                        }).updates;
@@ -201,6 +200,9 @@ DesktopDashboardView* appsWindow(DesktopSection section) {
     apps.setStartupItems(machine.startup);
     apps.setStartupScanned(true);
     apps.setStartupReadable(true);
+    // The package system's half of the updates reading: this machine's
+    // package lists hold no upgrade.
+    apps.updatesWaiting().setSystemUpdates({});
     apps.setUpdates(machine.updates);
     apps.setUpdatesChecked(true);
     for (const auto& shown : {machine.profile, machine.longestNamed})

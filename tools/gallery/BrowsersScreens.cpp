@@ -1,5 +1,7 @@
 #include "gallery/BrowsersScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "app/services/VantryModel.h"
 #include "browsers/BrowserInventoryScanner.h"
 #include "browsers/services/BrowserState.h"
@@ -95,7 +97,7 @@ std::vector<DetectedBrowser> sampleInventory() {
 void fill(BrowserState& state, Fill kind) {
     switch (kind) {
         case Fill::machine: {
-            const auto inventory = BrowserInventoryScanner::standard(Places::current()).scan(true);
+            const auto inventory = BrowserInventoryScanner::standard(GalleryMachine::shared().places()).scan(true);
             state.setDetected(inventory.browsers);
             state.setUnreadable(inventory.unreadable);
             state.setAccessRefused(inventory.accessRefused);

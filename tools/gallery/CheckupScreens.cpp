@@ -1,5 +1,7 @@
 #include "gallery/CheckupScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "checkup/CheckRegistry.h"
 #include "checkup/services/CheckupService.h"
 #include "checkup/services/StandardCheckRegistry.h"
@@ -18,7 +20,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace vantry {
 
@@ -107,10 +112,29 @@ MaintenanceTask task(std::string id, std::string title) {
     return made;
 }
 
-// The maintenance jobs this machine has the tools for.
+// The programs of the gallery's computer the maintenance jobs run, and where.
+MaintenanceTools galleryTools() {
+    const GalleryMachine& machine = GalleryMachine::shared();
+    static const std::set<std::string> installed{"update-desktop-database", "update-mime-database", "tracker3"};
+    MaintenanceTools tools;
+    tools.find = [root = machine.root()](const std::string& program) -> std::optional<std::string> {
+        if (!installed.contains(program)) return std::nullopt;
+        return root + "/usr/bin/" + program;
+    };
+    tools.findSystem = tools.find;
+    tools.dataHome = machine.home() + "/.local/share";
+    tools.desktop = "GNOME";
+    tools.folderExists = [](const std::string& folder) {
+        std::error_code error;
+        return std::filesystem::is_directory(folder, error);
+    };
+    return tools;
+}
+
+// The maintenance jobs the gallery's computer has the tools for.
 std::vector<MaintenanceTask> liveTasks() {
     std::vector<MaintenanceTask> tasks;
-    for (const auto& row : MaintenanceToolSpec::catalogue(MaintenanceTools::current())) {
+    for (const auto& row : MaintenanceToolSpec::catalogue(galleryTools())) {
         if (row.tool == MaintenanceToolAnswer::notInstalled) continue;
         tasks.push_back({row.id, row.title, row.detail, row.icon, row.requiresAdmin, row.reversible, row.defaultOn,
                          MaintenanceStatus::idle, ""});

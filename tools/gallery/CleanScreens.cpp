@@ -1,6 +1,7 @@
 #include "gallery/CleanScreens.h"
 
 #include "clean/CleanFleet.h"
+#include "gallery/GalleryMachine.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/services/CleanService.h"
 #include "app/services/VantryModel.h"
@@ -202,14 +203,13 @@ QWidget* quickPlunge(AppServices* services) {
     return holder;
 }
 
-// A real folder of this machine's cache with a few entries, else the sample
-// home's.
+// A folder of the gallery's computer's cache with a few entries, else the
+// sample home's.
 std::string someCacheFolder() {
     namespace fs = std::filesystem;
     std::error_code error;
     std::vector<fs::path> folders;
-    const char* home = std::getenv("HOME");
-    for (const auto& entry : fs::directory_iterator(fs::path(home ? home : "/") / ".cache", error)) {
+    for (const auto& entry : fs::directory_iterator(fs::path(GalleryMachine::shared().home()) / ".cache", error)) {
         if (entry.is_directory(error)) folders.push_back(entry.path());
     }
     std::sort(folders.begin(), folders.end());

@@ -1,5 +1,7 @@
 #include "gallery/DeveloperScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "apps/BrewInventory.h"
 #include "apps/RuntimeInventory.h"
 #include "developer/ContainerInventory.h"
@@ -33,15 +35,20 @@ namespace {
 
 constexpr QSize kPageSize{1080, 820};
 
-// Read once for all the screens: this home's dot-files, environment and crontab.
+// Where the gallery's computer's shell finds a program; empty when it has none.
+std::string locateHere(std::string_view name) { return locateCommand(*GalleryMachine::shared().commands(), name); }
+
+// Read once for all the screens: the gallery's computer's dot-files, login
+// environment and crontab.
 void readHere(DiskState& disk) {
     static const auto dotfiles = [] {
-        const Places& places = Places::current();
+        const Places& places = GalleryMachine::shared().places();
         return DotfileScanner::scan(places.home(), DotfileScanner::configFolders(places));
     }();
-    static const auto variables = LoginShellEnvironment::capture(*systemCommandRunner(), LoginShellEnvironment::loginShell());
-    static const auto jobs = CrontabReader::read(*systemCommandRunner());
-    static const auto origins = exportOrigins(Places::current().home());
+    static const auto variables =
+        LoginShellEnvironment::capture(*GalleryMachine::shared().commands(), GalleryMachine::kLoginShell);
+    static const auto jobs = CrontabReader::read(*GalleryMachine::shared().commands());
+    static const auto origins = exportOrigins(GalleryMachine::shared().places().home());
     disk.setDotfiles(dotfiles);
     disk.setEnvVars(variables);
     disk.setCronJobs(jobs);
@@ -52,7 +59,7 @@ QWidget* configPage(ConfigSubTab tab) {
     auto* disk = new DiskState;
     auto* settings = new SettingsState;
     readHere(*disk);
-    DeveloperPageContext context{disk, settings, Places::current().home()};
+    DeveloperPageContext context{disk, settings, GalleryMachine::shared().places().home()};
     auto* page = new DesktopDeveloperView(context);
     disk->setParent(page);
     settings->setParent(page);
@@ -63,13 +70,13 @@ QWidget* configPage(ConfigSubTab tab) {
 
 // Read once for all the screens: this machine's runtimes, developer tools and global packages.
 void readToolsHere(DiskState& disk, ToolsState& tools) {
-    static const LocateTool locate = [](std::string_view name) { return findCommand(name); };
-    static const auto runtimes = AppsScanner::detectRuntimes(*systemCommandRunner());
+    static const LocateTool locate = [](std::string_view name) { return locateHere(name); };
+    static const auto runtimes = AppsScanner::detectRuntimes(*GalleryMachine::shared().commands());
     static const auto devTools = [] {
-        const Places& places = Places::current();
+        const Places& places = GalleryMachine::shared().places();
         return scanDevTools(places.home(), places.systemRoot(), places.homebrewPrefixes(), directorySizeGB());
     }();
-    static const auto globals = GlobalPackages::list(*systemCommandRunner(), locate);
+    static const auto globals = GlobalPackages::list(*GalleryMachine::shared().commands(), locate);
     disk.setRuntimes(runtimes);
     disk.setDevTools(devTools);
     tools.setGlobalPackages(globals);
@@ -81,7 +88,7 @@ QWidget* toolsPage(ToolsSubTab tab, std::function<void(DesktopToolsView&, ToolsS
     auto* settings = new SettingsState;
     auto* tools = new ToolsState;
     readToolsHere(*disk, *tools);
-    DeveloperPageContext context{disk, settings, Places::current().home(), tools};
+    DeveloperPageContext context{disk, settings, GalleryMachine::shared().places().home(), tools};
     auto* page = new DesktopDeveloperView(context);
     disk->setParent(page);
     settings->setParent(page);
@@ -169,10 +176,10 @@ std::vector<Screen> developerScreens() {
          [] {
              return toolsPage(ToolsSubTab::languages, [](DesktopToolsView& view, ToolsState& tools, DiskState& disk) {
                  const std::string toolchain = managedToolchain(disk);
-                 const Places& places = Places::current();
+                 const Places& places = GalleryMachine::shared().places();
                  const ToolchainPackages::Roots roots{places.home(), places.systemRoot(), places.homebrewPrefixes()};
-                 auto packages = ToolchainPackages::list(toolchain, roots, *systemCommandRunner(),
-                                                         [](std::string_view name) { return findCommand(name); },
+                 auto packages = ToolchainPackages::list(toolchain, roots, *GalleryMachine::shared().commands(),
+                                                         [](std::string_view name) { return locateHere(name); },
                                                          directorySizeGB());
                  tools.changeToolPackages([&](auto& map) { map[toolchain] = std::move(packages); });
                  view.inspect(toolchain);
@@ -209,13 +216,12 @@ std::vector<Screen> developerScreens() {
         {"developer-tools-docker",
          [] {
              return toolsPage(ToolsSubTab::docker, [](DesktopToolsView&, ToolsState& tools, DiskState&) {
-                 static const auto found = ContainerInventory::scan(*systemCommandRunner(),
-                                                                    [](std::string_view name) { return findCommand(name); });
+                 static const auto found = ContainerInventory::scan(*GalleryMachine::shared().commands(),
+                                                                    [](std::string_view name) { return locateHere(name); });
                  tools.setContainerImages(found.images);
                  tools.setContainers(found.containers);
                  tools.setDockerAvailable(found.dockerInstalled);
                  tools.setDockerRunning(found.dockerRunning);
-                 tools.setAppleContainerAvailable(found.appleAvailable);
                  tools.setContainerCli(found.cli);
              });
          },

@@ -1,6 +1,7 @@
 #include "gallery/DiskBrowserScreens.h"
 
 #include "disk/DiskFileRowText.h"
+#include "gallery/GalleryMachine.h"
 #include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskFileGrid.h"
 #include "disk/views/DiskFileInfoPanel.h"
@@ -54,17 +55,16 @@ void gather(const std::filesystem::path& root, DiskCategoryID category, std::siz
 
 std::vector<CategoryFile> realPictures() {
     std::vector<CategoryFile> files;
-    gather("/usr/share/icons/Adwaita/512x512", DiskCategoryID::photos, 48, files);
-    gather("/usr/share/doc/valgrind/html/images", DiskCategoryID::photos, 12, files);
+    gather(std::filesystem::path(GalleryMachine::shared().home()) / "Pictures", DiskCategoryID::photos, 48, files);
     return files;
 }
 
 std::vector<CategoryFile> realFiles() {
     std::vector<CategoryFile> files;
-    const std::filesystem::path home = homeFolder();
+    const std::filesystem::path home = GalleryMachine::shared().home();
     gather(home / "Downloads", DiskCategoryID::downloads, 200, files);
     gather(home / ".cache", DiskCategoryID::other, 40, files);
-    gather("/usr/share/doc", DiskCategoryID::documents, 160, files);
+    gather(home / "Documents", DiskCategoryID::documents, 160, files);
     return files;
 }
 
@@ -160,8 +160,9 @@ std::vector<Screen> diskBrowserScreens() {
         {"disk-browser-columns", [] { return browser(DiskBrowseView::columns, 1); }, kPageSize},
         {"disk-browser-icons", [] { return browser(DiskBrowseView::icons, 3, realPictures()); }, kPageSize},
         {"disk-browser-gallery", [] { return browser(DiskBrowseView::gallery, 2, realPictures()); }, kPageSize},
-        {"disk-folder", [] { return folder("/usr/share"); }, kPageSize},
-        {"disk-file-info", [] { return fileInfo("/usr/share/doc/libtasn1-doc/libtasn1.pdf"); }, QSize(320, 620)},
+        {"disk-folder", [] { return folder(GalleryMachine::shared().home()); }, kPageSize},
+        {"disk-file-info",
+         [] { return fileInfo(GalleryMachine::shared().home() + "/Documents/Orrery user guide.pdf"); }, QSize(320, 620)},
     };
 }
 

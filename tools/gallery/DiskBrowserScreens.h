@@ -6,10 +6,10 @@
 
 namespace vantry {
 
-// The Disk file browser over the files this machine really has in
-// ~/Downloads, ~/.cache and /usr/share/doc: the list with one file and with
-// several chosen, the column browser, the icons and the gallery over real
-// pictures, /usr/share being measured, and the info panel of a real PDF.
+// The Disk file browser over the files the gallery's computer has in
+// ~/Downloads, ~/.cache and ~/Documents: the list with one file and with
+// several chosen, the column browser, the icons and the gallery over its
+// pictures, its home being measured, and the info panel of one of its PDFs.
 std::vector<Screen> diskBrowserScreens();
 
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include "disk/views/DiskOwnFilesView.h"
 #include "disk/views/DiskScreenshotsView.h"
 #include "disk/views/DiskVersionsView.h"
+#include "gallery/GalleryMachine.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/QtFileTypes.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
@@ -32,8 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr QSize kPageSize{1180, 760};
-const char* const kSpecs[] = {"/usr/share/doc/libtasn1-doc/libtasn1.pdf",
-                              "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf"};
+// Two PDF documents of the gallery's computer.
+fs::path spec(int which) {
+    return fs::path(GalleryMachine::shared().home()) / "Documents" /
+           (which == 0 ? "Orrery user guide.pdf" : "Sync service notes.pdf");
+}
 
 void settle(int milliseconds, const std::function<bool()>& ready = {}) {
     QElapsedTimer waited;
@@ -55,27 +57,18 @@ void copyOrWrite(const fs::path& from, const fs::path& to, std::size_t bytes) {
 
 // A Documents tree with a version family, copies in one folder and loose files.
 std::string fixtureDocuments() {
-    const fs::path root = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "gallery-documents" / "Documents";
+    const fs::path root = fs::path(GalleryMachine::shared().home()).parent_path() / "gallery-documents" / "Documents";
     std::error_code error;
     fs::remove_all(root, error);
     write(root / "Budget v1.ods", 18'000, 'a');
     write(root / "Budget v2.ods", 21'500, 'b');
     write(root / "Budget v3 final.ods", 24'200, 'c');
-    copyOrWrite(kSpecs[0], root / "Receipts" / "Receipt.pdf", 40'000);
-    copyOrWrite(kSpecs[0], root / "Receipts" / "Receipt copy.pdf", 40'000);
+    copyOrWrite(spec(0), root / "Receipts" / "Receipt.pdf", 40'000);
+    copyOrWrite(spec(0), root / "Receipts" / "Receipt copy.pdf", 40'000);
     write(root / "Letter to the council.odt", 9'100, 'l');
     write(root / "notes.txt", 1'200, 'n');
     write(root / "Trip" / "itinerary.txt", 3'400, 'i');
     return root.string();
-}
-
-bool holdsFiles(const fs::path& folder) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error)) return true;
-    }
-    return false;
 }
 
 // The page goes before the state it reads.
@@ -110,9 +103,9 @@ QWidget* ownFiles(const std::string& root, int selected) {
 QWidget* versions() {
     auto* holder = new Holder;
     KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
-    const fs::path root = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "gallery-documents" / "Specs";
-    copyOrWrite(kSpecs[0], root / "Specification.pdf", 50'000);
-    copyOrWrite(kSpecs[1], root / "Specification v2.pdf", 60'000);
+    const fs::path root = fs::path(GalleryMachine::shared().home()).parent_path() / "gallery-documents" / "Specs";
+    copyOrWrite(spec(0), root / "Specification.pdf", 50'000);
+    copyOrWrite(spec(1), root / "Specification v2.pdf", 60'000);
     DocumentDuplicateSet family;
     family.title = "Specification";
     family.kind = DuplicateKind::versions;
@@ -137,7 +130,7 @@ QWidget* versions() {
 }
 
 fs::path galleryFolder(const char* name) {
-    return fs::path(QCoreApplication::applicationDirPath().toStdString()) / "gallery-documents" / name;
+    return fs::path(GalleryMachine::shared().home()).parent_path() / "gallery-documents" / name;
 }
 
 // A file as a scan reads it: allocated size, and an opening only when read after it was written.
@@ -196,29 +189,12 @@ QWidget* category() {
     return holder;
 }
 
-// This machine's captures when it has any, else a folder of real PNGs named as the desktop names them.
+// The captures of the gallery's computer, named as the desktop names them.
 QWidget* screenshots() {
     auto* holder = new Holder;
     KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
-    const Places& places = Places::current();
-    DiskScreenshotFinder finder(QtFileTypes::shared(), places);
+    DiskScreenshotFinder finder(QtFileTypes::shared(), GalleryMachine::shared().places());
     ScreenCaptureSurvey survey = finder.survey();
-    if (survey.captures.empty()) {
-        const fs::path root = galleryFolder("Screenshots");
-        std::error_code error;
-        fs::remove_all(root, error);
-        fs::create_directories(root);
-        const char* names[] = {"Screenshot from 2026-12-01 09-14-02.png", "Screenshot from 2026-11-20 16-40-51.png",
-                               "Screenshot from 2025-06-03 11-02-17.png", "Screenshot from 2024-02-29 08-30-00.png"};
-        int shade = 0;
-        for (const char* name : names) {
-            QImage image(640, 400, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv((shade += 70) % 360, 90, 230));
-            QPainter(&image).drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8(name));
-            image.save(QString::fromStdString((root / name).string()));
-        }
-        survey = ScreenCaptureSurvey::run({root.string()}, {}, finder);
-    }
     holder->scan.setScreenshots(std::move(survey));
     holder->scan.setScreenshotsNeverOpenedOnly(false);
     auto* view = new DiskScreenshotsView(holder->scan, [] { return nullptr; });
@@ -240,9 +216,8 @@ std::vector<Screen> diskDocumentsScreens() {
         {"disk-category", [] { return category(); }, kPageSize},
         {"disk-screenshots", [] { return screenshots(); }, kPageSize},
     };
-    const fs::path home = fs::path(homeFolder()) / "Documents";
-    if (holdsFiles(home))
-        screens.push_back({"disk-own-files-home", [home] { return ownFiles(home.string(), 1); }, kPageSize});
+    screens.push_back({"disk-own-files-home",
+                       [] { return ownFiles(GalleryMachine::shared().home() + "/Documents", 1); }, kPageSize});
     return screens;
 }
 

@@ -1,6 +1,7 @@
 #include "gallery/DiskQuickLookScreens.h"
 
 #include "disk/services/DiskScanState.h"
+#include "gallery/GalleryMachine.h"
 #include "disk/views/DiskQuickLookInside.h"
 #include "disk/views/DiskQuickLookModal.h"
 #include "disk/views/DiskQuickLookOverlay.h"
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vantry {
@@ -46,13 +48,14 @@ std::vector<FileCandidate> existing(const std::vector<std::string>& paths, DiskC
     return out;
 }
 
+// The first eight pictures of the gallery's computer, by name.
 std::vector<std::string> pictures() {
     std::vector<std::string> out;
     std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/icons/Adwaita/512x512", error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(GalleryMachine::shared().home() + "/Pictures", error))
         if (entry.path().extension() == ".png") out.push_back(entry.path().string());
-        if (out.size() >= 8) break;
-    }
+    std::sort(out.begin(), out.end());
+    if (out.size() > 8) out.resize(8);
     return out;
 }
 
@@ -108,14 +111,14 @@ std::vector<Screen> diskQuickLookScreens() {
          kWindowSize},
         {"disk-quick-look-pdf",
          [] {
-             return walkThrough(existing({"/usr/share/doc/libtasn1-doc/libtasn1.pdf"}, DiskCategoryID::documents), 0, 0);
+             return walkThrough(
+                 existing({GalleryMachine::shared().home() + "/Documents/Orrery user guide.pdf"}, DiskCategoryID::documents),
+                 0, 0);
          },
          kWindowSize},
         {"disk-quick-look-zip",
          [] {
-             return walkThrough(existing({"/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip",
-                                          "/usr/lib/jvm/openjdk-17/lib/src.zip",
-                                          "/usr/share/doc/openjdk-17-jre-headless/test-amd64/jtreport-hotspot.tar.gz"},
+             return walkThrough(existing({GalleryMachine::shared().home() + "/Downloads/orrery-workbench-3.1.0.tar"},
                                          DiskCategoryID::downloads),
                                 0, 0);
          },

@@ -1,5 +1,7 @@
 #include "gallery/DiskScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "disk/DiskScanner.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
@@ -77,11 +79,10 @@ QWidget* diskPage(std::vector<DiskVolume> volumes, const std::function<void(Disk
     return page;
 }
 
+// The disk of the gallery's computer.
 std::vector<DiskVolume> startupOnly() {
-    std::vector<DiskVolume> volumes;
-    for (const DiskVolume& volume : mountedDiskVolumes())
-        if (volume.role == VolumeRole::startup) volumes.push_back(volume);
-    return volumes;
+    constexpr std::int64_t GB = 1'000'000'000;
+    return {recorded("0", "Orrery laptop", VolumeRole::startup, 512 * GB, 143 * GB)};
 }
 
 QWidget* scanning(ScanEffect effect) {
@@ -104,16 +105,17 @@ QWidget* scanning(ScanEffect effect) {
     return holder;
 }
 
-// A real scan of this machine's home folder (the startup volume's table,
-// only the roots inside the home), as the home shows it.
+// A real scan of the gallery computer's home folder (its startup volume's
+// table, only the roots inside the home), as the home shows it.
 QWidget* scannedHome() {
     std::vector<DiskVolume> volumes = startupOnly();
     return diskPage(volumes, [volumes](DiskScanState& scan) {
         if (volumes.empty()) return;
-        auto runner = systemCommandRunner();
-        DiskScanner scanner(DiskScanner::Environment::live(*runner, QtFileTypes::shared(), Places::current()));
+        const GalleryMachine& machine = GalleryMachine::shared();
+        auto runner = machine.commands();
+        DiskScanner scanner(DiskScanner::Environment::live(*runner, QtFileTypes::shared(), machine.places()));
         std::vector<CategoryRoot> roots;
-        const std::string home = homeFolder() + "/";
+        const std::string home = machine.home() + "/";
         for (const CategoryRoot& root : scanner.categoryRoots(volumes.front()))
             if (root.path.starts_with(home)) roots.push_back(root);
         const DiskScanSnapshot snapshot = scanner.scan(volumes.front(), std::chrono::system_clock::now(), roots, {},
@@ -298,7 +300,9 @@ std::vector<Screen> diskScreens() {
     return {
         {"disk-picker",
          [] {
-             return diskPage(mountedDiskVolumes(), [](DiskScanState& scan) {
+             std::vector<DiskVolume> volumes = startupOnly();
+             volumes.push_back(recorded("1", "Photos stick", VolumeRole::removable, 64'000'000'000, 21'000'000'000));
+             return diskPage(volumes, [](DiskScanState& scan) {
                  scan.setLastScanned(std::chrono::system_clock::now() - 26h);
                  scan.setShowingPicker(true);
              });

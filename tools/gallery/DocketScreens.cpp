@@ -158,6 +158,7 @@ QWidget* dashboard(Docket docket, double travelled = 0, std::optional<std::strin
 Docket withTasks(std::vector<DocketTask> tasks) {
     Docket docket;
     docket.looked = true;
+    docket.complete = true;
     docket.tasks = std::move(tasks);
     docket.putAside = 1;
     docket.withheld = {{"backup", "clock.arrow.circlepath", "Vantry could not read when this computer was last backed up."}};
@@ -202,7 +203,7 @@ QWidget* review() {
 std::vector<Screen> docketScreens() {
     return {
         {"docket-bones", [] { return dashboard(Docket{}); }, kPageSize},
-        {"docket-nothing-waiting", [] { Docket docket; docket.looked = true; return dashboard(docket); }, kPageSize},
+        {"docket-nothing-waiting", [] { Docket docket; docket.looked = true; docket.complete = true; return dashboard(docket); }, kPageSize},
         {"docket-tasks", [] { return dashboard(withTasks(recordedTasks())); }, kPageSize},
         {"docket-paged", [] { return dashboard(withTasks(archetypeTasks())); }, kPageSize},
         {"docket-header-folded", [] { return dashboard(withTasks(archetypeTasks()), 60); }, {1080, 420}},

@@ -6,6 +6,7 @@
 #include "files/views/FileTreeRow.h"
 #include "files/views/FinderPathBar.h"
 #include "files/views/InlinePathName.h"
+#include "gallery/GalleryMachine.h"
 #include "gallery/GallerySample.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/FileManagerReveal.h"
@@ -26,35 +27,11 @@ namespace fs = std::filesystem;
 
 constexpr int kPageWidth = 720;
 
-// A real file to show the path of: the first one found a few folders deep
-// in the home folder, else a package's copyright notice.
-std::string someRealFile() {
-    std::error_code error;
-    fs::recursive_directory_iterator walk(homeFolder(), fs::directory_options::skip_permission_denied, error);
-    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        const bool hidden = walk->path().filename().string().starts_with('.');
-        if (walk.depth() > 4 || hidden) {
-            walk.disable_recursion_pending();
-            continue;
-        }
-        if (walk.depth() >= 2 && walk->is_regular_file(error)) return walk->path().string();
-    }
-    for (const auto& entry : fs::directory_iterator("/usr/share/doc", error)) {
-        if (fs::exists(entry.path() / "copyright")) return (entry.path() / "copyright").string();
-    }
-    return "/etc/hostname";
-}
+// A file of the gallery's computer a few folders deep in its home.
+std::string someRealFile() { return GalleryMachine::shared().home() + "/code/orrery/package.json"; }
 
-// A real folder with a few entries to show as a tree.
-std::string someRealFolder() {
-    for (const std::string& candidate : {homeFolder() + "/.cache", homeFolder() + "/.config",
-                                         homeFolder() + "/.local/share", std::string("/usr/share/icons")}) {
-        std::error_code error;
-        const auto count = std::distance(fs::directory_iterator(candidate, error), fs::directory_iterator());
-        if (!error && count >= 3) return candidate;
-    }
-    return "/usr/share";
-}
+// A folder of its home with a few entries to show as a tree.
+std::string someRealFolder() { return GalleryMachine::shared().home() + "/.cache"; }
 
 std::vector<fs::path> firstEntries(const fs::path& folder, std::size_t count) {
     std::vector<fs::path> entries;
@@ -103,9 +80,10 @@ QWidget* pathBarPage() {
     column->addWidget(titled(QStringLiteral("360: leading names hidden, the last ones narrowed"), barAt(file, 360)));
     column->addWidget(titled(QStringLiteral("360, pointing at the first step"), barAt(file, 360, 0)));
     column->addWidget(titled(QStringLiteral("200: steps left out after the first"), barAt(file, 200)));
-    column->addWidget(titled(QStringLiteral("a folder of the system"), barAt("/usr/share/applications", 360)));
+    column->addWidget(titled(QStringLiteral("a folder of the system"),
+                             barAt(GalleryMachine::shared().root() + "/usr/share/applications", 360)));
 
-    const fs::path relative = fs::path(file).lexically_relative(homeFolder());
+    const fs::path relative = fs::path(file).lexically_relative(GalleryMachine::shared().home());
     const std::string title = relative.empty() || relative.string().starts_with("..") ? file : relative.string();
     auto* inlineNames = new QWidget;
     auto* names = new QVBoxLayout(inlineNames);
@@ -203,7 +181,7 @@ QWidget* treeRowsPage() {
     }
     FileTreeRow::Item locked{.title = "Vantry",
                              .detail = std::nullopt,
-                             .path = homeFolder() + "/.local/share/Vantry",
+                             .path = GalleryMachine::shared().home() + "/.local/share/Vantry",
                              .symbol = "folder",
                              .sizeBytes = 0,
                              .selected = false,

@@ -6,6 +6,11 @@
 #include "platform/DesktopApplications.h"
 #include "platform/Places.h"
 #include "platform/ProcessTable.h"
+#include "monitoring/MemorySampler.h"
+#include "network/AppBandwidth.h"
+#include "processes/AppUsageGathering.h"
+#include "processes/ProcessSnapshot.h"
+#include "system/SystemVitals.h"
 #include "processes/DesktopAppInventory.h"
 
 #include <memory>
@@ -14,17 +19,18 @@
 
 namespace vantry {
 
-// The made-up computer the screens that show installed apps read, so a
-// picture never shows the desktop entries, packages, units or home of the
-// machine it is drawn on. Its files are tests/data/apps/machine, copied once
-// per process into a private folder (removed at exit) and read only through
-// the seams the app has: desktop folders, dpkg's admin folder, a place
-// table of its own home, recorded tool answers and an empty process table.
+// The made-up computer the gallery's screens read, so a picture never shows
+// the desktop entries, packages, units, processes or home of the machine it
+// is drawn on. Its files are tests/data/apps/machine, copied once per process
+// into a private folder (removed at exit), with its documents and process
+// table written beside them, and read only through the seams the app has:
+// desktop folders, dpkg's admin folder, a place table of its own home,
+// recorded tool answers and a recorded /proc.
 class GalleryMachine {
 public:
     static const GalleryMachine& shared();
 
-    // Its system folders (usr/share/applications, usr/bin, var/lib/dpkg,
+    // Its system folders (usr/share/applications, usr/bin, var/lib/dpkg, proc,
     // etc/systemd/system) and its user's home.
     const std::string& root() const { return root_; }
     const std::string& home() const { return home_; }
@@ -34,11 +40,26 @@ public:
     const Places& places() const { return *places_; }
     AppPlaceRoots placeRoots() const { return AppPlaceRoots::from(*places_); }
     AppLastUse::Sources lastUse() const;
+    // Its user's login shell.
+    static constexpr const char* kLoginShell = "/bin/bash";
     // Answers what its tools would print (apt's upgradable list, unit
-    // states, where a tool is); every other run fails to start.
+    // states, where a tool is, the login shell's environment, the crontab);
+    // every other run fails to start.
     std::shared_ptr<CommandRunner> commands() const { return commands_; }
-    // No process runs on it.
+    // Its process table (a recorded /proc) and what a scan of it twice a
+    // moment apart found: its apps, a coding agent and its server at work.
     const ProcessTable& processes() const { return *processes_; }
+    const ProcessSnapshot& running() const { return *running_; }
+    // The desktop app each of its processes runs as.
+    ProcessAppLookup appLookup() const;
+    // Its memory counters, and its vitals: a laptop on battery.
+    Snapshot memory() const;
+    VitalsSnapshot vitals() const;
+    // What its apps send and receive at the `scan`th of a few scans two seconds
+    // apart: its browser, the coding agent and its server, the notes app's sync.
+    std::vector<AppBandwidth> traffic(int scan) const;
+    // A path of its home as its user reads it ("~/Pictures").
+    std::string spelled(std::string_view path) const;
 
     // The file of one of its system's desktop entries.
     std::string entryPath(std::string_view desktopId) const;
@@ -56,6 +77,7 @@ private:
     std::unique_ptr<Places> places_;
     std::shared_ptr<CommandRunner> commands_;
     std::unique_ptr<ProcessTable> processes_;
+    std::unique_ptr<ProcessSnapshot> running_;
 };
 
 }  // namespace vantry

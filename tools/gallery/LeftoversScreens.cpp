@@ -1,6 +1,11 @@
 #include "gallery/LeftoversScreens.h"
 
+#include "apps/DebianPackageState.h"
+#include "apps/InstalledIdentityHarvest.h"
 #include "disk/services/DiskLeftovers.h"
+#include "gallery/GalleryMachine.h"
+#include "leftovers/LeftoverLiveness.h"
+#include "platform/AutostartEntries.h"
 #include "disk/services/DiskState.h"
 #include "leftovers/views/LeftoverRows.h"
 #include "leftovers/views/LeftoversPage.h"
@@ -8,7 +13,12 @@
 #include "platform/Places.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <set>
+#include <string_view>
 
 namespace vantry {
 
@@ -20,7 +30,7 @@ constexpr QSize kPageSize{1080, 860};
 
 LeftoverItem sample(std::string name, LeftoverRoot root, std::int64_t bytes, LeftoverVerdict verdict,
                     std::vector<std::string> extra = {}) {
-    const std::string home = Places::current().home();
+    const std::string home = GalleryMachine::shared().home();
     LeftoverItem item;
     item.id = home + "/.config/" + name;
     item.name = name;
@@ -59,7 +69,7 @@ LeftoverScan sampleScan(bool refused) {
                {LeftoverVerdict::Kept{LeftoverVeto::gracePeriod,
                                       {},
                                       LeftoverOwner{"Doodle", "org.example.Doodle",
-                                                    "/home/u/.local/share/applications/org.example.Doodle.desktop",
+                                                    GalleryMachine::shared().home() + "/.local/share/applications/org.example.Doodle.desktop",
                                                     system_clock::now()},
                                       system_clock::now() + days(30)}}),
     };
@@ -71,7 +81,7 @@ QWidget* page(const std::function<void(DiskState&)>& fill, std::optional<std::st
     fill(*disk);
     LeftoversPageContext context;
     context.disk = disk;
-    context.home = Places::current().home();
+    context.home = GalleryMachine::shared().home();
     auto* view = new LeftoversPage(std::move(context));
     disk->setParent(view);
     // The pictures show every part where it settles (the folders open, the
@@ -81,11 +91,62 @@ QWidget* page(const std::function<void(DiskState&)>& fill, std::optional<std::st
     return view;
 }
 
-// A look over this computer's own folders, with its own registers and evidence.
+// The packages of the gallery's computer in a state, by its dpkg database.
+std::set<std::string> packagesIn(const GalleryMachine& machine, std::string_view status) {
+    std::ifstream in(machine.root() + "/var/lib/dpkg/status");
+    std::set<std::string> found;
+    std::string line, package;
+    while (std::getline(in, line)) {
+        if (line.starts_with("Package: ")) package = line.substr(9);
+        if (line == "Status: " + std::string(status)) found.insert(package);
+    }
+    return found;
+}
+
+// A look over the gallery's computer: its home, its desktop entries, its
+// dpkg database, its startup units and its process table.
 void lookHere(DiskState& disk) {
+    const GalleryMachine& machine = GalleryMachine::shared();
+    const Places& places = machine.places();
     DiskLeftoverParts parts;
-    const Places& places = Places::current();
-    fillLeftoverParts(parts, places, systemCommandRunner());
+    parts.readRegisters = [&machine] {
+        SystemInstalledIdentities::Sources sources;
+        sources.desktopFolders = machine.folders();
+        const auto harvest = SystemInstalledIdentities(std::move(sources)).harvest();
+        LeftoverRegisters registers;
+        registers.bundleIDs = harvest.bundleIDs;
+        registers.names = harvest.names;
+        for (const std::string& package : packagesIn(machine, "install ok installed")) registers.names.insert(package);
+        registers.idsOnDisk = harvest.bundleIDs;
+        registers.walkSucceeded = harvest.succeeded;
+        registers.indexTrustworthy = true;
+        return registers;
+    };
+    parts.orphanedReceipts = [&machine]() -> std::expected<std::set<std::string>, std::string> {
+        return packagesIn(machine, "deinstall ok config-files");
+    };
+    parts.packageState = [&machine](const std::string& package) -> std::optional<DebianPackageState> {
+        if (packagesIn(machine, "install ok installed").contains(package)) return DebianPackageState::installed;
+        if (packagesIn(machine, "deinstall ok config-files").contains(package)) return DebianPackageState::configFiles;
+        return DebianPackageState::notInstalled;
+    };
+    parts.loadedJobs = [&machine]() -> std::expected<LeftoverLiveness::LoadedJobs, std::string> {
+        auto jobs = LeftoverLiveness::userManagerJobs(*machine.commands());
+        if (!jobs) return jobs;
+        for (const auto& item : AutostartEntries::list(machine.folders())) {
+            if (!item.enabled) continue;
+            std::string label = item.id;
+            if (label.ends_with(".desktop")) label.resize(label.size() - 8);
+            jobs->labels.insert(label);
+        }
+        return jobs;
+    };
+    parts.probeOpenFiles = [&machine](const std::vector<std::string>& prefixes) {
+        return LeftoverLiveness::probeOpenFiles(machine.processes(), ::getuid(), prefixes);
+    };
+    // Its user has let the app read what other apps keep.
+    parts.readsOtherAppData = [] { return true; };
+    fillLeftoverParts(parts, places, machine.commands());
     LeftoversPassInput input;
     input.places = &places;
     input.fence = leftoverFence(places);

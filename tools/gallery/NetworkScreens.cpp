@@ -3,28 +3,23 @@
 #include "app/services/VantryModel.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
+#include "network/AppBandwidth.h"
 #include "network/NetworkHistoryStore.h"
-#include "network/NetworkUsageScanner.h"
-#include "network/NstatNetworkSource.h"
+#include "network/NetworkSocket.h"
 #include "network/ReverseDNS.h"
-#include "network/SocketListing.h"
 #include "network/services/NetworkTabState.h"
 #include "network/views/DesktopNetworkView.h"
 #include "network/views/TrafficFlowList.h"
 #include "network/views/TrafficMonitorView.h"
-#include "processes/ProcessScanner.h"
-#include "processes/ProjectResolver.h"
-#include "running/services/RunningAppsReading.h"
+#include "gallery/GalleryMachine.h"
 #include "model/services/SettingsState.h"
 #include "shell/views/DesktopDashboardView.h"
-#include "system/SystemVitals.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <future>
-#include <thread>
+#include <cmath>
 
 #include <unistd.h>
 
@@ -37,7 +32,6 @@ using namespace std::chrono_literals;
 
 constexpr QSize kWindowSize{1180, 800};
 constexpr int kScans = 14;
-constexpr auto kScanInterval = 1s;
 
 struct NetworkReadings {
     std::optional<ProcessSnapshot> processes;
@@ -49,34 +43,54 @@ struct NetworkReadings {
     std::string historyFolder;
 };
 
+NetworkSocket socketOf(const TrackedProcess& process, NetworkState state, int port, std::string address,
+                       std::optional<std::string> remote = std::nullopt) {
+    NetworkSocket socket;
+    socket.pid = process.pid;
+    socket.startTime = process.startTime;
+    socket.processName = process.displayName();
+    socket.project = process.project;
+    socket.spawnerKind = process.spawner.kind;
+    socket.port = port;
+    socket.state = state;
+    socket.address = std::move(address);
+    socket.remote = std::move(remote);
+    socket.id = std::to_string(process.pid) + ":" + socket.address + ":" + std::string(rawValue(state));
+    return socket;
+}
+
 const NetworkReadings& readings() {
     static const NetworkReadings taken = [] {
+        const GalleryMachine& machine = GalleryMachine::shared();
         NetworkReadings readings;
-        ProcessScanner processes(std::make_shared<ProjectResolver>(10, 300.0));
-        readings.processes = processes.scan(ScanCursor::empty(), false).snapshot;
-        const ProcessSnapshot* snapshot = readings.processes ? &*readings.processes : nullptr;
-        NetworkUsageScanner scanner(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
-                                    systemCommandRunner());
-        SystemVitals vitals;
-        vitals.sample();
-        for (int i = 0; i < kScans; ++i) {
-            readings.scans.push_back(scanner.scan(snapshot, std::chrono::system_clock::now(), sharedDesktopAppLookup()));
-            std::this_thread::sleep_for(kScanInterval);
+        readings.processes = machine.running();
+        for (int i = 0; i < kScans; ++i) readings.scans.push_back(machine.traffic(i));
+        for (const AppBandwidth& app : readings.scans.back()) {
+            readings.downBps += app.downBps;
+            readings.upBps += app.upBps;
         }
-        const VitalsSnapshot now = vitals.sample();
-        readings.downBps = now.netDownBps;
-        readings.upBps = now.netUpBps;
-        readings.sockets = listSockets(snapshot, ::getuid()).tcp;
-        std::vector<std::string> hosts;
-        for (const auto& socket : readings.sockets)
-            if (socket.state == NetworkState::established)
-                if (auto host = socket.remoteHost()) hosts.push_back(*host);
-        // Names that take long to come are left out of the picture.
-        auto resolver = std::make_shared<ReverseDNS>();
-        auto answer = std::make_shared<std::promise<ReverseDNS::Names>>();
-        auto names = answer->get_future();
-        resolver->resolve(hosts, [answer](ReverseDNS::Names found) { answer->set_value(std::move(found)); });
-        if (names.wait_for(3s) == std::future_status::ready) readings.names = names.get();
+        const auto at = [&machine](std::int32_t pid) { return machine.running().process(pid); };
+        if (const TrackedProcess* server = at(1730))
+            readings.sockets.push_back(socketOf(*server, NetworkState::listening, 5173, "127.0.0.1:5173"));
+        const struct {
+            std::int32_t pid;
+            int port;
+            const char* remote;
+        } connections[] = {{1510, 50412, "203.0.113.24:443"},
+                           {1510, 50418, "203.0.113.80:443"},
+                           {1720, 50502, "198.51.100.7:443"},
+                           {1950, 50610, "192.0.2.10:443"}};
+        for (const auto& connection : connections) {
+            if (const TrackedProcess* process = at(connection.pid))
+                readings.sockets.push_back(socketOf(*process, NetworkState::established, connection.port,
+                                                    "192.168.1.23:" + std::to_string(connection.port) + "->" +
+                                                        connection.remote,
+                                                    connection.remote));
+        }
+        readings.names = {{"203.0.113.24", "tiles.orrery.example"},
+                          {"203.0.113.80", "news.example.org"},
+                          {"198.51.100.7", "api.assistant.example"},
+                          {"192.0.2.10", "sync.notes.example"}};
         // The history's file goes to a private folder removed at exit.
         static QTemporaryDir folder;
         if (folder.isValid()) readings.historyFolder = folder.path().toStdString();

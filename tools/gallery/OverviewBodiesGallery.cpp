@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
-#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,9 +76,9 @@ void bodyRow(QVBoxLayout* body, BentoWidget widget, WidgetTone tone, const Make&
     }
 }
 
-// A value of /proc/meminfo in bytes; 0 when it cannot be read.
+// A value of the gallery computer's /proc/meminfo in bytes; 0 when it cannot be read.
 double memInfo(const char* key) {
-    QFile file(QStringLiteral("/proc/meminfo"));
+    QFile file(QString::fromStdString(GalleryMachine::shared().root() + "/proc/meminfo"));
     if (!file.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (!line.startsWith(key)) continue;
@@ -89,14 +88,27 @@ double memInfo(const char* key) {
     return 0;
 }
 
+// A file of the gallery's computer's system.
+QString systemFile(const char* path) {
+    QFile file(QString::fromStdString(GalleryMachine::shared().root() + path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Its system's name, as os-release gives it.
+std::string prettyName() {
+    for (const QString& line : systemFile("/etc/os-release").split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("PRETTY_NAME="))) return line.mid(12).remove(QLatin1Char('"')).toStdString();
+    return "Linux";
+}
+
 std::string processorName() {
-    QFile file(QStringLiteral("/proc/cpuinfo"));
+    QFile file(QString::fromStdString(GalleryMachine::shared().root() + "/proc/cpuinfo"));
     if (file.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : file.readAll().split('\n')) {
             if (line.startsWith("model name")) return line.mid(line.indexOf(':') + 1).trimmed().toStdString();
         }
     }
-    return QSysInfo::currentCpuArchitecture().toStdString();
+    return "x86_64";
 }
 
 std::vector<double> wave(std::size_t count, double phase) {
@@ -298,10 +310,9 @@ OverviewBodiesGallery::OverviewBodiesGallery(QWidget* parent) : QWidget(parent),
     bodyRow(section(), BentoWidget::speed, WidgetTone::standard, [] { return new ReceiptBody(memoryReceipt()); });
 
     bodyRow(section(), BentoWidget::thisMac, WidgetTone::standard, [] {
-        const QString host = QSysInfo::machineHostName();
-        return new PortraitBody({host.isEmpty() ? "This computer" : host.toStdString(), "In good shape",
+        return new PortraitBody({systemFile("/etc/hostname").trimmed().toStdString(), "In good shape",
                                  {processorName(), formatBytesDecimal(memInfo("MemTotal:")) + " memory",
-                                  QSysInfo::prettyProductName().toStdString()},
+                                  prettyName()},
                                  std::string("Vantry has freed 4.2 GB since you began"), true});
     });
 

@@ -1,6 +1,7 @@
 #include "gallery/OverviewScreens.h"
 
 #include "app/services/VantryModel.h"
+#include "apps/services/AppsState.h"
 #include "docket/services/DocketRefresh.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryState.h"
@@ -88,6 +89,10 @@ VantryModel* liveOverviewModel(QObject* owner) {
         overview.setTrash(taken.trash);
         overview.setBinReadAt(now);
     }
+    // Both halves of the updates reading answer, with none waiting: the
+    // picture reads no package lists.
+    overview.publishUpdates(SoftwareUpdateReading{}, now);
+    model->apps().setUpdates({});
     return model;
 }
 

@@ -1,33 +1,26 @@
 #include "gallery/OverviewSheetScreens.h"
 
 #include "app/services/VantryModel.h"
-#include "checkup/services/CheckupBusReaders.h"
+#include "gallery/GalleryMachine.h"
+#include "network/AppBandwidth.h"
+#include "overview/BackupReading.h"
+#include "processes/SleepAssertions.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/MemorySampler.h"
 #include "monitoring/MonitoringTicks.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/ProcessState.h"
 #include "monitoring/services/VitalsState.h"
-#include "network/NetworkUsageScanner.h"
-#include "network/NstatNetworkSource.h"
 #include "network/services/NetworkTabState.h"
-#include "overview/BackupReading.h"
 #include "overview/HealthScore.h"
 #include "overview/services/OverviewState.h"
-#include "processes/ProcessScanner.h"
-#include "processes/ProjectResolver.h"
-#include "running/services/RunningAppsReading.h"
 #include "shell/views/OverviewSheets.h"
-#include "system/SystemVitals.h"
 #include "ui/views/KitEnvironment.h"
 
-#include <QDBusConnection>
 #include <QWidget>
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include <unistd.h>
 
@@ -50,23 +43,25 @@ struct SheetReadings {
 
 const SheetReadings& readings() {
     static const SheetReadings taken = [] {
+        const GalleryMachine& machine = GalleryMachine::shared();
         SheetReadings readings;
-        ProcessScanner processes(std::make_shared<ProjectResolver>(10, 300.0));
-        const ProcessScanResult first = processes.scan(ScanCursor::empty(), false);
-        NetworkUsageScanner traffic(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
-                                    systemCommandRunner());
-        SystemVitals vitals;
+        const VitalsSnapshot vitals = machine.vitals();
         for (int i = 0; i < kSamples; ++i) {
-            readings.vitals.push_back(vitals.sample());
-            readings.usage = traffic.scan(&first.snapshot, std::chrono::system_clock::now(), sharedDesktopAppLookup());
-            std::this_thread::sleep_for(1s);
+            VitalsSnapshot sample = vitals;
+            readings.usage = machine.traffic(i);
+            sample.netDownBps = 0;
+            sample.netUpBps = 0;
+            for (const AppBandwidth& app : readings.usage) {
+                sample.netDownBps += app.downBps;
+                sample.netUpBps += app.upBps;
+            }
+            readings.vitals.push_back(sample);
         }
-        readings.processes = processes.scan(first.cursor, false).snapshot;
-        readings.memory = readMemorySnapshotCounters();
-        auto holders = CheckupBusReaders::inhibitors(QDBusConnection::systemBus(), std::chrono::system_clock::now(),
-                                                     CheckupBusReaders::sharedSightings());
-        if (holders) readings.holders = *holders;
-        if (auto facts = BackupReading::Shared::system().current()) readings.backup = facts->status;
+        readings.processes = machine.running();
+        readings.memory = machine.memory();
+        // The browser keeps the screen awake while a video plays.
+        readings.holders =
+            std::vector<SleepAssertions::Holder>{{1510, "firefox-esr", "PreventUserIdleDisplaySleep", 1260}};
         return readings;
     }();
     return taken;
@@ -78,9 +73,6 @@ void fill(VantryModel& model) {
     VitalsHistory history;
     for (const auto& sample : taken.vitals) history.record(sample, HealthScore::compute(sample).value);
     VitalsSnapshot now = taken.vitals.back();
-    if (!now.battery)
-        now.battery = BatteryInfo{.percent = 64, .charging = false, .timeRemainingMin = 212, .healthPct = 91,
-                                  .cycleCount = 318, .powerW = 9.6};
     model.vitals().setNow(now);
     model.vitals().setHistory(history);
     model.memory().setSnapshot(taken.memory);

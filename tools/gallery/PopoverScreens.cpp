@@ -102,6 +102,7 @@ QWidget* popover(std::vector<DocketTask> tasks, bool looked, bool expanded, bool
     model->quickTools().setAwakeEnabled(true);
     Docket docket;
     docket.looked = looked;
+    docket.complete = looked;  // a still picture: what has looked has every reading
     docket.tasks = std::move(tasks);
     model->docket().setDocket(docket);
     OverviewBoardState* board = live ? liveOverviewBoard(*model, root) : new OverviewBoardState(root);

@@ -1,5 +1,6 @@
 #include "gallery/QuickPanelsScreens.h"
 
+#include "gallery/GalleryMachine.h"
 #include "quicktools/views/QuickActionSheet.h"
 #include "quicktools/views/QuickLookPreview.h"
 
@@ -16,15 +17,6 @@ namespace vantry {
 namespace {
 
 constexpr QSize kPreviewSize{720, 540};
-
-// The first of `candidates` that is a regular file here.
-std::string firstExisting(const std::vector<std::string>& candidates) {
-    for (const std::string& path : candidates) {
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
-    }
-    return candidates.empty() ? std::string() : candidates.back();
-}
 
 QWidget* preview(const std::string& path) {
     auto* holder = new QWidget;
@@ -44,7 +36,7 @@ QWidget* preview(const std::string& path) {
 
 QWidget* actionSheet() {
     QuickActionSheetContent content;
-    content.title = "Login items";
+    content.title = "Apps that start at login";
     content.hero = "Three apps start with you";
     content.heroDetail = "They add about 4 seconds to every start.";
     content.itemsLabel = "What Vantry counted";
@@ -74,15 +66,13 @@ std::vector<Screen> quickPanelsScreens() {
         {"quicktools-action-sheet", [] { return actionSheet(); }, {480, 760}},
         {"quicktools-preview-image",
          [] {
-             return preview(firstExisting(
-                 {"/root/.rustup/toolchains/stable-x86_64-unknown-linux-gnu/share/doc/rust/html/embedded-book/assets/f3.jpg",
-                  "/usr/share/icons/Adwaita/512x512/places/user-home.png",
-                  "/usr/share/icons/hicolor/256x256/apps/debian-logo.png"}));
+             return preview(GalleryMachine::shared().home() + "/Pictures/Star map 01.png");
          },
          kPreviewSize},
-        {"quicktools-preview-pdf", [] { return preview("/usr/share/doc/libtasn1-doc/libtasn1.pdf"); }, kPreviewSize},
+        {"quicktools-preview-pdf",
+         [] { return preview(GalleryMachine::shared().home() + "/Documents/Orrery user guide.pdf"); }, kPreviewSize},
         {"quicktools-preview-text",
-         [] { return preview(firstExisting({"/usr/share/common-licenses/GPL-3", "/etc/os-release"})); }, kPreviewSize},
+         [] { return preview(GalleryMachine::shared().home() + "/Documents/Talk outline.txt"); }, kPreviewSize},
     };
 }
 

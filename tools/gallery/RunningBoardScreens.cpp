@@ -3,7 +3,6 @@
 #include "gallery/GalleryMachine.h"
 
 #include "monitoring/services/ProcessState.h"
-#include "processes/ProcessScanner.h"
 #include "running/AppTile.h"
 #include "running/services/RunningAppsReading.h"
 #include "running/views/AppDetailSheet.h"
@@ -22,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <chrono>
-#include <thread>
 #include <unistd.h>
 
 namespace vantry {
@@ -116,53 +114,22 @@ QWidget* tilesScreen() {
     return holder;
 }
 
-// This machine's processes, scanned twice a moment apart.
-const std::optional<ProcessSnapshot>& machineSnapshot() {
-    static const std::optional<ProcessSnapshot> snapshot = [] {
-        ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
-        const ProcessScanResult first = scanner.scan(ScanCursor::empty(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return std::optional(scanner.scan(first.cursor, false).snapshot);
-    }();
-    return snapshot;
-}
-
+// The heaviest app of the gallery's computer, in its detail sheet.
 QWidget* detailScreen() {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(24, 24, 24, 24);
+    const GalleryMachine& machine = GalleryMachine::shared();
     auto* state = new ProcessState(holder);
-    state->setSnapshot(machineSnapshot());
-    std::vector<RunningApp> apps = runningApps(*state, kNow);
+    state->setSnapshot(machine.running());
+    const ProcessAppLookup lookup = machine.appLookup();
     std::string bundle;
     double heaviest = -1;
-    for (const auto& app : apps) {
+    for (const auto& app : runningApps(*state, kNow, lookup)) {
         if (app.residentGB > heaviest) {
             heaviest = app.residentGB;
             bundle = app.bundlePath;
         }
-    }
-    ProcessAppLookup lookup = sharedDesktopAppLookup();
-    if (bundle.empty()) {
-        // No desktop app runs here: a recorded one.
-        TrackedProcess process;
-        process.pid = 4242;
-        process.uid = ::getuid();
-        process.executablePath = "/usr/lib/firefox/firefox";
-        process.residentGB = 1.8;
-        process.cpuPct = 12;
-        process.cpuSampled = true;
-        process.idleSeconds = 4000;
-        process.startTime = 77;
-        auto helper = process;
-        helper.pid = 4243;
-        helper.residentGB = 0.6;
-        state->setSnapshot(ProcessSnapshot(kNow, {process, helper}));
-        bundle = GalleryMachine::shared().entryPath("firefox-esr.desktop");
-        lookup = [bundle](const TrackedProcess& p) -> std::optional<ProcessApp> {
-            if (p.executablePath == "/usr/lib/firefox/firefox") return ProcessApp{bundle, "Firefox"};
-            return std::nullopt;
-        };
     }
     auto* sheet = new AppDetailSheet(bundle, *state, [] {}, lookup);
     auto* panel = new DetailSheetPanel([] {}, sheet);
@@ -238,11 +205,13 @@ QWidget* pageScreen(int kind) {
     column->setContentsMargins(0, 0, 0, 0);
     RunningAppsView::Context context;
     if (kind == 1) {
-        // This machine, as scanned when the screen is built.
+        // The gallery's computer, its processes matched to its desktop entries.
+        const GalleryMachine& machine = GalleryMachine::shared();
         context.process = new ProcessState(holder);
         context.memory = new MemoryState(holder);
-        context.process->setSnapshot(machineSnapshot());
-        context.memory->setSnapshot(readMemorySnapshotCounters());
+        context.process->setSnapshot(machine.running());
+        context.memory->setSnapshot(machine.memory());
+        context.desktopApp = machine.appLookup();
     } else {
         const BoardModel model = busyModel(holder);
         context.process = model.process;

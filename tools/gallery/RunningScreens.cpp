@@ -1,6 +1,7 @@
 #include "gallery/RunningScreens.h"
 
 #include "app/services/VantryModel.h"
+#include "gallery/GalleryMachine.h"
 #include "gallery/GallerySample.h"
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
@@ -15,13 +16,13 @@
 #include "monitoring/views/StripFace.h"
 #include "running/views/StripSelectionActions.h"
 #include "monitoring/views/StripSkeletonRow.h"
-#include "processes/ProcessScanner.h"
+#include "processes/MemoryHogFinders.h"
+#include "processes/ProcessProbes.h"
 #include "processes/views/PausedOverlayView.h"
 #include "model/services/AppServices.h"
 #include "shell/services/PermissionsServicing.h"
 #include "shell/services/PermissionsState.h"
 #include "shell/views/HelperApprovalPrompt.h"
-#include "system/SystemVitals.h"
 #include "system/views/AwakeOptionsView.h"
 #include "system/views/BatterySaverView.h"
 #include "ui/views/KitColor.h"
@@ -35,7 +36,6 @@
 
 #include <chrono>
 #include <type_traits>
-#include <thread>
 #include <unistd.h>
 
 namespace vantry {
@@ -94,7 +94,7 @@ MemoryPlan recordedPlan() {
     return plan;
 }
 
-// --- readings of this machine, taken once per run of the gallery
+// --- the gallery's computer, read once per run
 
 struct MachineReadings {
     std::optional<ProcessSnapshot> processes;
@@ -105,16 +105,23 @@ struct MachineReadings {
 
 const MachineReadings& machineReadings() {
     static const MachineReadings readings = [] {
+        const GalleryMachine& machine = GalleryMachine::shared();
         MachineReadings taken;
-        ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
-        // Two scans a moment apart, so processor shares are measured.
-        const ProcessScanResult first = scanner.scan(ScanCursor::empty(), false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        taken.processes = scanner.scan(first.cursor, false).snapshot;
-        taken.memory = readMemorySnapshotCounters();
-        SystemVitals vitals;
-        taken.vitals = vitals.sample();
-        taken.plan = buildMemoryPlan(taken.processes->processes(), taken.processes, {}, PlanTools::system()).plan;
+        taken.processes = machine.running();
+        taken.memory = machine.memory();
+        taken.vitals = machine.vitals();
+        PlanTools tools;
+        tools.idleLeftovers = [&machine](const std::vector<TrackedProcess>& p) {
+            return findIdleLeftovers(p, machine.processes());
+        };
+        tools.idleServers = [&machine](const std::vector<TrackedProcess>& p, int limit, double smallest) {
+            return findIdleServers(p, limit, smallest, machine.processes());
+        };
+        tools.holdsUserFileForWriting = [&machine](std::int32_t pid) {
+            return holdsOpenUserFile(pid, machine.processes());
+        };
+        tools.signer = [](const std::string&) { return std::optional<SignerIdentity>(); };
+        taken.plan = buildMemoryPlan(taken.processes->processes(), taken.processes, {}, tools).plan;
         return taken;
     }();
     return readings;
@@ -148,7 +155,8 @@ QWidget* stripe(bool live, double lane, const std::function<void(ConsumerStripe&
     auto* strip = new StripSelectionState(holder);
     auto* view = new ConsumerStripe(
         model->process(), model->memory(), *strip, lane, [](const std::string&) {}, [] {},
-        live ? ProcessAppLookup{} : ProcessAppLookup([](const TrackedProcess&) { return std::optional<ProcessApp>(); }));
+        live ? GalleryMachine::shared().appLookup()
+             : ProcessAppLookup([](const TrackedProcess&) { return std::optional<ProcessApp>(); }));
     // A still picture: the selection ring is drawn at once, not on its way.
     KitEnvironment::setOverrides(view, {.reduceMotion = true});
     view->setFixedWidth(static_cast<int>(std::min(lane, ConsumerStripe::kContentCap)));
@@ -172,7 +180,9 @@ QWidget* sheet(bool live, const std::function<void(VantryModel&)>& prepare = {},
     if constexpr (std::is_same_v<Sheet, BatterySaverView>) {
         view = new Sheet(model->process(), model->vitals(), model->power(), [] {});
     } else if constexpr (std::is_same_v<Sheet, MemoryRescueSheet>) {
-        view = new Sheet(model->memory(), model->vitals(), model->process(), [] {});
+        view = new Sheet(model->memory(), model->vitals(), model->process(), [] {},
+                         live ? GalleryMachine::shared().appLookup()
+                              : ProcessAppLookup([](const TrackedProcess&) { return std::optional<ProcessApp>(); }));
     } else {
         view = new Sheet(model->quickTools(), [] {});
     }

@@ -1,5 +1,6 @@
 #include "gallery/ScreenshotScreens.h"
 
+#include "gallery/GalleryMachine.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
 #include "tweaks/DirectoryWriteProbe.h"
@@ -22,16 +23,10 @@ ProbeOutcome measured(const std::string& folder) {
     return ProbeOutcome::of(probe.measure(folder, 3));
 }
 
+// The Pictures folder of the gallery's computer, which the probe writes to.
 std::string picturesFolder() {
-    const auto pictures = Places::current().counterparts(Place::pictures);
-    return pictures.empty() ? homeFolder() + "/Pictures" : pictures.front();
-}
-
-// The healthy state needs a folder to measure: the home folder where this
-// machine has no Pictures folder.
-std::string measurableFolder() {
-    const std::string pictures = picturesFolder();
-    return std::filesystem::is_directory(pictures) ? pictures : homeFolder();
+    const auto pictures = GalleryMachine::shared().places().counterparts(Place::pictures);
+    return pictures.empty() ? GalleryMachine::shared().home() + "/Pictures" : pictures.front();
 }
 
 QWidget* holder(ScreenshotVerdictView::State state) {
@@ -60,12 +55,12 @@ std::vector<Screen> screenshotScreens() {
                                {"Restart screenshot agent", StepOutcome::skipped("No restart needed.")},
                            };
                            state.verification =
-                               ScreenshotVerification::judge(*state.probe, measured(measurableFolder()));
+                               ScreenshotVerification::judge(*state.probe, measured(picturesFolder()));
                            return holder(std::move(state));
                        },
                        kVerdictSize});
     screens.push_back({"screenshot-verdict-healthy",
-                       [] { return holder({.probe = measured(measurableFolder())}); }, kVerdictSize});
+                       [] { return holder({.probe = measured(picturesFolder())}); }, kVerdictSize});
     screens.push_back({"screenshot-verdict-unavailable",
                        [] { return holder({.probe = measured(picturesFolder() + "/no such folder")}); },
                        kVerdictSize});
@@ -75,7 +70,7 @@ std::vector<Screen> screenshotScreens() {
                        [] {
                            auto* page = new QWidget;
                            auto* column = new QVBoxLayout(page);
-                           const std::string folder = measurableFolder();
+                           const std::string folder = picturesFolder();
                            ScreenshotConfiguration configuration;
                            configuration.location = folder;
                            configuration.format = "jpg";

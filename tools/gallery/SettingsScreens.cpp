@@ -5,6 +5,7 @@
 #include "clean/CleanLedgerStore.h"
 #include "clean/services/CleanService.h"
 #include "developer/services/ToolsState.h"
+#include "gallery/GalleryMachine.h"
 #include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
@@ -79,15 +80,10 @@ AppServices* keptOnThisMachine() {
         auto domain = std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.gallery.keeplist");
         domain->removeAll();
         auto ledgers = std::make_shared<CleanLedgerStore>(domain);
-        const std::string home = homeFolder();
-        std::vector<std::string> paths;
-        for (const std::string& path : {home + "/.cache/pip", home + "/.cache/mozilla", std::string("/var/cache/apt/archives"),
-                                        home + "/.npm/_cacache", home + "/.cache/thumbnails"}) {
-            std::error_code error;
-            if (std::filesystem::is_directory(path, error)) paths.push_back(path);
-        }
-        // A machine without these caches still shows rows.
-        if (paths.size() < 3) paths = {home + "/.cache/pip", "/var/cache/apt/archives", home + "/Projects/site/node_modules"};
+        // Caches of the gallery's computer.
+        const std::string home = GalleryMachine::shared().home();
+        const std::vector<std::string> paths{home + "/.cache/gimp", home + "/.cache/mozilla",
+                                             home + "/.cache/org.example.OrreryWorkbench"};
         ledgers->keep(paths);
         CleanServiceParts parts;
         parts.ledgers = ledgers;

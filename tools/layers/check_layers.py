@@ -38,6 +38,9 @@ class OrderError(Exception):
 STANDARDISING_PLACES = ("removal/", "privileged/", "files/DeletionGuard")
 STANDARDISING_DOORS = {
     "removal/StructurePaths.cpp": ("isSystemOrAccountStructure", "componentsBelow"),
+    # The string forms that resolve a path once and judge its target.
+    "removal/DisposalFunnel.cpp": ("target", "refusalFor", "alwaysProtected", "canonicalSpelling"),
+    "files/DeletionGuard.cpp": ("screen",),
 }
 STANDARDISER = "standardizePath"
 

@@ -12,6 +12,7 @@
 #include "files/DirectorySizer.h"
 #include "model/AuditLog.h"
 #include "platform/Places.h"
+#include "platform/ToolEnding.h"
 #include "ui/ValueFormatting.h"
 
 #include <QPointer>
@@ -178,31 +179,46 @@ void AIService::archiveTranscripts(const std::vector<AIResidueItem>& items) {
 
 QCoro::Task<> AIService::runArchive(QPointer<AIService> self, std::vector<AIResidueItem> items) {
     const AIServiceParts parts = self->parts_;
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, items] {
+    struct Archived {
         std::int64_t total = 0;
+        std::optional<Outcome> stuck;  // the first run of find that did not end done
+    };
+    auto pending = self->offMain_.run(QualityOfService::userInitiated, [parts, items] {
+        Archived archived;
         for (const AIResidueItem& item : items) {
             const std::int64_t before = parts.sizeOf(item.path).value_or(0);
             const std::vector<std::string> command = archiveCommand(item.path);
-            parts.commands->run(command.front(), {command.begin() + 1, command.end()}, 120.0);
+            ToolStep step;
+            step.tool = command.front();
+            step.doing = "archive the old transcripts of " + item.tool;
+            step.changes = true;
+            step.limitSeconds = 120.0;
+            const StepRun ran = runStep(*parts.commands, step, command.front(), {command.begin() + 1, command.end()});
+            if (!ran.outcome.isDone() && !archived.stuck) archived.stuck = ran.outcome;
             // A walk that gives nothing leaves the saving unknown: it is neither
             // counted nor recorded.
             const auto after = parts.sizeOf(item.path);
             if (!after) continue;
             const std::int64_t saving = std::max<std::int64_t>(before - *after, 0);
-            total += saving;
+            archived.total += saving;
             if (saving >= 1)
                 parts.audit->record("ai-archive", item.tool + " transcripts >30d",
                                     static_cast<double>(saving) / kBytesPerGB, true);
         }
-        return total;
+        return archived;
     });
-    const std::int64_t saved = co_await pending;
+    const Archived archived = co_await pending;
     if (!self) co_return;
-    if (saved < 1) {
-        self->toast("No transcripts older than 30 days to archive", ToastStyle::info);
+    constexpr OutcomeAct kArchive{"archive", "archived"};
+    if (archived.total >= 1) {
+        std::string text = "Archived " + formatSizeGB(static_cast<double>(archived.total) / kBytesPerGB) + " of old transcripts";
+        // What stayed unarchived is said as its tool ended.
+        if (archived.stuck) text += "; " + outcomeCause(*archived.stuck);
+        self->toast(text, ToastStyle::success, "archivebox");
+    } else if (archived.stuck) {
+        self->toast(outcomeSentence(*archived.stuck, kArchive), ToastStyle::error);
     } else {
-        self->toast("Archived " + formatSizeGB(static_cast<double>(saved) / kBytesPerGB) + " of old transcripts",
-                    ToastStyle::success, "archivebox");
+        self->toast("No transcripts older than 30 days to archive", ToastStyle::info);
     }
     self->rescanResidue();
     emit self->actionFinished();

@@ -26,16 +26,19 @@
 #include "ui/views/TextScaledBox.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace vantry {
 namespace {
@@ -74,6 +77,59 @@ QWidget* centred(QWidget* inner) {
     layout->addStretch(1);
     return holder;
 }
+
+// A turn's text: selectable, set across the card's width and wrapped at
+// word boundaries, or anywhere inside a run too long for a line (a path, a
+// hash, a line of base64), so no line runs past the card. It is as tall as
+// its lines at the width it is given.
+class TurnText final : public QTextEdit {
+public:
+    TurnText(const QString& text, const QFont& font, const QColor& ink) {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setFont(font);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Text, ink);
+        colours.setColor(QPalette::Base, Qt::transparent);
+        setPalette(colours);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        // Measured on a copy, so asking leaves the shown layout alone.
+        if (width != measuredWidth_) {
+            std::unique_ptr<QTextDocument> copy(document()->clone());
+            copy->setTextWidth(std::max(width, 1));
+            measuredWidth_ = width;
+            measuredHeight_ = static_cast<int>(std::ceil(copy->size().height()));
+        }
+        return measuredHeight_;
+    }
+    QSize sizeHint() const override { return {QTextEdit::sizeHint().width(), heightForWidth(std::max(width(), 1))}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTextEdit::resizeEvent(event);
+        if (height() != heightForWidth(width())) updateGeometry();
+    }
+
+private:
+    mutable int measuredWidth_ = -1;
+    mutable int measuredHeight_ = 0;
+};
 
 VantryButton* symbolButton(const QString& title, const char* symbol, ColorToken color) {
     VantryButtonStyle style;
@@ -284,7 +340,7 @@ QString TranscriptsView::placeholderText() const {
 QStringList TranscriptsView::shownTurnTexts() const {
     QStringList texts;
     for (QWidget* card : turnCards_)
-        if (auto* label = card->findChild<QLabel*>()) texts << label->text();
+        if (auto* text = card->findChild<QTextEdit*>(QStringLiteral("turnText"))) texts << text->toPlainText();
     return texts;
 }
 
@@ -376,6 +432,7 @@ void TranscriptsView::rebuildConversation() {
     const TranscriptSession session = *selected_;
     connect(export_, &QAbstractButton::clicked, this, [this, session] { exportSession(session); });
     connect(reveal_, &QAbstractButton::clicked, this, [this, session] { reveal(session); });
+    offerReveal(*reveal_);
     connect(delete_, &QAbstractButton::clicked, this, [this, session] {
         if (dialog_) return;
         dialog_ = new ConfirmationDialog(
@@ -427,14 +484,9 @@ void TranscriptsView::appendTurns() {
         role->setUppercase(true);
         role->setTracking(0.4);
         card->contentLayout()->addWidget(role);
-        auto* text = new QLabel(viewText(turn.text));
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setFont(KitText::fontFor(styleFont(TextStyle::callout), environment));
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, qcolor(tokens::inkBody, environment));
-        text->setPalette(palette);
+        auto* text = new TurnText(viewText(turn.text), KitText::fontFor(styleFont(TextStyle::callout), environment),
+                                  qcolor(tokens::inkBody, environment));
+        text->setObjectName(QStringLiteral("turnText"));
         card->contentLayout()->addWidget(text);
         turnColumn_->insertWidget(turnColumn_->count() - 1, card);
         turnCards_.push_back(card);

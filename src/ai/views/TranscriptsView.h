@@ -60,8 +60,9 @@ public:
     KitText* countText() const { return count_; }
     const std::vector<VantryButton*>& rows() const { return rows_; }
     QWidget* conversation() const { return conversation_; }
-    // The texts of the turn cards shown so far.
+    // The texts of the turn cards shown so far, and the cards.
     QStringList shownTurnTexts() const;
+    const std::vector<QWidget*>& turnCards() const { return turnCards_; }
     ConfirmationDialog* deleteDialog() const { return dialog_; }
     VantryButton* exportButton() const { return export_; }
     VantryButton* revealButton() const { return reveal_; }

@@ -78,7 +78,8 @@ std::string LocalizationManager::displayName(const std::string& code) {
 
     icu::UnicodeString name;
     locale.getDisplayName(locale, name);
-    name.toTitle(nullptr, icu::Locale::getDefault());
+    // The name is in its own language, and so are its capitals.
+    name.toTitle(nullptr, locale);
     std::string result;
     name.toUTF8String(result);
     return result;

@@ -155,8 +155,8 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
     // Traffic: the scanner over the kernel's socket counts (none when sock_diag
     // cannot be opened), the history with its file, the reverse lookups.
-    netUsageScanner_ = std::make_shared<NetworkUsageScanner>(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()),
-                                                             systemCommandRunner());
+    netUsageScanner_ =
+        std::make_shared<NetworkUsageScanner>(std::shared_ptr<NstatNetworkSource>(NstatNetworkSource::open()));
     networkHistory_ = std::make_shared<NetworkHistoryStore>();
     reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);

@@ -288,9 +288,6 @@ AppsService& VantryAppDelegate::apps() {
         parts.commands = parts_.commands;
         parts.packageState = PackageStateMemo::shared();
         parts.showToast = toastPresenter();
-        parts.noteAppleEventsOutcome = [self](const AppleEventsOutcome& outcome) {
-            if (self) self->model_->permissions().recordAppleEvents(outcome);
-        };
         // The privacy gate holds what may make the system ask until onboarding is over.
         parts.runProbe = [self](std::string label, std::function<QCoro::Task<>()> work) {
             if (self) self->permissions().funnel().runProbe(std::move(label), std::move(work));

@@ -112,6 +112,7 @@ void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))) {
             entry["accessible"] = shown(accessible->text(QAccessible::Name));
             entry["role"] = roleName(accessible->role());
+            entry["selected"] = accessible->state().selected || accessible->state().checked;
         }
         widgets.append(entry);
     }
@@ -130,6 +131,7 @@ void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
                                    {"enabled", part.widget->isEnabled()},
                                    {"text", QString()},
                                    {"pressable", part.pressable},
+                                   {"selected", part.selected},
                                    {"accessible", shown(part.name)},
                                    {"role", roleName(part.role)}});
     }

@@ -41,8 +41,9 @@ public:
 
     // Every visible top-level window and every visible widget in it: class,
     // objectName, accessible name, text, role, whether a person can press it,
-    // enabled, global rectangle; and the parts a painted control shows
-    // assistive technology. The probe's answer adds the page shown and the
+    // whether it is selected (or checked), enabled, global rectangle; and the
+    // parts a painted control shows assistive technology (a switch's
+    // segments), each with the same. The probe's answer adds the page shown and the
     // pages there are.
     static QJsonObject screenMap();
 

@@ -1,10 +1,13 @@
 #include "apps/services/AppDisappearanceWatcher.h"
 
+#include "apps/PackageStateMemo.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Log.h"
 #include "platform/OwnFileChanges.h"
 #include "platform/Places.h"
+#include "platform/SystemRoot.h"
+#include "processes/DebianOwners.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -24,6 +27,9 @@ using AppsServiceLogs::watchLog;
 
 constexpr std::uint32_t kMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// A run lets its locks go by closing them; dpkg renames its status into
+// place as it ends each step.
+constexpr std::uint32_t kAdminMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_ONLYDIR;
 
 std::string joined(const std::string& folder, const char* name) {
     if (folder.ends_with('/')) return folder + name;
@@ -41,6 +47,10 @@ AppDisappearanceWatcher::AppDisappearanceWatcher(std::chrono::milliseconds laten
 }
 
 AppDisappearanceWatcher::~AppDisappearanceWatcher() { stop(); }
+
+void AppDisappearanceWatcher::holdDuringPackageRuns(std::string adminFolder) { adminFolder_ = std::move(adminFolder); }
+
+std::string AppDisappearanceWatcher::systemAdminFolder() { return SystemRoot::resolve(DebianOwners::adminFolder()); }
 
 void AppDisappearanceWatcher::start(const std::vector<std::string>& directories,
                                     std::function<void(const std::set<std::string>&)> onChange) {
@@ -66,6 +76,10 @@ void AppDisappearanceWatcher::start(const std::vector<std::string>& directories,
         watchLog().error("no application folder could be watched; uninstalls are noticed at the next launch");
         return;
     }
+    if (!adminFolder_.empty()) {
+        adminWatch_ = ::inotify_add_watch(fd, adminFolder_.c_str(), kAdminMask);
+        if (adminWatch_ < 0) watchLog().debug("not holding for package runs in {}: {}", adminFolder_, std::strerror(errno));
+    }
     fd_ = fd;
     onChange_ = std::move(onChange);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
@@ -82,6 +96,8 @@ void AppDisappearanceWatcher::stop() {
     onChange_ = nullptr;
     pending_.clear();
     pendingAll_ = pendingAny_ = false;
+    adminWatch_ = -1;
+    held_ = false;
     window_->stop();
 }
 
@@ -97,6 +113,7 @@ std::vector<std::string> AppDisappearanceWatcher::watchedDirectories() const {
 void AppDisappearanceWatcher::readEvents() {
     if (fd_ < 0) return;
     alignas(inotify_event) std::array<char, 16384> buffer{};
+    bool adminMoved = false;
     for (;;) {
         const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
         if (got <= 0) break;
@@ -104,7 +121,13 @@ void AppDisappearanceWatcher::readEvents() {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
-                pendingAll_ = pendingAny_ = true;
+                // The run's end may be among what was lost: asked again below.
+                pendingAll_ = pendingAny_ = adminMoved = true;
+                continue;
+            }
+            if (adminWatch_ >= 0 && event->wd == adminWatch_) {
+                if (event->mask & IN_IGNORED) adminWatch_ = -1;  // gone: nothing holds any more
+                adminMoved = true;
                 continue;
             }
             const auto folder = folders_.find(event->wd);
@@ -120,12 +143,19 @@ void AppDisappearanceWatcher::readEvents() {
             pendingAny_ = true;
         }
     }
-    // The first change goes out at once; later ones wait for the window.
-    if (pendingAny_ && !window_->isActive()) flush();
+    // The first change goes out at once; later ones wait for the window,
+    // and what a package run holds for its end.
+    if (pendingAny_ && (held_ ? adminMoved : !window_->isActive())) flush();
+}
+
+bool AppDisappearanceWatcher::heldByPackageRun() const {
+    return adminWatch_ >= 0 && packageRunUnderway(adminFolder_);
 }
 
 void AppDisappearanceWatcher::flush() {
     if (!pendingAny_) return;
+    held_ = heldByPackageRun();
+    if (held_) return;
     std::set<std::string> paths = pendingAll_ ? std::set<std::string>{} : std::move(pending_);
     pending_.clear();
     pendingAll_ = pendingAny_ = false;

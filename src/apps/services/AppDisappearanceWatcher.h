@@ -41,11 +41,20 @@ public:
 // ones after it gathered for the latency; an overflowed event queue hands
 // over the empty set (look at everything). Paths this process noted as its
 // own changes (OwnFileChanges) are dropped. Log category "app-watch".
+// With a dpkg admin folder to hold for, what changes while a package run
+// holds that folder's locks is kept and handed over once, when the run
+// lets them go: a run of thirty packages is one change.
 class AppDisappearanceWatcher final : public QObject, public AppDirectoryWatching {
 public:
     explicit AppDisappearanceWatcher(std::chrono::milliseconds latency = std::chrono::seconds(2),
                                      QObject* parent = nullptr);
     ~AppDisappearanceWatcher() override;
+
+    // dpkg's admin folder (resolved) whose package runs changes wait for;
+    // taken at the next start. "" (the default) waits for none.
+    void holdDuringPackageRuns(std::string adminFolder);
+    // The one the system's dpkg keeps ($DPKG_ADMINDIR through SystemRoot).
+    static std::string systemAdminFolder();
 
     void start(const std::vector<std::string>& directories,
                std::function<void(const std::set<std::string>&)> onChange) override;
@@ -59,6 +68,7 @@ private:
     void readEvents();
     void flush();
     void deliver(const std::set<std::string>& paths);
+    bool heldByPackageRun() const;
 
     std::chrono::milliseconds latency_;
     int fd_ = -1;
@@ -70,6 +80,9 @@ private:
     std::set<std::string> pending_;
     bool pendingAll_ = false;
     bool pendingAny_ = false;
+    std::string adminFolder_;
+    int adminWatch_ = -1;
+    bool held_ = false;
 };
 
 // The folders the departure watch observes: "/Applications" and its

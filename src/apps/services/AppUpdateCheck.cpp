@@ -62,7 +62,7 @@ QCoro::Task<std::vector<AppUpdate>> check(std::set<std::string> ignored, CheckSo
     });
     auto [scan, bundles] = co_await scans;
     const std::string country = sources.country ? sources.country() : std::string("us");
-    auto requests = feedRequests(bundles, !scan.coversAppStore, country);
+    auto requests = feedRequests(bundles, country);
     const SystemVersion system = sources.systemVersion ? sources.systemVersion() : operatingSystemVersion();
     auto fetched = fetchAll(std::move(requests), sources.fetch, sources.width, system);
     std::vector<AppUpdate> feedUpdates = co_await fetched;

@@ -34,9 +34,8 @@ QCoro::Task<std::vector<AppUpdate>> fetchAll(std::vector<AppFeedRequest> request
                                              SystemVersion system);
 
 // One check: the package managers and then the folder scan as one utility
-// job of the background lane; the feed requests (App Store lookups only when
-// mas does not speak for the App Store); the fetches; the finished list
-// without the ignored ids. Every failure only leaves candidates out.
+// job of the background lane; the feed requests; the fetches; the finished
+// list without the ignored ids. Every failure only leaves candidates out.
 QCoro::Task<std::vector<AppUpdate>> check(std::set<std::string> ignored, CheckSources sources);
 
 }  // namespace vantry::AppUpdateFeeds

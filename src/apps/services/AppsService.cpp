@@ -1,7 +1,6 @@
 #include "apps/services/AppsService.h"
 
 #include "apps/AppActivationLog.h"
-#include "apps/BTMDumpParser.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
 #include "apps/SessionStartupItems.h"
@@ -39,7 +38,6 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();
     if (!parts_.desktopFolders) parts_.desktopFolders = DesktopApplications::Folders::current();
-    if (parts_.uid == 0) parts_.uid = ::getuid();
     if (!parts_.openURL) parts_.openURL = &openWorkspaceURL;
     if (!parts_.desktopUpdater) {
         // Looked for once: installing one takes the desktop's own session anyway.
@@ -142,11 +140,10 @@ namespace {
 
 // The machine's installed apps; `running` is their running bundle paths when
 // the caller walked the processes already.
-std::vector<InstalledApp> listMachineApps(CommandRunner* commands, const AppPlaceRoots& places,
+std::vector<InstalledApp> listMachineApps(const AppPlaceRoots& places,
                                           const DesktopApplications& desktop, const DesktopAppSources& desktopSources,
                                           const ProcessTable& table, std::optional<std::set<std::string>> running) {
     AppsScanner::InstalledAppsSources scan;
-    scan.runner = commands;
     scan.desktop = &desktop;
     scan.processes = &table;
     scan.running = std::move(running);
@@ -162,20 +159,20 @@ std::vector<InstalledApp> listMachineApps(CommandRunner* commands, const AppPlac
 }  // namespace
 
 std::function<std::vector<InstalledApp>()> AppsService::installedAppsListing(const AppsServiceParts& parts) {
-    return [commands = parts.commands, places = *parts.places, folders = *parts.desktopFolders] {
+    return [places = *parts.places, folders = *parts.desktopFolders] {
         const DesktopApplications desktop(folders.withPackageExports());
-        return listMachineApps(commands.get(), places, desktop, DesktopAppSources::current(), ProcessTable::system(),
+        return listMachineApps(places, desktop, DesktopAppSources::current(), ProcessTable::system(),
                                std::nullopt);
     };
 }
 
 std::function<AppsSurvey()> AppsService::installedAppsSurvey(const AppsServiceParts& parts, const ProcessTable& table) {
-    return [commands = parts.commands, places = *parts.places, folders = *parts.desktopFolders, table = &table] {
+    return [places = *parts.places, folders = *parts.desktopFolders, table = &table] {
         const DesktopApplications desktop(folders.withPackageExports());
         const DesktopAppSources desktopSources = DesktopAppSources::current();
         auto running = OpenApplications::runningApps(*table, desktop, desktopSources.searchPath);
         AppsSurvey survey;
-        survey.listed = listMachineApps(commands.get(), places, desktop, desktopSources, *table,
+        survey.listed = listMachineApps(places, desktop, desktopSources, *table,
                                         std::move(running.bundlePaths));
         survey.running = std::move(running.identifiers);
         return survey;
@@ -202,21 +199,17 @@ void AppsService::scanInstalledApps() { refresh(); }
 // MARK: - Reading the startup list
 
 AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                                           const DesktopApplications::Folders& folders,
-                                                           const std::optional<std::string>& dump) {
+                                                           const DesktopApplications::Folders& folders) {
     StartupListing listing;
     listing.services = AppsScanner::listLaunchItems(commands, places);
-    std::set<std::string> known;
-    for (const auto& service : listing.services) known.insert(service.path);
-    listing.items = BTMDumpParser::parse(dump.value_or(""), known);
-    auto session = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
-    listing.items.insert(listing.items.end(), session.begin(), session.end());
+    listing.items = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
     return listing;
 }
 
-std::function<AppsService::StartupListing(const std::optional<std::string>&)> AppsService::startupReader() const {
-    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders](
-               const std::optional<std::string>& dump) { return parseStartupItems(*commands, places, folders, dump); };
+std::function<AppsService::StartupListing()> AppsService::startupReader() const {
+    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders] {
+        return parseStartupItems(*commands, places, folders);
+    };
 }
 
 void AppsService::readStartupItems() {
@@ -227,19 +220,7 @@ void AppsService::readStartupItems() {
 
 QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
     if (!self) co_return;
-    FanDaemon* daemon = self->parts_.fanDaemon;
-    const auto timings = self->parts_.timings;
-    bool reachable = false;
-    std::optional<std::string> dump;
-    if (daemon) {
-        auto probing = daemon->probeReachable(self->parts_.power->helperReachable(), timings.probeSeconds);
-        reachable = co_await probing;
-        if (!self) co_return;
-        auto fetching = daemon->fetchBTMDump(reachable, timings.dumpSeconds);
-        dump = co_await fetching;
-        if (!self) co_return;
-    }
-    auto parsing = self->offMain_.run(QualityOfService::utility, [read = self->startupReader(), dump] { return read(dump); });
+    auto parsing = self->offMain_.run(QualityOfService::utility, self->startupReader());
     StartupListing listing = co_await parsing;
     if (!self) co_return;
     AppsState* apps = self->parts_.apps;
@@ -247,7 +228,7 @@ QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
     apps->setStartupItems(std::move(listing.items));
     apps->setStartupScanning(false);
     apps->setStartupScanned(true);
-    apps->setStartupReadable(dump.has_value() || SessionStartupItems::kStandsInForDatabase);
+    apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
 }
 
 void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this)); }
@@ -255,22 +236,10 @@ void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this))
 QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
     if (!self) co_return;
     if (!co_await pauseFor(self, self->parts_.timings.startupRereadDelay)) co_return;
-    FanDaemon* daemon = self->parts_.fanDaemon;
-    const auto timings = self->parts_.timings;
-    std::optional<std::string> dump;
-    if (daemon) {
-        auto probing = daemon->probeReachable(self->parts_.power->helperReachable(), timings.probeSeconds);
-        const bool reachable = co_await probing;
-        if (!self) co_return;
-        auto fetching = daemon->fetchBTMDump(reachable, timings.dumpSeconds);
-        dump = co_await fetching;
-        if (!self) co_return;
-    }
-    auto parsing =
-        self->offMain_.run(QualityOfService::userInitiated, [read = self->startupReader(), dump] { return read(dump); });
+    auto parsing = self->offMain_.run(QualityOfService::userInitiated, self->startupReader());
     StartupListing listing = co_await parsing;
     if (!self) co_return;
-    self->parts_.apps->setStartupReadable(dump.has_value() || SessionStartupItems::kStandsInForDatabase);
+    self->parts_.apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
     self->animate([&] { self->parts_.apps->setStartupItems(std::move(listing.items)); });
 }
 

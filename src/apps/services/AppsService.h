@@ -25,7 +25,6 @@
 #include "apps/StartupSwitching.h"
 #include "model/InstalledApp.h"
 #include "apps/services/AppUpdateCheck.h"
-#include "model/AppleEventsOutcome.h"
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
@@ -81,12 +80,9 @@ struct AppsServiceParts {
     std::shared_ptr<PreferenceDomain> defaults;    // the app's shared defaults when empty
     std::optional<AppPlaceRoots> places;           // where launch items are listed
     std::optional<DesktopApplications::Folders> desktopFolders;  // where autostart entries are
-    uid_t uid = 0;                                 // the user whose gui domain agents live in (getuid when 0)
 
     // VantryModel.showToast.
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
-    // The permissions state learns each Apple-events outcome.
-    std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
     // The workspace opens a URL or a file; the desktop's opener when empty.
     std::function<bool(const QUrl&)> openURL;
     // The update check's sources; the machine's when empty.
@@ -173,12 +169,12 @@ struct AppsServiceParts {
         std::chrono::milliseconds exitCheck{2000};
         std::chrono::milliseconds accessAskWait{30000};
         double probeSeconds = 6;
-        double dumpSeconds = 8;
-        double helperSwitchSeconds = 30;
         double upgradeSeconds = 120;
         double quitSeconds = 5;
         double helperSeconds = 45;
         std::chrono::milliseconds quitPoll{100};
+        // A step of an uninstall that runs longer says what it waits for.
+        std::chrono::milliseconds waitSaidAfter{3000};
     } timings;
 };
 
@@ -395,27 +391,21 @@ public:
     void refreshStartupItems() override;
     void setBackgroundItem(const BTMItem& item, bool enabled) override;
     void setStartupItem(const StartupItem& item, bool enabled) override;
-    void turnOffLegacyLoginItem(const BTMItem& item);
     void removeLoginItem(const LoginItem& item) override;
     void openLoginItemsSettings() override;
     // A startup item its own app manages: opens that app, else its own
     // entry (the autostart or unit file), else nothing; false when nothing opened.
     bool openOwnEntry(const BTMItem& item);
 
-    // The launch items and the startup list read from them and the dump.
+    // The launch items and the startup list read from them.
     struct StartupListing {
         std::vector<StartupItem> services;
         std::vector<BTMItem> items;
     };
-    // The launch agents and daemons, and the background-items dump (the
-    // empty text when none came) parsed against their plists, followed by
-    // the session's own startup items. Blocks; off the main thread.
+    // The launch agents, daemons and units, and the session's startup items
+    // (its autostart entries and units). Blocks; off the main thread.
     static StartupListing parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                            const DesktopApplications::Folders& folders,
-                                            const std::optional<std::string>& dump);
-
-    // The System Events script that deletes every login item of that name.
-    static std::string deleteLoginItemScript(const std::string& name);
+                                            const DesktopApplications::Folders& folders);
 
 private:
     friend class AppsServiceTesting;
@@ -431,6 +421,10 @@ private:
     void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
                        const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
     void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
+    // A step of an app's removal began (main thread): after a while its row
+    // says what it waits for; the next step, or the end, takes that back.
+    void stepStarted(const std::string& appID, const ToolStep& step);
+    void stepsEnded(const std::string& appID);
     void forgetIfNothingLeft(const std::string& key);
     void logDepartedLeftovers(const std::string& key) const;
     void startScanTask(int generation);
@@ -491,11 +485,9 @@ private:
 
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
-    void logLoginItemReconciliation(const std::vector<std::string>& dumpNames, const std::vector<LoginItem>& listed);
-    void reportLegacyItemNotListed(const BTMItem& item, const AppleEventsOutcome& outcome);
     bool isAutostartEntry(const std::string& path) const;
     // parseStartupItems over copies of this service's sources, for a background job.
-    std::function<StartupListing(const std::optional<std::string>&)> startupReader() const;
+    std::function<StartupListing()> startupReader() const;
 
     static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
     static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
@@ -508,7 +500,6 @@ private:
     static QCoro::Task<> thenRefresh(QPointer<AppsService> self, QCoro::Task<> work);
     static QCoro::Task<> runAutostartSwitch(QPointer<AppsService> self, std::string name, std::string path,
                                             bool enabled);
-    static QCoro::Task<> runTurnOffLegacy(QPointer<AppsService> self, BTMItem item, std::vector<std::string> dumpNames);
     static QCoro::Task<> runRemoveLoginItem(QPointer<AppsService> self, LoginItem item);
 
     AppsServiceParts parts_;
@@ -547,6 +538,12 @@ private:
     std::set<std::string> offering_;  // keys an offer is out for, not answered yet
     std::set<std::string> standing_;  // the keys the offer that is up names
     std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
+    struct RunningStep {
+        std::uint64_t serial = 0;
+        std::string workingText;  // the row's words before it said it waits
+    };
+    std::map<std::string, RunningStep> runningSteps_;  // by app id
+    std::uint64_t stepSerial_ = 0;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

@@ -78,7 +78,11 @@ DepartureWeighing::Clock::time_point AppsService::monotonicNow() const {
 // MARK: - Start and stop
 
 void AppsService::setUpDepartureWatch() {
-    if (!parts_.watcher) parts_.watcher = std::make_shared<AppDisappearanceWatcher>();
+    if (!parts_.watcher) {
+        auto watcher = std::make_shared<AppDisappearanceWatcher>();
+        watcher->holdDuringPackageRuns(AppDisappearanceWatcher::systemAdminFolder());
+        parts_.watcher = std::move(watcher);
+    }
     if (!parts_.runningApps) parts_.runningApps = OpenApplications::liveRunningAppIdentifiers();
     setUpArrivals();
     if (!parts_.announcer) {

@@ -7,6 +7,9 @@
 #include "base/services/BackgroundLane.h"
 
 #include "base/CountWording.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace vantry {
@@ -83,8 +86,14 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     bool settingsKept = false;
     std::vector<DeletionGuard::Refusal> refusals;
     PrivilegedRemovalReport report;
-    const AppRemovalTools tools = *self->parts_.removal;
+    AppRemovalTools tools = *self->parts_.removal;
+    tools.stepStarted = [self, id = app.id](const ToolStep& step) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, id, step] { if (self) self->stepStarted(id, step); },
+            Qt::QueuedConnection);
+    };
     auto end = [&](const std::string& text, ToastStyle style) {
+        self->stepsEnded(app.id);
         self->parts_.apps->clearBusy(app.id);
         self->toast(text, style);
     };
@@ -174,6 +183,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         freed += privilegedReport.freedBytes;
         departed.addGone(privilegedReport.freedBytes, static_cast<int>(privilegedReport.removed.size()));
     }
+    self->stepsEnded(app.id);
     self->parts_.apps->clearBusy(app.id);
     self->finishRemoval(app, removed, {freed, departed, leftThroughOwner, settingsKept}, refusals, report);
 }

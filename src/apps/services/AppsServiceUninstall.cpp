@@ -12,6 +12,9 @@
 #include "platform/Log.h"
 #include "ui/ValueFormatting.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace vantry {
@@ -23,7 +26,14 @@ using AppsServiceLogs::kRemoving;
 QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std::vector<std::string> related,
                                                           bool permanent) {
     QPointer self(this);
-    auto disposing = self->offMain_.run(QualityOfService::userInitiated, [app, related, permanent, tools = *parts_.removal] {
+    AppRemovalTools tools = *parts_.removal;
+    // Each step the worker starts is told here, on the main thread.
+    tools.stepStarted = [self, id = app.id](const ToolStep& step) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, id, step] { if (self) self->stepStarted(id, step); },
+            Qt::QueuedConnection);
+    };
+    auto disposing = self->offMain_.run(QualityOfService::userInitiated, [app, related, permanent, tools] {
         return AppRemoval::disposeAppFiles(app, related, permanent, tools);
     });
     AppDisposalOutcome outcome = co_await disposing;
@@ -194,6 +204,7 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
             if (report.freedBytes > 0) run.usedTheHelper = true;
         });
     }
+    self->stepsEnded(app.id);
     state->changeUninstallRun([&](UninstallRun& run) {
         if (outcome.removedBundle) {
             run.stages[app.id] = UninstallStage::done(AppRemoval::doneText(app, outcome, departed));
@@ -212,6 +223,46 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
         self->forget({app.id});
     }
 }
+
+void AppsService::stepStarted(const std::string& appID, const ToolStep& step) {
+    // The words that say the app is being worked on: its row in a batch, or
+    // its busy word on its own page.
+    auto current = [this, appID]() -> std::optional<std::string> {
+        const UninstallRun& run = parts_.apps->uninstallRun();
+        if (const auto stage = run.stages.find(appID); stage != run.stages.end()) {
+            if (stage->second.kind != UninstallStage::Kind::working) return std::nullopt;
+            return stage->second.text;
+        }
+        const auto busy = parts_.apps->busy().find(appID);
+        if (busy == parts_.apps->busy().end()) return std::nullopt;
+        return busy->second;
+    };
+    auto say = [this, appID](std::string text) {
+        if (parts_.apps->uninstallRun().stages.contains(appID)) {
+            parts_.apps->changeUninstallRun(
+                [&](UninstallRun& changed) { changed.stages[appID] = UninstallStage::working(std::move(text)); });
+        } else {
+            parts_.apps->setBusy(appID, std::move(text));
+        }
+    };
+    const auto words = current();
+    if (!words) return;
+    RunningStep& running = runningSteps_[appID];
+    // The words of a step that said it waits go back to what they were.
+    if (!running.workingText.empty() && *words != running.workingText) {
+        say(running.workingText);
+    } else {
+        running.workingText = *words;
+    }
+    const std::uint64_t serial = running.serial = ++stepSerial_;
+    QTimer::singleShot(parts_.timings.waitSaidAfter, this, [this, appID, serial, step, current, say] {
+        const auto found = runningSteps_.find(appID);
+        if (found == runningSteps_.end() || found->second.serial != serial || !current()) return;
+        say(waitingSentence(step));
+    });
+}
+
+void AppsService::stepsEnded(const std::string& appID) { runningSteps_.erase(appID); }
 
 QCoro::Task<> AppsService::removeDockTiles(QPointer<AppsService> self, std::vector<InstalledApp> apps) {
     if (!self) co_return;

@@ -5,6 +5,7 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "base/services/LocalizedText.h"
+#include "platform/ToolEnding.h"
 
 #include <QFileInfo>
 
@@ -14,6 +15,33 @@ namespace {
 
 constexpr const char* kUpdating = "Updating";
 constexpr const char* kUpdatedIcon = "arrow.down.circle";
+
+// The update's command as a step: behind the prompt when pkexec leads it,
+// named by the program it runs.
+ToolStep updateStep(const AppUpdate& update) {
+    ToolStep step;
+    std::size_t at = 0;
+    if (!update.upgrade.empty() && update.upgrade.front().ends_with("/pkexec")) {
+        step.behindPrompt = true;
+        at = 1;
+    }
+    const std::string program = at < update.upgrade.size() ? update.upgrade[at] : std::string("the updater");
+    step.tool = program.substr(program.rfind('/') + 1);
+    step.doing = "update " + update.name;
+    step.family = step.tool == "flatpak" ? ToolFamily::flatpak
+                  : step.tool == "snap"  ? ToolFamily::snap
+                  : (step.tool == "apt-get" || step.tool == "apt" || step.tool == "dpkg") ? ToolFamily::packages
+                                                                                           : ToolFamily::generic;
+    step.changes = true;
+    return step;
+}
+
+// A failed update said as itself; dismissing the prompt is the user's own answer.
+std::pair<std::string, ToastStyle> failedUpdateSaid(const AppUpdate& update, const ShellResult& result) {
+    const Outcome ended = classifyEnding(updateStep(update), result);
+    return {outcomeSentence(ended, OutcomeAct{"update " + update.name, "updated"}),
+            ended.isRefusal(Refusal::dismissed) ? ToastStyle::info : ToastStyle::error};
+}
 
 }  // namespace
 
@@ -78,7 +106,8 @@ QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate updat
     AppsState* apps = self->parts_.apps;
     apps->clearBusy(update.id);
     if (!result.succeeded()) {
-        self->toast(localizedText("Couldn't update %@", {update.name}), ToastStyle::error);
+        const auto [text, style] = failedUpdateSaid(update, result);
+        self->toast(text, style);
         co_return;
     }
     apps->removeUpdates(update.id);
@@ -103,6 +132,7 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
     auto commands = self->parts_.commands;
     const double seconds = self->parts_.timings.upgradeSeconds;
     std::vector<std::string> failures;
+    std::optional<std::pair<std::string, ToastStyle>> lastFailure;
     for (const auto& update : selected) {
         auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
                                     [commands, update, seconds] { return runUpgrade(*commands, update, seconds); });
@@ -111,16 +141,21 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
             self->parts_.apps->clearBusy(update.id);
             if (result.succeeded()) self->parts_.apps->removeUpdates(update.id);
         }
-        if (!result.succeeded()) failures.push_back(update.name);
+        if (!result.succeeded()) {
+            failures.push_back(update.name);
+            lastFailure = failedUpdateSaid(update, result);
+        }
     }
     if (!self) co_return;
     const std::size_t count = selected.size();
     const std::size_t failed = failures.size();
     if (failed == 0) {
         self->toast(localizedCount("{count, plural, one {Updated # app} other {Updated # apps}}", static_cast<std::int64_t>(count)), ToastStyle::success, kUpdatedIcon);
+    } else if (failed == count && count == 1 && lastFailure) {
+        self->toast(lastFailure->first, lastFailure->second);
     } else if (failed == count) {
-        const std::string what = count == 1 ? failures.front() : "any of the " + std::to_string(count) + " apps";
-        self->toast(localizedText("Couldn't update %@", {what}), ToastStyle::error);
+        self->toast(localizedText("Couldn't update %@", {"any of the " + std::to_string(count) + " apps"}),
+                    ToastStyle::error);
     } else {
         self->toast(localizedText("Updated %lld, but %lld couldn't update: %@",
                                   {std::to_string(count - failed), std::to_string(failed), joinedWith(failures, ", ")}),

@@ -4,7 +4,7 @@
 
 namespace vantry {
 
-AppsState::AppsState(QObject* parent) : QObject(parent), updatesWaiting_(new UpdatesWaiting(this)) {}
+AppsState::AppsState(QObject* parent) : QObject(parent), updatesWaiting_(new UpdatesWaiting(true, this)) {}
 
 void AppsState::setUpdates(std::vector<AppUpdate> updates) {
     updates_ = std::move(updates);

@@ -2,7 +2,8 @@
 
 namespace vantry {
 
-UpdatesWaiting::UpdatesWaiting(QObject* parent) : QObject(parent) {}
+UpdatesWaiting::UpdatesWaiting(bool waitsForAppCheck, QObject* parent)
+    : QObject(parent), appsAnswered_(!waitsForAppCheck) {}
 
 void UpdatesWaiting::setSystem(std::optional<std::vector<PendingUpdate>> updates, std::optional<Date> checkedAt,
                                Date at) {
@@ -29,17 +30,15 @@ void UpdatesWaiting::setReadAt(std::optional<Date> at) {
 
 void UpdatesWaiting::setApps(std::vector<AppUpdate> apps) {
     apps_ = std::move(apps);
+    appsAnswered_ = true;
     republish();
 }
 
 void UpdatesWaiting::republish() {
-    if (!systemAsked_) {
-        // App updates may come first; the count waits for the system's reading.
-        if (apps_.empty()) {
-            reading_.restart();
-        } else {
-            reading_.publish(WaitingUpdates::make({}, apps_, std::nullopt, std::nullopt));
-        }
+    if (!systemAsked_ || !appsAnswered_) {
+        // Either reader may answer first; a count of one half would be
+        // said as the whole.
+        reading_.restart();
         return;
     }
     WaitingUpdates waiting =

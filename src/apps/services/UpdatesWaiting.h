@@ -16,13 +16,17 @@ namespace vantry {
 // digest's task, the sidebar's badge and the Updates page all read it, so
 // each says the same count of the same updates. Two readers write it: the
 // overview's pass (the package system's and the firmware's updates) and the
-// app check (the apps with a newer version). Collecting until the system's
-// reading has run once; then done, nothing (no updates), or could not read
-// (the system's reading never answered). Main thread only.
+// app check (the apps with a newer version). Collecting until each reader it
+// waits for has answered once, so no surface counts half the updates; then
+// done, nothing (no updates), or could not read (the system's reading never
+// answered and no app has an update). Main thread only.
 class UpdatesWaiting : public QObject {
     Q_OBJECT
 public:
-    explicit UpdatesWaiting(QObject* parent = nullptr);
+    // `waitsForAppCheck`: the app check writes here too, and the count waits
+    // for its first answer (the apps state's reading); else the system's
+    // reading alone answers it.
+    explicit UpdatesWaiting(bool waitsForAppCheck, QObject* parent = nullptr);
 
     const FactReading<WaitingUpdates>& reading() const { return reading_; }
     const WaitingUpdates& value() const { return reading_.value(); }
@@ -34,6 +38,7 @@ public:
     // The system's updates alone, as read now (fixtures, galleries).
     void setSystemUpdates(std::vector<PendingUpdate> updates);
     void setReadAt(std::optional<Date> at);
+    // The app check's answer (also after an update was applied or ignored).
     void setApps(std::vector<AppUpdate> apps);
 
 private:
@@ -44,6 +49,7 @@ private:
     std::optional<Date> checkedAt_;
     std::optional<Date> readAt_;
     bool systemAsked_ = false;
+    bool appsAnswered_;
     std::vector<AppUpdate> apps_;
 };
 

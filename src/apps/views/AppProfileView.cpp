@@ -34,6 +34,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/StatStrip.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -526,13 +527,15 @@ void AppProfileView::rebuildBar() {
     auto* line = row(inner, 8, {24, 12, 24, 12});
     const std::string bundle = installed->bundlePath;
     QPointer<AppProfileView> self(this);
-    line->addWidget(new CapsuleTextButton(tr("Show in Files"), styleFont(TextStyle::callout, FontWeight::semibold),
-                                          {16, 8}, Color(tokens::brand2.at(0.12)), tokens::brand2, [self, bundle] {
-                                              if (!self) return;
-                                              if (AppServices* services = AppsPageParts::services(self);
-                                                  services && services->disk)
-                                                  services->disk->revealInFinder({bundle});
-                                          }));
+    auto* reveal = new CapsuleTextButton(tr("Show in Files"), styleFont(TextStyle::callout, FontWeight::semibold),
+                                         {16, 8}, Color(tokens::brand2.at(0.12)), tokens::brand2, [self, bundle] {
+                                             if (!self) return;
+                                             if (AppServices* services = AppsPageParts::services(self);
+                                                 services && services->disk)
+                                                 services->disk->revealInFinder({bundle});
+                                         });
+    offerReveal(*reveal);
+    line->addWidget(reveal);
     if (footprint()) {
         selectAll_ = new CapsuleTextButton(AppProfileFacts::allSelected(selected_, removable) ? tr("Deselect all")
                                                                                                : tr("Select all"),

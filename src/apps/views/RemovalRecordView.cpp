@@ -14,6 +14,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TextScaledBox.h"
 
@@ -179,8 +180,8 @@ RemovalRecordView::RemovalRecordView(CleanHistory history, std::function<void()>
         auto* footer = new QHBoxLayout;
         footer->setContentsMargins(16, 16, 16, 16);
         footer->addStretch(1);
-        auto* close = new QPushButton(tr("Close"));
-        connect(close, &QPushButton::clicked, this, [this] { dismiss_(); });
+        auto* close = new PillButton(tr("Close"), PillButton::Weight::outlined, Color(tokens::brand2), false,
+                                     [this] { dismiss_(); });
         footer->addWidget(close);
         outer->addLayout(footer);
         connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this,

@@ -2,6 +2,7 @@
 
 #include "disk/CleanHistory.h"
 #include "removal/DepartureSums.h"
+#include "ui/views/KitLocale.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -29,9 +30,9 @@ DepartureSums departureOf(const CleanRecord& record);
 std::optional<QString> evidenceLabel(const CleanRecord& record);
 QString explanation(EvidenceKind kind);
 // "Today, 14:05", "Yesterday, 9:30 AM", else "3 Mar 2026", as the locale writes them.
-QString whenText(const QDateTime& finished, const QDateTime& now, const QLocale& locale = QLocale());
+QString whenText(const QDateTime& finished, const QDateTime& now, const QLocale& locale = sentenceQLocale());
 // "<size> deleted", or "<size> deleted since <Month>" from the first clean on.
-QString deletedCaption(const QString& size, const CleanHistory& history, const QLocale& locale = QLocale());
+QString deletedCaption(const QString& size, const CleanHistory& history, const QLocale& locale = sentenceQLocale());
 }  // namespace RemovalRecordWording
 
 // The record of everything Vantry deleted: the total under "A record. These

@@ -18,6 +18,7 @@
 #include "ui/views/RescanButton.h"
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/ToggleSwitch.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,7 +126,7 @@ void StartupListView::setItemEnabled(const BTMItem& item, bool enabled) {
 void StartupListView::fillMenu(const BTMItem& item, QMenu& menu) {
     if (auto path = pathOf(item)) {
         const std::string shown = *path;
-        menu.addAction(tr("Show in Files"), this, [this, shown] {
+        addRevealAction(menu, [this, shown] {
             if (AppServices* services = AppsPageParts::services(this); services && services->disk)
                 services->disk->revealInFinder({shown});
         });

@@ -16,6 +16,7 @@
 #include "ui/views/CollectionTile.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/RescanButton.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -262,7 +263,7 @@ void UninstallListView::fillMenu(const InstalledApp& app, QMenu& menu) {
     };
     std::vector<std::string> paths;
     for (const InstalledApp& each : apps) paths.push_back(each.bundlePath);
-    menu.addAction(tr("Show in Files"), this, [disk, paths] {
+    addRevealAction(menu, [disk, paths] {
         if (DiskServicing* service = disk()) service->revealInFinder(paths);
     });
     if (apps.size() == 1) {

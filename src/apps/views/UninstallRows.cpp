@@ -20,6 +20,8 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TrailingMetrics.h"
 #include "ui/views/ViewText.h"
+#include "ui/views/RevealOffer.h"
+#include "ui/views/LinkButton.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -242,11 +244,33 @@ UninstallStageRow::UninstallStageRow(UninstallApp app, UninstallStage stage, std
         message_ = new KitText(line, kCallout, stage_.kind == Kind::waiting ? Color(tokens::inkMuted) : tint);
         message_->setWraps(true);
     }
-    layout->addWidget(message_, 1);
+    const bool printed = failed && stage_.outcome && !stage_.outcome->detail.empty();
+    if (!printed) {
+        layout->addWidget(message_, 1);
+    } else {
+        // What the tool printed stands under Details, never in the sentence.
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        column->addWidget(message_);
+        detailsButton_ = new LinkButton(tr("Details"), 11, FontWeight::regular);
+        details_ = new KitText(viewText(stage_.outcome->detail), tokens::mono11,
+                               tokens::inkMuted);
+        details_->setWraps(true);
+        details_->hide();
+        connect(detailsButton_, &QAbstractButton::clicked, this, [this] {
+            details_->setVisible(!details_->isVisible());
+            updateGeometry();
+        });
+        column->addWidget(detailsButton_, 0, Qt::AlignLeft);
+        column->addWidget(details_);
+        layout->addLayout(column, 1);
+    }
     layout->addSpacing(8);
     if (failed && reveal) {
         reveal_ = new CapsuleTextButton(tr("Show in Files"), kCallout.weighted(FontWeight::semibold), QSize(14, 6),
                                         std::nullopt, tokens::brand2, std::move(reveal));
+        offerReveal(*reveal_);
         layout->addWidget(reveal_);
     }
     if (failed && retry) {

@@ -16,6 +16,7 @@ namespace vantry {
 class Checkbox;
 class FileTreeRow;
 class KitText;
+class LinkButton;
 class TrailingMetrics;
 class CapsuleTextButton;
 
@@ -125,6 +126,10 @@ public:
     CapsuleTextButton* retryButton() const { return retry_; }
     CapsuleTextButton* revealButton() const { return reveal_; }
     KitText* message() const { return message_; }
+    // What the tool printed, under "Details" (folded until pressed); none
+    // when the ending has nothing printed to show.
+    LinkButton* detailsButton() const { return detailsButton_; }
+    KitText* details() const { return details_; }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
     QString accessibleLabel() const override;
@@ -140,6 +145,8 @@ private:
     KitText* message_ = nullptr;
     CapsuleTextButton* retry_ = nullptr;
     CapsuleTextButton* reveal_ = nullptr;
+    LinkButton* detailsButton_ = nullptr;
+    KitText* details_ = nullptr;
 };
 
 // An app's icon for the uninstall views (the remembered one once it is gone).

@@ -1,7 +1,9 @@
 #include "apps/views/UpdatesListView.h"
 
+#include "apps/AppBrowse.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
+#include "apps/views/AppCells.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/UninstallListView.h"
 #include "disk/services/DiskServicing.h"
@@ -23,6 +25,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VersionBump.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,7 +181,10 @@ void UpdatesListView::applyChrome() {
         line->addWidget(check_);
         return group;
     };
-    pageChrome(this, updatesSubtitle(waiting.all.size(), presentUpdateSources()),
+    // No count before the one reading answered: half of it would read as all.
+    const bool collecting = apps_.updatesWaiting().reading().isCollecting();
+    pageChrome(this,
+               updatesSubtitle(collecting ? std::nullopt : std::optional(waiting.all.size()), presentUpdateSources()),
                Binding<QString>{[this] { return query_; }, [this](QString query) { setQuery(query); }},
                "Search updates", toolbar);
 }
@@ -264,10 +270,11 @@ QWidget* UpdatesListView::makeRow(const UpdateEntry& entry) {
     name->setCut(TextCut::tail);  // one line
     layout->addWidget(name, 1);
     layout->addSpacing(8);
-    const std::string facts = entry.app->version + " \u00B7 " +
-                              formatSizeGB(static_cast<double>(entry.app->appBytes) / 1'073'741'824.0);
-    layout->addWidget(new KitText(QString::fromStdString(facts), FontSpec{11, FontWeight::regular, FontDesign::monospaced},
-                                  tokens::inkMuted));
+    // The footprint as Installed says it: a package's second entry is
+    // "counted with" the first and adds no size of its own.
+    const QString facts = QString::fromStdString(entry.app->version) + QStringLiteral(" \u00B7 ") +
+                          AppCellText::footprint(*entry.app);
+    layout->addWidget(new KitText(facts, FontSpec{11, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted));
     return line;
 }
 
@@ -326,7 +333,7 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
     if (entry.app) {
         const InstalledApp app = *entry.app;
         menu.addSeparator();
-        menu.addAction(tr("Show in Files"), this, [this, app] {
+        addRevealAction(menu, [this, app] {
             if (AppServices* services = AppsPageParts::services(this); services && services->disk)
                 services->disk->revealInFinder({app.bundlePath});
         });
@@ -339,11 +346,19 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
 
 void UpdatesListView::rebuild() {
     if (wantedUpdater() != shownUpdater_) applyChrome();
-    const WaitingUpdates& waiting = apps_.updatesWaiting().value();
-    sections_ = updateSections(apps_.updates(), apps_.installed(), query_.toStdString(), waiting, updaterName());
+    const auto& reading = apps_.updatesWaiting().reading();
+    const WaitingUpdates& waiting = reading.value();
+    // Until the reading answered nothing is listed, so no app reads as up to
+    // date before its check did.
+    sections_ = reading.isCollecting()
+                    ? std::vector<UpdateSection>{}
+                    : updateSections(apps_.updates(), apps_.installed(), query_.toStdString(), waiting, updaterName());
     const bool nothingListed = apps_.updates().empty() && waiting.all.empty();
+    const bool checking = reading.isCollecting() || (apps_.updatesChecking() && nothingListed);
     QString text;
-    if (apps_.updatesChecking() && nothingListed) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
+    if (checking) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
+    else if (sections_.empty() && reading.state().isFailed() && searchNeedle(query_.toStdString()).empty())
+        text = QString::fromStdString(readingSentence(reading.state().outcome()));
     else if (sections_.empty()) text = QString::fromStdString(updatesEmptyText(query_.toStdString()));
     if (text.isEmpty()) {
         showBrowser();
@@ -363,7 +378,6 @@ void UpdatesListView::rebuild() {
         browser()->setContent(std::move(sections), layout_, false, Binding<std::set<QString>>{}, std::move(views));
         return;
     }
-    const bool checking = apps_.updatesChecking() && nothingListed;
     showMessage(text, [this, &text, checking] { return messagePage(text, checking); });
 }
 

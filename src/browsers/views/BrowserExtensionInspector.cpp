@@ -20,6 +20,7 @@
 #include "ui/views/TintPillButton.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/ViewText.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,6 +166,7 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
         auto* reveal = new TintPillButton(tr("Show in Files"), std::nullopt, tokens::brand2, look);
         connect(reveal, &VantryButton::clicked, this, &BrowserExtensionInspector::reveal);
         reveal_ = reveal;
+        offerReveal(*reveal);
         barLine->addLeading(reveal);
     }
     look.font = styleFont(TextStyle::callout, FontWeight::bold);

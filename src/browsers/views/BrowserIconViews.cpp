@@ -6,6 +6,7 @@
 #include "platform/DisplayFile.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/IconCaches.h"
+#include "ui/views/AppIcons.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/SymbolImage.h"
@@ -100,11 +101,10 @@ QIcon BrowserIconView::browserAppIcon(const std::string& bundleID) {
     if (found->second.empty()) return {};
     const std::string key = "named:" + found->second;
     if (auto cached = sharedIconCache().value(key)) return *cached;
-    // Icon= is a theme name or an absolute file.
-    const QString name = QString::fromStdString(found->second);
-    QIcon icon = name.startsWith('/') ? SystemArtwork::iconFromFile(found->second) : QIcon::fromTheme(name);
-    if (!icon.isNull()) sharedIconCache().insert(icon, key);
-    return icon;
+    auto icon = AppIcons::iconForIconValue(found->second);
+    if (!icon) return {};
+    sharedIconCache().insert(*icon, key);
+    return *icon;
 }
 
 BrowserIconView::BrowserIconView(std::string bundleID, int size, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "checkup/services/CheckupBusReaders.h"
 
+#include "platform/SystemdUnitFiles.h"
+
 #include "platform/qt/FirmwareUpdates.h"
 
 #include <QDBusArgument>
@@ -109,6 +111,19 @@ std::expected<std::vector<std::string>, ProbeError> failedUnits(const QDBusConne
     }
     list.endArray();
     return names;
+}
+
+bool unitFileStarts(const QDBusConnection& bus, const std::string& unit) {
+    const QString service = QStringLiteral("org.freedesktop.systemd1");
+    if (!onBus(bus, service)) return true;
+    auto message = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/systemd1"),
+                                                  QStringLiteral("org.freedesktop.systemd1.Manager"),
+                                                  QStringLiteral("GetUnitFileState"));
+    message << QString::fromStdString(unit);
+    QDBusMessage reply = bus.call(message, QDBus::Block, kCallMilliseconds);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return true;
+    const QString state = reply.arguments().front().toString();
+    return state.isEmpty() || SystemdUnitFiles::startsInState(state.toStdString());
 }
 
 std::expected<std::int64_t, ProbeError> firmwareUpgrades(const QDBusConnection& systemBus) {

@@ -44,6 +44,12 @@ std::expected<std::vector<SleepAssertions::Holder>, ProbeError> inhibitors(const
 // The names of the units the service manager on `bus` reports failed.
 std::expected<std::vector<std::string>, ProbeError> failedUnits(const QDBusConnection& bus);
 
+// Whether the unit file `unit` (a name, "backup.service") starts by itself
+// as the service manager on `bus` sees it: its GetUnitFileState answer read
+// by SystemdUnitFiles::startsInState. A manager that does not answer leaves
+// it starting, as the Startup page does.
+bool unitFileStarts(const QDBusConnection& bus, const std::string& unit);
+
 // How many devices fwupd has a firmware upgrade for; 0 while fwupd is not
 // running (it is not started for this).
 std::expected<std::int64_t, ProbeError> firmwareUpgrades(const QDBusConnection& systemBus);

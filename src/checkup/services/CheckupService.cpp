@@ -153,7 +153,11 @@ QCoro::Task<std::optional<CheckupService::Sweep>> CheckupService::sweep(QPointer
         }
     }
     auto context = std::make_shared<const ProbeContext>(ProbeContext{profile, std::move(history), start});
-    self->setPlannedCount(static_cast<int>(runnable.size()));
+    // One total on every surface: the bar counts every check of the table,
+    // those left out before probing already done, as the start panel and the
+    // result (run plus left out) do.
+    self->setCompletedCount(static_cast<int>(gathered.omitted.size()));
+    self->setPlannedCount(static_cast<int>(self->parts_.checks.size()));
 
     for (CheckCategory category : allCases<CheckCategory>()) {
         CheckList group;

@@ -107,7 +107,15 @@ Readers linuxReaders(LinuxSources sources) {
         return Linux::startupEntries(folders, folders.configHome + "/systemd/user",
                                      SystemRoot::resolve("/etc/systemd/system"));
     };
-    r.startupTarget = [](const std::string& path) { return Linux::startupTarget(path); };
+    // A unit that is not enabled starts nothing at login: the user's manager
+    // answers for the user's units, the system's for the administrator's.
+    r.startupTarget = [systemBus, sessionBus](const std::string& path) {
+        const std::string userUnits = DesktopApplications::Folders::current().configHome + "/systemd/user/";
+        return Linux::startupTarget(path, [&](const std::string& unit) {
+            return CheckupBusReaders::unitFileStarts(unit.starts_with(userUnits) ? sessionBus : systemBus,
+                                                     baseName(unit));
+        });
+    };
     r.failedUnits = [systemBus, sessionBus]() -> std::expected<std::vector<std::string>, ProbeError> {
         std::vector<std::string> names;
         bool anyBus = false;
@@ -115,7 +123,9 @@ Readers linuxReaders(LinuxSources sources) {
             auto failed = CheckupBusReaders::failedUnits(*bus);
             if (failed) {
                 anyBus = true;
-                names.insert(names.end(), failed->begin(), failed->end());
+                // A failed unit that is not enabled was not started at login.
+                for (auto& name : *failed)
+                    if (CheckupBusReaders::unitFileStarts(*bus, name)) names.push_back(std::move(name));
             } else if (failed.error().kind != ProbeError::Kind::toolMissing) {
                 return std::unexpected(failed.error());
             }

@@ -24,7 +24,9 @@
 #include "ui/views/DetailSheet.h"
 #include "ui/views/InkIcon.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/PrimaryPillButton.h"
 
 #include <QCoro/QCoroTask>
@@ -287,7 +289,7 @@ void CheckupPage::applyChrome() {
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
         if (hasReport) {
-            auto* share = new QToolButton;
+            auto* share = new KitToolButton;
             share->setObjectName(QStringLiteral("exportReport"));
             share->setText(tr("Export report"));
             share->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -297,11 +299,11 @@ void CheckupPage::applyChrome() {
             connect(share, &QToolButton::clicked, this, [this] { exportReport(); });
             row->addWidget(share);
         }
-        auto* run = new QPushButton(tr("Run Checkup"));
+        auto* run = new PillButton(tr("Run Checkup"), PillButton::Weight::outlined, Color(tokens::brand2), false,
+                                   [this] { runCheckup(); });
         run->setObjectName(QStringLiteral("runCheckup"));
         run->setEnabled(!running);
         run->setToolTip(tr("Reads this computer and reports what it finds. Nothing is changed."));
-        connect(run, &QPushButton::clicked, this, [this] { runCheckup(); });
         row->addWidget(run);
         if (optimizable) {
             auto* pill = new PrimaryPillButton(tr("Optimize"), PrimaryPillStyle::Size::bar, tokens::brand2,

@@ -166,7 +166,7 @@ void CleanAboutSheet::refreshBar() {
     }
     row->addStretch(1);
     row->addSpacing(16);
-    auto* close = CleanSheetFrame::closeButton(this, [this] {
+    auto* close = CleanSheetFrame::closeButton([this] {
         if (dismiss_) dismiss_();
     });
     close_ = close;

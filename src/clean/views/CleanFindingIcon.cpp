@@ -7,6 +7,7 @@
 #include "platform/SystemRoot.h"
 #include "ui/services/ThumbnailStore.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/AppIcons.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/SystemArtwork.h"
 
@@ -196,14 +197,9 @@ QIcon CleanFindingIcon::iconFor(const CleanFinding& finding,
     if (choice) {
         switch (choice->kind) {
             case Kind::fileIcon: return SystemArtwork::iconForFile(choice->value);
-            case Kind::desktopIcon: {
-                // Icon= holds a theme name or an absolute file.
-                const QString name = QString::fromStdString(choice->value);
-                QIcon icon = name.startsWith(QLatin1Char('/')) ? SystemArtwork::iconFromFile(choice->value)
-                                                               : QIcon::fromTheme(name);
-                if (!icon.isNull()) return icon;
+            case Kind::desktopIcon:
+                if (auto icon = AppIcons::iconForIconValue(choice->value)) return *icon;
                 break;
-            }
             case Kind::ownIcon: {
                 // By the name's type alone: the file is never opened.
                 const QMimeType type =

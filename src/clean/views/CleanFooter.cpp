@@ -64,8 +64,7 @@ void CleanFooter::refresh() {
 
 // MARK: Select menu
 
-CleanSelectMenu::CleanSelectMenu(CleanSelectionStore& review, QWidget* parent) : QToolButton(parent), review_(review) {
-    AccessibleControl::installFactory();
+CleanSelectMenu::CleanSelectMenu(CleanSelectionStore& review, QWidget* parent) : KitToolButton(parent), review_(review) {
     setText(tr("Select"));
     followInk(this, "checklist");
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/KitToolButton.h"
 
-#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -41,7 +41,7 @@ private:
 // suggested selection. All and None act on every finding that can be ticked,
 // hidden ones too; each choice applies in the 0.35 s ease (at once under
 // Reduce Motion, read when chosen).
-class CleanSelectMenu : public QToolButton, public AccessibleControl {
+class CleanSelectMenu : public KitToolButton {
     Q_OBJECT
 public:
     explicit CleanSelectMenu(CleanSelectionStore& review, QWidget* parent = nullptr);
@@ -50,7 +50,6 @@ public:
     void selectNone();
     void recommended();
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
     QString accessibleLabel() const override { return tr("Select"); }
 
 private:

@@ -6,6 +6,7 @@
 #include "ui/views/DiskArtwork.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OrbitingFilesArtwork.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/ScanStage.h"
 
 #include <algorithm>
@@ -72,13 +73,12 @@ CleanProgressCard::CleanProgressCard(const QString& title, const QString& detail
     column->addWidget(bar_);
     column->addWidget(detail_);
     if (stop) {
-        stop_ = new QPushButton(tr("Stop"));
-        stop_->setMinimumHeight(30);
+        stop_ = new PillButton(tr("Stop"), PillButton::Weight::outlined, Color(tokens::brand2), false, {});
         stop_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         stop_->setToolTip(tr("Stops after the item it's working on. Anything already removed stays removed, and you "
                              "get the receipt for it."));
         stop_->setAccessibleDescription(tr("Stops the clean. What has already been removed is not put back."));
-        connect(stop_, &QPushButton::clicked, this, [stop = std::move(stop)] { stop(); });
+        connect(stop_, &QAbstractButton::clicked, this, [stop = std::move(stop)] { stop(); });
         column->addSpacing(4);
         column->addWidget(stop_, 0, Qt::AlignLeft);
     }

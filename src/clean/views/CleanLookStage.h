@@ -8,7 +8,7 @@
 #include <functional>
 
 class QProgressBar;
-class QPushButton;
+class QAbstractButton;
 
 namespace vantry {
 
@@ -45,7 +45,7 @@ public:
     KitText* title() const { return title_; }
     KitText* detail() const { return detail_; }
     QProgressBar* bar() const { return bar_; }
-    QPushButton* stopButton() const { return stop_; }
+    QAbstractButton* stopButton() const { return stop_; }
 
     static constexpr int kMaximumWidth = 880;
 
@@ -53,7 +53,7 @@ private:
     KitText* title_;
     QProgressBar* bar_;
     KitText* detail_;
-    QPushButton* stop_ = nullptr;
+    QAbstractButton* stop_ = nullptr;
 };
 
 }  // namespace vantry

@@ -28,6 +28,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QFuture>
 #include <QHBoxLayout>
@@ -150,6 +151,7 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
         if (service_) service_->reveal(finding_);
     });
     reveal->setToolTip(tr("Show this in Files, where you can see it in place."));
+    offerReveal(*reveal);
     reveal_ = reveal;
     actions->addWidget(reveal);
     if (selectable_) {
@@ -161,7 +163,7 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
     }
     actions->addStretch(1);
     actions->addSpacing(12);
-    auto* close = CleanSheetFrame::closeButton(this, [this] {
+    auto* close = CleanSheetFrame::closeButton([this] {
         if (dismiss_) dismiss_();
     });
     close_ = close;

@@ -9,6 +9,7 @@
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitText.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/PrimaryPillSurface.h"
 #include "ui/views/SymbolGlyph.h"
@@ -139,12 +140,11 @@ CleanReceiptCard::CleanReceiptCard(CleanReceipt receipt, std::vector<CleanCompar
         new DefaultActionShortcut(back, true);
         back_ = back;
         actions->addWidget(back);
-        auto* again = new QPushButton(tr("Look Again"));
-        again->setMinimumHeight(30);
+        auto* again = new PillButton(tr("Look Again"), PillButton::Weight::outlined, Color(tokens::brand2), false,
+                                     [lookAgain] {
+                                         if (lookAgain) lookAgain();
+                                     });
         again->setToolTip(lookHelp);
-        connect(again, &QPushButton::clicked, this, [lookAgain] {
-            if (lookAgain) lookAgain();
-        });
         again_ = again;
         actions->addWidget(again);
     } else {

@@ -8,6 +8,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/RowActionIcons.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -72,6 +73,7 @@ void CleanRowActions::rebuild() {
     for (CleanRowAction action : {CleanRowAction::reveal, CleanRowAction::never}) {
         actions.push_back(RowAction{id(action), title(action), symbolName(action), help(action), isDestructive(action),
                                     [this, action] { perform(action, finding_, service_, preview_); }});
+        if (action == CleanRowAction::reveal) offerReveal(actions.back());
     }
     icons_ = new RowActionIcons(std::move(actions), hovering_, qs(CleanReviewLayout::rowName(finding_)));
     layout()->addWidget(icons_);
@@ -116,6 +118,7 @@ void CleanRowActions::menuItems(QMenu& menu, const std::function<void()>& previe
         QAction* item = menu.addAction(menuIcon(&menu, symbolName(action)), title(action));
         QObject::connect(item, &QAction::triggered, &menu,
                          [action, finding, service, preview] { perform(action, finding, service, preview); });
+        if (action == CleanRowAction::reveal) offerReveal(*item);
     };
     add(CleanRowAction::preview);
     add(CleanRowAction::reveal);

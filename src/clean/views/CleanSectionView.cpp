@@ -17,8 +17,11 @@
 #include "ui/views/CollectionOptions.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/TopScrollFade.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -66,6 +69,11 @@ void CleanSheetDialog::setContent(QWidget* content) {
     layout()->addWidget(content_);
     setWindowTitle(content_->windowTitle());
     setAccessibleName(content_->windowTitle());
+}
+
+void CleanSheetDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    WindowPlacement::keepInside(this);
 }
 
 // MARK: Page
@@ -320,14 +328,14 @@ void CleanSectionView::applyChrome() {
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
         if (service && held) {
-            auto* again = new QPushButton(tr("Look Again"));
+            auto* again = new PillButton(tr("Look Again"), PillButton::Weight::outlined, Color(tokens::brand2), false,
+                                         [service] { service->startScan(); });
             again->setObjectName(QStringLiteral("lookAgain"));
             again->setEnabled(!busy);
             again->setToolTip(tr("Runs a fresh look. Looking never removes anything."));
-            connect(again, &QPushButton::clicked, group, [service] { service->startScan(); });
             row->addWidget(again);
         }
-        auto* record = new QToolButton;
+        auto* record = new KitToolButton;
         record->setObjectName(QStringLiteral("record"));
         followInk(record, "clock.arrow.circlepath");
         record->setAutoRaise(true);

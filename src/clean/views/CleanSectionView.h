@@ -46,6 +46,7 @@ struct CleanSheet {
 
 // A window-modal dialog holding one sheet's content, named by the content's
 // window title. Escape (or the window's close) is a dismissal by the system.
+// It opens inside its screen's available geometry, whatever its content asks.
 class CleanSheetDialog : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +54,9 @@ public:
     // Puts new content in place of the old (which is deleted).
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPointer<QWidget> content_;

@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/KitText.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
 
@@ -50,12 +51,10 @@ VantryButton* neverLink(const QString& text, int sidePadding) {
     return link;
 }
 
-QPushButton* closeButton(QWidget* sheet, std::function<void()> close) {
-    auto* button = new QPushButton(QCoreApplication::translate("CleanSheetFrame", "Close"));
-    button->setDefault(true);
-    new DefaultActionShortcut(button, true);
-    QObject::connect(button, &QPushButton::clicked, sheet, std::move(close));
-    return button;
+QAbstractButton* closeButton(std::function<void()> close) {
+    // Return in the sheet closes it, as the default button of a sheet does.
+    return new PillButton(QCoreApplication::translate("CleanSheetFrame", "Close"), PillButton::Weight::outlined,
+                          Color(tokens::brand2), true, std::move(close));
 }
 
 }  // namespace vantry::CleanSheetFrame

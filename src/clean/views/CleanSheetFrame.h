@@ -5,7 +5,7 @@
 #include <functional>
 
 class QHBoxLayout;
-class QPushButton;
+class QAbstractButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -26,7 +26,7 @@ QHBoxLayout* headerRow(QWidget* header);
 // A quiet link of a raised hand and `text`, `sidePadding` in from its ends.
 VantryButton* neverLink(const QString& text, int sidePadding);
 // "Close", the default button; a click or Return runs `close`.
-QPushButton* closeButton(QWidget* sheet, std::function<void()> close);
+QAbstractButton* closeButton(std::function<void()> close);
 
 }  // namespace CleanSheetFrame
 

@@ -20,6 +20,7 @@
 #include "ui/views/Hairline.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/WorkingScreen.h"
 
@@ -124,8 +125,7 @@ QWidget* PlungeCommitSheet::header(const QString& title, const QString& detail) 
     texts->addWidget(detailText);
     row->addLayout(texts, 1);
     row->addSpacing(12);
-    auto* close = new QPushButton(tr("Close"));
-    connect(close, &QPushButton::clicked, this, [this] {
+    auto* close = new PillButton(tr("Close"), PillButton::Weight::outlined, Color(tokens::brand2), false, [this] {
         if (dismiss_) dismiss_();
     });
     row->addWidget(close, 0, Qt::AlignTop);

@@ -15,6 +15,7 @@
 #include "model/AuditLog.h"
 #include "platform/Places.h"
 #include "removal/DisposalFunnel.h"
+#include "platform/ToolEnding.h"
 
 #include <QString>
 
@@ -28,9 +29,17 @@ constexpr std::size_t kSearchNames = 40;
 constexpr const char* kDoneSymbol = "checkmark.circle";
 constexpr const char* kSealSymbol = "checkmark.seal";
 
-std::string reasonOf(const ShellResult& result) {
-    auto pieces = nonEmptyLines(result.err);
-    return pieces.empty() ? std::string("failed") : pieces.back();
+// "<label> failed", and how the tool ended where that says more ("— brew
+// is missing", "— another install is running"); what it printed stays in
+// the log.
+std::string failureOf(const std::string& label, const std::vector<std::string>& arguments, const ShellResult& result) {
+    ToolStep step;
+    step.tool = arguments.empty() ? std::string("the tool") : arguments.front().substr(arguments.front().rfind('/') + 1);
+    step.changes = true;
+    step.family = step.tool == "brew" || step.tool == "apt-get" ? ToolFamily::packages : ToolFamily::generic;
+    const Outcome ended = classifyEnding(step, result);
+    if (ended.kind == OutcomeKind::failed || ended.isDone()) return label + " failed";
+    return label + " failed \u2014 " + outcomeCause(ended);
 }
 
 bool isBrew(const std::vector<std::string>& arguments) { return !arguments.empty() && arguments.front() == "brew"; }
@@ -150,7 +159,7 @@ QCoro::Task<> ToolsService::runFrame(QPointer<ToolsService> self, ToolCommand co
     if (!self) co_return;
     self->parts_.tools->changeBusy([&](ToolsState::Labels& busy) { busy.erase(key); });
     if (result.exit != 0) {
-        self->show(label + " failed \u2014 " + reasonOf(result), ToastStyle::error, std::nullopt);
+        self->show(failureOf(label, command.arguments, result), ToastStyle::error, std::nullopt);
     } else {
         self->show(label + " \u2014 done", ToastStyle::success, kDoneSymbol);
     }

@@ -22,7 +22,6 @@ void ToolsService::refreshContainers() {
         tools.setContainers(std::move(found.containers));
         tools.setDockerAvailable(found.dockerInstalled);
         tools.setDockerRunning(found.dockerRunning);
-        tools.setAppleContainerAvailable(found.appleAvailable);
         tools.setContainerCli(found.cli);
         tools.setDockerScanning(false);
         emit self->readFinished();
@@ -52,7 +51,7 @@ void ToolsService::removeImage(const ContainerImage& image) {
     const bool byId = image.runtime == "docker" || image.runtime == "podman";
     if (refuseOption(byId ? image.id : image.repoTag, label)) return;
     QPointer self(this);
-    runTracked(ToolCommands::containerRemoveImage(image.runtime, image.id, image.repoTag), image.id, label, [self] {
+    runTracked(ToolCommands::containerRemoveImage(image.runtime, image.id), image.id, label, [self] {
         if (self) self->refreshContainers();
     });
 }

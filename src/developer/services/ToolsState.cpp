@@ -53,10 +53,6 @@ void ToolsState::setDockerRunning(bool running) {
     if (assignIfChanged(dockerRunning_, running)) emit containersChanged();
 }
 
-void ToolsState::setAppleContainerAvailable(bool available) {
-    if (assignIfChanged(appleContainerAvailable_, available)) emit containersChanged();
-}
-
 void ToolsState::setDockerScanning(bool scanning) {
     if (assignIfChanged(dockerScanning_, scanning)) emit containersChanged();
 }

@@ -67,8 +67,6 @@ public:
     void setDockerAvailable(bool available);
     bool dockerRunning() const { return dockerRunning_; }
     void setDockerRunning(bool running);
-    bool appleContainerAvailable() const { return appleContainerAvailable_; }
-    void setAppleContainerAvailable(bool available);
     bool dockerScanning() const { return dockerScanning_; }
     void setDockerScanning(bool scanning);
     // The Docker-style CLI that answered ("docker" or "podman"), else the one present, else "".
@@ -149,7 +147,6 @@ private:
     std::vector<ContainerInstance> containers_;
     bool dockerAvailable_ = false;
     bool dockerRunning_ = false;
-    bool appleContainerAvailable_ = false;
     bool dockerScanning_ = false;
     std::string containerCli_;
     std::vector<SimDevice> simDevices_;

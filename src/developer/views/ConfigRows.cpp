@@ -21,6 +21,7 @@
 #include "ui/views/RowMenu.h"
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/VitalEyebrow.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -138,7 +139,7 @@ DotfileRow::DotfileRow(DesktopConfigView* page, DotfileEntry entry, QWidget* par
             if (target) target->openInEditor(shown);
         });
     }
-    menu_->rowMenu()->addAction(tr("Show in Files"), [target, shown] {
+    addRevealAction(*menu_->rowMenu(), [target, shown] {
         if (target) target->reveal(shown);
     });
     row->addWidget(menu_, 0, Qt::AlignVCenter);

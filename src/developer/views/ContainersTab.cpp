@@ -57,14 +57,9 @@ const std::string* busyOf(const ToolsState& tools, const std::string& id) {
 }  // namespace
 
 QString ContainersTab::runtimeSummary(const ToolsState& tools) {
-    QStringList parts;
-    if (tools.dockerRunning()) {
-        parts << QObject::tr("%1 running").arg(cliName(tools));
-    } else if (tools.dockerAvailable()) {
-        parts << QObject::tr("%1 stopped").arg(cliName(tools));
-    }
-    if (tools.appleContainerAvailable()) parts << QStringLiteral("container");
-    return parts.isEmpty() ? QObject::tr("no runtime") : parts.join(QStringLiteral(" \u00B7 "));
+    if (tools.dockerRunning()) return QObject::tr("%1 running").arg(cliName(tools));
+    if (tools.dockerAvailable()) return QObject::tr("%1 stopped").arg(cliName(tools));
+    return QObject::tr("no runtime");
 }
 
 QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
@@ -86,12 +81,11 @@ QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
     }
     column->addLayout(header);
 
-    const bool anyRuntime = tools.dockerAvailable() || tools.appleContainerAvailable();
-    if (!anyRuntime) {
+    if (!tools.dockerAvailable()) {
         column->addWidget(tabNote(tools.dockerScanning()
                                    ? QObject::tr("Checking containers\u2026")
                                    : QObject::tr("No container runtime found. Vantry supports Docker and Podman.")));
-    } else if (!tools.dockerRunning() && !tools.appleContainerAvailable()) {
+    } else if (!tools.dockerRunning()) {
         column->addWidget(tabNote(tools.containerCli() == "podman"
                                    ? QObject::tr("Podman is installed but didn't answer \u2014 run `podman info` to see "
                                                  "why, then rescan.")
@@ -129,8 +123,7 @@ QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
 ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::string* busy, QWidget* parent)
     : QWidget(parent), image_(std::move(image)) {
     auto* row = tabRowLayout(this);
-    const bool docker = image_.runtime == "docker" || image_.runtime == "podman";
-    row->addWidget(new IconTile(docker ? "shippingbox.fill" : "shippingbox", Color(tokens::inkBody),
+    row->addWidget(new IconTile("shippingbox.fill", Color(tokens::inkBody),
                                 Color(tokens::surfaceTile), 28),
                    0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
@@ -139,7 +132,6 @@ ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::stri
     title->setSpacing(8);
     title->addWidget(new KitText(viewText(image_.repoTag), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
                                  Color(tokens::inkLabel)));
-    if (!docker) title->addWidget(new MiniChip(QStringLiteral("container"), std::nullopt, Color(tokens::inkMuted), Color(tokens::surfaceFill)));
     title->addStretch(1);
     text->addLayout(title);
     if (!image_.created.empty()) text->addWidget(new KitText(viewText(image_.created), FontSpec{10}, Color(tokens::inkMuted)));

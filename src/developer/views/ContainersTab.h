@@ -19,7 +19,7 @@ class ToolsState;
 // page for a confirmation.
 namespace ContainersTab {
 
-// "Docker running", "Podman stopped", "container", joined by " · "; "no runtime".
+// "Docker running" or "Podman stopped"; "no runtime".
 QString runtimeSummary(const ToolsState& tools);
 QWidget* make(DesktopToolsView* page, const ToolsState& tools);
 

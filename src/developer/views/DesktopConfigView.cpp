@@ -27,6 +27,7 @@
 #include "ui/views/SectionLabel.h"
 #include "ui/views/ViewText.h"
 #include "ui/views/VitalEyebrow.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -236,6 +237,7 @@ ProfileData DesktopConfigView::profileData(const DotfileEntry& entry) const {
     data.actions.push_back({"Show in Files", false, [target, entry] {
                                 if (target) target->reveal(entry);
                             }});
+    offerReveal(data.actions.back());
     return data;
 }
 

@@ -35,6 +35,7 @@
 #include "ui/views/SheetCloseButton.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -314,6 +315,7 @@ ProfileData DesktopToolsView::runtimeProfile(const RuntimeInfo& runtime) {
     data.actions.push_back({tr("Show in Files").toStdString(), false, [self, path] {
                                 if (self) self->revealPath(path);
                             }});
+    offerReveal(data.actions.back());
     return data;
 }
 

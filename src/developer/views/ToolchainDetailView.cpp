@@ -25,6 +25,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -120,6 +121,7 @@ QWidget* ToolchainDetailView::header() {
     folder->setAccessibleName(tr("Show in Files"));
     const std::string path = entry->revealPath;
     connect(folder, &QAbstractButton::clicked, this, [this, path] { reveal(path); });
+    offerReveal(*folder);
     row->addWidget(folder, 0, Qt::AlignVCenter);
     return holder;
 }
@@ -294,7 +296,7 @@ ToolPackageRow::ToolPackageRow(ToolchainDetailView* view, ToolPackage package, s
     if (package_.path) {
         menu->addSeparator();
         const std::string path = *package_.path;
-        menu->addAction(tr("Show in Files"), [target, path] {
+        addRevealAction(*menu, [target, path] {
             if (target) target->reveal(path);
         });
     }

@@ -13,6 +13,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VersionBump.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -104,7 +105,7 @@ RuntimeRow::RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* par
     menu_->rowMenu()->addAction(tr("Full profile"), [target, shown] {
         if (target) target->openRuntimeProfile(shown);
     });
-    menu_->rowMenu()->addAction(tr("Show in Files"), [target, shown] {
+    addRevealAction(*menu_->rowMenu(), [target, shown] {
         if (target) target->revealPath(shown.path);
     });
     if (runtime_.source == "Homebrew") {

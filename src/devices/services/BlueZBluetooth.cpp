@@ -122,8 +122,9 @@ std::expected<void, std::string> removeBlueZDevice(const QDBusConnection& bus, c
 }
 
 std::string kindForIcon(const std::string& icon) {
+    // BlueZ's Icon property holds a freedesktop device icon name.
     struct Pair {
-        const char* icon;
+        const char* deviceIcon;
         const char* kind;
     };
     static constexpr Pair kKinds[]{
@@ -133,7 +134,7 @@ std::string kindForIcon(const std::string& icon) {
         {"video-display", "Display"},   {"printer", "Printer"},         {"scanner", "Scanner"},
     };
     for (const auto& pair : kKinds) {
-        if (icon == pair.icon) return pair.kind;
+        if (icon == pair.deviceIcon) return pair.kind;
     }
     if (icon.starts_with("camera-")) return "Camera";
     return {};

@@ -1,6 +1,7 @@
 #include "devices/views/DesktopDevicesView.h"
 
 #include "base/CountWording.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/ViewText.h"
 #include "ui/views/HairlinedRows.h"
 #include "devices/BluetoothDeviceClass.h"
@@ -301,7 +302,7 @@ void DesktopDevicesView::applyChrome() {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         if (tab_ == DevicesSubTab::bluetooth) {
-            sortButton_ = new QToolButton;
+            sortButton_ = new KitToolButton;
             sortMenu_ = new QMenu(sortButton_);
             sortButton_->setText(tr("Sort"));
             sortButton_->setIcon(QIcon(SymbolImage::pixmap("arrow.up.arrow.down", 14,

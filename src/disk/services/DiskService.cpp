@@ -7,7 +7,6 @@
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanlinessFixes.h"
 #include "clean/TrashDetector.h"
-#include "devices/DiskProfileReading.h"
 #include "disk/DiskScanner.h"
 #include "disk/DiskScreenshotFinder.h"
 #include "disk/FileScanStore.h"
@@ -139,10 +138,6 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     if (!parts_.makeScreenshotFinder) parts_.makeScreenshotFinder = [] { return std::make_shared<LiveScreenshotFinder>(); };
     if (!parts_.homeVolumeSpace) parts_.homeVolumeSpace = readHomeVolumeSpace;
     if (!parts_.developerFlag) parts_.developerFlag = [] { return enabledFeatureFlags().contains(FeatureFlag::developer); };
-    if (!parts_.readProfile) {
-        auto runner = parts_.commands;
-        parts_.readProfile = [runner] { return readDiskProfile(*runner); };
-    }
     // The protected places are resolved on the disk, every link followed:
     // made at the first removal rather than at launch.
     auto funnel = std::make_shared<FunnelOnFirstUse>(parts_.places, parts_.funnel);

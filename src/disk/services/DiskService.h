@@ -22,7 +22,6 @@
 #include "model/CleanlinessFix.h"
 #include "model/CronJob.h"
 #include "model/DevToolEntry.h"
-#include "model/DiskProfile.h"
 #include "model/EnvVar.h"
 #include "model/GlobalPackage.h"
 #include "model/NodeModulesEntry.h"
@@ -152,7 +151,6 @@ struct DiskServiceParts {
     std::function<std::optional<SmartFinding>(const std::vector<std::string>& watched, bool developer)> staleProjects;
     std::function<VolumeUsageGB()> homeVolumeSpace;
     std::function<bool()> developerFlag;       // "Feature.developer" of the standard defaults
-    std::function<DiskProfile()> readProfile;
 
     // Deleting: the funnel's places and roots, or the whole loop.
     std::optional<DisposalFunnel::Context> funnel;

@@ -123,20 +123,16 @@ QCoro::Task<> DiskService::runSummary(QPointer<DiskService> self, std::vector<st
     struct Summary {
         VolumeUsageGB usage;
         std::optional<SmartFinding> finding;
-        DiskProfile profile;
     };
     auto space = self->parts_.homeVolumeSpace;
     auto developer = self->parts_.developerFlag;
     auto stale = self->parts_.staleProjects;
-    auto profile = self->parts_.readProfile;
     auto system = self->ruleSystem();
-    auto runner = self->parts_.commands;
     auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Summary summary;
         summary.usage = space();
         const bool developerOn = developer();
         summary.finding = stale ? stale(watched, developerOn) : staleProjectCaches(watched, developerOn, system);
-        summary.profile = profile();
         return summary;
     });
     Summary summary = co_await pending;
@@ -145,7 +141,6 @@ QCoro::Task<> DiskService::runSummary(QPointer<DiskService> self, std::vector<st
     disk.setUsedGB(summary.usage.used);
     disk.setTotalGB(summary.usage.total);
     disk.setSmartFinding(std::move(summary.finding));
-    disk.setProfile(std::move(summary.profile));
     disk.setScanning(false);
 }
 

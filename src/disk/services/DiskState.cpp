@@ -16,11 +16,6 @@ void DiskState::setSmartFinding(std::optional<SmartFinding> finding) {
     emit categoriesChanged();
 }
 
-void DiskState::setProfile(std::optional<DiskProfile> profile) {
-    profile_ = std::move(profile);
-    emit usageChanged();
-}
-
 void DiskState::setDevTools(std::vector<DevToolEntry> tools) {
     devTools_ = std::move(tools);
     emit developerChanged();

@@ -7,7 +7,6 @@
 #include "model/CronJob.h"
 #include "model/DevToolEntry.h"
 #include "model/DiskCategory.h"
-#include "model/DiskProfile.h"
 #include "model/DotfileEntry.h"
 #include "model/EnvVar.h"
 #include "model/NodeModulesEntry.h"
@@ -49,8 +48,6 @@ public:
     void setUsedGB(double gigabytes);
     double totalGB() const { return totalGB_; }
     void setTotalGB(double gigabytes);
-    const std::optional<DiskProfile>& profile() const { return profile_; }
-    void setProfile(std::optional<DiskProfile> profile);
 
     // -- the Trash (trashChanged)
     bool emptyingTrash() const { return emptyingTrash_; }
@@ -154,7 +151,6 @@ private:
     bool scanning_ = false;
     double usedGB_ = 0;
     double totalGB_ = 0;
-    std::optional<DiskProfile> profile_;
     bool emptyingTrash_ = false;
     std::optional<double> emptyTrashPromptGB_;
     std::optional<PermissionID> binNeedsGrant_;

@@ -20,14 +20,16 @@
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PaneSplitter.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/SymbolImage.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QToolButton>
 
@@ -101,6 +103,7 @@ DiskAllFilesView::DiskAllFilesView(DiskScanState& scan, DiskAllLens lens,
         scan_.browseView(), Binding<DiskFileSortOrder>::to(sort_), {},
         0, true, DiskBrowserInspector{{}, showsInspector_, true}, std::move(actions));
     row->addWidget(followingBrowser(this, scan_, browser_, &controls_, overlay_), 1);
+    connect(browser_, &DiskFileBrowser::idealWidthChanged, this, &DiskAllFilesView::showRailWidth);
 
     connect(&scan_, &DiskScanState::resultsChanged, this, &DiskAllFilesView::rebuildPool);
     connect(&scan_, &DiskScanState::scansChanged, this, &DiskAllFilesView::rebuildPool);
@@ -121,10 +124,12 @@ void DiskAllFilesView::resizeEvent(QResizeEvent* event) {
 }
 
 void DiskAllFilesView::showRailWidth() {
-    // A page wider than its window is cut at the window's edge (the info
-    // panel's Review pill first): the rail gives way before the browser does.
+    // The rail gives way, down to its least, before the list goes under its
+    // ideal (an inspector with nothing chosen has folded first), and before
+    // the browser goes under its least (a page wider than its window is cut).
     const int kept = static_cast<int>(railWidth_);
-    const int room = width() - PaneSplitter::kStripWidth - browser_->minimumSizeHint().width();
+    const int browser = std::max(browser_->idealWidth(), browser_->minimumSizeHint().width());
+    const int room = width() - PaneSplitter::kStripWidth - browser;
     const int shown = std::clamp(room, static_cast<int>(kRailColumn.minimum), kept);
     if (rail_->minimumWidth() != shown || rail_->maximumWidth() != shown) rail_->setFixedWidth(shown);
 }
@@ -382,7 +387,7 @@ void DiskAllFilesView::selectionMoved() {
     chrome->setSubtitle(summaryLine());
     chrome->setTitle(pageTitle());
     if (QWidget* actions = chrome->modifier().actions) {
-        if (auto* save = actions->findChild<QPushButton*>("saveThisSearch"))
+        if (auto* save = actions->findChild<QAbstractButton*>("saveThisSearch"))
             save->setVisible(openNewScan_ && savableScan().has_value());
     }
 }
@@ -393,7 +398,7 @@ void DiskAllFilesView::applyChrome(QWidget* host) {
     PageChromeSlots toolbar;
     toolbar.subtabs = [self]() -> QWidget* {
         if (!self) return nullptr;
-        auto* button = new QToolButton;
+        auto* button = new KitToolButton;
         button->setObjectName("groupBy");
         button->setText(tr("Group by: %1").arg(groupingTitle(self->grouping_)));
         button->setAccessibleName(tr("Group by"));
@@ -419,18 +424,18 @@ void DiskAllFilesView::applyChrome(QWidget* host) {
         if (!self) return nullptr;
         auto* group = new QWidget;
         auto* row = DiskBrowseControls::actionRow(group);
-        auto* save = new QPushButton(tr("Save This Search"));
+        auto* save = new PillButton(tr("Save This Search"), PillButton::Weight::outlined, Color(tokens::brand2), false,
+                                    [self] {
+                                        if (self) self->saveThisSearch();
+                                    });
         save->setObjectName("saveThisSearch");
         save->setToolTip(tr("Keep this question in Your searches"));
         save->setVisible(self->openNewScan_ && self->savableScan().has_value());
-        QObject::connect(save, &QPushButton::clicked, save, [self] {
-            if (self) self->saveThisSearch();
-        });
         row->addWidget(save);
         auto* controls = DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_);
         self->controls_ = controls;
         row->addWidget(controls);
-        auto* info = new QToolButton;
+        auto* info = new KitToolButton;
         info->setObjectName("infoPanel");
         info->setCheckable(true);
         info->setChecked(self->showsInspector_);

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include "ui/views/KitToolButton.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QActionGroup>
@@ -72,14 +73,14 @@ DiskBrowseControls::DiskBrowseControls(Binding<DiskBrowseView> view, Binding<Dis
       view_(std::move(view)),
       sort_(std::move(sort)),
       viewButtons_(new QButtonGroup(this)),
-      sortButton_(new QToolButton),
+      sortButton_(new KitToolButton),
       sortMenu_(new QMenu(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     viewButtons_->setExclusive(true);
     for (const ViewOption& option : kViewOptions) {
-        auto* button = new QToolButton;
+        auto* button = new KitToolButton;
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setIcon(QIcon(SymbolImage::pixmap(option.symbol, 16, palette().color(QPalette::ButtonText),

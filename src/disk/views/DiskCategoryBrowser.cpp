@@ -15,9 +15,9 @@
 #include "ui/views/ContentUnavailableView.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -155,11 +155,11 @@ void DiskCategoryBrowser::applyChrome(QWidget* host) {
         auto* group = new QWidget;
         auto* row = DiskBrowseControls::actionRow(group);
         if (!self->keptHere_.empty()) {
-            auto* show = new QPushButton(showKeptTitle(self->keptHere_.size()));
+            auto* show = new PillButton(showKeptTitle(self->keptHere_.size()), PillButton::Weight::outlined,
+                                        Color(tokens::brand2), false, [self] {
+                                            if (self) self->showKept();
+                                        });
             show->setToolTip(tr("Kept files aren't offered again this session."));
-            QObject::connect(show, &QPushButton::clicked, show, [self] {
-                if (self) self->showKept();
-            });
             row->addWidget(show);
         }
         auto* controls = DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_);

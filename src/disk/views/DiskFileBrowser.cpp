@@ -119,6 +119,12 @@ void DiskFileBrowser::showEvent(QShowEvent* event) {
     if (!runningKey_ && !hasResolved_) resolve();
 }
 
+void DiskFileBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The card around the rows is measured as laid out.
+    updateFold();
+}
+
 void DiskFileBrowser::resolve() {
     if (stop_) stop_->request_stop();
     stop_ = std::make_shared<std::stop_source>();
@@ -214,6 +220,43 @@ void DiskFileBrowser::refresh() {
     } else if (facts_ != SelectionFacts::empty()) {
         facts_ = SelectionFacts::empty();
     }
+    updateFold();
+}
+
+int DiskFileBrowser::presentationIdeal() const {
+    QWidget* shown = nullptr;
+    int ideal = 0;
+    if (list_) {
+        shown = list_->table()->viewport();
+        ideal = list_->idealWidth();
+    } else if (columns_) {
+        shown = columns_;
+        ideal = DiskFileColumns::kIdealWidth;
+    }
+    if (!shown) return 0;
+    // The card's margins and a scroll bar beside the rows, as laid out now.
+    const int around = std::max(inspectorColumn_->content()->width() - shown->width(), 0);
+    return ideal + around;
+}
+
+int DiskFileBrowser::idealWidth() const {
+    const int ideal = presentationIdeal();
+    const bool folds = inspectorColumn_->isShown() && selection_.value().paths.empty() &&
+                       selection_.value().approvedConcerns.empty();
+    return ideal + (inspectorColumn_->isShown() && !folds ? inspectorColumn_->panelRoom() : 0);
+}
+
+void DiskFileBrowser::updateFold() {
+    // An inspector that says only "Nothing chosen" gives way first.
+    const DiskSelection selection = selection_.value();
+    const bool nothingChosen = selection.paths.empty() && selection.approvedConcerns.empty();
+    const int ideal = presentationIdeal();
+    inspectorColumn_->setFoldsBelow(nothingChosen && ideal > 0 ? std::optional(ideal) : std::nullopt);
+    if (ideal != lastIdeal_ || nothingChosen != lastNothingChosen_) {
+        lastIdeal_ = ideal;
+        lastNothingChosen_ = nothingChosen;
+        emit idealWidthChanged();
+    }
 }
 
 void DiskFileBrowser::updateChrome() {
@@ -250,10 +293,12 @@ void DiskFileBrowser::buildPresentation() {
                                             sortChanged();
                                         }};
         list_ = new DiskFileList(presentationSelection(), std::move(sort), actions_);
+        connect(list_, &DiskFileList::idealWidthChanged, this, &DiskFileBrowser::updateFold);
         new TopScrollFade(list_->table());
         presentationLayout_->addWidget(list_);
         if (hasResolved_) list_->setContent(resolved_.rows);
     }
+    updateFold();
 }
 
 Binding<std::set<std::string>> DiskFileBrowser::presentationSelection() {

@@ -114,8 +114,19 @@ public:
     const ListChangeMotion& listMotion() const { return listMotion_; }
     bool statusBarVisible() const;
 
+    // The width the presentation reads whole at, with the card around it
+    // (0 for one that fits any width); the inspector with nothing chosen
+    // folds before the presentation gets less.
+    int presentationIdeal() const;
+    // The presentation's ideal and the inspector's room, unless it would fold.
+    int idealWidth() const;
+
+signals:
+    void idealWidthChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // One resolution as it is applied, and the indexes made with it.
@@ -132,6 +143,7 @@ private:
     void refresh();
     void buildPresentation();
     void updateChrome();
+    void updateFold();
     void mergeSelection(const std::set<std::string>& local);
 
     std::shared_ptr<const std::vector<DiskFileSection>> sections_;
@@ -165,6 +177,8 @@ private:
     DiskBrowserStatusBar* statusBar_;
     InspectorColumn* inspectorColumn_;
     QPointer<QWidget> inspectorView_;
+    int lastIdeal_ = -1;
+    bool lastNothingChosen_ = false;
 };
 
 }  // namespace vantry

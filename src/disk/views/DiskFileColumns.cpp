@@ -8,6 +8,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/FileThumbnail.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
@@ -15,6 +16,7 @@
 #include "ui/views/LinkButton.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -145,6 +147,7 @@ DiskFilePreviewPane::DiskFilePreviewPane(const DiskFileRow& row, std::function<v
     if (reveal) {
         auto* link = new LinkButton(tr("Show in Files"), 11, FontWeight::regular);
         connect(link, &QAbstractButton::clicked, this, [reveal, path = row.path()] { reveal(path); });
+        offerReveal(*link);
         text->addWidget(link, 0, Qt::AlignHCenter);
         reveal_ = link;
     }
@@ -170,30 +173,33 @@ DiskFileColumns::DiskFileColumns(Binding<std::set<std::string>> selection, DiskF
     auto* row = new QHBoxLayout(panes);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    // The rules between the panes are the page's hairline, not a frame's ink.
     auto divider = [] {
-        auto* line = new QFrame;
-        line->setFrameShape(QFrame::VLine);
-        line->setFrameShadow(QFrame::Plain);
+        auto* line = new Hairline;
+        line->setMinimumHeight(0);
+        line->setMaximumHeight(QWIDGETSIZE_MAX);
         line->setFixedWidth(1);
+        line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         return line;
     };
-    folderPane_->setFixedWidth(250);
+    folderPane_->setFixedWidth(kFolderWidth);
     folderPane_->setFrameShape(QFrame::NoFrame);
     folderPane_->setItemDelegate(new PaneDelegate(this, this, true));
     folderPane_->setAccessibleName(tr("Folders"));
-    filePane_->setMinimumWidth(280);
+    filePane_->setMinimumWidth(kFileLeastWidth);
     filePane_->setFrameShape(QFrame::NoFrame);
     filePane_->setItemDelegate(new PaneDelegate(this, this, false));
     filePane_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     filePane_->setContextMenuPolicy(Qt::CustomContextMenu);
     filePane_->setAccessibleName(tr("Files"));
-    previewHolder_->setMinimumWidth(260);
+    previewHolder_->setMinimumWidth(kPreviewLeastWidth);
     auto* holder = new QVBoxLayout(previewHolder_);
     holder->setContentsMargins(0, 0, 0, 0);
     row->addWidget(folderPane_);
     row->addWidget(divider());
     row->addWidget(filePane_, 1);
-    row->addWidget(divider());
+    previewRule_ = divider();
+    row->addWidget(previewRule_);
     row->addWidget(previewHolder_, 1);
     sideways_->setWidget(panes);
 
@@ -339,7 +345,18 @@ void DiskFileColumns::fileSelectionChanged() {
     selection_.write(std::move(next));
 }
 
+void DiskFileColumns::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Too narrow for all three panes, the preview gives way to the files.
+    const bool fits = width() >= kIdealWidth;
+    if (previewHolder_->isHidden() != !fits) {
+        previewHolder_->setVisible(fits);
+        previewRule_->setVisible(fits);
+    }
+}
+
 void DiskFileColumns::bringPreviewIntoView() {
+    if (previewHolder_->isHidden()) return;
     // The preview is the last pane, so its trailing edge in view shows it
     // whole, with as much of the file pane as the width leaves.
     QScrollBar* bar = sideways_->horizontalScrollBar();

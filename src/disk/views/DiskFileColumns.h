@@ -44,12 +44,18 @@ private:
 // rows (largest first), the files of the chosen folder (several selectable,
 // with the row menu, Space and Ctrl+Backspace), and a preview of the focused
 // file. It rebuilds whenever the browser applies a resolution, so sizes
-// that arrive later show. Choosing one file scrolls a browser narrower than
-// the panes so the preview is in view.
+// that arrive later show. A browser narrower than the three panes folds
+// the preview; narrower than the other two, it scrolls sideways.
 class DiskFileColumns : public QWidget {
     Q_OBJECT
 public:
     DiskFileColumns(Binding<std::set<std::string>> selection, DiskFileListActions actions, QWidget* parent = nullptr);
+
+    static constexpr int kFolderWidth = 250;
+    static constexpr int kFileLeastWidth = 280;
+    static constexpr int kPreviewLeastWidth = 260;
+    // Every pane at its width or least, with the two rules between them.
+    static constexpr int kIdealWidth = kFolderWidth + kFileLeastWidth + kPreviewLeastWidth + 2;
 
     void setContent(const std::vector<DiskFileSection>& sections, std::vector<std::string> paths);
     void showSelection();
@@ -69,6 +75,9 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void fillMenu(QMenu& menu, const std::set<std::string>& items) const;
     void quickLook(const std::set<std::string>& set) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fillFolders();
@@ -90,6 +99,7 @@ private:
     QListWidget* folderPane_;
     QListWidget* filePane_;
     QWidget* previewHolder_;
+    QWidget* previewRule_ = nullptr;
     QScrollArea* sideways_;
     QWidget* preview_ = nullptr;
     bool syncing_ = false;

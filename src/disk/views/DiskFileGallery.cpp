@@ -12,6 +12,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/ActionRowLayout.h"
 #include "ui/views/KitText.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/TextFit.h"
 
 #include <QContextMenuEvent>
@@ -245,10 +246,11 @@ void DiskFileGallery::rebuildStage() {
     if (row->reason())
         line->addLeading(new KitText(QString::fromStdString(*row->reason()), FontSpec{11},
                                      DiskRowCells::reasonColor(row->needsYou())));
-    select_ = new QPushButton(tr("Select"));
+    select_ = new KitToolButton;
+    select_->setText(tr("Select"));
     select_->setCheckable(true);
     select_->setChecked(selection_.value().contains(row->path()));
-    connect(select_, &QPushButton::toggled, this, [this](bool on) { toggleSelected(on); });
+    connect(select_, &QAbstractButton::toggled, this, [this](bool on) { toggleSelected(on); });
     line->addTrailing(select_);
     stageLayout_->addLayout(line);
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 class QMenu;
-class QPushButton;
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace vantry {
@@ -72,7 +72,7 @@ public:
     const std::vector<DiskFileRow>& rows() const { return rows_; }
     std::set<std::string> selectionNow() const { return selection_.value(); }
     DiskGalleryStrip* strip() const { return strip_; }
-    QPushButton* selectToggle() const { return select_; }
+    QAbstractButton* selectToggle() const { return select_; }
     std::set<std::string> menuTargets(const std::string& path) const;
     void fillMenu(QMenu& menu, const std::set<std::string>& items) const;
 
@@ -91,7 +91,7 @@ private:
     std::optional<std::string> focused_;
     QWidget* stage_;
     QVBoxLayout* stageLayout_;
-    QPushButton* select_ = nullptr;
+    QAbstractButton* select_ = nullptr;
     DiskGalleryStrip* strip_;
 };
 

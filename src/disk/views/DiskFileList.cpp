@@ -157,29 +157,37 @@ private:
     void paintHeading(QPainter& painter, const QRect& rect, const DiskFileSection& section,
                       const ViewEnvironment& environment) const {
         const QRect box = rect.adjusted(4, 3, -10, -3);
+        const QFont mono = kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced});
+        // The note keeps its place at the trailing edge; the title, the stat
+        // and the shared reason run before it and, where a narrow list has no
+        // room for all of them, each is cut at its end rather than drawn under it.
+        int right = box.right();
+        if (section.note) {
+            const QString note = QString::fromStdString(*section.note);
+            painter.setFont(mono);
+            painter.setPen(qcolor(tokens::amberText2, environment));
+            const qreal drawn = TextFit::drawLine(painter, QRectF(box), Qt::AlignRight | Qt::AlignVCenter, note,
+                                                  TextCut::tail, owner_->table());
+            right = box.right() - static_cast<int>(std::ceil(drawn)) - 12;
+        }
         int x = box.left() + 4;
         auto draw = [&](const std::string& text, const QFont& font, const Color& color) {
+            if (x >= right) return;
             painter.setFont(font);
             painter.setPen(qcolor(color, environment));
-            const QString shown = QString::fromStdString(text);
-            painter.drawText(QRect(x, box.top(), std::max(0, box.right() - x), box.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, shown);
-            x += QFontMetrics(font).horizontalAdvance(shown) + 12;
+            const qreal drawn = TextFit::drawLine(painter, QRectF(x, box.top(), right - x, box.height()),
+                                                  Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(text),
+                                                  TextCut::tail, owner_->table());
+            x += static_cast<int>(std::ceil(drawn)) + 12;
         };
-        const QFont mono = kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced});
         if (section.title)
             draw(*section.title, kitFont(FontSpec{13, FontWeight::semibold}),
                  section.isAged ? Color(tokens::amberText2) : Color(tokens::inkLabel));
         if (section.stat) draw(*section.stat, mono, tokens::inkMuted);
-        if (section.note) {
-            painter.setFont(mono);
-            painter.setPen(qcolor(tokens::amberText2, environment));
-            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(*section.note));
-        }
-        if (section.sharedReason) {
-            DiskRowCells::paintReason(painter, QRect(x, box.top(), std::max(0, box.right() - x), box.height()),
-                                      *section.sharedReason, section.sharedExplanation.has_value(),
-                                      qcolor(tokens::inkMuted, environment), owner_->table());
+        if (section.sharedReason && x < right) {
+            DiskRowCells::paintReason(painter, QRect(x, box.top(), right - x, box.height()), *section.sharedReason,
+                                      section.sharedExplanation.has_value(), qcolor(tokens::inkMuted, environment),
+                                      owner_->table());
         }
     }
 
@@ -318,15 +326,39 @@ void DiskFileList::measureColumns() {
     }
     // What a cell draws besides its text: the 6 px margins, the icon and its gap, the "why" mark.
     const auto needed = [](qreal text, int besides) { return text > 0 ? static_cast<int>(std::ceil(text)) + besides : 0; };
+    const auto monospaced = [&](double size, const std::vector<std::string>& texts) {
+        const QFontMetricsF metrics(kitFont(FontSpec{size, FontWeight::regular, FontDesign::monospaced}));
+        qreal widest = 0;
+        for (const std::string& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+        return needed(widest, 12);
+    };
     columns_.clear();
-    for (int column = 0; column < DiskFileListModel::columns; ++column)
-        columns_.push_back({kMinimumWidths[column], kIdealWidths[column], false});
+    for (int column = 0; column < DiskFileListModel::columns; ++column) {
+        // A column is never narrower than its heading with its sort mark.
+        const int heading = headingWidth(column);
+        columns_.push_back({std::max(kMinimumWidths[column], heading), kIdealWidths[column], false, heading,
+                            column != DiskFileListModel::name});
+    }
     // A reason column with nothing in it gives its room to the names.
     columns_[DiskFileListModel::reason].empty = reasons.empty();
-    columns_[DiskFileListModel::name].needed = needed(TextFit::widest(names, kitFont(FontSpec{13})), 12 + kIconSize + 8);
-    columns_[DiskFileListModel::reason].needed =
-        needed(TextFit::widest(reasons, kitFont(FontSpec{12})), 12 + (explained ? DiskRowCells::kWhySize + 5 : 0));
+    const auto atLeast = [&](int column, int width) { columns_[column].needed = std::max(columns_[column].needed, width); };
+    atLeast(DiskFileListModel::name, needed(TextFit::widest(names, kitFont(FontSpec{13})), 12 + kIconSize + 8));
+    atLeast(DiskFileListModel::reason,
+            needed(TextFit::widest(reasons, kitFont(FontSpec{12})), 12 + (explained ? DiskRowCells::kWhySize + 5 : 0)));
+    atLeast(DiskFileListModel::lastOpened, monospaced(11, DiskFileRowText::everyDateShape()));
+    atLeast(DiskFileListModel::size, monospaced(12, DiskFileRowText::everySizeShape()));
     fitColumns();
+    emit idealWidthChanged();
+}
+
+int DiskFileList::headingWidth(int column) const {
+    // The title and the sort mark, as the header measures a section.
+    return table_->header()->sectionSizeHint(column);
+}
+
+int DiskFileList::idealWidth() const {
+    return TableColumnRoom::idealWidth(columns_, DiskFileListModel::name);
 }
 
 void DiskFileList::fitColumns() {

@@ -70,10 +70,19 @@ public:
     void fitColumns();
     // The room the other columns leave empty beside a cut in `column`.
     int spareBeside(int column) const;
+    // The width at which every column has its ideal and the reasons, dates
+    // and sizes read whole.
+    int idealWidth() const;
+
+signals:
+    // The rows' measure changed what the list's ideal width is.
+    void idealWidthChanged();
 
 private:
-    // Measures the widest name and reason of the rows shown, then fits.
+    // Measures the widest name, reason, date and size of the rows shown (and
+    // each heading), then fits.
     void measureColumns();
+    int headingWidth(int column) const;
     void offerRest();
     void spanHeadings(int first, int last);
     void tableSelectionChanged();

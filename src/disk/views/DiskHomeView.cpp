@@ -14,6 +14,7 @@
 #include "ui/views/ChevronLink.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/HeroReadout.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/KitText.h"
 #include "ui/views/KitTextButton.h"
 #include "ui/views/OutlineButton.h"
@@ -132,7 +133,7 @@ QString DiskHomeView::subtitle(const DiskScanState& scan) {
     QString text = bytesText(scan.ledger()->capacityBytes);
     if (scan.lastScanned())
         text += tr(" \u00b7 last scanned ") +
-                QLocale().toString(toQDateTime(*scan.lastScanned()).time(), QLocale::ShortFormat);
+                sentenceQLocale().toString(toQDateTime(*scan.lastScanned()).time(), QLocale::ShortFormat);
     return text;
 }
 
@@ -415,7 +416,7 @@ QWidget* DiskHomeView::deletedDoor() {
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(8);
     row->addWidget(new SymbolGlyph("clock.arrow.circlepath", 12, tokens::inkMuted), 0, Qt::AlignVCenter);
-    const QString month = QLocale().standaloneMonthName(toQDateTime(*first).date().month(), QLocale::LongFormat);
+    const QString month = sentenceQLocale().standaloneMonthName(toQDateTime(*first).date().month(), QLocale::LongFormat);
     const QString sentence = tr("Since ") + month + tr(" you've freed ") + bytesText(freed) + QStringLiteral(".");
     auto* said = new KitText(sentence, FontSpec{12}, tokens::inkBody);
     // As the door above: wraps when narrow, else one line in the row's spare room.

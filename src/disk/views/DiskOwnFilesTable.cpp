@@ -12,6 +12,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -530,7 +531,7 @@ void DiskOwnFilesTable::fillMenu(QMenu& menu, const std::set<std::string>& ids) 
     if (chosen.empty()) return;
     menu.addAction(quickLookTitle(chosen.size()), [this, ids] { openQuickLook(ids); });
     if (chosen.size() == 1) {
-        menu.addAction(tr("Show in Files"), [this, path = chosen.front()] {
+        addRevealAction(menu, [this, path = chosen.front()] {
             if (actions_.reveal) actions_.reveal(path);
         });
     }

@@ -26,6 +26,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/WorkingScreen.h"
 
@@ -348,11 +349,11 @@ void DiskOwnFilesView::applyChrome(QWidget* host) {
     if (chosenFamily_) {
         QPointer<DiskOwnFilesView> self(this);
         toolbar.actions = [self]() -> QWidget* {
-            auto* button = new QPushButton(tr("Compare These"));
+            auto* button = new PillButton(tr("Compare These"), PillButton::Weight::outlined, Color(tokens::brand2),
+                                          false, [self] {
+                                              if (self) self->compareChosen();
+                                          });
             button->setToolTip(tr("See them side by side, with what Vantry measured about each"));
-            QObject::connect(button, &QPushButton::clicked, button, [self] {
-                if (self) self->compareChosen();
-            });
             return button;
         };
     }

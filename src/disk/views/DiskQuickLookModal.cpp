@@ -41,6 +41,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace vantry {
@@ -123,7 +125,6 @@ DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Sch
     stageColumn->setSpacing(0);
     previewArea_ = new QWidget;
     auto* previewLayout = new QVBoxLayout(previewArea_);
-    previewLayout->setContentsMargins(8, 8, 8, 0);  // clear of the rounded corners
     plate_ = new DiskQuickLookPlate;
     previewLayout->addWidget(plate_);
     stageColumn->addWidget(previewArea_, 1);
@@ -153,6 +154,13 @@ DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Sch
     next_ = new NavArrow("chevron.right", QStringLiteral("\u2192"), tr("Next"), previewArea_);
     connect(next_, &QAbstractButton::clicked, this, [this] { move(1, std::nullopt, [this] { stepWalk(1); }); });
     previewArea_->installEventFilter(this);
+    // The buttons float over the preview's edges: the plate keeps clear of
+    // the bands they stand in, so none of them covers a line of its text.
+    constexpr int kEdge = 12;
+    constexpr int kClear = 6;
+    const int arrows = std::max(previous_->sizeHint().width(), next_->sizeHint().width());
+    previewLayout->setContentsMargins(kEdge + arrows + kClear, kEdge + keep_->sizeHint().height() + kClear,
+                                      kEdge + arrows + kClear, kEdge + select_->sizeHint().height() + kClear);
 
     auto* shadow = new ShadowGround(stage_, column_);
     shadow->lower();

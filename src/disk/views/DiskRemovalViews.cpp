@@ -13,6 +13,7 @@
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/HeroReadout.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
 #include "ui/views/PrimaryPillButton.h"
@@ -120,7 +121,7 @@ QString removalFooter(const DiskScanState& scan) {
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(
             std::chrono::duration_cast<std::chrono::milliseconds>(first->time_since_epoch()).count());
         line += QObject::tr(" \u00b7 ") + bytesText(sum) + QObject::tr(" deleted since ") +
-                QLocale().standaloneMonthName(when.date().month(), QLocale::LongFormat);
+                sentenceQLocale().standaloneMonthName(when.date().month(), QLocale::LongFormat);
     }
     return line;
 }

@@ -12,6 +12,7 @@
 #include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/RevealOffer.h"
 #include "ui/views/WindowPlacement.h"
 
 #include <QApplication>
@@ -179,7 +180,7 @@ void fillDiskRowMenu(QMenu& menu, const std::set<std::string>& items,
                    [preview, items] { if (preview) preview(items); });
     if (actions.reveal && items.size() == 1) {
         const std::string path = *items.begin();
-        menu.addAction(QObject::tr("Show in Files"), [reveal = actions.reveal, path] { reveal(path); });
+        addRevealAction(menu, [reveal = actions.reveal, path] { reveal(path); });
     }
     if (actions.ask && items.size() == 1) {
         if (const DiskFileRow* row = rowFor ? rowFor(*items.begin()) : nullptr) {

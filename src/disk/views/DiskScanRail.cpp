@@ -13,6 +13,7 @@
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SelectionRowBackground.h"
@@ -321,7 +322,7 @@ void DiskScanRail::rebuild() {
         header->addWidget(headingText);
         header->addStretch(1);
         if (section.id == ScanRailSectionID::yours && onCreate_) {
-            auto* plus = new QToolButton;
+            auto* plus = new KitToolButton;
             plus->setObjectName("newScan");
             plus->setIcon(QIcon(SymbolImage::pixmap("plus", 11, qcolor(tokens::brand2, KitEnvironment::of(this)),
                                                     devicePixelRatioF())));

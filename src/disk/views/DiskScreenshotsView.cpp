@@ -18,6 +18,7 @@
 #include "ui/views/MotionTransition.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/WorkingScreen.h"
 
@@ -226,10 +227,10 @@ void DiskScreenshotsView::applyChrome(QWidget* host) {
             auto* row = DiskBrowseControls::actionRow(group);
             row->addWidget(DiskBrowseControls::forScan(self->scan_, self, self->sort_, self->browser_));
             if (self->neverOpenedCount_ > 0) {
-                auto* all = new QPushButton(tr("Select All %1").arg(countText(self->neverOpenedCount_)));
-                QObject::connect(all, &QPushButton::clicked, all, [self] {
-                    if (self) self->selectAllNeverOpened();
-                });
+                auto* all = new PillButton(tr("Select All %1").arg(countText(self->neverOpenedCount_)),
+                                           PillButton::Weight::outlined, Color(tokens::brand2), false, [self] {
+                                               if (self) self->selectAllNeverOpened();
+                                           });
                 row->addWidget(all);
             }
             row->addWidget(self->placeReview(group));

@@ -26,6 +26,8 @@ DiskSearchTokens::DiskSearchTokens(const QString& prompt, std::function<void(QSt
     row->addLayout(chips_);
     field_->setObjectName("search");
     field_->setPlaceholderText(prompt);
+    // Found by its name, as a placeholder is not read once there is text.
+    field_->setAccessibleName(prompt);
     showClearButton(field_);
     // The field holds one width whatever is ticked: a token takes its room
     // from the text, so the toolbar's controls beside it stay where they are.

@@ -12,6 +12,7 @@
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KeyCapButton.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/OutlineButton.h"
@@ -30,7 +31,7 @@ namespace {
 
 QString dateText(Date date) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds).date(), QLocale::ShortFormat);
+    return sentenceQLocale().toString(QDateTime::fromSecsSinceEpoch(seconds).date(), QLocale::ShortFormat);
 }
 
 template <class Items, class Title>

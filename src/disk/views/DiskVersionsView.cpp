@@ -19,6 +19,7 @@
 #include "ui/views/LinkButton.h"
 #include "ui/views/ListChangeMotion.h"
 #include "ui/views/PageChrome.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/PrimaryPillButton.h"
 
 #include <QFuture>
@@ -152,8 +153,8 @@ void DiskVersionsView::rebuild() {
     };
     if (judged && left && right) {
         const bool marked = selected.contains(left->path);
-        auto* mark = new QPushButton(marked ? tr("Keep This One") : tr("Delete This Copy"));
-        connect(mark, &QPushButton::clicked, this, [this] { toggleMark(); });
+        auto* mark = new PillButton(marked ? tr("Keep This One") : tr("Delete This Copy"), PillButton::Weight::outlined,
+                                    Color(tokens::brand2), false, [this] { toggleMark(); });
         markButton_ = mark;
         auto* compare = new LinkButton(tr("Compare From This One"), 12, FontWeight::regular);
         connect(compare, &QAbstractButton::clicked, this, [this] { compareFromRight(); });

@@ -15,6 +15,7 @@
 #include "ui/views/PrimaryPillButton.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -220,6 +221,7 @@ QuickLookUtilityBar::QuickLookUtilityBar(std::function<void()> onReveal, std::fu
     connect(open_, &QAbstractButton::clicked, this, [onOpen = std::move(onOpen)] {
         if (onOpen) onOpen();
     });
+    offerReveal(*reveal_);
     row->addWidget(reveal_);
     row->addWidget(open_);
     row->addStretch(1);

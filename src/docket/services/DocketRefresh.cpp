@@ -1,6 +1,7 @@
 #include "docket/services/DocketRefresh.h"
 
 #include "apps/services/AppsState.h"
+#include "apps/services/UpdatesWaiting.h"
 #include "base/services/StateFields.h"
 #include "clean/services/CleanServicing.h"
 #include "model/services/PowerState.h"
@@ -164,12 +165,16 @@ DocketInputs DocketRefresh::inputs() {
     }
     if (sources_.quickTools) in.micMuted = sources_.quickTools->micMuted();
     in.findings = findings();
-    if (sources_.process) in.footprintGB = DocketReadings::footprintMap(sources_.process->snapshot());
+    if (sources_.process) {
+        in.footprintGB = DocketReadings::footprintMap(sources_.process->snapshot());
+        in.processesAnswered = sources_.process->snapshot().has_value();
+    }
     if (sources_.memory) in.swapUsedGB = sources_.memory->snapshot().swapUsedGB;
     if (sources_.overview) {
         in.backup = sources_.overview->backup();
         in.pendingUpdates = sources_.overview->pendingUpdates();
         in.updatesReadAt = sources_.overview->updatesReadAt();
+        in.updatesAnswered = !sources_.overview->updatesWaiting().reading().isCollecting();
     }
     if (sources_.canOpenSettingsPane) {
         in.canOpenBackupSettings = sources_.canOpenSettingsPane(SettingsPane::timeMachine);

@@ -98,7 +98,8 @@ void DocketState::dropEnding(const std::string& id) {
 void DocketState::setDocket(Docket docket) {
     if (!assignIfChanged(docket_, std::move(docket))) return;
     const int count = static_cast<int>(docket_.tasks.size());
-    if (!docket_.looked && count == 0) needsYou_.restart();
+    // A count of the readings that answered so far would read as the whole.
+    if (!docket_.complete) needsYou_.restart();
     else needsYou_.publish(count, count == 0 ? Outcome::nothing() : Outcome::succeeded());
     emit docketChanged();
 }

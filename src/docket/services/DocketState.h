@@ -81,8 +81,8 @@ public:
     const Docket& docket() const { return docket_; }
     void setDocket(Docket docket);
     // How many things need the user now, the digest's tasks: collecting until
-    // the digest has looked, then nothing (every surface may say "Nothing
-    // needs you") or their count. The verdict, its sheet, the popover's band
+    // every reading the digest stands on has answered, then nothing (every
+    // surface may say "Nothing needs you") or their count. The verdict, its sheet, the popover's band
     // and its all-clear card read this one count.
     const FactReading<int>& needsYou() const { return needsYou_; }
 

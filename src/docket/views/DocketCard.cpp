@@ -30,6 +30,8 @@ constexpr double kDecisionsInset = 9;
 constexpr double kRowVerbMaxWidth = 128;
 // What a row's texts keep beside a verb that takes more than its 128.
 constexpr double kRowTextFloor = 80;
+// What a verb keeps beside a lede set on two lines.
+constexpr double kRowVerbFloor = 72;
 constexpr double kRowPadV = 11;
 constexpr double kRowPadH = 12;
 constexpr double kRowSpacing = 12;
@@ -95,9 +97,9 @@ DocketCard::DocketCard(DocketCardContent content, DocketCardArrangement arrangem
     const DocketSentences sentences = content_.sentences();
     const bool row = !lane();
     lede_ = new DocketParagraph(
-        [sentences, row](const ViewEnvironment& environment) {
+        [this, sentences, row](const ViewEnvironment& environment) {
             DocketTextSetting setting = docketLedeSetting(sentences, environment);
-            setting.oneLine = row;
+            setting.oneLine = row && !rowWraps_;
             return setting;
         },
         row ? Color(tokens::inkLabel) : Color("widget-ink"), std::nullopt, this);
@@ -229,11 +231,58 @@ QRectF DocketCard::rowHeroRect() const {
 
 // The verb is the row's one action, so it says its label whole where the
 // texts beside it keep their floor; past that it stops at 128 and cuts.
+// Beside a lede on two lines it gives way to the lede, down to its floor.
 double DocketCard::rowVerbWidth() const {
     if (!act_ || !verb_) return 0;
     const double natural = verb_->sizeHint().width();
     const double shared = width() - 2 * kRowPadH - rowHeroWidth() - 2 * kRowSpacing;
+    if (rowWraps_)
+        return std::min(natural, std::max(kRowVerbFloor, shared - std::max(ledeTwoLineWidth(), kRowTextFloor)));
     return std::min(natural, std::max(kRowVerbMaxWidth, shared - kRowTextFloor));
+}
+
+double DocketCard::ledeTwoLineWidth() const {
+    // The lede does not change with the width: measured once per text size.
+    const ViewEnvironment environment = KitEnvironment::of(this);
+    if (twoLineWidth_ && twoLineScale_ == environment.textScale) return *twoLineWidth_;
+    DocketTextSetting setting = docketLedeSetting(content_.sentences(), environment);
+    setting.oneLine = false;
+    const double natural = std::ceil(setting.naturalWidth());
+    const double twoLines = 2 * setting.height(natural + 1) + setting.lineSpacing + 0.5;
+    double low = 1;
+    double high = natural + 1;
+    while (high - low > 1) {
+        const double middle = std::floor((low + high) / 2);
+        (setting.height(middle) <= twoLines ? high : low) = middle;
+    }
+    twoLineWidth_ = high;
+    twoLineScale_ = environment.textScale;
+    return high;
+}
+
+bool DocketCard::rowLedeWraps() const {
+    if (lane() || width() <= 0) return false;
+    DocketTextSetting setting = docketLedeSetting(content_.sentences(), KitEnvironment::of(this));
+    // Measured against the row as it stands with every part whole.
+    const double hero = hero_ ? hero_->sizeHint().width() + (rowWraps_ ? hero_->figureRoom() : 0)
+                              : rowHeroWidth();
+    const double shared = width() - 2 * kRowPadH - hero - 2 * kRowSpacing;
+    double trailing = 12;  // the chevron
+    if (act_ && verb_)
+        trailing = std::min<double>(verb_->sizeHint().width(), std::max(kRowVerbMaxWidth, shared - kRowTextFloor));
+    return setting.naturalWidth() > shared - trailing + 0.5;
+}
+
+void DocketCard::setRowWraps(bool wraps) {
+    if (wraps == rowWraps_) return;
+    rowWraps_ = wraps;
+    if (hero_) hero_->setShowsFigure(!wraps);
+    note_->setVisible(!wraps);
+    // The folded note is still there to read.
+    setToolTip(wraps ? QString::fromStdString(content_.sentences().note) : QString());
+    // The lede's setting reads the flag as it is made.
+    lede_->updateGeometry();
+    lede_->update();
 }
 
 QRectF DocketCard::rowTextRect() const {
@@ -241,10 +290,11 @@ QRectF DocketCard::rowTextRect() const {
     double trailing = 12;  // the chevron
     if (act_ && verb_) trailing = rowVerbWidth();
     const double right = width() - kRowPadH - trailing - kRowSpacing;
-    const double ledeHeight = lede_->heightForWidth(1000);
-    const double noteHeight = note_->heightForWidth(1000);
-    const double textHeight = ledeHeight + 2 + noteHeight;
-    return {left, (height() - textHeight) / 2, std::max(right - left, 1.0), textHeight};
+    const double textWidth = std::max(right - left, 1.0);
+    const double ledeHeight = lede_->heightForWidth(rowWraps_ ? static_cast<int>(textWidth) : 1000);
+    const double noteHeight = rowWraps_ ? 0 : note_->heightForWidth(1000) + 2;
+    const double textHeight = ledeHeight + noteHeight;
+    return {left, (height() - textHeight) / 2, textWidth, textHeight};
 }
 
 void DocketCard::layoutChildren() {
@@ -268,6 +318,7 @@ void DocketCard::layoutChildren() {
                                               .toRect());
         }
     } else {
+        setRowWraps(rowLedeWraps());
         const QRectF heroRect = rowHeroRect();
         if (hero_) hero_->setGeometry(heroRect.toAlignedRect());
         const QRectF text = rowTextRect();

@@ -46,6 +46,10 @@ struct DocketCardContent {
 // - Row: the hero, the lede and note on one line each, then the verb (at
 //   most 128 wide) or, with no `act`, a chevron and the whole row opens;
 //   padded 11 and 12, at least 64 high, corners of 14, on the raised surface.
+//   A lede too long for its line beside them takes two lines instead: the
+//   note folds into the tooltip, a culprit's hero leaves its figure out and
+//   the verb gives way (down to its floor, cut at its end), so the lede says
+//   whole which thing it is about and why.
 // Hovering lifts a lane card by 2 and casts its shadow (drawn by the list
 // around it, `hoverAmount`), fades in the decisions button at the
 // top-trailing corner (not while working) and fans the hero's icons; all on
@@ -131,6 +135,12 @@ private:
     QRectF rowTextRect() const;
     double rowHeroWidth() const;
     double rowVerbWidth() const;
+    // Whether the lede takes two lines: it does not fit its one line in the
+    // row as the hero, with its figure, and the verb would leave it.
+    bool rowLedeWraps() const;
+    // The least width at which the lede takes no more than two lines.
+    double ledeTwoLineWidth() const;
+    void setRowWraps(bool wraps);
 
     DocketCardContent content_;
     DocketCardArrangement arrangement_;
@@ -144,6 +154,7 @@ private:
     DocketCardHero* hero_ = nullptr;
     DocketParagraph* lede_;
     DocketParagraph* note_;
+    bool rowWraps_ = false;
     DocketVerb* verb_ = nullptr;
     DocketDecisionsButton* decisionsButton_ = nullptr;
     QGraphicsOpacityEffect* decisionsFade_ = nullptr;
@@ -153,6 +164,8 @@ private:
     mutable double laidOutWidth_ = -1;
     mutable DocketTextReservation laidOutFor_;
     mutable double laidOutScale_ = 1;
+    mutable std::optional<double> twoLineWidth_;
+    mutable double twoLineScale_ = 1;
 };
 
 }  // namespace vantry

@@ -10,6 +10,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
@@ -133,9 +134,11 @@ QStringList DocketCardHero::shownTexts() const {
         if (hero_.figure->unit) texts << QString::fromStdString(*hero_.figure->unit);
     };
     switch (hero_.archetype) {
-        case DocketArchetype::culprit: figure(); break;
+        case DocketArchetype::culprit:
+            if (drawsFigure()) figure();
+            break;
         case DocketArchetype::roster:
-            texts << QLocale().toString(hero_.count.value_or(0));
+            texts << digitQLocale().toString(hero_.count.value_or(0));
             if (lane() && value_) texts << QString::fromStdString(*value_);
             break;
         case DocketArchetype::reclaim:
@@ -249,6 +252,19 @@ void DocketCardHero::drawEmptyRule(QPainter& painter, const QRectF& box) const {
                      toQColor(environment.color(ColorToken(inkName, 0.7))));
 }
 
+void DocketCardHero::setShowsFigure(bool shows) {
+    if (shows == showsFigure_) return;
+    showsFigure_ = shows;
+    updateGeometry();
+    update();
+}
+
+double DocketCardHero::figureRoom() const {
+    if (hero_.archetype != DocketArchetype::culprit) return 0;
+    const double figure = drawFigure(nullptr, 0, 0, {}, {});
+    return figure > 0 ? (lane() ? 12 : 8) + figure : 0;
+}
+
 QSize DocketCardHero::sizeHint() const {
     const double e = iconEdge();
     double width = 0;
@@ -256,8 +272,7 @@ QSize DocketCardHero::sizeHint() const {
     switch (hero_.archetype) {
         case DocketArchetype::culprit: {
             width = e;
-            const double figure = drawFigure(nullptr, 0, 0, {}, {});
-            if (figure > 0) width += (lane() ? 12 : 8) + figure;
+            if (drawsFigure()) width += figureRoom();
             height = std::max(e, QFontMetricsF(figureValueFont()).height());
             break;
         }
@@ -266,7 +281,7 @@ QSize DocketCardHero::sizeHint() const {
                                                           KitEnvironment::of(this), -0.676)
                                        : DocketFont::font({18, FontWeight::semibold, FontDesign::standard, true},
                                                           KitEnvironment::of(this));
-            width = advance(count, QLocale().toString(hero_.count.value_or(0)));
+            width = advance(count, digitQLocale().toString(hero_.count.value_or(0)));
             if (!icons_.empty()) width += 12 + iconsWidth();
             height = std::max(QFontMetricsF(count).height(), kStackEdge);
             break;
@@ -324,7 +339,8 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
                 SymbolImage::paint(painter, QRectF(mark.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
                                    glyph_, tinted);
             }
-            drawFigure(&painter, e + (lane() ? 12 : 8), centredBaseline(figureValueFont(), centreY), tinted, tinted);
+            if (drawsFigure())
+                drawFigure(&painter, e + (lane() ? 12 : 8), centredBaseline(figureValueFont(), centreY), tinted, tinted);
             break;
         }
         case DocketArchetype::roster: {
@@ -332,7 +348,7 @@ void DocketCardHero::paintEvent(QPaintEvent*) {
                                                           environment, -0.676)
                                        : DocketFont::font({18, FontWeight::semibold, FontDesign::standard, true},
                                                           environment);
-            const QString text = QLocale().toString(hero_.count.value_or(0));
+            const QString text = digitQLocale().toString(hero_.count.value_or(0));
             painter.setFont(count);
             painter.setPen(lane() ? ink : label);
             painter.drawText(QPointF(0, centredBaseline(count, centreY)), text);

@@ -43,6 +43,11 @@ public:
     void setTone(WidgetTone tone, WidgetGround ground = WidgetGround::paper);
     void setOpening(bool opening);
     void setYieldsCorner(bool yields);
+    // A culprit in a crowded row keeps its mark and leaves its figure out.
+    void setShowsFigure(bool shows);
+    // What the figure adds to the hero's width when it is shown (0 for
+    // any hero but a culprit's, whose figure is not all it draws).
+    double figureRoom() const;
 
     DocketCardArrangement arrangement() const { return arrangement_; }
     // The icons drawn (references without a picture left out; one in a row).
@@ -71,6 +76,7 @@ protected:
 
 private:
     bool lane() const { return arrangement_ == DocketCardArrangement::lane; }
+    bool drawsFigure() const { return showsFigure_ || hero_.archetype != DocketArchetype::culprit; }
     QFont figureValueFont() const;
     QFont figureUnitFont() const;
     double iconEdge() const { return lane() ? 32 : 24; }
@@ -93,6 +99,7 @@ private:
     WidgetGround ground_ = WidgetGround::paper;
     std::vector<QIcon> icons_;
     bool culpritImage_ = false;
+    bool showsFigure_ = true;
     MotionScope* fan_;
     MotionScope* yield_;
     CapacityBar* bar_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
@@ -77,7 +78,7 @@ double DocketRailArrow::drawnOpacity() const {
 }
 
 QString DocketRailArrow::countText() const {
-    return count_ && *count_ >= 1 ? QLocale().toString(*count_) : QString();
+    return count_ && *count_ >= 1 ? digitQLocale().toString(*count_) : QString();
 }
 
 QSize DocketRailArrow::sizeHint() const {

@@ -15,6 +15,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/TapAction.h"
 #include "ui/views/TrailingMetrics.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -129,6 +130,7 @@ FileTreeRow::FileTreeRow(Item item, Actions actions, QWidget* parent)
     buttons->setSpacing(kSpacing);
     revealButton_ = new RowActionButton("folder", kRevealTitle, [this] { reveal(); }, hoverButtons_);
     copyButton_ = new RowActionButton("doc.on.doc", kCopyTitle, [this] { copyPath(); }, hoverButtons_);
+    offerReveal(*revealButton_);
     buttons->addWidget(revealButton_);
     buttons->addWidget(copyButton_);
     hoverButtons_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -143,6 +145,7 @@ FileTreeRow::FileTreeRow(Item item, Actions actions, QWidget* parent)
 
     auto* revealAction = new QAction(kRevealTitle, this);
     connect(revealAction, &QAction::triggered, this, [this] { reveal(); });
+    offerReveal(*revealAction);
     auto* copyAction = new QAction(kCopyTitle, this);
     connect(copyAction, &QAction::triggered, this, [this] { copyPath(); });
     addAction(revealAction);

@@ -196,15 +196,6 @@ QCoro::Task<std::vector<MaintenanceResult>> FanDaemon::runMaintenanceAsync(std::
     co_return co_await pending;
 }
 
-QCoro::Task<std::optional<std::string>> FanDaemon::fetchBTMDump(bool reachable, double timeoutSeconds) {
-    using Text = std::optional<std::string>;
-    if (!reachable || !isEnabled(status())) co_return Text{};
-    auto pending = call<Text>(DaemonOperation::dumpBackgroundItems, json::object(), timeoutSeconds,
-                              {Text{}, [](const std::string&) { return Text{}; },
-                               [](const json& reply) { return HelperReplies::text(reply); }, Text{}});
-    co_return co_await pending;
-}
-
 QCoro::Task<std::optional<std::string>> FanDaemon::fetchSystemConnections(double timeoutSeconds) {
     using Text = std::optional<std::string>;
     if (!isEnabled(status())) co_return Text{};
@@ -246,19 +237,6 @@ QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> FanDaemon::remo
                                       return HelperReplies::records<PrivilegedRemovalResult>(reply);
                                   },
                                   Results{}});
-    co_return co_await pending;
-}
-
-QCoro::Task<std::optional<DaemonAnswer>> FanDaemon::setLaunchdItemAsync(std::string label, std::string plistPath,
-                                                                        bool enable, double timeoutSeconds) {
-    using Answer = std::optional<DaemonAnswer>;
-    if (!travelsIntact(label) || !travelsIntact(plistPath) || !isEnabled(status())) co_return Answer{};
-    auto pending = call<Answer>(
-        DaemonOperation::setLaunchdItem, json{{"label", label}, {"plistPath", plistPath}, {"enable", enable}},
-        timeoutSeconds,
-        {Answer{DaemonAnswer{false, "The background helper is not enabled."}},
-         [](const std::string& error) { return Answer{DaemonAnswer{false, error}}; },
-         [](const json& reply) { return Answer{answerOrUnreadable(reply)}; }, Answer{}});
     co_return co_await pending;
 }
 

@@ -77,12 +77,9 @@ public:
     QCoro::Task<std::optional<std::string>> pingAsync(double timeoutSeconds);
     QCoro::Task<std::vector<MaintenanceResult>> runMaintenanceAsync(std::vector<std::string> taskIDs,
                                                                     double timeoutSeconds);
-    QCoro::Task<std::optional<std::string>> fetchBTMDump(bool reachable, double timeoutSeconds);
     QCoro::Task<std::optional<std::string>> fetchSystemConnections(double timeoutSeconds);
     QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> removeAsPrivileged(
         std::vector<std::string> paths, PrivilegedRemoval::Target target, bool permanent, double timeoutSeconds);
-    QCoro::Task<std::optional<DaemonAnswer>> setLaunchdItemAsync(std::string label, std::string plistPath, bool enable,
-                                                                 double timeoutSeconds);
     QCoro::Task<bool> probeReachable(bool knownReachable, double timeoutSeconds);
     QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> removeViaHelper(
         std::vector<std::string> paths, PrivilegedRemoval::Target target) override;

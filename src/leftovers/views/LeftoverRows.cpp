@@ -14,6 +14,7 @@
 #include "ui/views/RowsCard.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/ViewText.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ void LeftoverFindingRow::fillMenu(QMenu& menu) {
         context_.inspected.write(item_.id);
         emit changed();
     });
-    menu.addAction(tr("Show in Files"), this, [this] {
+    addRevealAction(menu, [this] {
         if (context_.reveal) context_.reveal(item_);
     });
     menu.addAction(tr("Keep this, never offer it"), this, [this] {
@@ -182,6 +183,7 @@ void LeftoverFindingRow::makeHoverParts() {
              if (context_.keep) context_.keep(item_);
          }},
     };
+    offerReveal(actions.front());
     actions_ = new RowActionIcons(std::move(actions), false, title);
     actionsSlot_->addWidget(actions_, 0, Qt::AlignVCenter);
     menu_ = new RowMenu;

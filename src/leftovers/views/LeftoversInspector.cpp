@@ -21,6 +21,7 @@
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/ViewText.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -85,9 +86,10 @@ LeftoverFolderRow::LeftoverFolderRow(std::string path, const std::string& home, 
     texts->addWidget(where);
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    actions_ = new RowActionIcons({{"reveal", tr("Show in Files"), "folder",
-                                    tr("Show this in Files, where you can see it in place."), false, std::move(reveal)}},
-                                  false, name);
+    std::vector<RowAction> actions{{"reveal", tr("Show in Files"), "folder",
+                                    tr("Show this in Files, where you can see it in place."), false, std::move(reveal)}};
+    offerReveal(actions.front());
+    actions_ = new RowActionIcons(std::move(actions), false, name);
     row->addWidget(actions_, 0, Qt::AlignVCenter);
     setAccessibleName(tr("%1, in %2").arg(name, parentPath));
 }
@@ -228,9 +230,11 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
     bar->setSpacing(8);
     auto* pills = new QHBoxLayout;
     pills->setSpacing(8);
-    pills->addWidget(new PillButton(tr("Show in Files"), PillButton::Weight::outlined, tokens::brand2, false, [this] {
+    auto* reveal = new PillButton(tr("Show in Files"), PillButton::Weight::outlined, tokens::brand2, false, [this] {
         if (actions_.reveal) actions_.reveal(item_);
-    }));
+    });
+    offerReveal(*reveal);
+    pills->addWidget(reveal);
     pills->addWidget(new PillButton(tr(LeftoversWording::keepForever), PillButton::Weight::outlined, tokens::brand2, false,
                                     [this] {
                                         if (actions_.keep) actions_.keep(item_);

@@ -46,6 +46,24 @@ void QuickToolsState::setAbsentTools(std::vector<QuickToolID> tools) {
     emit changed();
 }
 
+std::optional<std::string> QuickToolsState::unavailableReason(QuickToolID tool) const {
+    const auto found = unavailable_.find(tool);
+    if (found == unavailable_.end()) return std::nullopt;
+    return found->second;
+}
+
+void QuickToolsState::setUnavailable(QuickToolID tool, std::optional<std::string> reason) {
+    auto changed = unavailable_;
+    if (reason) {
+        changed[tool] = std::move(*reason);
+    } else {
+        changed.erase(tool);
+    }
+    if (!assignIfChanged(unavailable_, std::move(changed))) return;
+    emit fieldChanged(Field::unavailableTools);
+    emit this->changed();
+}
+
 void QuickToolsState::setValues(const QuickToolsValues& values) {
     std::vector<Field> differing;
     if (values_.order != values.order) differing.push_back(Field::order);

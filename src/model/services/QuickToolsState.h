@@ -7,7 +7,9 @@
 
 #include <QObject>
 
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantry {
@@ -33,6 +35,7 @@ public:
         awakeUntil,
         awakeScreenAvailable,
         absentTools,
+        unavailableTools,
     };
     Q_ENUM(Field)
 
@@ -51,6 +54,13 @@ public:
     const std::vector<QuickToolID>& absentTools() const { return absentTools_; }
     bool isAbsent(QuickToolID tool) const;
     void setAbsentTools(std::vector<QuickToolID> tools);
+
+    // The tools that stay where they are but cannot act here, each with the
+    // reason its control says ("Muting needs pactl, which is not
+    // installed"); the quick tools service writes it (notifies `changed`).
+    const std::map<QuickToolID, std::string>& unavailableTools() const { return unavailable_; }
+    std::optional<std::string> unavailableReason(QuickToolID tool) const;
+    void setUnavailable(QuickToolID tool, std::optional<std::string> reason);
 
     const QuickToolsValues& values() const { return values_; }
     void setValues(const QuickToolsValues& values);
@@ -95,6 +105,7 @@ private:
     bool micMuted_ = false;
     bool hiddenFilesShown_ = false;
     std::vector<QuickToolID> absentTools_;
+    std::map<QuickToolID, std::string> unavailable_;
 };
 
 }  // namespace vantry

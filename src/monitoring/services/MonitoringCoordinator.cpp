@@ -522,11 +522,12 @@ QCoro::Task<> MonitoringCoordinator::runBaselines(QPointer<MonitoringCoordinator
 }
 
 QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> self) {
+    // Without a source nothing is read: the list stays unknown.
     auto source = self->parts_.updates;
-    if (!source) source = self->parts_.updates = std::make_shared<SystemSoftwareUpdates>(
-                     self->parts_.commands ? self->parts_.commands : systemCommandRunner());
     // The list is published before the sizes are asked for.
-    auto listing = self->offMain_.run(QualityOfService::utility, [source] { return source->read(); });
+    auto listing = self->offMain_.run(QualityOfService::utility, [source] {
+        return source ? source->read() : std::optional<SoftwareUpdateReading>();
+    });
     std::optional<SoftwareUpdateReading> reading = co_await listing;
     if (!self) co_return;
     if (self->parts_.overview) self->parts_.overview->publishUpdates(reading, std::chrono::system_clock::now());

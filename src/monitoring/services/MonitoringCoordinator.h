@@ -124,7 +124,7 @@ struct MonitoringCoordinatorParts {
     std::function<bool()> probeNVMeSMART;
     std::function<std::optional<std::int64_t>()> startupCapacityBytes;
     // The power log (the journal's when left empty) and the
-    // pending updates (the system's update preferences when left empty);
+    // pending updates (apt and fwupd; none read when left empty);
     // both read off the main thread, one read at a time.
     std::shared_ptr<PowerLogSampling> powerLog;
     std::shared_ptr<SoftwareUpdateSource> updates;

@@ -163,12 +163,13 @@ TintPillButton* cardPill(const QString& title, ColorToken tint) {
 }  // namespace
 
 MemoryRescueSheet::MemoryRescueSheet(MemoryState& memory, VitalsState& vitals, ProcessState& process,
-                                     std::function<void()> dismiss, QWidget* parent)
+                                     std::function<void()> dismiss, ProcessAppLookup desktopApp, QWidget* parent)
     : CardSurface(26, std::nullopt, parent),
       memory_(memory),
       vitals_(vitals),
       process_(process),
-      dismiss_(std::move(dismiss)) {
+      dismiss_(std::move(dismiss)),
+      desktopApp_(desktopApp ? std::move(desktopApp) : sharedDesktopAppLookup()) {
     setFixedSize(kWidth, kHeight);
     auto* column = contentLayout();
     column->setSpacing(0);
@@ -225,7 +226,7 @@ void MemoryRescueSheet::renderContent() {
     const auto& snapshot = process_.snapshot();
     const std::vector<TrackedProcess> none;
     const auto& processes = snapshot ? snapshot->processes() : none;
-    auto top = topAppsByFootprint(processes, 1, sharedDesktopAppLookup());
+    auto top = topAppsByFootprint(processes, 1, desktopApp_);
     heaviest_ = top.empty() ? std::nullopt : std::optional(top.front());
     pausable_.clear();
     quittable_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processes/AppUsage.h"
+#include "processes/AppUsageGathering.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ConfirmationDialog.h"
 
@@ -28,12 +29,13 @@ class VitalsState;
 // close button and Escape discard the plan and close. Pause and quit name
 // each process by the pid and start time of the scan shown, and never a
 // process that has left the scan since. Services come from the environment;
-// without them only the closing works.
+// without them only the closing works. Processes belong to the apps
+// `desktopApp` names (the desktop's entries when empty).
 class MemoryRescueSheet : public CardSurface {
     Q_OBJECT
 public:
     MemoryRescueSheet(MemoryState& memory, VitalsState& vitals, ProcessState& process, std::function<void()> dismiss,
-                      QWidget* parent = nullptr);
+                      ProcessAppLookup desktopApp = {}, QWidget* parent = nullptr);
 
     // The heaviest app of the scan shown, and what of it may be paused.
     const std::optional<AppUsage>& heaviest() const { return heaviest_; }
@@ -75,6 +77,7 @@ private:
     VitalsState& vitals_;
     ProcessState& process_;
     std::function<void()> dismiss_;
+    ProcessAppLookup desktopApp_;
     bool appeared_ = false;
     std::optional<AppUsage> heaviest_;
     std::vector<ProcessToken> pausable_;

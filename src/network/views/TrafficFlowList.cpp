@@ -14,6 +14,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/SystemArtwork.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -208,7 +209,7 @@ QMenu* TrafficFlowList::contextMenuFor(const std::string& id) {
     if (node->kind == FlowNode::Kind::app) {
         if (node->bundlePath) {
             const std::string path = *node->bundlePath;
-            connect(menu->addAction(tr("Show in Files")), &QAction::triggered, this, [this, path] {
+            addRevealAction(*menu, [this, path] {
                 if (DiskServicing* disk = diskOf(this)) disk->revealInFinder({path});
             });
             connect(menu->addAction(tr("Copy Path")), &QAction::triggered, this, copy(path));

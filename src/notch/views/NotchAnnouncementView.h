@@ -57,7 +57,7 @@ public:
     void pointer(bool inside);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
-    QString accessibleLabel() const override { return tr("Vantry, about what you just put in the Trash"); }
+    QString accessibleLabel() const override { return tr("Vantry, about what an app you removed left behind"); }
     bool exposesChildren() const override { return true; }
 
 signals:

@@ -7,7 +7,7 @@
 
 namespace vantry {
 
-OverviewState::OverviewState(QObject* parent) : QObject(parent), updatesWaiting_(new UpdatesWaiting(this)) {
+OverviewState::OverviewState(QObject* parent) : QObject(parent), updatesWaiting_(new UpdatesWaiting(false, this)) {
     updatesConnection_ =
         connect(&updatesWaiting_->reading(), &FactReadingSignals::changed, this, &OverviewState::updatesChanged);
 }

@@ -43,6 +43,34 @@ std::string FileWriteError::systemDescription() const {
     return ::strerror_r(code, buffer, sizeof buffer);
 }
 
+std::string FileWriteError::cause() const {
+    if (!description.empty()) return {};
+    switch (kind) {
+        case Kind::noSuchFile: return "it isn\u2019t there any more";
+        case Kind::noWritePermission: return "you don\u2019t have permission to remove it";
+        case Kind::readOnlyVolume: return "it is on a disk that can only be read";
+        case Kind::unknown: break;
+    }
+    switch (code) {
+        case EXDEV: return "a mount point lies inside it, so nothing past it was removed";
+        case EBUSY:
+        case ETXTBSY: return "it is in use";
+        case ENOTEMPTY:
+        case EEXIST: return "something was added to it while it was being removed";
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case EIO: return "the disk could not be read";
+        case ELOOP: return "it leads round in a circle of links";
+        case ENAMETOOLONG: return "its path is too long";
+        case ENOTDIR:
+        case EISDIR: return "it changed from a file to a folder, or back, while it was being removed";
+        case EINVAL:
+        case ENOTSUP: return "its file system does not allow it";
+        default: break;
+    }
+    return "the system would not remove it";
+}
+
 std::string FileWriteError::userMessage() const {
     if (!description.empty()) return description;
     const std::string name = "\u201C" + itemName(path) + "\u201D";
@@ -52,7 +80,7 @@ std::string FileWriteError::userMessage() const {
         case Kind::readOnlyVolume: return name + " is on a disk that can only be read.";
         case Kind::unknown: break;
     }
-    return name + " couldn\u2019t be removed: " + systemDescription() + ".";
+    return name + " couldn\u2019t be removed: " + cause() + ".";
 }
 
 }  // namespace vantry

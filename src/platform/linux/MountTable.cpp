@@ -30,7 +30,51 @@ std::string unescapeOctal(std::string_view field) {
     return result;
 }
 
+bool liesAtOrBelow(std::string_view path, std::string_view folder) {
+    if (folder == "/") return path.starts_with('/');
+    return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+}
+
+// `path` (at or below `folder`) with `folder` replaced by `into`.
+std::string respelledFrom(std::string_view path, std::string_view folder, std::string_view into) {
+    std::string_view rest = folder == "/" ? path.substr(1) : path.substr(folder.size());
+    if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    std::string result(into);
+    if (rest.empty()) return result;
+    if (result.empty() || result.back() != '/') result += '/';
+    return result.append(rest);
+}
+
+// Binds of binds are few; a table that loops is read no further.
+constexpr int kMostBindsFollowed = 16;
+
 }  // namespace
+
+std::string throughBindMounts(std::string path, const std::vector<MountEntry>& mounts) {
+    for (int followed = 0; followed < kMostBindsFollowed; ++followed) {
+        // The mount that holds the path: the deepest point, the later of equal ones.
+        const MountEntry* holder = nullptr;
+        for (const auto& entry : mounts) {
+            if (liesAtOrBelow(path, entry.mountPoint) &&
+                (!holder || entry.mountPoint.size() >= holder->mountPoint.size())) {
+                holder = &entry;
+            }
+        }
+        if (!holder || holder->root == "/" || !holder->root.starts_with('/')) return path;
+        // Another mount of that file system that shows a folder holding the
+        // bound one, the nearest first; never one inside the bind itself.
+        const MountEntry* shown = nullptr;
+        for (const auto& entry : mounts) {
+            if (&entry == holder || entry.deviceNumber != holder->deviceNumber) continue;
+            if (!liesAtOrBelow(holder->root, entry.root) || liesAtOrBelow(entry.mountPoint, holder->mountPoint)) continue;
+            if (!shown || entry.root.size() > shown->root.size()) shown = &entry;
+        }
+        if (!shown) return path;
+        const std::string folder = respelledFrom(holder->root, shown->root, shown->mountPoint);
+        path = respelledFrom(path, holder->mountPoint, folder);
+    }
+    return path;
+}
 
 bool MountEntry::hasOption(std::string_view option) const {
     std::string_view rest = mountOptions;
@@ -62,6 +106,7 @@ std::vector<MountEntry> MountTable::parse(std::string_view mountinfo) {
         entry.mountPoint = unescapeOctal(parts[4]);
         entry.mountOptions = std::string(parts[5]);
         entry.deviceNumber = std::string(parts[2]);
+        entry.root = unescapeOctal(parts[3]);
         entry.fileSystemType = unescapeOctal(*(separator + 1));
         entry.source = unescapeOctal(*(separator + 2));
         if (const auto id = leadingWholeNumber<decltype(entry.mountId)>(parts[0])) entry.mountId = id->value;

@@ -1,13 +1,18 @@
 #include "platform/Places.h"
 
+#include "base/PathText.h"
 #include "platform/Log.h"
+#include "platform/MountTable.h"
+#include "platform/PlaceFitness.h"
 #include "platform/PathStandardization.h"
 #include "platform/QuietFile.h"
 #include "platform/SystemRoot.h"
 #include "platform/WorkTrees.h"
 #include "platform/linux/PlacePaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <array>
@@ -153,6 +158,37 @@ std::string_view baseVariable(BaseFolder which) { return kBaseSources[static_cas
 
 std::string_view baseDefault(BaseFolder which) { return kBaseSources[static_cast<int>(which)].fallback + 1; }
 
+std::string setAsideSentence(const SetAsideBase& base) {
+    // The default lies directly below the home: "<home>/.cache".
+    const std::string_view suffix = baseDefault(base.which);
+    const std::string home = base.fallback.size() > suffix.size() + 1
+                                 ? base.fallback.substr(0, base.fallback.size() - suffix.size() - 1)
+                                 : std::string();
+    const std::string variable(baseVariable(base.which));
+    const std::string fallback = homeAbbreviated(base.fallback, home);
+    std::string given;
+    std::string stillRead;
+    if (base.givenUnfit) {
+        const std::string value = homeAbbreviated(base.givenResolved.empty() ? base.given : base.givenResolved, home);
+        given = variable + " points at " + value + ", " + std::string(baseUnfitnessPhrase(*base.givenUnfit));
+        const bool usable = *base.givenUnfit != BaseUnfitness::notAbsolute && *base.givenUnfit != BaseUnfitness::unreachable;
+        if (!usable) {
+            stillRead = "; it reads nothing there";
+        } else if (base.which == BaseFolder::data) {
+            stillRead = "; it still reads and empties the Trash in " + value;
+        } else if (base.which == BaseFolder::config) {
+            stillRead = "; it still reads settings there";
+        }
+    }
+    if (!base.fallbackUnfit) return given + ", so Vantry cleans " + fallback + " instead" + stillRead + ".";
+    const std::string why(baseUnfitnessPhrase(*base.fallbackUnfit));
+    const std::string leads = base.fallbackResolved == base.fallback || base.fallbackResolved.empty()
+                                  ? fallback + " is " + why
+                                  : fallback + " leads to " + homeAbbreviated(base.fallbackResolved, home) + ", " + why;
+    if (given.empty()) return leads + ", so Vantry cleans nothing there.";
+    return given + ", and " + leads + ", so Vantry cleans neither" + stillRead + ".";
+}
+
 std::string_view baseUnfitnessPhrase(BaseUnfitness why) {
     switch (why) {
         case BaseUnfitness::notAbsolute: return "not a full path";
@@ -235,8 +271,79 @@ std::string readingBaseNow(BaseFolder which) {
 }
 
 std::string_view neverACachePhrase(NeverACache why) {
-    return why == NeverACache::workTree ? "lies in or holds a version-control work tree" : "is or holds a user folder";
+    switch (why) {
+        case NeverACache::workTree: return "lies in or holds a version-control work tree";
+        case NeverACache::userFolder: return "is or holds a user folder";
+        case NeverACache::mountedApart: return "is a mount point or lies on another disk than the folder it was found in";
+    }
+    return {};
 }
+
+namespace {
+
+// Which mounted file system a path (links followed) lies on, and whether it
+// is the top of one; none when it cannot be looked at.
+struct Mounted {
+    dev_t device = 0;
+    std::optional<std::uint64_t> mount;
+    bool top = false;
+};
+
+std::optional<Mounted> mountedAt(const std::string& path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_NO_AUTOMOUNT, STATX_INO | STATX_MNT_ID, &info) != 0) return std::nullopt;
+    Mounted made;
+    made.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    if (info.stx_mask & STATX_MNT_ID) made.mount = info.stx_mnt_id;
+#ifdef STATX_ATTR_MOUNT_ROOT
+    made.top = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+#endif
+    return made;
+}
+
+// The deepest place of the table strictly above a resolved folder: what a
+// finding there was found under (a base, the home, a temporary folder, a
+// disk's Trash); its parent when no place holds it.
+std::string placeAbove(const Places& places, const std::string& folder) {
+    std::string deepest;
+    auto consider = [&](const std::string& place) {
+        if (place.size() > deepest.size() && folder.size() > place.size() && isAtOrBelow(folder, place)) {
+            deepest = place;
+        }
+    };
+    for (Place place : allPlaces()) {
+        // A disk's top is what is judged, never where it was found; the
+        // temporary folders stand for their entries.
+        if (place == Place::volumes || place == Place::temporaryItems) continue;
+        for (const auto& path : places.paths(place)) consider(path);
+    }
+    for (const auto& folder : places.temporaryFolders()) consider(folder);
+    for (BaseFolder which : {BaseFolder::config, BaseFolder::data, BaseFolder::cache, BaseFolder::state}) {
+        consider(places.readingBase(which));
+        if (auto removable = removableBase(places, which)) consider(*removable);
+    }
+    for (const auto& trash : places.volumeTrashFolders()) consider(trash);
+    consider(places.home());
+    if (!deepest.empty()) return deepest;
+    const auto slash = folder.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : folder.substr(0, slash);
+}
+
+// A mount point, or a folder on another file system than the place it was
+// found under: a disk or a bind of its own, whatever it holds. A btrfs
+// subvolume counts as another file system.
+bool mountedApart(const Places& places, const std::string& folder) {
+    if (folder == "/") return false;
+    const auto here = mountedAt(folder);
+    if (!here) return false;  // nothing there to offer
+    if (here->top) return true;
+    const auto above = mountedAt(placeAbove(places, folder));
+    if (!above) return false;
+    if (above->device != here->device) return true;
+    return above->mount && here->mount && *above->mount != *here->mount;
+}
+
+}  // namespace
 
 std::optional<NeverACache> neverACache(const Places& places, const std::string& path) {
     const std::string folder = resolved(path);
@@ -250,6 +357,8 @@ std::optional<NeverACache> neverACache(const Places& places, const std::string& 
             return NeverACache::userFolder;
         }
     }
+    // Before any walk: a mounted disk is never walked for work trees.
+    if (mountedApart(places, folder)) return NeverACache::mountedApart;
     const std::string& home = places.home();
     const bool belowHome = folder.size() > home.size() && isAtOrBelow(folder, home);
     if (liesInWorkTree(folder, belowHome ? home : std::string("/"))) return NeverACache::workTree;
@@ -347,7 +456,8 @@ std::vector<std::string> homePackageStores(const Places& places) {
 namespace placePaths {
 
 SettledBases settleBaseFolders(const std::string& home_, const std::string& systemRoot_,
-                               const std::array<std::string, 4>& given, const std::string& runtimeDir, uid_t uid) {
+                               const std::array<std::string, 4>& given, const std::string& runtimeDir, uid_t uid,
+                               const std::string& mountTableRoot) {
     SettledBases bases;
     std::array<std::string, 4> spelled;   // the defaults as the home spells them
     std::array<std::string, 4> defaults;  // what they resolve to
@@ -412,7 +522,7 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
 
     // The one judgement of a resolved folder standing for base `index`,
     // other bases aside: the exclusions first, then the allow-list.
-    auto judge = [&](const std::string& folder, int index) -> std::optional<BaseUnfitness> {
+    auto judgeFolder = [&](const std::string& folder, int index) -> std::optional<BaseUnfitness> {
         using U = BaseUnfitness;
         const bool ownDefault = folder == defaults[index];
         // A folder not made yet holds nothing and is judged by its path (its
@@ -456,6 +566,14 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
             }
         }
         return U::unmarked;
+    };
+    // A folder a bind mount shows is the bound folder: judged where the
+    // mount table shows that folder itself, never as the default it stands
+    // at (~/Documents/work bound onto ~/.cache is ~/Documents/work).
+    const auto mounts = MountTable::read(mountTableRoot);
+    auto judge = [&](const std::string& folder, int index) -> std::optional<BaseUnfitness> {
+        const std::string shown = throughBindMounts(folder, mounts);
+        return judgeFolder(shown, index);
     };
 
     struct Candidate {
@@ -525,22 +643,10 @@ SettledBases settleBaseFolders(const std::string& home_, const std::string& syst
         if (bases.fit[index]) settled.push_back(candidate.value);
         if (!aside.givenUnfit && !aside.fallbackUnfit) continue;
 
-        // One line for the base, whichever of its two was set aside.
-        const std::string variable(kBaseSources[index].variable);
-        const std::string givenWhy = aside.givenUnfit ? std::string(baseUnfitnessPhrase(*aside.givenUnfit)) : "";
-        const std::string fallbackWhy =
-            aside.fallbackUnfit ? std::string(baseUnfitnessPhrase(*aside.fallbackUnfit)) : "";
-        if (!aside.fallbackUnfit) {
-            placesLog().error("{} points at {}, {}: it counts as unset and {} applies instead", pub(variable),
-                              priv(aside.given), pub(givenWhy), priv(candidate.value));
-        } else if (!aside.givenUnfit) {
-            placesLog().error("{} is unset and its default leads to {}, {}: nothing is offered or removed below it",
-                              pub(variable), priv(candidate.value), pub(fallbackWhy));
-        } else {
-            placesLog().error("{} points at {}, {}, and its default leads to {}, {}: nothing is offered or removed "
-                              "below either",
-                              pub(variable), priv(aside.given), pub(givenWhy), priv(candidate.value), pub(fallbackWhy));
-        }
+        // One line for the base, whichever of its two was set aside, in the
+        // words the page says it in.
+        placesLog().error("{} set aside: {}", pub(std::string(kBaseSources[index].variable)),
+                          priv(setAsideSentence(aside)));
         bases.setAside.push_back(aside);
     }
     std::sort(bases.setAside.begin(), bases.setAside.end(),

@@ -47,8 +47,11 @@ struct SettledBases {
     std::vector<SetAsideBase> setAside;
     std::vector<std::string> userFolders;
 };
+// A base a bind mount shows (at or below its folder) is judged where the
+// mount table read below `mountTableRoot` shows the bound folder itself.
 SettledBases settleBaseFolders(const std::string& home, const std::string& systemRoot,
-                               const std::array<std::string, 4>& given, const std::string& runtimeDir, uid_t uid);
+                               const std::array<std::string, 4>& given, const std::string& runtimeDir, uid_t uid,
+                               const std::string& mountTableRoot);
 
 // The folder a base is read from: `given` resolved when it is a full path
 // that reaches a folder or one not made yet, else the default below `home`

@@ -224,7 +224,7 @@ Places::Places(const Sources& sources)
     if (auto slash = home_.rfind('/'); slash != std::string::npos && slash > 0) homeParent_ = home_.substr(0, slash);
     auto bases = placePaths::settleBaseFolders(
         home_, systemRoot_, {sources.xdgConfigHome, sources.xdgDataHome, sources.xdgCacheHome, sources.xdgStateHome},
-        sources.xdgRuntimeDir, uid_);
+        sources.xdgRuntimeDir, uid_, sources.mountTableRoot);
     setAside_ = std::make_shared<const std::vector<SetAsideBase>>(std::move(bases.setAside));
     userFolders_ = std::move(bases.userFolders);
     readingBases_ = bases.reading;

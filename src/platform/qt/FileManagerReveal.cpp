@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
+
 namespace vantry {
 
 namespace {
@@ -41,7 +43,41 @@ bool folderOpenerInstalled() {
     return DesktopApplications(DesktopApplications::Folders::current()).defaultFor({"inode/directory"}).has_value();
 }
 
+bool desktopHasFileManager() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return fileManagerOnBus(bus) || folderOpenerInstalled();
+}
+
+using Clock = std::chrono::steady_clock;
+
+std::function<bool()>& probe() {
+    static std::function<bool()> asks = desktopHasFileManager;
+    return asks;
+}
+
+std::optional<std::pair<Clock::time_point, bool>>& lastAnswer() {
+    static std::optional<std::pair<Clock::time_point, bool>> asked;
+    return asked;
+}
+
 }  // namespace
+
+void setFileManagerProbe(std::function<bool()> asks) {
+    probe() = asks ? std::move(asks) : std::function<bool()>(desktopHasFileManager);
+    lastAnswer().reset();
+}
+
+Outcome fileManagerPresence() {
+    auto& asked = lastAnswer();
+    const auto now = Clock::now();
+    if (!asked || now - asked->first > std::chrono::seconds(5)) asked = std::pair{now, probe()()};
+    return asked->second ? Outcome::succeeded() : Outcome::missing("a file manager");
+}
+
+std::optional<std::string> revealUnavailableReason() {
+    if (fileManagerPresence().isDone()) return std::nullopt;
+    return std::string("No file manager is installed");
+}
 
 Outcome revealInFileManager(const std::string& path) {
     const QString item = QString::fromStdString(path);

@@ -39,8 +39,8 @@ constexpr const char* kHiddenFilesKey = "AppleShowAllFiles";
 constexpr double kToolSeconds = 120;
 constexpr double kHelperSeconds = 20;
 constexpr auto kPublicAddressLimit = std::chrono::seconds(5);
-// pkexec's exit when the password dialog was dismissed.
-constexpr int kPromptDismissed = 126;
+// The words of flushing the DNS cache.
+constexpr OutcomeAct kFlushAct{"flush the DNS cache", "flushed"};
 
 // Our children's search path and the system folders, where nscd lives
 // although a user's PATH may leave them out.
@@ -134,6 +134,22 @@ QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* pare
     // desktop with no such key at all has no hidden-files tool.
     parts_.state->setAbsentTools(
         absentTools(parts_.tweaks && DesktopTweakKeys::find(kFinderDomain, kHiddenFilesKey, parts_.family)));
+    // What an earlier service found is found again: pactl now, a sound
+    // server at the first read-back.
+    Outcome missing = Outcome::missing("pactl");
+    missing.tool = "pactl";
+    noteMicEnding(findTool("pactl") ? Outcome::succeeded() : missing);
+}
+
+void QuickToolsService::noteMicEnding(const Outcome& outcome) {
+    if (outcome.kind == OutcomeKind::unavailable) {
+        if (auto reason = QuickToolOutcomes::micUnavailableReason(outcome)) {
+            parts_.state->setUnavailable(QuickToolID::mic, std::move(reason));
+            return;
+        }
+    }
+    // Any other ending means pactl ran and a sound server answered.
+    if (outcome.kind != OutcomeKind::unavailable) parts_.state->setUnavailable(QuickToolID::mic, std::nullopt);
 }
 
 QuickToolsService::~QuickToolsService() { stop(); }
@@ -152,7 +168,6 @@ std::optional<std::string> QuickToolsService::findTool(const std::string& tool) 
 
 std::vector<QuickToolID> QuickToolsService::absentTools(bool hiddenFilesKey) const {
     std::vector<QuickToolID> absent;
-    if (!findTool("pactl")) absent.push_back(QuickToolID::mic);
     if (!dnsFlushCommand(parts_.findTool)) absent.push_back(QuickToolID::dns);
     // Keep Awake is held by the portal, else by logind's systemd-inhibit.
     if (!portal_.available() && !findTool("systemd-inhibit")) absent.push_back(QuickToolID::awake);
@@ -281,15 +296,24 @@ QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, 
         self->log_.notice("dns flush falls back to the administrator prompt (background item approved: {})",
                           pub(approved));
         auto commands = self->parts_.commands;
-        auto prompting = self->offMain_.run(QualityOfService::userInitiated, [commands, command] {
+        ToolStep step;
+        step.tool = command.front().substr(command.front().rfind('/') + 1);
+        step.doing = "flush the DNS cache";
+        step.changes = true;
+        step.behindPrompt = true;
+        auto prompting = self->offMain_.run(QualityOfService::userInitiated, [commands, command, step] {
             // By name: the runner takes an administrator program from the system folders only.
-            return commands->run("pkexec", command, kToolSeconds);
+            const std::vector<std::string> arguments(command.begin() + 1, command.end());
+            return runStep(*commands, step, command.front(), arguments, "pkexec").outcome;
         });
-        const ShellResult result = co_await prompting;
+        const vantry::Outcome ended = co_await prompting;
         if (!self) co_return;
-        outcome = result.exit == 0                   ? Outcome::done
-                  : result.exit == kPromptDismissed ? Outcome::cancelled
-                                                     : Outcome::failed;
+        if (!ended.isDone() && !ended.isRefusal(Refusal::dismissed)) {
+            self->log_.error("dns flush ended {}: {}", pub(outcomeKindName(ended)), ended.detail);
+            self->toast(outcomeSentence(ended, kFlushAct), ToastStyle::error, "network");
+            co_return;
+        }
+        outcome = ended.isDone() ? Outcome::done : Outcome::cancelled;
     }
     switch (*outcome) {
         case Outcome::done:
@@ -403,30 +427,45 @@ QCoro::Task<> QuickToolsService::hiddenFilesTask(QPointer<QuickToolsService> sel
 
 // MARK: - Microphone
 
-std::optional<int> QuickToolsService::readInputVolume(CommandRunner& commands) {
-    const ShellResult result = commands.run("pactl", {"get-source-volume", "@DEFAULT_SOURCE@"}, kToolSeconds);
-    if (!result.succeeded()) return std::nullopt;
-    return QuickToolReplies::sourceVolumePercent(result.out);
+QuickToolsService::VolumeReading QuickToolsService::readVolume(CommandRunner& commands) {
+    const StepRun run =
+        runStep(commands, QuickToolOutcomes::micReadStep(), "pactl", {"get-source-volume", "@DEFAULT_SOURCE@"});
+    if (!run.outcome.isDone()) return {std::nullopt, run.outcome};
+    const auto percent = QuickToolReplies::sourceVolumePercent(run.result.out);
+    if (!percent) return {std::nullopt, Outcome::unread("the microphone's volume", lastToolLine(run.result))};
+    return {percent, Outcome::succeeded()};
 }
 
 QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& commands, bool mute, int saved) {
-    auto setVolume = [&commands](int percent) {
-        return commands.run("pactl", {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"},
-                            kToolSeconds);
+    const ToolStep step = QuickToolOutcomes::micStep(mute);
+    auto setVolume = [&](int percent) {
+        return runStep(commands, step, "pactl",
+                       {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"});
     };
     // Taken only when the source reads as asked afterwards, never on the
     // word of the set alone.
-    auto ended = [&](const ShellResult& set, bool tookIfRead, int remember) -> MicChange {
-        if (set.exit == -1) return {false, remember, Outcome::missing("the pactl tool", set.err)};
-        if (!set.succeeded()) return {false, remember, Outcome::refusedBy(Refusal::notPermitted, set.err)};
-        const auto after = readInputVolume(commands);
-        if (!after) return {false, remember, Outcome::unread("the microphone's volume")};
-        const bool took = tookIfRead && (mute ? *after == 0 : *after > 0);
-        return {took, remember, took ? Outcome::succeeded() : Outcome::refusedBy(Refusal::notPermitted, "did not take")};
+    auto ended = [&](const StepRun& set, int remember) -> MicChange {
+        if (!set.outcome.isDone()) return {false, remember, set.outcome};
+        const VolumeReading after = readVolume(commands);
+        if (!after.percent) {
+            // The set ran: whether it took is not known, so nothing says it did not.
+            Outcome unread = after.outcome.isDone() || after.outcome.kind == OutcomeKind::failed
+                                 ? Outcome::unread("the microphone's volume", after.outcome.detail)
+                                 : after.outcome;
+            unread.changedNothing = false;
+            return {false, remember, unread};
+        }
+        const bool took = mute ? *after.percent == 0 : *after.percent > 0;
+        if (took) return {true, remember, Outcome::succeeded()};
+        return {false, remember,
+                Outcome::failedStep(step.tool, step.doing, true, "read back at " + std::to_string(*after.percent) + "%")};
     };
-    if (!mute) return ended(setVolume(std::max(saved, 10)), true, saved);
-    const int current = readInputVolume(commands).value_or(saved);
-    return ended(setVolume(0), true, current > 0 ? current : saved);
+    if (!mute) return ended(setVolume(std::max(saved, 10)), saved);
+    const VolumeReading before = readVolume(commands);
+    // Without pactl or a sound server nothing more is tried.
+    if (before.outcome.kind == OutcomeKind::unavailable) return {false, saved, before.outcome};
+    const int current = before.percent.value_or(saved);
+    return ended(setVolume(0), current > 0 ? current : saved);
 }
 
 void QuickToolsService::setMicMuted(bool mute) { micTask(QPointer(this), mute, savedInputVolume_); }
@@ -438,9 +477,9 @@ QCoro::Task<> QuickToolsService::micTask(QPointer<QuickToolsService> self, bool 
                                [commands, mute, saved] { return applyMicMute(*commands, mute, saved); });
     const MicChange change = co_await changing;
     if (!self) co_return;
+    self->noteMicEnding(change.outcome);
     if (!change.took) {
-        self->toast(outcomeSentence(change.outcome, mute ? QuickToolOutcomes::kMute : QuickToolOutcomes::kUnmute),
-                    ToastStyle::error, "exclamationmark.triangle");
+        self->toast(QuickToolOutcomes::micSentence(change.outcome, mute), ToastStyle::error, "exclamationmark.triangle");
         co_return;
     }
     if (mute) self->savedInputVolume_ = change.remember;
@@ -462,14 +501,22 @@ void QuickToolsService::setPresentationMode(bool on) {
 QCoro::Task<> QuickToolsService::presentationTask(QPointer<QuickToolsService> self, bool on, bool dnd, bool mic,
                                                   bool clearClipboard, int saved) {
     if (!self) co_return;
-    // The desktop icons have no counterpart here, so that step is left out.
+    // The desktop icons have no counterpart here, so that step is left out;
+    // the microphone step only where it can happen, and switching off
+    // unmutes only what switching on muted.
     std::optional<MicChange> change;
+    if (mic && self->parts_.state->unavailableReason(QuickToolID::mic)) mic = false;
+    if (mic && !on && !self->presentationMuted_) mic = false;
     if (mic) {
         auto commands = self->parts_.commands;
         auto changing = self->offMain_.run(QualityOfService::userInitiated,
                                    [commands, on, saved] { return applyMicMute(*commands, on, saved); });
         change = co_await changing;
         if (!self) co_return;
+        self->noteMicEnding(change->outcome);
+        // Said where its control is now, not as a failure of the switch.
+        if (self->parts_.state->unavailableReason(QuickToolID::mic)) change.reset();
+        self->presentationMuted_ = on && change && change->took;
     }
     SystemTweakService* tweaks = self->parts_.tweaks;
     const DesktopFamily family = self->parts_.family;
@@ -515,12 +562,13 @@ QCoro::Task<> QuickToolsService::refreshTask(QPointer<QuickToolsService> self) {
     const HiddenFilesReading hidden = co_await reading;
     if (!self) co_return;
     auto commands = self->parts_.commands;
-    auto asking = self->offMain_.run(QualityOfService::utility, [commands] { return readInputVolume(*commands); });
-    const std::optional<int> volume = co_await asking;
+    auto asking = self->offMain_.run(QualityOfService::utility, [commands] { return readVolume(*commands); });
+    const VolumeReading volume = co_await asking;
     if (!self) co_return;
     self->parts_.state->setAbsentTools(self->absentTools(hidden.present));
+    self->noteMicEnding(volume.outcome);
     self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden.value));
-    if (volume && *volume >= 0) self->parts_.state->setMicMuted(*volume == 0);
+    if (volume.percent && *volume.percent >= 0) self->parts_.state->setMicMuted(*volume.percent == 0);
 }
 
 }  // namespace vantry

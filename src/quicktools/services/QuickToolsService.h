@@ -119,17 +119,21 @@ public:
     struct MicChange {
         bool took = false;
         int remember = 75;
-        // How it ended: done when read back; unavailable without pactl;
-        // refused when the sound server did not take it; could not read
-        // when the volume could not be read back.
+        // How it ended, as the classifier tells each pactl run: done when
+        // read back; unavailable without pactl or without a sound server;
+        // failed when the read-back says it did not take.
         Outcome outcome = Outcome::succeeded();
     };
+    // The default source's volume and how its read ended.
+    struct VolumeReading {
+        std::optional<int> percent;
+        Outcome outcome = Outcome::succeeded();
+    };
+    static VolumeReading readVolume(CommandRunner& commands);
     // The pactl runs of a mute (read, set 0 %, read back 0) or an unmute
     // (set the larger of `saved` and 10 %, read back above 0); either takes
     // only when the read-back says so. Blocks; off the main thread only.
     static MicChange applyMicMute(CommandRunner& commands, bool mute, int saved);
-    // The default source's volume in percent; nothing when pactl gave none.
-    static std::optional<int> readInputVolume(CommandRunner& commands);
     // The flush of the DNS cache as program and arguments, its tool found by
     // `find` (the search path when empty); nothing when this computer keeps
     // no DNS cache (neither systemd-resolved nor nscd).
@@ -137,10 +141,13 @@ public:
         const std::function<std::optional<std::string>(const std::string&)>& find);
 
 private:
-    // The tools this computer cannot run: mic without pactl, dns with no
-    // resolver cache, awake with neither the portal nor systemd-inhibit,
-    // files without the desktop's hidden-files key.
+    // The tools this computer has no facility for: dns with no resolver
+    // cache, awake with neither the portal nor systemd-inhibit, files
+    // without the desktop's hidden-files key.
     std::vector<QuickToolID> absentTools(bool hiddenFilesKey) const;
+    // The microphone switch stays on show without pactl or a sound server,
+    // saying why it cannot act.
+    void noteMicEnding(const Outcome& outcome);
     std::optional<std::string> findTool(const std::string& tool) const;
     void startKeepAwake(bool usePortal);
     void awakeChildExited(std::uint64_t generation);
@@ -160,6 +167,9 @@ private:
     QuickToolsServiceParts parts_;
     PortalInhibit portal_;
     int savedInputVolume_ = 75;
+    // Presentation mode muted the microphone when it came on, so switching
+    // it off unmutes; never an unmute of a microphone it did not mute.
+    bool presentationMuted_ = false;
     std::unique_ptr<AwakeChild> awakeChild_;
     // Each start's number, so a late portal answer or exit of an earlier child is ignored.
     std::uint64_t awakeGeneration_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/qt/FileManagerReveal.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QMenu>
 
@@ -21,7 +22,7 @@ void QuickActionsButton::present() {
     menu_->setAttribute(Qt::WA_DeleteOnClose);
     const std::string path = path_;
     const Reveal reveal = reveal_;
-    menu_->addAction(QStringLiteral("Show in Files"), [reveal, path] { reveal(path); });
+    addRevealAction(*menu_, [reveal, path] { reveal(path); });
     menu_->popup(mapToGlobal(QPoint(0, height() + kMenuGap)));
 }
 

@@ -142,11 +142,26 @@ QWidget* QuickToolControl::faceWidget() const {
     return face_ ? static_cast<QWidget*>(face_) : static_cast<QWidget*>(rowFace_);
 }
 
+std::optional<QString> QuickToolControl::unavailableReason() const {
+    const auto reason = quickTools_.unavailableReason(tool_);
+    if (!reason) return std::nullopt;
+    return QString::fromStdString(*reason);
+}
+
 void QuickToolControl::refresh() {
     const bool on = isOn();
     if (face_) face_->setOn(on);
     if (rowFace_) rowFace_->setOn(on);
+    const auto reason = unavailableReason();
+    if (rowFace_) rowFace_->setUnavailable(reason);
+    if (face_) face_->setEnabled(!reason);
     const QString title = words(QuickToolCatalogue::longTitle(tool_));
+    setAccessibleDescription(reason ? *reason : QString());
+    if (reason) {
+        setToolTip(title + tr(". ") + *reason + tr("."));
+        setAccessibleName(title + tr(", unavailable"));
+        return;
+    }
     setToolTip(on ? title + tr(". On.") : title);
     if (QuickToolCatalogue::isSwitch(tool_))
         setAccessibleName(title + (on ? tr(", on") : tr(", off")));
@@ -155,6 +170,8 @@ void QuickToolControl::refresh() {
 }
 
 void QuickToolControl::press() {
+    // A tool that cannot act here says why where it stands, and does nothing.
+    if (unavailableReason()) return;
     AppServices* services = servicesOf(this);
     QuickToolsServicing* tools = services ? services->quickTools : nullptr;
     switch (tool_) {

@@ -85,8 +85,10 @@ public:
     // The listening development sockets the ports menu offers, by port.
     std::vector<NetworkSocket> devSockets() const;
 
-    // A press of the face.
+    // A press of the face; nothing while the tool cannot act here.
     void press();
+    // Why the tool cannot act on this computer, as its control says it.
+    std::optional<QString> unavailableReason() const;
 
     // What is open now.
     QMenu* menu() const { return menu_; }

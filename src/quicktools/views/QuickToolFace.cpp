@@ -77,7 +77,8 @@ bool QuickToolFace::isOn() const { return symbol_->isOn(); }
 
 // MARK: - Row face
 
-QuickToolRowFace::QuickToolRowFace(QuickToolID tool, bool on, QWidget* parent) : HoverHighlight(12, parent) {
+QuickToolRowFace::QuickToolRowFace(QuickToolID tool, bool on, QWidget* parent)
+    : HoverHighlight(12, parent), tool_(tool) {
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kRowPadding, kRowPadding, kRowPadding, kRowPadding);
@@ -108,6 +109,13 @@ QuickToolRowFace::QuickToolRowFace(QuickToolID tool, bool on, QWidget* parent) :
 }
 
 void QuickToolRowFace::setOn(bool on) { symbol_->setOn(on); }
+
+void QuickToolRowFace::setUnavailable(const std::optional<QString>& reason) {
+    explanation_->setText(reason ? *reason : tr(QuickToolCatalogue::explanation(tool_).c_str()));
+    title_->setColor(reason ? Color(tokens::inkMuted) : Color(tokens::inkLabel));
+    setCursor(reason ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    updateGeometry();
+}
 bool QuickToolRowFace::isOn() const { return symbol_->isOn(); }
 
 int QuickToolRowFace::heightForWidth(int width) const {

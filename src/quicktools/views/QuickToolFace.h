@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 
+#include <optional>
 #include <string>
 
 namespace vantry {
@@ -70,6 +71,9 @@ public:
 
     void setOn(bool on);
     bool isOn() const;
+    // A tool that cannot act here keeps its row, its explanation replaced
+    // by the reason and its ink faded; nothing puts the explanation back.
+    void setUnavailable(const std::optional<QString>& reason);
     QuickToolSymbol* symbol() const { return symbol_; }
     KitText* title() const { return title_; }
     KitText* explanation() const { return explanation_; }
@@ -85,6 +89,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QuickToolID tool_;
     QuickToolSymbol* symbol_;
     KitText* title_;
     KitText* explanation_;

@@ -4,6 +4,7 @@
 #include "ui/Palette.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,7 @@ QMenu* RunningAppCommands::build(const RunningApp& app, QMenu* menu) const {
     }
     menu->addSeparator();
     if (details) add(QObject::tr("Show details"), "info.circle", ink, details);
-    add(QObject::tr("Show in Files"), "folder", ink, reveal);
+    offerReveal(*add(QObject::tr("Show in Files"), "folder", ink, reveal));
     return menu;
 }
 

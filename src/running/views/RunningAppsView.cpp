@@ -23,6 +23,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitGradient.h"
 #include "ui/views/KitText.h"
+#include "ui/views/KitToolButton.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/PageChrome.h"
@@ -138,7 +139,7 @@ void RunningAppsView::build() {
     auto* controlsRow = new QHBoxLayout(controls_);
     controlsRow->setContentsMargins(0, 0, 0, 0);
     controlsRow->setSpacing(12);
-    scopeButton_ = new QToolButton;
+    scopeButton_ = new KitToolButton;
     scopeButton_->setPopupMode(QToolButton::InstantPopup);
     scopeButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     scopeButton_->setToolTip(tr("Which apps the grid is showing"));

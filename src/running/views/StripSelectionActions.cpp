@@ -14,6 +14,7 @@
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
 #include "base/services/LocalizedText.h"
+#include "ui/views/RevealOffer.h"
 
 #include <QAccessibleActionInterface>
 #include <QHBoxLayout>
@@ -203,7 +204,7 @@ void StripSelectionActions::rebuildMenu() {
         menu_->addAction(tr("Show details"), this, [this, app] {
             if (actions_.openApp) actions_.openApp(app);
         });
-        menu_->addAction(tr("Show in Files"), this, [this, app] {
+        addRevealAction(*menu_, [this, app] {
             if (actions_.reveal) actions_.reveal(app);
         });
         menu_->addSeparator();

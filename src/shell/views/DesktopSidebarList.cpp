@@ -15,6 +15,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/KitScrollBar.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
@@ -27,6 +28,7 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vantry {
@@ -63,6 +65,7 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent)
     column->setSpacing(0);
 
     auto* scroll = new QScrollArea;
+    scroll_ = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -76,6 +79,16 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent)
     // The list lies on the window's ground (setWidget asks it to fill).
     list_->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
+    footRule_ = new Hairline;
+    footRule_->hide();
+    column->addWidget(footRule_);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &DesktopSidebarList::followScroll);
+    // A window that grows short, or a list given its height only after its
+    // page was chosen, keeps the page shown in view.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        showCurrentRow();
+        followScroll();
+    });
 
     feedback_ = footerButton(column, tr("Feedback"), "bubble.left.and.text.bubble.right", tr("Send feedback"));
     column->addSpacing(2);
@@ -163,6 +176,17 @@ void DesktopSidebarList::rebuild() {
 
 void DesktopSidebarList::refreshSelection() {
     for (auto& [section, row] : rowFor_) row->setSelected(section == model_.desktopSection());
+    showCurrentRow();
+}
+
+void DesktopSidebarList::showCurrentRow() {
+    if (const auto found = rowFor_.find(model_.desktopSection()); found != rowFor_.end())
+        scroll_->ensureWidgetVisible(found->second, 0, 0);
+}
+
+void DesktopSidebarList::followScroll() {
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    footRule_->setVisible(bar->value() < bar->maximum());
 }
 
 std::size_t DesktopSidebarList::activeQuickTools(const QuickToolsState& state) {
@@ -176,7 +200,7 @@ SidebarBadgeInputs DesktopSidebarList::badgeInputs() const {
     inputs.updatesChecking = model_.apps().updatesChecking();
     // The count the Overview and the Updates page show, from their one reading.
     const auto& waiting = model_.apps().updatesWaiting().reading();
-    inputs.updatesChecked = model_.apps().updatesChecked() || !waiting.isCollecting();
+    inputs.updatesCollecting = waiting.isCollecting();
     inputs.updateCount = waiting.value().all.size();
     inputs.leftoverScanning = model_.disk().leftoverScanning();
     inputs.leftoverScanned = model_.disk().leftoverScanned();

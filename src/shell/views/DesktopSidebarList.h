@@ -13,6 +13,8 @@
 class QAbstractButton;
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace vantry {
 
 class KitText;
@@ -25,7 +27,9 @@ class VantryModel;
 // rebuilt when the flags change; the row of the page shown is selected, and
 // a click on a row navigates the model there (the page shown already: no
 // history entry). Rows carry live badges recomputed from the states they
-// read. At the foot, outside the scrolling list, Feedback and Settings.
+// read. At the foot, outside the scrolling list, Feedback and Settings; a
+// hairline sets them apart while rows run on under them (a window too short
+// for the whole list), and the row of the page shown is scrolled into view.
 // Reads `services` from the environment for the clean badge and the two
 // buttons; without it those do nothing. Main thread only.
 class DesktopSidebarList : public FollowsEnvironment<QWidget> {
@@ -43,6 +47,9 @@ public:
 
     QAbstractButton* feedbackButton() const { return feedback_; }
     QAbstractButton* settingsButton() const { return settings_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // The rule over the foot: shown while rows run on under it.
+    QWidget* footRule() const { return footRule_; }
 
     // The quick tools switched on now (Keep Awake, microphone, presentation,
     // hidden files).
@@ -66,6 +73,12 @@ private:
     QAbstractButton* footerButton(QVBoxLayout* column, const QString& title, const char* icon, const QString& help);
 
     VantryModel& model_;
+    void followScroll();
+    // Scrolls the row of the page shown into view, whole.
+    void showCurrentRow();
+
+    QScrollArea* scroll_ = nullptr;
+    QWidget* footRule_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     std::map<DesktopSection, SidebarRow*> rowFor_;

@@ -54,7 +54,7 @@ const std::array<AlertSwitch, 7>& alertTable() {
     static const std::array<AlertSwitch, 7> switches{{
         {QT_TRANSLATE_NOOP("vantry::MenuBarSettingsTab", "Panel under the top bar"),
          QT_TRANSLATE_NOOP("vantry::MenuBarSettingsTab",
-                           "A small panel drops from the top of the screen when an app you put in the Trash leaves "
+                           "A small panel drops from the top of the screen when an app you removed leaves "
                            "things behind, and stays there until you decide what to do. If it cannot appear, Vantry "
                            "sends a notification instead. It stays away while Do Not Disturb is on, while Vantry's "
                            "status panel is already open, and while your screen is mirrored to a projector or TV or "

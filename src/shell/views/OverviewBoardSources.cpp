@@ -18,7 +18,7 @@ namespace vantry {
 std::vector<OverviewVerdict::Task> verdictTasks(const std::vector<DocketTask>& tasks) {
     std::vector<OverviewVerdict::Task> made;
     made.reserve(tasks.size());
-    for (const DocketTask& task : tasks) made.push_back({isUrgent(task.kind), task.verdict});
+    for (const DocketTask& task : tasks) made.push_back({isUrgent(task.kind), task.verdict, task.verdictName});
     return made;
 }
 
@@ -54,6 +54,7 @@ OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view)
         AppShellServicing* shell = model.shell();
         board.canOpenUpdater = shell && shell->canOpenSystemSettingsPane(SystemSettingsLink::softwareUpdate);
         board.candidates = verdictTasks(model.docket().docket().tasks);
+        board.candidatesComplete = model.docket().docket().complete;
         const AppServices* services = view ? KitEnvironment::of(view).services : nullptr;
         if (services && services->clean) {
             for (const CleanRecord& record : services->clean->history().records) {

@@ -185,7 +185,8 @@ DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
         made.greeting = QString::fromStdString(overviewGreeting(boardState_->givenName(), now, *calendar));
         made.stamp = QString::fromStdString(overviewDateLine(now, *calendar));
     }
-    const OverviewVerdict verdict = OverviewVerdict::make(boardState_->concerns(), verdictTasks(docket.tasks));
+    const OverviewVerdict verdict =
+        OverviewVerdict::make(boardState_->concerns(), verdictTasks(docket.tasks), docket.complete);
     made.verdict = verdict.sentence;
     made.emphasis = verdict.emphasis;
     made.needsYouNow = verdict.needsYouNow;

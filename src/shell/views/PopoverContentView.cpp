@@ -229,7 +229,7 @@ void PopoverContentView::rebuildBoard() {
     // "Nothing needs you" only when the digest's one count says so.
     const PopoverBoardPlan plan = PopoverBoardPacking().plan(widgets, PopoverRoutes::coveredWidgets(docket.tasks),
                                                              expanded_, model.docket().needsYou().state().isEmpty());
-    band_->setVisible(!docket.tasks.empty() || !docket.looked);
+    band_->setVisible(!docket.tasks.empty() || !docket.complete);
     band_->setDocket(docket);
     PopoverBoardView::Actions actions;
     actions.open = [this](BentoWidget widget) { openWidget(widget); };

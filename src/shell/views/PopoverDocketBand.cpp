@@ -18,7 +18,8 @@ namespace vantry {
 
 namespace {
 
-// The skeleton of a task card, drawn until the digest has looked.
+// The skeleton of a task card, drawn until the digest has looked, or has
+// nothing yet while some reading behind it has not answered.
 class BandPlaceholder final : public QWidget {
 public:
     explicit BandPlaceholder(QWidget* parent) : QWidget(parent) {
@@ -90,7 +91,8 @@ void PopoverDocketBand::rebuild() {
     review_ = nullptr;
     cards_.clear();
 
-    if (!docket_.looked) {
+    // Nothing to show yet, and not every reading has answered: still looking.
+    if (!docket_.looked || (!docket_.complete && docket_.tasks.empty())) {
         placeholder_ = new BandPlaceholder(this);
         hideFromAccessibility(placeholder_);
         column_->addWidget(placeholder_);

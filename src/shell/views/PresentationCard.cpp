@@ -124,6 +124,10 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
     for (const OptionRow& row : kOptionRows) {
+        auto* holder = new QWidget;
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
         line->addWidget(new SymbolView(row.symbol, 12, 16, [] { return Color(tokens::inkSecondary); }), 0,
@@ -143,8 +147,19 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
         toggle->setAccessibleName(tr(row.title));
         line->addWidget(toggle, 0, Qt::AlignVCenter);
         options_[static_cast<std::size_t>(option)] = toggle;
-        rows->addLayout(line);
+        column->addLayout(line);
+        // Why a step cannot happen here, under its name.
+        auto* reason = paragraph(QString(), styleFont(TextStyle::caption));
+        reason->setContentsMargins(28, 0, 0, 0);
+        reason->hide();
+        column->addWidget(reason);
+        reasons_[static_cast<std::size_t>(option)] = reason;
+        rows_[static_cast<std::size_t>(option)] = holder;
+        rows->addWidget(holder);
     }
+    // The desktop icons have no counterpart on this desktop: that step is
+    // not offered.
+    rows_[static_cast<std::size_t>(Option::hideDesktopIcons)]->hide();
     stack->addLayout(rows);
 
     focusSection_ = new QWidget;
@@ -184,9 +199,22 @@ void PresentationCard::setOption(Option option, bool on) {
 
 bool PresentationCard::symbolIsGreen() const { return model_.quickTools().presentationActive(); }
 
+std::optional<std::string> PresentationCard::unavailableReason(Option option) const {
+    if (option == Option::muteMic) return model_.quickTools().unavailableReason(QuickToolID::mic);
+    return std::nullopt;
+}
+
 void PresentationCard::refresh() {
     presentation_->refresh();
     for (ToggleSwitch* option : options_) option->refresh();
+    for (std::size_t index = 0; index < options_.size(); ++index) {
+        const auto reason = unavailableReason(static_cast<Option>(index));
+        options_[index]->setEnabled(!reason);
+        options_[index]->setAccessibleDescription(reason ? QString::fromStdString(*reason) : QString());
+        reasons_[index]->setText(reason ? QString::fromStdString(*reason) + tr(", so this step is left out.")
+                                        : QString());
+        reasons_[index]->setVisible(reason.has_value());
+    }
     focusSection_->setVisible(model_.quickTools().values().presentationConfig.doNotDisturb);
     symbol_->update();
 }

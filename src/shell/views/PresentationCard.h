@@ -6,6 +6,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 class QLineEdit;
 
@@ -20,7 +22,8 @@ class VantryModel;
 // (through the quick tools service from the environment; it only shows
 // `presentationActive`, which the service sets), the four things it does,
 // each on its own switch (written into the quick tools state and saved by
-// the model at once), and, while Do Not Disturb is one of them, the name of
+// the model at once; a step this computer cannot do is left off, and its
+// row says why), and, while Do Not Disturb is one of them, the name of
 // the user's Focus shortcut, stored as typed on every edit under
 // "vantry.pres.focusShortcut". 300 wide on a card of radius 26 tinted black
 // at 28 %, with the floating shadow below. Nothing in it closes it: the
@@ -34,6 +37,12 @@ public:
 
     ToggleSwitch* presentationSwitch() const { return presentation_; }
     ToggleSwitch* optionSwitch(Option option) const { return options_[static_cast<std::size_t>(option)]; }
+    // The row of a step and, when it cannot happen here, the line that says why.
+    QWidget* optionRow(Option option) const { return rows_[static_cast<std::size_t>(option)]; }
+    KitText* optionReason(Option option) const { return reasons_[static_cast<std::size_t>(option)]; }
+    // Why a step cannot happen here (the microphone without pactl or a
+    // sound server); nothing when it can.
+    std::optional<std::string> unavailableReason(Option option) const;
     QWidget* focusSection() const { return focusSection_; }
     QLineEdit* shortcutField() const { return shortcut_; }
     // The colour of the "tv" symbol now: green while presenting.
@@ -64,6 +73,8 @@ private:
     QWidget* symbol_;
     ToggleSwitch* presentation_;
     std::array<ToggleSwitch*, 4> options_{};
+    std::array<QWidget*, 4> rows_{};
+    std::array<KitText*, 4> reasons_{};
     QWidget* focusSection_;
     QLineEdit* shortcut_;
 };

@@ -1,6 +1,7 @@
 #include "tweaks/services/FavoriteAppsTileStore.h"
 
 #include "platform/PlaceFitness.h"
+#include "platform/ToolEnding.h"
 #include "tweaks/DesktopSettingsStore.h"
 #include "tweaks/services/SystemTweakService.h"
 
@@ -137,7 +138,14 @@ DockTileRemoval FavoriteAppsTileStore::removeTiles(const std::vector<DockTileTar
         if (removed == 0) return {requested, 0, 0, false};
         auto written = commands_->run(kGsettings, {"set", kSchema, kKey, stringArrayText(kept)}, 10.0);
         if (!written.succeeded()) {
-            log_.error("gsettings refused {} {}; the favourites are unchanged", pub(kSchema), pub(kKey));
+            ToolStep step;
+            step.tool = "gsettings";
+            step.doing = "unpin the removed apps";
+            step.family = ToolFamily::settings;
+            step.changes = true;
+            step.limitSeconds = 10.0;
+            const Outcome ended = classifyEnding(step, written);
+            log_.error("{} {} unchanged: {} ({})", pub(kSchema), pub(kKey), pub(outcomeCause(ended)), ended.detail);
             return {requested, 0, 0, false};
         }
         auto after = readFavourites();

@@ -9,6 +9,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
 #include "ui/views/PageChrome.h"
@@ -62,7 +63,7 @@ SystemTweakServicing* tweaksOf(const QWidget* widget) {
 QString changedAtText(Date date) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
     const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
-    const QLocale locale;
+    const QLocale locale = sentenceQLocale();
     return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
            locale.toString(local.time(), QLocale::ShortFormat);
 }

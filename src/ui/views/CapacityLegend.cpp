@@ -1,5 +1,6 @@
 #include "ui/views/CapacityLegend.h"
 
+#include "ui/views/ChipFlow.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/GroupCard.h"
 #include "ui/views/Hairline.h"
@@ -164,12 +165,20 @@ void CapacityLegend::paintSwatch(QPainter& painter, const QRectF& rect, double r
 }
 
 void CapacityLegend::buildInline(Qt::Orientation axis) {
-    auto* box = new QBoxLayout(axis == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
+    if (axis == Qt::Horizontal) {
+        // A row that runs out of width goes on under itself, never past its card.
+        auto* flow = new ChipFlow(24, 4, this);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const CapacitySegment& segment : segments_) flow->addWidget(new LegendEntry(segment, inlineLook(segment, axis)));
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        return;
+    }
+    auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(axis == Qt::Horizontal ? 24 : 4);
-    for (const CapacitySegment& segment : segments_)
-        box->addWidget(new LegendEntry(segment, inlineLook(segment, axis)));
-    if (axis == Qt::Horizontal) box->addStretch();
+    box->setSpacing(4);
+    for (const CapacitySegment& segment : segments_) box->addWidget(new LegendEntry(segment, inlineLook(segment, axis)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

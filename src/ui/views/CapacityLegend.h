@@ -21,7 +21,8 @@ namespace vantry {
 // separator outline when hollow), the label and the value (shown as written).
 //   inline: small entries (9-pixel swatch, caption texts, label "ink-body",
 //     value in `valueTint` or the label ink, semibold when emphasised) in a
-//     row 24 apart from the leading edge, or in a column 4 apart with each
+//     row 24 apart from the leading edge (going on to further lines 4 apart
+//     where the width runs out), or in a column 4 apart with each
 //     value pushed to the trailing edge;
 //   card: a group card of full rows (12-pixel swatch, body label in the label
 //     ink, headline value in `valueTint` or "ink-body") with hairlines

@@ -79,8 +79,7 @@ void CollectionLayoutPicker::pick(CollectionLayout layout) {
 
 // --- menu button
 
-CollectionMenuButton::CollectionMenuButton(QWidget* parent) : QToolButton(parent), menu_(new QMenu(this)) {
-    AccessibleControl::installFactory();
+CollectionMenuButton::CollectionMenuButton(QWidget* parent) : KitToolButton(parent), menu_(new QMenu(this)) {
     menu_->setToolTipsVisible(true);
     setMenu(menu_);
     setPopupMode(QToolButton::InstantPopup);
@@ -103,7 +102,7 @@ void CollectionMenuButton::setLook(const QString& title, const std::string& symb
 
 bool CollectionMenuButton::event(QEvent* event) {
     if (event->type() == KitEnvironment::changeEventType() && !symbol_.empty()) setIcon(symbolIcon(symbol_, this));
-    return QToolButton::event(event);
+    return KitToolButton::event(event);
 }
 
 // --- sort menu
@@ -209,7 +208,7 @@ void CollectionScopeMenu::fill(QMenu& menu) {
 
 CollectionSelectButton::CollectionSelectButton(Binding<bool> isSelecting, std::function<void()> clearSelection,
                                                QWidget* parent)
-    : QToolButton(parent), isSelecting_(std::move(isSelecting)), clearSelection_(std::move(clearSelection)) {
+    : KitToolButton(parent), isSelecting_(std::move(isSelecting)), clearSelection_(std::move(clearSelection)) {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
     setToolTip(tr("Select several at once"));
@@ -235,7 +234,7 @@ void CollectionSelectButton::refresh() {
 
 bool CollectionSelectButton::event(QEvent* event) {
     if (event->type() == KitEnvironment::changeEventType()) setIcon(symbolIcon("checklist", this));
-    return QToolButton::event(event);
+    return KitToolButton::event(event);
 }
 
 }  // namespace vantry

@@ -5,6 +5,7 @@
 #include "ui/BrowseScopeCount.h"
 #include "ui/CollectionLayout.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/KitToolButton.h"
 
 #include <QToolButton>
 #include <QWidget>
@@ -66,7 +67,7 @@ private:
 
 // A toolbar menu button showing its title and symbol, whose menu is built
 // afresh each time it opens.
-class CollectionMenuButton : public QToolButton, public AccessibleControl {
+class CollectionMenuButton : public KitToolButton {
     Q_OBJECT
 public:
     explicit CollectionMenuButton(QWidget* parent = nullptr);
@@ -74,8 +75,6 @@ public:
     // The menu as it would open now.
     QMenu* rebuiltMenu();
     virtual void refresh() = 0;
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
 
 protected:
     virtual void fill(QMenu& menu) = 0;
@@ -196,7 +195,7 @@ private:
 // with "checklist", tooltip "Select several at once". Leaving empties the
 // selection; entering keeps it. The change is made in the 0.55 s spring's
 // transaction, at once under Reduce Motion (environment or desktop).
-class CollectionSelectButton : public QToolButton {
+class CollectionSelectButton : public KitToolButton {
     Q_OBJECT
 public:
     CollectionSelectButton(Binding<bool> isSelecting, std::function<void()> clearSelection,

@@ -77,6 +77,17 @@ void HeroReadout::setValue(const QString& value, std::optional<double> numericVa
     QAccessibleValueChangeEvent change(this, accessibleLabel());
     QAccessible::updateAccessibility(&change);
     updateGeometry();
+    growNow();
+}
+
+void HeroReadout::growNow() {
+    // A figure that gains a digit rolls at once: the line takes its new
+    // width now, not at the next layout pass, so no frame cuts its unit.
+    const int wanted = sizeHint().width();
+    for (QWidget* holder = parentWidget(); holder && width() < wanted; holder = holder->parentWidget()) {
+        if (!holder->layout()) break;
+        holder->layout()->activate();
+    }
 }
 
 void HeroReadout::setUnit(const QString& unit, std::optional<QString> trailing) {
@@ -84,6 +95,7 @@ void HeroReadout::setUnit(const QString& unit, std::optional<QString> trailing) 
     unit_ = unit;
     trailing_ = std::move(trailing);
     updateGeometry();
+    growNow();
     update();
 }
 

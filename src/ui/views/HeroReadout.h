@@ -57,6 +57,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void growNow();
     QFont figureFont() const;
     QFont unitFont(bool semibold) const;
     int spacing() const { return trailing_ ? 8 : 6; }

@@ -55,6 +55,14 @@ void InspectorColumn::setShown(bool shown, std::optional<AnimationSpec> motion) 
     if (shown == shown_) return;
     shown_ = shown;
     if (shown_ && !width_) setWidth(column_.storedWidth());
+    // A folded panel neither comes nor goes: it is out of sight either way.
+    const bool wasFolded = folded_;
+    folded_ = wantsFold();
+    if (wasFolded || folded_) {
+        splitter_->setVisible(shown_ && !folded_);
+        frame_->setVisible(shown_ && !folded_);
+        return;
+    }
     const std::optional<AnimationSpec> animation = KitEnvironment::of(this).reduceMotion ? std::nullopt : motion;
     const Transition panelTransition = Transition::fade().combined(Transition::move(Qt::RightEdge));
     if (shown_) {
@@ -64,6 +72,34 @@ void InspectorColumn::setShown(bool shown, std::optional<AnimationSpec> motion) 
         MotionTransition::remove(splitter_, Transition::fade(), animation);
         MotionTransition::remove(frame_, panelTransition, animation);
     }
+}
+
+int InspectorColumn::panelRoom() const {
+    return PaneSplitter::kStripWidth + static_cast<int>(std::lround(width_.value_or(column_.storedWidth())));
+}
+
+bool InspectorColumn::wantsFold() const {
+    return shown_ && foldsBelow_ && width() - panelRoom() < *foldsBelow_;
+}
+
+void InspectorColumn::setFoldsBelow(std::optional<int> contentIdeal) {
+    if (contentIdeal == foldsBelow_) return;
+    foldsBelow_ = contentIdeal;
+    applyFold();
+}
+
+void InspectorColumn::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyFold();
+}
+
+void InspectorColumn::applyFold() {
+    const bool fold = wantsFold();
+    if (fold == folded_) return;
+    folded_ = fold;
+    // Folding is layout: at once, with no transition.
+    splitter_->setVisible(!folded_);
+    frame_->setVisible(!folded_);
 }
 
 }  // namespace vantry

@@ -20,7 +20,10 @@ class PaneSplitter;
 // (0.45 s, 0.9); under Reduce Motion both happen at once. The width starts,
 // when the panel is first shown, at the width stored under the column's key
 // (kept within its limits), or the preferred width when none is stored; then
-// it follows the splitter, which stores it when a drag ends.
+// it follows the splitter, which stores it when a drag ends. A page may let
+// the panel fold while the content beside it would be narrower than its
+// ideal: a matter of layout only, the panel stays shown as far as the page
+// and its toggle are concerned, and comes back when there is room.
 class InspectorColumn : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +34,16 @@ public:
     // none, and always under Reduce Motion).
     void setShown(bool shown, std::optional<AnimationSpec> animation);
     bool isShown() const { return shown_; }
+
+    // Folds the shown panel while the content would get less than
+    // `contentIdeal` beside it; none keeps it whatever the width.
+    void setFoldsBelow(std::optional<int> contentIdeal);
+    // Shown, and folded away for want of room.
+    bool isFolded() const { return folded_; }
+    // The panel and its splitter take room now.
+    bool takesRoom() const { return shown_ && !folded_; }
+    // The room the shown panel and its splitter take beside the content.
+    int panelRoom() const;
 
     // Replaces the panel's view (the old one is deleted once control returns to
     // the event loop); nothing leaves it empty.
@@ -45,8 +58,13 @@ public:
     // What comes and goes: the panel's frame (fixed to the width) with the panel in it.
     QWidget* panelFrame() const { return frame_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void setWidth(double width);
+    bool wantsFold() const;
+    void applyFold();
 
     ColumnWidth column_;
     QWidget* content_;
@@ -56,6 +74,8 @@ private:
     QWidget* panel_ = nullptr;
     std::optional<double> width_;
     bool shown_ = false;
+    std::optional<int> foldsBelow_;
+    bool folded_ = false;
 };
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/KitLocale.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -35,7 +36,7 @@ void KitText::setText(const QString& text) {
 }
 
 QString KitText::shownText() const {
-    return uppercase_ ? QLocale().toUpper(text_) : text_;
+    return uppercase_ ? sentenceQLocale().toUpper(text_) : text_;
 }
 
 void KitText::setFontSpec(const FontSpec& font) {

@@ -109,6 +109,15 @@ void ModeStrip::doAccessibleAction(const QString& action) {
     if (action == QAccessibleActionInterface::decreaseAction()) pick(selected_ - 1);
 }
 
+std::vector<AccessiblePart> ModeStrip::accessibleParts() const {
+    std::vector<AccessiblePart> parts;
+    if (labels_.size() < 2) return parts;
+    for (int i = 0; i < labels_.size(); ++i) {
+        parts.push_back({labels_[i], QAccessible::PageTab, segmentRect(i).toAlignedRect(), i == selected_});
+    }
+    return parts;
+}
+
 void ModeStrip::paintEvent(QPaintEvent*) {
     if (labels_.size() < 2) return;
     const ViewEnvironment environment = KitEnvironment::of(this);

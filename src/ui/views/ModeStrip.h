@@ -21,7 +21,9 @@ namespace vantry {
 // back; the highlight moves only then. While the caller is busy applying a
 // change the strip is dimmed to half and takes no input. Fewer than two modes
 // leave nothing to choose: the strip is hidden and takes no space. The title
-// is not drawn; it names the control for assistive technology.
+// is not drawn; it names the control for assistive technology, which reads
+// each segment as a tab of its own (its label, selected on the current
+// mode) that its press action picks.
 // (No Q_OBJECT: moc cannot read the mode concept, and the strip has no signals.)
 class ModeStrip : public QWidget, public AccessibleControl {
 public:
@@ -62,6 +64,8 @@ public:
     QString accessibleValue() const override;
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString& action) override;
+    std::vector<AccessiblePart> accessibleParts() const override;
+    void pressAccessiblePart(int index) override { pick(index); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -232,6 +232,42 @@ constexpr std::pair<std::string_view, const char*> kDrawings[] = {
      SVG(R"(<path d="M8 5.5h12M12 12h8M12 18.5h8")" STROKE R"(/><circle cx="4" cy="5.5" r="1.5"/><circle cx="8" cy="12" r="1.5"/><circle cx="8" cy="18.5" r="1.5"/>)")},
     {"sidebar.squares.right",
      SVG(R"(<rect x="3" y="4" width="18" height="16" rx="2.5")" STROKE R"(/><path d="M15 4v16")" STROKE R"(/><path d="M17 8h2M17 12h2")" STROKE "/>")},
+    // Toasts, rows and runtimes.
+    {"arrow.up.circle.fill",
+     SVG(R"(<path fill-rule="evenodd" d="M12 2a10 10 0 1 1 0 20a10 10 0 1 1 0-20zM12 6.5l-5 5 1.6 1.6 2.3-2.3V17.5h2.2V10.8l2.3 2.3 1.6-1.6z"/>)")},
+    {"play.circle", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M10 8.2v7.6l6-3.8z"/>)")},
+    {"plus.circle", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M12 8v8M8 12h8")" STROKE "/>")},
+    {"minus.circle", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M8 12h8")" STROKE "/>")},
+    {"xmark.octagon",
+     SVG(R"(<path d="M8.3 3h7.4L21 8.3v7.4L15.7 21H8.3L3 15.7V8.3z")" STROKE R"(/><path d="M9 9l6 6M15 9l-6 6")" STROKE "/>")},
+    {"checkmark.seal",
+     SVG(R"(<path d="M12 2.8l2.2 1.6 2.7-.1.8 2.6 2.2 1.6-.9 2.5.9 2.5-2.2 1.6-.8 2.6-2.7-.1L12 21.2l-2.2-1.6-2.7.1-.8-2.6-2.2-1.6.9-2.5-.9-2.5 2.2-1.6.8-2.6 2.7.1z")" STROKE
+         R"(/><path d="M8.6 12.2l2.3 2.3 4.5-4.7")" STROKE "/>")},
+    {"exclamationmark.bubble",
+     SVG(R"(<path d="M5.5 4h13A2.5 2.5 0 0 1 21 6.5v8a2.5 2.5 0 0 1-2.5 2.5H11l-4.5 3.5V17h-1A2.5 2.5 0 0 1 3 14.5v-8A2.5 2.5 0 0 1 5.5 4z")" STROKE
+         R"(/><path d="M11 6.8h2v4.8h-2z"/><circle cx="12" cy="13.8" r="1.2"/>)")},
+    {"trash.slash",
+     SVG(R"(<path d="M4 6.5h16M9.5 6.5V4.5h5v2M6.5 6.5l1 13.5h9l1-13.5M4 3.5l16 17")" STROKE "/>")},
+    {"questionmark.app.dashed",
+     SVG(R"(<rect x="3.5" y="3.5" width="17" height="17" rx="4.5" fill="none" stroke="#000" stroke-width="2" stroke-dasharray="3 2.6"/>)"
+         R"(<path d="M9.6 9.6a2.4 2.4 0 1 1 3.5 2.1c-.7.4-1.1.9-1.1 1.7v.4")" STROKE R"(/><circle cx="12" cy="16.6" r="1.1"/>)")},
+    {"hourglass.bottomhalf.filled",
+     SVG(R"(<path d="M6.5 3h11M6.5 21h11M7.5 3c0 4.5 4.5 6 4.5 9s-4.5 4.5-4.5 9M16.5 3c0 4.5-4.5 6-4.5 9s4.5 4.5 4.5 9")" STROKE
+         R"(/><path d="M8.6 20c.5-2.6 2.4-4.1 3.4-4.6 1 .5 2.9 2 3.4 4.6z"/>)")},
+    {"fanblades",
+     SVG(R"(<circle cx="12" cy="12" r="2")" STROKE R"(/><path d="M12 10C10.6 6.8 11 3.6 13.6 3c2.8-.6 3.4 3.6.4 6.4M14 12.9c3.3.3 5.8 2.3 5 4.8-.8 2.7-4.8 1.2-5.6-2.8M10 13.4c-1.9 2.7-4.9 3.9-6.8 2.1-2.1-1.9 1.2-4.6 5.1-3.4")" STROKE "/>")},
+    {"fanblades.fill",
+     SVG(R"(<circle cx="12" cy="12" r="2.2"/><path d="M12 9.8C10.6 6.8 11 3.6 13.6 3c2.8-.6 3.4 3.6.4 6.4zM14.2 12.9c3.3.3 5.8 2.3 5 4.8-.8 2.7-4.8 1.2-5.6-2.8zM10 13.4c-1.9 2.7-4.9 3.9-6.8 2.1-2.1-1.9 1.2-4.6 5.1-3.4z"/>)")},
+    {"mug", SVG(R"(<path d="M5 5.5h11V17a3 3 0 0 1-3 3H8a3 3 0 0 1-3-3zM16 8.5h1.5a2.5 2.5 0 0 1 0 5H16")" STROKE "/>")},
+    {"takeoutbag",
+     SVG(R"(<path d="M5 8.5h14l-1.2 12H6.2zM8.5 8.5l1-5h5l1 5M9 12.5h6")" STROKE "/>")},
+    {"hexagon", SVG(R"(<path d="M12 2.8l8 4.6v9.2l-8 4.6-8-4.6V7.4z")" STROKE "/>")},
+    {"diamond", SVG(R"(<path d="M12 2.8 21.2 12 12 21.2 2.8 12z")" STROKE "/>")},
+    {"drop", SVG(R"(<path d="M12 3c3.5 4.4 6 7.8 6 11a6 6 0 0 1-12 0c0-3.2 2.5-6.6 6-11z")" STROKE "/>")},
+    {"goforward",
+     SVG(R"(<path d="M19.5 12a7.5 7.5 0 1 1-2.2-5.3L20 9.4M20 4.5v4.9h-4.9")" STROKE "/>")},
+    {"cube.transparent",
+     SVG(R"(<path d="M12 2.8l8 4.6v9.2l-8 4.6-8-4.6V7.4zM4 7.4l8 4.6 8-4.6M12 12v9.2")" STROKE R"( stroke-dasharray="2.4 1.8"/>)")},
 };
 
 constexpr const char* kFallback =

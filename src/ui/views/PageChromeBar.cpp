@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,23 +43,45 @@ constexpr int kTitlesLeastWidth = 40;
 // Where the bar's free room lies in its row: after the history, the titles and the leading group.
 constexpr int kFreeRoomIndex = 3;
 
-// The column's wanted width is its own, never its texts'.
+// The column's wanted width is its own, never its texts'. Squeezed, it
+// goes below what its texts say, down to its floor.
 class TitlesColumn : public QWidget {
 public:
     using QWidget::QWidget;
-    void setWidths(int wanted, int least) {
-        if (wanted == wanted_ && least == least_) return;
+    void setWidths(int wanted, int least, int floor) {
+        if (wanted == wanted_ && least == least_ && floor == floor_) return;
         wanted_ = wanted;
         least_ = least;
+        floor_ = floor;
         updateGeometry();
     }
+    void setSqueezed(bool squeezed) {
+        if (squeezed == squeezed_) return;
+        squeezed_ = squeezed;
+        updateGeometry();
+    }
+    bool squeezed() const { return squeezed_; }
+    int least() const { return least_; }
+    int floor() const { return std::min(floor_, least_); }
     QSize sizeHint() const override { return {wanted_, QWidget::sizeHint().height()}; }
-    QSize minimumSizeHint() const override { return {least_, QWidget::minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {squeezed_ ? floor() : least_, QWidget::minimumSizeHint().height()};
+    }
 
 private:
     int wanted_ = kTitlesWidth;
     int least_ = kTitlesLeastWidth;
+    int floor_ = kTitlesLeastWidth;
+    bool squeezed_ = false;
 };
+
+TitlesColumn* titlesOf(QWidget* titles) { return static_cast<TitlesColumn*>(titles); }
+
+// A search field, or a control holding one: typing has no menu entry, so it
+// stays in the bar.
+bool holdsField(const QWidget* control) {
+    return qobject_cast<const QLineEdit*>(control) || control->findChild<QLineEdit*>();
+}
 
 QWidget* group(QWidget* parent, const char* name) {
     auto* holder = new QWidget(parent);
@@ -84,7 +107,8 @@ PageChromeBar::PageChromeBar(QWidget* parent)
       actionsGroup_(group(this, "actionsGroup")),
       trailingGroup_(group(this, "trailingGroup")),
       search_(new QLineEdit(this)),
-      more_(new ToolbarMoreButton(this)) {
+      more_(new ToolbarMoreButton(this)),
+      find_(new QShortcut(QKeySequence::Find, this)) {
     titles_ = new TitlesColumn(this);
     title_->setObjectName("title");
     subtitle_->setObjectName("subtitle");
@@ -120,6 +144,10 @@ PageChromeBar::PageChromeBar(QWidget* parent)
     row->addWidget(more_);
     more_->hide();
     for (QWidget* holder : {leadingGroup_, actionsGroup_, trailingGroup_}) holder->installEventFilter(this);
+
+    // Wherever the focus is in the window, as a toolbar's search is reached.
+    find_->setContext(Qt::WindowShortcut);
+    connect(find_, &QShortcut::activated, this, &PageChromeBar::focusSearch);
 
     fitTitles();
     search_->installEventFilter(this);
@@ -191,6 +219,7 @@ QList<QWidget*> PageChromeBar::overflowableControls() const {
     const PageChromeModifier& chrome = chrome_ ? chrome_->modifier() : empty;
     QList<QWidget*> controls;
     const auto take = [&](QWidget* control) {
+        if (holdsField(control)) return;
         // One its page hid is not there to show.
         if (!control->isHidden() || overflowed_.contains(control)) controls << control;
     };
@@ -210,24 +239,48 @@ QList<QWidget*> PageChromeBar::overflowableControls() const {
     return controls;
 }
 
-int PageChromeBar::leastWidthKeeping(const QList<QWidget*>& controls, int count) const {
+int PageChromeBar::leastWidthKeeping(const QList<QWidget*>& controls, int count, bool squeezed) const {
     QSet<const QWidget*> rows{this, leadingGroup_, actionsGroup_, trailingGroup_};
     for (const QWidget* control : controls) rows.insert(control->parentWidget());
     const QSet<const QWidget*> kept(controls.begin(), controls.begin() + count);
     const bool overflows = count < controls.size();
-    return toolbar_overflow::leastWidth(
+    const int width = toolbar_overflow::leastWidth(
         this, [&](const QWidget* widget) { return rows.contains(widget); },
         [&](const QWidget* widget) {
             if (widget == more_) return overflows;
             if (controls.contains(widget)) return kept.contains(widget);
             return !widget->isHidden();
         });
+    // Measured with the column as it stands; squeezed it takes only its floor.
+    const TitlesColumn* titles = titlesOf(titles_);
+    const int column = titles->minimumSizeHint().width();
+    return width - column + (squeezed ? titles->floor() : titles->least());
 }
 
 QSize PageChromeBar::minimumSizeHint() const {
-    // As narrow as the bar gets with every control in the menu.
+    // As narrow as the bar gets with every control in the menu and the
+    // title column at its floor.
     const QSize least = QWidget::minimumSizeHint();
-    return {leastWidthKeeping(overflowableControls(), 0), least.height()};
+    return {leastWidthKeeping(overflowableControls(), 0, true), least.height()};
+}
+
+bool PageChromeBar::titlesSqueezed() const { return titlesOf(titles_)->squeezed(); }
+
+QWidget* PageChromeBar::findTarget() const {
+    if (!search_->isHidden()) return search_;
+    for (const QWidget* holder : {leadingGroup_, actionsGroup_, trailingGroup_}) {
+        if (holder->isHidden()) continue;
+        for (QLineEdit* field : holder->findChildren<QLineEdit*>())
+            if (field->isVisibleTo(this) && field->isEnabled()) return field;
+    }
+    return nullptr;
+}
+
+void PageChromeBar::focusSearch() {
+    QWidget* target = findTarget();
+    if (!target) return;
+    target->setFocus(Qt::ShortcutFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(target)) field->selectAll();
 }
 
 void PageChromeBar::fitControls() {
@@ -237,6 +290,9 @@ void PageChromeBar::fitControls() {
     const auto widthKeeping = [&](int count) { return leastWidthKeeping(controls, count); };
     const int count = int(controls.size());
     const int kept = toolbar_overflow::keptCount(width(), count, widthKeeping);
+    // With every control in the menu and still no room, the titles give way
+    // rather than the search field.
+    titlesOf(titles_)->setSqueezed(kept == 0 && widthKeeping(0) > width());
     QList<QPointer<QWidget>> inMenu;
     for (int index = 0; index < count; ++index) {
         QWidget* control = controls[index];
@@ -253,6 +309,9 @@ void PageChromeBar::fitControls() {
     overflowed_.removeAll(nullptr);
     more_->setControls(inMenu);
     more_->setVisible(kept < count);
+    // Only a bar with a field to focus takes the keys, so a page's own
+    // search (a filter that opens on Ctrl+F) is not made ambiguous.
+    find_->setEnabled(findTarget() != nullptr);
 }
 
 bool PageChromeBar::event(QEvent* event) {
@@ -268,7 +327,8 @@ void PageChromeBar::fitTitles() {
     int says = 0;
     for (const KitText* text : {title_, subtitle_})
         if (!text->isHidden()) says = std::max(says, text->sizeHint().width());
-    static_cast<TitlesColumn*>(titles_)->setWidths(wanted, std::min(wanted, std::max(qRound(kTitlesLeastWidth * scale), says)));
+    const int floor = qRound(kTitlesLeastWidth * scale);
+    titlesOf(titles_)->setWidths(wanted, std::min(wanted, std::max(floor, says)), floor);
 }
 
 void PageChromeBar::place(QHBoxLayout* group, QWidget* slot) {
@@ -339,7 +399,9 @@ void PageChromeBar::refresh() {
                 hideFromAccessibility(glass);
             }
         }
-        search_->setPlaceholderText(QString::fromStdString(localizedText(chrome.searchPrompt.c_str())));
+        const QString prompt = QString::fromStdString(localizedText(chrome.searchPrompt.c_str()));
+        search_->setPlaceholderText(prompt);
+        search_->setAccessibleName(prompt);
         const QString text = chrome.search->value();
         if (search_->text() != text) search_->setText(text);
     }

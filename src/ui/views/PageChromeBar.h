@@ -7,6 +7,7 @@
 class QAction;
 class QHBoxLayout;
 class QLineEdit;
+class QShortcut;
 
 namespace vantry {
 
@@ -22,10 +23,13 @@ class ToolbarMoreButton;
 // The main window keeps one above its pages; a sheet that shows a page keeps
 // its own (no back and forward there). Follows the page's chrome and the
 // navigation history around the page as they change. Escape in the search
-// field clears its text (and the page's search). In a bar too narrow for
+// field clears its text (and the page's search); Ctrl+F focuses the search
+// field, the bar's own or one a slot holds. In a bar too narrow for
 // everything, once the title column is at its least, the leading items',
 // actions' and trailing items' controls that do not fit go, in their order,
-// into the "More" menu at the bar's end. Main thread only.
+// into the "More" menu at the bar's end. A search field never goes there (a
+// field in a menu is no field): with every other control in the menu, the
+// title column gives way down to its floor instead. Main thread only.
 class PageChromeBar : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +58,11 @@ public:
     // controls in its menu now, in the bar's order.
     ToolbarMoreButton* moreButton() const { return more_; }
     QList<QWidget*> overflowed() const;
+    // The search field Ctrl+F focuses now: the bar's own when the page has
+    // one, else the first text field a slot holds; none without either.
+    QWidget* findTarget() const;
+    // Whether the title column is below what its texts say, for want of room.
+    bool titlesSqueezed() const;
 
     QSize minimumSizeHint() const override;
 
@@ -70,8 +79,10 @@ private:
     void fitTitles();
     void fitControls();
     QList<QWidget*> overflowableControls() const;
-    // The bar's least width with the first `count` controls kept.
-    int leastWidthKeeping(const QList<QWidget*>& controls, int count) const;
+    // The bar's least width with the first `count` controls kept; with
+    // `squeezed`, the title column at its floor.
+    int leastWidthKeeping(const QList<QWidget*>& controls, int count, bool squeezed = false) const;
+    void focusSearch();
     void place(QHBoxLayout* group, QWidget* slot);
 
     // First, so an environment change that reaches the bar while its parts
@@ -87,6 +98,7 @@ private:
     QWidget* trailingGroup_;
     QLineEdit* search_;
     ToolbarMoreButton* more_;
+    QShortcut* find_;
     // The magnifier in the search field, once a page has shown the field.
     QAction* searchGlass_ = nullptr;
     // Controls this bar hid for want of room, in no order.

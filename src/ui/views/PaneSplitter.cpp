@@ -4,6 +4,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/MotionScope.h"
 
 #include <QAccessibleActionInterface>
@@ -84,7 +85,7 @@ bool PaneSplitter::event(QEvent* event) {
 QString PaneSplitter::accessibleLabel() const { return QString::fromStdString(localizedText("Column width")); }
 
 QString PaneSplitter::accessibleValue() const {
-    return QLocale().toString(width_.value(), 'g', QLocale::FloatingPointShortest);
+    return digitQLocale().toString(width_.value(), 'g', QLocale::FloatingPointShortest);
 }
 
 QStringList PaneSplitter::accessibleActionNames() const {

@@ -81,6 +81,7 @@ Element elementOf(QAccessibleInterface* interface) {
     if (element.name.isEmpty()) element.name = rowName(interface);
     element.role = interface->role();
     element.rect = interface->rect();
+    element.selected = interface->state().selected || interface->state().checked;
     QStringList actions;
     if (QAccessibleActionInterface* acting = interface->actionInterface()) actions = acting->actionNames();
     element.pressable = isPressable(element.role, actions, !element.part && pointingHand(element.widget));

@@ -27,6 +27,7 @@ struct Element {
     QAccessible::Role role = QAccessible::NoRole;
     QRect rect;                 // in global coordinates
     bool pressable = false;
+    bool selected = false;      // selected or checked (a switch's segment, a tab)
 };
 
 // Whether an element with this role, these action names and (for a widget)

@@ -3,6 +3,7 @@
 #include "ui/MotionTransaction.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/KitText.h"
 #include "ui/views/RollingDigits.h"
 #include "ui/views/TapAction.h"
@@ -90,7 +91,7 @@ qreal StatStripCell::innerWidth() const {
 }
 
 QFont StatStripCell::drawnLabelFont() const {
-    return KitText::fitted(labelFont(), QLocale().toUpper(label_), innerWidth(), kLabelShrink);
+    return KitText::fitted(labelFont(), sentenceQLocale().toUpper(label_), innerWidth(), kLabelShrink);
 }
 
 QFont StatStripCell::drawnValueFont() const {
@@ -120,7 +121,7 @@ QString StatStripCell::spokenLabel(const QString& label, const QString& value, c
 QSize StatStripCell::sizeHint() const {
     int height = headHeight();
     if (caption_) height += kSpacing + lineHeight(captionFont());
-    const qreal widest = std::max({QFontMetricsF(labelFont()).horizontalAdvance(QLocale().toUpper(label_)),
+    const qreal widest = std::max({QFontMetricsF(labelFont()).horizontalAdvance(sentenceQLocale().toUpper(label_)),
                                    QFontMetricsF(valueFont()).horizontalAdvance(value_->text()),
                                    caption_ ? QFontMetricsF(captionFont()).horizontalAdvance(*caption_) : 0.0});
     return {static_cast<int>(std::ceil(widest)) + 2 * kPaddingX, height};
@@ -164,13 +165,21 @@ void StatStripCell::paintEvent(QPaintEvent*) {
         return line.bottom();
     };
 
-    qreal y = drawLine(drawnLabelFont(), QLocale().toUpper(label_), 0, muted) + kSpacing;
+    qreal y = drawLine(drawnLabelFont(), sentenceQLocale().toUpper(label_), 0, muted) + kSpacing;
     const QFont value = drawnValueFont();
     const QRectF valueLine(inner.left(), y, inner.width(), lineHeight(valueFont()));
-    painter.save();
-    painter.setClipRect(valueLine);
-    value_->paint(painter, valueLine, Qt::AlignCenter, value, qcolor(tint_, environment));
-    painter.restore();
+    const QColor valueColor = qcolor(tint_, environment);
+    if (value_->isRolling()) {
+        painter.save();
+        painter.setClipRect(valueLine);
+        value_->paint(painter, valueLine, Qt::AlignCenter, value, valueColor);
+        painter.restore();
+    } else {
+        // Settled, the value is one line: shrunk as far as it may, then cut at its end.
+        painter.setFont(value);
+        painter.setPen(valueColor);
+        painter.drawText(valueLine, Qt::AlignCenter, TextFit::line(value_->text(), value, inner.width(), TextCut::tail, this));
+    }
     y = valueLine.bottom() + kSpacing;
     if (caption_) {
         // Shrunk as far as it may, the caption wraps rather than lose characters.

@@ -16,8 +16,8 @@ class RollingDigits;
 // One figure of a stat strip, top to bottom 3 pixels apart and centred: the
 // label in capitals (10 semibold, tracked 0.6, "ink-muted", shrinking to 0.8
 // to fit), the value (title 3 semibold, or callout monospaced, in its tint,
-// shrinking to 0.6; a new value set inside a motion transaction rolls its
-// digits) and the caption when there is one (caption, "ink-muted",
+// one line shrinking to 0.6, then cut at its end; a new value set inside a
+// motion transaction rolls its digits) and the caption when there is one (caption, "ink-muted",
 // shrinking to 0.8); 8 pixels in from the sides. One element for assistive
 // technology: "label: value" or "label: value, caption". With an action the
 // whole cell is a plain button.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -61,6 +62,34 @@ bool isMonochrome(const QIcon& icon) {
     return opaque > 0 && coloured * 10 <= opaque;
 }
 
+// A one-colour drawing (a symbolic icon): nearly every drawn pixel is the
+// same colour. A full-colour picture in greys (a white page with grey lines,
+// a dark terminal with a light prompt) is not one, and is never tinted into
+// a slab of the ink.
+bool isOneColour(const QIcon& icon) {
+    const QImage image = icon.pixmap(QSize(24, 24), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::map<QRgb, int> counts;
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) < 128) continue;
+            ++opaque;
+            ++counts[row[x] & 0xf0f0f0];  // 16 levels a channel
+        }
+    }
+    if (opaque == 0) return false;
+    const auto dominant = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    int alike = 0;
+    for (const auto& [colour, count] : counts) {
+        const int spread = std::max({std::abs(qRed(colour) - qRed(dominant)), std::abs(qGreen(colour) - qGreen(dominant)),
+                                     std::abs(qBlue(colour) - qBlue(dominant))});
+        if (spread <= 16) alike += count;
+    }
+    return alike * 100 >= opaque * 97;
+}
+
 struct ThemeIcon {
     QIcon icon;
     bool monochrome = false;
@@ -103,12 +132,18 @@ QImage renderSvg(const QByteArray& svg, int side) {
 }  // namespace
 
 void SymbolImage::installIconTheme() {
+    // Installed again when the data folders change, so themes a later
+    // $XDG_DATA_DIRS names are found too (Qt's list is kept at the front).
+    static const QStringList platformPaths = QIcon::themeSearchPaths();
+    static QStringList installedFor;
     static bool installed = false;
-    if (installed) return;
+    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    if (installed && data == installedFor) return;
     installed = true;
-    QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        const QString icons = data + QStringLiteral("/icons");
+    installedFor = data;
+    QStringList paths = platformPaths;
+    for (const QString& folder : data) {
+        const QString icons = folder + QStringLiteral("/icons");
         if (!paths.contains(icons)) paths.append(icons);
     }
     if (!paths.contains(QStringLiteral("/usr/share/icons"))) paths.append(QStringLiteral("/usr/share/icons"));
@@ -178,7 +213,7 @@ void SymbolImage::paintIcon(QPainter& painter, const QRectF& box, const QIcon& i
         drawing = *held;
     } else {
         drawing = icon.pixmap(QSize(pixels, pixels), ratio);
-        if (isMonochrome(icon)) {
+        if (isOneColour(icon)) {
             QImage image = drawing.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter tint(&image);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

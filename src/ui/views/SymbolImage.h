@@ -31,18 +31,20 @@ public:
     // Draws the symbol centred in `box`, as large as its shorter side.
     static void paint(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& tint);
 
-    // Draws a picture of the icon theme (a file's or a folder's icon) centred
-    // in `box`, as large as its shorter side: a one-colour drawing takes
-    // `ink`, as the symbols do, so it reads on either scheme's ground; a
-    // full-colour one is drawn as it is.
+    // Draws a picture of the icon theme (a file's, a folder's or an app's
+    // icon) centred in `box`, as large as its shorter side: a one-colour
+    // drawing (nearly every drawn pixel one colour) takes `ink`, as the
+    // symbols do, so it reads on either scheme's ground; any other picture,
+    // greys included, is drawn as it is.
     static void paintIcon(QPainter& painter, const QRectF& box, const QIcon& icon, const QColor& ink);
 
     // Where the symbol's drawing comes from.
     static Source source(std::string_view symbol);
 
-    // Sets breeze as the fallback icon theme and adds the system icon
-    // folders to the search path, so lookups answer the same everywhere.
-    // Done once; every lookup calls it.
+    // Sets breeze as the fallback icon theme and adds the icon folders of
+    // the data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS, /usr/share) to the
+    // search path, so lookups answer the same everywhere. Done again only
+    // when the data folders change; every lookup calls it.
     static void installIconTheme();
 };
 

@@ -6,6 +6,7 @@
 #include "platform/PropertyList.h"
 #include "platform/QuietFile.h"
 #include "ui/services/IconCaches.h"
+#include "ui/views/AppIcons.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/RasterIcon.h"
 #include "ui/views/SymbolImage.h"
@@ -49,22 +50,14 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-QIcon applicationIcon() {
-    return QIcon::fromTheme(QStringLiteral("application-x-executable"), iconForContentType("application/x-executable"));
-}
+QIcon applicationIcon() { return AppIcons::appIconFor({}); }
 
-// Icon=: a file by absolute path, else a name of the icon theme.
+// The entry's Icon=, read the one way every app surface reads it.
 QIcon desktopEntryIcon(const std::string& path) {
     const auto slash = path.rfind('/');
     auto entry = DesktopApplications::readEntry(path, path.substr(slash == std::string::npos ? 0 : slash + 1),
                                                 DesktopApplications::Folders::current().language);
-    if (!entry || entry->icon.empty()) return applicationIcon();
-    const QString icon = QString::fromStdString(entry->icon);
-    if (icon.startsWith(QLatin1Char('/'))) {
-        QIcon file = SystemArtwork::iconFromFile(entry->icon);
-        return file.isNull() ? applicationIcon() : file;
-    }
-    return QIcon::hasThemeIcon(icon) ? QIcon::fromTheme(icon) : applicationIcon();
+    return AppIcons::appIconFor(entry ? std::string_view(entry->icon) : std::string_view());
 }
 
 QIcon bundleIcon(const std::string& bundle) {

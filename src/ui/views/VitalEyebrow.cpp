@@ -3,6 +3,7 @@
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitLocale.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolImage.h"
 
@@ -23,7 +24,7 @@ VitalEyebrow::VitalEyebrow(std::optional<std::string> icon, QWidget* customIcon,
 }
 
 QString VitalEyebrow::shownLabel() const {
-    return QLocale().toUpper(label_);
+    return sentenceQLocale().toUpper(label_);
 }
 
 QFont VitalEyebrow::labelFont() const {

@@ -7,6 +7,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
+#include "ui/views/PillButton.h"
 #include "ui/views/ShimmerText.h"
 #include "ui/views/Spinner.h"
 #include "ui/views/StaggeredAppear.h"
@@ -110,21 +111,22 @@ void WorkingReadouts::setModel(Model model) {
     refresh();
 }
 
+QAbstractButton* WorkingReadouts::stopButton() const { return stop_; }
+
 void WorkingReadouts::refresh() {
     refreshHero();
     refreshProgress();
     refreshPlace();
     if (model_.onStop) {
         if (!stop_) {
-            stop_ = new QPushButton;
-            stop_->setMinimumHeight(30);
+            stop_ = new PillButton(QString::fromStdString(model_.stopTitle), PillButton::Weight::outlined,
+                                   Color(tokens::brand2), false, [this] {
+                                       if (model_.onStop) model_.onStop();
+                                   });
             stop_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            connect(stop_, &QPushButton::clicked, this, [this] {
-                if (model_.onStop) model_.onStop();
-            });
             place(5, stop_);
         }
-        stop_->setText(QString::fromStdString(model_.stopTitle));
+        stop_->setCaption(QString::fromStdString(model_.stopTitle));
     }
     slots_[5]->setVisible(static_cast<bool>(model_.onStop));
 }

@@ -5,13 +5,14 @@
 #include <QWidget>
 
 class QProgressBar;
-class QPushButton;
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace vantry {
 
 class HeroReadout;
 class KitText;
+class PillButton;
 class ShimmerText;
 class Spinner;
 class WorkingPlaceReadout;
@@ -50,7 +51,7 @@ public:
     KitText* footerLeading() const { return footerLeading_; }
     KitText* footerTrailing() const { return footerTrailing_; }
     WorkingTicker* ticker() const { return ticker_; }
-    QPushButton* stopButton() const { return stop_; }
+    QAbstractButton* stopButton() const;
     // The holder of a part by its place in the column (0 heading ... 5 stop).
     QWidget* slot(int index) const { return slots_[index]; }
 
@@ -86,7 +87,7 @@ private:
     KitText* footerLeading_ = nullptr;
     KitText* footerTrailing_ = nullptr;
     WorkingTicker* ticker_ = nullptr;
-    QPushButton* stop_ = nullptr;
+    PillButton* stop_ = nullptr;
 };
 
 // The ticker line: one line of a path whose head is cut when it is long, so

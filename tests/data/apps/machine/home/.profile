@@ -1,0 +1,2 @@
+# ~/.profile
+if [ -d "$HOME/.local/bin" ]; then PATH="$HOME/.local/bin:$PATH"; fi

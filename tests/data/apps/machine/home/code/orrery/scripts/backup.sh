@@ -1,0 +1,2 @@
+#!/bin/sh
+# backs up the saved skies

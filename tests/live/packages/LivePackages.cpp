@@ -1,0 +1,166 @@
+// Starts the app of a live visit in a package system of its own: a private
+// mount namespace with dpkg's database copied and /usr, /etc, /opt and the
+// rest layered, as the tests' sandbox makes them; a fixture package
+// installed there; an administrator prompt stand-in that runs its program
+// as root; and, when asked, dpkg's two locks held by another process. Then
+// it becomes the app's user and runs the app in its own place, so the app
+// is the process the check started. Nothing of it reaches the machine: the
+// namespace goes with the app.
+//
+//   vantry_live_packages --scratch DIR [--app-name NAME] [--locks-held]
+//                        --uid U --gid G -- APP [ARGUMENTS...]
+#include "support/FixturePrefix.h"
+#include "support/MountSandbox.h"
+#include "support/PrivatePackageSystem.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    std::string scratch;
+    std::string appName = "Tfive Fixture";
+    bool locksHeld = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<std::string> app;
+};
+
+[[noreturn]] void giveUp(const std::string& why) {
+    std::fprintf(stderr, "vantry_live_packages: %s\n", why.c_str());
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options options;
+    int index = 1;
+    auto value = [&](const char* name) -> std::string {
+        if (index + 1 >= argc) giveUp(std::string(name) + " needs a value");
+        return argv[++index];
+    };
+    for (; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == "--scratch") options.scratch = value("--scratch");
+        else if (argument == "--app-name") options.appName = value("--app-name");
+        else if (argument == "--locks-held") options.locksHeld = true;
+        else if (argument == "--uid") options.uid = static_cast<uid_t>(std::stoul(value("--uid")));
+        else if (argument == "--gid") options.gid = static_cast<gid_t>(std::stoul(value("--gid")));
+        else if (argument == "--") break;
+        else giveUp("unknown argument " + argument);
+    }
+    for (++index; index < argc; ++index) options.app.emplace_back(argv[index]);
+    if (options.scratch.empty() || options.app.empty()) giveUp("--scratch and the app are needed");
+    return options;
+}
+
+// The fixture: one desktop entry where the desktop looks, and the program it names.
+void installFixture(const Options& options) {
+    vantry::test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"});
+    vantry::test::layerPackageSystem(options.scratch);
+    const std::string name = std::string(vantry::test::kFixturePrefix) + "live-tfive";
+    const std::string program = "/opt/" + name + "/tfive";
+    std::string error;
+    const std::string deb = vantry::test::buildPackage(
+        {name,
+         {{program, "#!/bin/sh\nexit 0\n"},
+          {"/usr/share/applications/" + name + ".desktop",
+           "[Desktop Entry]\nType=Application\nName=" + options.appName + "\nExec=" + program + "\n"}},
+         {}},
+        options.scratch, error);
+    if (deb.empty()) throw std::runtime_error("dpkg-deb could not build the fixture: " + error);
+    vantry::test::installPackage(deb);
+    ::chmod(program.c_str(), 0755);
+}
+
+// The prompt's stand-in: env, setuid root, runs its program as root, as
+// pkexec does once an administrator approved. Only in this namespace's layer.
+void standInForThePrompt() {
+    const std::string prompt = "/usr/bin/pkexec";
+    std::error_code error;
+    fs::remove(prompt, error);
+    fs::copy_file("/usr/bin/env", prompt, error);
+    if (error) throw std::runtime_error("cannot make the prompt's stand-in: " + error.message());
+    if (::chown(prompt.c_str(), 0, 0) != 0 || ::chmod(prompt.c_str(), 04755) != 0) {
+        throw std::runtime_error(std::string("cannot make the prompt's stand-in root's: ") + std::strerror(errno));
+    }
+}
+
+// dpkg's locks, held as apt takes them (an fcntl write lock on each whole
+// file) by a child that lives as long as the app.
+void holdTheLocks() {
+    int ready[2];
+    if (::pipe(ready) != 0) throw std::runtime_error("no pipe");
+    const pid_t holder = ::fork();
+    if (holder < 0) throw std::runtime_error("cannot fork the lock holder");
+    if (holder == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        char answer = 'y';
+        for (const char* path : {"/var/lib/dpkg/lock-frontend", "/var/lib/dpkg/lock"}) {
+            const int fd = ::open(path, O_RDWR | O_CREAT, 0640);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) answer = 'n';
+        }
+        [[maybe_unused]] auto written = ::write(ready[1], &answer, 1);
+        for (;;) ::pause();
+    }
+    char answer = 'n';
+    [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (answer != 'y') throw std::runtime_error("dpkg's locks could not be held");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    try {
+        if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error(std::string("no mount namespace: ") + std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            throw std::runtime_error(std::string("cannot make the mounts private: ") + std::strerror(errno));
+        }
+        // dpkg wants root's folders on the search path; the app gets its own back.
+        const char* given = std::getenv("PATH");
+        const std::string path = given ? given : "";
+        ::setenv("PATH", ("/usr/local/sbin:/usr/sbin:/sbin:" + path).c_str(), 1);
+        installFixture(options);
+        ::setenv("PATH", path.c_str(), 1);
+        standInForThePrompt();
+        if (options.locksHeld) holdTheLocks();
+    } catch (const vantry::test::SandboxSkip& skip) {
+        giveUp(skip.reason);
+    } catch (const std::exception& failure) {
+        giveUp(failure.what());
+    }
+    if (options.uid != 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(options.gid) != 0 || ::setuid(options.uid) != 0)) {
+        giveUp("cannot become the app's user");
+    }
+    // Set after the user changes, which clears it: the app never outlives the check.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::vector<char*> arguments;
+    for (const auto& argument : options.app) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    ::execv(arguments.front(), arguments.data());
+    giveUp(std::string("cannot start the app: ") + std::strerror(errno));
+}
