@@ -292,6 +292,7 @@ if(VANTRY_BUILD_TESTS)
     ${PROJECT_SOURCE_DIR}/tests/support/PrivatePackageSystem.cpp ${PROJECT_SOURCE_DIR}/tests/support/MountSandbox.cpp)
   target_include_directories(vantry_live_packages PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(vantry_live_packages PRIVATE vantry_platform)
+  target_compile_definitions(vantry_live_packages PRIVATE VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   add_dependencies(vantry_live_check vantry_live_packages)
   # The sanitizers make the app several times slower: waits scale with it.
   set(_live_slowness 1)
