@@ -206,6 +206,11 @@ TEST_F(DelegateTest, TheDocketServiceFillsTheModelsDocketAndActsOnTheModel) {
     auto& overview = harness.model().overview();
     overview.setPendingUpdates({PendingUpdate{"apt", "2.6", "apt", false, 1'000}});
     overview.setUpdatesReadAt(std::chrono::system_clock::now());
+    // The updates are one reading with the app check: none of it counts
+    // until that has answered too.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(harness.model().docket().docket().tasks.empty());
+    harness.model().apps().updatesWaiting().setApps({});
     QCoreApplication::processEvents();
     const Docket& shown = harness.model().docket().docket();
     ASSERT_EQ(shown.tasks.size(), 1u);
@@ -311,14 +316,14 @@ TEST_F(DelegateTest, TheAppsServiceAnimatesOnlyOnceTheLaunchHasBegunAndToastsThr
     auto& apps = harness.delegate->apps();
     harness.launch();
     // The list read after a switch is set through the motion (here the
-    // switch fails: no systemctl answers).
+    // switch fails: no systemctl is found, and the toast names it).
     StartupItem unit;
     unit.label = "sync.service";
     unit.path = harness.folder / "config/systemd/user/sync.service";
     apps.setStartupItem(unit, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.model().toast().has_value(); }, 20'000));
     EXPECT_EQ(harness.motion->animations, 1);
-    EXPECT_EQ(harness.model().toast()->text, "Couldn't enable sync.service.");
+    EXPECT_EQ(harness.model().toast()->text, "systemctl is missing, so nothing was switched.");
     EXPECT_EQ(harness.model().toast()->style, ToastStyle::error);
 }
 

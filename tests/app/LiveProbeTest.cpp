@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPushButton>
@@ -117,6 +119,43 @@ TEST(LiveProbe, MapsWhatAClickCanReachAndNothingElse) {
     EXPECT_FALSE(widgetNamed(map, "hidden"));
     EXPECT_FALSE(widgetNamed(map, "covered"));
     EXPECT_TRUE(widgetNamed(map, "cover"));
+}
+
+// A view whose children paint their own ground all over it is still on
+// screen, and so are the rows of a list whose viewport does: covered by a
+// child is not covered.
+TEST(LiveProbe, AWidgetItsOpaqueChildrenFillAndAListsRowsAreMapped) {
+    test::ensureApp();
+    QWidget window;
+    window.setWindowTitle("Opaque children");
+    window.setGeometry(100, 80, 400, 300);
+    auto* filled = new QWidget(&window);
+    filled->setObjectName("filled");
+    filled->setGeometry(0, 0, 200, 100);
+    auto* ground = new QWidget(filled);
+    ground->setObjectName("ground");
+    ground->setAutoFillBackground(true);
+    ground->setGeometry(filled->rect());
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("vantry-delete-me")));
+    auto* list = new QTreeView(&window);
+    list->setModel(&model);
+    list->setGeometry(0, 120, 300, 150);
+    QPalette opaque = list->viewport()->palette();
+    opaque.setColor(QPalette::Base, Qt::white);
+    list->viewport()->setPalette(opaque);
+    list->viewport()->setAutoFillBackground(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QJsonObject map = LiveProbe::screenMap();
+    EXPECT_TRUE(widgetNamed(map, "filled"));
+    bool row = false;
+    for (const QJsonValue& value : map["widgets"].toArray()) {
+        const QJsonObject entry = value.toObject();
+        if (entry["part"].toBool() && entry["accessible"].toString() == "vantry-delete-me") row = entry["pressable"].toBool();
+    }
+    EXPECT_TRUE(row) << "the list's row is not in the map as pressable";
 }
 
 TEST(LiveProbe, ListensOnlyWhereTheVariableSaysAndAnswersEachAsk) {

@@ -267,6 +267,32 @@ TEST_F(AllFilesViewTest, TheRailGivesWayBeforeTheBrowserInANarrowWindow) {
     EXPECT_FALSE(view->browser()->inspectorColumn()->isFolded()) << "the inspector came back with the room";
 }
 
+// A click on the list reaches its rows at every width the window takes:
+// nothing the browser lays over them (a folded inspector, a fade) takes it.
+TEST_F(AllFilesViewTest, AClickOnTheListReachesItsRowsAtEveryWidth) {
+    auto owned = page();
+    ASSERT_TRUE(composedSince(*owned, 0));
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    DiskAllFilesView* view = owned.release();
+    layout->addWidget(view);
+    window.resize(1440, 700);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_NE(view->browser()->list(), nullptr);
+    for (const int width : {700, 860, 1080, 1440}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 700);
+        QApplication::processEvents();
+        QWidget* rows = view->browser()->list()->table()->viewport();
+        const QPoint centre = rows->mapTo(&window, rows->rect().center());
+        QWidget* hit = window.childAt(centre);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == rows || rows->isAncestorOf(hit)) << "a click lands on " << hit->metaObject()->className();
+    }
+}
+
 TEST_F(AllFilesViewTest, EmptyStatesWaitForTheFirstCompositionAndSayWhy) {
     scan.setEverything(noCandidates());
     auto view = page();

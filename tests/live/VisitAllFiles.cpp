@@ -89,7 +89,9 @@ void allFiles(LiveRun& run, const std::string& scheme, std::set<QString>& known)
         run.shoot(scheme + "/all-files/explore.png");
         return;
     }
-    if (!run.press(QStringLiteral("List"))) return;
+    // The view switch stands in the toolbar, or in its "More" where the bar is narrow.
+    if (!run.need(steps::clickInToolbar(run, QStringLiteral("List")), "no \"List\" in All Files' toolbar or its More menu"))
+        return;
     run.settle(900);
     auto before = run.screen();
     if (!before) return;
@@ -117,7 +119,9 @@ void allFiles(LiveRun& run, const std::string& scheme, std::set<QString>& known)
                  {"Gallery", "vantry::DiskFileGallery"},
                  {"List", "vantry::DiskFileList"}};
     for (const auto& view : views) {
-        if (!run.press(QString::fromLatin1(view.label))) continue;
+        if (!run.need(steps::clickInToolbar(run, QString::fromLatin1(view.label)),
+                      std::string("no \"") + view.label + "\" in All Files' toolbar or its More menu"))
+            continue;
         run.settle(1200);
         run.shoot(scheme + "/all-files/ticked-" + slug(QString::fromLatin1(view.label)) + ".png");
         const auto map = run.screen();

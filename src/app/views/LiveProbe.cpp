@@ -84,6 +84,19 @@ QString kindName(TextMisfit::Kind kind) {
     return {};
 }
 
+// The widget's rect on the screen, clipped by its ancestors. Not its
+// visibleRegion(): that leaves out what opaque children cover, and a view
+// whose viewport paints its own ground would then show nothing of itself.
+QRect seenOnScreen(const QWidget* widget) {
+    QRect seen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    // Up to its own window: a menu is a window whose parent is its button.
+    for (const QWidget* at = widget; !at->isWindow() && at->parentWidget() && !seen.isEmpty();) {
+        at = at->parentWidget();
+        seen &= QRect(at->mapToGlobal(QPoint(0, 0)), at->size());
+    }
+    return seen;
+}
+
 void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
     // What assistive technology reaches in the window: whether each widget
     // can be pressed, and the painted parts that have no widget of their own.
@@ -96,15 +109,15 @@ void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow()) continue;
         // What a click can reach: clipped by the ancestors.
-        const QRect local = widget->visibleRegion().boundingRect();
-        if (local.isEmpty()) continue;
+        const QRect seen = seenOnScreen(widget);
+        if (seen.isEmpty()) continue;
         // A widget on top (opaque or not) takes a click at the centre.
-        if (!reaches(window, widget, widget->mapToGlobal(local.center()))) continue;
+        if (!reaches(window, widget, seen.center())) continue;
         QJsonObject entry;
         entry["window"] = index;
         entry["class"] = QString::fromLatin1(widget->metaObject()->className());
         entry["name"] = widget->objectName();
-        entry["rect"] = rectangle(QRect(widget->mapToGlobal(local.topLeft()), local.size()));
+        entry["rect"] = rectangle(seen);
         entry["full"] = rectangle(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
         entry["enabled"] = widget->isEnabled();
         entry["text"] = shown(ownText(widget));
@@ -119,8 +132,7 @@ void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
     for (const Pressables::Element& part : parts) {
         if (!part.widget || part.rect.isEmpty()) continue;
         // Only the part of it a click can reach.
-        const QRegion seen = part.widget->visibleRegion().translated(part.widget->mapToGlobal(QPoint(0, 0)));
-        const QRect rect = seen.boundingRect().intersected(part.rect);
+        const QRect rect = seenOnScreen(part.widget).intersected(part.rect);
         if (rect.isEmpty() || !reaches(window, part.widget, rect.center())) continue;
         widgets.append(QJsonObject{{"window", index},
                                    {"class", QString::fromLatin1(part.widget->metaObject()->className())},

@@ -2,6 +2,7 @@
 #include "base/services/BackgroundLane.h"
 #include "apps/LaunchItems.h"
 #include "apps/LoginItems.h"
+#include "apps/SessionStartupItems.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "helper/services/FanDaemon.h"
@@ -92,6 +93,13 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     auto [result, services] = co_await switching;
     if (!self) co_return;
     self->animate([&] { self->parts_.apps->setBackgroundServices(std::move(services)); });
+    // No tool here switches a launchd property list: nothing ran, so there
+    // is no tool ending to tell.
+    if (!SessionStartupItems::isSystemdUnit(item)) {
+        loginItemsLog().error("A background item no service manager here runs was not switched: {}", priv(item.label));
+        self->toast(localizedText("Couldn't %@ %@.", {verb, item.label}), ToastStyle::error);
+        co_return;
+    }
     const Outcome ended = StartupSwitching::ending(item, enabled, route, result);
     if (ended.isDone()) co_return;
     loginItemsLog().error("Switching a background item ended {} ({}): {}", pub(outcomeKindName(ended)), pub(result.exit),
