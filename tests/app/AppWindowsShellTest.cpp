@@ -31,6 +31,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QScreen>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -80,7 +83,10 @@ TEST(AppWindowsShell, TheDelegateShowsTheMainWindowWithItsPages) {
         return live;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return liveCards() > 0; }, 20000));
-    EXPECT_GE(window->minimumSizeHint().width(), DesktopDashboardView::kMinimumWidth);
+    // Its least width, or all a screen narrower than that holds.
+    const int room = window->screen()->availableGeometry().width() - window->windowHandle()->frameMargins().left() -
+                     window->windowHandle()->frameMargins().right();
+    EXPECT_GE(window->minimumSizeHint().width(), std::min(DesktopDashboardView::kMinimumWidth, room));
     // The views find the app's services around them.
     EXPECT_EQ(KitEnvironment::of(dashboard->page()).services->shell, shell.harness.delegate.get());
 

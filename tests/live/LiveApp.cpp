@@ -2,6 +2,7 @@
 
 #include "live/LiveSession.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -41,6 +42,16 @@ const std::vector<std::string>& LiveApp::namedWarnings() {
     return warnings;
 }
 
+const std::vector<LiveApp::PlatformWarning>& LiveApp::platformWarnings() {
+    static const std::vector<PlatformWarning> warnings{
+        // A Wayland compositor lets no client raise its own window: the
+        // app's activateWindow is a request the compositor may refuse.
+        {"Wayland does not support QWindow::requestActivate()",
+         "weston's headless compositor offers no activation; the window is shown all the same"},
+    };
+    return warnings;
+}
+
 LiveApp::LiveApp(LiveSession& session, ActionRing& ring, LiveReport& report, std::string run, const std::string& logFile)
     : session_(session), ring_(ring), report_(report), run_(std::move(run)), log_(logFile, std::ios::app) {
     connect(&process_, &QProcess::readyReadStandardOutput, this, [this] { readOutput(QProcess::StandardOutput); });
@@ -59,11 +70,13 @@ bool LiveApp::start(const QProcessEnvironment& extra, const QStringList& launche
     const LiveUser user = session_.user();
     if (launcher.isEmpty()) {
         process_.setProgram(session_.program());
+        process_.setArguments(session_.appArguments());
     } else {
         process_.setProgram(launcher.front());
         process_.setArguments(launcher.mid(1) + QStringList{QStringLiteral("--uid"), QString::number(user.uid),
                                                             QStringLiteral("--gid"), QString::number(user.gid),
-                                                            QStringLiteral("--"), session_.program()});
+                                                            QStringLiteral("--"), session_.program()} +
+                              session_.appArguments());
     }
     QProcessEnvironment environment = session_.environment();
     environment.insert(extra);
@@ -103,14 +116,29 @@ void LiveApp::judgeLine(const std::string& line) {
     log_.flush();
     tail_.push_back(line);
     if (tail_.size() > kTailLines) tail_.pop_front();
+    bool named = false;
     for (const auto& warning : namedWarnings()) {
         if (line.find(warning) == std::string::npos) continue;
+        named = true;
         const std::string detail = "Qt warning \"" + warning + "\"";
         if (Failure* seen = report_.find(run_, detail)) {
             ++seen->count;
         } else {
             fail("warning", detail);
         }
+    }
+    // Any other warning of Qt's fails too, but for the platform's own.
+    static const std::vector<std::string> marks{"Qt warning: ", "Qt critical: ", "Qt fatal: "};
+    for (const std::string& mark : marks) {
+        if (named || !line.starts_with(mark)) continue;
+        const std::string message = line.substr(mark.size());
+        const auto& platform = platformWarnings();
+        if (std::any_of(platform.begin(), platform.end(),
+                        [&](const PlatformWarning& own) { return message.find(own.words) != std::string::npos; }))
+            continue;
+        const std::string detail = mark + "\"" + message.substr(0, 200) + "\"";
+        if (Failure* seen = report_.find(run_, detail)) ++seen->count;
+        else fail("warning", detail);
     }
     if (!sanitizerSeen_) {
         for (const auto& mark : sanitizerMarks()) {

@@ -25,6 +25,12 @@ class LiveApp : public QObject {
 public:
     // The Qt warnings that fail the check wherever they appear.
     static const std::vector<std::string>& namedWarnings();
+    // The platform's own warnings that fail nothing, each with its reason.
+    struct PlatformWarning {
+        const char* words;
+        const char* reason;
+    };
+    static const std::vector<PlatformWarning>& platformWarnings();
 
     LiveApp(LiveSession& session, ActionRing& ring, LiveReport& report, std::string run, const std::string& logFile);
     ~LiveApp() override;

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace vantry::live;
@@ -42,11 +43,16 @@ struct Options {
     int lane = 0;
     int lanes = 0;
     LiveDisplay display = LiveDisplay::x11;
-    // Every start prints a named Qt warning: the check must fail on it.
-    bool plantWarning = false;
+    // Every start prints a named Qt warning ("yes"), or one Qt prints on a
+    // layout set twice ("layout"): the check must fail on it.
+    QString plantWarning;
     // Wayland: the app's window frame asked for, which loads a graphics
     // driver: the lane must fail on it.
     bool plantDriver = false;
+    // The X screen, its Xft.dpi, and the main window's size in every start
+    // (a lane over sizes); none keeps the size the app opens with.
+    LiveScreen screen;
+    QSize window;
     // "<kind>:<words>": the check passes only when it failed, each failure
     // of that kind and saying those words (a test of the check itself).
     QString expectFailure;
@@ -54,6 +60,19 @@ struct Options {
 
 // What a planted warning says: named, so the check fails on it.
 constexpr const char* kPlantedWarning = "QObject::connect: No such signal (planted by the live check)";
+// A warning no list names, as Qt prints it where a page sets a layout twice.
+constexpr const char* kPlantedLayoutWarning =
+    "QLayout: Attempting to add QLayout \"\" to vantry::DevicesPage \"\", which already has a layout (planted by the live check)";
+
+// "WxH" with both above zero.
+bool parseSize(const QString& value, QSize& size) {
+    const QStringList parts = value.split('x');
+    bool wide = false;
+    bool tall = false;
+    if (parts.size() != 2) return false;
+    size = QSize(parts[0].toInt(&wide), parts[1].toInt(&tall));
+    return wide && tall && size.width() > 0 && size.height() > 0;
+}
 
 bool parseLane(const QString& value, Options& options) {
     const QStringList parts = value.split('/');
@@ -81,9 +100,15 @@ std::optional<Options> parse(const QStringList& arguments) {
         else if (name == "--display") {
             if (value != "x11" && value != "wayland") return std::nullopt;
             options.display = value == "wayland" ? LiveDisplay::wayland : LiveDisplay::x11;
-        } else if (name == "--plant-warning") options.plantWarning = value == "yes";
+        } else if (name == "--plant-warning") options.plantWarning = value;
         else if (name == "--plant-driver") options.plantDriver = value == "yes";
         else if (name == "--expect-failure") options.expectFailure = value;
+        else if (name == "--screen") {
+            if (!parseSize(value, options.screen.size)) return std::nullopt;
+        } else if (name == "--dpi") options.screen.dpi = value.toInt();
+        else if (name == "--window") {
+            if (!parseSize(value, options.window)) return std::nullopt;
+        }
         else if (name == "--lane") {
             if (!parseLane(value, options)) return std::nullopt;
         } else return std::nullopt;
@@ -203,6 +228,44 @@ void variantsRun(LiveRun& run, const std::vector<const LiveVariant*>& variants) 
     }
 }
 
+// Every page in both schemes, in English and in German, at the size this
+// check's window is given (a lane over sizes): each misfit fails, naming the
+// page, the size and the text.
+void sizesRun(LiveRun& run, const Options& options) {
+    const LiveFixture fixture = visitedFixture();
+    const QSize screen = options.screen.size;
+    const std::string size = (options.window.isEmpty() ? std::string("the size it opens with")
+                                                        : std::to_string(options.window.width()) + "x" +
+                                                              std::to_string(options.window.height())) +
+                             " on a " + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) +
+                             " screen" + (options.screen.dpi > 0 ? " at " + std::to_string(options.screen.dpi) + " dpi" : "");
+    for (const char* language : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        QProcessEnvironment extra;
+        extra.insert("LANG", language);
+        extra.insert("LANGUAGE", QString::fromLatin1(language).section('.', 0, 0));
+        const std::string in = std::string(language).substr(0, 5);
+        timed("the pages at " + size + " in " + in, [&] {
+            if (!run.begin("sizes " + in, fixture, extra)) return;
+            run.settle(2000);
+            for (const bool dark : {false, true}) {
+                const std::string scheme = dark ? "dark" : "light";
+                if (dark) steps::flipScheme(run, true);
+                std::set<QString> known;
+                for (const QString& page : run.pages()) {
+                    if (!run.alive() && !run.revive()) break;
+                    if (!run.openPage(page)) continue;
+                    run.settle(800);
+                    run.shoot("sizes/" + in + "/" + scheme + "/" + slug(page) + ".png");
+                    steps::reportMisfits(run, page.toStdString() + " at " + size + ", " + scheme + ", " + in, known);
+                }
+            }
+            // The next start opens light again.
+            steps::flipScheme(run, false);
+            run.end();
+        });
+    }
+}
+
 // Whether the check failed, and only as `expectation` ("<kind>:<words>") says.
 bool expected(const LiveReport& report, const QString& expectation) {
     const std::string kind = expectation.section(':', 0, 0).toStdString();
@@ -223,8 +286,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
                              "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n"
-                             "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes] [--plant-driver yes]\n"
-                             "       [--expect-failure <kind>:<words>]\n");
+                             "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes|layout] [--plant-driver yes]\n"
+                             "       [--expect-failure <kind>:<words>] [--screen <w>x<h>] [--dpi <n>] [--window <w>x<h>]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -237,7 +300,8 @@ int main(int argc, char** argv) {
     ring.setEcho(qEnvironmentVariableIsSet("VANTRY_LIVE_VERBOSE"));
     LiveReport report;
     QProcessEnvironment planted;
-    if (options->plantWarning) planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedWarning);
+    if (options->plantWarning == "yes") planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedWarning);
+    if (options->plantWarning == "layout") planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedLayoutWarning);
     if (options->plantDriver) planted.insert(kWaylandFrameVariable, "0");
     if (options->display == LiveDisplay::wayland) {
         LiveSession session(options->app, options->slowness, LiveDisplay::wayland);
@@ -249,12 +313,13 @@ int main(int argc, char** argv) {
                     session.display().c_str());
         waylandLane(session, ring, report, options->out, options->starts, options->only != "starts", planted);
     } else {
-        LiveSession session(options->app, options->slowness);
+        LiveSession session(options->app, options->slowness, LiveDisplay::x11, options->screen);
         if (!session.problem().empty()) {
             std::printf("live: cannot set up: %s\n", session.problem().c_str());
             return 1;
         }
-        std::printf("live: the app runs as %s on display %s\n", session.user().name.c_str(), session.display().c_str());
+        std::printf("live: the app runs as %s on display %s, a %dx%d screen\n", session.user().name.c_str(),
+                    session.display().c_str(), options->screen.size.width(), options->screen.size.height());
         XDriver x(session.display());
         if (!x.connected()) {
             std::printf("live: cannot set up: no XTest on display %s\n", session.display().c_str());
@@ -262,11 +327,13 @@ int main(int argc, char** argv) {
         }
         LiveRun run(session, x, ring, report, options->out);
         run.setExtraEnvironment(planted);
+        run.setWindowSize(options->window);
         const bool laned = options->lanes > 0;
         const auto inLane = [&options, laned](std::size_t place) {
             return !laned || static_cast<int>(place % static_cast<std::size_t>(options->lanes)) == options->lane;
         };
         if (!laned && (options->only.isEmpty() || options->only == "base")) baseRun(run, *options);
+        if (!laned && options->only == "sizes") sizesRun(run, *options);
         // The starts alone, for a long loop after a rare start crash.
         if (!laned && options->only == "starts") steps::manyStarts(run, visitedFixture(), options->starts);
         // The starts take long: in a lane, they are one place of their own.

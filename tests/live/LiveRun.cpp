@@ -83,6 +83,7 @@ bool LiveRun::begin(const std::string& run, const LiveFixture& fixture, const QP
     ring_.add("first window \"" + window->title.toStdString() + "\" " + describe(window->rect.topLeft()) + " " +
               std::to_string(window->rect.width()) + "x" + std::to_string(window->rect.height()));
     movePointer(window->rect.center(), "the window's centre");
+    if (!windowSize_.isEmpty() && !resizeMainWindow(windowSize_.width(), windowSize_.height())) return false;
     return true;
 }
 
@@ -294,7 +295,7 @@ bool LiveRun::resizeMainWindow(int width, int height) {
     const auto map = screen();
     const MappedWindow* window = map ? map->mainWindow() : nullptr;
     if (!window) return false;
-    ring().add("resize the window to " + std::to_string(width) + " px");
+    ring().add("resize the window to " + std::to_string(width) + "x" + std::to_string(height) + " px");
     x().resize(window->xid, QSize(width, height));
     settle(800);
     return true;

@@ -35,6 +35,9 @@ public:
     void setExtraEnvironment(const QProcessEnvironment& always) { always_ = always; }
     // What the app is started through until set again (LiveApp::start); none: itself.
     void setLauncher(const QStringList& launcher) { launcher_ = launcher; }
+    // The size every start's main window is given once it is up (a lane's
+    // size); empty keeps the size the app opens with.
+    void setWindowSize(QSize size) { windowSize_ = size; }
     // Starts the app again after it died (same home), within a limit.
     bool revive();
     bool alive() const { return app_ && app_->running(); }
@@ -112,6 +115,7 @@ private:
     QProcessEnvironment always_;
     QProcessEnvironment extra_;
     QStringList launcher_;
+    QSize windowSize_;
     int revivals_ = 0;
     // Each unnamed control fails once a check, not once a start.
     std::set<std::string> unnamedSeen_;

@@ -101,17 +101,17 @@ LiveUser LiveUser::resolve(const std::string& name, std::string& problem) {
     return user;
 }
 
-LiveSession::LiveSession(const fs::path& app, double slowness, LiveDisplay display)
-    : slowness_(slowness), kind_(display) {
+LiveSession::LiveSession(const fs::path& app, double slowness, LiveDisplay display, LiveScreen screen)
+    : slowness_(slowness), kind_(display), screen_(screen) {
     if (!claimUser()) return;
     if (!makeFolders(app)) return;
     if (kind_ == LiveDisplay::x11) {
-        display_.emplace("1600x1000x24");
+        display_.emplace(std::to_string(screen_.size.width()) + "x" + std::to_string(screen_.size.height()) + "x24");
         if (display_->name().empty()) {
             problem_ = "Xvfb did not start (scripts/bootstrap installs xvfb)";
             return;
         }
-        if (!startWindowManager()) return;
+        if (!setFontResolution() || !startWindowManager()) return;
     } else if (!startCompositor()) {
         return;
     }
@@ -336,6 +336,24 @@ bool LiveSession::freshHome(const LiveFixture& fixture, std::string& problem) {
     return true;
 }
 
+// Xft.dpi as a desktop sets it: in the root window's resources, which Qt
+// reads for its font resolution.
+bool LiveSession::setFontResolution() {
+    if (screen_.dpi <= 0) return true;
+    xcb_connection_t* c = display_->connect();
+    if (!c) {
+        problem_ = "cannot connect to the X server to set Xft.dpi";
+        return false;
+    }
+    const std::string resources = "Xft.dpi:\t" + std::to_string(screen_.dpi) + "\n";
+    xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(resources.size()), resources.data());
+    xcb_flush(c);
+    xcb_disconnect(c);
+    return true;
+}
+
 void LiveSession::setDark(bool dark) {
     const uint scheme = dark ? 1u : 2u;
     portal_.values["org.freedesktop.appearance"]["color-scheme"] = scheme;
@@ -375,6 +393,8 @@ QProcessEnvironment LiveSession::environment() const {
     // No system bus: nothing on this machine is asked to act.
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + run + "/no-system-bus");
     environment.insert("VANTRY_LIVE_PROBE", QString::fromStdString(probeSocket().string()));
+    // Qt's warnings marked as such, so the check tells them from the app's log.
+    environment.insert("QT_MESSAGE_PATTERN", QString::fromLatin1(kQtMessagePattern));
     // Freed memory is overwritten and handed out again at once, so a use
     // after free tends to crash even without the sanitizers.
     environment.insert("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165");

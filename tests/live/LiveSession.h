@@ -6,6 +6,8 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
+#include <QStringList>
 #include <QString>
 
 #include <sys/types.h>
@@ -37,6 +39,19 @@ enum class LiveDisplay {
     wayland,  // weston's headless compositor, run as the app's user
 };
 
+// The X screen a session shows on: its size, and the font resolution the
+// desktop sets (Xft.dpi; 0 leaves Qt's own).
+struct LiveScreen {
+    QSize size{1600, 1000};
+    int dpi = 0;
+};
+
+// How the app's Qt messages are printed in every start: a warning or worse
+// begins with its mark ("Qt warning: "), the category after it.
+inline constexpr const char* kQtMessagePattern =
+    "%{if-warning}Qt warning: %{endif}%{if-critical}Qt critical: %{endif}%{if-fatal}Qt fatal: %{endif}"
+    "%{if-category}%{category}: %{endif}%{message}";
+
 // Qt's switch of its own window frame on Wayland: off in every Wayland start.
 inline constexpr const char* kWaylandFrameVariable = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
 
@@ -49,7 +64,8 @@ public:
     // Run as root, the session takes a user no other running check holds,
     // so one start never sees (nor ends) another check's processes as its
     // user's, whichever tree that check runs from.
-    LiveSession(const std::filesystem::path& app, double slowness, LiveDisplay display = LiveDisplay::x11);
+    LiveSession(const std::filesystem::path& app, double slowness, LiveDisplay display = LiveDisplay::x11,
+                LiveScreen screen = {});
     ~LiveSession();
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
@@ -64,6 +80,10 @@ public:
     void setDark(bool dark);
 
     QString program() const;
+    // What the app is started with after its name (a geometry handed in).
+    const QStringList& appArguments() const { return appArguments_; }
+    void setAppArguments(QStringList arguments) { appArguments_ = std::move(arguments); }
+    const LiveScreen& screen() const { return screen_; }
     QProcessEnvironment environment() const;
     // Makes `process` run as the app's user, ended with the check.
     void runAsUser(QProcess& process) const;
@@ -99,8 +119,12 @@ private:
     bool startBus();
     void startForkedBus();
 
+    bool setFontResolution();
+
     double slowness_;
     LiveDisplay kind_;
+    LiveScreen screen_;
+    QStringList appArguments_;
     LiveUser user_;
     int userLock_ = -1;
     std::filesystem::path root_;

@@ -531,13 +531,16 @@ void reportMisfits(LiveRun& run, const std::string& view, std::set<QString>& kno
     if (!map) return;
     for (const MappedMisfit& misfit : map->textMisfits) {
         if (!known.insert(misfit.where + '\n' + misfit.text).second) continue;
-        const QString what = misfit.taller        ? QStringLiteral("is taller than its box")
-                             : misfit.roomToSpare ? QStringLiteral("was cut to \"%1\" beside room to show it whole")
-                                                         .arg(misfit.shown)
+        // The app's own sentence names the widget, the text and what is wrong.
+        const QString what = !misfit.sentence.isEmpty() ? misfit.sentence
+                             : misfit.taller           ? QStringLiteral("is taller than its box")
+                             : misfit.roomToSpare ? QStringLiteral("was cut to \"%1\" beside room to show it whole").arg(misfit.shown)
                                                   : QStringLiteral("was cut to \"%1\" with no cut declared").arg(misfit.shown);
         run.report().fail({run.run(), "fit",
-                           view + ": " + misfit.where.toStdString() + " \"" + misfit.text.toStdString() + "\" " +
-                               what.toStdString(),
+                           view + ": " +
+                               (misfit.sentence.isEmpty()
+                                    ? misfit.where.toStdString() + " \"" + misfit.text.toStdString() + "\" " + what.toStdString()
+                                    : what.toStdString()),
                            1, run.ring().last(), {}});
     }
 }

@@ -41,7 +41,8 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
         const QJsonObject w = value.toObject();
         map.windows.push_back({w["index"].toInt(), w["class"].toString(), w["title"].toString(), w["kind"].toString(),
                                rectangle(w["rect"]), w["active"].toBool(), w["minimized"].toBool(),
-                               static_cast<std::uint32_t>(w["xid"].toString().toULongLong())});
+                               static_cast<std::uint32_t>(w["xid"].toString().toULongLong()), rectangle(w["frame"]),
+                               rectangle(w["available"])});
     }
     for (const QJsonValue& value : object["widgets"].toArray()) {
         const QJsonObject w = value.toObject();
@@ -53,7 +54,8 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
     for (const QJsonValue& value : object["textMisfits"].toArray()) {
         const QJsonObject m = value.toObject();
         map.textMisfits.push_back({m["where"].toString(), m["text"].toString(), m["shown"].toString(),
-                                   m["taller"].toBool(), m["roomToSpare"].toBool()});
+                                   m["taller"].toBool(), m["roomToSpare"].toBool(), m["kind"].toString(),
+                                   m["sentence"].toString()});
     }
     map.page = object["page"].toString();
     for (const QJsonValue& value : object["pages"].toArray()) map.pages.push_back(value.toString());

@@ -21,6 +21,8 @@ struct MappedWindow {
     bool active = false;
     bool minimized = false;
     std::uint32_t xid = 0;
+    QRect frame;      // with the window manager's frame
+    QRect available;  // the free area of the screen that holds it
 };
 
 struct MappedWidget {
@@ -42,7 +44,9 @@ struct MappedWidget {
     QPoint centre() const { return rect.center(); }
 };
 
-// A text the app painted cut where no cut is declared, or taller than its box.
+// What a person sees cut on screen now, by the app's fit record: a text cut
+// where no cut is declared, taller than its box, clipped or covered, a
+// control outside what shows it, a window past the screen's edge.
 struct MappedMisfit {
     QString where;
     QString text;
@@ -50,6 +54,9 @@ struct MappedMisfit {
     bool taller = false;
     // Cut where it was declared, yet its container left room for it whole.
     bool roomToSpare = false;
+    // The record's kind ("elided", "clipped", ...) and its sentence.
+    QString kind;
+    QString sentence;
 };
 
 struct ScreenMap {

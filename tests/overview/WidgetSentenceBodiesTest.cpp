@@ -41,6 +41,34 @@ TEST_F(WidgetBodiesTest, ASentenceFollowsItsCardsWidthClassInTypePicturesAndBand
     }
 }
 
+// A sentence too long for its card at the wide size steps down until the
+// column holds it, the band still closing the card at its foot; one that
+// fits keeps the wide size.
+TEST_F(WidgetBodiesTest, ASentenceItsCardCannotHoldStepsDownUntilItFits) {
+    SentenceContent longer = twoApps();
+    longer.sentence = "\uFFFC Vim is idle and holding **1 GB** of memory that \uFFFC Python and every other app you "
+                      "have open would rather have now";
+    struct Case {
+        const char* name;
+        SentenceContent content;
+        bool stepsDown;
+    };
+    for (const Case& c : {Case{"fits", twoApps(), false}, Case{"too long", longer, true}}) {
+        SCOPED_TRACE(c.name);
+        auto* body = new SentenceBody(c.content, [] {});
+        auto card = inCard(body, WidgetSize::wide);
+        if (c.stepsDown) {
+            EXPECT_LT(body->sentenceSize(), SentenceBody::fontSize(true));
+            EXPECT_GE(body->sentenceSize(), SentenceBody::fontSize(false));
+        } else {
+            EXPECT_EQ(body->sentenceSize(), SentenceBody::fontSize(true));
+        }
+        EXPECT_EQ(placed(body->band()), QRectF(0, kCell - 52, kDouble, 52));
+        EXPECT_LE(placed(body->sentence()).bottom(), placed(body->band()).top() - 16 + 0.5);
+        EXPECT_GE(placed(body->sentence()).top(), placed(body->stateLine()).bottom() + 10 - 0.5);
+    }
+}
+
 TEST_F(WidgetBodiesTest, ASentenceTurnsToTheNewWidthClassWhenItsCardIsResized) {
     auto* body = new SentenceBody(twoApps(), [] {});
     auto card = inCard(body, WidgetSize::small);

@@ -317,6 +317,40 @@ TEST_F(Inspector, AGivenAnimationTakesThePlaceOfThePageSpring) {
     EXPECT_FALSE(column.panelFrame()->isHidden());
 }
 
+// Short of room the panel narrows first, never under its least width, and
+// the content keeps its own least; the width asked for stays and comes
+// back with the room.
+TEST_F(Inspector, APanelShortOfRoomNarrowsBeforeTheContentGoesUnderItsLeast) {
+    QWidget window;
+    auto* content = new QWidget;
+    content->setMinimumWidth(400);
+    auto* column = new InspectorColumn(content, kColumn);
+    column->setPanel(new QLabel(QStringLiteral("Details")));
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The window may be narrower than the column's least, as a page under a
+    // window of its own least size is.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    row->addWidget(column);
+    column->setShown(true);
+    window.resize(1200, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int strip = PaneSplitter::kStripWidth;
+    const struct {
+        int width;
+        int panel;
+    } cases[] = {{1200, 360}, {400 + strip + 360, 360}, {400 + strip + 320, 320}, {400 + strip + 300, 300}, {1200, 360}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        window.resize(c.width, 400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column->panelFrame()->width(), c.panel);
+        EXPECT_EQ(column->content()->width(), c.width - strip - c.panel);
+        EXPECT_EQ(column->panelWidth(), 360);
+    }
+}
+
 // A page may let its panel fold while the content would get less than its
 // ideal: layout only, the panel stays shown to the page and its toggle, and
 // it comes back, at its width, once there is room.

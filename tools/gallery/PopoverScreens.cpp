@@ -20,6 +20,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/RollingDigits.h"
 #include "ui/views/PopoverGlass.h"
+#include "ui/views/TextScaledBox.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -164,8 +165,9 @@ QWidget* health() {
                       {HealthPenalty::cpuLoad, 6.6, std::nullopt}};
     column->addWidget(new HealthBreakdownView(fair));
     column->addWidget(new HealthBreakdownView(HealthScore{}));
-    root->setFixedWidth(HealthBreakdownView::kWidth);
-    root->setFixedHeight(root->heightForWidth(HealthBreakdownView::kWidth));
+    // As wide as the breakdown, which grows with the text size.
+    TextScaledBox::fixWidth(root, HealthBreakdownView::kWidth);
+    root->setFixedHeight(root->heightForWidth(root->width()));
     return root;
 }
 

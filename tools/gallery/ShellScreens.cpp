@@ -204,8 +204,10 @@ std::vector<Screen> shellScreens() {
     return screens;
 }
 
+// One above the other: side by side the two would need more than the kit
+// gallery's width and be squeezed under the card's own.
 void addPresentationCards(QVBoxLayout* body) {
-    body->addWidget(row({presentationCard(false), presentationCard(true)}, 0));
+    for (const bool presenting : {false, true}) body->addWidget(row({presentationCard(presenting)}, 0));
 }
 
 }  // namespace vantry

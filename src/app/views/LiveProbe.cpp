@@ -7,6 +7,7 @@
 
 #include "ui/views/Pressables.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -69,6 +70,18 @@ bool reaches(const QWidget* window, const QWidget* widget, QPoint at) {
     const QWidget* hit = window->childAt(window->mapFromGlobal(at));
     if (!hit) return widget == window && window->rect().contains(window->mapFromGlobal(at));
     return hit == widget || widget->isAncestorOf(hit);
+}
+
+QString kindName(TextMisfit::Kind kind) {
+    switch (kind) {
+    case TextMisfit::Kind::elided: return QStringLiteral("elided");
+    case TextMisfit::Kind::tallerThanBox: return QStringLiteral("taller");
+    case TextMisfit::Kind::clipped: return QStringLiteral("clipped");
+    case TextMisfit::Kind::controlOutside: return QStringLiteral("control-outside");
+    case TextMisfit::Kind::windowOutside: return QStringLiteral("window-outside");
+    case TextMisfit::Kind::overlapped: return QStringLiteral("overlapped");
+    }
+    return {};
 }
 
 // The widget's rect on the screen, clipped by its ancestors. Not its
@@ -234,6 +247,8 @@ QJsonObject LiveProbe::screenMap() {
         entry["minimized"] = window->isMinimized();
         entry["modal"] = window->isModal();
         entry["xid"] = QString::number(window->internalWinId());
+        entry["frame"] = rectangle(window->frameGeometry());
+        entry["available"] = rectangle(WindowPlacement::availableAround(window->frameGeometry()));
         windows.append(entry);
         addWidgets(window, index, widgets);
         ++index;
@@ -242,15 +257,23 @@ QJsonObject LiveProbe::screenMap() {
     map["windows"] = windows;
     map["widgets"] = widgets;
     map["focus"] = QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()) : QString();
-    // The texts painted cut where no cut is declared, or taller than their boxes, since the last clear.
+    // What a person sees cut in the windows shown now, by the same record
+    // the gallery's fit check reads; nothing of a window or page gone.
     QJsonArray misfits;
-    for (const TextMisfit& misfit : TextFit::misfits()) {
-        if (!misfit.isFault()) continue;
-        misfits.append(QJsonObject{{"where", misfit.where},
-                                   {"text", shown(misfit.text)},
-                                   {"shown", shown(misfit.shown)},
-                                   {"taller", misfit.kind == TextMisfit::Kind::tallerThanBox},
-                                   {"roomToSpare", misfit.roomToSpare}});
+    std::set<QString> said;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized()) continue;
+        for (const TextMisfit& misfit : TextFit::faultsUnder(window, true)) {
+            const QString sentence = misfit.sentence();
+            if (!said.insert(sentence).second) continue;
+            misfits.append(QJsonObject{{"where", misfit.where},
+                                       {"text", shown(misfit.text)},
+                                       {"shown", shown(misfit.shown)},
+                                       {"taller", misfit.kind == TextMisfit::Kind::tallerThanBox},
+                                       {"roomToSpare", misfit.roomToSpare},
+                                       {"kind", kindName(misfit.kind)},
+                                       {"sentence", sentence}});
+        }
     }
     map["textMisfits"] = misfits;
     return map;

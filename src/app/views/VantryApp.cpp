@@ -38,6 +38,8 @@
 #include "notch/views/NotchPanelWindow.h"
 #include "shell/views/OnboardingPageView.h"
 #include "ui/views/KitEnvironment.h"
+#include "app/views/MainWindow.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -101,6 +103,9 @@ int VantryApp::run(int argc, char** argv) {
     }
     keepHeapSmall();
     LaunchPhases::shared().mark("started");
+    // A geometry handed in (X11's -geometry) is the first window's wish,
+    // placed inside the screen by the rule every window follows, not by Qt.
+    MainWindow::setGeometryHandedIn(MainWindow::takeGeometryArgument(argc, argv));
     QApplication application(argc, argv);
     LaunchPhases::shared().mark("application made");
     LaunchPhases::shared().printAtFirstFrame();
@@ -131,6 +136,8 @@ int VantryApp::run(int argc, char** argv) {
     QApplication::setWindowIcon(AboutView::preparedAppIcon({16, 32, 64, 128, OnboardingPageView::kMessageMarkSide}));
     // The app lives on in the menu bar when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // No window, sheet, menu or panel opens past the screen's edge.
+    WindowPlacement::keepEveryWindowInside();
     Log::setStoreFile(applicationSupportFolder() + "/vantry.log");
     Log launch("launch");
     launch.notice("Vantry is starting.");

@@ -16,12 +16,12 @@
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CollectionOptions.h"
 #include "ui/views/EscapeShortcut.h"
-#include "ui/views/InsideScreen.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitToolButton.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PillButton.h"
 #include "ui/views/TopScrollFade.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
@@ -73,7 +73,7 @@ void CleanSheetDialog::setContent(QWidget* content) {
 
 void CleanSheetDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    keepInsideScreen(this);
+    WindowPlacement::keepInside(this);
 }
 
 // MARK: Page

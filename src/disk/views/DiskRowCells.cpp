@@ -13,6 +13,7 @@
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/TextFit.h"
 #include "ui/views/RevealOffer.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -135,8 +136,8 @@ DiskReasonPopover* DiskReasonPopover::open(QWidget* owner, const QRect& anchor, 
     QPoint at(top.x() - popover->width() / 2, top.y() - popover->height() - 2);
     if (const QScreen* screen = owner->screen()) {
         const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - popover->width())));
         if (at.y() < room.top()) at.setY(owner->mapToGlobal(anchor.bottomLeft()).y() + 2);
+        at = WindowPlacement::inside({popover->size(), at, {}, popover->size()}, room).topLeft();
     }
     popover->move(at);
     popover->show();

@@ -238,6 +238,7 @@ void TrafficDetailPanel::rebuild() {
         line->addWidget(shown);
         column->addLayout(line);
         rows_.emplace_back(label, value);
+        return shown;
     };
 
     if (isApp) {
@@ -249,7 +250,9 @@ void TrafficDetailPanel::rebuild() {
             tokens::inkBody);
         if (node.bundlePath) {
             row(tr("Version"), bundleShortVersion(*node.bundlePath), tokens::inkBody);
-            row(tr("Path"), QString::fromStdString(abbreviatingHome(*node.bundlePath, homeFolder())), tokens::inkMuted);
+            // A long path loses its middle, so the panel keeps its width and the file's name stays.
+            row(tr("Path"), QString::fromStdString(abbreviatingHome(*node.bundlePath, homeFolder())), tokens::inkMuted)
+                ->setCut(TextCut::middle);
         }
         auto* badge = new FilledPlate(12);
         auto* badgeRow = new QHBoxLayout(badge);

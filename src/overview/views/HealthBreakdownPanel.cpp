@@ -4,6 +4,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -34,9 +35,7 @@ QRect HealthBreakdownPanel::placement(const QRect& anchor, const QSize& size, co
     int x = anchor.right() + 1 - size.width();
     int y = anchor.bottom() + 1 + kGap;
     if (y + size.height() > screen.bottom() + 1) y = anchor.top() - kGap - size.height();
-    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
-    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
-    return {QPoint(x, y), size};
+    return WindowPlacement::inside({size, QPoint(x, y), {}, size}, screen);
 }
 
 void HealthBreakdownPanel::keyPressEvent(QKeyEvent* event) {

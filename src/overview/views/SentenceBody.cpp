@@ -78,28 +78,53 @@ void SentenceBody::rebuild() {
     layOut();
 }
 
-void SentenceBody::settleSentence() {
+WidgetSentenceText* SentenceBody::sentenceAt(WidgetGround ground, bool wide, double size) {
+    const QFont& font = WidgetFont::custom({size, FontWeight::semibold});
+    return new WidgetSentenceText(segments(content_, ground, wide), font, pictureEdge(wide), this);
+}
+
+void SentenceBody::settleSentence(double room, double width) {
     const WidgetCardLook card = look();
-    const std::pair<WidgetGround, bool> wanted{card.ground, card.wide()};
-    if (sentence_ && sentenceFor_ == wanted) return;
+    const std::pair<WidgetGround, bool> kind{card.ground, card.wide()};
+    const double wanted = fontSize(kind.second);
+    const auto fits = [&](const WidgetSentenceText* text) { return text->sizeFor(width).height() <= room + 0.5; };
+    const std::pair<double, double> offered{room, width};
+    if (sentence_ && sentenceFor_ == kind && (offered_ == offered || (sentenceSize_ == wanted && fits(sentence_)))) {
+        offered_ = offered;
+        return;
+    }
+    // A sentence the card cannot hold at its size steps down, toward the
+    // narrow card's size, until it fits: it is never cut off at the foot.
+    double size = wanted;
+    WidgetSentenceText* text = sentenceAt(kind.first, kind.second, size);
+    while (!fits(text) && size - 1 >= fontSize(false)) {
+        delete text;
+        size -= 1;
+        text = sentenceAt(kind.first, kind.second, size);
+    }
     ChildSwap::retire(sentence_);
-    const QFont& font = WidgetFont::custom({fontSize(wanted.second), FontWeight::semibold});
-    sentence_ = new WidgetSentenceText(segments(content_, wanted.first, wanted.second), font,
-                                       pictureEdge(wanted.second), this);
+    sentence_ = text;
     sentence_->show();
-    sentenceFor_ = wanted;
+    sentenceFor_ = kind;
+    sentenceSize_ = size;
+    offered_ = offered;
 }
 
 void SentenceBody::layOut() {
-    settleSentence();
     const QRectF area = inside();
     // The band closes wide cards only.
     const bool banded = band_ && look().wide();
     if (band_) band_->setVisible(banded);
     const double header = layHeader(stateLine_, mark_, area.top(), kDefaultSpacing);
-    std::vector<Item> items{room(header), Item::space(10), Item::of(sentence_)};
-    if (sub_) items.push_back(Item::of(sub_, 10));
-    if (banded) items.push_back(Item::edge(band_, 16));
+    // What the column holds besides the sentence: the spacer's least, the
+    // second sentence and the band (which reaches past the inset).
+    double below = kLeastGap;
+    if (sub_) below += kSubGap + measure(sub_, area.width()).height();
+    if (banded) below += kBandGap + measure(band_, area.width() + 2 * kInset).height() - kInset;
+    settleSentence(area.height() - header - below, area.width());
+    std::vector<Item> items{room(header), Item::space(kLeastGap), Item::of(sentence_)};
+    if (sub_) items.push_back(Item::of(sub_, kSubGap));
+    if (banded) items.push_back(Item::edge(band_, kBandGap));
     layColumn(items, area);
 }
 

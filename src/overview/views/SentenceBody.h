@@ -14,7 +14,8 @@ class WidgetStateLine;
 class WidgetText;
 
 // A card that says one sentence: the header at the top, and at the bottom
-// the sentence in large type (29 on a wide card, 19 on a narrow one) with
+// the sentence in large type (29 on a wide card, 19 on a narrow one; one its
+// card cannot hold steps down toward 19 until it fits) with
 // its marked and emphasised words in full ink and the rest dimmed to 0.34,
 // the pictures of its subjects set into the line at each placeholder (30 or
 // 22 square; a symbol subject as a glyph in the accent), an optional second
@@ -37,6 +38,8 @@ public:
 
     WidgetStateLine* stateLine() const { return stateLine_; }
     WidgetSentenceText* sentence() const { return sentence_; }
+    // The size the sentence is set in now.
+    double sentenceSize() const { return sentenceSize_; }
     WidgetText* sub() const { return sub_; }
     WidgetProposalAction* band() const { return band_; }
 
@@ -45,8 +48,16 @@ protected:
 
 private:
     void rebuild();
-    // The sentence for the card's ground and width class, made again only when they change.
-    void settleSentence();
+    // The sentence for the card's ground and width class in `room` of
+    // height at `width`, made again only when they change or it no longer fits.
+    void settleSentence(double room, double width);
+    WidgetSentenceText* sentenceAt(WidgetGround ground, bool wide, double size);
+
+    // The column's gaps: under the header at the least, above the second
+    // sentence, above the band.
+    static constexpr double kLeastGap = 10;
+    static constexpr double kSubGap = 10;
+    static constexpr double kBandGap = 16;
 
     SentenceContent content_;
     std::function<void()> action_;
@@ -56,6 +67,8 @@ private:
     WidgetText* sub_ = nullptr;
     WidgetProposalAction* band_ = nullptr;
     std::optional<std::pair<WidgetGround, bool>> sentenceFor_;
+    double sentenceSize_ = 0;
+    std::pair<double, double> offered_{-1, -1};
 };
 
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include "platform/SystemRoot.h"
 #include "quicktools/views/QuickLookPreview.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -48,6 +49,14 @@ void QuickLookPanel::show(const std::string& path, QWidget* from) {
         panel.preview->setPath(path);
     }
     panel.window->setWindowTitle(titleFor(path));
+    // Over the window it was asked from, inside that window's screen.
+    if (!panel.window->isVisible()) {
+        const QWidget* over = from ? from->window() : nullptr;
+        const QSize size(kWidth, kHeight);
+        const std::optional<QPoint> at =
+            over ? std::optional(over->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2)) : std::nullopt;
+        WindowPlacement::place(panel.window, {size, at, {}, {}});
+    }
     panel.window->show();
     panel.window->raise();
     panel.window->activateWindow();

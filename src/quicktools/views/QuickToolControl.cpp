@@ -16,6 +16,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QAccessibleActionInterface>
 #include <QMenu>
@@ -65,10 +66,7 @@ void QuickToolPopover::placeBelow(const QWidget* anchor) {
     adjustSize();
     const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
     QPoint at(bottom.x() - width() / 2, bottom.y());
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
-    }
+    if (const QScreen* screen = anchor->screen()) at = WindowPlacement::inside({size(), at, {}, size()}, screen->availableGeometry()).topLeft();
     arrowX_ = std::clamp(bottom.x() - at.x(), kArrow * 3, std::max(kArrow * 3, width() - kArrow * 3));
     move(at);
 }

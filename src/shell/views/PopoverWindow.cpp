@@ -2,6 +2,7 @@
 
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,13 +38,8 @@ QRect PopoverWindow::placement(const QRect& anchor, const QSize& size, const QRe
     const bool below = anchor.center().y() < screen.center().y();
     int x = anchor.center().x() - size.width() / 2;
     int y = below ? anchor.bottom() + 1 + kAnchorGap : anchor.top() - kAnchorGap - size.height();
-    const int left = screen.left() + kScreenMargin;
-    const int top = screen.top() + kScreenMargin;
-    const int right = screen.right() + 1 - kScreenMargin - size.width();
-    const int bottom = screen.bottom() + 1 - kScreenMargin - size.height();
-    x = std::max(left, std::min(x, right));
-    y = std::max(top, std::min(y, bottom));
-    return {QPoint(x, y), size};
+    const QMargins margin(kScreenMargin, kScreenMargin, kScreenMargin, kScreenMargin);
+    return WindowPlacement::inside({size, QPoint(x, y), {}, size}, screen.marginsRemoved(margin));
 }
 
 QRect PopoverWindow::panelAnchor(const QRect& screen) {

@@ -32,7 +32,18 @@ InspectorColumn::InspectorColumn(QWidget* content, ColumnWidth column, QWidget* 
 
 void InspectorColumn::setWidth(double width) {
     width_ = width;
-    frame_->setFixedWidth(static_cast<int>(std::lround(width)));
+    applyWidth();
+}
+
+void InspectorColumn::applyWidth() {
+    if (!width_) return;
+    // Short of room, the panel gives way first, down to its least width,
+    // before the content goes under its own least.
+    const int contentLeast = content_->minimumWidth() > 0 ? content_->minimumWidth() : content_->minimumSizeHint().width();
+    const int room = width() - PaneSplitter::kStripWidth - std::max(contentLeast, 0);
+    const int wanted = static_cast<int>(std::lround(*width_));
+    const int least = static_cast<int>(std::lround(column_.minimum));
+    frame_->setFixedWidth(std::max(std::min(wanted, room), std::min(least, wanted)));
 }
 
 void InspectorColumn::setPanel(QWidget* panel) {
@@ -90,6 +101,7 @@ void InspectorColumn::setFoldsBelow(std::optional<int> contentIdeal) {
 
 void InspectorColumn::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    applyWidth();
     applyFold();
 }
 

@@ -23,7 +23,9 @@ class PaneSplitter;
 // it follows the splitter, which stores it when a drag ends. A page may let
 // the panel fold while the content beside it would be narrower than its
 // ideal: a matter of layout only, the panel stays shown as far as the page
-// and its toggle are concerned, and comes back when there is room.
+// and its toggle are concerned, and comes back when there is room. Short of
+// room the shown panel narrows first, down to the column's least width,
+// before the content goes under its own least width.
 class InspectorColumn : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +65,8 @@ protected:
 
 private:
     void setWidth(double width);
+    // The frame at the panel's width, or what the room leaves it.
+    void applyWidth();
     bool wantsFold() const;
     void applyFold();
 

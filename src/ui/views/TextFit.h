@@ -2,15 +2,16 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QWidget>
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
 class QPainter;
-class QWidget;
 
 namespace vantry {
 
@@ -27,6 +28,14 @@ struct TextMisfit {
         elided,
         // Wrapped lines needed more height than the box had.
         tallerThanBox,
+        // Part of the text's box lies outside what its ancestors show.
+        clipped,
+        // A control lies (partly) outside what its window or its container shows.
+        controlOutside,
+        // A window's frame lies (partly) past its screen's free area.
+        windowOutside,
+        // Another text or control is painted over the text.
+        overlapped,
     };
     Kind kind = Kind::elided;
     QString text;
@@ -35,13 +44,21 @@ struct TextMisfit {
     TextCut cut = TextCut::none;
     // The class (and object name, when set) of the widget that drew it.
     QString where;
+    // That widget while it lives; null for a text drawn with no widget named.
+    QPointer<QWidget> widget;
+    // A widget was named: once `widget` is null, the text is gone.
+    bool drawnByWidget = false;
+    // What covers it, or how much is cut, in words (the tree's kinds only).
+    QString detail;
     // The line would have fit in the room its container left empty beside
     // it (a table column cut beside an empty one).
     bool roomToSpare = false;
 
     // A cut nobody declared, a declared cut with room to spare, or a
     // paragraph cut at its foot.
-    bool isFault() const { return kind == Kind::tallerThanBox || cut == TextCut::none || roomToSpare; }
+    bool isFault() const { return kind != Kind::elided || cut == TextCut::none || roomToSpare; }
+    // One sentence for a person: where, which text, what is wrong.
+    QString sentence() const;
 };
 
 // The one place painted text is laid out: every kit text, button, pill, row
@@ -88,9 +105,25 @@ public:
     static qreal widest(const std::vector<std::string_view>& texts, const QFont& font);
 
     // The misfits recorded since the last clear, oldest first; the same text
-    // in the same place is kept once. At most kKept are kept, and the count
-    // of faults goes on past it.
+    // in the same place is kept once. A misfit goes from the record when its
+    // widget goes, when its widget draws the same text whole, and when its
+    // widget is painted whole again without it. At most kKept are kept, and
+    // the count of faults goes on past it.
     static std::vector<TextMisfit> misfits();
+    // Those of them a person can see now: drawn by a widget that is shown,
+    // in a shown window, and not wholly covered by its ancestors.
+    static std::vector<TextMisfit> misfitsOnScreen();
+
+    // What the widget tree under the shown window `root` shows cut now: a
+    // text whose box its ancestors clip, a control outside what its window
+    // or container shows, a wrapped text shorter than its lines, a text
+    // another widget covers, and (with `screenBound`) `root` itself past its
+    // screen's free area. A scroll area's viewport clips nothing along an
+    // axis it scrolls.
+    static std::vector<TextMisfit> survey(QWidget* root, bool screenBound);
+    // The faults a person sees under `root` now: the record's, drawn by
+    // widgets shown under it, and the survey's; each once.
+    static std::vector<TextMisfit> faultsUnder(QWidget* root, bool screenBound);
     static std::size_t faultCount();
     static void clearMisfits();
 
