@@ -1,5 +1,5 @@
 // "Review all" on the Overview, on a real X display without a compositor,
-// under a board of this machine's readings and a digest of several tasks:
+// under a board of the gallery computer's readings and a digest of several tasks:
 // the sheet slides in whole (what the server shows of its panel is what the
 // panel paints, never fragments of it), and Escape pressed at once after the
 // click closes it.
@@ -8,6 +8,7 @@
 #include "docket/views/DocketBand.h"
 #include "docket/views/DocketDecisions.h"
 #include "docket/views/DocketPageHeader.h"
+#include "gallery/GalleryMachine.h"
 #include "gallery/OverviewScreens.h"
 #include "overview/services/OverviewRefresh.h"
 #include "app/services/VantryModel.h"
@@ -65,7 +66,7 @@ struct Overview {
 
     Overview() {
         model = liveOverviewModel(&window);
-        grid = new OverviewGrid(*model, &window);
+        grid = new OverviewGrid(*model, &window, GalleryMachine::shared().appLookup());
         grid->refresher().refreshNow();
         window.resize(1240, 780);
         grid->resize(window.size());

@@ -1,5 +1,7 @@
 #include "gallery/OverviewScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
 #include "docket/services/DocketRefresh.h"
@@ -14,18 +16,13 @@
 #include "overview/services/OverviewRefresh.h"
 #include "overview/services/OverviewState.h"
 #include "overview/views/BentoSection.h"
-#include "platform/VolumeCapacity.h"
-#include "processes/ProcessScanner.h"
 #include "shell/views/OverviewGrid.h"
-#include "system/SystemVitals.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 #include <chrono>
-#include <thread>
 
 namespace vantry {
 
@@ -33,7 +30,7 @@ namespace {
 
 using namespace std::chrono;
 
-// What this machine reads once per run of the gallery.
+// What the gallery's computer reads, taken once per run.
 struct Readings {
     std::optional<ProcessSnapshot> processes;
     Snapshot memory;
@@ -44,27 +41,22 @@ struct Readings {
     std::optional<BenchFolder> trash;
 };
 
+// The gallery's computer, read once: its processes, memory, vitals, disk
+// and what its Downloads folder holds.
 const Readings& readings() {
     static const Readings taken = [] {
+        const GalleryMachine& machine = GalleryMachine::shared();
         Readings made;
-        ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
-        // Two scans a moment apart, so processor shares are measured.
-        const ProcessScanResult first = scanner.scan(ScanCursor::empty(), false);
-        SystemVitals vitals;
-        vitals.sample();
-        std::this_thread::sleep_for(milliseconds(400));
-        made.processes = scanner.scan(first.cursor, false).snapshot;
-        made.memory = readMemorySnapshotCounters();
-        made.vitals = vitals.sample();
+        made.processes = machine.running();
+        made.memory = machine.memory();
+        made.vitals = machine.vitals();
         made.history.record(made.vitals, HealthScore::compute(made.vitals).value);
-        if (auto volume = readVolumeCapacity("/"); volume && volume->totalBytes > 0) {
-            made.capacity = static_cast<std::int64_t>(volume->totalBytes);
-        }
+        made.capacity = static_cast<std::int64_t>(made.vitals.diskTotalGB * 1e9);
         const auto deadline = steady_clock::now() + seconds(5);
-        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        if (!downloads.isEmpty()) made.downloads = BenchFolder::measure(downloads.toStdString(), std::nullopt, true, deadline);
-        const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
-        if (QDir(trash).exists()) made.trash = BenchFolder::measure(trash.toStdString(), std::nullopt, true, deadline);
+        made.downloads = BenchFolder::measure(machine.home() + "/Downloads", std::nullopt, true, deadline);
+        const std::string trash = machine.home() + "/.local/share/Trash/files";
+        if (QDir(QString::fromStdString(trash)).exists())
+            made.trash = BenchFolder::measure(trash, std::nullopt, true, deadline);
         return made;
     }();
     return taken;
@@ -124,7 +116,8 @@ QWidget* overviewPage(bool arranging) {
     docket.power = &model->power();
     docket.settings = &model->settings();
     (new DocketRefresh(model->docket(), std::move(docket), holder))->refreshNow();
-    auto* grid = new OverviewGrid(*model, holder);
+    // Its strip names the gallery computer's apps from its own desktop entries.
+    auto* grid = new OverviewGrid(*model, holder, GalleryMachine::shared().appLookup());
     // The catalogue sets the holder's scheme over its overrides; the grid keeps still on its own.
     KitEnvironment::setOverrides(grid, {.reduceMotion = true});
     grid->refresher().refreshNow();

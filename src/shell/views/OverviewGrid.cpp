@@ -98,7 +98,7 @@ double OverviewGrid::laneFor(double width) {
     return std::min(std::max(width - 2 * kSide, 0.0), 1300.0);
 }
 
-OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
+OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent, ProcessAppLookup desktopApp)
     : QWidget(parent),
       model_(model),
       cards_(&model.overviewCards()),
@@ -147,7 +147,7 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent)
         [](const std::string&) {
             // The app detail sheet joins when it lands.
         },
-        [&model] { model.navigate(DesktopSection::appsRunning); }, {}, below_);
+        [&model] { model.navigate(DesktopSection::appsRunning); }, std::move(desktopApp), below_);
     static_cast<BelowBand*>(below_)->heightFor = [this](int width) {
         const double lane = laneFor(width);
         const double board = board_->heightForWidth(static_cast<int>(lane));

@@ -3,6 +3,7 @@
 #include "docket/DocketTask.h"
 #include "docket/views/DocketPageHeader.h"
 #include "overview/BentoCard.h"
+#include "processes/AppUsageGathering.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -39,7 +40,9 @@ class VantryModel;
 class OverviewGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit OverviewGrid(VantryModel& model, QWidget* parent = nullptr);
+    // `desktopApp` names the desktop app a process runs as for the strip;
+    // absent, this computer's own lookup.
+    explicit OverviewGrid(VantryModel& model, QWidget* parent = nullptr, ProcessAppLookup desktopApp = {});
     ~OverviewGrid() override;
 
     // The model's states the overview's readings are built from (the
