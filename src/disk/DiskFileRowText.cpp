@@ -42,9 +42,13 @@ std::vector<std::string> DiskFileRowText::everyDateShape() {
 std::vector<std::string> DiskFileRowText::everySizeShape() {
     std::vector<std::string> shapes{kDash};
     // 999, 999,999 … up to petabytes: every unit with its most digits.
+    // The next shape is made only when it is asked for: one past the last
+    // would not fit in 64 bits.
     std::int64_t bytes = 999;
-    for (int step = 0; step < 6; ++step, bytes = bytes * 1000 + 999)
+    for (int step = 0; step < 6; ++step) {
+        if (step > 0) bytes = bytes * 1000 + 999;
         shapes.push_back(diskByteFormatter().string(bytes));
+    }
     return shapes;
 }
 
