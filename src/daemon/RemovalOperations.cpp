@@ -136,6 +136,7 @@ Tally tally(int folder) {
         return result;
     }
     std::vector<DIR*> stack{first};
+    std::set<std::pair<dev_t, ino_t>> linked;
     while (!stack.empty()) {
         DIR* top = stack.back();
         dirent* entry = ::readdir(top);
@@ -150,7 +151,9 @@ Tally tally(int folder) {
         if (::fstatat(::dirfd(top), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(info.st_mode)) {
             result.files += 1;
-            result.bytes += static_cast<std::int64_t>(info.st_blocks) * 512;
+            // A file with several names here holds its blocks once (du's rule).
+            if (info.st_nlink <= 1 || linked.insert({info.st_dev, info.st_ino}).second)
+                result.bytes += static_cast<std::int64_t>(info.st_blocks) * 512;
         } else if (S_ISDIR(info.st_mode)) {
             int child = ::openat(::dirfd(top), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) continue;

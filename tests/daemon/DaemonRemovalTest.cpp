@@ -345,6 +345,23 @@ TEST_F(DaemonRemovalTest, MeasurementTotalsRegularFilesBelowAllowedPlaces) {
     }
 }
 
+// Two names of one file hold its blocks once, as du counts them; a name
+// whose other name lies outside still counts what it holds here.
+TEST_F(DaemonRemovalTest, AFileWithTwoNamesInsideIsMeasuredOnce) {
+    ASSERT_TRUE(client_);
+    const std::string first = file("/var/log/apt/term.log", std::string(200000, 'a'));
+    const std::string second = folder_ / "root/var/log/term-again.log";
+    ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(first.c_str(), &info), 0);
+    ASSERT_EQ(info.st_nlink, 2u);
+    auto measured = call(DaemonOperation::measurePrivilegedPaths, {"/var/log", "/var/log/apt"});
+    ASSERT_EQ(measured.size(), 2u);
+    EXPECT_EQ(measured[0]["bytes"], info.st_blocks * 512) << measured.dump();
+    EXPECT_EQ(measured[0]["fileCount"], 2);
+    EXPECT_EQ(measured[1]["bytes"], info.st_blocks * 512) << measured.dump();
+}
+
 TEST_F(DaemonRemovalTest, TheCallersHomeComesFromThePasswordDatabase) {
     ASSERT_TRUE(client_);
     writePasswd(folder_);
