@@ -48,6 +48,12 @@ const std::vector<LiveApp::PlatformWarning>& LiveApp::platformWarnings() {
         // app's activateWindow is a request the compositor may refuse.
         {"Wayland does not support QWindow::requestActivate()",
          "weston's headless compositor offers no activation; the window is shown all the same"},
+        // Qt's own file dialog watches each folder it shows; one the user
+        // may not read (the session's folder above the home, reached by
+        // Backspace) it cannot watch, and it lists nothing there either.
+        {"inotify_add_watch(",
+         "a file dialog shown a folder the app's user may not read; the dialog says nothing and lists nothing",
+         "failed: (Permission denied)"},
     };
     return warnings;
 }
@@ -134,7 +140,9 @@ void LiveApp::judgeLine(const std::string& line) {
         const std::string message = line.substr(mark.size());
         const auto& platform = platformWarnings();
         if (std::any_of(platform.begin(), platform.end(),
-                        [&](const PlatformWarning& own) { return message.find(own.words) != std::string::npos; }))
+                        [&](const PlatformWarning& own) {
+                            return message.find(own.words) != std::string::npos && message.ends_with(own.ending);
+                        }))
             continue;
         const std::string detail = mark + "\"" + message.substr(0, 200) + "\"";
         if (Failure* seen = report_.find(run_, detail)) ++seen->count;

@@ -29,6 +29,8 @@ public:
     struct PlatformWarning {
         const char* words;
         const char* reason;
+        // When set, the message must end so too.
+        const char* ending = "";
     };
     static const std::vector<PlatformWarning>& platformWarnings();
 
