@@ -22,6 +22,19 @@ using test::savedScan;
 
 using AllFilesViewTest = test::AllFilesFixture;
 
+// The page in a window's layout, as the app places its pages, shown at `width`.
+template <typename Page>
+DiskAllFilesView* inWindow(QWidget& window, Page owned, int width) {
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    DiskAllFilesView* view = owned.release();
+    layout->addWidget(view);
+    window.resize(width, 700);
+    window.show();
+    QApplication::processEvents();
+    return view;
+}
+
 TEST_F(AllFilesViewTest, OnePlaceStaysSelectedAndPlacesKeepTheTicks) {
     auto view = page();
     ASSERT_TRUE(composedSince(*view, 0));
@@ -224,15 +237,8 @@ TEST_F(AllFilesViewTest, TheRailGivesWayBeforeTheBrowserInANarrowWindow) {
     AppDefaults::store().remove(DiskAllFilesView::kRailColumn.key);
     auto owned = page();
     ASSERT_TRUE(composedSince(*owned, 0));
-    // In a window's layout, as the app places its pages.
     QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    DiskAllFilesView* view = owned.release();
-    layout->addWidget(view);
-    window.resize(1800, 700);
-    window.show();
-    QApplication::processEvents();
+    DiskAllFilesView* view = inWindow(window, std::move(owned), 1800);
     const int browserIdeal = view->browser()->idealWidth();
     const int browserLeast = view->browser()->minimumSizeHint().width();
     ASSERT_GT(browserIdeal, browserLeast);
@@ -273,13 +279,7 @@ TEST_F(AllFilesViewTest, AClickOnTheListReachesItsRowsAtEveryWidth) {
     auto owned = page();
     ASSERT_TRUE(composedSince(*owned, 0));
     QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    DiskAllFilesView* view = owned.release();
-    layout->addWidget(view);
-    window.resize(1440, 700);
-    window.show();
-    QApplication::processEvents();
+    DiskAllFilesView* view = inWindow(window, std::move(owned), 1440);
     ASSERT_NE(view->browser()->list(), nullptr);
     for (const int width : {700, 860, 1080, 1440}) {
         SCOPED_TRACE(width);

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr QSize kPageSize{1180, 760};
 // Two PDF documents of the gallery's computer.
-fs::path spec(int which) {
+fs::path galleryPdf(int which) {
     return fs::path(GalleryMachine::shared().home()) / "Documents" /
            (which == 0 ? "Orrery user guide.pdf" : "Sync service notes.pdf");
 }
@@ -63,8 +63,8 @@ std::string fixtureDocuments() {
     write(root / "Budget v1.ods", 18'000, 'a');
     write(root / "Budget v2.ods", 21'500, 'b');
     write(root / "Budget v3 final.ods", 24'200, 'c');
-    copyOrWrite(spec(0), root / "Receipts" / "Receipt.pdf", 40'000);
-    copyOrWrite(spec(0), root / "Receipts" / "Receipt copy.pdf", 40'000);
+    copyOrWrite(galleryPdf(0), root / "Receipts" / "Receipt.pdf", 40'000);
+    copyOrWrite(galleryPdf(0), root / "Receipts" / "Receipt copy.pdf", 40'000);
     write(root / "Letter to the council.odt", 9'100, 'l');
     write(root / "notes.txt", 1'200, 'n');
     write(root / "Trip" / "itinerary.txt", 3'400, 'i');
@@ -104,12 +104,12 @@ QWidget* versions() {
     auto* holder = new Holder;
     KitEnvironment::setOverrides(holder, EnvironmentOverrides{.reduceMotion = true});
     const fs::path root = fs::path(GalleryMachine::shared().home()).parent_path() / "gallery-documents" / "Specs";
-    copyOrWrite(spec(0), root / "Specification.pdf", 50'000);
-    copyOrWrite(spec(1), root / "Specification v2.pdf", 60'000);
+    copyOrWrite(galleryPdf(0), root / "Project plan.pdf", 50'000);
+    copyOrWrite(galleryPdf(1), root / "Project plan v2.pdf", 60'000);
     DocumentDuplicateSet family;
-    family.title = "Specification";
+    family.title = "Project plan";
     family.kind = DuplicateKind::versions;
-    for (const char* name : {"Specification v2.pdf", "Specification.pdf"}) {
+    for (const char* name : {"Project plan v2.pdf", "Project plan.pdf"}) {
         FileCandidate file;
         file.path = (root / name).string();
         file.name = name;
