@@ -239,6 +239,9 @@ void pass(LiveRun& run, const std::string& scheme) {
             rescanned = steps::clickInToolbar(run, QStringLiteral("Rescan apps"));
         }
         run.need(rescanned, "no \"Rescan apps\" on the Installed page, in its toolbar or its More menu");
+        // The rescan lays the list out again when it lands: a row chosen
+        // before that would be chosen in the list it replaces.
+        if (rescanned) run.settle(2500);
     }
     const QString listed = QString::fromUtf8(kFromList.name);
     auto isRow = [&](const MappedWidget& w) { return w.className == QStringLiteral("vantry::AppListRow") && w.accessible.startsWith(listed + ","); };
