@@ -41,11 +41,21 @@ std::optional<SmartBatteryReading> BatteryHealthMirror::smartBattery(const std::
         reading.fullChargeCapacity = static_cast<int>(*maximum);
         reading.capacityKey = SmartBatteryCapacityKey::maxCapacity;
     } else {
-        registryLog_.error(
-            "AppleSmartBattery published no capacity this app is willing to divide: design {}. Reporting no "
-            "battery health rather than a number from the wrong key.",
-            pub(*design));
+        // Read on every tick: said once per design figure, not every few seconds all day.
+        std::lock_guard lock(saidMutex_);
+        if (undividedDesign_ != *design) {
+            undividedDesign_ = *design;
+            registryLog_.error(
+                "The battery gives no full-charge capacity to divide by: design {}. Reporting no battery health "
+                "rather than a number from the wrong figure.",
+                pub(*design));
+        }
         return std::nullopt;
+    }
+    {
+        // A figure to divide by again: a later loss of it is said anew.
+        std::lock_guard lock(saidMutex_);
+        undividedDesign_.reset();
     }
     if (auto value = powerInteger(*registry, "DesignCycleCount9C")) reading.designCycleCount = static_cast<int>(*value);
     else if (auto value = powerInteger(*registry, "DesignCycleCount70")) reading.designCycleCount = static_cast<int>(*value);

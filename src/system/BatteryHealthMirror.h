@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/PowerSources.h"
 
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -44,6 +46,10 @@ public:
 private:
     std::string root_;
     Log registryLog_{"battery"};
+    // The design figure last said to have nothing to divide by; the vitals
+    // and the checkup read the shared mirror from their own threads.
+    std::mutex saidMutex_;
+    std::optional<std::int64_t> undividedDesign_;
 };
 
 }  // namespace vantry

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -229,7 +231,7 @@ TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
                              {"MaxCapacity", std::int64_t{100}}};
     Log::clearRecent();
     EXPECT_EQ(mirror.smartBattery(registry, true), std::nullopt);
-    EXPECT_EQ(test::logLinesContaining("AppleSmartBattery published no capacity this app is willing to divide: design 5100."), 1);
+    EXPECT_EQ(test::logLinesContaining("The battery gives no full-charge capacity to divide by: design 5100."), 1);
 
     registry["MaxCapacity"] = std::int64_t{4800};
     auto intel = mirror.smartBattery(registry, false);
@@ -264,6 +266,59 @@ TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
     ASSERT_TRUE(uncounted);
     EXPECT_EQ(uncounted->cycleCount, std::nullopt);
     EXPECT_EQ(uncounted->fullChargeCapacity, 4000);
+}
+
+// A reading a minute for a day, as the vitals and the checkup take them: no
+// program is started for it, a whole battery logs nothing, and one whose
+// full-charge counter drops to 0 at noon is said once, not at every reading.
+TEST(BatteryHealthMirrorTest, ADayOfReadingsStartsNoProgramAndSaysAMissingFigureOnce) {
+    test::TempFolder root;
+    const std::string battery = "sys/class/power_supply/BAT0/";
+    root.write(battery + "type", "Battery\n");
+    root.write(battery + "present", "1\n");
+    root.write(battery + "status", "Discharging\n");
+    root.write(battery + "capacity", "64\n");
+    root.write(battery + "energy_full_design", "50000000\n");
+    root.write(battery + "energy_full", "45000000\n");
+    root.write(battery + "energy_now", "32000000\n");
+
+    // Every child a program run waits for adds its page faults here.
+    auto childFaults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    };
+    auto errorLines = [] {
+        auto lines = Log::recent();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const LogRecord& record) { return record.level == LogLevel::error; });
+    };
+    const auto faultsBefore = childFaults();
+    BatteryHealthMirror mirror(root.path());
+    Log::clearRecent();
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        if (minute == 12 * 60) root.write(battery + "energy_full", "0\n");
+        auto info = BatteryInfo::read(root.path(), mirror);
+        ASSERT_TRUE(info) << "minute " << minute;
+        if (minute < 12 * 60) {
+            ASSERT_TRUE(info->healthPct) << "minute " << minute;
+            EXPECT_NEAR(*info->healthPct, 90.0, 1e-9);
+            ASSERT_EQ(errorLines(), 0) << "minute " << minute;
+        } else {
+            ASSERT_EQ(info->healthPct, std::nullopt) << "minute " << minute;
+            ASSERT_EQ(mirror.smartBattery(), std::nullopt) << "minute " << minute;
+        }
+    }
+    EXPECT_EQ(childFaults(), faultsBefore) << "a program ran and was waited for";
+    EXPECT_EQ(errorLines(), 1);
+    EXPECT_EQ(test::logLinesContaining("no full-charge capacity to divide by: design 50000"), 1);
+
+    // The figure comes back and goes again: the new loss is said again.
+    root.write(battery + "energy_full", "45000000\n");
+    ASSERT_TRUE(mirror.smartBattery());
+    root.write(battery + "energy_full", "0\n");
+    EXPECT_EQ(mirror.smartBattery(), std::nullopt);
+    EXPECT_EQ(test::logLinesContaining("no full-charge capacity to divide by"), 2);
 }
 
 // ---- accessory power sources
