@@ -20,14 +20,9 @@ ProbeResult BatteryHealthCheck::probe(const ProbeContext& context) const {
     auto battery = battery_();
     // The power-supply class names no design capacity (or 0): nothing to judge by.
     if (!battery) return std::unexpected(ProbeError::toolMissing("the battery's design capacity"));
-    double fraction = 0;
-    if (battery->mirroredPercent) {
-        fraction = *battery->mirroredPercent / 100.0;
-    } else {
-        if (battery->designCapacity < 1 || battery->fullChargeCapacity < 1)
-            return std::unexpected(ProbeError::toolMissing("the battery's full and design capacities"));
-        fraction = std::min(static_cast<double>(battery->fullChargeCapacity) / battery->designCapacity, 1.0);
-    }
+    auto ofNew = healthFraction(*battery);
+    if (!ofNew) return std::unexpected(ProbeError::toolMissing("the battery's full and design capacities"));
+    double fraction = *ofNew;
     // Never shown lower than the best reading of the last 90 days.
     const Date cutOff = context.now - std::chrono::seconds(7'776'000);
     for (const auto& entry : context.history)

@@ -1,7 +1,8 @@
 #include "system/BatteryHealthMirror.h"
 
 #include "base/Text.h"
-#include "system/HostFacts.h"
+
+#include <algorithm>
 
 
 namespace vantry {
@@ -14,13 +15,15 @@ BatteryHealthMirror& BatteryHealthMirror::shared() {
 }
 
 std::optional<SmartBatteryReading> BatteryHealthMirror::smartBattery() {
-    auto registry = copySmartBatteryProperties(root_);
-    bool appleSilicon = sysctlInteger("hw.optional.arm64", root_) == 1;
-    return smartBattery(registry, appleSilicon);
+    return smartBattery(copySmartBatteryProperties(root_));
 }
 
-std::optional<SmartBatteryReading> BatteryHealthMirror::smartBattery(const std::optional<PowerDictionary>& registry,
-                                                                     bool appleSilicon) {
+std::optional<double> healthFraction(const SmartBatteryReading& reading) {
+    if (reading.designCapacity < 1 || reading.fullChargeCapacity < 1) return std::nullopt;
+    return std::min(static_cast<double>(reading.fullChargeCapacity) / reading.designCapacity, 1.0);
+}
+
+std::optional<SmartBatteryReading> BatteryHealthMirror::smartBattery(const std::optional<PowerDictionary>& registry) {
     if (!registry) return std::nullopt;
     // The cycle count is not needed for health: many batteries publish their
     // design and full capacities but no count.
@@ -28,18 +31,12 @@ std::optional<SmartBatteryReading> BatteryHealthMirror::smartBattery(const std::
     if (!design) return std::nullopt;
     auto cycles = powerInteger(*registry, "CycleCount");
     auto nominal = powerInteger(*registry, "NominalChargeCapacity");
-    auto maximum = powerInteger(*registry, "MaxCapacity");
 
     SmartBatteryReading reading;
     reading.designCapacity = static_cast<int>(*design);
     if (cycles) reading.cycleCount = static_cast<int>(*cycles);
     if (nominal && *nominal >= 1) {
         reading.fullChargeCapacity = static_cast<int>(*nominal);
-        reading.capacityKey = SmartBatteryCapacityKey::nominalChargeCapacity;
-    } else if (!appleSilicon && maximum && *maximum >= 1 && !(*maximum <= 100 && *design > 100)) {
-        // A maximum of 100 or less against a larger design figure is a percentage.
-        reading.fullChargeCapacity = static_cast<int>(*maximum);
-        reading.capacityKey = SmartBatteryCapacityKey::maxCapacity;
     } else {
         // Read on every tick: said once per design figure, not every few seconds all day.
         std::lock_guard lock(saidMutex_);

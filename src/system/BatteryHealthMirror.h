@@ -10,27 +10,26 @@
 
 namespace vantry {
 
-enum class SmartBatteryCapacityKey { nominalChargeCapacity, maxCapacity };
-
-// The smart battery's own figures; `mirroredPercent`, the other system's
-// profiler figure, is never known here.
+// The smart battery's own figures, as the power-supply class gives them.
 struct SmartBatteryReading {
     int designCapacity = 0;
     int fullChargeCapacity = 0;
-    SmartBatteryCapacityKey capacityKey = SmartBatteryCapacityKey::nominalChargeCapacity;
     std::optional<int> cycleCount;  // many batteries publish none
     std::optional<int> designCycleCount;
     std::optional<bool> permanentFailure;
     bool isCharging = false;
     std::optional<int> currentCapacity;
-    std::optional<int> mirroredPercent;
     friend bool operator==(const SmartBatteryReading&, const SmartBatteryReading&) = default;
 };
 
+// Health as a fraction of new: the full-charge capacity over the design's,
+// never above 1 (a battery past its design figure is as good as new); none
+// without both figures. The battery row, the Checkup and its ledger read it.
+std::optional<double> healthFraction(const SmartBatteryReading& reading);
+
 // Battery health: the smart battery's capacities, read from the power
-// supply class under a root folder. The mirrored maximum-capacity figure of
-// the other system's profiler has no counterpart here: the capacities are
-// the figure, and no program is run for it.
+// supply class under a root folder. The capacities are the figure, and no
+// program is run for it.
 class BatteryHealthMirror {
 public:
     explicit BatteryHealthMirror(std::string root = {});
@@ -41,7 +40,7 @@ public:
     // Reads the machine's smart battery (under the mirror's root).
     std::optional<SmartBatteryReading> smartBattery();
     // The same over properties already read.
-    std::optional<SmartBatteryReading> smartBattery(const std::optional<PowerDictionary>& registry, bool appleSilicon);
+    std::optional<SmartBatteryReading> smartBattery(const std::optional<PowerDictionary>& registry);
 
 private:
     std::string root_;

@@ -1,7 +1,5 @@
 #include "system/BatteryInfo.h"
 
-#include "system/HostFacts.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +11,7 @@ std::optional<BatteryInfo> BatteryInfo::read(std::string_view root, BatteryHealt
     auto descriptions = copyPowerSourceDescriptions(root);
     if (!descriptions || descriptions->empty()) return std::nullopt;
     auto smartBattery = copySmartBatteryProperties(root);
-    bool appleSilicon = sysctlInteger("hw.optional.arm64", root) == 1;
-    auto health = mirror.smartBattery(smartBattery, appleSilicon);
+    auto health = mirror.smartBattery(smartBattery);
     return fromReadings(descriptions, smartBattery, health);
 }
 
@@ -40,13 +37,8 @@ std::optional<BatteryInfo> BatteryInfo::fromReadings(const std::optional<std::ve
 
     addSmartBatteryReadings(info, smartBattery);
 
-    if (health) {
-        if (health->mirroredPercent) {
-            info.healthPct = *health->mirroredPercent;
-        } else if (health->designCapacity >= 1 && health->fullChargeCapacity >= 1) {
-            info.healthPct = std::min(static_cast<double>(health->fullChargeCapacity) / health->designCapacity, 1.0) * 100;
-        }
-    }
+    if (health)
+        if (auto fraction = healthFraction(*health)) info.healthPct = *fraction * 100;
     return info;
 }
 

@@ -198,13 +198,12 @@ TEST(SecurityChecksTest, SecurityUpdatesAndHosts) {
 }
 
 TEST(BatteryChecksTest, HealthConditionCyclesAndSleep) {
-    auto battery = [](std::optional<int> mirrored, int design, int full, std::optional<int> cycles,
-                      std::optional<int> rated, std::optional<bool> failure) -> BatteryReader {
+    auto battery = [](int design, int full, std::optional<int> cycles, std::optional<int> rated,
+                      std::optional<bool> failure) -> BatteryReader {
         return [=] {
             SmartBatteryReading reading;
             reading.designCapacity = design;
             reading.fullChargeCapacity = full;
-            reading.mirroredPercent = mirrored;
             reading.cycleCount = cycles;
             reading.designCycleCount = rated;
             reading.permanentFailure = failure;
@@ -216,15 +215,15 @@ TEST(BatteryChecksTest, HealthConditionCyclesAndSleep) {
         return BatteryHealthCheck(id("battery.health"), CheckCategory::battery, "Battery health",
                                   AccessTier::unprivileged, std::move(reader));
     };
-    expectReading(health(battery(std::nullopt, 5000, 5200, {}, {}, {})), contextWith(),
+    expectReading(health(battery(5000, 5200, {}, {}, {})), contextWith(),
                   {"100% of new", Severity::info}, "over design");
     const std::vector<CheckupLedgerEntry> month{{kCheckupNow - days{30}, 0.82, std::nullopt, {}}};
     const std::vector<CheckupLedgerEntry> stale{{kCheckupNow - days{91}, 0.82, std::nullopt, {}}};
-    expectReading(health(battery(79, 5000, 4000, {}, {}, {})), contextWith(month), {"82% of new", Severity::info},
+    expectReading(health(battery(5000, 3950, {}, {}, {})), contextWith(month), {"82% of new", Severity::info},
                   "the best of 90 days");
-    expectReading(health(battery(79, 5000, 4000, {}, {}, {})), contextWith(stale),
+    expectReading(health(battery(5000, 3950, {}, {}, {})), contextWith(stale),
                   {"79% of new", Severity::warning, ActionVerb::Kind::settings}, "too old to count");
-    expectReading(health(battery(std::nullopt, 10000, 7996, {}, {}, {})), contextWith(),
+    expectReading(health(battery(10000, 7996, {}, {}, {})), contextWith(),
                   {"80% of new", Severity::warning, ActionVerb::Kind::settings}, "0.7996 warns");
     expectError(health(none), contextWith(), ProbeError::Kind::toolMissing, "no battery reading");
     EXPECT_FALSE(health(none).appliesTo(MachineProfile{}));
@@ -233,21 +232,21 @@ TEST(BatteryChecksTest, HealthConditionCyclesAndSleep) {
         return BatteryConditionCheck(id("battery.condition"), CheckCategory::battery, "Battery condition",
                                      AccessTier::unprivileged, std::move(reader));
     };
-    expectReading(condition(battery({}, 1, 1, {}, {}, false)), contextWith(), {"Normal", Severity::info}, "normal");
-    expectReading(condition(battery({}, 1, 1, {}, {}, true)), contextWith(),
+    expectReading(condition(battery(1, 1, {}, {}, false)), contextWith(), {"Normal", Severity::info}, "normal");
+    expectReading(condition(battery(1, 1, {}, {}, true)), contextWith(),
                   {"Service Recommended", Severity::warning, ActionVerb::Kind::settings}, "failing");
-    expectError(condition(battery({}, 1, 1, {}, {}, std::nullopt)), contextWith(), ProbeError::Kind::toolMissing,
+    expectError(condition(battery(1, 1, {}, {}, std::nullopt)), contextWith(), ProbeError::Kind::toolMissing,
                 "no health attribute");
 
     auto cycles = [](BatteryReader reader) {
         return BatteryCycleCheck(id("battery.cycles"), CheckCategory::battery, "Battery cycles",
                                  AccessTier::unprivileged, std::move(reader));
     };
-    expectReading(cycles(battery({}, 1, 1, 800, 1000, {})), contextWith(), {"800 of 1000", Severity::info}, "0.8");
-    expectReading(cycles(battery({}, 1, 1, 801, 1000, {})), contextWith(), {"801 of 1000", Severity::advisory}, "0.801");
+    expectReading(cycles(battery(1, 1, 800, 1000, {})), contextWith(), {"800 of 1000", Severity::info}, "0.8");
+    expectReading(cycles(battery(1, 1, 801, 1000, {})), contextWith(), {"801 of 1000", Severity::advisory}, "0.801");
     // The power-supply class counts cycles but names no rated count; 0 means uncounted.
-    expectError(cycles(battery({}, 1, 1, 300, std::nullopt, {})), contextWith(), ProbeError::Kind::toolMissing, "unrated");
-    expectError(cycles(battery({}, 1, 1, 0, 1000, {})), contextWith(), ProbeError::Kind::toolMissing, "uncounted");
+    expectError(cycles(battery(1, 1, 300, std::nullopt, {})), contextWith(), ProbeError::Kind::toolMissing, "unrated");
+    expectError(cycles(battery(1, 1, 0, 1000, {})), contextWith(), ProbeError::Kind::toolMissing, "uncounted");
 
     using Holder = SleepAssertions::Holder;
     auto sleep = [](std::vector<Holder> holders, std::set<std::string> system) {

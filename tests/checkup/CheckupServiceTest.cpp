@@ -320,12 +320,11 @@ TEST(CheckupServiceTest, ObserversHearOnlyChanges) {
 
 TEST(CheckupServiceTest, TheLedgerSample) {
     using Sources = CheckupService::LedgerSampleSources;
-    auto battery = [](std::optional<int> mirrored, int design, int full) {
+    auto battery = [](int design, int full) {
         return [=]() -> std::optional<SmartBatteryReading> {
             SmartBatteryReading reading;
             reading.designCapacity = design;
             reading.fullChargeCapacity = full;
-            reading.mirroredPercent = mirrored;
             return reading;
         };
     };
@@ -335,11 +334,10 @@ TEST(CheckupServiceTest, TheLedgerSample) {
     };
     const std::vector<Case> cases{
         {[] { return std::optional<SmartBatteryReading>(); }, std::nullopt},
-        {battery(103, 5000, 4000), 1.0},  // the reported figure never passes "as new"
-        {battery(85, 5000, 5000), 0.85},
-        {battery(std::nullopt, 5000, 5200), 1.0},
-        {battery(std::nullopt, 5000, 4000), 0.8},
-        {battery(std::nullopt, 0, 4000), std::nullopt},
+        {battery(5000, 5200), 1.0},  // past its design figure is still "as new"
+        {battery(5000, 4000), 0.8},
+        {battery(0, 4000), std::nullopt},
+        {battery(5000, 0), std::nullopt},
     };
     for (const auto& [reader, fraction] : cases) {
         auto entry = CheckupService::sampleLedgerEntry(kStart, Sources{reader, [] { return std::optional<bool>(true); }});

@@ -143,7 +143,7 @@ TEST(BatteryInfoTest, PowerAndTemperatureFromTheSmartBattery) {
     EXPECT_DOUBLE_EQ(*fallbackCurrent->powerW, 5.0);
 }
 
-TEST(BatteryInfoTest, HealthFromTheMirrorOrTheCapacities) {
+TEST(BatteryInfoTest, HealthFromTheCapacities) {
     SmartBatteryReading reading;
     reading.designCapacity = 0;
     reading.fullChargeCapacity = 4000;
@@ -152,8 +152,8 @@ TEST(BatteryInfoTest, HealthFromTheMirrorOrTheCapacities) {
     EXPECT_DOUBLE_EQ(*infoFrom(source({}), std::nullopt, reading)->healthPct, 100.0);
     reading.designCapacity = 5000;
     EXPECT_DOUBLE_EQ(*infoFrom(source({}), std::nullopt, reading)->healthPct, 80.0);
-    reading.mirroredPercent = 91;
-    EXPECT_DOUBLE_EQ(*infoFrom(source({}), std::nullopt, reading)->healthPct, 91.0);
+    reading.fullChargeCapacity = 0;
+    EXPECT_EQ(infoFrom(source({}), std::nullopt, reading)->healthPct, std::nullopt);
     EXPECT_EQ(infoFrom(source({}))->healthPct, std::nullopt);
 }
 
@@ -225,44 +225,32 @@ TEST(BatteryInfoTest, GlyphLayout) {
 
 // ---- battery health mirror
 
-TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleKey) {
+TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleFigure) {
     BatteryHealthMirror mirror;
-    PowerDictionary registry{{"DesignCapacity", std::int64_t{5100}}, {"CycleCount", std::int64_t{300}},
-                             {"MaxCapacity", std::int64_t{100}}};
+    PowerDictionary registry{{"DesignCapacity", std::int64_t{5100}}, {"CycleCount", std::int64_t{300}}};
     Log::clearRecent();
-    EXPECT_EQ(mirror.smartBattery(registry, true), std::nullopt);
+    EXPECT_EQ(mirror.smartBattery(registry), std::nullopt);
     EXPECT_EQ(test::logLinesContaining("The battery gives no full-charge capacity to divide by: design 5100."), 1);
-
-    registry["MaxCapacity"] = std::int64_t{4800};
-    auto intel = mirror.smartBattery(registry, false);
-    ASSERT_TRUE(intel);
-    EXPECT_EQ(intel->fullChargeCapacity, 4800);
-    EXPECT_EQ(intel->capacityKey, SmartBatteryCapacityKey::maxCapacity);
-
-    registry["MaxCapacity"] = std::int64_t{95};  // a percentage against a larger design figure
-    EXPECT_EQ(mirror.smartBattery(registry, false), std::nullopt);
-
-    registry["MaxCapacity"] = std::int64_t{4800};
     registry["NominalChargeCapacity"] = std::int64_t{0};
-    EXPECT_EQ(mirror.smartBattery(registry, false)->capacityKey, SmartBatteryCapacityKey::maxCapacity);
+    EXPECT_EQ(mirror.smartBattery(registry), std::nullopt);
+
     registry["NominalChargeCapacity"] = std::int64_t{4700};
     registry["DesignCycleCount70"] = std::int64_t{1000};
     registry["PermanentFailureStatus"] = std::int64_t{0};
     registry["IsCharging"] = true;
-    auto nominal = mirror.smartBattery(registry, true);
+    auto nominal = mirror.smartBattery(registry);
     ASSERT_TRUE(nominal);
     EXPECT_EQ(nominal->fullChargeCapacity, 4700);
-    EXPECT_EQ(nominal->capacityKey, SmartBatteryCapacityKey::nominalChargeCapacity);
     EXPECT_EQ(nominal->designCycleCount, 1000);
     EXPECT_EQ(nominal->permanentFailure, false);
     EXPECT_TRUE(nominal->isCharging);
     EXPECT_EQ(nominal->currentCapacity, std::nullopt);
 
     // The design capacity is needed, a cycle count is not.
-    EXPECT_EQ(mirror.smartBattery(PowerDictionary{{"CycleCount", std::int64_t{300}}}, false), std::nullopt);
-    EXPECT_EQ(mirror.smartBattery(std::nullopt, false), std::nullopt);
+    EXPECT_EQ(mirror.smartBattery(PowerDictionary{{"CycleCount", std::int64_t{300}}}), std::nullopt);
+    EXPECT_EQ(mirror.smartBattery(std::nullopt), std::nullopt);
     auto uncounted = mirror.smartBattery(
-        PowerDictionary{{"DesignCapacity", std::int64_t{5000}}, {"NominalChargeCapacity", std::int64_t{4000}}}, false);
+        PowerDictionary{{"DesignCapacity", std::int64_t{5000}}, {"NominalChargeCapacity", std::int64_t{4000}}});
     ASSERT_TRUE(uncounted);
     EXPECT_EQ(uncounted->cycleCount, std::nullopt);
     EXPECT_EQ(uncounted->fullChargeCapacity, 4000);

@@ -238,15 +238,7 @@ void CheckupService::file(std::vector<Probed> pairs, Sweep& gathered) {
 CheckupLedgerEntry CheckupService::sampleLedgerEntry(Date date, const LedgerSampleSources& sources) {
     CheckupLedgerEntry entry;
     entry.ranAt = date;
-    if (auto battery = sources.battery ? sources.battery() : std::nullopt) {
-        if (battery->mirroredPercent) {
-            // A reported "103 %" is still a battery as good as new.
-            entry.batteryHealthFraction = std::min(*battery->mirroredPercent / 100.0, 1.0);
-        } else if (battery->designCapacity >= 1 && battery->fullChargeCapacity >= 1) {
-            entry.batteryHealthFraction =
-                std::min(static_cast<double>(battery->fullChargeCapacity) / battery->designCapacity, 1.0);
-        }
-    }
+    if (auto battery = sources.battery ? sources.battery() : std::nullopt) entry.batteryHealthFraction = healthFraction(*battery);
     if (sources.thermalWarning) entry.thermalWarningActive = sources.thermalWarning();
     return entry;
 }
