@@ -212,7 +212,7 @@ CheckupProbes::Probed<std::vector<CheckupProbes::HostsRedirect>> CheckupProbes::
 CheckupProbes::Probed<CheckupProbes::VolumeFigures> CheckupProbes::startupVolumeCapacity() const {
     auto capacity = environment_.volumeCapacity(systemPath("/"));
     if (!capacity) {
-        return std::unexpected(ProbeError::unrecognisedOutput("URLResourceValues", "the volume withheld a capacity key"));
+        return std::unexpected(ProbeError::unrecognisedOutput("statvfs", "the volume withheld a capacity key"));
     }
     // statvfs has one figure for what may still be written: it stands for the
     // important-usage and the plain available capacity alike.

@@ -29,7 +29,7 @@ ProbeResult DriveHealthCheck::probe(const ProbeContext&) const {
 ProbeResult FreeSpaceCheck::probe(const ProbeContext&) const {
     auto space = space_();
     if (!space) return std::unexpected(space.error());
-    if (space->total < 1) return std::unexpected(ProbeError::unrecognisedOutput("URLResourceValues", "zero capacity"));
+    if (space->total < 1) return std::unexpected(ProbeError::unrecognisedOutput("statvfs", "zero capacity"));
     const double free = static_cast<double>(space->importantAvailable) / static_cast<double>(space->total);
     const std::string value = fileSize(space->importantAvailable) + " of " + fileSize(space->total);
     if (free < 0.1)

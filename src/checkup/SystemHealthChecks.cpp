@@ -117,7 +117,7 @@ ProbeResult SelfWakeCheck::probe(const ProbeContext& context) const {
     auto wakes = wakes_(context.now, 86'400);
     if (!wakes) return std::unexpected(wakes.error());
     if (wakes->hoursCovered < 1)
-        return std::unexpected(ProbeError::unrecognisedOutput("pmset -g log", "the power record covers less than an hour"));
+        return std::unexpected(ProbeError::unrecognisedOutput("journalctl", "the power record covers less than an hour"));
     const std::string hours = formatCountMessage("{count, plural, one {# hour} other {# hours}}", wakes->hoursCovered);
     if (wakes->count == 0)
         return judged(*this, "None", "This computer has not started itself up in the last " + hours + ".",

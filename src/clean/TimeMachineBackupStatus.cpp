@@ -24,7 +24,8 @@ ProcessProbeResult timeMachineStatusFromOutput(std::string_view output) {
 }
 
 ProcessProbeResult timeMachineBackupStatus(CommandRunner& runner) {
-    auto result = runner("/bin/sh", {"-c", "/usr/bin/tmutil status"}, 5.0);
+    // Run as itself, never through a shell: where it is missing the runner answers absent.
+    auto result = runner("/usr/bin/tmutil", {"status"}, 5.0);
     if (!result.succeeded()) return ProcessProbeResult::couldNotDetermine;
     return timeMachineStatusFromOutput(result.out);
 }

@@ -1,10 +1,6 @@
 #include "helper/GPUSensor.h"
 
-#include "base/Text.h"
-#include "platform/CommandRunner.h"
-
 #include <algorithm>
-#include <cctype>
 
 namespace vantry {
 
@@ -57,25 +53,6 @@ std::optional<double> GPUSensor::utilization() {
         registry_->release(kept);
     }
     return best;
-}
-
-std::optional<long long> GPUSensor::coreCount(CommandRunner& commands) {
-    auto result = commands.run("/bin/sh", {"-c", "system_profiler SPDisplaysDataType 2>/dev/null"}, 10.0);
-    std::string_view output = result.out;
-    while (!output.empty()) {
-        auto end = output.find('\n');
-        auto line = output.substr(0, end);
-        if (line.find("Total Number of Cores") != std::string_view::npos) {
-            std::string number;
-            for (char c : line) {
-                if (std::isdigit(static_cast<unsigned char>(c))) number += c;
-            }
-            if (const auto value = wholeNumber<long long>(number)) return *value;
-        }
-        if (end == std::string_view::npos) break;
-        output.remove_prefix(end + 1);
-    }
-    return std::nullopt;
 }
 
 }  // namespace vantry

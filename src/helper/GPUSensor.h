@@ -7,9 +7,8 @@
 
 namespace vantry {
 
-class CommandRunner;
-
-// The graphics processor's utilisation and core count, without privileges.
+// The graphics processor's utilisation, without privileges (the kernel
+// publishes no core count).
 // Keeps the one accelerator that answered and reads it again while it
 // answers. Used from one serial context; holds no lock.
 class GPUSensor {
@@ -22,8 +21,6 @@ public:
     // Percent, 0...100; nothing when no accelerator answers.
     std::optional<double> utilization();
     std::optional<double> readUtilization(AcceleratorRegistry::Handle service);
-    // From the system profiler (at most 10 s); nothing without one.
-    static std::optional<long long> coreCount(CommandRunner& commands);
 
     AcceleratorRegistry::Handle cached() const { return cached_; }
 

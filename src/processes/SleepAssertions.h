@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/SignerIdentity.h"
-#include "platform/CommandRunner.h"
 #include "platform/ProcessTable.h"
 #include "platform/RepeatingFailure.h"
 
@@ -14,7 +13,8 @@
 
 namespace vantry::SleepAssertions {
 
-// One power assertion as the power-management tool prints it.
+// One process holding the machine or its display awake (a logind inhibitor
+// here), and for how long.
 struct Holder {
     std::int32_t pid = 0;
     std::string process;
@@ -28,10 +28,6 @@ struct Holder {
 
 // The five kinds that keep the Mac or its display awake.
 const std::set<std::string>& preventingKinds();
-
-// The per-assertion lines ("pid N(name): [id] HH:MM:SS Kind ..."), longest
-// held first; malformed lines are skipped.
-std::vector<Holder> parse(const std::string& output);
 
 // Holders of preventing kinds held at least `minimumSeconds`, longest first
 // (the larger pid first on equal times).

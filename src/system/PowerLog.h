@@ -1,8 +1,6 @@
 #pragma once
 
 #include "base/Dates.h"
-#include "platform/CommandRunner.h"
-#include "platform/RepeatingFailure.h"
 
 #include <map>
 #include <memory>
@@ -45,9 +43,6 @@ struct PowerLogReading {
 // or "InternalPreventSleep": the assertion types that keep the machine itself
 // (not only its display) awake.
 bool preventsSystemSleep(std::string_view assertionType);
-
-// The parser of the log's lines ("YYYY-MM-DD HH:MM:SS +HHMM Type\t...").
-PowerLogReading parsePowerLog(std::string_view text);
 
 // The seam between the monitoring coordinator and the log.
 class PowerLogSampling {

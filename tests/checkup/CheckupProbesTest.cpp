@@ -40,19 +40,19 @@ TEST(CheckupProbesTest, AMissingToolStartsNothingAndSaysSo) {
 
 TEST(CheckupProbesTest, TheRunnerHandsTheLimitAndNamesATimeOut) {
     ProbeBench bench;
-    bench.tool("/usr/bin/pmset", {"-g", "therm"}, ShellResult{"", "", -2});
+    bench.tool("/usr/sbin/smartctl", {"--scan"}, ShellResult{"", "", -2});
     Log::clearRecent();
-    auto slow = bench.probes().run("/usr/bin/pmset", {"-g", "therm"});
+    auto slow = bench.probes().run("/usr/sbin/smartctl", {"--scan"});
     ASSERT_FALSE(slow);
-    EXPECT_EQ(slow.error().userMessage(), "/usr/bin/pmset did not answer in time");
-    EXPECT_TRUE(logged(LogLevel::error, "/usr/bin/pmset did not answer within 20s"));
+    EXPECT_EQ(slow.error().userMessage(), "/usr/sbin/smartctl did not answer in time");
+    EXPECT_TRUE(logged(LogLevel::error, "/usr/sbin/smartctl did not answer within 20s"));
     ASSERT_EQ(bench.runner->calls().size(), 1u);
-    EXPECT_EQ(bench.runner->calls()[0].executable, bench.located("/usr/bin/pmset"));
+    EXPECT_EQ(bench.runner->calls()[0].executable, bench.located("/usr/sbin/smartctl"));
     EXPECT_EQ(bench.runner->calls()[0].timeoutSeconds, 20.0);
 
     // A launch failure (-1) is an answer like any other to `run`.
-    bench.tool("/usr/bin/csrutil", {"status"}, ShellResult{"", "exec format error", -1});
-    auto failed = bench.probes().run("/usr/bin/csrutil", {"status"});
+    bench.tool("/usr/bin/systemctl", {"--failed"}, ShellResult{"", "exec format error", -1});
+    auto failed = bench.probes().run("/usr/bin/systemctl", {"--failed"});
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->exit, -1);
 }
@@ -172,7 +172,7 @@ TEST(CheckupProbesTest, FoldersPlistsReportsAndCapacity) {
     }
 
     EXPECT_EQ(probes.startupVolumeCapacity().error(),
-              ProbeError::unrecognisedOutput("URLResourceValues", "the volume withheld a capacity key"));
+              ProbeError::unrecognisedOutput("statvfs", "the volume withheld a capacity key"));
     bench.capacity = VolumeCapacity{500'000, 120'000, 100'000};
     EXPECT_EQ(bench.probes().startupVolumeCapacity().value(), (Probes::VolumeFigures{100'000, 500'000, 0}));
 }

@@ -126,7 +126,7 @@ TEST(CheckupServiceTest, TriageTiersAndHowEachOutcomeIsFiled) {
     auto smart = std::make_shared<FakeCheck>("drive.smart", CheckCategory::driveHealth, reads(Severity::warning),
                                              AccessTier::privilegedHelper);
     auto backup = std::make_shared<FakeCheck>("storage.timemachine", CheckCategory::storage,
-                                              fails(ProbeError::toolMissing("/usr/bin/tmutil")));
+                                              fails(ProbeError::toolMissing("/usr/bin/gsettings")));
     auto hosts = std::make_shared<FakeCheck>("security.hosts", CheckCategory::security,
                                              fails(ProbeError::pathUnreadable("/etc/hosts", "Permission denied")));
     auto heat = std::make_shared<FakeCheck>("thermal.history", CheckCategory::thermal,
@@ -163,10 +163,10 @@ TEST(CheckupServiceTest, TriageTiersAndHowEachOutcomeIsFiled) {
     // A check that could not run says what stopped it; one left out before
     // probing has only its reason.
     EXPECT_EQ(report.omitted[4].why, "/etc/hosts could not be read: Permission denied");
-    EXPECT_EQ(report.omitted[5].why, "/usr/bin/tmutil is not on this computer");
+    EXPECT_EQ(report.omitted[5].why, "/usr/bin/gsettings is not on this computer");
     EXPECT_EQ(report.omitted[0].why, "");
     EXPECT_TRUE(logged(LogLevel::info,
-                       "check storage.timemachine does not apply: /usr/bin/tmutil is not present on this computer"));
+                       "check storage.timemachine does not apply: /usr/bin/gsettings is not present on this computer"));
     EXPECT_TRUE(logged(LogLevel::error,
                        "check security.hosts failed and was omitted: /etc/hosts could not be read: Permission denied"));
     EXPECT_FALSE(service->isRunning());

@@ -81,9 +81,9 @@ TEST(TimeMachineStatusTest, TheRunningLineDecides) {
     for (const auto& [output, answer] : cases) EXPECT_EQ(timeMachineStatusFromOutput(output), answer) << output;
 
     test::FakeCommandRunner runner;
-    runner.answer("/bin/sh", {"-c", "/usr/bin/tmutil status"}, {"Running = 1;\n", "", 0});
+    runner.answer("/usr/bin/tmutil", {"status"}, {"Running = 1;\n", "", 0});
     EXPECT_EQ(timeMachineBackupStatus(runner), ProcessProbeResult::running);
-    runner.answer("/bin/sh", {"-c", "/usr/bin/tmutil status"}, {"Running = 1;\n", "", 127});
+    runner.answer("/usr/bin/tmutil", {"status"}, {"Running = 1;\n", "", 127});
     EXPECT_EQ(timeMachineBackupStatus(runner), ProcessProbeResult::couldNotDetermine);
 }
 

@@ -126,16 +126,6 @@ TEST(GPUSensorTest, DrmCardsThatPublishTheirBusyFigureAreTheAccelerators) {
     EXPECT_EQ(GPUSensor(drmAcceleratorRegistry(root / "nowhere")).utilization(), std::nullopt);
 }
 
-TEST(GPUSensorTest, CoreCountFromTheSystemProfiler) {
-    FakeCommandRunner commands;
-    EXPECT_EQ(GPUSensor::coreCount(commands), std::nullopt);
-    commands.answerAny("/bin/sh", {"Graphics:\n  Total Number of Cores: n/a\n  Total Number of Cores: 10\n", "", 0});
-    EXPECT_EQ(GPUSensor::coreCount(commands), 10);
-    EXPECT_EQ(commands.calls().back().arguments,
-              (std::vector<std::string>{"-c", "system_profiler SPDisplaysDataType 2>/dev/null"}));
-    EXPECT_EQ(commands.calls().back().timeoutSeconds, std::optional<double>(10));
-}
-
 // MARK: - colours
 
 TEST(DeveloperToolColorsTest, ExactNamesAndFallbacks) {

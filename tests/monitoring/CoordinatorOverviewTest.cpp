@@ -88,8 +88,11 @@ struct FakeOverview final : OverviewReadingsSink {
 TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     FakeOverview overview;
     auto commands = std::make_shared<test::FakeCommandRunner>();
-    std::ifstream recorded(std::string(VANTRY_TEST_DATA_DIR) + "/processes/pmset-assertions.txt");
-    std::string assertions((std::istreambuf_iterator<char>(recorded)), {});
+    const std::vector<SleepAssertions::Holder> holders{{1400, "caffeinate", "PreventUserIdleDisplaySleep", 360000},
+                                                       {77, "pipewire", "PreventUserIdleSystemSleep", 7200},
+                                                       {812, "rhythmbox", "PreventUserIdleSystemSleep", 3723},
+                                                       {1400, "caffeinate", "NetworkClientActive", 600},
+                                                       {88, "gnome-shell", "PreventDisplaySleep", 5}};
     int rssi = -61;
     auto coordinator = [&] {
         MonitoringCoordinatorParts parts;
@@ -97,7 +100,7 @@ TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
         parts.process = &process;
         parts.overview = &overview;
         parts.commands = commands;
-        parts.sleepHolders = [assertions] { return std::optional(SleepAssertions::parse(assertions)); };
+        parts.sleepHolders = [holders] { return std::optional(holders); };
         parts.wifi = [&]() -> std::optional<WiFiDetails> { return WiFiDetails{WiFiLink{rssi, -90}, std::nullopt, 300.0}; };
         parts.productName = [] { return std::optional<std::string>("ThinkPad X1 (Gen 11)"); };
         return std::make_unique<MonitoringCoordinator>(std::move(parts));

@@ -54,16 +54,16 @@ TEST(CommandRunnerTest, WithoutALimitTheRunnerWaitsForTheEndAndReadsEverything) 
 }
 
 TEST(CommandRunnerTest, AMissingToolTakesTheFailurePath) {
-    auto result = runCommand("/usr/sbin/pmset-does-not-exist", {"-g"}, 5);
+    auto result = runCommand("/usr/bin/vantry-fixture-no-such-tool", {"-g"}, 5);
     EXPECT_EQ(result.exit, -1);
     EXPECT_FALSE(result.succeeded());
     EXPECT_FALSE(result.err.empty());
 
     test::FakeCommandRunner fake;
-    fake.answer("/usr/bin/pmset", {"-g", "batt"}, {"Now drawing from 'AC Power'\n", "", 0});
+    fake.answer("/usr/bin/upower", {"--dump"}, {"Device: /org/freedesktop/UPower/devices/line_power_AC\n", "", 0});
     CommandRunner& runner = fake;
-    EXPECT_EQ(runner("/usr/bin/pmset", {"-g", "batt"}).out, "Now drawing from 'AC Power'\n");
-    EXPECT_EQ(runner("/usr/bin/pmset", {"-g", "log"}).exit, -1);
+    EXPECT_EQ(runner("/usr/bin/upower", {"--dump"}).out, "Device: /org/freedesktop/UPower/devices/line_power_AC\n");
+    EXPECT_EQ(runner("/usr/bin/upower", {"--monitor"}).exit, -1);
     EXPECT_EQ(fake.calls().size(), 2u);
 }
 

@@ -17,25 +17,6 @@ namespace {
 
 using namespace SleepAssertions;
 
-std::string recordedOutput() {
-    std::ifstream file(std::string(VANTRY_TEST_DATA_DIR) + "/processes/pmset-assertions.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-TEST(SleepAssertionsTest, ParsesPerAssertionLinesLongestFirst) {
-    auto holders = parse(recordedOutput());
-    ASSERT_EQ(holders.size(), 5u);
-    EXPECT_EQ(holders[0], (Holder{1400, "caffeinate", "PreventUserIdleDisplaySleep", 360000}));
-    EXPECT_EQ(holders[1], (Holder{77, "coreaudiod", "PreventUserIdleSystemSleep", 7200}));
-    EXPECT_EQ(holders[2], (Holder{812, "Music", "PreventUserIdleSystemSleep", 3723}));
-    EXPECT_EQ(holders[3], (Holder{1400, "caffeinate", "NetworkClientActive", 600}));
-    EXPECT_EQ(holders[4].process, "odd (name") << "the name is cut at the first ')'";
-    EXPECT_NE(holders[0].id(), holders[3].id());
-    EXPECT_TRUE(parse("Assertion status system-wide:\n   PreventSystemSleep 0\n").empty());
-}
-
 TEST(SleepAssertionsTest, PreventersAndTheLongestHolder) {
     std::vector<Holder> holders{{10, "a", "PreventSystemSleep", 7200},
                                 {20, "b", "PreventDisplaySleep", 7200},

@@ -148,37 +148,6 @@ TEST_F(AwakeDayTest, AwakeAllNight) {
     EXPECT_FALSE(night({1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, 3));
 }
 
-TEST(PowerLogTest, ParsesSleepWakeAndReleasedAssertions) {
-    auto reading = parsePowerLog(
-        "Time stamp                Domain              Message\n"
-        "2026-06-10 01:00:00 +0200 Sleep               \tEntering Sleep state due to 'Idle Sleep'\n"
-        "\n"
-        "2026-06-10 03:15:00 +0200 Wake                \tWake from Deep Idle [CDNVA] : due to UserActivity\n"
-        "2026-06-10 02:00:00 +0200 DarkWake            \tDarkWake from Deep Idle\n"
-        "2026-06-10 04:00:00 +0200 Assertions          \tPID 321(Music) Released PreventUserIdleSystemSleep \"Playing audio\" 00:05:12  id:0x1\n"
-        "2026-06-10 04:10:00 +0200 Assertions          \tPID 322(backupd) TimedOut PreventSystemSleep named: \"x\" 12:00:00 id:0x2\n"
-        "2026-06-10 04:20:00 +0200 Assertions          \tPID 323(zero) Released PreventSystemSleep 0:00:00\n"
-        "2026-06-10 04:30:00 +0200 Assertions          \tPID 324(made) Created PreventSystemSleep 00:01:00\n"
-        "2026-06-10 04:40:00 +0200 Assertions          \tPID 325( ) Released PreventSystemSleep 00:01:00\n"
-        "2026-06-10 04:50:00 +0200 Assertions          \tPID 326(odd) Released PreventSystemSleep 0:60:00\n"
-        "2026-13-10 05:00:00 +0200 Sleep               \tbad month\n"
-        "2026-06-10 05:00:00 +0200 Sleep without a tab\n"
-        "2026-06-10T05:00:00 +0200 Sleep               \tbad separator\n"
-        "2026-06-10 06:00:00 -0130 Wake                \tWake\n");
-    using std::chrono::seconds;
-    auto utc = [](int hour, int minute) {
-        using namespace std::chrono;
-        return Date(sys_days{year{2026} / June / 10}) + hours(hour) + minutes(minute);
-    };
-    EXPECT_EQ(reading.oldest, utc(-1, 0));
-    EXPECT_EQ(reading.events, (std::vector<SleepEvent>{
-                                  {utc(-1, 0), Kind::slept}, {utc(1, 15), Kind::woke}, {utc(7, 30), Kind::woke}}));
-    EXPECT_EQ(reading.darkWakes, (std::vector<Date>{utc(0, 0)}));
-    ASSERT_EQ(reading.holds.size(), 2u);
-    EXPECT_EQ(reading.holds[0], (AssertionHold{"Music", utc(2, 0) - seconds(312), utc(2, 0)}));
-    EXPECT_EQ(reading.holds[1], (AssertionHold{"backupd", utc(2, 10) - hours(12), utc(2, 10)}));
-}
-
 }  // namespace
 }  // namespace awakeDayTest
 }  // namespace vantry
