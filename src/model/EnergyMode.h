@@ -32,9 +32,6 @@ constexpr std::string_view title(EnergyMode mode) {
     return "";
 }
 
-// The argument of the system's power-mode setting.
-constexpr int powerMode(EnergyMode mode) { return static_cast<int>(mode); }
-
 static_assert(DomainMode<EnergyMode>);
 
 }  // namespace vantry

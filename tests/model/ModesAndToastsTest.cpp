@@ -38,9 +38,10 @@ TEST(ModesTest, CasesLabelsAndPowerModesInDeclarationOrder) {
     EXPECT_EQ(fanLabels, (std::vector<std::string_view>{"Auto", "Cool", "Max"}));
     EXPECT_EQ(energyLabels, (std::vector<std::string_view>{"Auto", "Low", "High"}));
     EXPECT_EQ(titles, (std::vector<std::string_view>{"Automatic", "Low Power", "High Power"}));
-    EXPECT_EQ(powerMode(EnergyMode::automatic), 0);
-    EXPECT_EQ(powerMode(EnergyMode::lowPower), 1);
-    EXPECT_EQ(powerMode(EnergyMode::highPower), 2);
+    // Stored choices keep their raw values.
+    EXPECT_EQ(rawValue(EnergyMode::automatic), "automatic");
+    EXPECT_EQ(rawValue(EnergyMode::lowPower), "lowPower");
+    EXPECT_EQ(rawValue(EnergyMode::highPower), "highPower");
 }
 
 TEST(ToastTest, SameTextIsStillTwoToasts) {
