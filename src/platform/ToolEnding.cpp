@@ -233,7 +233,11 @@ StepRun runStep(CommandRunner& runner, const ToolStep& step, const std::string& 
 
 std::string waitingSentence(const ToolStep& step) {
     const std::string tool = step.tool.empty() ? std::string("the tool") : step.tool;
-    return "Waiting for " + tool + (step.doing.empty() ? std::string() : " to " + step.doing) + "\u2026";
+    const std::string waited = tool + (step.doing.empty() ? std::string() : " to " + step.doing);
+    // Behind the prompt the person answering it comes first; which of the
+    // two it is now cannot be seen from here.
+    if (step.behindPrompt) return "Waiting for the administrator prompt, then for " + waited + "\u2026";
+    return "Waiting for " + waited + "\u2026";
 }
 
 }  // namespace vantry

@@ -94,7 +94,8 @@ std::string printedText(const ShellResult& result);
 std::string lastToolLine(const ShellResult& result);
 
 // What the user reads while a step is still running past a few seconds:
-// "Waiting for apt-get to plan the removal of Fixture…".
+// "Waiting for apt-get to plan the removal of Fixture…"; behind the prompt
+// "Waiting for the administrator prompt, then for apt-get to remove Fixture…".
 std::string waitingSentence(const ToolStep& step);
 // After this long a step says it is waiting.
 inline constexpr double kWaitSaidAfterSeconds = 3.0;

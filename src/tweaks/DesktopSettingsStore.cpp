@@ -325,13 +325,7 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
     if (!result.succeeded()) {
         // A schema gone since its type was read is looked up afresh next time.
         if (location->kind == Location::Kind::gsettings) types_.erase({location->schemaOrFile, key});
-        ToolStep step;
-        step.tool = location->kind == Location::Kind::kde ? "kwriteconfig5" : "gsettings";
-        step.doing = "change " + key;
-        step.family = ToolFamily::settings;
-        step.changes = true;
-        step.limitSeconds = kToolSeconds;
-        const Outcome ended = classifyEnding(step, result);
+        const Outcome ended = classifyEnding(settingsWriteStep(location->kind == Location::Kind::kde, "change " + key), result);
         return refuse(std::string(outcomeKindName(ended)) + ": " + outcomeCause(ended) +
                       (ended.detail.empty() ? std::string() : " (" + ended.detail + ")"));
     }
@@ -432,6 +426,16 @@ std::optional<PreferenceValue> DesktopSettingsStore::parseVariant(const std::str
         return PreferenceValue::string(*literal);
     }
     return std::nullopt;
+}
+
+ToolStep settingsWriteStep(bool kde, std::string doing) {
+    ToolStep step;
+    step.tool = kde ? "kwriteconfig5" : "gsettings";
+    step.doing = std::move(doing);
+    step.family = ToolFamily::settings;
+    step.changes = true;
+    step.limitSeconds = kToolSeconds;
+    return step;
 }
 
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
+#include "platform/ToolEnding.h"
 #include "tweaks/PreferenceDomainWriting.h"
 
 #include <map>
@@ -82,5 +83,9 @@ private:
     std::map<std::pair<std::string, std::string>, std::optional<IntegerRange>> ranges_;
     std::set<std::string> failed_;
 };
+
+// A write of the desktop's settings as a step in the words the user reads:
+// KDE's kwriteconfig5 or gsettings, with the store's own time limit.
+ToolStep settingsWriteStep(bool kde, std::string doing);
 
 }  // namespace vantry

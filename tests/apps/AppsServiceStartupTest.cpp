@@ -5,6 +5,9 @@
 #include "helper/HelperTestSupport.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "apps/views/StartupListView.h"
+#include "support/HoldingRunner.h"
+#include "ui/views/KitText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -284,6 +287,90 @@ TEST_F(AppsServiceStartupTest, TheDesktopsOwnEntriesAreNeverSwitched) {
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
     EXPECT_EQ(harness.toasts[0].text, "Couldn't remove SSH Key Agent from login items.");
     EXPECT_FALSE(std::filesystem::exists(userAutostart + "/gnome-keyring-ssh.desktop"));
+}
+
+// A switch whose program takes long says on its own row what it waits for,
+// within 4 s of the press; its limit, where it has one, is said when it runs
+// out; a switch that answers at once never says it waits. A table over the
+// two ways a unit is switched.
+TEST_F(AppsServiceStartupTest, ASwitchHeldLongSaysOnItsRowWhatItWaitsFor) {
+    struct Case {
+        const char* name;
+        bool system;
+        std::string held;
+        std::string waiting;
+        std::optional<std::string> timedOut;  // none: awaited to its end
+    };
+    const Case cases[] = {
+        {"a unit of the user's", false, "systemctl", "Waiting for systemctl to turn off sync.service\u2026",
+         "systemctl took longer than 2 minutes to turn off sync.service."},
+        {"a unit of the system's, behind the prompt", true, "pkexec",
+         "Waiting for the administrator prompt, then for systemctl to turn off sync.service\u2026", std::nullopt},
+    };
+    using Run = test::HoldingRunner::Run;
+    for (const Case& c : cases) {
+        for (Run run : test::HoldingRunner::kRuns) {
+            SCOPED_TRACE(std::string(c.name) + test::HoldingRunner::named(run));
+            if (run == Run::pastItsLimit && !c.timedOut) continue;
+            TempFolder folder;
+            test::AppsServiceHarness fresh{folder};
+            folder.mkdir("home/.config/systemd/user");
+            folder.mkdir("etc/systemd/system");
+            folder.mkdir("home/.config/autostart");
+            folder.write(std::string(c.system ? "etc/systemd/system/" : "home/.config/systemd/user/") + "sync.service",
+                         "[Service]\nExecStart=/usr/bin/sync-tool\n");
+            tools->unitStates["sync.service"] = "enabled";
+            auto holding = std::make_shared<test::HoldingRunner>(tools, c.held);
+            holding->heldArgument = "--now";
+            holding->holdFor(run);
+            fresh.parts.commands = holding;
+            fresh.service().readStartupItems();
+            ASSERT_TRUE(fresh.waitFor([&] { return fresh.apps.startupScanned(); }));
+            ASSERT_EQ(fresh.apps.backgroundServices().size(), 1u);
+            const StartupItem unit = fresh.apps.backgroundServices().front();
+            std::vector<std::string> shown;
+            QObject::connect(&fresh.apps, &AppsState::startupWaitsChanged, [&] {
+                for (const auto& [path, words] : fresh.apps.startupWaits()) shown.push_back(words);
+            });
+            const auto started = std::chrono::steady_clock::now();
+            fresh.service().setStartupItem(unit, false);
+            if (run == Run::held) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.apps.startupWaits().contains(unit.path); }, 4'000));
+                EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+                EXPECT_EQ(fresh.apps.startupWaits().at(unit.path), c.waiting);
+                // The row of that item reads it where its path stood.
+                const BTMItem* row = nullptr;
+                for (const auto& item : fresh.apps.startupItems())
+                    if (item.plistPath == unit.path) row = &item;
+                ASSERT_NE(row, nullptr);
+                std::unique_ptr<QWidget> made(StartupListView::makeRow(*row, {}, {}, fresh.apps.startupWaits().at(unit.path)));
+                auto* words = made->findChild<KitText*>(QStringLiteral("switchWaiting"));
+                ASSERT_NE(words, nullptr);
+                EXPECT_EQ(words->text().toStdString(), c.waiting);
+                holding->release();
+                ASSERT_TRUE(fresh.waitFor([&] { return !fresh.apps.startupWaits().contains(unit.path); }));
+                EXPECT_TRUE(fresh.toasts.empty()) << fresh.toasts.front().text;
+            } else if (run == Run::pastItsLimit) {
+                ASSERT_TRUE(fresh.waitFor([&] { return !fresh.toasts.empty(); }));
+                EXPECT_EQ(fresh.toasts.front().text, *c.timedOut);
+                EXPECT_EQ(holding->limits(), std::vector<std::optional<double>>{120.0});
+            } else {
+                ASSERT_TRUE(fresh.waitFor([&] {
+                    const auto& listed = fresh.apps.backgroundServices();
+                    return !listed.empty() && !listed.front().enabled;
+                }));
+                QTest::qWait(static_cast<int>(kWaitSaidAfterSeconds * 1000) + 300);
+                EXPECT_EQ(shown.size(), 0u) << "a quick switch said it waits";
+                // Behind the prompt nothing limits the run: the prompt waits on a person.
+                if (c.system) {
+                    EXPECT_EQ(holding->limits(), std::vector<std::optional<double>>{std::nullopt});
+                }
+            }
+            holding->release();
+            fresh.release();
+            QThreadPool::globalInstance()->waitForDone();
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "apps/AppsServiceTestSupport.h"
 
 #include "model/StoredValues.h"
+#include "support/HoldingRunner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -278,6 +279,77 @@ TEST_F(AppsServiceUpdatesTest, AnUpdateBehindTheAdministratorPromptIsAwaitedToIt
             EXPECT_EQ(call.executable, c.upgrade.front());
             EXPECT_EQ(call.arguments, arguments);
             EXPECT_EQ(call.timeoutSeconds, c.limit) << c.upgrade.front();
+        }
+    }
+}
+
+// An update whose program takes long says on its row what it waits for,
+// within 4 s; its limit, where it has one, is said when it runs out; one
+// that answers at once never says it waits. A table over an update as the
+// user and one behind the administrator prompt, each alone and among all.
+TEST_F(AppsServiceUpdatesTest, AnUpdateHeldLongSaysOnItsRowWhatItWaitsFor) {
+    using Line = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Line upgrade;
+        std::string held;
+        std::string waiting;
+        std::optional<std::string> timedOut;  // none: awaited to its end
+    };
+    const Case cases[] = {
+        {"flatpak as the user", {"/usr/bin/flatpak", "update", "-y", "--user", "org.gnome.Calculator"}, "flatpak",
+         "Waiting for flatpak to update Calculator\u2026", "flatpak took longer than 2 seconds to update Calculator."},
+        {"apt-get behind the prompt", {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--only-upgrade", "-y", "gimp"},
+         "pkexec", "Waiting for the administrator prompt, then for apt-get to update Calculator\u2026", std::nullopt},
+    };
+    using Run = test::HoldingRunner::Run;
+    for (const Case& c : cases) {
+        for (const bool all : {false, true}) {
+            for (Run run : test::HoldingRunner::kRuns) {
+                SCOPED_TRACE(std::string(c.name) + (all ? ", among all" : ", alone") +
+                             test::HoldingRunner::named(run));
+                if (run == Run::pastItsLimit && !c.timedOut) continue;
+                TempFolder folder;
+                test::AppsServiceHarness h(folder);
+                AppUpdate update = inPlace("calculator", "Calculator", c.upgrade.front());
+                update.upgrade = c.upgrade;
+                h.commands->answer(c.upgrade.front(), Line(c.upgrade.begin() + 1, c.upgrade.end()), ShellResult{"", "", 0});
+                auto holding = std::make_shared<test::HoldingRunner>(h.commands, c.held);
+                holding->holdFor(run);
+                h.parts.commands = holding;
+                h.parts.timings.upgradeSeconds = 2;
+                h.apps.setUpdates({update});
+                std::vector<std::string> said;
+                QObject::connect(&h.apps, &AppsState::busyChanged, [&] {
+                    if (auto found = h.apps.busy().find(update.id); found != h.apps.busy().end() && found->second != "Updating")
+                        said.push_back(found->second);
+                });
+                const auto started = std::chrono::steady_clock::now();
+                if (all) {
+                    h.service().updateAll();
+                } else {
+                    h.service().updateApp(update);
+                }
+                if (run == Run::held) {
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.empty(); }, 4'000));
+                    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+                    EXPECT_EQ(h.apps.busy().at(update.id), c.waiting);
+                    holding->release();
+                    ASSERT_TRUE(h.waitFor([&] { return !h.toasts.empty(); }));
+                    EXPECT_EQ(h.toasts.front().style, ToastStyle::success) << h.toasts.front().text;
+                    EXPECT_FALSE(h.apps.busy().contains(update.id));
+                } else if (run == Run::pastItsLimit) {
+                    ASSERT_TRUE(h.waitFor([&] { return !h.toasts.empty(); }));
+                    EXPECT_EQ(h.toasts.front().text, *c.timedOut);
+                } else {
+                    ASSERT_TRUE(h.waitFor([&] { return !h.toasts.empty(); }));
+                    QTest::qWait(static_cast<int>(kWaitSaidAfterSeconds * 1000) + 300);
+                    EXPECT_EQ(said.size(), 0u) << "a quick update said it waits";
+                }
+                holding->release();
+                h.release();
+                QThreadPool::globalInstance()->waitForDone();
+            }
         }
     }
 }

@@ -10,8 +10,10 @@
 #include "support/FakeCommandRunner.h"
 #include "support/GenProperty.h"
 #include "support/GenToolEndings.h"
+#include "support/HoldingRunner.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -252,7 +254,7 @@ protected:
         MaintenanceServiceParts parts;
         parts.state = &state;
         parts.daemon = daemon.get();
-        parts.commands = commands;
+        parts.commands = runner ? runner : commands;
         parts.tools = computer.tools();
         parts.helperEntry = entry;
         parts.showToast = [this](const std::string& text, ToastStyle style, std::optional<std::string> icon) {
@@ -263,6 +265,7 @@ protected:
         parts.rescanApps = [this] { ++appScans; };
         parts.reconcileDaemon = [this] { ++reconciles; };
         parts.timings.daemonSeconds = 2;
+        parts.timings.localSeconds = localSeconds;
         service = std::make_unique<MaintenanceService>(std::move(parts));
     }
 
@@ -305,6 +308,9 @@ protected:
     std::string entry;
     Computer computer = gnomeLaptop();
     std::shared_ptr<FakeCommandRunner> commands = std::make_shared<FakeCommandRunner>();
+    // Stands in front of `commands` when set.
+    std::shared_ptr<CommandRunner> runner;
+    double localSeconds = 300;
     std::shared_ptr<FakeRegistration> registration = std::make_shared<FakeRegistration>();
     MaintenanceState state;
     std::unique_ptr<FanDaemon> daemon;
@@ -391,6 +397,77 @@ TEST_F(MaintenanceServiceTest, WithoutTheInstalledHelperNothingRunsAsAdministrat
     ASSERT_TRUE(finished());
     EXPECT_EQ(task("dns").message, "Vantry's helper is missing, so nothing was run.");
     EXPECT_TRUE(prompts().empty());
+}
+
+// A task whose program takes long says on its own row what it waits for,
+// within 4 s; its limit, where it has one, is said there when it runs out; a
+// task that answers at once never says it waits. A table over a task's own
+// step and the administrator prompt of the root tasks.
+TEST_F(MaintenanceServiceTest, ATaskHeldLongSaysOnItsRowWhatItWaitsFor) {
+    struct Case {
+        const char* name;
+        std::string held;
+        std::vector<std::string> rows;
+        std::string waiting;
+        std::optional<std::string> timedOut;  // none: awaited to its end
+    };
+    const Case cases[] = {
+        {"a step as the user", "tracker3", {"spotlight"}, "Waiting for tracker3 to erase the search index\u2026",
+         "tracker3 took longer than 2 seconds to erase the search index."},
+        {"the administrator prompt", "pkexec", {"launchservices", "dns"},
+         "Waiting for the administrator prompt, then for Vantry's helper to run the tune-up as administrator\u2026",
+         std::nullopt},
+    };
+    using Run = test::HoldingRunner::Run;
+    answerSteps();
+    answerPrompt({"launchservices", "dns"}, {kBothDone, "", 0});
+    for (const Case& c : cases) {
+        for (Run run : test::HoldingRunner::kRuns) {
+            SCOPED_TRACE(std::string(c.name) + test::HoldingRunner::named(run));
+            if (run == Run::pastItsLimit && !c.timedOut) continue;
+            auto holding = std::make_shared<test::HoldingRunner>(commands, c.held);
+            holding->holdFor(run);
+            runner = holding;
+            localSeconds = 2;
+            state.setTasks({});
+            toasts.clear();
+            start(folder / "none.sock");
+            offerAll();
+            std::vector<std::string> said;
+            const auto watching = QObject::connect(&state, &MaintenanceState::tasksChanged, [&] {
+                for (const auto& task : state.tasks())
+                    if (task.status == MaintenanceStatus::running && !task.message.empty()) said.push_back(task.message);
+            });
+            const auto started = std::chrono::steady_clock::now();
+            service->run();
+            if (run == Run::held) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return task(c.rows.front()).message == c.waiting; }, 4'000));
+                EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+                for (const auto& id : c.rows) {
+                    EXPECT_EQ(task(id).status, MaintenanceStatus::running) << id;
+                    EXPECT_EQ(task(id).message, c.waiting) << id;
+                }
+                holding->release();
+                ASSERT_TRUE(finished());
+                for (const auto& id : c.rows) EXPECT_EQ(task(id).status, MaintenanceStatus::done) << id;
+            } else if (run == Run::pastItsLimit) {
+                ASSERT_TRUE(finished());
+                EXPECT_EQ(task(c.rows.front()).status, MaintenanceStatus::failed);
+                EXPECT_EQ(task(c.rows.front()).message, *c.timedOut);
+            } else {
+                ASSERT_TRUE(finished());
+                QTest::qWait(static_cast<int>(kWaitSaidAfterSeconds * 1000) + 300);
+                EXPECT_EQ(said.size(), 0u) << "a quick task said it waits";
+                if (c.held == "pkexec") {
+                    EXPECT_EQ(holding->limits(), std::vector<std::optional<double>>{std::nullopt});
+                }
+            }
+            QObject::disconnect(watching);
+            holding->release();
+            service.reset();
+            QThreadPool::globalInstance()->waitForDone();
+        }
+    }
 }
 
 TEST_F(MaintenanceServiceTest, RefreshKeepsChoicesAndDropsToolsThatAreMissing) {

@@ -75,8 +75,12 @@ VANTRY_PROPERTY(MicEndingProperty, AMuteSaysTheEndingThatDecidedIt, ()) {
 
     OutcomeKind expected = OutcomeKind::done;
     bool readBackRan = false;
+    // A first read that ran out of time ends it there: the set would wait as long again.
+    const bool readTimedOut = read.kind == Kind::timedOut;
     if (read.kind == Kind::missing) {
         expected = OutcomeKind::unavailable;
+    } else if (readTimedOut) {
+        expected = OutcomeKind::timedOut;
     } else if (expectedKind(set, false) != OutcomeKind::done) {
         expected = expectedKind(set, false);
     } else {
@@ -85,13 +89,17 @@ VANTRY_PROPERTY(MicEndingProperty, AMuteSaysTheEndingThatDecidedIt, ()) {
     }
     RC_ASSERT(change.outcome.kind == expected);
     RC_ASSERT(change.took == (expected == OutcomeKind::done));
+    if (readTimedOut) {
+        RC_ASSERT(!pactl.setRan);
+        RC_ASSERT(sentence == "pactl took longer than 2 minutes to read the microphone's volume, so nothing was muted.");
+    }
     // Without pactl nothing is set.
     if (read.kind == Kind::missing) {
         RC_ASSERT(!pactl.setRan);
         RC_ASSERT(sentence == "Muting needs pactl, which is not installed, so the microphone can't be muted.");
     }
     // Only a read that ran is named, and only a set that ran is said to have failed.
-    if (!readBackRan) RC_ASSERT(sentence.find("volume") == std::string::npos);
+    if (!readBackRan && !readTimedOut) RC_ASSERT(sentence.find("volume") == std::string::npos);
     if (expected == OutcomeKind::failed) {
         RC_ASSERT(sentence == "pactl could not mute the microphone.");
     }

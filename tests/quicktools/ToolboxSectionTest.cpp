@@ -93,6 +93,33 @@ TEST_F(Toolbox, AToolThatCannotActHereStaysAndSaysWhy) {
     EXPECT_EQ(world.tools.calls, std::vector<std::string>{"setMicMuted(true)"});
 }
 
+// While a tool's act runs long, its row says what it waits for in place of
+// its explanation, and its button and accessible description say it too;
+// a reason it cannot act comes first; the explanation comes back after.
+TEST_F(Toolbox, AToolWhoseActRunsLongSaysWhatItWaitsFor) {
+    using T = QuickToolID;
+    const QString waiting = QStringLiteral("Waiting for pactl to mute the microphone\u2026");
+    open();
+    QuickToolControl* mic = section->control(T::mic);
+    QuickToolControl* dns = section->control(T::dns);
+    ASSERT_TRUE(mic && dns);
+    const QString explanation = mic->rowFace()->explanation()->text();
+    world.quickTools.setWaiting(T::mic, waiting.toStdString());
+    QApplication::processEvents();
+    EXPECT_EQ(mic->rowFace()->explanation()->text(), waiting);
+    EXPECT_EQ(mic->accessibleDescription(), waiting);
+    EXPECT_TRUE(mic->toolTip().endsWith(waiting)) << mic->toolTip().toStdString();
+    EXPECT_NE(dns->rowFace()->explanation()->text(), waiting) << "only its own control says it";
+    world.quickTools.setUnavailable(T::mic, "No sound server is running");
+    QApplication::processEvents();
+    EXPECT_EQ(mic->rowFace()->explanation()->text(), "No sound server is running");
+    world.quickTools.setUnavailable(T::mic, std::nullopt);
+    world.quickTools.setWaiting(T::mic, std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(mic->rowFace()->explanation()->text(), explanation);
+    EXPECT_TRUE(mic->accessibleDescription().isEmpty());
+}
+
 TEST_F(Toolbox, SwitchesThatAreOnMoveToTheirOwnCardInTheFixedOrder) {
     const struct {
         const char* name;

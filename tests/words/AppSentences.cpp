@@ -7,6 +7,10 @@
 #include "apps/LeftoversOffers.h"
 #include "apps/UninstallReview.h"
 #include "apps/UninstallReviewWording.h"
+#include "apps/StartupSwitching.h"
+#include "helper/MaintenanceTaskID.h"
+#include "helper/PrivilegedMaintenance.h"
+#include "quicktools/QuickToolOutcomes.h"
 #include "apps/views/FootprintFileRow.h"
 #include "leftovers/LeftoversAnswerFigures.h"
 #include "leftovers/LeftoversLookReadouts.h"
@@ -78,6 +82,19 @@ Sentences appsWords() {
         out.push_back(outcomeSentence(Outcome::refusedBy(who), OwnerRemoval::kRemoveAct));
     }
     out.emplace_back(OwnerRemoval::kSettingsKept);
+    // What a row or a control says while a step of its act runs long.
+    StartupItem unit;
+    unit.label = "backup.service";
+    unit.path = "/etc/systemd/system/backup.service";
+    for (const ToolStep& step :
+         {OwnerRemoval::planStep("Fixture"), OwnerRemoval::debianRemovalStep("Fixture"),
+          OwnerRemoval::flatpakRemovalStep("org.example.Fixture"), OwnerRemoval::snapRemovalStep("fixture"),
+          StartupSwitching::switchStep(unit, true, StartupSwitching::Route::userShell),
+          StartupSwitching::switchStep(unit, false, StartupSwitching::Route::adminPrompt),
+          QuickToolOutcomes::micStep(true), QuickToolOutcomes::micStep(false), PrivilegedMaintenance::promptStep(),
+          maintenanceHelperStep("dns"), maintenanceHelperStep("launchservices")}) {
+        out.push_back(waitingSentence(step));
+    }
     for (auto& sentence : LeftoversOffers::sentences()) out.push_back(std::move(sentence));
     return out;
 }

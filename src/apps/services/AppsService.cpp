@@ -34,6 +34,12 @@
 namespace vantry {
 
 AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+    stepWaits_ = new StepWaits([this](const std::string& key, const std::optional<std::string>& waiting) {
+        showStepWait(key, waiting);
+    }, parts_.timings.waitSaidAfter, this);
+    switchWaits_ = new StepWaits([this](const std::string& path, const std::optional<std::string>& waiting) {
+        parts_.apps->setStartupWait(path, waiting);
+    }, parts_.timings.waitSaidAfter, this);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();

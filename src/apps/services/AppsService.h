@@ -30,6 +30,7 @@
 #include "platform/DesktopApplications.h"
 #include "platform/DesktopUpdater.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/qt/StepWaits.h"
 #endif
 #include "apps/services/AppsServicing.h"
 
@@ -173,7 +174,7 @@ struct AppsServiceParts {
         double quitSeconds = 5;
         double helperSeconds = 45;
         std::chrono::milliseconds quitPoll{100};
-        // A step of an uninstall that runs longer says what it waits for.
+        // A step of an uninstall or a switch that runs longer says what it waits for.
         std::chrono::milliseconds waitSaidAfter{3000};
     } timings;
 };
@@ -421,9 +422,9 @@ private:
     void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
                        const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
     void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
-    // A step of an app's removal began (main thread): after a while its row
-    // says what it waits for; the next step, or the end, takes that back.
-    void stepStarted(const std::string& appID, const ToolStep& step);
+    // An app's removal has run a step for a while: its row says what it
+    // waits for (`waiting`), or its words from before (nothing).
+    void showStepWait(const std::string& appID, const std::optional<std::string>& waiting);
     void stepsEnded(const std::string& appID);
     void forgetIfNothingLeft(const std::string& key);
     void logDepartedLeftovers(const std::string& key) const;
@@ -540,12 +541,12 @@ private:
     std::set<std::string> offeredEarlier_;  // offered before this start, as the stored answers say
     std::vector<BundleOnDisk> onDisk_;      // the apps the last ledger pass found on disk
     std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
-    struct RunningStep {
-        std::uint64_t serial = 0;
-        std::string workingText;  // the row's words before it said it waits
-    };
-    std::map<std::string, RunningStep> runningSteps_;  // by app id
-    std::uint64_t stepSerial_ = 0;
+    // The steps of each app being removed, by app id, and the row's words
+    // from before it said it waits.
+    StepWaits* stepWaits_ = nullptr;
+    std::map<std::string, std::string> waitedOver_;
+    // The switches of background items running now, by unit file path.
+    StepWaits* switchWaits_ = nullptr;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

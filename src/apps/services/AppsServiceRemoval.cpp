@@ -8,7 +8,6 @@
 
 #include "base/CountWording.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -87,11 +86,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     std::vector<DeletionGuard::Refusal> refusals;
     PrivilegedRemovalReport report;
     AppRemovalTools tools = *self->parts_.removal;
-    tools.stepStarted = [self, id = app.id](const ToolStep& step) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, id, step] { if (self) self->stepStarted(id, step); },
-            Qt::QueuedConnection);
-    };
+    tools.stepStarted = self->stepWaits_->hookFor(app.id);
     auto end = [&](const std::string& text, ToastStyle style) {
         self->stepsEnded(app.id);
         self->parts_.apps->clearBusy(app.id);

@@ -85,6 +85,8 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     auto commands = self->parts_.commands;
     const AppPlaceRoots places = *self->parts_.places;
 
+    // Its row says what it waits for once the switch runs long.
+    self->switchWaits_->begin(item.path, StartupSwitching::switchStep(item, enabled, route));
     auto switching = self->offMain_.run(QualityOfService::userInitiated,
                                 [commands, places, item, enabled, route] {
                                     ShellResult result = StartupSwitching::run(*commands, item, enabled, route);
@@ -92,6 +94,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
                                 });
     auto [result, services] = co_await switching;
     if (!self) co_return;
+    self->switchWaits_->end(item.path);
     self->animate([&] { self->parts_.apps->setBackgroundServices(std::move(services)); });
     // No tool here switches a launchd property list: nothing ran, so there
     // is no tool ending to tell.

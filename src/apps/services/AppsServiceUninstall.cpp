@@ -12,8 +12,6 @@
 #include "platform/Log.h"
 #include "ui/ValueFormatting.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -28,11 +26,7 @@ QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std:
     QPointer self(this);
     AppRemovalTools tools = *parts_.removal;
     // Each step the worker starts is told here, on the main thread.
-    tools.stepStarted = [self, id = app.id](const ToolStep& step) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, id, step] { if (self) self->stepStarted(id, step); },
-            Qt::QueuedConnection);
-    };
+    tools.stepStarted = stepWaits_->hookFor(app.id);
     auto disposing = self->offMain_.run(QualityOfService::userInitiated, [app, related, permanent, tools] {
         return AppRemoval::disposeAppFiles(app, related, permanent, tools);
     });
@@ -224,45 +218,39 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
     }
 }
 
-void AppsService::stepStarted(const std::string& appID, const ToolStep& step) {
+void AppsService::showStepWait(const std::string& appID, const std::optional<std::string>& waiting) {
     // The words that say the app is being worked on: its row in a batch, or
     // its busy word on its own page.
-    auto current = [this, appID]() -> std::optional<std::string> {
-        const UninstallRun& run = parts_.apps->uninstallRun();
-        if (const auto stage = run.stages.find(appID); stage != run.stages.end()) {
-            if (stage->second.kind != UninstallStage::Kind::working) return std::nullopt;
-            return stage->second.text;
-        }
-        const auto busy = parts_.apps->busy().find(appID);
-        if (busy == parts_.apps->busy().end()) return std::nullopt;
-        return busy->second;
-    };
-    auto say = [this, appID](std::string text) {
-        if (parts_.apps->uninstallRun().stages.contains(appID)) {
+    const UninstallRun& run = parts_.apps->uninstallRun();
+    const auto stage = run.stages.find(appID);
+    const bool inBatch = stage != run.stages.end();
+    std::optional<std::string> words;
+    if (inBatch && stage->second.kind == UninstallStage::Kind::working) words = stage->second.text;
+    if (!inBatch) {
+        if (const auto busy = parts_.apps->busy().find(appID); busy != parts_.apps->busy().end()) words = busy->second;
+    }
+    auto say = [&](std::string text) {
+        if (inBatch) {
             parts_.apps->changeUninstallRun(
                 [&](UninstallRun& changed) { changed.stages[appID] = UninstallStage::working(std::move(text)); });
         } else {
             parts_.apps->setBusy(appID, std::move(text));
         }
     };
-    const auto words = current();
-    if (!words) return;
-    RunningStep& running = runningSteps_[appID];
-    // The words of a step that said it waits go back to what they were.
-    if (!running.workingText.empty() && *words != running.workingText) {
-        say(running.workingText);
-    } else {
-        running.workingText = *words;
+    if (waiting) {
+        if (!words) return;
+        waitedOver_.try_emplace(appID, *words);
+        say(*waiting);
+        return;
     }
-    const std::uint64_t serial = running.serial = ++stepSerial_;
-    QTimer::singleShot(parts_.timings.waitSaidAfter, this, [this, appID, serial, step, current, say] {
-        const auto found = runningSteps_.find(appID);
-        if (found == runningSteps_.end() || found->second.serial != serial || !current()) return;
-        say(waitingSentence(step));
-    });
+    const auto before = waitedOver_.find(appID);
+    if (before == waitedOver_.end()) return;
+    // A row that is no longer working keeps what it says now.
+    if (words) say(before->second);
+    waitedOver_.erase(before);
 }
 
-void AppsService::stepsEnded(const std::string& appID) { runningSteps_.erase(appID); }
+void AppsService::stepsEnded(const std::string& appID) { stepWaits_->end(appID); }
 
 QCoro::Task<> AppsService::removeDockTiles(QPointer<AppsService> self, std::vector<InstalledApp> apps) {
     if (!self) co_return;

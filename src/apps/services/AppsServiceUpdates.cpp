@@ -17,8 +17,8 @@ constexpr const char* kUpdating = "Updating";
 constexpr const char* kUpdatedIcon = "arrow.down.circle";
 
 // The update's command as a step: behind the prompt when pkexec leads it,
-// named by the program it runs.
-ToolStep updateStep(const AppUpdate& update) {
+// named by the program it runs, with the runner's limit (none behind the prompt).
+ToolStep updateStep(const AppUpdate& update, double limitSeconds) {
     ToolStep step;
     std::size_t at = 0;
     if (!update.upgrade.empty() && update.upgrade.front().ends_with("/pkexec")) {
@@ -33,12 +33,14 @@ ToolStep updateStep(const AppUpdate& update) {
                   : (step.tool == "apt-get" || step.tool == "apt" || step.tool == "dpkg") ? ToolFamily::packages
                                                                                            : ToolFamily::generic;
     step.changes = true;
+    if (!update.upgrade.empty()) step.limitSeconds = runLimit(update.upgrade.front(), limitSeconds);
     return step;
 }
 
 // A failed update said as itself; dismissing the prompt is the user's own answer.
-std::pair<std::string, ToastStyle> failedUpdateSaid(const AppUpdate& update, const ShellResult& result) {
-    const Outcome ended = classifyEnding(updateStep(update), result);
+std::pair<std::string, ToastStyle> failedUpdateSaid(const AppUpdate& update, double limitSeconds,
+                                                    const ShellResult& result) {
+    const Outcome ended = classifyEnding(updateStep(update, limitSeconds), result);
     return {outcomeSentence(ended, OutcomeAct{"update " + update.name, "updated"}),
             ended.isRefusal(Refusal::dismissed) ? ToastStyle::info : ToastStyle::error};
 }
@@ -97,16 +99,20 @@ void AppsService::updateApp(const AppUpdate& update) {
 
 QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate update) {
     if (!self) co_return;
+    const double seconds = self->parts_.timings.upgradeSeconds;
+    // Its row says what it waits for once the update runs long.
+    self->stepWaits_->begin(update.id, updateStep(update, seconds));
     auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
-                                [commands = self->parts_.commands, update, seconds = self->parts_.timings.upgradeSeconds] {
+                                [commands = self->parts_.commands, update, seconds] {
                                     return runUpgrade(*commands, update, seconds);
                                 });
     const ShellResult result = co_await upgrading;
     if (!self) co_return;
+    self->stepsEnded(update.id);
     AppsState* apps = self->parts_.apps;
     apps->clearBusy(update.id);
     if (!result.succeeded()) {
-        const auto [text, style] = failedUpdateSaid(update, result);
+        const auto [text, style] = failedUpdateSaid(update, seconds, result);
         self->toast(text, style);
         co_return;
     }
@@ -134,16 +140,18 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
     std::vector<std::string> failures;
     std::optional<std::pair<std::string, ToastStyle>> lastFailure;
     for (const auto& update : selected) {
+        if (self) self->stepWaits_->begin(update.id, updateStep(update, seconds));
         auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
                                     [commands, update, seconds] { return runUpgrade(*commands, update, seconds); });
         const ShellResult result = co_await upgrading;
         if (self) {
+            self->stepsEnded(update.id);
             self->parts_.apps->clearBusy(update.id);
             if (result.succeeded()) self->parts_.apps->removeUpdates(update.id);
         }
         if (!result.succeeded()) {
             failures.push_back(update.name);
-            lastFailure = failedUpdateSaid(update, result);
+            lastFailure = failedUpdateSaid(update, seconds, result);
         }
     }
     if (!self) co_return;

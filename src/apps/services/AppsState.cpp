@@ -35,6 +35,11 @@ void AppsState::setBusy(const std::string& id, std::string word) {
     emit busyChanged();
 }
 
+void AppsState::setStartupWait(const std::string& path, std::optional<std::string> words) {
+    const bool changed = words ? assignIfChanged(startupWaits_[path], std::move(*words)) : startupWaits_.erase(path) > 0;
+    if (changed) emit startupWaitsChanged();
+}
+
 void AppsState::clearBusy(const std::string& id) {
     busy_.erase(id);
     emit busyChanged();

@@ -72,6 +72,10 @@ public:
     void setStartupScanning(bool scanning);
     bool startupScanned() const { return startupScanned_; }
     void setStartupScanned(bool scanned);
+    // Per background item (its unit file's path), what its switch says while
+    // it runs long ("Waiting for systemctl to turn on backup.service…").
+    const std::map<std::string, std::string>& startupWaits() const { return startupWaits_; }
+    void setStartupWait(const std::string& path, std::optional<std::string> words);
     // The last read of the list gave it.
     bool startupReadable() const { return startupReadable_; }
     void setStartupReadable(bool readable);
@@ -169,6 +173,7 @@ signals:
     void ignoredUpdatesChanged();
     void startupItemsChanged();
     void startupReadingChanged();
+    void startupWaitsChanged();
     void backgroundServicesChanged();
     void loginItemsChanged();
     void installedIdentitiesChanged();
@@ -189,6 +194,7 @@ private:
     bool updatesChecking_ = false;
     bool updatesChecked_ = false;
     std::map<std::string, std::string> busy_;
+    std::map<std::string, std::string> startupWaits_;
     std::set<std::string> ignoredUpdates_;
     std::vector<BTMItem> startupItems_;
     bool startupScanning_ = false;

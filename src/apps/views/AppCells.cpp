@@ -41,7 +41,11 @@ QString byline(const InstalledApp& app) {
     return QString::fromStdString(app.developer.empty() ? app.version : app.developer);
 }
 
-QString busy(const std::string& verb) { return QString::fromStdString(verb) + QStringLiteral("\u2026"); }
+QString busy(const std::string& verb) {
+    // A sentence of its own ("Waiting for apt-get to …") ends in its ellipsis already.
+    const QString words = QString::fromStdString(verb);
+    return words.endsWith(QChar(0x2026)) ? words : words + QStringLiteral("\u2026");
+}
 
 }  // namespace AppCellText
 

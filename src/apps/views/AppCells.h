@@ -23,7 +23,7 @@ namespace AppCellText {
 QString footprint(const InstalledApp& app);
 // The developer, else the version.
 QString byline(const InstalledApp& app);
-// "<verb>…".
+// "<verb>…"; words that end in "…" already as they are.
 QString busy(const std::string& verb);
 inline constexpr const char* kHomebrewHelp = "Installed with Homebrew. Removing it runs `brew uninstall`.";
 inline constexpr const char* kLockHelp = "Can't be removed";

@@ -8,6 +8,7 @@
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "removal/DepartureSums.h"
+#include "apps/views/AppCells.h"
 #include "apps/views/AppIconImage.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/FootprintBlindSpotBanner.h"
@@ -300,7 +301,7 @@ QWidget* AppProfileView::updateBannerFor(const AppUpdate& update) {
     line->addWidget(texts, 1);
     if (auto busy = apps_.busy().find(update.id); busy != apps_.busy().end()) {
         line->addWidget(new Spinner(Spinner::Size::mini));
-        line->addWidget(new KitText(q(busy->second) + QStringLiteral("\u2026"),
+        line->addWidget(new KitText(AppCellText::busy(busy->second),
                                     styleFont(TextStyle::subheadline, FontWeight::semibold), tokens::inkMuted));
     } else {
         QPointer<AppProfileView> self(this);

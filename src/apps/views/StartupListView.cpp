@@ -41,6 +41,7 @@ StartupListView::StartupListView(AppsState& apps, PowerState& power, PromptFacto
     : CollectionPage(parent), apps_(apps), power_(power), prompt_(std::move(unreadablePrompt)) {
     connect(&apps_, &AppsState::startupItemsChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::startupReadingChanged, this, &StartupListView::rebuild);
+    connect(&apps_, &AppsState::startupWaitsChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::installedChanged, this, &StartupListView::rebuild);
     connect(&power_, &PowerState::helperChanged, this, &StartupListView::rebuild);
     applyChrome();
@@ -84,7 +85,8 @@ QString StartupListView::switchLabel(const BTMItem& item) {
 }
 
 QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<InstalledApp>& installed,
-                                  std::function<void(const BTMItem&, bool)> setEnabled) {
+                                  std::function<void(const BTMItem&, bool)> setEnabled,
+                                  const std::optional<std::string>& waiting) {
     auto* line = new QWidget;
     auto* layout = row(line, 12, {0, 8, 0, 8});
     auto* icon = new QLabel;
@@ -103,9 +105,16 @@ QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<Install
     if (item.childCount >= 1) names->addWidget(chip(QStringLiteral("+%1").arg(item.childCount)));
     names->addStretch();
     stack->addWidget(top);
-    auto* detail = new KitText(QString::fromStdString(item.subtitle()), tokens::mono11, tokens::inkMuted);
-    detail->setElideMode(Qt::ElideMiddle);
-    stack->addWidget(detail);
+    if (waiting) {
+        auto* words = new KitText(QString::fromStdString(*waiting), styleFont(TextStyle::subheadline), tokens::inkMuted);
+        words->setObjectName(QStringLiteral("switchWaiting"));
+        words->setWraps(true);
+        stack->addWidget(words);
+    } else {
+        auto* detail = new KitText(QString::fromStdString(item.subtitle()), tokens::mono11, tokens::inkMuted);
+        detail->setElideMode(Qt::ElideMiddle);
+        stack->addWidget(detail);
+    }
     layout->addWidget(texts, 1);
     layout->addSpacing(8);
     const bool enabled = item.enabled;
@@ -114,8 +123,17 @@ QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<Install
                                                       if (setEnabled) setEnabled(item, on);
                                                   }});
     toggle->setAccessibleName(switchLabel(item));
+    if (waiting) toggle->setAccessibleDescription(QString::fromStdString(*waiting));
     layout->addWidget(toggle);
     return line;
+}
+
+std::optional<std::string> StartupListView::waitingOf(const BTMItem& item) const {
+    if (!item.plistPath) return std::nullopt;
+    const auto& waits = apps_.startupWaits();
+    const auto found = waits.find(*item.plistPath);
+    if (found == waits.end()) return std::nullopt;
+    return found->second;
 }
 
 void StartupListView::setItemEnabled(const BTMItem& item, bool enabled) {
@@ -155,9 +173,12 @@ void StartupListView::rebuild() {
         const auto installed = apps_.installed();
         QPointer<StartupListView> self(this);
         views.row = [installed, self](const BTMItem& item) -> QWidget* {
-            return makeRow(item, installed, [self](const BTMItem& changed, bool on) {
-                if (self) self->setItemEnabled(changed, on);
-            });
+            return makeRow(
+                item, installed,
+                [self](const BTMItem& changed, bool on) {
+                    if (self) self->setItemEnabled(changed, on);
+                },
+                self ? self->waitingOf(item) : std::nullopt);
         };
         views.cell = [](const BTMItem&) -> QWidget* { return new QWidget; };
         views.rowMenu = [this](const BTMItem& item, QMenu& menu) { fillMenu(item, menu); };

@@ -52,9 +52,13 @@ public:
     RescanButton* rescanButton() const { return rescan_; }
 
     void fillMenu(const BTMItem& item, QMenu& menu);
-    // The row of an item as the list shows it.
+    // The row of an item as the list shows it; while its switch runs long,
+    // what it waits for stands in place of its path.
     static QWidget* makeRow(const BTMItem& item, const std::vector<InstalledApp>& installed,
-                            std::function<void(const BTMItem&, bool)> setEnabled);
+                            std::function<void(const BTMItem&, bool)> setEnabled,
+                            const std::optional<std::string>& waiting = std::nullopt);
+    // What the item's switch waits for now, if it runs long.
+    std::optional<std::string> waitingOf(const BTMItem& item) const;
     // "<name>, open at startup".
     static QString switchLabel(const BTMItem& item);
     // The menu entry that opens the desktop's startup settings.

@@ -196,7 +196,7 @@ QWidget* UpdatesListView::updateAction(const AppUpdate& update, bool compact) {
         auto* line = row(holder, 8);
         line->addWidget(new Spinner(Spinner::Size::mini));
         if (!compact) {
-            line->addWidget(new KitText(QString::fromStdString(found->second) + QStringLiteral("\u2026"),
+            line->addWidget(new KitText(AppCellText::busy(found->second),
                                         styleFont(TextStyle::subheadline, FontWeight::semibold), tokens::inkMuted));
         }
         return holder;

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 
@@ -24,6 +26,15 @@ MaintenanceService::MaintenanceService(MaintenanceServiceParts parts, QObject* p
     : QObject(parent), parts_(std::move(parts)) {
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (parts_.helperEntry.empty()) parts_.helperEntry = std::string(DaemonIdentity::kInstalledDaemonExecutable);
+    waits_ = new StepWaits(
+        [this](const std::string& id, const std::optional<std::string>& waiting) {
+            const auto& tasks = parts_.state->tasks();
+            const bool running = std::any_of(tasks.begin(), tasks.end(), [&](const MaintenanceTask& task) {
+                return task.id == id && task.status == MaintenanceStatus::running;
+            });
+            if (running) setStatus(id, MaintenanceStatus::running, waiting.value_or(std::string()));
+        },
+        parts_.timings.waitSaidAfter, this);
 }
 
 void MaintenanceService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
@@ -134,7 +145,8 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
     auto runSteps = [&](const MaintenanceTask& task) -> QCoro::Task<std::optional<std::string>> {
         auto plan = self->plans_.find(task.id);
         auto steps = plan == self->plans_.end() ? std::vector<MaintenanceStep>{} : plan->second.steps;
-        auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, steps, seconds = timings.localSeconds] {
+        auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, steps, seconds = timings.localSeconds,
+                                                                            begun = self->waits_->hookFor(task.id)] {
             for (const auto& step : steps) {
                 ToolStep told;
                 const std::string& program = step.command.front();
@@ -142,12 +154,15 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
                 told.doing = step.doing;
                 told.changes = true;
                 told.limitSeconds = seconds;
+                begun(told);
                 auto ran = runStep(*commands, told, program, {step.command.begin() + 1, step.command.end()});
                 if (ran.outcome.isFailure()) return std::optional<std::string>(maintenanceOutcomeMessage(ran.outcome));
             }
             return std::optional<std::string>();
         });
-        co_return co_await pending;
+        auto failure = co_await pending;
+        if (self) self->waits_->end(task.id);
+        co_return failure;
     };
 
     for (const auto& task : local) {
@@ -188,9 +203,11 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
             }
         };
         if (viaDaemon) {
+            for (const auto& id : rootIDs) self->waits_->begin(id, maintenanceHelperStep(id));
             auto pending = daemon->runMaintenanceAsync(rootIDs, timings.daemonSeconds);
             auto results = co_await pending;
             if (!self) co_return;
+            for (const auto& id : rootIDs) self->waits_->end(id);
             bool droppedUnknown = false;
             std::map<std::string, MaintenanceResult> byID;
             for (const auto& result : results) {
@@ -210,6 +227,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
         }
         if (!viaDaemon) {
             const std::string entry = self->parts_.helperEntry;
+            for (const auto& id : rootIDs) self->waits_->begin(id, PrivilegedMaintenance::promptStep());
             auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, entry, rootIDs] {
                 using Answer = std::expected<std::vector<MaintenanceResult>, vantry::Outcome>;
                 if (::access(entry.c_str(), X_OK) != 0) return Answer(std::unexpected(Outcome::missing("Vantry's helper")));
@@ -220,6 +238,7 @@ QCoro::Task<> MaintenanceService::runTasks(QPointer<MaintenanceService> self, bo
             });
             auto answered = co_await pending;
             if (!self) co_return;
+            for (const auto& id : rootIDs) self->waits_->end(id);
             if (answered) {
                 std::map<std::string, MaintenanceResult> byID;
                 for (const auto& result : *answered) byID.emplace(result.id, result);

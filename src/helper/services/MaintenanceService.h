@@ -6,11 +6,13 @@
 #include "helper/services/MaintenanceServicing.h"
 #include "model/MaintenanceTask.h"
 #include "model/ToastMessage.h"
+#include "platform/qt/StepWaits.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +46,8 @@ struct MaintenanceServiceParts {
         double daemonSeconds = 60;
         // A tool that hangs must not keep the run going for ever.
         double localSeconds = 300;
+        // A task whose tool runs longer says on its row what it waits for.
+        std::chrono::milliseconds waitSaidAfter{3000};
     } timings;
 };
 
@@ -75,6 +79,8 @@ private:
     MaintenanceServiceParts parts_;
     // What each offered task runs, as the last refresh found it.
     std::map<std::string, MaintenanceToolSpec> plans_;
+    // The tasks running now, by id: a row says what it waits for.
+    StepWaits* waits_ = nullptr;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

@@ -46,22 +46,41 @@ void QuickToolsState::setAbsentTools(std::vector<QuickToolID> tools) {
     emit changed();
 }
 
-std::optional<std::string> QuickToolsState::unavailableReason(QuickToolID tool) const {
-    const auto found = unavailable_.find(tool);
-    if (found == unavailable_.end()) return std::nullopt;
+namespace {
+
+std::optional<std::string> wordsOf(const std::map<QuickToolID, std::string>& words, QuickToolID tool) {
+    const auto found = words.find(tool);
+    if (found == words.end()) return std::nullopt;
     return found->second;
 }
 
-void QuickToolsState::setUnavailable(QuickToolID tool, std::optional<std::string> reason) {
-    auto changed = unavailable_;
-    if (reason) {
-        changed[tool] = std::move(*reason);
+// Writes or takes away a tool's words; whether that changed them.
+bool setWordsOf(std::map<QuickToolID, std::string>& words, QuickToolID tool, std::optional<std::string> text) {
+    auto changed = words;
+    if (text) {
+        changed[tool] = std::move(*text);
     } else {
         changed.erase(tool);
     }
-    if (!assignIfChanged(unavailable_, std::move(changed))) return;
+    return assignIfChanged(words, std::move(changed));
+}
+
+}  // namespace
+
+std::optional<std::string> QuickToolsState::unavailableReason(QuickToolID tool) const { return wordsOf(unavailable_, tool); }
+
+void QuickToolsState::setUnavailable(QuickToolID tool, std::optional<std::string> reason) {
+    if (!setWordsOf(unavailable_, tool, std::move(reason))) return;
     emit fieldChanged(Field::unavailableTools);
     emit this->changed();
+}
+
+std::optional<std::string> QuickToolsState::waitingWords(QuickToolID tool) const { return wordsOf(waiting_, tool); }
+
+void QuickToolsState::setWaiting(QuickToolID tool, std::optional<std::string> words) {
+    if (!setWordsOf(waiting_, tool, std::move(words))) return;
+    emit fieldChanged(Field::waitingTools);
+    emit changed();
 }
 
 void QuickToolsState::setValues(const QuickToolsValues& values) {

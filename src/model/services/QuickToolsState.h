@@ -36,6 +36,7 @@ public:
         awakeScreenAvailable,
         absentTools,
         unavailableTools,
+        waitingTools,
     };
     Q_ENUM(Field)
 
@@ -61,6 +62,12 @@ public:
     const std::map<QuickToolID, std::string>& unavailableTools() const { return unavailable_; }
     std::optional<std::string> unavailableReason(QuickToolID tool) const;
     void setUnavailable(QuickToolID tool, std::optional<std::string> reason);
+
+    // The tools whose act has run a tool past a few seconds, each with what
+    // its control says it waits for ("Waiting for pactl to mute the
+    // microphone…"); the quick tools service writes it (notifies `changed`).
+    std::optional<std::string> waitingWords(QuickToolID tool) const;
+    void setWaiting(QuickToolID tool, std::optional<std::string> words);
 
     const QuickToolsValues& values() const { return values_; }
     void setValues(const QuickToolsValues& values);
@@ -106,6 +113,7 @@ private:
     bool hiddenFilesShown_ = false;
     std::vector<QuickToolID> absentTools_;
     std::map<QuickToolID, std::string> unavailable_;
+    std::map<QuickToolID, std::string> waiting_;
 };
 
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "quicktools/services/QuickToolsService.h"
 
 #include "base/services/BackgroundLane.h"
+#include "helper/MaintenanceTaskID.h"
 #include "helper/PrivilegedMaintenance.h"
 #include "model/services/QuickToolsState.h"
 #include "platform/ComputerName.h"
@@ -14,6 +15,7 @@
 #include "quicktools/QuickToolOutcomes.h"
 #include "quicktools/QuickToolReplies.h"
 #include "quicktools/services/PresentationNotifications.h"
+#include "tweaks/DesktopSettingsStore.h"
 #include "tweaks/services/FinderSettingsServicing.h"
 #include "tweaks/services/MappedTweaks.h"
 #include "tweaks/services/SystemTweakService.h"
@@ -111,6 +113,11 @@ QCoro::Task<HiddenFilesReading> readHiddenFiles(SystemTweakService* tweaks, Desk
 QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)), portal_(parts_.bus ? *parts_.bus : QDBusConnection::sessionBus()) {
     Q_ASSERT(parts_.state);
+    waits_ = new StepWaits(
+        [state = parts_.state](const std::string& key, const std::optional<std::string>& waiting) {
+            if (auto tool = enumFromRaw<QuickToolID>(key)) state->setWaiting(*tool, waiting);
+        },
+        parts_.waitSaidAfter, this);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.launcher) parts_.launcher = std::make_shared<ProcessAwakeChildLauncher>();
     if (!parts_.appPid) parts_.appPid = ::getpid();
@@ -157,6 +164,12 @@ QuickToolsService::~QuickToolsService() { stop(); }
 void QuickToolsService::toast(const std::string& text, ToastStyle style, const char* symbol) {
     if (parts_.showToast) parts_.showToast(text, style, std::string(symbol));
 }
+
+void QuickToolsService::stepBegins(QuickToolID tool, const ToolStep& step) {
+    waits_->begin(std::string(rawValue(tool)), step);
+}
+
+void QuickToolsService::stepsEnd(QuickToolID tool) { waits_->end(std::string(rawValue(tool))); }
 
 void QuickToolsService::putOnClipboard(const std::string& text) { parts_.writeClipboard(text); }
 
@@ -287,9 +300,11 @@ QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, 
     using PrivilegedMaintenance::Outcome;
     std::optional<Outcome> outcome;
     if (approved) {
+        self->stepBegins(QuickToolID::dns, maintenanceHelperStep("dns"));
         auto asking = self->parts_.runHelperTasks({"dns"}, kHelperSeconds);
         const std::vector<MaintenanceResult> results = co_await asking;
         if (!self) co_return;
+        self->stepsEnd(QuickToolID::dns);
         outcome = PrivilegedMaintenance::outcome("dns", results);
     }
     if (!outcome) {
@@ -301,6 +316,7 @@ QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, 
         step.doing = "flush the DNS cache";
         step.changes = true;
         step.behindPrompt = true;
+        self->stepBegins(QuickToolID::dns, step);
         auto prompting = self->offMain_.run(QualityOfService::userInitiated, [commands, command, step] {
             // By name: the runner takes an administrator program from the system folders only.
             const std::vector<std::string> arguments(command.begin() + 1, command.end());
@@ -308,6 +324,7 @@ QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, 
         });
         const vantry::Outcome ended = co_await prompting;
         if (!self) co_return;
+        self->stepsEnd(QuickToolID::dns);
         if (!ended.isDone() && !ended.isRefusal(Refusal::dismissed)) {
             self->log_.error("dns flush ended {}: {}", pub(outcomeKindName(ended)), ended.detail);
             self->toast(outcomeSentence(ended, kFlushAct), ToastStyle::error, "network");
@@ -412,9 +429,12 @@ void QuickToolsService::toggleHiddenFiles() { hiddenFilesTask(QPointer(this), !p
 
 QCoro::Task<> QuickToolsService::hiddenFilesTask(QPointer<QuickToolsService> self, bool show) {
     if (!self) co_return;
+    self->stepBegins(QuickToolID::files, settingsWriteStep(self->parts_.family == DesktopFamily::kde,
+                                                           show ? "show hidden files" : "hide hidden files"));
     auto writing = writeBool(self->parts_.tweaks, self->parts_.family, kFinderDomain, kHiddenFilesKey, show, self->log_);
     const bool written = co_await writing;
     if (!self) co_return;
+    self->stepsEnd(QuickToolID::files);
     if (self->parts_.finder) self->parts_.finder->relaunchFinder();
     if (!written) {
         self->toast(show ? "Couldn't show hidden files" : "Couldn't hide hidden files", ToastStyle::error,
@@ -427,56 +447,17 @@ QCoro::Task<> QuickToolsService::hiddenFilesTask(QPointer<QuickToolsService> sel
 
 // MARK: - Microphone
 
-QuickToolsService::VolumeReading QuickToolsService::readVolume(CommandRunner& commands) {
-    const StepRun run =
-        runStep(commands, QuickToolOutcomes::micReadStep(), "pactl", {"get-source-volume", "@DEFAULT_SOURCE@"});
-    if (!run.outcome.isDone()) return {std::nullopt, run.outcome};
-    const auto percent = QuickToolReplies::sourceVolumePercent(run.result.out);
-    if (!percent) return {std::nullopt, Outcome::unread("the microphone's volume", lastToolLine(run.result))};
-    return {percent, Outcome::succeeded()};
-}
-
-QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& commands, bool mute, int saved) {
-    const ToolStep step = QuickToolOutcomes::micStep(mute);
-    auto setVolume = [&](int percent) {
-        return runStep(commands, step, "pactl",
-                       {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"});
-    };
-    // Taken only when the source reads as asked afterwards, never on the
-    // word of the set alone.
-    auto ended = [&](const StepRun& set, int remember) -> MicChange {
-        if (!set.outcome.isDone()) return {false, remember, set.outcome};
-        const VolumeReading after = readVolume(commands);
-        if (!after.percent) {
-            // The set ran: whether it took is not known, so nothing says it did not.
-            Outcome unread = after.outcome.isDone() || after.outcome.kind == OutcomeKind::failed
-                                 ? Outcome::unread("the microphone's volume", after.outcome.detail)
-                                 : after.outcome;
-            unread.changedNothing = false;
-            return {false, remember, unread};
-        }
-        const bool took = mute ? *after.percent == 0 : *after.percent > 0;
-        if (took) return {true, remember, Outcome::succeeded()};
-        return {false, remember,
-                Outcome::failedStep(step.tool, step.doing, true, "read back at " + std::to_string(*after.percent) + "%")};
-    };
-    if (!mute) return ended(setVolume(std::max(saved, 10)), saved);
-    const VolumeReading before = readVolume(commands);
-    // Without pactl or a sound server nothing more is tried.
-    if (before.outcome.kind == OutcomeKind::unavailable) return {false, saved, before.outcome};
-    const int current = before.percent.value_or(saved);
-    return ended(setVolume(0), current > 0 ? current : saved);
-}
-
 void QuickToolsService::setMicMuted(bool mute) { micTask(QPointer(this), mute, savedInputVolume_); }
 
 QCoro::Task<> QuickToolsService::micTask(QPointer<QuickToolsService> self, bool mute, int saved) {
     if (!self) co_return;
     auto commands = self->parts_.commands;
+    self->stepBegins(QuickToolID::mic, QuickToolOutcomes::micStep(mute));
     auto changing = self->offMain_.run(QualityOfService::userInitiated,
                                [commands, mute, saved] { return applyMicMute(*commands, mute, saved); });
     const MicChange change = co_await changing;
     if (!self) co_return;
+    self->stepsEnd(QuickToolID::mic);
     self->noteMicEnding(change.outcome);
     if (!change.took) {
         self->toast(QuickToolOutcomes::micSentence(change.outcome, mute), ToastStyle::error, "exclamationmark.triangle");
@@ -509,6 +490,7 @@ QCoro::Task<> QuickToolsService::presentationTask(QPointer<QuickToolsService> se
     if (mic && !on && !self->presentationMuted_) mic = false;
     if (mic) {
         auto commands = self->parts_.commands;
+        self->stepBegins(QuickToolID::present, QuickToolOutcomes::micStep(on));
         auto changing = self->offMain_.run(QualityOfService::userInitiated,
                                    [commands, on, saved] { return applyMicMute(*commands, on, saved); });
         change = co_await changing;
@@ -521,6 +503,11 @@ QCoro::Task<> QuickToolsService::presentationTask(QPointer<QuickToolsService> se
     SystemTweakService* tweaks = self->parts_.tweaks;
     const DesktopFamily family = self->parts_.family;
     Outcome held = Outcome::nothing();
+    if (dnd && (on || self->doNotDisturbBefore_)) {
+        self->stepBegins(QuickToolID::present,
+                         settingsWriteStep(family == DesktopFamily::kde,
+                                           on ? "turn on Do Not Disturb" : "put Do Not Disturb back"));
+    }
     if (dnd && on) {
         // What was there is read once, before the first write, so switching
         // off puts back exactly that.
@@ -543,6 +530,7 @@ QCoro::Task<> QuickToolsService::presentationTask(QPointer<QuickToolsService> se
         // One that did not land is tried again at the next switch off.
         if (held.isDone()) self->doNotDisturbBefore_.reset();
     }
+    self->stepsEnd(QuickToolID::present);
     if (change && change->took) {
         if (on) self->savedInputVolume_ = change->remember;
         self->parts_.state->setMicMuted(on);

@@ -9,6 +9,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "platform/qt/PortalInhibit.h"
+#include "platform/qt/StepWaits.h"
 #include "privileged/MaintenanceResult.h"
 #include "quicktools/services/AwakeChildLauncher.h"
 #include "quicktools/services/QuickToolsServicing.h"
@@ -67,6 +68,8 @@ struct QuickToolsServiceParts {
     // This process, for the child that ends with it; getpid() when empty.
     std::optional<pid_t> appPid;
     std::function<Date()> now;
+    // After this long a tool's act says on its control what it waits for.
+    std::chrono::milliseconds waitSaidAfter{static_cast<int>(kWaitSaidAfterSeconds * 1000)};
 
     // Addresses: /proc/net/route's text, an interface's IPv4 address, the
     // computer's name; the machine's when empty.
@@ -153,6 +156,9 @@ private:
     void awakeChildExited(std::uint64_t generation);
     void releaseInhibition();
     void toast(const std::string& text, ToastStyle style, const char* symbol);
+    // `tool`'s act begins a step that may run long; or has ended.
+    void stepBegins(QuickToolID tool, const ToolStep& step);
+    void stepsEnd(QuickToolID tool);
     void putOnClipboard(const std::string& text);
     static QCoro::Task<> flushDNSTask(QPointer<QuickToolsService> self, std::vector<std::string> command,
                                       bool approved);
@@ -178,6 +184,7 @@ private:
     // turned it on, in the desktop's form (none inside: it was unset).
     std::optional<std::optional<PreferenceValue>> doNotDisturbBefore_;
     Log log_{"network"};
+    StepWaits* waits_ = nullptr;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

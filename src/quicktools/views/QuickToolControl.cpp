@@ -148,21 +148,35 @@ std::optional<QString> QuickToolControl::unavailableReason() const {
     return QString::fromStdString(*reason);
 }
 
+std::optional<QString> QuickToolControl::waitingWords() const {
+    const auto words = quickTools_.waitingWords(tool_);
+    if (!words) return std::nullopt;
+    return QString::fromStdString(*words);
+}
+
 void QuickToolControl::refresh() {
     const bool on = isOn();
     if (face_) face_->setOn(on);
     if (rowFace_) rowFace_->setOn(on);
     const auto reason = unavailableReason();
-    if (rowFace_) rowFace_->setUnavailable(reason);
+    const auto waiting = waitingWords();
+    if (rowFace_) {
+        rowFace_->setUnavailable(reason);
+        rowFace_->setWaiting(waiting);
+    }
     if (face_) face_->setEnabled(!reason);
     const QString title = words(QuickToolCatalogue::longTitle(tool_));
-    setAccessibleDescription(reason ? *reason : QString());
+    setAccessibleDescription(reason ? *reason : waiting.value_or(QString()));
     if (reason) {
         setToolTip(title + tr(". ") + *reason + tr("."));
         setAccessibleName(title + tr(", unavailable"));
         return;
     }
-    setToolTip(on ? title + tr(". On.") : title);
+    if (waiting) {
+        setToolTip(title + tr(". ") + *waiting);
+    } else {
+        setToolTip(on ? title + tr(". On.") : title);
+    }
     if (QuickToolCatalogue::isSwitch(tool_))
         setAccessibleName(title + (on ? tr(", on") : tr(", off")));
     else

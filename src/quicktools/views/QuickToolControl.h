@@ -89,6 +89,8 @@ public:
     void press();
     // Why the tool cannot act on this computer, as its control says it.
     std::optional<QString> unavailableReason() const;
+    // What its act waits for, once it has run long.
+    std::optional<QString> waitingWords() const;
 
     // What is open now.
     QMenu* menu() const { return menu_; }

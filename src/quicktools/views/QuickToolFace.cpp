@@ -111,9 +111,23 @@ QuickToolRowFace::QuickToolRowFace(QuickToolID tool, bool on, QWidget* parent)
 void QuickToolRowFace::setOn(bool on) { symbol_->setOn(on); }
 
 void QuickToolRowFace::setUnavailable(const std::optional<QString>& reason) {
-    explanation_->setText(reason ? *reason : tr(QuickToolCatalogue::explanation(tool_).c_str()));
+    unavailable_ = reason;
     title_->setColor(reason ? Color(tokens::inkMuted) : Color(tokens::inkLabel));
     setCursor(reason ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    showExplanation();
+}
+
+void QuickToolRowFace::setWaiting(const std::optional<QString>& words) {
+    waiting_ = words;
+    showExplanation();
+}
+
+void QuickToolRowFace::showExplanation() {
+    const QString text = unavailable_ ? *unavailable_
+                         : waiting_   ? *waiting_
+                                      : tr(QuickToolCatalogue::explanation(tool_).c_str());
+    if (explanation_->text() == text) return;
+    explanation_->setText(text);
     updateGeometry();
 }
 bool QuickToolRowFace::isOn() const { return symbol_->isOn(); }

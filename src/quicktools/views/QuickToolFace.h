@@ -74,6 +74,9 @@ public:
     // A tool that cannot act here keeps its row, its explanation replaced
     // by the reason and its ink faded; nothing puts the explanation back.
     void setUnavailable(const std::optional<QString>& reason);
+    // While the tool's act runs long, what it waits for stands in place of
+    // the explanation (a reason it cannot act comes first).
+    void setWaiting(const std::optional<QString>& words);
     QuickToolSymbol* symbol() const { return symbol_; }
     KitText* title() const { return title_; }
     KitText* explanation() const { return explanation_; }
@@ -93,6 +96,9 @@ private:
     QuickToolSymbol* symbol_;
     KitText* title_;
     KitText* explanation_;
+    std::optional<QString> unavailable_;
+    std::optional<QString> waiting_;
+    void showExplanation();
     // A release counts only after a press here: the click that closed a
     // popover over it does not press it again.
     bool pressing_ = false;

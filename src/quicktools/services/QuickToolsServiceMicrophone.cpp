@@ -1,0 +1,54 @@
+#include "quicktools/services/QuickToolsService.h"
+
+#include "quicktools/QuickToolOutcomes.h"
+#include "quicktools/QuickToolReplies.h"
+
+#include <algorithm>
+
+namespace vantry {
+
+// The pactl runs behind the microphone switch, off the main thread.
+QuickToolsService::VolumeReading QuickToolsService::readVolume(CommandRunner& commands) {
+    const StepRun run =
+        runStep(commands, QuickToolOutcomes::micReadStep(), "pactl", {"get-source-volume", "@DEFAULT_SOURCE@"});
+    if (!run.outcome.isDone()) return {std::nullopt, run.outcome};
+    const auto percent = QuickToolReplies::sourceVolumePercent(run.result.out);
+    if (!percent) return {std::nullopt, Outcome::unread("the microphone's volume", lastToolLine(run.result))};
+    return {percent, Outcome::succeeded()};
+}
+
+QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& commands, bool mute, int saved) {
+    const ToolStep step = QuickToolOutcomes::micStep(mute);
+    auto setVolume = [&](int percent) {
+        return runStep(commands, step, "pactl",
+                       {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"});
+    };
+    // Taken only when the source reads as asked afterwards, never on the
+    // word of the set alone.
+    auto ended = [&](const StepRun& set, int remember) -> MicChange {
+        if (!set.outcome.isDone()) return {false, remember, set.outcome};
+        const VolumeReading after = readVolume(commands);
+        if (!after.percent) {
+            // The set ran: whether it took is not known, so nothing says it did not.
+            Outcome unread = after.outcome.isDone() || after.outcome.kind == OutcomeKind::failed
+                                 ? Outcome::unread("the microphone's volume", after.outcome.detail)
+                                 : after.outcome;
+            unread.changedNothing = false;
+            return {false, remember, unread};
+        }
+        const bool took = mute ? *after.percent == 0 : *after.percent > 0;
+        if (took) return {true, remember, Outcome::succeeded()};
+        return {false, remember,
+                Outcome::failedStep(step.tool, step.doing, true, "read back at " + std::to_string(*after.percent) + "%")};
+    };
+    if (!mute) return ended(setVolume(std::max(saved, 10)), saved);
+    const VolumeReading before = readVolume(commands);
+    // Without pactl or a sound server nothing more is tried, nor after a
+    // read that ran out of time: the set would wait as long again.
+    if (before.outcome.kind == OutcomeKind::unavailable || before.outcome.kind == OutcomeKind::timedOut)
+        return {false, saved, before.outcome};
+    const int current = before.percent.value_or(saved);
+    return ended(setVolume(0), current > 0 ? current : saved);
+}
+
+}  // namespace vantry
