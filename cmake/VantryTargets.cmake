@@ -346,6 +346,25 @@ if(VANTRY_BUILD_TESTS)
            COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/any-warning
                                      --slowness ${_live_slowness} --only visit:window-fits --plant-warning layout
                                      --expect-failure "warning:QLayout: Attempting to add QLayout")
+  # And on the Devices page taken as the base run takes a page, with a fault
+  # of the app's own planted (ui/views/LivePlant.h): a rescan that does
+  # nothing, a volume name cut with no cut declared, a layout warning only
+  # X11 prints, a button with no name.
+  foreach(_plant IN ITEMS
+          "dead-rescan|inert:pressing RescanButton \"Rescan devices\" changed nothing"
+          "cut-volume-name|fit:Devices ▸ Volumes (light)"
+          "x11-layout|warning:QLayout: Attempting to add QLayout \"\" to vantry::DesktopDevicesView"
+          "unnamed-button|name:no accessible name on a control a person can press: vantry::KitToolButton")
+    string(FIND "${_plant}" "|" _bar)
+    string(SUBSTRING "${_plant}" 0 ${_bar} _name)
+    math(EXPR _after "${_bar} + 1")
+    string(SUBSTRING "${_plant}" ${_after} -1 _expected)
+    add_test(NAME live.check.devices-${_name}
+             COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/devices-${_name}
+                                       --slowness ${_live_slowness} --only visit:devices-page --plant ${_name}
+                                       --expect-failure "${_expected}")
+    set_tests_properties(live.check.devices-${_name} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
+  endforeach()
   set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button live.check.any-warning
                        PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
   # The first window fits the screen it opens on, and so does a geometry of

@@ -5,6 +5,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -413,6 +416,52 @@ TEST(LiveProbe, ASwitchsSegmentsArePartsPressableByName) {
     areas->setBusy(false);
     files->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(area, Area::files);
+}
+
+// What a press changed: a state's change counts while a press or key is
+// handled and not otherwise (a tick), the clipboard's too; and the map
+// names the widget with the focus.
+TEST(LiveProbe, CountsAStatesChangeOnlyWhileAPressIsHandledAndNamesTheFocus) {
+    test::ensureApp();
+    Listening listening;
+    ASSERT_NE(listening.probe, nullptr);
+    QObject model;
+    auto* state = new QAction(&model);  // a child of the model, as its states are
+    listening.probe->watchStates(model);
+    const auto counted = [] { return LiveProbe::screenMap()["pressChanges"].toInt(); };
+    const int at = counted();
+    state->setText(QStringLiteral("a tick"));
+    EXPECT_EQ(counted(), at) << "a change outside a press counted";
+    {
+        const LiveProbe::PressScope press;
+        state->setText(QStringLiteral("pressed"));
+        state->setText(QStringLiteral("pressed"));  // no change, no signal
+    }
+    QJsonObject map = LiveProbe::screenMap();
+    EXPECT_EQ(map["pressChanges"].toInt(), at + 1);
+    EXPECT_EQ(map["pressChanged"].toString(), "QAction");
+    {
+        const LiveProbe::PressScope press;
+        QGuiApplication::clipboard()->setText(QStringLiteral("copied by a press"));
+    }
+    EXPECT_EQ(counted(), at + 2) << "a copy to the clipboard was not counted";
+
+    QWidget window;
+    window.setGeometry(100, 80, 300, 100);
+    auto* field = new QLineEdit(&window);
+    field->setObjectName("field");
+    field->setAccessibleName(QStringLiteral("Search devices"));
+    field->setGeometry(10, 10, 200, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    map = LiveProbe::screenMap();
+    const QJsonObject focus = map["focus"].toObject();
+    EXPECT_EQ(focus["class"].toString(), "QLineEdit");
+    EXPECT_EQ(focus["name"].toString(), "field");
+    EXPECT_EQ(focus["accessible"].toString(), "Search devices");
+    EXPECT_EQ(rectOf(focus), QRect(field->mapToGlobal(QPoint(0, 0)), field->size()));
 }
 
 }  // namespace

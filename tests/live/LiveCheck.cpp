@@ -49,6 +49,9 @@ struct Options {
     // Wayland: the app's window frame asked for, which loads a graphics
     // driver: the lane must fail on it.
     bool plantDriver = false;
+    // A fault of the app's own planted in every start (ui/views/LivePlant.h
+    // names them): the check must fail on it.
+    QString plant;
     // The X screen, its Xft.dpi, and the main window's size in every start
     // (a lane over sizes); none keeps the size the app opens with.
     LiveScreen screen;
@@ -102,6 +105,7 @@ std::optional<Options> parse(const QStringList& arguments) {
             options.display = value == "wayland" ? LiveDisplay::wayland : LiveDisplay::x11;
         } else if (name == "--plant-warning") options.plantWarning = value;
         else if (name == "--plant-driver") options.plantDriver = value == "yes";
+        else if (name == "--plant") options.plant = value;
         else if (name == "--expect-failure") options.expectFailure = value;
         else if (name == "--screen") {
             if (!parseSize(value, options.screen.size)) return std::nullopt;
@@ -287,6 +291,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
                              "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n"
                              "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes|layout] [--plant-driver yes]\n"
+                             "       [--plant dead-rescan|cut-volume-name|x11-layout|unnamed-button]\n"
                              "       [--expect-failure <kind>:<words>] [--screen <w>x<h>] [--dpi <n>] [--window <w>x<h>]\n");
         return 2;
     }
@@ -303,6 +308,7 @@ int main(int argc, char** argv) {
     if (options->plantWarning == "yes") planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedWarning);
     if (options->plantWarning == "layout") planted.insert(vantry::LiveProbe::kPlantedWarningVariable, kPlantedLayoutWarning);
     if (options->plantDriver) planted.insert(kWaylandFrameVariable, "0");
+    if (!options->plant.isEmpty()) planted.insert(vantry::LivePlant::kVariable, options->plant);
     if (options->display == LiveDisplay::wayland) {
         LiveSession session(options->app, options->slowness, LiveDisplay::wayland);
         if (!session.problem().empty()) {

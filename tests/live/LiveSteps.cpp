@@ -2,12 +2,10 @@
 
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
+#include "live/PagePass.h"
 #include "live/XDriver.h"
 #include "ui/services/HoldToCommit.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QRegularExpression>
 
 #include <QProcess>
 
@@ -32,139 +30,9 @@ namespace vantry::live::steps {
 
 namespace {
 
-constexpr const char* kSidebarRow = "vantry::SidebarRow";
 // What the whole button pass may take, at slowness 1.
-constexpr int kButtonPassMilliseconds = 70000;
-// About what one button takes: the click, a sheet's shot and Escape, the page again.
-constexpr int kButtonMilliseconds = 1600;
+constexpr int kButtonPassMilliseconds = 90000;
 static_assert(kLongestRandomPress < HoldToCommit::kHoldDuration.count() / 2, "random presses never complete a hold");
-
-// Buttons the driver leaves alone: they end the app, which another step does.
-bool endsTheApp(const QString& label) {
-    static const QRegularExpression quit(QStringLiteral("\\bquit\\b|log ?out|restart|shut ?down"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return quit.match(label).hasMatch();
-}
-
-int sidebarEdge(const ScreenMap& map) {
-    int edge = 0;
-    for (const MappedWidget* row : map.of(kSidebarRow)) edge = std::max(edge, row->rect.right());
-    return edge;
-}
-
-QString buttonKey(const MappedWidget& widget) { return widget.className + "|" + widget.label(); }
-
-// The page's own buttons (or the sidebar's, its rows aside), in reading
-// order, one per label.
-std::vector<QString> pageButtons(const ScreenMap& map, bool sidebar) {
-    std::vector<QString> keys;
-    const MappedWindow* window = map.mainWindow();
-    if (!window) return keys;
-    const int edge = sidebarEdge(map);
-    std::vector<const MappedWidget*> found;
-    for (const auto& widget : map.widgets) {
-        if (widget.window != window->index || !widget.isButton() || !widget.enabled) continue;
-        if (widget.className == kSidebarRow || (widget.rect.left() <= edge) != sidebar || endsTheApp(widget.label())) continue;
-        // The header's way back only goes to the page before.
-        if (widget.label().startsWith("Back to")) continue;
-        found.push_back(&widget);
-    }
-    std::stable_sort(found.begin(), found.end(), [](auto* a, auto* b) {
-        return std::pair(a->rect.top(), a->rect.left()) < std::pair(b->rect.top(), b->rect.left());
-    });
-    // What opens a menu or a sheet goes first, should the time run out.
-    auto opener = [](const MappedWidget* widget) {
-        return widget->role == "ButtonMenu" || widget->role == "ButtonDropDown" || widget->label().endsWith(QChar(0x2026));
-    };
-    std::stable_partition(found.begin(), found.end(), opener);
-    for (const MappedWidget* widget : found) {
-        const QString key = buttonKey(*widget);
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-    }
-    return keys;
-}
-
-const MappedWidget* findKey(const ScreenMap& map, const QString& key) {
-    for (const auto& widget : map.widgets)
-        if (buttonKey(widget) == key && widget.enabled) return &widget;
-    return nullptr;
-}
-
-// Windows the click opened that Escape left: closed through the window manager.
-void closeNewWindows(LiveRun& run, const ScreenMap& before) {
-    auto now = run.screen();
-    if (!now) return;
-    for (const auto& window : now->windows) {
-        if (window.kind == "tooltip" || window.kind == "popup") continue;
-        const bool known = std::any_of(before.windows.begin(), before.windows.end(),
-                                       [&](const MappedWindow& old) { return old.xid == window.xid; });
-        if (known) continue;
-        run.ring().add("close the window \"" + window.title.toStdString() + "\" (" + window.className.toStdString() + ")");
-        run.x().close(window.xid);
-        run.settle(400);
-    }
-}
-
-// A page takes its share of what is left of the pool, or the time its own
-// buttons need when that is more (the pool allowing); what it leaves goes on
-// to the next page. Returns the time it took.
-qint64 tryButtons(LiveRun& run, const QString& page, qint64 pool, std::size_t pagesLeft, bool sidebar = false) {
-    QElapsedTimer took;
-    took.start();
-    auto map = run.screen();
-    if (!map) return took.elapsed();
-    const std::vector<QString> keys = pageButtons(*map, sidebar);
-    run.buttons.found += static_cast<int>(keys.size());
-    const qint64 share = std::max<qint64>(0, pool) / static_cast<qint64>(std::max<std::size_t>(1, pagesLeft));
-    const qint64 needs = run.session().scaled(kButtonMilliseconds) * static_cast<qint64>(keys.size());
-    QDeadlineTimer budget(std::min(std::max<qint64>(0, pool), std::max(share, needs)));
-    std::size_t tried = 0;
-    std::vector<QString> gone;  // shown at first, not there (or disabled) by their turn
-    for (const QString& key : keys) {
-        if (budget.hasExpired()) break;
-        if (!run.alive()) {
-            if (!run.revive()) return took.elapsed();
-            run.openPage(page);
-            run.settle(600);
-        }
-        auto before = run.screen();
-        if (!before) continue;
-        const MappedWidget* button = findKey(*before, key);
-        if (!button) {
-            gone.push_back(key);
-            continue;
-        }
-        ++tried;
-        ++run.buttons.tried;
-        const QString label = button->label();
-        run.click(*button);
-        run.settle(450);
-        auto after = run.screen();
-        if (!after) continue;
-        if (after->surfaces() != before->surfaces()) {
-            run.ring().add("it opened " + after->surfaces().toStdString());
-            ++run.buttons.opened;
-            run.shoot("sheets/" + slug(page) + "--" + slug(label) + ".png");
-            run.key(keysym::escape, "Escape");
-            run.settle(400);
-            auto closed = run.screen();
-            if (closed && closed->surfaces() != before->surfaces()) {
-                run.key(keysym::escape, "Escape");
-                run.settle(400);
-                closeNewWindows(run, *before);
-            }
-        }
-        // The button may have gone to another page: back to this one.
-        run.openPage(page);
-        run.settle(250);
-    }
-    for (const QString& key : gone)
-        std::printf("live: %s: \"%s\" went before its turn\n", page.toStdString().c_str(), key.toStdString().c_str());
-    if (tried + gone.size() < keys.size())
-        std::printf("live: %s: time ran out, %zu of %zu buttons not tried\n", page.toStdString().c_str(),
-                    keys.size() - tried - gone.size(), keys.size());
-    return took.elapsed();
-}
 
 struct Key {
     std::uint32_t keysym;
@@ -249,16 +117,11 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
     if (!run.need(!pages.empty(), "no sidebar rows on screen")) return;
     // The button pass shares one pool of time among the pages, what a page
     // leaves going on to the next; a second visit only looks.
-    qint64 pool = run.session().scaled(kButtonPassMilliseconds);
+    PassBudget budget{withButtons ? run.session().scaled(kButtonPassMilliseconds) : 0, withButtons, {}};
     int shot = 0;
     for (std::size_t at = 0; at < pages.size(); ++at) {
-        const QString& page = pages[at];
         if (!run.alive() && !run.revive()) break;
-        if (!run.openPage(page)) continue;
-        run.settle(withButtons ? 900 : 700);
-        run.shoot(scheme + "/" + slug(page) + ".png");
-        ++shot;
-        if (withButtons) pool -= tryButtons(run, page, pool, pages.size() - at);
+        if (pagePass(run, pages[at], scheme, budget, pages.size() - at)) ++shot;
     }
     // Ask has no sidebar row: a person reaches it from the Overview's header.
     if ((run.alive() || run.revive()) && openAsk(run)) {
@@ -267,10 +130,7 @@ void everyPage(LiveRun& run, const std::string& scheme, bool withButtons) {
     }
     std::printf("live: %d of %zu pages shot in %s\n", shot, pages.size() + 1, scheme.c_str());
     // What the sidebar's own buttons open (feedback, settings).
-    if (withButtons && run.alive() && run.openPage(pages.front())) {
-        run.settle(600);
-        tryButtons(run, pages.front(), run.session().scaled(10000), 1, true);
-    }
+    if (withButtons) sidebarButtons(run, pages.front(), run.session().scaled(10000));
     if (withButtons)
         std::printf("live: the button pass tried %d of %d buttons; %d opened a sheet, popover or window\n", run.buttons.tried,
                     run.buttons.found, run.buttons.opened);

@@ -49,8 +49,19 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
         map.widgets.push_back({w["window"].toInt(), w["class"].toString(), w["name"].toString(), w["text"].toString(),
                                w["accessible"].toString(), w["role"].toString(), rectangle(w["rect"]),
                                rectangle(w["full"]), w["enabled"].toBool(), w["pressable"].toBool(),
-                               w["part"].toBool()});
+                               w["part"].toBool(), w["selected"].toBool()});
     }
+    if (object["focus"].isObject()) {
+        const QJsonObject f = object["focus"].toObject();
+        MappedWidget focus;
+        focus.className = f["class"].toString();
+        focus.name = f["name"].toString();
+        focus.accessible = f["accessible"].toString();
+        focus.rect = focus.full = rectangle(f["rect"]);
+        map.focus = focus;
+    }
+    map.pressChanges = object["pressChanges"].toInt();
+    map.pressChanged = object["pressChanged"].toString();
     for (const QJsonValue& value : object["textMisfits"].toArray()) {
         const QJsonObject m = value.toObject();
         map.textMisfits.push_back({m["where"].toString(), m["text"].toString(), m["shown"].toString(),
@@ -100,6 +111,32 @@ QString ScreenMap::placement() const {
         parts << QStringLiteral("%1@%2,%3,%4,%5").arg(widget.label()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
     return parts.join('|');
+}
+
+QString ScreenMap::look() const {
+    QStringList parts{page};
+    for (const auto& window : windows)
+        if (window.kind != "tooltip")
+            parts << QStringLiteral("%1:%2:%3@%4,%5,%6,%7")
+                         .arg(window.kind, window.className, window.title)
+                         .arg(window.rect.x())
+                         .arg(window.rect.y())
+                         .arg(window.rect.width())
+                         .arg(window.rect.height());
+    for (const auto& widget : widgets) {
+        const MappedWindow* shownIn = window(widget.window);
+        if (shownIn && shownIn->kind == "tooltip") continue;
+        const QRect& r = widget.rect;
+        parts << QStringLiteral("%1|%2|%3|%4@%5,%6,%7,%8|%9%10")
+                     .arg(widget.className, widget.label(), widget.accessible, widget.role)
+                     .arg(r.x())
+                     .arg(r.y())
+                     .arg(r.width())
+                     .arg(r.height())
+                     .arg(widget.enabled ? 'e' : '-')
+                     .arg(widget.selected ? 's' : '-');
+    }
+    return parts.join('\n');
 }
 
 std::vector<std::string> ScreenMap::unnamedPressables() const {

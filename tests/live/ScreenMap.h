@@ -37,6 +37,7 @@ struct MappedWidget {
     bool enabled = false;
     bool pressable = false;  // by the app's own rule of what a person can press
     bool part = false;       // a painted part of the widget, no widget of its own
+    bool selected = false;   // selected or checked (a tab, a switch's segment)
 
     // What a person would call it: its text, else its accessible name, else its class.
     QString label() const;
@@ -65,6 +66,13 @@ struct ScreenMap {
     std::vector<MappedMisfit> textMisfits;
     QString page;           // the main window's page shown
     std::vector<QString> pages;  // every page a person can reach, by title
+    // The widget with the keyboard focus (class, name, accessible name,
+    // rect); none when no widget has it.
+    std::optional<MappedWidget> focus;
+    // How many state changes the app counted while it handled a press or a
+    // key, and the class of the state that changed last.
+    int pressChanges = 0;
+    QString pressChanged;
 
     static std::optional<ScreenMap> fromJson(const QByteArray& line);
     // The main window: the first plain window with a title.
@@ -75,6 +83,10 @@ struct ScreenMap {
     QString surfaces() const;
     // A signature of where every widget stands, to tell when a layout has settled.
     QString placement() const;
+    // A signature of what a person sees: the windows but tooltips, the page,
+    // and each widget's words, role, place, whether it is enabled and
+    // selected; to tell whether a press changed the screen.
+    QString look() const;
     // What a person can press on screen that has no accessible name, one
     // sentence each naming its class, object name and role.
     std::vector<std::string> unnamedPressables() const;

@@ -63,6 +63,26 @@ TEST(TextFit, ALineIsCutOnlyWhereItWasDeclaredAndEveryCutIsRecorded) {
     }
 }
 
+// A line the ellipsis cannot shorten (one glyph, narrower than the
+// ellipsis) is still cut by the painter in a box narrower than it: a cut
+// nobody declared, recorded as any other.
+TEST(TextFit, AGlyphNarrowerThanTheEllipsisIsRecordedWhenItsBoxIsNarrower) {
+    test::ensureApp();
+    const QFontMetricsF metrics(kitFont(FontSpec{13}));
+    for (const QString& text : {QStringLiteral("/"), QStringLiteral("i")}) {
+        SCOPED_TRACE(text.toStdString());
+        const qreal whole = metrics.horizontalAdvance(text);
+        TextFit::clearMisfits();
+        TextFit::line(text, metrics, whole / 2, TextCut::none, nullptr);
+        const auto misfits = TextFit::misfits();
+        ASSERT_EQ(misfits.size(), 1u);
+        EXPECT_TRUE(misfits.front().isFault());
+        TextFit::clearMisfits();
+        EXPECT_EQ(TextFit::line(text, metrics, whole, TextCut::none, nullptr), text);
+        EXPECT_TRUE(TextFit::misfits().empty());
+    }
+}
+
 TEST(TextFit, ACutAtTheTailNeverSplitsAFigure) {
     test::ensureApp();
     const QFontMetricsF metrics(kitFont(FontSpec{13}));

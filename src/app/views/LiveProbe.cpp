@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaEnum>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -30,6 +32,35 @@ namespace vantry {
 namespace {
 
 constexpr int kTextLimit = 160;
+
+// How deep the app is in handling a person's press or key, and what states
+// changed meanwhile (main thread only).
+int pressDepth = 0;
+int pressChanges = 0;
+QString pressChanged;
+
+bool isPressOrKey(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut: return true;
+    default: return false;
+    }
+}
+
+// Qt's application, marking each press or key while it is handled.
+class ProbedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!isPressOrKey(event->type())) return QApplication::notify(receiver, event);
+        const LiveProbe::PressScope press;
+        return QApplication::notify(receiver, event);
+    }
+};
 
 QJsonArray rectangle(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
@@ -165,6 +196,34 @@ std::unique_ptr<LiveProbe> LiveProbe::fromEnvironment() {
     return probe;
 }
 
+std::unique_ptr<QApplication> LiveProbe::application(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty(kVariable)) return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<ProbedApplication>(argc, argv);
+}
+
+LiveProbe::PressScope::PressScope() { ++pressDepth; }
+LiveProbe::PressScope::~PressScope() { --pressDepth; }
+
+void LiveProbe::watchStates(QObject& model) {
+    const QMetaMethod note = staticMetaObject.method(staticMetaObject.indexOfSlot("noteStateChange()"));
+    std::vector<QObject*> states{&model};
+    for (QObject* child : model.children()) states.push_back(child);
+    for (QObject* state : states) {
+        const QMetaObject* meta = state->metaObject();
+        // Its own signals, not QObject's (destroyed, objectNameChanged).
+        for (int index = QObject::staticMetaObject.methodCount(); index < meta->methodCount(); ++index)
+            if (meta->method(index).methodType() == QMetaMethod::Signal) connect(state, meta->method(index), this, note);
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &LiveProbe::noteStateChange);
+}
+
+void LiveProbe::noteStateChange() {
+    if (pressDepth <= 0) return;
+    ++pressChanges;
+    if (const QObject* state = sender()) pressChanged = QString::fromLatin1(state->metaObject()->className());
+}
+
 LiveProbe::LiveProbe(QLocalServer* server) : server_(server) {
     server_->setParent(this);
     connect(server_, &QLocalServer::newConnection, this, &LiveProbe::answer);
@@ -256,7 +315,16 @@ QJsonObject LiveProbe::screenMap() {
     QJsonObject map;
     map["windows"] = windows;
     map["widgets"] = widgets;
-    map["focus"] = QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()) : QString();
+    if (const QWidget* focus = QApplication::focusWidget()) {
+        QJsonObject focused{{"class", QString::fromLatin1(focus->metaObject()->className())},
+                            {"name", focus->objectName()},
+                            {"rect", rectangle(QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size()))}};
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(focus)))
+            focused["accessible"] = shown(accessible->text(QAccessible::Name));
+        map["focus"] = focused;
+    }
+    map["pressChanges"] = pressChanges;
+    map["pressChanged"] = pressChanged;
     // What a person sees cut in the windows shown now, by the same record
     // the gallery's fit check reads; nothing of a window or page gone.
     QJsonArray misfits;

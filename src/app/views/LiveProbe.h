@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/views/LivePlant.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QApplication;
 class QLocalServer;
 
 namespace vantry {
@@ -24,7 +27,7 @@ class VantryModel;
 class LiveProbe : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kVariable = "VANTRY_LIVE_PROBE";
+    static constexpr const char* kVariable = LivePlant::kProbeVariable;
     // A Qt warning the probe prints when it first answers, so a check can
     // show that it fails on one.
     static constexpr const char* kPlantedWarningVariable = "VANTRY_LIVE_PLANTED_WARNING";
@@ -38,13 +41,32 @@ public:
 
     // Null unless the variable is set and the socket could be made.
     static std::unique_ptr<LiveProbe> fromEnvironment();
+    // The app's application object: when the variable is set, one that
+    // marks while a press or a key is being handled, so the map can say
+    // whether a press changed a state (below); else Qt's own.
+    static std::unique_ptr<QApplication> application(int& argc, char** argv);
+    // Counts each change a state announces while a press or key is being
+    // handled (the signals of `model` and of the states it holds), and each
+    // change of the clipboard: the map's "pressChanges", with the class of
+    // the latest in "pressChanged". A change that comes later, from a tick or
+    // a reading, is not counted: the map shows what it changed.
+    void watchStates(QObject& model);
+    // While one lives, changes count as a press's (what the application
+    // above marks around a press or key).
+    struct PressScope {
+        PressScope();
+        ~PressScope();
+        PressScope(const PressScope&) = delete;
+        PressScope& operator=(const PressScope&) = delete;
+    };
 
     // Every visible top-level window and every visible widget in it: class,
     // objectName, accessible name, text, role, whether a person can press it,
     // whether it is selected (or checked), enabled, global rectangle; and the
     // parts a painted control shows assistive technology (a switch's
     // segments), each with the same. The probe's answer adds the page shown and the
-    // pages there are.
+    // pages there are; the widget with the keyboard focus ("focus": class,
+    // name, accessible name and rect), and the press changes counted.
     static QJsonObject screenMap();
 
     void setPages(Pages pages) { pages_ = std::move(pages); }
@@ -52,6 +74,9 @@ public:
     static Pages pagesOf(VantryModel& model);
 
     ~LiveProbe() override;
+
+private slots:
+    void noteStateChange();
 
 private:
     explicit LiveProbe(QLocalServer* server);

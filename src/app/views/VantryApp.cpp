@@ -106,7 +106,8 @@ int VantryApp::run(int argc, char** argv) {
     // A geometry handed in (X11's -geometry) is the first window's wish,
     // placed inside the screen by the rule every window follows, not by Qt.
     MainWindow::setGeometryHandedIn(MainWindow::takeGeometryArgument(argc, argv));
-    QApplication application(argc, argv);
+    // Under the live check, one that marks each press for its probe.
+    const auto application = LiveProbe::application(argc, argv);
     LaunchPhases::shared().mark("application made");
     LaunchPhases::shared().printAtFirstFrame();
     // Connecting to the session bus waits for the bus's answers: begun on a
@@ -183,7 +184,10 @@ int VantryApp::run(int argc, char** argv) {
     LaunchPhases::shared().mark("delegate made");
     owner = &delegate;
     windows.attach(delegate);
-    if (liveProbe) liveProbe->setPages(LiveProbe::pagesOf(delegate.model()));
+    if (liveProbe) {
+        liveProbe->setPages(LiveProbe::pagesOf(delegate.model()));
+        liveProbe->watchStates(delegate.model());
+    }
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
                      [&delegate](AppRoute route) { delegate.handleRoute(route); });

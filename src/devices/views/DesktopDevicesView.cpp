@@ -21,6 +21,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/KitTextButton.h"
+#include "ui/views/LivePlant.h"
 #include "ui/views/MiniChip.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/PrimaryPillButton.h"
@@ -32,6 +33,7 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -183,7 +185,13 @@ public:
         lines->setSpacing(1);
         auto* nameLine = new QHBoxLayout;
         nameLine->setSpacing(8);
-        nameLine->addWidget(plainText(volume.name, kHeadline, Color(tokens::inkLabel)));
+        auto* name = plainText(volume.name, kHeadline, Color(tokens::inkLabel));
+        // The live check's plant: the name cut where no cut is declared.
+        if (LivePlant::planted("cut-volume-name")) {
+            name->setElideMode(Qt::ElideNone);
+            name->setFixedWidth(std::max(1, name->sizeHint().width() / 2));
+        }
+        nameLine->addWidget(name);
         if (volume.isInternal) {
             nameLine->addWidget(new MiniChip(tr("internal"), std::nullopt, Color(tokens::inkMuted), Color(tokens::surfaceFill)));
         }
@@ -279,6 +287,8 @@ DesktopDevicesView::DesktopDevicesView(DevicesState& state, std::string home, QW
     });
     applyChrome();
     rebuild();
+    // The live check's plant: a layout set twice, where only X11 shows it.
+    if (LivePlant::planted("x11-layout") && QGuiApplication::platformName() == QStringLiteral("xcb")) new QVBoxLayout(this);
 }
 
 void DesktopDevicesView::applyChrome() {
@@ -315,8 +325,9 @@ void DesktopDevicesView::applyChrome() {
             refreshSortMenu();
             row->addWidget(sortButton_);
         }
+        // The live check's plant: a rescan that does nothing.
         rescan_ = new RescanButton(state_.scanning(), tr("Rescan devices"), std::nullopt, "arrow.clockwise",
-                                   [this] { scan(); });
+                                   [this] { if (!LivePlant::planted("dead-rescan")) scan(); });
         row->addWidget(rescan_);
         return group;
     };
@@ -502,6 +513,13 @@ QWidget* DesktopDevicesView::volumesSection() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
+    // The live check's plant: a button a person can press that has no name.
+    if (LivePlant::planted("unnamed-button")) {
+        auto* unnamed = new KitToolButton;
+        unnamed->setIcon(QIcon(SymbolImage::pixmap("arrow.clockwise", 14, palette().color(QPalette::ButtonText),
+                                                   devicePixelRatioF())));
+        column->addWidget(unnamed, 0, Qt::AlignLeft);
+    }
     if (state_.volumes().empty()) {
         column->addWidget(deviceNote(state_.scanning() ? tr("Scanning volumes…") : tr("No mounted volumes.")));
         return section;

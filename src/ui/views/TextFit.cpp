@@ -306,7 +306,9 @@ QString TextFit::line(const QString& text, const QFontMetricsF& metrics, qreal w
     const QString shown = cut == TextCut::middle ? elidedInTheMiddle(text, metrics, room)
                           : cut == TextCut::head ? metrics.elidedText(text, Qt::ElideLeft, room)
                                                  : withWholeFigures(text, metrics.elidedText(text, Qt::ElideRight, room));
-    if (shown != text) {
+    // A line the ellipsis cannot shorten (one glyph narrower than it) is
+    // cut by the painter all the same.
+    if (shown != text || metrics.horizontalAdvance(shown) > room + 0.5) {
         const bool roomToSpare = spare > 0 && whole <= room + spare + 0.5;
         remember(drawn(TextMisfit::Kind::elided, text, shown, cut, where, roomToSpare));
     }
