@@ -102,6 +102,10 @@ TEST(NativeButtons, NoScreenShowsAButtonThePlatformDraws) {
             }
             if (!parts.chevron.isEmpty() && parts.chevron.intersects(parts.text))
                 faults << screen.name + ": " + described(button) + " draws its chevron over its text";
+            // A label the button never draws (a menu button left icon-only
+            // showed a bare chevron where "Group by: Kind" belonged).
+            if (parts.icon.isEmpty() && parts.text.isEmpty())
+                faults << screen.name + ": " + described(button) + " draws neither its icon nor its text";
         }
     }
     QApplication::setStyle(QStyleFactory::create(before));

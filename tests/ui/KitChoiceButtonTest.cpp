@@ -88,6 +88,10 @@ TEST(KitChoiceButton, EveryChoiceShowsWholeWithTheChevronBesideIt) {
         ASSERT_FALSE(parts.chevron.isEmpty());
         EXPECT_GE(parts.chevron.left(), parts.text.right());
         EXPECT_TRUE(QRectF(button.rect()).contains(parts.text.united(parts.chevron)));
+        // Given a column's width (the new scan sheet's rules), it reads from its start.
+        button.resize(button.sizeHint() + QSize(80, 0));
+        EXPECT_EQ(button.parts().text.left(), KitToolButton::kPadding);
+        EXPECT_TRUE(QRectF(button.rect()).contains(button.parts().chevron));
     }
 }
 

@@ -10,6 +10,7 @@ namespace vantry {
 KitChoiceButton::KitChoiceButton(QWidget* parent) : KitToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setPopupMode(QToolButton::InstantPopup);
+    setContentLeading(true);
     setMenu(new QMenu(this));
 }
 
