@@ -128,7 +128,7 @@ std::optional<SettingsPaneDepiction> onboardingDepiction(PermissionID id) {
     static const std::vector<std::string> sidebar{"General", "Appearance", "Notifications", "Privacy", "Lock Screen"};
     switch (id) {
         case PermissionID::privilegedHelper:
-            return SettingsPaneDepiction{sidebar, 0, "Login Items & Extensions",
+            return SettingsPaneDepiction{sidebar, 0, "Startup apps and services",
                                          "Apps listed here can run in the background without asking for your password.", 3,
                                          1};
         case PermissionID::fullDiskAccess:  // no such gate here: nothing to picture

@@ -32,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QMenu>
 #include <QStyleHints>
 #include <QTest>

@@ -26,12 +26,12 @@
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/MotionEffect.h"
 #include "ui/views/PageChrome.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>

@@ -380,12 +380,19 @@ TEST_F(AllFilesViewTest, TheValueMenuDialsABuiltInWithItsBaseline) {
     ASSERT_TRUE(composedSince(*view, 0));
     Checkbox* big = view->rail()->questionBox(Scan::bigFiles().id);
     ASSERT_TRUE(big);
-    auto* menu = big->parentWidget()->parentWidget()->findChild<QComboBox*>("valueMenu");
+    auto* menu = big->parentWidget()->parentWidget()->findChild<KitChoiceButton*>("valueMenu");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->currentText().toStdString(), ScanValue::text(ScanValue::bytes(500'000'000)));
-    const int index = menu->findText(QString::fromStdString(ScanValue::text(ScanValue::bytes(1'000'000'000))));
-    ASSERT_GE(index, 0);
-    emit menu->activated(index);
+    EXPECT_EQ(menu->text().toStdString(), ScanValue::text(ScanValue::bytes(500'000'000)));
+    EXPECT_TRUE(menu->showsChevron());
+    // Chosen from its menu, as a user picks it.
+    QAction* bigger = nullptr;
+    for (QAction* action : menu->menu()->actions()) {
+        EXPECT_EQ(action->isChecked(), action->text() == menu->text()) << action->text().toStdString();
+        if (action->text().toStdString() == ScanValue::text(ScanValue::bytes(1'000'000'000))) bigger = action;
+    }
+    ASSERT_TRUE(bigger);
+    bigger->trigger();
+    EXPECT_EQ(menu->text().toStdString(), ScanValue::text(ScanValue::bytes(1'000'000'000)));
     ASSERT_EQ(disk.adjusted.size(), 1u);
     EXPECT_EQ(disk.adjusted[0].scan, Scan::bigFiles().id);
     EXPECT_EQ(disk.adjusted[0].value, ScanValue::bytes(1'000'000'000));
@@ -402,7 +409,7 @@ TEST(DiskScanRailTest, SectionsRowsAndTallyWords) {
     DiskScanRail bare(sections, {}, Binding<ScanSelection>::to(selection));
     EXPECT_EQ(bare.sectionTitles(), (QStringList{"Scan in", "Scan for"}));
     EXPECT_FALSE(bare.createButton());
-    EXPECT_TRUE(bare.findChildren<QComboBox*>().isEmpty());
+    EXPECT_TRUE(bare.findChildren<KitChoiceButton*>("valueMenu").isEmpty());
 
     DiskScanRail full(sections, {{Scan::bigFiles().id, ScanCount{1'234, 2'500'000}}, {Scan::neverOpened().id, {}}},
                       Binding<ScanSelection>::to(selection), [] {}, [](const Scan&, const ScanValue&) {});
@@ -412,7 +419,7 @@ TEST(DiskScanRailTest, SectionsRowsAndTallyWords) {
     const auto hints = full.findChildren<KitText*>();
     EXPECT_TRUE(std::ranges::any_of(hints, [](KitText* text) { return text->text() == "Questions you save show up here."; }));
     // Only the size and age questions can be dialled; holds and never take no value.
-    EXPECT_EQ(full.findChildren<QComboBox*>("valueMenu").size(), 2);
+    EXPECT_EQ(full.findChildren<KitChoiceButton*>("valueMenu").size(), 2);
     const std::string many = formatNumber(1'234, 0);
     EXPECT_EQ(full.questionBox(Scan::bigFiles().id)->accessibleLabel().toStdString(),
               "Big files, " + diskByteFormatter().string(2'500'000) + ", " + many + " items");
@@ -443,7 +450,7 @@ TEST(DiskScanRailTest, ANarrowRailPutsTheMenuOnASecondLine) {
     auto menuBelowBox = [&] {
         Checkbox* box = rail.questionBox(Scan::bigFiles().id);
         QWidget* row = box->parentWidget()->parentWidget();
-        auto* menu = row->findChild<QComboBox*>("valueMenu");
+        auto* menu = row->findChild<KitChoiceButton*>("valueMenu");
         return menu->mapTo(row, QPoint()).y() > box->mapTo(row, QPoint()).y() + box->height() / 2;
     };
     rail.resize(420, 600);

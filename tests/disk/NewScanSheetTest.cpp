@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/KitAnimation.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionEffect.h"
@@ -16,7 +17,8 @@
 #include "disk/ScanPoolFixture.h"
 
 #include <QApplication>
-#include <QComboBox>
+#include <QAction>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -86,17 +88,19 @@ struct Opened {
     ScanRuleRow* row(std::size_t at = 0) const { return sheet->ruleRows().at(at); }
     UUID ruleID(std::size_t at = 0) const { return sheet->criteria().at(at).id; }
     // Chooses the item that reads `text`, as a click in the open menu does.
-    static void choose(QComboBox* menu, const QString& text) {
+    static void choose(KitChoiceButton* menu, const QString& text) {
         ASSERT_NE(menu, nullptr);
-        const int index = menu->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        menu->setCurrentIndex(index);
-        emit menu->activated(index);
+        QAction* item = nullptr;
+        for (QAction* action : menu->menu()->actions()) {
+            if (action->text() == text) item = action;
+        }
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        item->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
-QStringList items(const QComboBox* menu) { return ScanRuleRow::itemTexts(menu); }
+QStringList items(const KitChoiceButton* menu) { return ScanRuleRow::itemTexts(menu); }
 
 TEST(NewScanSheetTest, AttributeMenuOffersWhatThePoolKnows) {
     struct Case {
@@ -146,7 +150,7 @@ TEST(NewScanSheetTest, EachAttributeBringsItsComparatorsAndValueControl) {
         EXPECT_EQ(row->attributeMenu()->currentText(), c.attribute);
         EXPECT_EQ(items(row->comparatorMenu()), c.comparators) << c.attribute.toStdString();
         EXPECT_EQ(row->comparatorMenu()->currentText(), c.comparators.front()) << c.attribute.toStdString();
-        QComboBox* values = row->valueMenu() ? row->valueMenu() : row->kindMenu() ? row->kindMenu() : row->placeMenu();
+        KitChoiceButton* values = row->valueMenu() ? row->valueMenu() : row->kindMenu() ? row->kindMenu() : row->placeMenu();
         EXPECT_EQ(items(values), c.values) << c.attribute.toStdString();
         EXPECT_EQ(row->textField() != nullptr, c.textField) << c.attribute.toStdString();
         if (row->textField()) {

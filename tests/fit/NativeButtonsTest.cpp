@@ -1,14 +1,16 @@
 // Every button a screen shows is one of the kit's: none asks the platform's
-// style for a button's bevel, label or menu arrow. Native grey buttons ("Run
-// Checkup", "Look Again", "Close", "Save This Search") once stood among the
-// kit's, and a native menu button drew its arrow over its count
-// ("Everything 0⌄").
+// style for a button's bevel, label or menu arrow, nor for a combo box's
+// frame, arrow or label. Native grey buttons ("Run Checkup", "Look Again",
+// "Close", "Save This Search") once stood among the kit's, a native menu
+// button drew its arrow over its count ("Everything 0⌄"), and the All Files
+// rail's value menus were the platform's combo boxes.
 #include "gallery/ScreenCatalog.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitToolButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QPainter>
 #include <QProxyStyle>
@@ -42,27 +44,32 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         if (element == CE_PushButton || element == CE_PushButtonBevel || element == CE_PushButtonLabel ||
-            element == CE_ToolButtonLabel || element == CE_CheckBox || element == CE_RadioButton) {
+            element == CE_ToolButtonLabel || element == CE_CheckBox || element == CE_RadioButton ||
+            element == CE_ComboBoxLabel) {
             note(widget);
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
-        if (control == CC_ToolButton) note(widget);
+        if (control == CC_ToolButton || control == CC_ComboBox) note(widget);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 
 private:
     void note(const QWidget* widget) const {
-        if (qobject_cast<const QAbstractButton*>(widget)) noted_.insert(widget);
+        if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget))
+            noted_.insert(widget);
     }
     std::set<const QWidget*>& noted_;
 };
 
 QString described(const QWidget* widget) {
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
-    QString name = button && !button->text().isEmpty() ? button->text() : widget->accessibleName();
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    QString name = button && !button->text().isEmpty() ? button->text()
+                   : combo && !combo->currentText().isEmpty() ? combo->currentText()
+                                                               : widget->accessibleName();
     if (name.isEmpty()) name = widget->toolTip();
     return QString::fromLatin1(widget->metaObject()->className()) + " \"" + name + "\"";
 }
@@ -95,6 +102,10 @@ TEST(NativeButtons, NoScreenShowsAButtonThePlatformDraws) {
             }
             if (!parts.chevron.isEmpty() && parts.chevron.intersects(parts.text))
                 faults << screen.name + ": " + described(button) + " draws its chevron over its text";
+            // A label the button never draws (a menu button left icon-only
+            // showed a bare chevron where "Group by: Kind" belonged).
+            if (parts.icon.isEmpty() && parts.text.isEmpty())
+                faults << screen.name + ": " + described(button) + " draws neither its icon nor its text";
         }
     }
     QApplication::setStyle(QStyleFactory::create(before));
@@ -113,7 +124,8 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawText(rect(), text()); }
 };
 
-// The check itself sees a native button and passes the kit's own drawing.
+// The check itself sees a native button and a native combo box, and passes
+// the kit's own drawing.
 TEST(NativeButtons, TheCheckTellsAPlatformButtonFromAPaintedOne) {
     test::ensureApp();
     std::set<const QWidget*> noted;
@@ -121,6 +133,9 @@ TEST(NativeButtons, TheCheckTellsAPlatformButtonFromAPaintedOne) {
     QApplication::setStyle(new ButtonPartsNoted(noted));
     QWidget window;
     auto* native = new QPushButton(QStringLiteral("Native"), &window);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("500 MB"), QStringLiteral("1 GB")});
+    combo->move(100, 0);
     auto* painted = new PaintedOnly(&window);
     painted->move(0, 40);
     window.resize(200, 100);
@@ -130,6 +145,7 @@ TEST(NativeButtons, TheCheckTellsAPlatformButtonFromAPaintedOne) {
     window.grab();
     QApplication::setStyle(QStyleFactory::create(before));
     EXPECT_TRUE(noted.contains(native));
+    EXPECT_TRUE(noted.contains(combo));
     EXPECT_FALSE(noted.contains(painted));
 }
 

@@ -6,9 +6,11 @@
 #include "support/TestEnvironment.h"
 #include "ui/KitClock.h"
 #include "ui/services/ThumbnailStore.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -275,6 +277,35 @@ TEST(QuickLookPanel, OneWindowShowsTheLastFile) {
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(QuickLookPanel::window(), window);  // closed only hides it
+}
+
+// Asked from a window that stands at the screen's corner (Clean's preview
+// near the edge), the panel opens inside the screen's free area, not centred
+// over that window and partly off the screen as it once did.
+TEST(QuickLookPanel, OpensInsideTheScreenFromAWindowAtItsEdge) {
+    test::ensureApp();
+    // As the app does at launch: a window is kept inside once it is framed.
+    WindowPlacement::keepEveryWindowInside();
+    test::TempFolder folder;
+    if (QWidget* open = QuickLookPanel::window()) open->close();
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    const QRect available = owner.screen()->availableGeometry();
+    for (const QPoint corner : {QPoint(available.right() - 150, available.bottom() - 100),
+                                QPoint(available.left() - 100, available.top() - 50)}) {
+        owner.move(corner);
+        QuickLookPanel::show(folder.write("notes.txt", "one"), &owner);
+        QWidget* window = QuickLookPanel::window();
+        ASSERT_TRUE(window && window->isVisible());
+        const bool inside = QTest::qWaitFor([&] { return available.contains(window->frameGeometry()); }, 1000);
+        const QRect placed = window->frameGeometry();
+        EXPECT_TRUE(inside)
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height() << " on "
+            << available.width() << "x" << available.height();
+        window->close();
+    }
 }
 
 }  // namespace

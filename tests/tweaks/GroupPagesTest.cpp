@@ -10,13 +10,13 @@
 #include "support/ViewQueries.h"
 #include "tweaks/SystemTweakWording.h"
 #include "tweaks/services/SystemServices.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PageChrome.h"
 #include "ui/views/SettingsRowLabel.h"
 #include "ui/views/ToggleSwitch.h"
 
-#include <QComboBox>
 #include <QCoro/QCoroTask>
 #include <QTest>
 

@@ -6,10 +6,10 @@
 #include "model/services/AppServices.h"
 #include "support/TestEnvironment.h"
 #include "tweaks/services/ScreenshotPipelineServicing.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QCoro/QCoroTimer>
 #include <QTest>
 #include <QTimer>
@@ -132,7 +132,7 @@ TEST_F(PageTest, ASettingChangeClearsTheMeasurementAndTheNewestReadWins) {
     page->startCheck();
     settle([&] { return page->probe().has_value(); });
     ASSERT_TRUE(page->probe());
-    QComboBox* picker = page->group()->formatPicker();
+    KitChoiceButton* picker = page->group()->formatPicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->currentIndex(), 0);
     refreshed([&] { page->setFormat("jpg"); });

@@ -29,13 +29,14 @@ TEST(KitToolButton, TheChevronStandsBesideTheTextInsideTheButton) {
         {"a menu with an icon", QStringLiteral("Sorted by size"), true, true},
         {"a plain button", QStringLiteral("Export report"), true, false},
         {"an icon alone", QString(), true, false},
+        {"a menu left icon-only with no icon", QStringLiteral("Group by: Kind"), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         KitToolButton button;
         button.setText(c.text);
         if (c.icon) followInk(&button, "arrow.up");
-        button.setToolButtonStyle(c.text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        if (c.icon) button.setToolButtonStyle(c.text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         if (c.menu) {
             button.setMenu(new QMenu(&button));
             button.setPopupMode(QToolButton::InstantPopup);

@@ -109,7 +109,7 @@ void KitPiecesGallery::addChipsAndTiles() {
         row({new MiniChip("Update", std::string("arrow.down.circle"), tokens::brand2, tokens::brand2.at(0.12)),
              new MiniChip("Signed", std::string("checkmark"), tokens::greenChipInk, tokens::greenChipFill),
              new MiniChip("Beta", std::nullopt, tokens::violetText, tokens::violet.at(0.12)),
-             new MiniChip("Login item", std::nullopt, tokens::amberText2, tokens::amber.at(0.2))},
+             new MiniChip("Autostart", std::nullopt, tokens::amberText2, tokens::amber.at(0.2))},
             6));
     body->addWidget(row({withCaption(new IconTile("externaldrive", tokens::brand2, tokens::brand2.at(0.14), 40), "40"),
                          withCaption(new IconTile("trash", tokens::red, tokens::red.at(0.12), 24), "24: a circle"),

@@ -141,7 +141,7 @@ QWidget* settingsKit() {
     column->addWidget(new SettingsPaneIllustration(SettingsPaneDepiction{
         {"General", "Appearance", "Notifications", "Privacy", "Lock Screen"},
         0,
-        "Login Items & Extensions",
+        "Startup apps and services",
         "Apps listed here can run in the background without asking for your password.",
         3,
         1}));

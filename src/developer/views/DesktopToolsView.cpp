@@ -37,7 +37,6 @@
 #include "ui/views/VantryButton.h"
 #include "ui/views/RevealOffer.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>

@@ -9,12 +9,12 @@
 #include "model/SimDevice.h"
 #include "model/RuntimeInfo.h"
 #include "ui/views/ConfirmationDialog.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/ProfileData.h"
 #include "ui/views/RescanButton.h"
 #include "ui/views/SegmentBar.h"
 #include "ui/views/VantryButton.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 
 #include <QPointer>
@@ -133,7 +133,7 @@ public:
     RescanButton* rescanButton() const { return rescan_; }
     QLineEdit* installField() const { return globalName_; }
     VantryButton* installButton() const { return install_; }
-    QComboBox* managerPicker() const { return picker_; }
+    KitChoiceButton* managerPicker() const { return picker_; }
     QWidget* content() const { return content_; }
 
 protected:
@@ -172,7 +172,7 @@ private:
     QPointer<QWidget> content_;
     QPointer<QLineEdit> globalName_;
     QPointer<VantryButton> install_;
-    QPointer<QComboBox> picker_;
+    QPointer<KitChoiceButton> picker_;
     std::vector<QPointer<GlobalRow>> globalRows_;
     QPointer<SheetScrim> toolchainOverlay_;
     QPointer<SheetScrim> profileOverlay_;

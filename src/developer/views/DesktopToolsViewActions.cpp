@@ -39,7 +39,6 @@
 #include "ui/views/VantryButton.h"
 #include "ui/views/ViewText.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>

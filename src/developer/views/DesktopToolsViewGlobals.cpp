@@ -38,7 +38,6 @@
 #include "ui/views/VantryButton.h"
 #include "ui/views/ViewText.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -190,15 +189,14 @@ QWidget* DesktopToolsView::installBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    picker_ = new QComboBox;
-    picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    picker_ = new KitChoiceButton;
     picker_->setIconSize(QSize(9, 9));
     picker_->setAccessibleName(tr("Package manager"));
     for (const auto& manager : globalManagers(tools_.globalPackages())) {
         picker_->addItem(dotIcon(toolColor(packageManagerColor(manager)), this, 9), viewText(manager), viewText(manager));
     }
     picker_->setCurrentIndex(std::max(0, picker_->findData(viewText(globalManager_))));
-    connect(picker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(picker_, &KitChoiceButton::currentIndexChanged, this, [this](int index) {
         if (picker_ && index >= 0) globalManager_ = picker_->itemData(index).toString().toStdString();
     });
     row->addWidget(picker_);

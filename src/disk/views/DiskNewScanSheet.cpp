@@ -18,6 +18,7 @@
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/Hairline.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -30,7 +31,6 @@
 #include "ui/views/TextFit.h"
 
 #include <QAbstractListModel>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -189,7 +189,7 @@ DiskNewScanSheet::DiskNewScanSheet(Inputs inputs, QWidget* parent)
     matchMenu_ = ScanRuleRow::popUp(tr("Match"));
     matchMenu_->addItem(tr("all"), static_cast<int>(ScanMatch::all));
     matchMenu_->addItem(tr("any"), static_cast<int>(ScanMatch::any));
-    connect(matchMenu_, &QComboBox::activated, this,
+    connect(matchMenu_, &KitChoiceButton::activated, this,
             [this](int index) { setMatch(static_cast<ScanMatch>(matchMenu_->itemData(index).toInt())); });
     matchRow->addWidget(matchMenu_);
     matchRow->addWidget(new KitText(tr("of these"), FontSpec{13}, tokens::inkLabel));

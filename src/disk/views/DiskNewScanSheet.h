@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QLineEdit;
 class QListView;
 class QVBoxLayout;
@@ -25,6 +24,7 @@ namespace vantry {
 
 class CaughtToggle;
 class DiskServicing;
+class KitChoiceButton;
 class KitText;
 class MotionScope;
 class PrimaryPillButton;
@@ -111,7 +111,7 @@ public:
 
     // -- the controls
     std::vector<ScanRuleRow*> ruleRows() const;
-    QComboBox* matchMenu() const { return matchMenu_; }
+    KitChoiceButton* matchMenu() const { return matchMenu_; }
     QLineEdit* nameField() const { return nameField_; }
     PrimaryPillButton* saveButton() const { return save_; }
     QAbstractButton* cancelButton() const { return cancel_; }
@@ -178,7 +178,7 @@ private:
 
     KitText* title_;
     QVBoxLayout* rules_;
-    QComboBox* matchMenu_;
+    KitChoiceButton* matchMenu_;
     QWidget* figures_;
     KitText* total_;
     KitText* count_;

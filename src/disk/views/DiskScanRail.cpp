@@ -11,6 +11,7 @@
 #include "ui/views/AccessibleControl.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/ClearScrollArea.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitToolButton.h"
@@ -18,7 +19,6 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SelectionRowBackground.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -277,21 +277,18 @@ QWidget* DiskScanRail::questionRow(const Scan& scan) {
     hideFromAccessibility(name);
     boxRow->addWidget(name, 1);
 
-    QComboBox* menu = nullptr;
+    KitChoiceButton* menu = nullptr;
     if (adjustment) {
-        menu = new QComboBox;
+        menu = new KitChoiceButton;
         menu->setObjectName("valueMenu");
         menu->setAccessibleName(QString::fromStdString(label(adjustment->criterion.attribute)));
-        menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        menu->setAttribute(Qt::WA_MacSmallSize);
-        int current = -1;
         for (std::size_t index = 0; index < adjustment->choices.size(); ++index) {
             menu->addItem(QString::fromStdString(ScanValue::text(adjustment->choices[index])));
-            if (adjustment->choices[index] == adjustment->criterion.value) current = static_cast<int>(index);
+            if (adjustment->choices[index] == adjustment->criterion.value)
+                menu->setCurrentIndex(static_cast<int>(index));
         }
-        menu->setCurrentIndex(current);
         auto onAdjust = onAdjust_;
-        connect(menu, &QComboBox::activated, this, [scan, onAdjust, choices = adjustment->choices](int index) {
+        connect(menu, &KitChoiceButton::activated, this, [scan, onAdjust, choices = adjustment->choices](int index) {
             if (index >= 0 && index < static_cast<int>(choices.size())) onAdjust(scan, choices[static_cast<std::size_t>(index)]);
         });
     }

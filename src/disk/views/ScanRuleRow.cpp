@@ -14,6 +14,7 @@
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/EscapeShortcut.h"
 #include "ui/views/Hairline.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -25,7 +26,6 @@
 #include "ui/views/SymbolImage.h"
 
 #include <QAbstractListModel>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -68,7 +68,7 @@ ScanRuleRow::ScanRuleRow(const Criterion& rule, const Choices& choices, Actions 
         attribute_->addItem(QString::fromStdString(label(attribute)), static_cast<int>(attribute));
     }
     attribute_->setCurrentIndex(attribute_->findData(static_cast<int>(rule.attribute)));
-    connect(attribute_, &QComboBox::activated, this, [this](int index) {
+    connect(attribute_, &KitChoiceButton::activated, this, [this](int index) {
         if (actions_.setAttribute) actions_.setAttribute(static_cast<ScanAttribute>(attribute_->itemData(index).toInt()));
     });
     row->addWidget(attribute_);
@@ -77,7 +77,7 @@ ScanRuleRow::ScanRuleRow(const Criterion& rule, const Choices& choices, Actions 
     for (ScanComparator comparator : comparators(rule.attribute))
         comparator_->addItem(QString::fromStdString(label(comparator)), static_cast<int>(comparator));
     comparator_->setCurrentIndex(comparator_->findData(static_cast<int>(rule.comparator)));
-    connect(comparator_, &QComboBox::activated, this, [this](int index) {
+    connect(comparator_, &KitChoiceButton::activated, this, [this](int index) {
         if (actions_.setComparator)
             actions_.setComparator(static_cast<ScanComparator>(comparator_->itemData(index).toInt()));
     });
@@ -97,7 +97,7 @@ ScanRuleRow::ScanRuleRow(const Criterion& rule, const Choices& choices, Actions 
                     shown = kind_->count() - 1;
                 }
                 kind_->setCurrentIndex(shown);
-                connect(kind_, &QComboBox::activated, this, [this](int index) {
+                connect(kind_, &KitChoiceButton::activated, this, [this](int index) {
                     if (actions_.setValue) actions_.setValue(ScanValue::kind(kind_->itemData(index).toString().toStdString()));
                 });
                 row->addWidget(kind_);
@@ -111,7 +111,7 @@ ScanRuleRow::ScanRuleRow(const Criterion& rule, const Choices& choices, Actions 
                 }
                 const DiskCategoryID current = rule.value.asPlace().value_or(DiskCategoryID::downloads);
                 place_->setCurrentIndex(std::max(0, place_->findData(static_cast<int>(current))));
-                connect(place_, &QComboBox::activated, this, [this](int index) {
+                connect(place_, &KitChoiceButton::activated, this, [this](int index) {
                     if (actions_.setValue)
                         actions_.setValue(ScanValue::place(static_cast<DiskCategoryID>(place_->itemData(index).toInt())));
                 });
@@ -137,7 +137,7 @@ ScanRuleRow::ScanRuleRow(const Criterion& rule, const Choices& choices, Actions 
                     value_->addItem(QString::fromStdString(ScanValue::text(presets[at])), int(at));
                     if (presets[at] == rule.value) value_->setCurrentIndex(int(at));
                 }
-                connect(value_, &QComboBox::activated, this, [this, presets](int index) {
+                connect(value_, &KitChoiceButton::activated, this, [this, presets](int index) {
                     if (actions_.setValue && index >= 0 && std::size_t(index) < presets.size())
                         actions_.setValue(presets[std::size_t(index)]);
                 });
@@ -159,18 +159,12 @@ ScanRuleRow::ScanRuleRow(const Criterion& rule, const Choices& choices, Actions 
     row->addWidget(add_);
 }
 
-QStringList ScanRuleRow::itemTexts(const QComboBox* menu) {
-    QStringList texts;
-    if (!menu) return texts;
-    for (int index = 0; index < menu->count(); ++index) texts << menu->itemText(index);
-    return texts;
-}
+QStringList ScanRuleRow::itemTexts(const KitChoiceButton* menu) { return menu ? menu->itemTexts() : QStringList(); }
 
-QComboBox* ScanRuleRow::popUp(const QString& label, int width) {
-    auto* menu = new QComboBox;
+KitChoiceButton* ScanRuleRow::popUp(const QString& label, int width) {
+    auto* menu = new KitChoiceButton;
     menu->setAccessibleName(label);
     if (width > 0) menu->setFixedWidth(width);
-    else menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return menu;
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QLineEdit;
 
 namespace vantry {
 
+class KitChoiceButton;
 class RowActionButton;
 
 // One rule of the sheet: what it looks at, how it compares, its value, and
@@ -39,30 +39,30 @@ public:
     ScanRuleRow(const Criterion& rule, const Choices& choices, Actions actions, QWidget* parent = nullptr);
 
     const Criterion& rule() const { return rule_; }
-    QComboBox* attributeMenu() const { return attribute_; }
-    QComboBox* comparatorMenu() const { return comparator_; }
+    KitChoiceButton* attributeMenu() const { return attribute_; }
+    KitChoiceButton* comparatorMenu() const { return comparator_; }
     // At most one of these four is made, by the value's case.
-    QComboBox* valueMenu() const { return value_; }
-    QComboBox* kindMenu() const { return kind_; }
-    QComboBox* placeMenu() const { return place_; }
+    KitChoiceButton* valueMenu() const { return value_; }
+    KitChoiceButton* kindMenu() const { return kind_; }
+    KitChoiceButton* placeMenu() const { return place_; }
     QLineEdit* textField() const { return text_; }
     RowActionButton* removeButton() const { return remove_; }
     RowActionButton* addButton() const { return add_; }
 
     // A menu's items as read, a divider as "".
-    static QStringList itemTexts(const QComboBox* menu);
+    static QStringList itemTexts(const KitChoiceButton* menu);
     // A pop-up menu of a rule row or of the sheet's match row, named for
     // accessibility; `width` fixes its width, else it fits its items.
-    static QComboBox* popUp(const QString& label, int width = 0);
+    static KitChoiceButton* popUp(const QString& label, int width = 0);
 
 private:
     Criterion rule_;
     Actions actions_;
-    QComboBox* attribute_;
-    QComboBox* comparator_;
-    QComboBox* value_ = nullptr;
-    QComboBox* kind_ = nullptr;
-    QComboBox* place_ = nullptr;
+    KitChoiceButton* attribute_;
+    KitChoiceButton* comparator_;
+    KitChoiceButton* value_ = nullptr;
+    KitChoiceButton* kind_ = nullptr;
+    KitChoiceButton* place_ = nullptr;
     QLineEdit* text_ = nullptr;
     RowActionButton* remove_;
     RowActionButton* add_;

@@ -26,7 +26,7 @@ struct PaneRow {
 constexpr std::array<PaneRow, 16> kPanes{{
     {"Privacy", "com.apple.settings.PrivacySecurity.extension"},
     {"General \u25B8 Storage", "com.apple.settings.Storage"},
-    {"General \u25B8 Login Items & Extensions", "com.apple.LoginItems-Settings.extension"},
+    {"General \u25B8 Startup apps and services", "com.apple.LoginItems-Settings.extension"},
     {"Notifications", "com.apple.Notifications-Settings.extension"},
     {"Network", "com.apple.Network-Settings.extension"},
     {"General \u25B8 Sharing", "com.apple.Sharing-Settings.extension"},
@@ -34,7 +34,7 @@ constexpr std::array<PaneRow, 16> kPanes{{
     {"General \u25B8 Backups", "com.apple.Time-Machine-Settings.extension"},
     {"General \u25B8 Date & Time", "com.apple.Date-Time-Settings.extension"},
     {"General \u25B8 Device Management", "com.apple.Profiles-Settings.extension"},
-    {"General \u25B8 Login Items & Extensions", "com.apple.SystemExtensions-Settings.extension"},
+    {"General \u25B8 Startup apps and services", "com.apple.SystemExtensions-Settings.extension"},
     {"Battery", "com.apple.Battery-Settings.extension"},
     {"Search", "com.apple.Spotlight-Settings.extension"},
     {"Lock Screen", "com.apple.Lock-Screen-Settings.extension"},

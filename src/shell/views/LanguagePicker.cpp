@@ -7,16 +7,15 @@ namespace vantry {
 
 LanguagePicker::LanguagePicker(LocalizationManager& localization, QWidget* host, std::function<void()> relaunch,
                                QWidget* parent)
-    : QComboBox(parent), localization_(localization), host_(host), relaunch_(std::move(relaunch)) {
+    : KitChoiceButton(parent), localization_(localization), host_(host), relaunch_(std::move(relaunch)) {
     setAccessibleName(tr("Language"));
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addItem(tr("System"), QString());
     for (const auto& code : localization_.availableLanguages()) {
         // Names are shown as the languages write them, never looked up.
         addItem(QString::fromStdString(LocalizationManager::displayName(code)), QString::fromStdString(code));
     }
     showSelection();
-    connect(this, &QComboBox::activated, this, &LanguagePicker::choose);
+    connect(this, &KitChoiceButton::activated, this, &LanguagePicker::choose);
     connect(&localization_, &LocalizationManager::selectionChanged, this, &LanguagePicker::showSelection);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QComboBox>
+#include "ui/views/KitChoiceButton.h"
+
 #include <QPointer>
 
 #include <functional>
@@ -18,7 +19,7 @@ class LocalizationManager;
 // language?" over `host`: "Reopen Now" stores the choice and calls
 // `relaunch`; Cancel (or Escape) drops it and the pop-up shows the language
 // in force again. Choosing the language in force asks nothing.
-class LanguagePicker : public QComboBox {
+class LanguagePicker : public KitChoiceButton {
     Q_OBJECT
 public:
     LanguagePicker(LocalizationManager& localization, QWidget* host, std::function<void()> relaunch,

@@ -6,10 +6,10 @@
 #include "tweaks/services/DockSettingsServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -48,13 +48,13 @@ DockGroupView::DockGroupView(DockConfiguration configuration, std::vector<std::s
         lines->addWidget(new KitText(systemText(W::revealSpeed), styleFont(TextStyle::body), tokens::inkLabel));
         revealCaption_ = new KitText(systemText(W::revealCaption(shown)), styleFont(TextStyle::caption), tokens::inkMuted);
         lines->addWidget(revealCaption_);
-        picker_ = new QComboBox;
+        picker_ = new KitChoiceButton;
         picker_->setAccessibleName(systemText(W::revealSpeed));
         for (auto speed : allCases<DockRevealSpeed>())
             picker_->addItem(systemText(W::revealSpeedTitle(speed)), QString::fromUtf8(rawValue(speed)));
         picker_->setCurrentIndex(static_cast<int>(shown));
         picker_->setEnabled(!busy);
-        connect(picker_, &QComboBox::activated, this, [onSetRevealSpeed](int index) {
+        connect(picker_, &KitChoiceButton::activated, this, [onSetRevealSpeed](int index) {
             const auto cases = allCases<DockRevealSpeed>();
             if (onSetRevealSpeed && index >= 0 && index < static_cast<int>(cases.size()))
                 onSetRevealSpeed(cases[static_cast<std::size_t>(index)]);

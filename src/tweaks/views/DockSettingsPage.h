@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 
 namespace vantry {
+
+class KitChoiceButton;
 
 class KitText;
 class ToggleSwitch;
@@ -29,13 +30,13 @@ public:
     DockGroupView(DockConfiguration configuration, std::vector<std::string> available, bool busy, QString query,
                   OnSet onSet, OnSetRevealSpeed onSetRevealSpeed, QWidget* parent = nullptr);
 
-    QComboBox* revealPicker() const { return picker_; }
+    KitChoiceButton* revealPicker() const { return picker_; }
     KitText* revealCaption() const { return revealCaption_; }
     ToggleSwitch* staticOnlySwitch() const { return staticOnly_; }
     std::vector<KitText*> sectionHeaders() const { return headers_; }
 
 private:
-    QComboBox* picker_ = nullptr;
+    KitChoiceButton* picker_ = nullptr;
     KitText* revealCaption_ = nullptr;
     ToggleSwitch* staticOnly_ = nullptr;
     std::vector<KitText*> headers_;

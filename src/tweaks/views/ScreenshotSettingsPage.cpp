@@ -9,12 +9,12 @@
 #include "tweaks/views/SystemFormParts.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
+#include "ui/views/KitChoiceButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
 #include "ui/views/PageChrome.h"
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -119,7 +119,8 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
         label->addWidget(new KitText(QStringLiteral("Format"), styleFont(TextStyle::body), tokens::inkLabel));
         label->addWidget(keyLine("type"));
         line->addLayout(label, 1);
-        picker_ = new QComboBox;
+        picker_ = new KitChoiceButton;
+        picker_->setAccessibleName(QStringLiteral("Format"));
         picker_->addItem(QStringLiteral("PNG (system default)"), QString());
         picker_->addItem(QStringLiteral("PNG \u2014 Lossless \u2014 safest for sharing"), QStringLiteral("png"));
         picker_->addItem(QStringLiteral("JPEG \u2014 Smaller, lossy"), QStringLiteral("jpg"));
@@ -127,7 +128,7 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
         picker_->setCurrentIndex(
             configuration.format ? picker_->findData(QString::fromStdString(*configuration.format)) : 0);
         picker_->setEnabled(!busy);
-        connect(picker_, &QComboBox::activated, this, [this, onSet = callbacks.onSetFormat](int index) {
+        connect(picker_, &KitChoiceButton::activated, this, [this, onSet = callbacks.onSetFormat](int index) {
             const QString id = picker_->itemData(index).toString();
             if (onSet) onSet(id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
         });

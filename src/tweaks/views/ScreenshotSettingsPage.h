@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QVBoxLayout;
 
 namespace vantry {
+
+class KitChoiceButton;
 
 class KitText;
 
@@ -36,7 +37,7 @@ public:
                         const std::string& defaultFolder, bool busy, Callbacks callbacks, const QString& query = {},
                         QWidget* parent = nullptr);
 
-    QComboBox* formatPicker() const { return picker_; }
+    KitChoiceButton* formatPicker() const { return picker_; }
     // The "Saving" section (none when no row matches) and the key line under each shown row's title.
     QWidget* section() const { return section_; }
     const std::vector<KitText*>& keyLines() const { return keyLines_; }
@@ -44,7 +45,7 @@ public:
     QString measurementText() const;
 
 private:
-    QComboBox* picker_ = nullptr;
+    KitChoiceButton* picker_ = nullptr;
     QWidget* section_ = nullptr;
     std::vector<KitText*> keyLines_;
     QString folder_;

@@ -33,7 +33,9 @@ QFont KitToolButton::labelFont() const { return kitFont(TextStyle::callout, Font
 
 KitToolButton::Parts KitToolButton::partsFrom(double x) const {
     const bool drawsIcon = !icon().isNull() && toolButtonStyle() != Qt::ToolButtonTextOnly;
-    const bool drawsText = !text().isEmpty() && toolButtonStyle() != Qt::ToolButtonIconOnly;
+    // Left icon-only (QToolButton's own default) with no icon, the button
+    // still says its text rather than showing a bare plate or chevron.
+    const bool drawsText = !text().isEmpty() && (toolButtonStyle() != Qt::ToolButtonIconOnly || !drawsIcon);
     const QFontMetricsF metrics(labelFont());
     const double middle = height() / 2.0;
     Parts parts;
@@ -70,7 +72,13 @@ double KitToolButton::contentWidth() const {
 KitToolButton::Parts KitToolButton::parts() const {
     // The content stands centred: its padding at its own size, and whole in
     // a button given more room, or less (a fixed 16 px "+").
-    return partsFrom(std::max(0.0, (width() - contentWidth()) / 2.0));
+    const double centred = std::max(0.0, (width() - contentWidth()) / 2.0);
+    return partsFrom(leading_ ? std::min<double>(kPadding, centred) : centred);
+}
+
+void KitToolButton::setContentLeading(bool leading) {
+    leading_ = leading;
+    update();
 }
 
 QSize KitToolButton::sizeHint() const {

@@ -27,6 +27,9 @@ public:
         QRectF icon, text, chevron;
     };
     Parts parts() const;
+    // Given more room than its content, the content stands at the leading
+    // padding rather than centred (a pop-up of choices, read from its start).
+    void setContentLeading(bool leading);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -50,6 +53,7 @@ private:
     Parts partsFrom(double x) const;
     double contentWidth() const;
     bool hovering_ = false;
+    bool leading_ = false;
 };
 
 }  // namespace vantry
