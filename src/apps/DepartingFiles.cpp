@@ -1,6 +1,6 @@
 #include "apps/DepartingFiles.h"
 
-#include "files/FreedBytes.h"
+#include "platform/FreedBytes.h"
 
 #include <sys/stat.h>
 

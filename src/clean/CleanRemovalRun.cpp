@@ -141,13 +141,18 @@ void CleanRemovalRun::settleHelperReply(const std::vector<CleanDisposalOrder>& o
     for (const auto& result : *reply) {
         if (!sent.contains(result.path) || seen.contains(result.path)) continue;
         seen.insert(result.path);
+        bool first = true;
         for (const auto& order : byPath[result.path]) {
-            if (result.removed) {
+            if (result.removed && result.freedBytes) {
+                // What the helper read leaving the disk, once per path.
+                tally.recordRemovedMeasured(order, first ? *result.freedBytes : 0);
+            } else if (result.removed) {
                 tally.recordRemovedAtEstimate(order);
             } else {
                 tally.recordFailure(order, CleanFailureReason::notPermitted);
                 cleanLog().error("daemon refused {} removal: {}", pub(name), pub(result.problem.value_or("unspecified")));
             }
+            first = false;
         }
     }
     for (const auto& path : allowed) {

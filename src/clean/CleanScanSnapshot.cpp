@@ -1,5 +1,7 @@
 #include "clean/CleanScanSnapshot.h"
 
+#include <algorithm>
+
 namespace vantry {
 
 std::int64_t CleanScanSnapshot::totalBytes() const {
@@ -53,6 +55,14 @@ CleanScanSnapshot CleanScanSnapshot::filtered(const std::function<bool(const Cle
     CleanScanSnapshot result{{}, lockedTargets, incompleteTargets, partialCoverage, startedAt, finishedAt, setAsideBases};
     for (const auto& finding : findings) {
         if (keep(finding)) result.findings.push_back(finding);
+    }
+    return result;
+}
+
+CleanScanSnapshot CleanScanSnapshot::after(const RemovalNotice& notice) const {
+    CleanScanSnapshot result = filtered([&](const CleanFinding& finding) { return !notice.took(finding.path); });
+    for (auto& finding : result.findings) {
+        finding.bytes = std::max<std::int64_t>(0, finding.bytes - notice.bytesBelow(finding.path));
     }
     return result;
 }

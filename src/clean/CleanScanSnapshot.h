@@ -5,6 +5,7 @@
 #include "clean/CleanPartialCoverage.h"
 #include "platform/PlaceFitness.h"
 #include "removal/CleanTarget.h"
+#include "removal/RemovalNotice.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,10 @@ struct CleanScanSnapshot {
     std::set<CleanTarget> targetsFound() const;
     // Only the findings the predicate keeps; everything else as it is.
     CleanScanSnapshot filtered(const std::function<bool(const CleanFinding&)>& keep) const;
+    // As it stands after a removal made elsewhere: a finding that went (or
+    // lay inside what went) goes, a folder that held some of what went
+    // holds that much less (never below nothing).
+    CleanScanSnapshot after(const RemovalNotice& notice) const;
 
     // Findings, the three target lists (in order), both dates and the set-aside bases.
     friend bool operator==(const CleanScanSnapshot&, const CleanScanSnapshot&) = default;

@@ -36,9 +36,11 @@ void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunn
                 noteRemoved(order);
                 targets.insert(order.target);
                 // Counted where the item was read back, not where it was sent.
-                addFreed(disposal.bytes, disposal.basis,
-                         outcome.departure == DisposalFunnel::Departure::inTrash ? CleanDisposal::trash
-                                                                                 : CleanDisposal::permanent);
+                const bool inTrash = outcome.departure == DisposalFunnel::Departure::inTrash;
+                addFreed(disposal.bytes, disposal.basis, inTrash ? CleanDisposal::trash : CleanDisposal::permanent);
+                if (!inTrash && disposal.basis != DisposalFunnel::ByteBasis::unknown) {
+                    freedByID[order.findingID] = disposal.bytes;
+                }
             } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::AlreadyGone>) {
                 noteRemoved(order);
             } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
@@ -56,6 +58,15 @@ void CleanTally::recordRemovedAtEstimate(const CleanDisposalOrder& order) {
     targets.insert(order.target);
     const std::int64_t bytes = order.request.estimatedBytes.value_or(0);
     (order.request.lane == CleanDisposal::trash ? trashed : freed).addEstimated(bytes);
+    if (order.request.lane != CleanDisposal::trash) freedByID[order.findingID] = bytes;
+}
+
+void CleanTally::recordRemovedMeasured(const CleanDisposalOrder& order, std::int64_t freedBytes) {
+    ++attemptedCount;
+    noteRemoved(order);
+    targets.insert(order.target);
+    addFreed(freedBytes, DisposalFunnel::ByteBasis::measured, order.request.lane);
+    if (order.request.lane != CleanDisposal::trash) freedByID[order.findingID] = freedBytes;
 }
 
 void CleanTally::recordFailure(const CleanDisposalOrder& order, CleanFailureReason reason) {

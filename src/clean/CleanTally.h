@@ -6,6 +6,7 @@
 #include "removal/DisposalFunnel.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ namespace vantry {
 // `removedIDs`) or stayed (a failure).
 struct CleanTally {
     std::set<std::string> removedIDs;
+    // What each removed finding took off the disk, by id (nothing for what
+    // lies in the Trash or was gone already).
+    std::map<std::string, std::int64_t> freedByID;
     CleanFreedBytes freed;    // deleted for good
     CleanFreedBytes trashed;  // moved to the Trash
     std::vector<CleanFailure> failures;
@@ -42,6 +46,8 @@ struct CleanTally {
     // An order the helper (or a later check) confirmed gone: counted at the
     // scan's estimate, since nothing measured it.
     void recordRemovedAtEstimate(const CleanDisposalOrder& order);
+    // An order the helper removed and read what left the disk with it.
+    void recordRemovedMeasured(const CleanDisposalOrder& order, std::int64_t freedBytes);
     void recordFailure(const CleanDisposalOrder& order, CleanFailureReason reason);
 
     static CleanFailureReason reason(DisposalFunnel::Refusal refusal);

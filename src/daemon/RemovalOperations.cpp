@@ -2,6 +2,7 @@
 
 #include "platform/AreaLogs.h"
 #include "platform/FileWriteError.h"
+#include "platform/FreedBytes.h"
 #include "platform/Log.h"
 #include "platform/RemovalTarget.h"
 #include "platform/SystemRoot.h"
@@ -27,8 +28,8 @@ PrivilegedRemovalResult failed(const std::string& path, std::string problem) {
     return PrivilegedRemovalResult{path, false, std::move(problem), std::nullopt};
 }
 
-PrivilegedRemovalResult removedRecord(const std::string& path) {
-    return PrivilegedRemovalResult{path, true, std::nullopt, std::nullopt};
+PrivilegedRemovalResult removedRecord(const std::string& path, std::optional<std::int64_t> freed = std::nullopt) {
+    return PrivilegedRemovalResult{path, true, std::nullopt, std::nullopt, freed};
 }
 
 // The walk's places as this process reaches them.
@@ -51,6 +52,31 @@ void removeTrashInfo(const std::string& path, uid_t uid) {
     if (::unlinkat(descent->directory(), descent->name().c_str(), 0) != 0) {
         daemonLog().error("trash description kept [trashItem]: errno {}", pub(errno));
     }
+}
+
+// What removing the item takes off the disk, read at its place just before
+// the act by the rule the app's own removals use: a name whose data has
+// another name frees nothing, a folder frees what has no name outside it.
+// None when the item cannot be read there.
+std::optional<std::int64_t> freedByRemoving(const RemovalTarget& target, const SafeRemoval::Start& start) {
+    auto descent = SafeRemoval::descend(target, start);
+    if (!descent) return std::nullopt;
+    struct stat facts {};
+    if (::fstatat(descent->directory(), descent->name().c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    const std::int64_t blocks = static_cast<std::int64_t>(facts.st_blocks) * 512;
+    if (!S_ISDIR(facts.st_mode)) return freedByUnlinking(facts.st_nlink, blocks);
+    const int folder =
+        ::openat(descent->directory(), descent->name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return std::nullopt;
+    struct stat opened {};
+    std::optional<FolderDeparture> departure;
+    // Only while it is still the folder the descent found.
+    if (::fstat(folder, &opened) == 0 && opened.st_dev == facts.st_dev && opened.st_ino == facts.st_ino) {
+        departure = folderDeparture(folder);
+    }
+    ::close(folder);
+    if (!departure) return std::nullopt;
+    return departure->freedBytes;
 }
 
 bool existsFollowingLinks(const std::string& path) {
@@ -81,10 +107,12 @@ PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bo
         return failed(path, kNoAcceptedRoot);
     }
     // The daemon's own target, made from the wire string.
-    auto outcome = SafeRemoval::remove(RemovalTarget::resolve(SystemRoot::resolve(path), nullptr), resolved(*start));
+    const RemovalTarget made = RemovalTarget::resolve(SystemRoot::resolve(path), nullptr);
+    const auto freed = freedByRemoving(made, resolved(*start));
+    auto outcome = SafeRemoval::remove(made, resolved(*start));
     if (outcome) {
         daemonLog().notice("removed {} (deleted)", pub(targetName));
-        return removedRecord(path);
+        return removedRecord(path, freed);
     }
     const auto& failure = outcome.error();
     if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return removedRecord(path);

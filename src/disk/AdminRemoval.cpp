@@ -64,13 +64,16 @@ AdminRemovalOutcome afterHelper(int items, const std::vector<TrashCan::Blocked>&
     auto tally = HelperRemovalTally::of(sent, *answers);
     outcome.bytesRemoved = tally.bytesRemoved;
     outcome.removedPaths = std::move(tally.removedPaths);
+    outcome.went = std::move(tally.went);
     outcome.refusedByMacOS = tally.refusedByMacOS;
     outcome.notRemovedCount = items - static_cast<int>(outcome.removedPaths.size());
     return outcome;
 }
 
-RemovalProgress merged(RemovalProgress run, std::int64_t helperBytes, const std::vector<std::string>& helperPaths) {
+RemovalProgress merged(RemovalProgress run, std::int64_t helperBytes, const std::vector<std::string>& helperPaths,
+                       const std::vector<RemovalNotice::Item>& helperWent) {
     if (helperPaths.empty()) return run;
+    run.went.insert(run.went.end(), helperWent.begin(), helperWent.end());
     run.removed += static_cast<int>(helperPaths.size());
     run.bytesRemoved += helperBytes;
     run.removedPaths.insert(run.removedPaths.end(), helperPaths.begin(), helperPaths.end());

@@ -20,6 +20,7 @@ struct AdminRemovalOutcome {
     bool helperNotApproved = false;         // the helper could not be asked at all
     bool refusedByMacOS = false;
     int outsideAllowListCount = 0;          // kept back by the screen, never sent
+    std::vector<RemovalNotice::Item> went;  // the same, with what each held and freed
 
     friend bool operator==(const AdminRemovalOutcome&, const AdminRemovalOutcome&) = default;
 };
@@ -43,7 +44,8 @@ AdminRemovalOutcome afterHelper(int items, const std::vector<TrashCan::Blocked>&
 
 // The run's record with what the helper removed: counted as removed and no
 // longer failures.
-RemovalProgress merged(RemovalProgress run, std::int64_t helperBytes, const std::vector<std::string>& helperPaths);
+RemovalProgress merged(RemovalProgress run, std::int64_t helperBytes, const std::vector<std::string>& helperPaths,
+                       const std::vector<RemovalNotice::Item>& helperWent = {});
 
 // The one sentence about what an administrator's items came to; nothing
 // when every one of them went.

@@ -240,6 +240,7 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
             ++record.removed;
             record.removedPaths.push_back(item.path);
             record.bytesRemoved += disposal.bytes;
+            record.went.push_back({item.path, item.bytes, disposal.bytes});
             noteDataStaying(record, staying, item, disposal.dataStaysElsewhere());
             if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;
         } else if (disposal.refusal()) {

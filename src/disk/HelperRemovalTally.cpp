@@ -19,8 +19,11 @@ HelperRemovalTally HelperRemovalTally::of(const std::vector<TrashCan::Blocked>& 
         }
         if (answer.removed) {
             if (counted.insert(answer.path).second) {
+                // What the helper read leaving the disk, else what was measured before it was sent.
+                const std::int64_t freed = answer.freedBytes.value_or(found->second);
                 tally.removedPaths.push_back(answer.path);
-                tally.bytesRemoved += found->second;
+                tally.bytesRemoved += freed;
+                tally.went.push_back({answer.path, found->second, freed});
             }
             continue;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "removal/RemovalNotice.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -25,6 +27,9 @@ struct RemovalProgress {
     std::vector<std::string> folders;
     // Removed items some of whose data has another name, so it stayed on the disk.
     std::vector<std::string> dataStays;
+    // Each removed item as the other pages hear of it: what it held where it
+    // lay and what of it left the disk, in the order of removal.
+    std::vector<RemovalNotice::Item> went;
 
     int totalFolders() const { return static_cast<int>(folders.size()); }
     int removedFolders() const {

@@ -3,7 +3,7 @@
 #include "base/PathText.h"
 #include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
-#include "files/FreedBytes.h"
+#include "platform/FreedBytes.h"
 #include "platform/PathResolution.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"

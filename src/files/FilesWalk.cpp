@@ -5,7 +5,7 @@
 
 #include "base/PathText.h"
 #include "files/FileUse.h"
-#include "files/FreedBytes.h"
+#include "platform/FreedBytes.h"
 #include "files/FolderReader.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"

@@ -1,7 +1,7 @@
 #include "leftovers/LeftoverSurvey.h"
 
 #include "base/TextCase.h"
-#include "files/FreedBytes.h"
+#include "platform/FreedBytes.h"
 #include "files/ScanScope.h"
 #include "leftovers/LeftoverNames.h"
 #include "platform/ConcurrentPerform.h"

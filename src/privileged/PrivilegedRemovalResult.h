@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@ struct PrivilegedRemovalResult {
     bool removed = false;
     std::optional<std::string> problem;  // for the user, when not removed
     std::optional<bool> deniedBySystem;  // present (true) only when the system refused the helper
+    // What the removal took off the disk, read at the item just before the
+    // act (platform/FreedBytes: data that keeps another name frees nothing);
+    // absent when the helper could not read it, or the item was gone already.
+    std::optional<std::int64_t> freedBytes;
     friend bool operator==(const PrivilegedRemovalResult&, const PrivilegedRemovalResult&) = default;
 };
 

@@ -1,6 +1,6 @@
 #include "removal/DisposalFunnel.h"
 
-#include "files/FreedBytes.h"
+#include "platform/FreedBytes.h"
 #include "platform/Log.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/RemovalOrder.h"

@@ -118,6 +118,7 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
                 if constexpr (std::is_same_v<Outcome, DisposalFunnel::Removed>) {
                     // What left the disk, as the funnel read it at the act.
                     result.freedBytes += disposal.bytes;
+                    result.went.push_back({path, bytes, disposal.bytes});
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
                     result.failed.push_back(path);
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Failed>) {

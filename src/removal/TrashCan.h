@@ -1,5 +1,7 @@
 #pragma once
 
+#include "removal/RemovalNotice.h"
+
 #include "files/ScanScope.h"
 #include "platform/ReadFailure.h"
 #include "removal/DisposalFunnel.h"
@@ -27,6 +29,7 @@ struct TrashCan {
         std::vector<std::string> failed;          // in listing order
         bool couldNotRead = false;                // the Trash folder itself could not be listed
         std::optional<ReadFailure> readFailure;   // why, when it could not
+        std::vector<RemovalNotice::Item> went;    // what was deleted, in listing order
 
         static const Result& unreadable();
 

@@ -1,5 +1,6 @@
 #include "DaemonHarness.h"
 
+#include "disk/HelperRemovalTally.h"
 #include "privileged/PrivilegedRemovalResult.h"
 #include "support/MountSandbox.h"
 
@@ -65,8 +66,11 @@ protected:
                                                        const std::vector<std::string>& paths,
                                                        std::optional<bool> permanent = {}) {
         auto data = call(client, operation, paths, permanent);
-        return data.is_array() ? data.get<std::vector<PrivilegedRemovalResult>>()
-                               : std::vector<PrivilegedRemovalResult>{};
+        auto results = data.is_array() ? data.get<std::vector<PrivilegedRemovalResult>>()
+                                       : std::vector<PrivilegedRemovalResult>{};
+        // What each removal freed depends on the disk's blocks; the tests of it read it apart.
+        for (auto& result : results) result.freedBytes.reset();
+        return results;
     }
 
     TempFolder folder_;
@@ -236,14 +240,17 @@ TEST_F(DaemonRemovalTest, TheSystemsRefusalIsReportedAsSuch) {
     ASSERT_TRUE(client_);
     std::string locked = file("/Library/Caches/app/locked");
     file("/Library/Caches/app/free");
-    file("/Library/Caches/other");
+    const std::string other = file("/Library/Caches/other");
+    struct stat otherInfo {};
+    ASSERT_EQ(::lstat(other.c_str(), &otherInfo), 0);
     if (!makeUnwritable(locked) || !runningAsRoot()) GTEST_SKIP() << "needs the immutable flag";
     auto json = call(DaemonOperation::removeSystemCachePaths, {"/Library/Caches/app", "/Library/Caches/other"});
     makeUnwritable(locked, true);
     EXPECT_EQ(json, json::parse(R"([
         {"path":"/Library/Caches/app","removed":false,
          "problem":"The system refused the helper access to that location.","deniedBySystem":true},
-        {"path":"/Library/Caches/other","removed":true}])"));
+        {"path":"/Library/Caches/other","removed":true,"freedBytes":)" +
+                                std::to_string(otherInfo.st_blocks * 512) + "}]"));
     EXPECT_TRUE(exists("/Library/Caches/app/locked"));
     EXPECT_FALSE(exists("/Library/Caches/app/free"));
     EXPECT_TRUE(daemon_.waitForLog("removal denied by the system [systemCache]: errno 1"));
@@ -360,6 +367,53 @@ TEST_F(DaemonRemovalTest, AFileWithTwoNamesInsideIsMeasuredOnce) {
     EXPECT_EQ(measured[0]["bytes"], info.st_blocks * 512) << measured.dump();
     EXPECT_EQ(measured[0]["fileCount"], 2);
     EXPECT_EQ(measured[1]["bytes"], info.st_blocks * 512) << measured.dump();
+}
+
+// A removal frees what left the disk, by the rule the app's own removals
+// use: a file whose data keeps a name outside the removed folder frees
+// nothing of it, and a lone name of a file with two frees nothing at all.
+TEST_F(DaemonRemovalTest, DataKeepingANameOutsideFreesNothing) {
+    ASSERT_TRUE(client_);
+    auto blocks = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_blocks) * 512 : -1;
+    };
+    const std::string tree = make("/Library/Caches/tree");
+    const std::string inner = make("/Library/Caches/tree/inner");
+    const std::string kept = file("/Library/Caches/tree/inner/kept.bin", std::string(300000, 'k'));
+    const std::string own = file("/Library/Caches/tree/own.bin", std::string(120000, 'o'));
+    const std::string twice = file("/Library/Caches/tree/twice.bin", std::string(50000, 't'));
+    ASSERT_EQ(::link(twice.c_str(), (tree + "/twice-again.bin").c_str()), 0);  // both names inside
+    const std::string keeper = folder_ / "root/Library/Caches/keeper.bin";
+    ASSERT_EQ(::link(kept.c_str(), keeper.c_str()), 0);  // a name outside the folder
+    const std::int64_t leaves = blocks(tree) + blocks(inner) + blocks(own) + blocks(twice);
+    ASSERT_GT(blocks(kept), 0);
+
+    const std::string lone = file("/Library/Caches/lone.bin", std::string(80000, 'l'));
+    ASSERT_EQ(::link(lone.c_str(), (folder_ / "root/Library/Caches/lone-again.bin").c_str()), 0);
+    const std::string single = file("/Library/Caches/single.bin", std::string(70000, 's'));
+    const std::int64_t singleBlocks = blocks(single);
+
+    auto records = call(DaemonOperation::removeSystemCachePaths,
+                        {"/Library/Caches/tree", "/Library/Caches/lone.bin", "/Library/Caches/single.bin"});
+    ASSERT_EQ(records.size(), 3u) << records.dump();
+    for (const auto& record : records) ASSERT_EQ(record["removed"], true) << records.dump();
+    EXPECT_EQ(records[0]["freedBytes"], leaves) << records.dump();
+    EXPECT_EQ(records[1]["freedBytes"], 0) << records.dump();
+    EXPECT_EQ(records[2]["freedBytes"], singleBlocks) << records.dump();
+    EXPECT_FALSE(exists("/Library/Caches/tree"));
+    // The data stays under its other names.
+    EXPECT_EQ(blocks(keeper), blocks(folder_ / "root/Library/Caches/keeper.bin"));
+    EXPECT_GT(blocks(keeper), 0);
+    EXPECT_TRUE(exists("/Library/Caches/lone-again.bin"));
+
+    // The app counts what the helper read leaving the disk, not what it measured before.
+    const auto read = records.get<std::vector<PrivilegedRemovalResult>>();
+    const auto tally = HelperRemovalTally::of(
+        {{"/Library/Caches/tree", leaves + 300'000}, {"/Library/Caches/lone.bin", 80'000},
+         {"/Library/Caches/single.bin", singleBlocks}},
+        read);
+    EXPECT_EQ(tally.bytesRemoved, leaves + singleBlocks);
 }
 
 TEST_F(DaemonRemovalTest, TheCallersHomeComesFromThePasswordDatabase) {

@@ -62,10 +62,11 @@ TEST(DeleteRunOutcomeTest, OutcomesOfTheAdministratorPath) {
     // No answer: all still there; the ones sent are not "outside".
     EXPECT_EQ(AdminRemoval::afterHelper(3, two, std::nullopt), (AdminRemovalOutcome{0, {}, 3, false, false, 1}));
     EXPECT_EQ(AdminRemoval::afterHelper(2, two, std::vector{removed("/Library/Caches/a"), removed("/Library/Caches/b")}),
-              (AdminRemovalOutcome{30, {"/Library/Caches/a", "/Library/Caches/b"}, 0, false, false, 0}));
+              (AdminRemovalOutcome{30, {"/Library/Caches/a", "/Library/Caches/b"}, 0, false, false, 0,
+                                   {{"/Library/Caches/a", 10, 10}, {"/Library/Caches/b", 20, 20}}}));
     EXPECT_EQ(AdminRemoval::afterHelper(
                   2, two, std::vector{removed("/Library/Caches/a"), declined("/Library/Caches/b", std::nullopt, true)}),
-              (AdminRemovalOutcome{10, {"/Library/Caches/a"}, 1, false, true, 0}));
+              (AdminRemovalOutcome{10, {"/Library/Caches/a"}, 1, false, true, 0, {{"/Library/Caches/a", 10, 10}}}));
 }
 
 TEST(DeleteRunOutcomeTest, WhatTheHelperRemovedIsNoLongerAFailure) {

@@ -8,6 +8,7 @@
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenReading.h"
+#include "live/VisitReading.h"
 #include "live/XDriver.h"
 #include "support/FixtureAptState.h"
 
@@ -20,6 +21,9 @@
 
 namespace vantry::live {
 namespace {
+
+using visitReading::pressStartingWith;
+using visitReading::waitForText;
 
 namespace fs = std::filesystem;
 
@@ -43,37 +47,6 @@ void prepare(LiveFixture& fixture) {
 
 void environment(QProcessEnvironment& extra, const fs::path& home) {
     extra.insert(QStringLiteral("APT_CONFIG"), QString::fromStdString((aptRoot(home) / "apt.conf").string()));
-}
-
-// The first text on the main window the pattern matches, waited for.
-std::optional<QRegularExpressionMatch> waitForText(LiveRun& run, const QRegularExpression& pattern, int milliseconds) {
-    for (int waited = 0; waited <= milliseconds; waited += 500) {
-        if (auto map = run.screen()) {
-            for (const QString& text : reading::mainWindowTexts(*map)) {
-                auto match = pattern.match(text);
-                if (match.hasMatch()) return match;
-            }
-            for (const MappedWidget& widget : map->widgets) {
-                auto match = pattern.match(widget.accessible);
-                if (match.hasMatch()) return match;
-            }
-        }
-        run.settle(500);
-    }
-    return std::nullopt;
-}
-
-// Presses the first control whose accessible name or text starts with `start`.
-bool pressStartingWith(LiveRun& run, const QString& start) {
-    const auto map = run.screen();
-    if (!map) return false;
-    for (const MappedWidget& widget : map->widgets) {
-        if (!widget.enabled || !widget.pressable || widget.rect.isEmpty()) continue;
-        if (!widget.accessible.startsWith(start) && !widget.text.startsWith(start)) continue;
-        run.click(widget);
-        return true;
-    }
-    return false;
 }
 
 void updates(LiveRun& run, const std::string& scheme) {

@@ -16,6 +16,7 @@
 #include "platform/MemoryCondition.h"
 #include "platform/qt/GlobalShortcuts.h"
 #include "platform/qt/UserNotifications.h"
+#include "removal/services/RemovalBulletin.h"
 #include "ui/MotionAnimating.h"
 
 #include <QCoro/QCoroTask>
@@ -418,6 +419,8 @@ private:
     std::unique_ptr<MonitorsService> monitors_;
     std::unique_ptr<ProcessService> processes_;
     std::unique_ptr<DiagnoseService> diagnose_;
+    // Declared before the pages that hear it, so it outlives them.
+    RemovalBulletin removals_;
     std::unique_ptr<DiskService> disk_;
     std::unique_ptr<FanService> fans_;
     std::unique_ptr<EnergyService> energy_;

@@ -137,6 +137,7 @@ DiskService& VantryAppDelegate::disk() {
         parts.overview = &model_->overview();
         parts.settings = &model_->settings();
         parts.audit = audit_;
+        parts.removals = &removals_;
         parts.freeFlow = &freeFlow();
         parts.showToast = toastPresenter();
         parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };
@@ -221,6 +222,7 @@ CleanService& VantryAppDelegate::clean() {
     if (!clean_) {
         QPointer self(this);
         CleanServiceParts parts;
+        parts.removals = &removals_;
         // What the last installed-apps scan found; until the first has
         // finished nothing is judged by a missing install.
         parts.installedBundleIDs = [self] {

@@ -11,6 +11,7 @@
 #include "platform/Places.h"
 #include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/UserNotifications.h"
+#include "removal/services/RemovalBulletin.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -59,6 +60,7 @@ CleanService::CleanService(CleanServiceParts parts, QObject* parent) : QObject(p
     scanner_ = std::make_shared<CleanScanner>(p.scanDurations, p.recordScanDurations);
     review_ = new CleanSelectionStore(this);
     scheduler_ = std::make_unique<SmartPlungeScheduler>(p.activityPlan);
+    if (p.removals) connect(p.removals, &RemovalBulletin::went, this, &CleanService::followRemoval);
 }
 
 CleanService::~CleanService() {
@@ -295,6 +297,23 @@ void CleanService::hydrate(const CleanLedgers& ledgers) {
 
 void CleanService::hydrateNowIfNeeded() {
     if (!isHydrated_) hydrate(parts_.ledgers->load());
+}
+
+void CleanService::followRemoval(const RemovalNotice& notice) {
+    if (notice.source == kRemovalSource) return;
+    if (snapshot_) setSnapshot(snapshot_->after(notice));
+    if (isHydrated_) reloadHistory();
+}
+
+void CleanService::tellRemovals(const CleanScanSnapshot& looked, const CleanTally& tally) {
+    if (!parts_.removals) return;
+    RemovalNotice notice{std::string(kRemovalSource), {}};
+    for (const auto& finding : looked.findings) {
+        if (!tally.removedIDs.contains(finding.id())) continue;
+        const auto freed = tally.freedByID.find(finding.id());
+        notice.items.push_back({finding.path, finding.bytes, freed == tally.freedByID.end() ? 0 : freed->second});
+    }
+    parts_.removals->publish(notice);
 }
 
 void CleanService::reloadHistory() {

@@ -31,6 +31,7 @@
 namespace vantry {
 
 class PrivilegedRemoving;
+class RemovalBulletin;
 class UserNotifying;
 
 // What the clean service is built from. The app supplies the first group;
@@ -42,6 +43,8 @@ struct CleanServiceParts {
     PrivilegedRemoving* privilegedRemover = nullptr;
     // Whether the helper's registration is enabled (approved by the user).
     std::function<bool()> helperApproved;
+    // Where every removal says what went; none: this page neither tells nor hears.
+    RemovalBulletin* removals = nullptr;
     // Makes the app read the free space of the startup disk again.
     std::function<void()> refreshDiskSpace;
     std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
@@ -77,6 +80,8 @@ class CleanService : public QObject, public CleanServicing {
 public:
     // Disk-space refreshes a running clean asks for come at most this often.
     static constexpr double kSpaceRefreshSeconds = 0.75;
+    // This page's name on the removals it tells of.
+    static constexpr const char* kRemovalSource = "clean";
 
     explicit CleanService(CleanServiceParts parts, QObject* parent = nullptr);
     ~CleanService() override;
@@ -154,6 +159,11 @@ signals:
     void stageChanged();
 
 private:
+    // A removal another page made: the findings it took go, the folders
+    // that held some of it shrink, and the history is read again.
+    void followRemoval(const RemovalNotice& notice);
+    // What this clean removed, for the other pages.
+    void tellRemovals(const CleanScanSnapshot& looked, const CleanTally& tally);
     static QCoro::Task<> runScan(QPointer<CleanService> self, CleanScanContext context, std::uint64_t generation,
                                  std::stop_token stop);
     static QCoro::Task<> performClean(QPointer<CleanService> self, std::vector<CleanFinding> approved,

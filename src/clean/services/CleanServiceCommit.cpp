@@ -134,6 +134,8 @@ QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vecto
     record.folderCount = tally.removedFolders;
     record.cleanTargets = tally.sortedTargets();
     self->appendHistory(record);
+    // The history first: a page that hears of this reads it with the record in.
+    self->tellRemovals(snapshot, tally);
     self->setCleaning(false);
 
     cleanLog().info(

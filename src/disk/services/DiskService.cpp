@@ -23,6 +23,7 @@
 #include "platform/qt/QtFileTypes.h"
 #include "platform/qt/UserNotifications.h"
 #include "processes/CommandPresence.h"
+#include "removal/services/RemovalBulletin.h"
 #include "ui/MotionAnimating.h"
 
 #include <QClipboard>
@@ -121,6 +122,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         parts_.loadHistory = [ledgers] { return ledgers->history(); };
         parts_.appendHistory = [ledgers](const CleanRecord& record) { return ledgers->appendHistory(record); };
     }
+    if (parts_.removals) connect(parts_.removals, &RemovalBulletin::went, this, &DiskService::followRemoval);
     if (!parts_.listVolumes) parts_.listVolumes = [] { return mountedDiskVolumes(); };
     if (!parts_.eject) {
         auto runner = parts_.commands;

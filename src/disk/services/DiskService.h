@@ -51,6 +51,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,7 @@
 namespace vantry {
 
 class AuditLog;
+class RemovalBulletin;
 class DiskScanState;
 class DiskState;
 class MotionAnimating;
@@ -133,6 +135,9 @@ struct DiskServiceParts {
     // Saved scans.
     std::shared_ptr<ScanStoring> scans;        // "scans.json" in the app's data folder
     ScanBookWriter::Executor scanBookExecutor; // the background lane
+
+    // Where every removal says what went; none: this page neither tells nor hears.
+    RemovalBulletin* removals = nullptr;
 
     // The clean history shared with the clean page (its ledger store): the
     // stored records, and appending one (answering what is stored afterwards).
@@ -315,6 +320,15 @@ public:
     void waitForScanBookWrites() { scanBookWriter_.waitUntilIdle(); }
 
 private:
+    // This page's names on the removals it tells of: a delete, an emptying.
+    static constexpr const char* kRemovalSource = "disk";
+    static constexpr const char* kTrashSource = "trash";
+    void tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went);
+    // A removal another page made: the lists forget what went, the ledger
+    // gives it back, the history is read again.
+    void followRemoval(const RemovalNotice& notice);
+    // The entries the lists hold that went with the notice's items.
+    std::set<std::string> listedWithin(const RemovalNotice& notice) const;
     // Scan control.
     void applyVolumes(std::vector<DiskVolume> volumes);
     void reconcileSelectedVolume(const std::vector<DiskVolume>& volumes);

@@ -11,6 +11,7 @@
 #include "helper/services/PrivilegedRemoving.h"
 #include "model/AuditLog.h"
 #include "platform/Log.h"
+#include "removal/services/RemovalBulletin.h"
 
 #include <QCoreApplication>
 
@@ -104,7 +105,7 @@ QCoro::Task<> DiskService::runDelete(QPointer<DiskService> self, std::shared_ptr
         recordRun(*audit, run.progress);
         co_return;
     }
-    auto merged = AdminRemoval::merged(std::move(run.progress), admin.bytesRemoved, admin.removedPaths);
+    auto merged = AdminRemoval::merged(std::move(run.progress), admin.bytesRemoved, admin.removedPaths, admin.went);
     recordRun(*audit, merged);
     self->applyRemoval(merged, index, admin);
 }
@@ -164,9 +165,11 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
                                             *scan.everything());
         scan.setLedger(ledger->applying(tally));
     }
-    // A file someone else removed first is gone too: the lists forget it.
+    // A file someone else removed first is gone too, and so is what a
+    // removed folder held: the lists forget them.
     std::set<std::string> gone(run.removedPaths.begin(), run.removedPaths.end());
     gone.insert(run.alreadyGone.begin(), run.alreadyGone.end());
+    gone.merge(listedWithin(RemovalNotice{kRemovalSource, run.went}));
     scan.forget(gone);
     if (FolderSizeCache::shared().count() > 0) FolderSizeCache::shared().clear();
     if (!scan.selectionBeforeReview()) {
@@ -176,8 +179,59 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
     } else {
         restoreSelectionBeforeReview(gone);
     }
+    tellRemovals(kRemovalSource, run.went);
     log_.info("removal applied: {} bytes", run.bytesRemoved);
     if (auto notice = AdminRemoval::notice(admin)) toast(*notice, ToastStyle::error);
+}
+
+void DiskService::tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) {
+    if (parts_.removals) parts_.removals->publish(RemovalNotice{source, went});
+}
+
+std::set<std::string> DiskService::listedWithin(const RemovalNotice& notice) const {
+    const auto& scan = diskScan_;
+    std::set<std::string> listed;
+    auto note = [&](const std::string& path) {
+        if (notice.took(path)) listed.insert(path);
+    };
+    for (const auto& file : *scan.safeFiles()) note(file.candidate.path);
+    for (const auto& file : *scan.needsYouFiles()) note(file.candidate.path);
+    const auto& everything = *scan.everything();
+    for (std::size_t index = 0; index < everything.size(); ++index) note(everything.path(index));
+    return listed;
+}
+
+void DiskService::followRemoval(const RemovalNotice& notice) {
+    if (notice.source == kRemovalSource || notice.source == kTrashSource) return;
+    auto& scan = diskScan_;
+    const std::set<std::string> listed = listedWithin(notice);
+    // Each listed entry that went counts once, a file inside a listed folder with it.
+    std::vector<std::string> counted;
+    for (const auto& path : listed) {
+        const bool inside = std::any_of(listed.begin(), listed.end(), [&](const std::string& folder) {
+            return folder != path && path.starts_with(folder) && path[folder.size()] == '/';
+        });
+        if (!inside) counted.push_back(path);
+    }
+    if (auto ledger = scan.ledger(); ledger && !counted.empty()) {
+        scan.setLedger(ledger->applying(
+            CategoryRemoval::tally(counted, *scan.safeFiles(), *scan.needsYouFiles(), *scan.everything())));
+    }
+    std::set<std::string> gone = listed;
+    for (const auto& item : notice.items) gone.insert(item.path);
+    scan.forget(gone);
+    if (FolderSizeCache::shared().count() > 0) FolderSizeCache::shared().clear();
+    if (!scan.selectionBeforeReview()) {
+        DiskSelection selection = scan.selection();
+        std::erase_if(selection.paths, [&](const std::string& path) { return notice.took(path); });
+        scan.setSelection(std::move(selection));
+    }
+    if (parts_.loadHistory) {
+        CleanHistory history = scan.history();
+        history.records = parts_.loadHistory();
+        scan.setHistory(std::move(history));
+    }
+    if (parts_.refreshDiskSpace) parts_.refreshDiskSpace();
 }
 
 CleanRecord DiskService::historyRecord(const RemovalProgress& run, const EvidenceIndex& index, Date now) {

@@ -31,6 +31,7 @@ TrashCan::Result together(const std::vector<TrashCan::Result>& results) {
         all.needsAdministrator.insert(all.needsAdministrator.end(), one.needsAdministrator.begin(),
                                       one.needsAdministrator.end());
         all.failed.insert(all.failed.end(), one.failed.begin(), one.failed.end());
+        all.went.insert(all.went.end(), one.went.begin(), one.went.end());
         all.couldNotRead = all.couldNotRead || one.couldNotRead;
         if (!all.readFailure) all.readFailure = one.readFailure;  // the first Trash that refused says why
     }
@@ -147,6 +148,8 @@ QCoro::Task<> DiskService::runEmptyTrash(QPointer<DiskService> self, std::vector
     if (self->parts_.refreshDiskSpace) self->parts_.refreshDiskSpace();
 
     auto report = TrashEmptyReport::of(local, helper);
+    // What the helper took is not listed by item; the pages hear of what went here.
+    self->tellRemovals(kTrashSource, local.went);
     if (report.freedBytes > 0 && self->parts_.freeFlow) {
         if (auto before = self->parts_.freeFlow->takePreActionHealth()) {
             self->parts_.freeFlow->reportHealthAfterAction(*before);

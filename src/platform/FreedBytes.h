@@ -32,8 +32,11 @@ struct FolderDeparture {
     bool dataStaysElsewhere = false;
 };
 
-// None when the folder cannot be opened.
+// None when the folder cannot be opened (a final link is not followed).
 std::optional<FolderDeparture> folderDeparture(const std::string& folder);
+// The same for a folder already open (the helper's, reached beneath its
+// root); the descriptor stays the caller's.
+std::optional<FolderDeparture> folderDeparture(int folder);
 
 // The names a walk meets of objects that have more than one: an object's
 // blocks count at the first of its names met and at none of the others,
