@@ -8,8 +8,14 @@ or count twice as processes come and go; one that its parent never reaps
 keeps counting while it lives.
 
 TreeSampler samples that sum (at 20 Hz in the idle bench) and the root's
-VmRSS (every 2 s); windows() cuts the samples into windows of equal length
-and gives each one's CPU as a percentage of one core.
+VmRSS (every 2 s), split into what the program itself holds (RssAnon: its
+heap, stacks and other private pages) and mapped files (RssFile: its code,
+read-only data and fonts), which the kernel takes back by itself when the
+machine runs short and the program faults in again as it runs that code; the
+machine's memory stall (the "some" line of /proc/pressure/memory) is read
+beside, so a fall of every copy's mapped files at once shows as the
+machine's doing. windows() cuts the samples into windows of equal length and
+gives each one's CPU as a percentage of one core.
 """
 import os
 import statistics
@@ -68,11 +74,31 @@ def tree_cpu(pid):
 
 
 def rss_mb(pid):
+    return rss_parts_mb(pid)["total"]
+
+
+def rss_parts_mb(pid):
+    """VmRSS and its heap-and-private (RssAnon) and mapped-file (RssFile) parts, in MB."""
+    keys = {"VmRSS:": "total", "RssAnon:": "anon", "RssFile:": "file"}
+    parts = dict.fromkeys(keys.values(), 0.0)
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
+            key = line.split(None, 1)[0] if line.strip() else ""
+            if key in keys:
+                parts[keys[key]] = int(line.split()[1]) / 1024
+    return parts
+
+
+def memory_stall_seconds(path="/proc/pressure/memory"):
+    """Seconds some task of the machine has waited for memory since boot; None without PSI."""
+    try:
+        with open(path) as f:
+            for line in f:
+                if line.startswith("some "):
+                    return int(line.rsplit("total=", 1)[1]) / 1e6
+    except (OSError, ValueError, IndexError):
+        pass
+    return None
 
 
 class TreeSampler:
@@ -83,13 +109,20 @@ class TreeSampler:
         self.rss_every = rss_every
         self.cpu = []  # (time, seconds of CPU)
         self.rss = []  # (time, MB)
+        self.parts = []  # (time, anon MB, file MB)
+        self.stall = []  # (time, seconds the machine waited for memory)
         self._next_rss = None
 
     def sample(self, now=None):
         now = time.monotonic() if now is None else now
         self.cpu.append((now, tree_cpu(self.pid)))
         if self._next_rss is None or now >= self._next_rss:
-            self.rss.append((now, rss_mb(self.pid)))
+            parts = rss_parts_mb(self.pid)
+            self.rss.append((now, parts["total"]))
+            self.parts.append((now, parts["anon"], parts["file"]))
+            stall = memory_stall_seconds()
+            if stall is not None:
+                self.stall.append((now, stall))
             self._next_rss = now + self.rss_every
 
     def windows(self, length, slack=0.1):
@@ -125,3 +158,15 @@ class TreeSampler:
         """Median, most and spread (most less least) of the RSS samples, in MB."""
         values = [mb for _, mb in self.rss] or [0.0]
         return statistics.median(values), max(values), max(values) - min(values)
+
+    def rss_spreads(self):
+        """The spread (most less least) of the heap-and-private part and of the mapped files, in MB."""
+        anon = [mb for _, mb, _ in self.parts] or [0.0]
+        files = [mb for _, _, mb in self.parts] or [0.0]
+        return max(anon) - min(anon), max(files) - min(files)
+
+    def memory_stall_percent(self):
+        """The share of the sampled time some task of the machine waited for memory; None without PSI."""
+        if len(self.stall) < 2 or self.stall[-1][0] <= self.stall[0][0]:
+            return None
+        return 100 * (self.stall[-1][1] - self.stall[0][1]) / (self.stall[-1][0] - self.stall[0][0])

@@ -179,6 +179,32 @@ TEST(AppWindowsShell, TheLastWindowClosingToTheTrayIsAnnounced) {
     }
 }
 
+// Minimised, the main window draws nothing: its pages are given back too,
+// but not while another window of the app still shows, nor on a restore.
+TEST(AppWindowsShell, TheMainWindowMinimisedWithNoOtherWindowIsAnnounced) {
+    for (bool tray : {true, false}) {
+        Shell shell(tray);
+        QSignalSpy resting(&shell.windows, &AppWindows::restingMinimized);
+        shell.harness.delegate->openWindow(VantryWindow::dashboard);
+        shell.windows.openWindow("buildAware");
+        shell.windows.dashboard()->showMinimized();
+        QApplication::processEvents();
+        EXPECT_EQ(resting.count(), 0) << "a window still shows; tray " << tray;
+        shell.windows.dashboard()->showNormal();
+        shell.windows.buildAware()->close();
+        QApplication::processEvents();
+        shell.windows.dashboard()->showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resting.count() == 1; }, 5000)) << "tray " << tray;
+        // The window system reports the state again: still one announcement.
+        QTest::qWait(100);
+        EXPECT_EQ(resting.count(), 1) << "tray " << tray;
+        shell.windows.dashboard()->showNormal();
+        QTest::qWait(100);
+        EXPECT_EQ(resting.count(), 1) << "a restore is not a rest; tray " << tray;
+        EXPECT_EQ(shell.harness.application.quits, 0) << "tray " << tray;
+    }
+}
+
 TEST(AppWindowsShell, MenuBarOnlyNeverHidesTheWindowWithoutATray) {
     {
         Shell shell(false);

@@ -1,5 +1,10 @@
 #include "WidgetCardViewsFixture.h"
 
+#include <QApplication>
+#include <QStackedWidget>
+
+#include <functional>
+
 namespace vantry {
 namespace widgetCardViewsTest {
 namespace {
@@ -61,6 +66,41 @@ TEST_F(WidgetCardTest, TheGlowFollowsTheWidgetAndReduceTransparency) {
     const QImage image = glowing.grab().toImage();
     EXPECT_EQ(image.pixelColor(180, 30), QColor(Qt::white));
     EXPECT_NE(image.pixelColor(40, 195), QColor(Qt::white));
+}
+
+// A card's drawn ground is kept only while it shows: another page in front
+// or the window minimised lets it go, and the next show draws the same.
+TEST_F(WidgetCardTest, AHiddenCardLetsItsGroundGoAndDrawsTheSameWhenShownAgain) {
+    test::ensureApp();
+    QWidget window;
+    window.resize(480, 260);
+    auto* pages = new QStackedWidget(&window);
+    pages->resize(window.size());
+    auto* card = new WidgetCard(BentoWidget::battery, {WidgetGround::paper, WidgetTone::green, WidgetState::resting, {}});
+    card->resize(440, 210);
+    auto* holder = new QWidget;
+    card->setParent(holder);
+    pages->addWidget(holder);
+    pages->addWidget(new QWidget);
+    window.show();
+    QApplication::processEvents();
+    auto picture = [&] { return card->grab().toImage(); };
+    const QImage first = picture();
+    ASSERT_TRUE(card->holdsChrome());
+
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> ways{
+        {"another page", [&](bool away) { pages->setCurrentIndex(away ? 1 : 0); }},
+        {"minimised", [&](bool away) { away ? window.showMinimized() : window.showNormal(); }},
+    };
+    for (const auto& [way, go] : ways) {
+        go(true);
+        QApplication::processEvents();
+        EXPECT_FALSE(card->holdsChrome()) << way;
+        go(false);
+        QApplication::processEvents();
+        EXPECT_EQ(picture(), first) << way;
+        EXPECT_TRUE(card->holdsChrome()) << way;
+    }
 }
 
 TEST_F(WidgetCardTest, TheHeadlineTakesTheWideSizeFromTwoColumns) {

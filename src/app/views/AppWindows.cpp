@@ -75,6 +75,13 @@ void AppWindows::windowClosed() {
     delegate_->requestQuit();
 }
 
+bool AppWindows::otherWindowShows() const {
+    for (QWidget* window : {static_cast<QWidget*>(buildAware_.data()), static_cast<QWidget*>(settings_.data())}) {
+        if (window && window->isVisible() && !window->isMinimized()) return true;
+    }
+    return false;
+}
+
 void AppWindows::attach(VantryAppDelegate& delegate) {
     delegate_ = &delegate;
     commands_ = new VantryMenuCommands(delegate, this);
@@ -197,6 +204,13 @@ bool AppWindows::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Hide: delegate_->dashboardDidDisappear(); break;
             case QEvent::WindowStateChange:
                 delegate_->windowOcclusionChanged(!dashboard_->isMinimized() && dashboard_->isVisible());
+                // Once a minimising: the window system may report the state again.
+                if (!dashboard_->isMinimized()) {
+                    minimizedAnnounced_ = false;
+                } else if (!minimizedAnnounced_ && !otherWindowShows()) {
+                    minimizedAnnounced_ = true;
+                    emit restingMinimized();
+                }
                 break;
             default: break;
         }

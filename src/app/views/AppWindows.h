@@ -71,6 +71,8 @@ public:
 signals:
     // The last window closed and the app lives on in the tray.
     void restingInStatusItem();
+    // The main window was minimised while no other window of the app shows.
+    void restingMinimized();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +80,8 @@ protected:
 private:
     MainWindow& makeDashboard();
     void windowClosed();
+    // Whether a window of the app other than the main one is on screen.
+    bool otherWindowShows() const;
 
     HostFactory hosts_;
     QPointer<VantryAppDelegate> delegate_;
@@ -90,6 +94,8 @@ private:
     QPointer<QWindow> dashboardSurface_;
     QPointer<BuildAwareWindow> buildAware_;
     QPointer<SettingsWindow> settings_;
+    // The main window's minimising has been announced since it last showed.
+    bool minimizedAnnounced_ = false;
     std::optional<ActivationPolicy> policy_;
 };
 

@@ -223,8 +223,9 @@ int VantryApp::run(int argc, char** argv) {
     QObject::connect(&trim, &QTimer::timeout, [] { returnFreedMemory(); });
     trim.start();
     // Pages only the launch ran or read go back once it has settled, and
-    // again once the windows have closed to the tray: what the app uses from
-    // then on faults back in from the page cache.
+    // again once no window shows (closed to the tray, or the main window
+    // minimised): what the app uses from then on faults back in from the
+    // page cache.
     // What the last give-back left of the file pages: a round of package
     // changes that faulted in less on top gives nothing back.
     auto leftByGiveBack = std::make_shared<std::optional<std::size_t>>();
@@ -262,8 +263,10 @@ int VantryApp::run(int argc, char** argv) {
     QTimer afterClosing;
     afterClosing.setSingleShot(true);
     afterClosing.setInterval(kWindowsClosedSettleDelay);
-    QObject::connect(&afterClosing, &QTimer::timeout, [giveBackPages] { giveBackPages("windows closed"); });
+    QObject::connect(&afterClosing, &QTimer::timeout, [giveBackPages] { giveBackPages("windows off screen"); });
     QObject::connect(&windows, &AppWindows::restingInStatusItem, &afterClosing, qOverload<>(&QTimer::start));
+    // Minimised, the window draws nothing: what its pages' drawing faulted in goes back too.
+    QObject::connect(&windows, &AppWindows::restingMinimized, &afterClosing, qOverload<>(&QTimer::start));
     int status = QApplication::exec();
     LaunchPhases::shared().runDeferredWork();
     // A thread waiting on a tool would outlast the drain below.

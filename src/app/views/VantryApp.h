@@ -31,7 +31,7 @@ public:
     // jobs' launch fires) has run, with time for it to finish.
     static std::chrono::seconds launchSettledDelay();
     static constexpr std::chrono::seconds kLaunchReadingAllowance{10};
-    // The windows' closing and the jobs' slower hidden pace have set in.
+    // The windows' closing (or minimising) and the jobs' slower hidden pace have set in.
     static constexpr std::chrono::seconds kWindowsClosedSettleDelay{5};
     static constexpr std::chrono::seconds kPackageChangesSettleDelay{10};
     // When a settled round of package changes gives the pages back: once the

@@ -84,6 +84,12 @@ void WidgetCard::resizeEvent(QResizeEvent* event) {
     if (content_) content_->setGeometry(rect());
 }
 
+void WidgetCard::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    chrome_ = QPixmap();
+    chromeKey_.reset();
+}
+
 void WidgetCard::paintChrome(QPainter& painter, const ViewEnvironment& environment) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card(rect());

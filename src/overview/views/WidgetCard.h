@@ -63,9 +63,15 @@ public:
     // card's shape where it reaches the card's corners.
     static void cutToCard(const QWidget* widget, QImage& picture);
 
+    // Whether the card keeps a drawn ground now: only while it shows.
+    bool holdsChrome() const { return !chrome_.isNull(); }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Off screen (another page, the window minimised) the ground goes: a
+    // card's picture is up to half a megabyte, drawn again at the next show.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct ChromeKey {
