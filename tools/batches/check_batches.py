@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a test program's files could not share a unity batch.
+"""Fails when a test program's or the product's files could not share a unity batch.
 
 Each test program compiles the .cpp files of one folder, tests/<folder>/
 (tests/support is the support library, batched the same way), eight to a
@@ -25,6 +25,9 @@ batches, so it holds for every grouping:
   that a file of the program, or a header of tests/ the program includes,
   defines too is one type twice at link time (an overload of a function is
   not, and a duplicate function the linker names itself).
+
+With `--build`, the product's batches (src/) as that build made them are
+checked too, by their own rules (product_batches.py beside this script).
 
 The code is read as tokens (tools/tokens) into statements (declarations.py
 beside this script): comments and literals are no code.
