@@ -10,7 +10,8 @@
 #   time, services 46 %, the plain C++ layers about 65 % (4.4 CPU-s a file
 #   alone, 1.5 in batches). Files of a batch share their anonymous
 #   namespaces: a helper two of them need lives once, in a header, and two
-#   different things get two names. The gallery's screens, a tool, keep a
+#   different things get two names. The batches check (below) reads the
+#   batches this build made and names such a pair before the compiler does. The gallery's screens, a tool, keep a
 #   file to a unit: they share too many names.
 # - The test programs' files batch the same way, eight to a batch, on the
 #   same switch, and a new file regroups every batch after it. So a test

@@ -209,10 +209,13 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME repeats.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/repeats/test_check_repeats.py)
   # No two files of a test program define one name where a unity batch
-  # would put them together, and the check's own tests.
-  add_test(NAME batches COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py)
+  # would put them together, nor two files of one of the product's batches
+  # (as this build made them), and the check's own tests.
+  add_test(NAME batches COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py
+                                --build ${CMAKE_BINARY_DIR})
   add_test(NAME batches.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/test_check_batches.py)
+  set_tests_properties(batches.rules PROPERTIES ENVIRONMENT "VANTRY_BATCHES_BUILD=${CMAKE_BINARY_DIR}")
   # Every program src/ runs is in the program table (decision 2), and the
   # check's own tests.
   add_test(NAME programs COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/programs/check_programs.py)
@@ -240,21 +243,33 @@ if(VANTRY_BUILD_TESTS)
   # The same check as a build step that every test program's compile waits
   # for: a clash stops the build with the check's words, before the
   # compiler meets it in a batch. It reads again only the files that changed.
+  # The product's batches too: its libraries' compiles wait for it as well.
   vantry_glob(_batched_sources ${PROJECT_SOURCE_DIR}/tests/*/*.cpp ${PROJECT_SOURCE_DIR}/tests/*/*.h)
   list(FILTER _batched_sources EXCLUDE REGEX "/tests/live/")
+  file(GLOB_RECURSE _batched_product CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+  list(APPEND _batched_sources ${_batched_product})
   set(_batches_reader ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py
-      ${PROJECT_SOURCE_DIR}/tools/batches/declarations.py ${PROJECT_SOURCE_DIR}/tools/tokens/cpp_tokens.py)
+      ${PROJECT_SOURCE_DIR}/tools/batches/declarations.py ${PROJECT_SOURCE_DIR}/tools/batches/product_batches.py
+      ${PROJECT_SOURCE_DIR}/tools/tokens/cpp_tokens.py)
   set(_batches_stamp ${CMAKE_BINARY_DIR}/checks/batches.stamp)
   add_custom_command(OUTPUT ${_batches_stamp}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/batches/check_batches.py
             --tests ${PROJECT_SOURCE_DIR}/tests --reads ${CMAKE_BINARY_DIR}/checks/batches-reads.json
+            --build ${CMAKE_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${_batches_stamp}
     DEPENDS ${_batched_sources} ${_batches_reader}
-    COMMENT "Checking that the test programs' files can share their batches"
+    COMMENT "Checking that the test programs' and the product's files can share their batches"
     VERBATIM)
   add_custom_target(vantry_batches_check DEPENDS ${_batches_stamp})
   get_property(_batched_targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   list(FILTER _batched_targets INCLUDE REGEX "^(test_.*|vantry_test_support)$")
+  # The product's batched libraries (as cmake/BuildTime.cmake batches them).
+  foreach(_library vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt vantry_services
+                   vantry_views vantry_daemon)
+    if(TARGET ${_library})
+      list(APPEND _batched_targets ${_library})
+    endif()
+  endforeach()
   foreach(_target IN LISTS _batched_targets)
     add_dependencies(${_target} vantry_batches_check)
   endforeach()
@@ -485,7 +500,8 @@ target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/t
 # and the made-up computer whose apps the app screens show, never the machine's own.
 target_compile_definitions(vantry_gallery_screens PRIVATE
   VANTRY_GALLERY_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/data/tweaks/schemas"
-  VANTRY_GALLERY_MACHINE="${PROJECT_SOURCE_DIR}/tests/data/apps/machine")
+  VANTRY_GALLERY_MACHINE="${PROJECT_SOURCE_DIR}/tests/data/apps/machine"
+  VANTRY_GALLERY_CORPUS="${PROJECT_SOURCE_DIR}/packaging/leftover-corpus.json")
 target_link_libraries(vantry_gallery_screens PUBLIC vantry_views)
 add_executable(vantry_gallery ${PROJECT_SOURCE_DIR}/tools/gallery/main.cpp)
 target_link_libraries(vantry_gallery PRIVATE vantry_gallery_screens)
@@ -527,4 +543,15 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME hostile.fit COMMAND test_fit --gtest_also_run_disabled_tests
                                              --gtest_filter=HostileHost.DISABLED_FitCheckOverPlantedEntries)
   set_tests_properties(hostile.fit PROPERTIES LABELS hostile ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  # The screens that show a computer's user, disks, processes and files read
+  # only the gallery's computer and write only in the gallery's folder, seen
+  # in the gallery's file calls; and a planted rule that its own reading
+  # breaks fails the check.
+  add_test(NAME gallery.host-reads
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fit/gallery_host_reads.py
+                   --gallery $<TARGET_FILE:vantry_gallery>)
+  add_test(NAME gallery.host-reads.plant
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fit/gallery_host_reads.py
+                   --gallery $<TARGET_FILE:vantry_gallery> --plant overview$)
+  set_tests_properties(gallery.host-reads gallery.host-reads.plant PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endif()

@@ -24,6 +24,8 @@
 #include "platform/SystemRoot.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace vantry {
 
@@ -32,8 +34,8 @@ namespace {
 // The running system's major macOS version; Linux has none.
 constexpr std::int64_t kRunningMacOSMajorVersion = 0;
 
-std::vector<std::string> withCounterparts(std::vector<std::string> roots, std::initializer_list<Place> places) {
-    const Places& table = Places::current();
+std::vector<std::string> withCounterparts(std::vector<std::string> roots, std::initializer_list<Place> places,
+                                          const Places& table) {
     for (Place place : places) {
         for (auto& path : table.counterparts(place)) {
             if (std::find(roots.begin(), roots.end(), path) == roots.end()) roots.push_back(std::move(path));
@@ -42,9 +44,32 @@ std::vector<std::string> withCounterparts(std::vector<std::string> roots, std::i
     return roots;
 }
 
-}  // namespace
+// A system path as the fleet reaches it: through the process's system root,
+// or through a place table's own.
+using FleetReach = std::function<std::string(std::string_view)>;
 
-CleanDetectorFleet CleanFleet::standard() {
+FleetReach fleetReachOf(const Places& places) {
+    return [root = places.systemRoot()](std::string_view path) {
+        return root.empty() || root == "/" ? std::string(path) : root + std::string(path);
+    };
+}
+
+CleanDetectorFleet systemFleet(const FleetReach& reach, const Places& table) {
+    using enum CleanTarget;
+    // The caches and the shader caches look only where the literal places
+    // are: /var/cache holds no cache an age rule may take (debconf, ldconfig)
+    // and the shader caches have no system-wide folder here.
+    return {
+        std::make_shared<SystemCachesDetector>(systemCaches, std::vector<std::string>{reach("/Library/Caches")}),
+        std::make_shared<SystemLogsDetector>(
+            systemLogs,
+            withCounterparts({reach("/var/log"), reach("/Library/Logs")}, {Place::systemLogFiles, Place::systemLogs},
+                             table)),
+        std::make_shared<GPUShaderCachesDetector>(gpuShaderCaches, std::vector<std::string>{reach("/var/folders")}),
+    };
+}
+
+CleanDetectorFleet standardFleet(const FleetReach& reach, const Places& table) {
     using enum CleanTarget;
     CleanDetectorFleet fleet{
         std::make_shared<TrashDetector>(trash),
@@ -63,11 +88,11 @@ CleanDetectorFleet CleanFleet::standard() {
         std::make_shared<MessagesPreviewCachesDetector>(messagesPreviewCaches),
         std::make_shared<IOSDeviceBackupDetector>(iosDeviceBackups),
         std::make_shared<DeviceFirmwareDetector>(deviceFirmware),
-        std::make_shared<MacOSInstallerDetector>(macOSInstallers, SystemRoot::resolve("/Applications"),
+        std::make_shared<MacOSInstallerDetector>(macOSInstallers, reach("/Applications"),
                                                  kRunningMacOSMajorVersion),
         std::make_shared<AppInstallerDetector>(appInstallers),
         std::make_shared<LargeOldFileDetector>(largeOldFiles, LargeOldFileRule{10'000'000, 365}),
-        std::make_shared<FailedTimeMachineBackupDetector>(failedTimeMachineBackups, SystemRoot::resolve("/Volumes"),
+        std::make_shared<FailedTimeMachineBackupDetector>(failedTimeMachineBackups, reach("/Volumes"),
                                                           [] { return timeMachineBackupStatus(); }),
         std::make_shared<OrphanCleanDetector>(orphanedAppData),
         std::make_shared<PurgeableSpaceDetector>(purgeableSpace),
@@ -76,23 +101,19 @@ CleanDetectorFleet CleanFleet::standard() {
         std::make_shared<AIToolCachesDetector>(aiToolCaches),
         std::make_shared<DownloadedAIModelsDetector>(downloadedAIModels),
     };
-    auto system = systemDetectors();
+    auto system = systemFleet(reach, table);
     fleet.insert(fleet.end(), system.begin(), system.end());
     return fleet;
 }
 
-CleanDetectorFleet CleanFleet::systemDetectors() {
-    using enum CleanTarget;
-    // The caches and the shader caches look only where the literal places
-    // are: /var/cache holds no cache an age rule may take (debconf, ldconfig)
-    // and the shader caches have no system-wide folder here.
-    return {
-        std::make_shared<SystemCachesDetector>(systemCaches, std::vector<std::string>{SystemRoot::resolve("/Library/Caches")}),
-        std::make_shared<SystemLogsDetector>(
-            systemLogs, withCounterparts({SystemRoot::resolve("/var/log"), SystemRoot::resolve("/Library/Logs")},
-                                         {Place::systemLogFiles, Place::systemLogs})),
-        std::make_shared<GPUShaderCachesDetector>(gpuShaderCaches, std::vector<std::string>{SystemRoot::resolve("/var/folders")}),
-    };
-}
+}  // namespace
+
+CleanDetectorFleet CleanFleet::standard() { return standardFleet(SystemRoot::resolve, Places::current()); }
+
+CleanDetectorFleet CleanFleet::standard(const Places& places) { return standardFleet(fleetReachOf(places), places); }
+
+CleanDetectorFleet CleanFleet::systemDetectors() { return systemFleet(SystemRoot::resolve, Places::current()); }
+
+CleanDetectorFleet CleanFleet::systemDetectors(const Places& places) { return systemFleet(fleetReachOf(places), places); }
 
 }  // namespace vantry

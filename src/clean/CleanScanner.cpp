@@ -359,10 +359,12 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
 }
 
 std::optional<std::set<std::string>> CleanScanner::runningBundleIDs() {
-    const ProcessTable& table = ProcessTable::system();
+    return runningBundleIDs(ProcessTable::system(), ::getuid());
+}
+
+std::optional<std::set<std::string>> CleanScanner::runningBundleIDs(const ProcessTable& table, uid_t self) {
     std::set<std::string> identifiers;
     std::set<std::string> bundlesSeen;
-    const uid_t self = ::getuid();
     for (pid_t pid : table.listAllPids()) {
         if (auto record = table.readProcess(pid); record && !record->comm.empty()) identifiers.insert(record->comm);
         std::string executable = table.readExecutablePath(pid);

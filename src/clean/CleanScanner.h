@@ -10,6 +10,8 @@
 #include "processes/ScanDurationEstimate.h"
 #include "removal/CleanTarget.h"
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,8 @@
 #include <vector>
 
 namespace vantry {
+
+class ProcessTable;
 
 // Runs one look for cleanable items: sets aside the targets the context
 // cannot reach, runs the other detectors a few at a time, drops what the user
@@ -100,8 +104,10 @@ public:
     // The identifiers of what runs for the user: the bundle identifiers of
     // running app bundles, the desktop ids of running desktop apps, the
     // base names of the user's running programs and the names of the snaps
-    // they run from; nothing when none is found.
+    // they run from; nothing when none is found. Read from the system's
+    // process table, or from `table`.
     static std::optional<std::set<std::string>> runningBundleIDs();
+    static std::optional<std::set<std::string>> runningBundleIDs(const ProcessTable& table, uid_t user);
 
 private:
     Durations durations_;

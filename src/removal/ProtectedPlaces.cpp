@@ -35,7 +35,7 @@ std::string nameOf(std::string_view entry) {
 
 // /run covers the system's runtime files, not the user's files on a volume
 // mounted below /run/media/<user>/<volume>.
-bool isBelowRunMediaVolume(std::string_view entry, std::string_view key) {
+bool entryBelowRunMediaVolume(std::string_view entry, std::string_view key) {
     if (!entry.ends_with("/run")) return false;
     std::string_view rest = key.substr(entry.size());
     if (!rest.starts_with("/media/")) return false;
@@ -135,7 +135,7 @@ std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view pa
     for (std::size_t end = key.size(); end > 0; end = key.rfind('/', end - 1)) {
         const std::string_view prefix = std::string_view(key).substr(0, end);
         if (const auto* name = find(below_, prefix)) {
-            if (isBelowRunMediaVolume(prefix, key)) continue;
+            if (entryBelowRunMediaVolume(prefix, key)) continue;
             // A browser profile's own caches may go; the match is exact-case.
             auto profile = profiles_.find(prefix);
             if (profile != profiles_.end() && profile->second->isProfileCache(path)) return std::nullopt;

@@ -146,7 +146,8 @@ void DiskReading::fill(VitalsSnapshot& snapshot) const {
 }
 
 DiskReading SystemVitals::readDisk() {
-    auto capacity = readVolumeCapacity(underRoot(sources_.root, "/"));
+    const std::string startup = underRoot(sources_.root, "/");
+    auto capacity = sources_.volumeCapacity ? sources_.volumeCapacity(startup) : readVolumeCapacity(startup);
     return capacity ? DiskReading::of(*capacity) : DiskReading{};
 }
 

@@ -128,6 +128,8 @@ public:
         std::function<std::optional<double>()> gpuUtilization;
         std::function<std::optional<int>()> gpuCoreCount;
         std::function<Date()> clock;
+        // The figures of the volume holding a path; statvfs when empty.
+        std::function<std::optional<VolumeCapacity>(const std::string&)> volumeCapacity;
     };
 
     SystemVitals();

@@ -12,7 +12,7 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kReferenceDate = 978307200;  // 2001-01-01 in Unix seconds
 
-double smoothstep(double x) {
+double unitSmoothstep(double x) {
     return x * x * (3 - 2 * x);
 }
 
@@ -66,10 +66,10 @@ OrbitingFilesPlan::Place OrbitingFilesPlan::place(const Ring& ring, int index, d
         arriving = finiteOrZero(std::min(f / kArrival, 1.0));
         leaving = finiteOrZero(std::min(std::max(f - kLeaving, 0.0) / (1 - kLeaving), 1.0));
     }
-    const double keep = 1 - smoothstep(leaving);
-    return {base + spin, smoothstep(arriving) * keep, radiusWobble(ring, index),
-            smoothstep(leaving) * kLeavingScale + arrivalScale(arriving) * keep,
-            smoothstep(std::min(2 * arriving, 1.0)) * keep};
+    const double keep = 1 - unitSmoothstep(leaving);
+    return {base + spin, unitSmoothstep(arriving) * keep, radiusWobble(ring, index),
+            unitSmoothstep(leaving) * kLeavingScale + arrivalScale(arriving) * keep,
+            unitSmoothstep(std::min(2 * arriving, 1.0)) * keep};
 }
 
 OrbitingFilesPlan::Place OrbitingFilesPlan::restingPlace(const Ring& ring, int index) {

@@ -66,7 +66,8 @@ struct Overview {
 
     Overview() {
         model = liveOverviewModel(&window);
-        grid = new OverviewGrid(*model, &window, GalleryMachine::shared().appLookup());
+        const GalleryMachine& machine = GalleryMachine::shared();
+        grid = new OverviewGrid(*model, &window, {machine.appLookup(), machine.givenName(), machine.volumeName()});
         grid->refresher().refreshNow();
         window.resize(1240, 780);
         grid->resize(window.size());

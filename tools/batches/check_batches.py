@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a test program's files could not share a unity batch.
+"""Fails when a test program's or the product's files could not share a unity batch.
 
 Each test program compiles the .cpp files of one folder, tests/<folder>/
 (tests/support is the support library, batched the same way), eight to a
@@ -26,6 +26,9 @@ batches, so it holds for every grouping:
   defines too is one type twice at link time (an overload of a function is
   not, and a duplicate function the linker names itself).
 
+With `--build`, the product's batches (src/) as that build made them are
+checked too, by their own rules (product_batches.py beside this script).
+
 The code is read as tokens (tools/tokens) into statements (declarations.py
 beside this script): comments and literals are no code.
 Run before the test programs compile (a build step they depend on), it names
@@ -48,6 +51,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tokens"))
 sys.path.insert(0, HERE)
 import cpp_tokens  # noqa: E402
 import declarations  # noqa: E402
+import product_batches  # noqa: E402
 from declarations import GLOBAL_MACROS, PRINTER, read_declarations, tokenize  # noqa: E402
 
 # Folders under tests/ whose files are not compiled in batches: the live
@@ -180,7 +184,7 @@ class Reads:
         if path is None:
             return
         digest = hashlib.sha256()
-        for source in (__file__, declarations.__file__, cpp_tokens.__file__):
+        for source in (__file__, declarations.__file__, cpp_tokens.__file__, product_batches.__file__):
             with open(source, "rb") as code:
                 digest.update(code.read())
         self.reader = digest.hexdigest()
@@ -192,16 +196,17 @@ class Reads:
         except (OSError, ValueError, KeyError):
             pass
 
-    def read(self, path):
+    def read(self, path, reader=None):
+        reader = reader or read_file
         text = read_source(path)
         if self.path is None:
-            return read_file(path, text)
-        key = os.path.abspath(path)
+            return reader(path, text)
+        key = ("product:" if reader is not read_file else "") + os.path.abspath(path)
         stamp = hashlib.sha256(text.encode("utf-8")).hexdigest()
         saved = self.files.get(key)
         if saved is not None and saved["text"] == stamp:
             return saved["reading"]
-        reading = read_file(path, text)
+        reading = reader(path, text)
         self.files[key] = {"text": stamp, "reading": reading}
         self.changed = True
         return reading
@@ -298,14 +303,24 @@ def main(argv=None):
     parser.add_argument("--tests", default=os.path.join(here, "..", "..", "tests"),
                         help="the tests folder (default: tests/ of this checkout)")
     parser.add_argument("--reads", help="a file that keeps each file's reading between runs (the build's)")
+    parser.add_argument("--build", help="a build tree: its product batches (src/) are checked too")
     arguments = parser.parse_args(argv)
     reads = Reads(arguments.reads)
-    refusals = check(os.path.normpath(arguments.tests), reads)
+    tests = os.path.normpath(arguments.tests)
+    refusals = check(tests, reads)
+    if arguments.build:
+        source_root = os.path.dirname(tests)
+
+        def where(path, line):
+            return f"{os.path.relpath(path, os.path.realpath(source_root))}:{line}"
+
+        refusals += product_batches.check_product(
+            arguments.build, source_root, lambda path: reads.read(path, product_batches.read_product_file), where)
     reads.save()
     for refusal in refusals:
         print(refusal)
     if refusals:
-        print(f"batches: {len(refusals)} place(s) where a batch of a test program could fail", file=sys.stderr)
+        print(f"batches: {len(refusals)} place(s) where a batch could fail", file=sys.stderr)
         return 1
     return 0
 

@@ -51,6 +51,7 @@ class Declaration:
         self.names = names    # the names it defines
         self.kind = kind      # "definition", "type", "declaration", "specialization", "using", "macro"
         self.c_linkage = False
+        self.head = []        # the statement's head as texts
 
 
 def read_statement(tokens, i):
@@ -378,6 +379,7 @@ def read_declarations(tokens):
             texts = [t.text for t in head]
             names, kind = defined_names(texts[2:] if c_linkage else texts, body, inner)
             declaration = Declaration(tuple(path), line, names, kind)
+            declaration.head = texts
             declaration.c_linkage = c_linkage
             found.append(declaration)
         return i

@@ -16,6 +16,7 @@
 #include "quicktools/views/QuickPlungePanel.h"
 #include "shell/services/AutopilotState.h"
 #include "model/services/AppServices.h"
+#include "platform/Places.h"
 #include "platform/PreferenceDomain.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PageChromeBar.h"
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -41,9 +43,6 @@ namespace {
 
 constexpr QSize kPageSize{1080, 820};
 
-// A clean service over this machine, read only: its ledgers live in a
-// domain of the gallery's own, so the user's keep list and scan records are
-// neither read nor written.
 // Holds one target's look open for a few seconds (or until stopped), so a
 // screen can show a look of this machine while it runs.
 class HeldDetector final : public CleanTargetDetector {
@@ -58,8 +57,10 @@ public:
     }
 };
 
-// Full Disk Access counts as granted on Linux, so the look reads what this
-// user can read.
+// A clean service over the gallery's computer (its home, its system root,
+// its process table, its disk), read only: its ledgers live in a domain of
+// the gallery's own, so no keep list or scan record of a user's is read or
+// written. Full Disk Access counts as granted on Linux.
 struct LiveClean {
     std::unique_ptr<CleanService> service;
     AppServices services;
@@ -72,10 +73,26 @@ struct LiveClean {
         parts.recordScanDurations = [](const auto&) {};
         parts.helperApproved = [] { return false; };
         parts.readsOtherAppData = [] { return true; };
-        if (home) parts.homeDirectory = *home;
+        const GalleryMachine& machine = GalleryMachine::shared();
+        parts.runningBundleIDs = [&machine] { return CleanScanner::runningBundleIDs(machine.processes(), ::getuid()); };
+        parts.freeSpace = [&machine]() -> std::optional<std::int64_t> {
+            const auto disk = machine.capacity("/");
+            if (!disk) return std::nullopt;
+            return static_cast<std::int64_t>(disk->availableBytes);
+        };
+        parts.homeDirectory = home.value_or(machine.home());
+        // A home of its own keeps the gallery computer's system root.
+        Places::Sources sources;
+        sources.home = parts.homeDirectory;
+        sources.systemRoot = machine.root();
+        sources.mountTableRoot = machine.root();
+        sources.uid = ::getuid();
+        auto places = std::make_shared<const Places>(sources);
+        parts.places = places;
+        parts.detectors = [places] { return CleanFleet::standard(*places); };
         if (held) {
-            parts.detectors = [] {
-                CleanDetectorFleet fleet = CleanFleet::standard();
+            parts.detectors = [places] {
+                CleanDetectorFleet fleet = CleanFleet::standard(*places);
                 std::erase_if(fleet, [](const auto& detector) { return detector->target() == CleanTarget::deviceFirmware; });
                 fleet.push_back(std::make_shared<HeldDetector>(CleanTarget::deviceFirmware));
                 return fleet;
@@ -86,13 +103,13 @@ struct LiveClean {
         return made;
     }
 
-    // A look of this machine's own home.
+    // A look of the gallery computer's home.
     static LiveClean& shared() {
         static LiveClean live = over("com.dunmarrow.vantry.gallery.clean");
         return live;
     }
 
-    // A look of this machine that is still running.
+    // A look of the gallery computer that is still running.
     static LiveClean& running() {
         static LiveClean live = over("com.dunmarrow.vantry.gallery.clean.running", std::nullopt, true);
         return live;
@@ -285,7 +302,7 @@ std::vector<Screen> cleanScreens() {
                        kPageSize});
     screens.push_back({"clean-quick-plunge",
                        [] {
-                           // Quick Plunge's panel over this machine's last look.
+                           // Quick Plunge's panel over the gallery computer's last look.
                            LiveClean& live = LiveClean::shared();
                            live.looked();
                            return quickPlunge(&live.services);

@@ -4,8 +4,8 @@
 #include "devices/DeviceProbes.h"
 #include "devices/services/DevicesState.h"
 #include "devices/views/DesktopDevicesView.h"
+#include "gallery/GalleryMachine.h"
 #include "platform/MountedVolumes.h"
-#include "platform/VolumeCapacity.h"
 #include "shell/views/DesktopDashboardView.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -28,11 +28,13 @@ BluetoothDevice pairedDevice(std::string name, std::string address, bool connect
     return device;
 }
 
+// The gallery computer's disks as its mount table and its disks' figures give them.
 std::vector<MountedVolume> machineVolumes() {
+    const GalleryMachine& machine = GalleryMachine::shared();
     std::vector<VolumeFacts> facts;
-    for (const auto& description : MountedVolumes::list()) {
+    for (const auto& description : MountedVolumes::list(machine.mounts())) {
         VolumeFacts fact{description, 0, 0};
-        if (auto capacity = readVolumeCapacity(description.mountPath)) {
+        if (auto capacity = machine.capacity(description.mountPath)) {
             fact.totalBytes = static_cast<std::int64_t>(capacity->totalBytes);
             fact.freeBytes = static_cast<std::int64_t>(capacity->availableBytes);
         }

@@ -3,6 +3,7 @@
 #include "gallery/GalleryMachine.h"
 
 #include "disk/DiskScanner.h"
+#include "disk/VolumeCapacityReading.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskAllFilesView.h"
@@ -113,7 +114,15 @@ QWidget* scannedHome() {
         if (volumes.empty()) return;
         const GalleryMachine& machine = GalleryMachine::shared();
         auto runner = machine.commands();
-        DiskScanner scanner(DiskScanner::Environment::live(*runner, QtFileTypes::shared(), machine.places()));
+        auto environment = DiskScanner::Environment::live(*runner, QtFileTypes::shared(), machine.places());
+        // Its disk's figures, not those of the disk its folder lies on.
+        environment.readCapacity = [&machine](const std::string&) -> std::optional<VolumeCapacityReading> {
+            const auto disk = machine.capacity("/");
+            if (!disk) return std::nullopt;
+            const auto available = static_cast<std::int64_t>(disk->availableBytes);
+            return VolumeCapacityReading{static_cast<std::int64_t>(disk->totalBytes), {available, available}};
+        };
+        DiskScanner scanner(std::move(environment));
         std::vector<CategoryRoot> roots;
         const std::string home = machine.home() + "/";
         for (const CategoryRoot& root : scanner.categoryRoots(volumes.front()))

@@ -18,7 +18,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <sys/statvfs.h>
 
 #include <chrono>
 
@@ -59,21 +58,11 @@ std::string samplePhrase(int count) {
     return spelledCount(count) + " things are worth doing";
 }
 
-// The readings of this computer's disk, and a microphone and updates as recorded.
+// A disk nearly full, a muted microphone and updates, as recorded.
 std::vector<DocketTask> recordedTasks() {
     DocketInputs inputs;
-    struct statvfs disk {};
     inputs.diskTotalGB = 500;
     inputs.diskFreeGB = 6.4;
-    if (statvfs("/", &disk) == 0 && disk.f_blocks > 0) {
-        const double total = static_cast<double>(disk.f_blocks) * disk.f_frsize / 1e9;
-        const double free = static_cast<double>(disk.f_bavail) * disk.f_frsize / 1e9;
-        // This machine's own disk, when it is nearly full enough to be a task.
-        if (free / total < 0.1) {
-            inputs.diskTotalGB = total;
-            inputs.diskFreeGB = free;
-        }
-    }
     inputs.micMuted = true;
     inputs.pendingUpdates = {{"Firefox", std::string("128.1"), "firefox", false, 91'000'000},
                              {"LibreOffice", std::string("24.8"), "libreoffice", false, 312'000'000},

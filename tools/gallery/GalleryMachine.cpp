@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "gallery/GalleryDocuments.h"
 #include "gallery/GalleryProcesses.h"
+#include "overview/OverviewVerdict.h"
 #include "processes/DebianOwners.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProcessVerdicts.h"
@@ -23,6 +24,9 @@
 
 #ifndef VANTRY_GALLERY_MACHINE
 #error "VANTRY_GALLERY_MACHINE names the folder of the gallery's made-up computer"
+#endif
+#ifndef VANTRY_GALLERY_CORPUS
+#error "VANTRY_GALLERY_CORPUS names the leftovers reference the package installs"
 #endif
 
 namespace vantry {
@@ -192,6 +196,22 @@ void writeText(const fs::path& file, std::string_view text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Its disks: the system's and a USB stick its user plugged in.
+constexpr std::string_view kMountInfo =
+    "22 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw\n"
+    "24 22 259:1 / /boot/efi rw,relatime shared:2 - vfat /dev/nvme0n1p1 rw\n"
+    "61 22 8:17 / /media/perpetua/ORRERY-ARCHIVE rw,nosuid,nodev,relatime shared:40 - exfat /dev/sdb1 rw\n";
+
+// Its disk: 512 GB, 143 of them free.
+constexpr double kDiskTotalGB = 512;
+constexpr double kDiskFreeGB = 143;
+
+// A volume's figures in bytes, from gigabytes.
+VolumeCapacity gigabytes(double total, double free) {
+    const auto bytes = [](double gb) { return static_cast<std::uint64_t>(gb * 1e9); };
+    return {bytes(total), bytes(free), bytes(free)};
+}
+
 // Two scans of the recorded table a moment apart, on clocks of the
 // picture's own, so processor shares are measured, then judged.
 ProcessSnapshot scanTwice(const GalleryMachine& machine, const std::string& proc) {
@@ -232,12 +252,19 @@ GalleryMachine::GalleryMachine()
     // What its apps keep in the home was last written four months ago.
     copyTree(source / "home", home_, root_, std::chrono::hours(24 * 120));
     writeGalleryDocuments(home_);
+    fs::create_directories(fs::path(corpusPath()).parent_path());
+    fs::copy_file(VANTRY_GALLERY_CORPUS, corpusPath(), fs::copy_options::overwrite_existing);
     const std::string proc = root_ + "/proc";
     writeGalleryProcesses(proc, root_, home_, ::getuid(), 0);
     writeText(proc + "/meminfo", kMeminfo);
     writeText(proc + "/cpuinfo", kCpuinfo);
     writeText(proc + "/pressure/memory", kPressure);
     writeText(proc + "/loadavg", "1.92 1.64 1.20 2/812 1951\n");
+    writeText(proc + "/self/mountinfo", kMountInfo);
+    // Its disks' device nodes, and the stick's label as udev links it.
+    for (const char* device : {"nvme0n1p1", "nvme0n1p2", "sdb1"}) writeText(root_ + "/dev/" + device, "");
+    fs::create_directories(root_ + "/dev/disk/by-label");
+    fs::create_symlink(root_ + "/dev/sdb1", root_ + "/dev/disk/by-label/ORRERY-ARCHIVE");
     Places::Sources sources;
     sources.home = home_;
     sources.systemRoot = root_;
@@ -263,12 +290,9 @@ VitalsSnapshot GalleryMachine::vitals() const {
         return std::optional(BatteryInfo{.percent = 64, .charging = false, .timeRemainingMin = 212, .healthPct = 91,
                                          .cycleCount = 318, .powerW = 9.6});
     };
-    VitalsSnapshot vitals = SystemVitals(std::move(sources)).sample();
     // Its disk, not the one its folder happens to lie on.
-    vitals.diskTotalGB = 512;
-    vitals.diskFreeGB = 143;
-    vitals.diskUsedPct = 100.0 * (512 - 143) / 512;
-    return vitals;
+    sources.volumeCapacity = [this](const std::string&) { return capacity("/"); };
+    return SystemVitals(std::move(sources)).sample();
 }
 
 
@@ -309,6 +333,37 @@ std::vector<AppBandwidth> GalleryMachine::traffic(int scan) const {
 }
 
 std::string GalleryMachine::spelled(std::string_view path) const { return homeAbbreviated(path, home_); }
+
+std::string GalleryMachine::givenName() const {
+    std::ifstream in(root_ + "/etc/passwd");
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, ':');) fields.push_back(field);
+        if (fields.size() < 5 || std::atoi(fields[2].c_str()) < 1000 || fields[2] == "65534") continue;
+        std::string gecos = fields[4];
+        if (const auto comma = gecos.find(','); comma != std::string::npos) gecos.resize(comma);
+        return vantry::givenName(gecos, fields[0]);
+    }
+    return {};
+}
+
+MountedVolumes::Sources GalleryMachine::mounts() const {
+    MountedVolumes::Sources sources;
+    sources.mountTableRoot = root_;
+    sources.sysfsRoot = root_;
+    sources.devRoot = root_;
+    sources.home = home_;
+    sources.dataHome = home_ + "/.local/share";
+    return sources;
+}
+
+std::optional<VolumeCapacity> GalleryMachine::capacity(const std::string& mountPath) const {
+    if (mountPath == "/") return gigabytes(kDiskTotalGB, kDiskFreeGB);
+    if (mountPath == "/boot/efi") return gigabytes(0.53, 0.47);
+    if (mountPath == kStickMount) return gigabytes(61.5, 18.2);
+    return std::nullopt;
+}
 
 GalleryMachine::~GalleryMachine() {
     std::error_code ignored;

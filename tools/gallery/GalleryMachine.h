@@ -4,6 +4,8 @@
 #include "apps/AppPlaceRoots.h"
 #include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
+#include "platform/MountedVolumes.h"
+#include "platform/VolumeCapacity.h"
 #include "platform/Places.h"
 #include "platform/ProcessTable.h"
 #include "monitoring/MemorySampler.h"
@@ -60,6 +62,21 @@ public:
     std::vector<AppBandwidth> traffic(int scan) const;
     // A path of its home as its user reads it ("~/Pictures").
     std::string spelled(std::string_view path) const;
+
+    // Its user's given name, by the greeting's rule over its password
+    // database (the account with the first user id).
+    std::string givenName() const;
+    // Its mounts (a recorded mount table, with its disks' labels) and what
+    // each mounted disk holds; a path on none of its disks has no capacity.
+    MountedVolumes::Sources mounts() const;
+    std::optional<VolumeCapacity> capacity(const std::string& mountPath) const;
+    // The label of its system disk.
+    static std::string volumeName() { return "Orrery Station"; }
+    // The mount point of its USB stick.
+    static constexpr const char* kStickMount = "/media/perpetua/ORRERY-ARCHIVE";
+
+    // The leftovers reference its copy of the app installed, as the package puts it.
+    std::string corpusPath() const { return root_ + "/usr/share/vantry/leftover-corpus.json"; }
 
     // The file of one of its system's desktop entries.
     std::string entryPath(std::string_view desktopId) const;

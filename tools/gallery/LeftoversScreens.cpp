@@ -11,6 +11,8 @@
 #include "leftovers/views/LeftoversPage.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
+#include "platform/PreferenceDomain.h"
+#include "clean/CleanLedgerStore.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <unistd.h>
@@ -144,6 +146,9 @@ void lookHere(DiskState& disk) {
     parts.probeOpenFiles = [&machine](const std::vector<std::string>& prefixes) {
         return LeftoverLiveness::probeOpenFiles(machine.processes(), ::getuid(), prefixes);
     };
+    parts.corpusPath = [&machine] { return machine.corpusPath(); };
+    // Its keep list is the gallery's own, never a user's.
+    parts.ledgers = std::make_shared<CleanLedgerStore>(std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.gallery.leftovers"));
     // Its user has let the app read what other apps keep.
     parts.readsOtherAppData = [] { return true; };
     fillLeftoverParts(parts, places, machine.commands());

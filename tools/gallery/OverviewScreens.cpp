@@ -116,8 +116,10 @@ QWidget* overviewPage(bool arranging) {
     docket.power = &model->power();
     docket.settings = &model->settings();
     (new DocketRefresh(model->docket(), std::move(docket), holder))->refreshNow();
-    // Its strip names the gallery computer's apps from its own desktop entries.
-    auto* grid = new OverviewGrid(*model, holder, GalleryMachine::shared().appLookup());
+    // Its strip names the gallery computer's apps from its own desktop
+    // entries, and its greeting that computer's user.
+    const GalleryMachine& machine = GalleryMachine::shared();
+    auto* grid = new OverviewGrid(*model, holder, {machine.appLookup(), machine.givenName(), machine.volumeName()});
     // The catalogue sets the holder's scheme over its overrides; the grid keeps still on its own.
     KitEnvironment::setOverrides(grid, {.reduceMotion = true});
     grid->refresher().refreshNow();

@@ -125,7 +125,10 @@ QStringList ScreenCatalog::renderAll(const QString& folder, const QStringList& p
     QStringList written;
     for (const Screen& screen : screens()) {
         if (!prefixes.isEmpty() &&
-            std::none_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return screen.name.startsWith(p); }))
+            std::none_of(prefixes.begin(), prefixes.end(), [&](const QString& p) {
+                // "name$" keeps that screen alone.
+                return p.endsWith('$') ? screen.name == p.chopped(1) : screen.name.startsWith(p);
+            }))
             continue;
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             std::unique_ptr<QWidget> page(build(screen, scheme));

@@ -33,7 +33,8 @@ public:
 
     // Renders every screen in light and dark to "<folder>/<name>-light.png"
     // and "-dark.png" (only those whose names start with one of `prefixes`,
-    // when any are given); answers the files written.
+    // or are one of them spelled "name$", when any are given); answers the
+    // files written.
     static QStringList renderAll(const QString& folder, const QStringList& prefixes = {});
 };
 

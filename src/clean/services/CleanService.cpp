@@ -26,8 +26,8 @@ CleanService::CleanService(CleanServiceParts parts, QObject* parent) : QObject(p
     if (!p.ledgers) p.ledgers = CleanLedgerStore::shared();
     if (!p.notifications) p.notifications = systemNotifications();
     if (!p.reveal) p.reveal = revealInFileManager;
-    if (!p.detectors) p.detectors = CleanFleet::standard;
-    if (!p.runningBundleIDs) p.runningBundleIDs = CleanScanner::runningBundleIDs;
+    if (!p.detectors) p.detectors = [] { return CleanFleet::standard(); };
+    if (!p.runningBundleIDs) p.runningBundleIDs = [] { return CleanScanner::runningBundleIDs(); };
     if (!p.readsOtherAppData) p.readsOtherAppData = [] { return ScanScope::current().readsOtherAppData; };
     if (!p.dispose) {
         p.dispose = [](const DisposalFunnel::Request& request) { return DisposalFunnel::dispose(request); };
@@ -172,6 +172,7 @@ CleanScanContext CleanService::scanContext(bool withHelper) {
     setKeepList(parts_.ledgers->keepList());
     CleanScanContext context;
     context.homeDirectory = parts_.homeDirectory;
+    context.places = parts_.places;
     context.hasFullDiskAccess = parts_.readsOtherAppData();
     context.hasPrivilegedHelper =
         withHelper && parts_.privilegedRemover && parts_.helperApproved && parts_.helperApproved();

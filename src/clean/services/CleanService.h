@@ -62,6 +62,8 @@ struct CleanServiceParts {
     std::function<std::optional<std::int64_t>()> freeSpace;
     std::function<Date()> now;
     std::string homeDirectory;                         // $HOME
+    // The place table of that home; absent, as the scan context makes one.
+    std::shared_ptr<const Places> places;
     CleanScanner::Durations scanDurations;             // the stored scan durations
     CleanScanner::Record recordScanDurations;
     SmartPlungeActivityPlan activityPlan = SmartPlungeActivityPlan::standard();

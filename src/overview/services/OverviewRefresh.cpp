@@ -255,7 +255,7 @@ OverviewInputs OverviewRefresh::boardInputs(Date now) const {
     if (auto* power = sources_.power) {
         board.fans = {power->fanDaemonState(), power->fanCapabilities(), power->fanMode(), power->fanBusy()};
     }
-    board.volumeName = rootVolumeName();
+    board.volumeName = sources_.volumeName ? sources_.volumeName() : rootVolumeName();
     if (auto* cards = sources_.cards) {
         board.widgetSize = cards->arrangement().widgetSize;
         board.speedReceipt = cards->freshReceipt(BentoWidget::speed, now);

@@ -68,6 +68,8 @@ struct OverviewSources {
     std::function<void(OverviewInputs&)> fillMore;
     std::function<Date()> clock;
     std::function<std::unique_ptr<icu::Calendar>()> calendar;
+    // The startup volume's label ("" when it has none); this computer's when empty.
+    std::function<std::string()> volumeName;
     OverviewTiles::Lookups tileLookups;
     BentoLookups boardLookups;
 };

@@ -98,16 +98,17 @@ double OverviewGrid::laneFor(double width) {
     return std::min(std::max(width - 2 * kSide, 0.0), 1300.0);
 }
 
-OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent, ProcessAppLookup desktopApp)
+OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent, Machine machine)
     : QWidget(parent),
       model_(model),
       cards_(&model.overviewCards()),
       boardState_(std::make_unique<OverviewBoardState>()) {
-    boardState_->setGivenName(givenNameOnce());
+    boardState_->setGivenName(machine.givenName ? *machine.givenName : givenNameOnce());
     strip_ = new StripSelectionState(this);
 
     // The board's readings, with what lives above the overview filled in.
     OverviewSources sources = overviewBoardSources(model, QPointer<QWidget>(this));
+    if (machine.volumeName) sources.volumeName = [name = *machine.volumeName] { return name; };
     refresh_ = new OverviewRefresh(*boardState_, std::move(sources), this);
 
     DocketBandContext context;
@@ -147,7 +148,7 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent, ProcessAppLookup
         [](const std::string&) {
             // The app detail sheet joins when it lands.
         },
-        [&model] { model.navigate(DesktopSection::appsRunning); }, std::move(desktopApp), below_);
+        [&model] { model.navigate(DesktopSection::appsRunning); }, std::move(machine.desktopApp), below_);
     static_cast<BelowBand*>(below_)->heightFor = [this](int width) {
         const double lane = laneFor(width);
         const double board = board_->heightForWidth(static_cast<int>(lane));

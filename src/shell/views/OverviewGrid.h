@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vantry {
 
@@ -40,9 +41,15 @@ class VantryModel;
 class OverviewGrid : public QWidget {
     Q_OBJECT
 public:
-    // `desktopApp` names the desktop app a process runs as for the strip;
-    // absent, this computer's own lookup.
-    explicit OverviewGrid(VantryModel& model, QWidget* parent = nullptr, ProcessAppLookup desktopApp = {});
+    // What the page reads of the computer beside the model: the desktop app
+    // a process runs as (for the strip), the user's given name (for the
+    // greeting) and the startup volume's label; each absent, this computer's own.
+    struct Machine {
+        ProcessAppLookup desktopApp;
+        std::optional<std::string> givenName;
+        std::optional<std::string> volumeName;
+    };
+    explicit OverviewGrid(VantryModel& model, QWidget* parent = nullptr, Machine machine = {});
     ~OverviewGrid() override;
 
     // The model's states the overview's readings are built from (the

@@ -18,7 +18,7 @@ namespace vantry {
 
 namespace {
 
-KitText* wrapped(const QString& text, const FontSpec& font, const Color& color, double tracking = 0) {
+KitText* slotText(const QString& text, const FontSpec& font, const Color& color, double tracking = 0) {
     return wrappedText(text, font, color, tracking);
 }
 
@@ -82,8 +82,8 @@ DetailSheetHero::DetailSheetHero(const QString& title, const std::optional<QStri
     : QWidget(parent), title_(title), detail_(detail) {
     AccessibleControl::installFactory();
     auto* layout = column(this, 6);
-    layout->addWidget(wrapped(title, {24, FontWeight::semibold}, tokens::inkLabel, -0.36));
-    if (detail) layout->addWidget(wrapped(*detail, tokens::text15, tokens::inkBody));
+    layout->addWidget(slotText(title, {24, FontWeight::semibold}, tokens::inkLabel, -0.36));
+    if (detail) layout->addWidget(slotText(*detail, tokens::text15, tokens::inkBody));
 }
 
 QString DetailSheetHero::accessibleLabel() const {
@@ -91,7 +91,7 @@ QString DetailSheetHero::accessibleLabel() const {
 }
 
 DetailSheetLede::DetailSheetLede(const QString& text, QWidget* parent) : QWidget(parent) {
-    column(this, 0, {0, 16, 0, 16})->addWidget(wrapped(text, {20, FontWeight::semibold}, tokens::inkLabel, -0.2));
+    column(this, 0, {0, 16, 0, 16})->addWidget(slotText(text, {20, FontWeight::semibold}, tokens::inkLabel, -0.2));
 }
 
 DetailSheetSection::DetailSheetSection(const QString& label, QWidget* content, QWidget* parent)
@@ -102,19 +102,19 @@ DetailSheetSection::DetailSheetSection(const QString& label, QWidget* content, Q
 }
 
 DetailSheetNote::DetailSheetNote(const QString& label, const QString& text, QWidget* parent)
-    : DetailSheetSection(label, wrapped(text, tokens::text15, tokens::inkBody), parent) {}
+    : DetailSheetSection(label, slotText(text, tokens::text15, tokens::inkBody), parent) {}
 
 DetailSheetFact::DetailSheetFact(const QString& label, const QString& text, QWidget* detail, QWidget* parent)
     : QWidget(parent) {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 14, 0, 14);
     line->setSpacing(kSpacing);
-    KitText* name = wrapped(label, {12}, tokens::inkMuted);
+    KitText* name = slotText(label, {12}, tokens::inkMuted);
     name->setFixedWidth(kLabelWidth);
     line->addWidget(name, 0, Qt::AlignTop);
     auto* value = new QVBoxLayout;
     value->setSpacing(6);
-    value->addWidget(wrapped(text, {14}, tokens::inkLabel));
+    value->addWidget(slotText(text, {14}, tokens::inkLabel));
     // Aligned, a detail of fixed size (a link) sits at the leading edge
     // without capping the column's width to its own.
     if (detail) value->addWidget(detail, 0, Qt::AlignLeft);
@@ -152,8 +152,8 @@ DetailSheetSubject::DetailSheetSubject(const QString& title, const std::optional
     if (iconPath) line->addWidget(new SubjectIcon(title, *iconPath), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(wrapped(title, tokens::semibold13, tokens::inkLabel));
-    if (detail) texts->addWidget(wrapped(*detail, {11}, tokens::inkBody));
+    texts->addWidget(slotText(title, tokens::semibold13, tokens::inkLabel));
+    if (detail) texts->addWidget(slotText(*detail, {11}, tokens::inkBody));
     line->addLayout(texts, 1);
     if (actionLabel && action) {
         auto* button = new ControlPillButton(*actionLabel, std::move(action));
@@ -173,7 +173,7 @@ DetailSheetLink::DetailSheetLink(const QString& title, std::function<void()> act
 }
 
 DetailSheetProvenance::DetailSheetProvenance(const QString& text, QWidget* parent)
-    : QWidget(parent), text_(wrapped(text, styleFont(TextStyle::caption), tokens::inkMuted)) {
+    : QWidget(parent), text_(slotText(text, styleFont(TextStyle::caption), tokens::inkMuted)) {
     column(this, 0, {0, 16, 0, 0})->addWidget(text_);
     text_->setAccessibleName(tr("Readings taken: %1").arg(text));
 }
