@@ -53,7 +53,7 @@ std::optional<FeedbackEnvironment> environmentFrom(const json& object) {
     return environment;
 }
 
-std::optional<FeedbackDiagnostics> diagnosticsFrom(const json& object) {
+std::optional<FeedbackDiagnostics> diagnosticsFromDocument(const json& object) {
     FeedbackDiagnostics diagnostics;
     if (!object.is_object() || !readInteger(object, "diskFreeGB", diagnostics.diskFreeGB) ||
         !readInteger(object, "diskTotalGB", diagnostics.diskTotalGB) ||
@@ -212,7 +212,7 @@ std::optional<FeedbackSubmission> FeedbackSubmission::fromJson(const std::string
         submission.replyTo = address;
     }
     if (document.contains("diagnostics")) {
-        submission.diagnostics = diagnosticsFrom(document["diagnostics"]);
+        submission.diagnostics = diagnosticsFromDocument(document["diagnostics"]);
         if (!submission.diagnostics) return std::nullopt;
     }
     if (document.contains("crash")) {
