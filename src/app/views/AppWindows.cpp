@@ -17,7 +17,7 @@
 #include "ui/views/ToastHost.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include "platform/qt/WorkspaceURL.h"
 #include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -172,7 +172,7 @@ DashboardPresence AppWindows::dashboardPresence() const {
 }
 
 void AppWindows::openExternalURL(std::string_view address) {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))));
+    openWorkspaceURL(QUrl(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))));
 }
 
 void AppWindows::showAlert(std::string_view message, std::string_view informative) {

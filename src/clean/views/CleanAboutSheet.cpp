@@ -24,7 +24,7 @@
 #include "ui/views/MotionTransition.h"
 #include "ui/views/VantryButton.h"
 
-#include <QDesktopServices>
+#include "platform/qt/WorkspaceURL.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
@@ -66,7 +66,7 @@ CleanAboutSheet::CleanAboutSheet(CleanReviewSection section, CleanSelectionStore
       bar_(new QWidget) {
     if (!openFolder_) {
         openFolder_ = [](const std::string& folder) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+            openWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(folder)));
         };
     }
     const QString title = qs(section_.title);

@@ -18,7 +18,7 @@
 #include "ui/views/TextFit.h"
 #include "ui/views/TextScaledBox.h"
 
-#include <QDesktopServices>
+#include "platform/qt/WorkspaceURL.h"
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -329,7 +329,7 @@ void DiskFileInfoPanel::openFile() {
         revealInFileManager(path_);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path_)));
+    openWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(path_)));
 }
 
 }  // namespace vantry

@@ -31,7 +31,7 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDesktopServices>
+#include "platform/qt/WorkspaceURL.h"
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -358,7 +358,7 @@ void DiskQuickLookModal::openCurrent() {
         revealInFileManager(*path);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(viewText(*path)));
+    openWorkspaceURL(QUrl::fromLocalFile(viewText(*path)));
 }
 
 void DiskQuickLookModal::review() {

@@ -10,7 +10,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
-#include <QDesktopServices>
+#include "platform/qt/WorkspaceURL.h"
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -23,7 +23,7 @@ namespace {
 
 void openParentFolder(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+    if (!openWorkspaceURL(QUrl::fromLocalFile(folder))) {
         Log("workspace").info("could not open the folder of {}", priv(path.toStdString()));
     }
 }
