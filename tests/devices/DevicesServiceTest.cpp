@@ -54,7 +54,7 @@ public:
     }
     std::binary_semaphore* ejectGate = nullptr;
     std::atomic<int> ejectAttempts{0};
-    std::optional<std::string> eject(const std::string& path) override {
+    std::optional<std::string> eject(const std::string& path, const EjectStepStarted&) override {
         ++ejectAttempts;
         if (ejectGate) ejectGate->acquire();
         std::lock_guard guard(lock);

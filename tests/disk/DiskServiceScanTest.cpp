@@ -178,10 +178,10 @@ TEST_F(DiskServiceScanTest, EjectingRunsOffTheMainThreadAndReportsBack) {
     std::atomic<bool> offMain = false;
     std::vector<std::string> ejected;
     bool busy = false;
-    parts().eject = [&](const DiskVolume& disk) -> std::expected<VolumeEjection, std::string> {
+    parts().eject = [&](const DiskVolume& disk, const EjectStepStarted&) -> std::expected<VolumeEjection, EjectFailure> {
         offMain = !test::onMainThread();
         ejected.push_back(disk.id);
-        if (busy) return std::unexpected("target is busy");
+        if (busy) return std::unexpected(EjectFailure{"udisksctl could not unmount stick"});
         return VolumeEjection{true, std::nullopt};
     };
     listed({startup, usb, stick});

@@ -148,7 +148,8 @@ TEST_F(VolumeEjectTest, FailuresSayHowUdisksctlEnded) {
                   ShellResult{"", "Error unmounting /dev/sdb1: target is busy\n", 1});
     auto busy = ejectVolume(stick(VolumeRole::external), runner, locate, mounts);
     ASSERT_FALSE(busy.has_value());
-    EXPECT_EQ(busy.error(), "udisksctl could not unmount STICK");
+    EXPECT_EQ(busy.error().reason, "udisksctl could not unmount STICK");
+    EXPECT_FALSE(busy.error().timedOut);
     EXPECT_EQ(runner.calls().size(), 1u);  // never powered off
 
     EXPECT_FALSE(ejectVolume(stick(VolumeRole::external, "/mnt/share"), runner, locate, mounts).has_value());

@@ -43,7 +43,11 @@ DevicesServiceParts DevicesServiceParts::standard(
     return parts;
 }
 
-DevicesService::DevicesService(DevicesServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
+DevicesService::DevicesService(DevicesServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+    ejectWaits_ = new StepWaits([this](const std::string& volumeID, const std::optional<std::string>& waiting) {
+        if (parts_.state) parts_.state->setEjectWait(volumeID, waiting);
+    }, std::chrono::milliseconds(static_cast<int>(kWaitSaidAfterSeconds * 1000)), this);
+}
 
 DevicesService::~DevicesService() { stop(); }
 
@@ -201,15 +205,17 @@ QCoro::Task<> DevicesService::performEject(QPointer<DevicesService> self, Mounte
         std::optional<std::string> reason;
         std::vector<VolumeBlocker> blockers;
     };
-    auto ejecting = self->offMain_.run(QualityOfService::userInitiated, [probes, path] {
+    auto stepStarted = self->ejectWaits_->hookFor(volume.id);
+    auto ejecting = self->offMain_.run(QualityOfService::userInitiated, [probes, path, stepStarted] {
         Outcome result;
         if (!probes) return result;
-        result.reason = probes->eject(path);
+        result.reason = probes->eject(path, stepStarted);
         if (result.reason) result.blockers = probes->volumeBlockers(path);
         return result;
     });
     Outcome outcome = co_await ejecting;
     if (!self) co_return;
+    self->ejectWaits_->end(volume.id);
     DevicesState* state = self->parts_.state;
     if (state) state->setEjecting(volume.id, false);
     if (!outcome.reason) {
@@ -244,7 +250,7 @@ QCoro::Task<> DevicesService::performSweep(QPointer<DevicesService> self, std::f
         if (!probes) return EjectSweep{{}, {}, {}, true};
         return sweepExternalVolumes(
             probes->listVolumes(),
-            [probes](const VolumeDescription& volume) { return probes->eject(volume.mountPath); },
+            [probes](const VolumeDescription& volume) { return probes->eject(volume.mountPath, {}); },
             [probes](const std::string& path) { return probes->volumeBlockers(path); });
     });
     const EjectSweep sweep = co_await sweeping;

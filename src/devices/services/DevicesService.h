@@ -7,6 +7,7 @@
 #include "devices/services/SystemDeviceProbes.h"
 #include "model/ToastMessage.h"
 #include "platform/ProcessControl.h"
+#include "platform/qt/StepWaits.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -65,6 +66,8 @@ private:
 
     DevicesServiceParts parts_;
     bool rescanQueued_ = false;
+    // What each running eject waits for, said on its volume's row.
+    StepWaits* ejectWaits_ = nullptr;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

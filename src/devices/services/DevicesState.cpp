@@ -47,4 +47,13 @@ void DevicesState::setEjecting(const std::string& volumeID, bool ejecting) {
     if (changed) emit devicesChanged();
 }
 
+void DevicesState::setEjectWait(const std::string& volumeID, const std::optional<std::string>& waiting) {
+    if (waiting) {
+        if (!assignIfChanged(ejectWaits_[volumeID], *waiting)) return;
+    } else if (ejectWaits_.erase(volumeID) == 0) {
+        return;
+    }
+    emit devicesChanged();
+}
+
 }  // namespace vantry

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +41,9 @@ public:
     // The volumes whose eject is running; their Eject waits.
     const std::set<std::string>& ejecting() const { return ejecting_; }
     void setEjecting(const std::string& volumeID, bool ejecting);
+    // What a running eject waits for, by volume id, said on its row.
+    const std::map<std::string, std::string>& ejectWaits() const { return ejectWaits_; }
+    void setEjectWait(const std::string& volumeID, const std::optional<std::string>& waiting);
 
 signals:
     void devicesChanged();
@@ -52,6 +57,7 @@ private:
     bool scanned_ = false;
     bool batteryAccessWouldHelp_ = false;
     std::set<std::string> ejecting_;
+    std::map<std::string, std::string> ejectWaits_;
 };
 
 }  // namespace vantry

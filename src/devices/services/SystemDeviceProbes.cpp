@@ -15,6 +15,7 @@
 #include <QDBusConnection>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <thread>
@@ -103,15 +104,17 @@ std::expected<void, std::string> SystemDeviceProbes::unpair(const std::string& a
     return removeBlueZDevice(systemBus(), address, kUnpairMilliseconds);
 }
 
-std::optional<std::string> SystemDeviceProbes::eject(const std::string& mountPath) {
+std::optional<std::string> SystemDeviceProbes::eject(const std::string& mountPath, const EjectStepStarted& stepStarted) {
     DiskVolume volume;
     volume.id = mountPath;
     volume.mountPath = mountPath;
+    volume.name = std::filesystem::path(mountPath).filename().string();
     volume.role = VolumeRole::external;
-    auto runner = systemCommandRunner();
-    auto ejected = ejectVolume(volume, *runner, [](std::string_view name) { return findCommand(name); });
+    const auto runner = commands ? commands : systemCommandRunner();
+    const auto find = locate ? locate : [](std::string_view name) { return findCommand(name); };
+    auto ejected = ejectVolume(volume, *runner, find, MountTable::read(mountTableRoot), stepStarted);
     if (ejected) return std::nullopt;
-    return ejected.error();
+    return ejected.error().reason;
 }
 
 std::optional<std::vector<VolumeDescription>> SystemDeviceProbes::listVolumes() {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "devices/DeviceProbes.h"
+#include "disk/VolumeEject.h"
+#include "platform/CommandRunner.h"
 
 #include <expected>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +23,9 @@ public:
     // Whether devices can be unpaired from here (BlueZ answers with an adapter).
     virtual bool bluetoothControlAvailable() = 0;
     virtual std::expected<void, std::string> unpair(const std::string& address) = 0;
-    // Unmounts and powers off the volume's drive; the system's reason when it refuses.
-    virtual std::optional<std::string> eject(const std::string& mountPath) = 0;
+    // Unmounts and powers off the volume's drive, telling each step as it
+    // begins; the system's reason when it refuses.
+    virtual std::optional<std::string> eject(const std::string& mountPath, const EjectStepStarted& stepStarted) = 0;
     // The mounted volumes as the system lists them now; nothing when unreadable.
     virtual std::optional<std::vector<VolumeDescription>> listVolumes() = 0;
     // Opens the desktop's Bluetooth settings; false when none could be started.
@@ -35,12 +40,17 @@ public:
 class SystemDeviceProbes final : public DeviceProbing {
 public:
     double bluetoothTimeout = 5.0;
+    // Where an eject runs udisksctl and reads the mount table: the system's
+    // runner, the search path and / when unset.
+    std::shared_ptr<CommandRunner> commands;
+    std::function<std::string(std::string_view)> locate;
+    std::string mountTableRoot;
 
     DeviceScan scan() override;
     std::vector<VolumeBlocker> volumeBlockers(const std::string& path) override;
     bool bluetoothControlAvailable() override;
     std::expected<void, std::string> unpair(const std::string& address) override;
-    std::optional<std::string> eject(const std::string& mountPath) override;
+    std::optional<std::string> eject(const std::string& mountPath, const EjectStepStarted& stepStarted) override;
     std::optional<std::vector<VolumeDescription>> listVolumes() override;
     bool openBluetoothSettings() override;
 

@@ -167,7 +167,8 @@ private:
 // then Eject or the lock; after a refused eject, who holds it, with Quit.
 class VolumeRow final : public QWidget {
 public:
-    VolumeRow(const MountedVolume& volume, bool ejecting, const std::string& home, DesktopDevicesView* page) {
+    VolumeRow(const MountedVolume& volume, bool ejecting, const std::string* waiting, const std::string& home,
+              DesktopDevicesView* page) {
         setObjectName("volumeRow");
         setAccessibleName(viewText(volume.name));
         auto* column = new QVBoxLayout(this);
@@ -198,6 +199,13 @@ public:
         nameLine->addStretch(1);
         lines->addLayout(nameLine);
         lines->addWidget(plainText(volumeDetails(volume, home), kMonoLine, Color(tokens::inkMuted)));
+        // A running eject's step past a few seconds says what it waits for.
+        if (waiting) {
+            auto* words = plainText(*waiting, FontSpec{11}, Color(tokens::inkMuted));
+            words->setObjectName("ejectWaiting");
+            words->setWraps(true);
+            lines->addWidget(words);
+        }
         row->addLayout(lines, 1);
         row->addSpacing(8);
         if (volume.ejectable) {
@@ -530,7 +538,9 @@ QWidget* DesktopDevicesView::volumesSection() {
         return section;
     }
     column->addWidget(hairlinedCard(false, shown, [this](const auto& volume) {
-        return new VolumeRow(volume, state_.ejecting().contains(volume.id), home_, this);
+        const auto waiting = state_.ejectWaits().find(volume.id);
+        return new VolumeRow(volume, state_.ejecting().contains(volume.id),
+                             waiting == state_.ejectWaits().end() ? nullptr : &waiting->second, home_, this);
     }));
     column->addWidget(footnote(tr("Eject safely unmounts external disks. If one won't eject, Vantry shows which app "
                                   "is holding it so you can quit it.")));

@@ -77,6 +77,15 @@ void DiskScanState::setSelectedVolumeID(std::optional<std::string> id) {
     if (assignIfChanged(selectedVolumeID_, std::move(id))) emit volumesChanged();
 }
 
+void DiskScanState::setEjectWait(const std::string& volumeID, const std::optional<std::string>& waiting) {
+    if (waiting) {
+        ejectWaits_[volumeID] = *waiting;
+    } else if (ejectWaits_.erase(volumeID) == 0) {
+        return;
+    }
+    emit ejectWaitsChanged();
+}
+
 std::optional<DiskVolume> DiskScanState::selectedVolume() const {
     auto found = selectedVolumeID_
                      ? std::find_if(volumes_.begin(), volumes_.end(),

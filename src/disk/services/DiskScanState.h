@@ -76,6 +76,9 @@ public:
     const std::vector<DiskVolume>& volumes() const { return volumes_; }
     void setVolumes(std::vector<DiskVolume> volumes);
     const std::optional<std::string>& selectedVolumeID() const { return selectedVolumeID_; }
+    // What a running eject waits for, by volume id (ejectWaitsChanged).
+    const std::map<std::string, std::string>& ejectWaits() const { return ejectWaits_; }
+    void setEjectWait(const std::string& volumeID, const std::optional<std::string>& waiting);
     void setSelectedVolumeID(std::optional<std::string> id);
     // The volume of that id (none when no volume has it); without a chosen
     // id, the first startup volume.
@@ -176,6 +179,7 @@ signals:
     void phaseChanged();
     void progressChanged();
     void volumesChanged();
+    void ejectWaitsChanged();
     void resultsChanged();
     void documentsChanged();
     void documentSurveyProgressChanged();
@@ -193,6 +197,7 @@ private:
     bool showingPicker_ = false;
     std::vector<DiskVolume> volumes_;
     std::optional<std::string> selectedVolumeID_;
+    std::map<std::string, std::string> ejectWaits_;
     std::optional<DiskLedger> ledger_;
     SharedList<EvidencedFile> safeFiles_ = emptyList<EvidencedFile>();
     SharedList<ReviewFile> needsYouFiles_ = emptyList<ReviewFile>();

@@ -110,6 +110,9 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
               BackgroundLane::shared().utilityPool().start(std::move(job));
           }) {
     Q_ASSERT(parts_.audit);
+    ejectWaits_ = new StepWaits([this](const std::string& volumeID, const std::optional<std::string>& waiting) {
+        diskScan_.setEjectWait(volumeID, waiting);
+    }, std::chrono::milliseconds(static_cast<int>(kWaitSaidAfterSeconds * 1000)), this);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
     if (!parts_.tools) parts_.tools = std::make_shared<ToolLocations>([](std::string_view name) { return findCommand(name); });
@@ -128,9 +131,9 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         auto runner = parts_.commands;
         auto tools = parts_.tools;
         auto places = parts_.places;
-        parts_.eject = [runner, tools, places](const DiskVolume& volume) {
+        parts_.eject = [runner, tools, places](const DiskVolume& volume, const EjectStepStarted& stepStarted) {
             return vantry::ejectVolume(volume, *runner, [tools](std::string_view name) { return tools->path(name); },
-                                       MountTable::read(places->mountTableRoot()));
+                                       MountTable::read(places->mountTableRoot()), stepStarted);
         };
     }
     if (!parts_.makeScanner) {

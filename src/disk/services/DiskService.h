@@ -34,6 +34,7 @@
 #include "platform/MountedVolumes.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/qt/StepWaits.h"
 #include "removal/DisposalFunnel.h"
 #include "removal/TrashCan.h"
 #endif
@@ -146,7 +147,7 @@ struct DiskServiceParts {
 
     // Volumes and the volume scan.
     std::function<std::vector<DiskVolume>()> listVolumes;
-    std::function<std::expected<VolumeEjection, std::string>(const DiskVolume&)> eject;
+    std::function<std::expected<VolumeEjection, EjectFailure>(const DiskVolume&, const EjectStepStarted&)> eject;
     std::function<std::shared_ptr<DiskScanWorker>()> makeScanner;
     std::function<std::shared_ptr<ScreenshotSurveyWorker>()> makeScreenshotFinder;
     DocumentSurveyDriver::Parts documents;     // its target is the model's disk scan state
@@ -414,6 +415,8 @@ private:
     std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
     // Finders started and not yet ended, so none walks on once the service is gone.
     std::vector<std::weak_ptr<ScreenshotSurveyWorker>> startedScreenshots_;
+    // What each running eject waits for, said on its volume's Eject.
+    StepWaits* ejectWaits_ = nullptr;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

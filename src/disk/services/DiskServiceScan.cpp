@@ -173,9 +173,12 @@ void DiskService::ejectVolume(const DiskVolume& volume) {
 
 QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volume) {
     auto eject = self->parts_.eject;
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [eject, volume] { return eject(volume); });
+    auto stepStarted = self->ejectWaits_->hookFor(volume.id);
+    auto pending = self->offMain_.run(QualityOfService::userInitiated,
+                                      [eject, volume, stepStarted] { return eject(volume, stepStarted); });
     auto ejected = co_await pending;
     if (!self) co_return;
+    self->ejectWaits_->end(volume.id);
     if (ejected) {
         auto& scan = self->diskScan_;
         if (scan.selectedVolumeID() == volume.id) {
@@ -195,9 +198,12 @@ QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volum
         co_return;
     }
     self->refreshVolumes();
-    self->toast(volume.name + " is in use \u2014 close anything reading from it and try again.", ToastStyle::error,
-                "eject.trianglebadge.exclamationmark");
-    self->log_.error("eject failed for {}: {}", pub(volume.name), pub(ejected.error()));
+    // A step that ran out of time says what it waited for; it need not be in use.
+    self->toast(ejected.error().timedOut
+                    ? "Couldn't eject " + volume.name + " \u00b7 " + ejected.error().reason
+                    : volume.name + " is in use \u2014 close anything reading from it and try again.",
+                ToastStyle::error, "eject.trianglebadge.exclamationmark");
+    self->log_.error("eject failed for {}: {}", pub(volume.name), pub(ejected.error().reason));
 }
 
 void DiskService::deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) {

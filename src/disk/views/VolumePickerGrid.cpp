@@ -43,6 +43,7 @@ VolumePickerGrid::VolumePickerGrid(DiskScanState& scan, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(tileArea_, 0, Qt::AlignHCenter | Qt::AlignTop);
     connect(&scan_, &DiskScanState::volumesChanged, this, &VolumePickerGrid::refresh);
+    connect(&scan_, &DiskScanState::ejectWaitsChanged, this, &VolumePickerGrid::applyEjectWaits);
     layout_ = VolumePickerLayout::forCount(scan_.volumes().size());
     refresh();
 }
@@ -96,6 +97,7 @@ void VolumePickerGrid::refresh() {
     }
     shown_ = volumes;
     applySelection();
+    applyEjectWaits();
     updateGeometry();
 }
 
@@ -190,6 +192,17 @@ void VolumePickerGrid::rebuildRows(bool animated) {
     const int height = std::min(content->sizeHint().height(), VolumePickerLayout::kListHeight);
     listCard_->setFixedSize(VolumePickerLayout::kListWidth, height);
     static_cast<QVBoxLayout*>(layout())->addWidget(listCard_, 0, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void VolumePickerGrid::applyEjectWaits() {
+    const auto& waits = scan_.ejectWaits();
+    const auto waitingOf = [&](const DiskVolume& volume) -> std::optional<std::string> {
+        const auto found = waits.find(volume.id);
+        if (found == waits.end()) return std::nullopt;
+        return found->second;
+    };
+    for (VolumeTile* tile : tiles()) tile->setEjectWaiting(waitingOf(tile->volume()));
+    for (VolumeRow* row : rows()) row->setEjectWaiting(waitingOf(row->volume()));
 }
 
 void VolumePickerGrid::applySelection() {

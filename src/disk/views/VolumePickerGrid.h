@@ -51,6 +51,7 @@ private:
     void rebuildTiles(bool animated);
     void rebuildRows(bool animated);
     void applySelection();
+    void applyEjectWaits();
     DiskServicing* service() const;
     std::function<void()> selectAction(const DiskVolume& volume);
     std::function<void()> ejectAction(const DiskVolume& volume);

@@ -42,6 +42,22 @@ bool isActivationKey(const QKeyEvent* event) {
 
 QString ejectActionName(const DiskVolume& volume) { return viewText(VolumePickerWording::ejectLabel(volume)); }
 
+// Where a running eject says what it waits for; hidden until it does.
+KitText* ejectWaitingText(Qt::Alignment alignment) {
+    auto* text = new KitText(QString(), FontSpec{11, FontWeight::regular}, tokens::inkMuted);
+    text->setObjectName(QStringLiteral("ejectWaiting"));
+    text->setWraps(true);
+    text->setAlignment(alignment);
+    text->setVisible(false);
+    return text;
+}
+
+void showEjectWaiting(KitText* text, const std::optional<std::string>& waiting) {
+    if (!text) return;
+    text->setText(waiting ? viewText(*waiting) : QString());
+    text->setVisible(waiting.has_value());
+}
+
 // The 1.5-point "brand-2" line inside the chosen card's edge, faded in and
 // out with the selection.
 class SelectionBorder : public QWidget {
@@ -192,6 +208,8 @@ VolumeTile::VolumeTile(DiskVolume volume, bool isSelected, std::function<void()>
     name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     name->setAccessibleName(QString());
     column->addWidget(name);
+    ejectWaiting_ = ejectWaitingText(Qt::AlignHCenter | Qt::AlignTop);
+    column->addWidget(ejectWaiting_);
     if (scannable) {
         auto* available = new KitText(viewText(VolumePickerWording::availableLine(volume_.availableBytes)),
                                       FontSpec{12, FontWeight::regular}, tokens::inkBody);
@@ -268,6 +286,8 @@ void VolumeTile::setHovering(bool hovering) {
     cornerFade_->change(hovering ? 1 : 0, reducesMotion(this));
     emit hoveringChanged(hovering);
 }
+
+void VolumeTile::setEjectWaiting(const std::optional<std::string>& waiting) { showEjectWaiting(ejectWaiting_, waiting); }
 
 void VolumeTile::eject() {
     if (onEject_) onEject_();
@@ -369,6 +389,8 @@ VolumeRow::VolumeRow(DiskVolume volume, bool isSelected, std::function<void()> o
                                FontSpec{11, FontWeight::regular}, tokens::inkMuted);
     second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(second);
+    ejectWaiting_ = ejectWaitingText(Qt::AlignLeft | Qt::AlignVCenter);
+    lines->addWidget(ejectWaiting_);
     row->addLayout(lines, 1);
     row->addSpacing(8 - row->spacing());
     checkmark_ = new Checkmark;
@@ -384,6 +406,8 @@ VolumeRow::VolumeRow(DiskVolume volume, bool isSelected, std::function<void()> o
         row->addWidget(link);
     }
 }
+
+void VolumeRow::setEjectWaiting(const std::optional<std::string>& waiting) { showEjectWaiting(ejectWaiting_, waiting); }
 
 bool VolumeRow::isScannable() const { return volume_.stance.kind() == VolumeStance::Kind::scannable; }
 

@@ -64,6 +64,8 @@ public:
     // The corner button (scannable with eject) or the capsule (not scannable
     // with eject); none without eject.
     VolumeEjectButton* ejectButton() const { return eject_; }
+    // What its running eject waits for, under its name; nothing hides it.
+    void setEjectWaiting(const std::optional<std::string>& waiting);
     // How much of the corner eject button shows (0 hidden, 1 shown).
     double cornerEjectOpacity() const;
     // The context menu's entries; none for a volume the scan does not read.
@@ -105,6 +107,7 @@ private:
     CardSurface* card_;
     QWidget* border_;
     VolumeEjectButton* eject_ = nullptr;
+    KitText* ejectWaiting_ = nullptr;
     MotionScope* selection_;
     MotionScope* cornerFade_;
 };
@@ -125,6 +128,7 @@ public:
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     QAbstractButton* ejectLink() const { return eject_; }
+    void setEjectWaiting(const std::optional<std::string>& waiting);
     KitText* nameText() const { return name_; }
     QWidget* checkmark() const { return checkmark_; }
 
@@ -151,6 +155,7 @@ private:
     KitText* name_;
     QWidget* checkmark_;
     QAbstractButton* eject_ = nullptr;
+    KitText* ejectWaiting_ = nullptr;
 };
 
 }  // namespace vantry
