@@ -136,7 +136,7 @@ std::optional<DocketTask> runningSlowTask(const DiagnosisFinding& finding,
         task.holdingVerb = "Keep holding to quit " + name;
         task.irreversible = true;
         task.about = paragraphs(
-            {name + " is something running on this computer now. It may be an app you opened, or a background item "
+            {name + " is something running on this computer now. It may be an app you opened, or a background process "
                     "that came with one — those run without a window and without appearing in the dock or panel, which "
                     "is why the name can be unfamiliar.",
              "Vantry is naming it because it has been taking a large share of the processor or the memory for long "

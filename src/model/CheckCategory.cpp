@@ -8,7 +8,7 @@ std::string_view checkCategoryTitle(CheckCategory category) {
         case CheckCategory::battery: return "Battery";
         case CheckCategory::thermal: return "Heat & cooling";
         case CheckCategory::memory: return "Memory";
-        case CheckCategory::startup: return "Startup & background items";
+        case CheckCategory::startup: return "Startup apps & services";
         case CheckCategory::security: return "Security";
         case CheckCategory::stability: return "Stability";
         case CheckCategory::storage: return "Storage & maintenance";

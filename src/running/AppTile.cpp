@@ -112,8 +112,9 @@ AppTile compose(const RunningApp& app, const AppBentoEvidence& evidence, Running
     if (app.lastInFront) {
         std::string note = RecencyPhrases::lastOpenPhrase(*app.lastInFront, now, calendar);
         if (kind == Kind::forgotten && app.pids.size() >= 2) {
-            note += formatCountMessage("{count, plural, one { · # background item} other { · # background items}}",
-                                       static_cast<std::int64_t>(app.pids.size() - 1));
+            note += formatCountMessage(
+                "{count, plural, one { · # background process} other { · # background processes}}",
+                static_cast<std::int64_t>(app.pids.size() - 1));
         }
         tile.note = std::move(note);
     }

@@ -18,7 +18,7 @@ constexpr std::array<PermissionDescriptor, 6> kCatalog{{
      "app.badge.checkmark", PermissionDetection::observed, SettingsPane::privacyAndSecurity, PrivacyAnchor::appBundles,
      true},
     {PermissionID::automation, "Automation",
-     "Only for removing a login item \u2014 the system exposes no other way to do it. Emptying the Trash no longer "
+     "Only for removing a startup app \u2014 the system exposes no other way to do it. Emptying the Trash no longer "
      "needs this.",
      "gearshape.arrow.trianglehead.2.clockwise.rotate.90", PermissionDetection::observed,
      SettingsPane::privacyAndSecurity, PrivacyAnchor::automation, false},

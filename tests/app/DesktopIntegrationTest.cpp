@@ -151,7 +151,7 @@ TEST_F(DesktopTest, TheToggleWritesOrRemovesTheEntryAndAlwaysShowsWhatIsThere) {
     harness.folder.mkdir("config/autostart/com.dunmarrow.vantry.desktop/occupied");
     shell.setLaunchAtLogin(true);
     EXPECT_EQ(harness.application.log,
-              std::vector<std::string>{"alert Couldn't change the login-item setting | " +
+              std::vector<std::string>{"alert Couldn't change Launch at Login | " +
                                        std::string(userMessage(AppLoginItem::Error::notWritten))});
     EXPECT_FALSE(harness.model().settings().launchAtLogin());
 }

@@ -173,9 +173,9 @@ TEST_F(AppsServiceStartupTest, UnexpectedNamesAndTheSystemsUnitsAreRefused) {
     own.kind = StartupItem::Kind::daemon;
     harness.service().setStartupItem(own, true);
     ASSERT_EQ(harness.toasts.size(), 2u);
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Refusing to disable a background item with an unexpected name.",
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Refusing to disable a service with an unexpected name.",
                                                ToastStyle::error, std::nullopt}));
-    EXPECT_EQ(harness.toasts[1].text, "Refusing to enable a background item with an unexpected name.");
+    EXPECT_EQ(harness.toasts[1].text, "Refusing to enable a service with an unexpected name.");
     QTest::qWait(20);
     EXPECT_TRUE(tools->calls().empty());
 }
@@ -273,7 +273,8 @@ TEST_F(AppsServiceStartupTest, ALaunchdPropertyListIsNeverSwitched) {
 TEST_F(AppsServiceStartupTest, ALoginItemThatIsNoAutostartEntryIsNotRemoved) {
     harness.service().removeLoginItem(LoginItem{"Tool", "Tool", "/Applications/Tool.app", true, false});
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Couldn't remove Tool from login items.", ToastStyle::error, std::nullopt}));
+    EXPECT_EQ(harness.toasts[0],
+              (RecordedToast{"Couldn't remove Tool from the startup apps.", ToastStyle::error, std::nullopt}));
     QTest::qWait(20);
     EXPECT_TRUE(tools->calls().empty());
 }
@@ -285,7 +286,7 @@ TEST_F(AppsServiceStartupTest, TheDesktopsOwnEntriesAreNeverSwitched) {
     EXPECT_TRUE(harness.apps.startupItems().empty());  // not listed for switching
     harness.service().removeLoginItem(LoginItem{path, "SSH Key Agent", path, true, true});
     ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
-    EXPECT_EQ(harness.toasts[0].text, "Couldn't remove SSH Key Agent from login items.");
+    EXPECT_EQ(harness.toasts[0].text, "Couldn't remove SSH Key Agent from the startup apps.");
     EXPECT_FALSE(std::filesystem::exists(userAutostart + "/gnome-keyring-ssh.desktop"));
 }
 

@@ -17,7 +17,7 @@ TEST(CheckCategory, NineInTheirOrderWithTitlesAndRawValues) {
     std::vector<std::string> titles;
     for (CheckCategory category : cases) titles.emplace_back(checkCategoryTitle(category));
     EXPECT_EQ(titles, (std::vector<std::string>{"Drive health", "Battery", "Heat & cooling", "Memory",
-                                                "Startup & background items", "Security", "Stability",
+                                                "Startup apps & services", "Security", "Stability",
                                                 "Storage & maintenance", "Network"}));
     EXPECT_EQ(enumFromRaw<CheckCategory>("memory"), CheckCategory::memory);
     EXPECT_EQ(enumFromRaw<CheckCategory>("Memory"), std::nullopt);

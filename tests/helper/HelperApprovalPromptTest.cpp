@@ -77,7 +77,7 @@ TEST_F(HelperPrompt, SameTextsAndTurnOnWhateverTheStatusWithTheCommandShown) {
     prompt.show();
     const QString title = "Turn on Vantry's background helper";
     const QString message =
-        "Vantry's helper is installed but switched off. Turn it on once and Vantry reads login and background items "
+        "Vantry's helper is installed but switched off. Turn it on once and Vantry reads startup apps and services "
         "with no password. To do it yourself, type this in a terminal:";
     for (PermissionStatus status :
          {PermissionStatus::notDetermined, PermissionStatus::denied, PermissionStatus::notDetermined}) {

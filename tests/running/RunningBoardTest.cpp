@@ -157,14 +157,15 @@ TEST(TileComposition, ReadingsPayoffNoteAndInstrumentFollowTheCondition) {
     tiles = composeAppTiles({sampled}, evidence, RunningReading::battery, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].lead, (AppTileReading{"A fair bit", "of your battery", true}));
 
-    // Forgotten: the payoff, the note with its background items, the since chart.
+    // Forgotten: the payoff, the note with its background processes, the since chart.
     auto forgotten = app("Heavy", 3.2);
     forgotten.lastUsed = forgotten.lastInFront = kRunningNow - 3h;
     forgotten.pids = {1, 2, 3};
     tiles = composeAppTiles({forgotten}, evidence, RunningReading::memory, kRunningNow, *calendar);
     EXPECT_EQ(tiles[0].condition.kind, K::forgotten);
     EXPECT_EQ(tiles[0].payoff, (AppPayoff{"Closing it gives that memory back", "Closing it gives " + formatSizeGB(3.2) + " back"}));
-    EXPECT_EQ(tiles[0].note, RecencyPhrases::lastOpenPhrase(kRunningNow - 3h, kRunningNow, *calendar) + " · 2 background items");
+    EXPECT_EQ(tiles[0].note,
+              RecencyPhrases::lastOpenPhrase(kRunningNow - 3h, kRunningNow, *calendar) + " · 2 background processes");
     EXPECT_EQ(tiles[0].instrument, AppInstrument::since(3));
     EXPECT_EQ(tiles[0].sentence, "Not opened since this evening");
     EXPECT_EQ(tiles[0].lead, (AppTileReading{formatSizeGB(3.2), "a fifth of your memory", false}));

@@ -12,9 +12,10 @@ namespace vantry::words {
 // Siri, Sparkle, Arc, Library as a folder word ("your Library"), the
 // Applications folder, the menu bar, `x-apple.` addresses, the key glyphs
 // ⌘⌥⇧⌃, "Bin" for the Trash, "Startup Disk", "launchd", the other system's
-// names for what starts at login ("Login items", "Login Item", "Login Items",
-// "Background items"), uninstalling as putting an app "in the Trash", and a checkup
-// check's id ("security.filevault": its title is what a user reads).
+// names for what starts at login ("Login items", "login item", "Background
+// items", "a background item", in any letter case), uninstalling as putting an
+// app "in the Trash", and a checkup check's id ("security.filevault": its title
+// is what a user reads).
 // Whole words only, letter case as written ("the dock", "Docker", "a shared
 // library", "archive", "/usr/bin" and "binary" are fine); paths keep their
 // names ("~/Library/Caches"). Each match once, in the order found. Header
@@ -25,7 +26,7 @@ inline QStringList forbiddenWordsIn(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
         "\\b(?:Macs?|macOS|Finder|Dock|Spotlight|Launchpad|System Settings|iCloud|Full Disk Access"
         "|Privacy & Security|Time Machine|Apple Intelligence|Siri|Sparkle|Arc|Bin|Startup Disk|launchd"
-        "|Login [Ii]tems?|Background [Ii]tems|put in the Trash)\\b"
+        "|(?i:login items?|background items?)|put in the Trash)\\b"
         // A check id: one of the checks' group words, a dot, a lower-case
         // word; a unit or file name ("network.target") is not one.
         "|\\b(?:security|battery|drive|storage|thermal|startup|stability|system|activity|network|memory)"

@@ -113,7 +113,7 @@ void KitControlsGallery::addLabels() {
               new VitalEyebrow(std::nullopt, nullptr, "Uptime", tokens::inkMuted)},
              24));
     for (KitText* text :
-         SecondaryNoteText::make("No login items", QString("Apps you add to start at login appear here.")))
+         SecondaryNoteText::make("No startup apps", QString("Apps you add to start at login appear here.")))
         body->addWidget(text);
     for (KitText* text : SecondaryNoteText::make("Nothing to update")) body->addWidget(text);
 }

@@ -91,8 +91,8 @@ void VantryAppDelegate::setLaunchAtLogin(bool enabled) {
     auto& item = loginItem();
     auto changed = enabled ? item.registerItem() : item.unregisterItem();
     if (!changed) {
-        launchLog_.error("The login item could not be changed: {}", userMessage(changed.error()));
-        application().showAlert("Couldn't change the login-item setting", userMessage(changed.error()));
+        launchLog_.error("Vantry's autostart entry could not be changed: {}", userMessage(changed.error()));
+        application().showAlert("Couldn't change Launch at Login", userMessage(changed.error()));
     }
     // After a failure too, the setting shows what is really there.
     model_->settings().setLaunchAtLogin(item.status() == AppLoginItem::Status::enabled);

@@ -64,7 +64,7 @@ void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) {
 
 void AppsService::setStartupItem(const StartupItem& item, bool enabled) {
     if (!StartupSwitching::accepts(item)) {
-        toast(localizedText("Refusing to %@ a background item with an unexpected name.",
+        toast(localizedText("Refusing to %@ a service with an unexpected name.",
                             {StartupSwitching::verb(enabled)}),
               ToastStyle::error);
         return;
@@ -99,13 +99,13 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     // No tool here switches a launchd property list: nothing ran, so there
     // is no tool ending to tell.
     if (!SessionStartupItems::isSystemdUnit(item)) {
-        loginItemsLog().error("A background item no service manager here runs was not switched: {}", priv(item.label));
+        loginItemsLog().error("A startup entry no service manager here runs was not switched: {}", priv(item.label));
         self->toast(localizedText("Couldn't %@ %@.", {verb, item.label}), ToastStyle::error);
         co_return;
     }
     const Outcome ended = StartupSwitching::ending(item, enabled, route, result);
     if (ended.isDone()) co_return;
-    loginItemsLog().error("Switching a background item ended {} ({}): {}", pub(outcomeKindName(ended)), pub(result.exit),
+    loginItemsLog().error("Switching a service ended {} ({}): {}", pub(outcomeKindName(ended)), pub(result.exit),
                           priv(ended.detail));
     // Dismissing the prompt was the user's own answer; the rest are failures.
     self->toast(outcomeSentence(ended, StartupSwitching::switchAct(enabled)),
@@ -129,7 +129,7 @@ QCoro::Task<> AppsService::runAutostartSwitch(QPointer<AppsService> self, std::s
     if (!outcome) {
         loginItemsLog().error("An autostart entry was not switched: {}", pub(AutostartSwitch::userMessage(outcome.error())));
         self->toast(enabled ? localizedText("Couldn't %@ %@.", {"enable", name})
-                            : localizedText("Couldn't remove %@ from login items.", {name}),
+                            : localizedText("Couldn't remove %@ from the startup apps.", {name}),
                     ToastStyle::error);
     } else if (!enabled) {
         self->toast(localizedText("%@ won't open at login anymore.", {name}), ToastStyle::success);
@@ -143,7 +143,7 @@ QCoro::Task<> AppsService::runRemoveLoginItem(QPointer<AppsService> self, LoginI
     // Only the session's autostart entries are login items here, and the
     // desktop session's own are never switched from here.
     if (!self->isAutostartEntry(item.path) || item.managedBySystem) {
-        self->toast(localizedText("Couldn't remove %@ from login items.", {item.name}), ToastStyle::error);
+        self->toast(localizedText("Couldn't remove %@ from the startup apps.", {item.name}), ToastStyle::error);
         co_return;
     }
     auto switching = runAutostartSwitch(self, item.name, item.path, false);

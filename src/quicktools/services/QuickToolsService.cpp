@@ -308,7 +308,7 @@ QCoro::Task<> QuickToolsService::flushDNSTask(QPointer<QuickToolsService> self, 
         outcome = PrivilegedMaintenance::outcome("dns", results);
     }
     if (!outcome) {
-        self->log_.notice("dns flush falls back to the administrator prompt (background item approved: {})",
+        self->log_.notice("dns flush falls back to the administrator prompt (helper approved: {})",
                           pub(approved));
         auto commands = self->parts_.commands;
         ToolStep step;

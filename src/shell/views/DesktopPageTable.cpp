@@ -184,7 +184,7 @@ QWidget* makeStartupPage(VantryModel& model) {
         auto* banner = new PermissionRequestBanner(
             model, PermissionID::privilegedHelper,
             {QObject::tr("This list couldn't be read"),
-             QObject::tr("Login and background items live in protected system places that Vantry's helper reads. The "
+             QObject::tr("Startup apps and services live in protected system places that Vantry's helper reads. The "
                          "helper is switched on but didn't answer, so what opens at login is unknown rather than "
                          "empty.")},
             PermissionRequestBanner::Tone::warning, PermissionRequestBanner::Layout::stacked, [holder] {

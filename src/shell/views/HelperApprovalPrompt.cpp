@@ -12,7 +12,7 @@ HelperApprovalPrompt::HelperApprovalPrompt(VantryModel& model, QWidget* parent)
     : PermissionRequestBanner(model, PermissionID::privilegedHelper,
                               Texts{tr("Turn on Vantry's background helper"),
                                     tr("Vantry's helper is installed but switched off. Turn it on once and Vantry reads "
-                                       "login and background items with no password. To do it yourself, type this in "
+                                       "startup apps and services with no password. To do it yourself, type this in "
                                        "a terminal:"),
                                     QString::fromUtf8(DaemonIdentity::kTurnOnCommand.data(),
                                                       static_cast<qsizetype>(DaemonIdentity::kTurnOnCommand.size()))},
