@@ -284,9 +284,9 @@ TEST(PackageChangeDeparturesTest, AnEntryUnpackedBesideAndRenamedInIsSurveyedOnc
     EXPECT_EQ(artwork->made, std::vector<std::string>{entry}) << "the others' records have their icons";
 }
 
-// Packages installed one after another, each surveyed: what the surveys
-// faulted in goes back once, after the last of them, not after each; a
-// change after that settles again.
+// Packages installed one after another, each surveyed, the run longer than
+// the wait: what the surveys faulted in goes back once, after the last of
+// them; a change after that settles again.
 TEST(PackageChangeDeparturesTest, ARunOfPackageChangesAsksTheGiveBackOnceItHasSettled) {
     PackageSandbox sandbox;
     sandbox.install("alpha", "1");
@@ -305,6 +305,7 @@ TEST(PackageChangeDeparturesTest, ARunOfPackageChangesAsksTheGiveBackOnceItHasSe
         sandbox.install(name, "1");
         ASSERT_TRUE(sandbox.harness.waitFor([&] { return surveys > before; })) << name;
         settledAfterEach.push_back(static_cast<int>(settled.count()));
+        QTest::qWait(700);
     }
     EXPECT_EQ(settledAfterEach, std::vector<int>(4, 0)) << "still changing";
     ASSERT_TRUE(settled.wait(10'000));

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -352,7 +353,8 @@ TEST_F(CoordinatorFixture, AnUpdatesReadingAsksTheGiveBackOnceItHasEnded) {
     QTest::qWait(300);
     EXPECT_EQ(settled.count(), 2);
 
-    // Each reading begun as the one before ends: the wait starts again each time.
+    // Each reading begun shortly after the one before ends, the run longer
+    // than the wait: the wait starts again at each end.
     PackageReactionsSettle burst(1500ms);
     burst.follow(*coordinator);
     QSignalSpy burstSettled(&burst, &PackageReactionsSettle::settled);
@@ -360,7 +362,7 @@ TEST_F(CoordinatorFixture, AnUpdatesReadingAsksTheGiveBackOnceItHasEnded) {
     std::vector<int> settledAtEnds;
     QObject::connect(coordinator.get(), &MonitoringCoordinator::updatesReadingEnded, &burst, [&] {
         settledAtEnds.push_back(static_cast<int>(burstSettled.count()));
-        if (++ended < 4) coordinator->overviewSlowTick();
+        if (++ended < 4) QTimer::singleShot(700ms, coordinator.get(), [&] { coordinator->overviewSlowTick(); });
     });
     coordinator->overviewSlowTick();
     ASSERT_TRUE(burstSettled.wait(10'000));
