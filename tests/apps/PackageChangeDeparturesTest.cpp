@@ -1,6 +1,7 @@
 // Packages coming, going and changing under the departure watch: a real
 // folder watch over a sandbox's applications folder, the apps service's own
 // installed-apps scan, and a dpkg admin folder changed the way dpkg does it.
+#include "app/services/PackageReactionsSettle.h"
 #include "apps/AppLedgerStore.h"
 #include "apps/AppsServiceTestSupport.h"
 #include "apps/services/AppDisappearanceWatcher.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QTest>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -279,6 +282,40 @@ TEST(PackageChangeDeparturesTest, AnEntryUnpackedBesideAndRenamedInIsSurveyedOnc
     EXPECT_TRUE(std::ranges::any_of(sandbox.harness.apps.installed(),
                                     [&](const InstalledApp& app) { return app.bundlePath == entry; }));
     EXPECT_EQ(artwork->made, std::vector<std::string>{entry}) << "the others' records have their icons";
+}
+
+// Packages installed one after another, each surveyed, the run longer than
+// the wait: what the surveys faulted in goes back once, after the last of
+// them; a change after that settles again.
+TEST(PackageChangeDeparturesTest, ARunOfPackageChangesAsksTheGiveBackOnceItHasSettled) {
+    PackageSandbox sandbox;
+    sandbox.install("alpha", "1");
+    AppsService& service = sandbox.harness.service();
+    service.startWatching();
+    ASSERT_TRUE(sandbox.settled());
+    PackageReactionsSettle settle(1500ms);
+    settle.follow(service);
+    QSignalSpy settled(&settle, &PackageReactionsSettle::settled);
+    int surveys = 0;
+    QObject::connect(&service, &AppsService::departuresSurveyed, [&] { ++surveys; });
+
+    std::vector<int> settledAfterEach;
+    for (const char* name : {"beta", "gamma", "delta", "epsilon"}) {
+        const int before = surveys;
+        sandbox.install(name, "1");
+        ASSERT_TRUE(sandbox.harness.waitFor([&] { return surveys > before; })) << name;
+        settledAfterEach.push_back(static_cast<int>(settled.count()));
+        QTest::qWait(700);
+    }
+    EXPECT_EQ(settledAfterEach, std::vector<int>(4, 0)) << "still changing";
+    ASSERT_TRUE(settled.wait(10'000));
+    QTest::qWait(300);
+    EXPECT_EQ(settled.count(), 1);
+
+    sandbox.dpkg.remove(PackageSandbox::package("beta", "1"));
+    ASSERT_EQ(std::remove(sandbox.entryPath("beta").c_str()), 0);
+    ASSERT_TRUE(settled.wait(10'000)) << "a later change";
+    EXPECT_EQ(settled.count(), 2);
 }
 
 }  // namespace packageChangeDeparturesTest

@@ -1,6 +1,7 @@
 #include "CoordinatorFixture.h"
 
 #include "ProcessFixtures.h"
+#include "app/services/PackageReactionsSettle.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/VitalsState.h"
 #include "overview/HealthScore.h"
@@ -9,11 +10,15 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -176,11 +181,14 @@ TEST_F(CoordinatorFixture, TheSlowTickRecordsTheFreeSpaceHistory) {
 struct ScriptedUpdates final : SoftwareUpdateSource {
     std::optional<SoftwareUpdateReading> listed;
     std::atomic<int> reads = 0, sizings = 0;
+    // While held, apt is still asked for the sizes.
+    std::atomic<bool> sizingHeld = false;
     std::optional<SoftwareUpdateReading> read() override {
         ++reads;
         return listed;
     }
     std::optional<SoftwareUpdateReading> withSizes(const SoftwareUpdateReading& reading) override {
+        while (sizingHeld) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ++sizings;
         auto sized = reading;
         for (auto& update : sized.updates) update.sizeBytes = 1000;
@@ -267,22 +275,30 @@ TEST_F(CoordinatorFixture, TheOverviewPassReadsThroughItsSources) {
 
 // The hourly pass publishes the list, then the list with its sizes; an
 // empty list is not sized, a missing one stamps the time alone.
-TEST_F(CoordinatorFixture, TheSlowPassPublishesUpdatesTwice) {
-    FakeOverview overview;
+std::unique_ptr<MonitoringCoordinator> slowPassCoordinator(CoordinatorFixture& fixture, FakeOverview& overview,
+                                                           std::shared_ptr<ScriptedUpdates> updates) {
+    MonitoringCoordinatorParts parts;
+    parts.memory = &fixture.memory;
+    parts.process = &fixture.process;
+    parts.overview = &overview;
+    parts.defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.coordinator-updates");
+    parts.startupFreeBytes = [] { return std::optional<std::int64_t>(); };
+    parts.productName = [] { return std::optional<std::string>("Standard PC (Q35 + ICH9, 2009)"); };
+    parts.updates = std::move(updates);
+    return std::make_unique<MonitoringCoordinator>(std::move(parts));
+}
+
+std::shared_ptr<ScriptedUpdates> oneUpgradeWaiting() {
     auto updates = std::make_shared<ScriptedUpdates>();
     updates->listed = SoftwareUpdateReading{};
     updates->listed->updates = {{"apt", "2.6.2", "apt:apt", true, std::nullopt}};
-    auto coordinator = [&] {
-        MonitoringCoordinatorParts parts;
-        parts.memory = &memory;
-        parts.process = &process;
-        parts.overview = &overview;
-        parts.defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.coordinator-updates");
-        parts.startupFreeBytes = [] { return std::optional<std::int64_t>(); };
-        parts.productName = [] { return std::optional<std::string>("Standard PC (Q35 + ICH9, 2009)"); };
-        parts.updates = updates;
-        return std::make_unique<MonitoringCoordinator>(std::move(parts));
-    }();
+    return updates;
+}
+
+TEST_F(CoordinatorFixture, TheSlowPassPublishesUpdatesTwice) {
+    FakeOverview overview;
+    auto updates = oneUpgradeWaiting();
+    auto coordinator = slowPassCoordinator(*this, overview, updates);
     QSignalSpy sized(coordinator.get(), &MonitoringCoordinator::updatesSized);
     QSignalSpy model(coordinator.get(), &MonitoringCoordinator::modelRead);
     coordinator->overviewSlowTick();
@@ -305,6 +321,55 @@ TEST_F(CoordinatorFixture, TheSlowPassPublishesUpdatesTwice) {
     ASSERT_EQ(overview.updates.size(), 4u);
     EXPECT_TRUE(overview.updates[2].first && overview.updates[2].first->updates.empty());
     EXPECT_FALSE(overview.updates[3].first);
+}
+
+// What apt ran for an updates reading goes back once the reading has ended:
+// after its sizes (not when the list alone is in), at once when there is
+// nothing to size, and once for readings in a row, after the last.
+TEST_F(CoordinatorFixture, AnUpdatesReadingAsksTheGiveBackOnceItHasEnded) {
+    using namespace std::chrono_literals;
+    FakeOverview overview;
+    auto updates = oneUpgradeWaiting();
+    updates->sizingHeld = true;
+    auto coordinator = slowPassCoordinator(*this, overview, updates);
+    PackageReactionsSettle settle(100ms);
+    settle.follow(*coordinator);
+    QSignalSpy settled(&settle, &PackageReactionsSettle::settled);
+    QSignalSpy listed(coordinator.get(), &MonitoringCoordinator::updatesRead);
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(listed.wait(5000));
+    QTest::qWait(300);
+    EXPECT_EQ(settled.count(), 0) << "the sizes are still being asked for";
+    EXPECT_TRUE(coordinator->updatesReading());
+    updates->sizingHeld = false;
+    ASSERT_TRUE(settled.wait(5000));
+    QTest::qWait(300);
+    EXPECT_EQ(settled.count(), 1);
+    EXPECT_EQ(updates->sizings, 1);
+
+    updates->listed->updates.clear();
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(settled.wait(5000)) << "a list with nothing to size";
+    QTest::qWait(300);
+    EXPECT_EQ(settled.count(), 2);
+
+    // Each reading begun shortly after the one before ends, the run longer
+    // than the wait: the wait starts again at each end.
+    PackageReactionsSettle burst(1500ms);
+    burst.follow(*coordinator);
+    QSignalSpy burstSettled(&burst, &PackageReactionsSettle::settled);
+    int ended = 0;
+    std::vector<int> settledAtEnds;
+    QObject::connect(coordinator.get(), &MonitoringCoordinator::updatesReadingEnded, &burst, [&] {
+        settledAtEnds.push_back(static_cast<int>(burstSettled.count()));
+        if (++ended < 4) QTimer::singleShot(700ms, coordinator.get(), [&] { coordinator->overviewSlowTick(); });
+    });
+    coordinator->overviewSlowTick();
+    ASSERT_TRUE(burstSettled.wait(10'000));
+    QTest::qWait(300);
+    EXPECT_EQ(ended, 4);
+    EXPECT_EQ(settledAtEnds, std::vector<int>(4, 0));
+    EXPECT_EQ(burstSettled.count(), 1);
 }
 
 // Every vitals sample adds its health score to the series and offers it as

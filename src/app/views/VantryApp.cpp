@@ -5,6 +5,7 @@
 #include "app/PollingJobTable.h"
 #include "app/services/LaunchPhases.h"
 #include "app/services/LocalizationManager.h"
+#include "app/services/PackageReactionsSettle.h"
 #include "app/services/QuitRequests.h"
 #include "app/services/SingleInstance.h"
 #include "app/services/SleepNotifications.h"
@@ -239,13 +240,12 @@ int VantryApp::run(int argc, char** argv) {
         launch.info("{}: gave back {} kB of mapped pages from {} mappings in {} ms.", moment,
                     released.residentBytes / 1024, released.mappings, took.count());
     };
-    // A package change faults in what the survey of the apps runs and reads:
-    // it goes back too, once the changes have settled, when it is enough to
-    // be worth faulting in again at the next change.
-    QTimer afterPackages;
-    afterPackages.setSingleShot(true);
-    afterPackages.setInterval(kPackageChangesSettleDelay);
-    QObject::connect(&afterPackages, &QTimer::timeout, [giveBackPages, leftByGiveBack, &launch] {
+    // A package change faults in what its reactions run and read (the survey
+    // of the installed apps, apt for the updates reading, which the launch
+    // and the slow pass run too): it goes back once they have all settled,
+    // when it is enough to be worth faulting in again at the next change.
+    PackageReactionsSettle afterPackages(kPackageChangesSettleDelay);
+    QObject::connect(&afterPackages, &PackageReactionsSettle::settled, [giveBackPages, leftByGiveBack, &launch] {
         const auto now = residentSize();
         if (givesBackAfterPackages(now, *leftByGiveBack, {kPackageGiveBackGrowth, kPackageGiveBackCeiling})) {
             giveBackPages("package changes settled");
@@ -255,10 +255,11 @@ int VantryApp::run(int argc, char** argv) {
         launch.debug("package changes settled: mapped pages grew {} kB since the last give-back, {} kB resident; kept.",
                      (now->files - std::min(now->files, left)) / 1024, now->total / 1024);
     });
+    // A reading the launch began that is still running then ends into it.
     QTimer::singleShot(launchSettledDelay(), &delegate, [giveBackPages, &delegate, &afterPackages] {
         giveBackPages("launch settled");
-        QObject::connect(&delegate.apps(), &AppsService::departuresSurveyed, &afterPackages,
-                         qOverload<>(&QTimer::start));
+        afterPackages.follow(delegate.apps());
+        afterPackages.follow(delegate.monitoring());
     });
     QTimer afterClosing;
     afterClosing.setSingleShot(true);

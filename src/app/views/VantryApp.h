@@ -33,6 +33,7 @@ public:
     static constexpr std::chrono::seconds kLaunchReadingAllowance{10};
     // The windows' closing (or minimising) and the jobs' slower hidden pace have set in.
     static constexpr std::chrono::seconds kWindowsClosedSettleDelay{5};
+    // How long no package reaction (a survey of the apps, an updates reading) has ended.
     static constexpr std::chrono::seconds kPackageChangesSettleDelay{10};
     // When a settled round of package changes gives the pages back: once the
     // file pages have grown 4 MB since the last give-back (what is kept above

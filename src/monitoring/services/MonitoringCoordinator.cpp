@@ -540,6 +540,7 @@ QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> 
         emit self->updatesSized();
     }
     self->updatesReading_ = false;
+    emit self->updatesReadingEnded();
 }
 
 QCoro::Task<> MonitoringCoordinator::runModelName(QPointer<MonitoringCoordinator> self) {

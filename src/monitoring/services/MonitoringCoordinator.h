@@ -197,6 +197,9 @@ signals:
     void baselinesRecorded();
     void updatesRead();
     void updatesSized();
+    // The updates reading has ended, its sizes asked for or not: what apt
+    // ran for it is done.
+    void updatesReadingEnded();
     void benchRead();
 
 private:
