@@ -49,7 +49,7 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
         map.widgets.push_back({w["window"].toInt(), w["class"].toString(), w["name"].toString(), w["text"].toString(),
                                w["accessible"].toString(), w["role"].toString(), rectangle(w["rect"]),
                                rectangle(w["full"]), w["enabled"].toBool(), w["pressable"].toBool(),
-                               w["part"].toBool(), w["selected"].toBool()});
+                               w["part"].toBool(), w["selected"].toBool(), w["value"].toString()});
     }
     if (object["focus"].isObject()) {
         const QJsonObject f = object["focus"].toObject();

@@ -38,6 +38,7 @@ struct MappedWidget {
     bool pressable = false;  // by the app's own rule of what a person can press
     bool part = false;       // a painted part of the widget, no widget of its own
     bool selected = false;   // selected or checked (a tab, a switch's segment)
+    QString value;           // what its screen reader reads beside the name (a badge)
 
     // What a person would call it: its text, else its accessible name, else its class.
     QString label() const;

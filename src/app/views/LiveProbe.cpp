@@ -155,6 +155,9 @@ void addWidgets(const QWidget* window, int index, QJsonArray& widgets) {
         entry["pressable"] = pressable.contains(widget);
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))) {
             entry["accessible"] = shown(accessible->text(QAccessible::Name));
+            // What a control holds beside its name (a sidebar row's badge).
+            if (const QString value = accessible->text(QAccessible::Value); !value.isEmpty())
+                entry["value"] = shown(value);
             entry["role"] = roleName(accessible->role());
             entry["selected"] = accessible->state().selected || accessible->state().checked;
         }
