@@ -171,6 +171,19 @@ TEST(BatteryInfoTest, RecordedLaptopAndDesktop) {
     EXPECT_EQ(BatteryInfo::read(systemTree("desktop"), mirror), std::nullopt);
 }
 
+// A discharging internal battery under a root folder, with the capacity
+// files given; returns the battery's own folder, relative to the root.
+std::string writeBattery(test::TempFolder& root, const std::vector<std::pair<const char*, const char*>>& files,
+                         const char* percent = "50") {
+    const std::string battery = "sys/class/power_supply/BAT0/";
+    root.write(battery + "type", "Battery\n");
+    root.write(battery + "present", "1\n");
+    root.write(battery + "status", "Discharging\n");
+    root.write(battery + "capacity", std::string(percent) + "\n");
+    for (const auto& [name, value] : files) root.write(battery + name, std::string(value) + "\n");
+    return battery;
+}
+
 TEST(BatteryInfoTest, HealthWithoutACycleCountComesFromTheCapacities) {
     // Recorded power_supply folders of batteries that publish no cycle_count.
     struct Case {
@@ -188,12 +201,7 @@ TEST(BatteryInfoTest, HealthWithoutACycleCountComesFromTheCapacities) {
     BatteryHealthMirror mirror;
     for (const auto& c : cases) {
         test::TempFolder root;
-        const std::string battery = "sys/class/power_supply/BAT0/";
-        root.write(battery + "type", "Battery\n");
-        root.write(battery + "present", "1\n");
-        root.write(battery + "status", "Discharging\n");
-        root.write(battery + "capacity", "50\n");
-        for (const auto& [name, value] : c.files) root.write(battery + name, std::string(value) + "\n");
+        writeBattery(root, c.files);
         auto info = BatteryInfo::read(root.path(), mirror);
         ASSERT_TRUE(info) << c.what;
         EXPECT_EQ(info->cycleCount, std::nullopt) << c.what;
@@ -261,14 +269,8 @@ TEST(BatteryHealthMirrorTest, FullChargeCapacityComesOnlyFromADivisibleFigure) {
 // full-charge counter drops to 0 at noon is said once, not at every reading.
 TEST(BatteryHealthMirrorTest, ADayOfReadingsStartsNoProgramAndSaysAMissingFigureOnce) {
     test::TempFolder root;
-    const std::string battery = "sys/class/power_supply/BAT0/";
-    root.write(battery + "type", "Battery\n");
-    root.write(battery + "present", "1\n");
-    root.write(battery + "status", "Discharging\n");
-    root.write(battery + "capacity", "64\n");
-    root.write(battery + "energy_full_design", "50000000\n");
-    root.write(battery + "energy_full", "45000000\n");
-    root.write(battery + "energy_now", "32000000\n");
+    const std::string battery = writeBattery(
+        root, {{"energy_full_design", "50000000"}, {"energy_full", "45000000"}, {"energy_now", "32000000"}}, "64");
 
     // Every child a program run waits for adds its page faults here.
     auto childFaults = [] {
