@@ -296,7 +296,8 @@ DesktopDevicesView::DesktopDevicesView(DevicesState& state, std::string home, QW
     applyChrome();
     rebuild();
     // The live check's plant: a layout set twice, where only X11 shows it.
-    if (LivePlant::planted("x11-layout") && QGuiApplication::platformName() == QStringLiteral("xcb")) new QVBoxLayout(this);
+    if (LivePlant::planted("x11-layout") && QGuiApplication::platformName() == QStringLiteral("xcb"))
+        delete new QVBoxLayout(this);  // warns, as the fault would; freed, so a leak check sees only the warning
 }
 
 void DesktopDevicesView::applyChrome() {
