@@ -33,12 +33,14 @@ std::map<std::string, LinuxSoftwareUpdates::PackageSize> LinuxSoftwareUpdates::p
     std::string_view text) {
     std::map<std::string, PackageSize> sizes;
     std::string package, version;
-    std::optional<std::int64_t> bytes;
+    // Zero until a "Size:" line gives a positive size (a plain number, as
+    // g++ 12 sees an optional here as possibly read unset).
+    std::int64_t bytes = 0;
     auto finish = [&] {
-        if (!package.empty() && bytes) sizes.try_emplace(package, PackageSize{version, *bytes});
+        if (!package.empty() && bytes > 0) sizes.try_emplace(package, PackageSize{version, bytes});
         package.clear();
         version.clear();
-        bytes.reset();
+        bytes = 0;
     };
     while (true) {
         const auto end = text.find('\n');
