@@ -8,7 +8,7 @@
 #include "app/services/VantryModel.h"
 #include "model/services/SettingsState.h"
 #include "network/views/LiveDot.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "ui/views/LoopEffect.h"
 #include "ui/views/ToastHost.h"
 

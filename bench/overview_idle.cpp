@@ -8,7 +8,7 @@
 #include "app/services/VantryModel.h"
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/VitalsState.h"
-#include "shell/views/OverviewGrid.h"
+#include "app/views/OverviewGrid.h"
 
 #include <QTimer>
 

@@ -6,8 +6,8 @@
 #include "app/services/VantryModel.h"
 #include "docket/services/DocketState.h"
 #include "overview/services/OverviewBoardState.h"
-#include "shell/PopoverBoardPacking.h"
-#include "shell/views/PopoverContentView.h"
+#include "app/PopoverBoardPacking.h"
+#include "app/views/PopoverContentView.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -10,7 +10,7 @@ set(VANTRY_SRC ${PROJECT_SOURCE_DIR}/src)
 
 set(VANTRY_FEATURES
   app model removal files system processes monitoring helper clean disk apps leftovers network
-  checkup overview docket ui shell running notch ask ai browsers developer
+  checkup overview docket ui running notch ask ai browsers developer
   devices quicktools tweaks feedback)
 
 function(vantry_glob out)

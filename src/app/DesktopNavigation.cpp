@@ -1,4 +1,4 @@
-#include "shell/DesktopNavigation.h"
+#include "app/DesktopNavigation.h"
 
 namespace vantry {
 

@@ -1,7 +1,7 @@
-#include "shell/OnboardingModel.h"
+#include "app/OnboardingModel.h"
 
 #include "base/RawEnum.h"
-#include "shell/PermissionCatalog.h"
+#include "app/PermissionCatalog.h"
 
 namespace vantry {
 

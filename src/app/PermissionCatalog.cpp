@@ -1,4 +1,4 @@
-#include "shell/PermissionCatalog.h"
+#include "app/PermissionCatalog.h"
 
 #include "privileged/DaemonIdentity.h"
 

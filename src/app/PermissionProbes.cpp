@@ -1,4 +1,4 @@
-#include "shell/PermissionProbes.h"
+#include "app/PermissionProbes.h"
 
 #include "platform/FileStatus.h"
 #include "platform/QuietFile.h"

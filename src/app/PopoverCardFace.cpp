@@ -1,4 +1,4 @@
-#include "shell/PopoverCardFace.h"
+#include "app/PopoverCardFace.h"
 
 #include <algorithm>
 #include <numeric>

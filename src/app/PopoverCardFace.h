@@ -1,7 +1,7 @@
 #pragma once
 
 #include "overview/WidgetContent.h"
-#include "shell/PopoverBoardPacking.h"
+#include "app/PopoverBoardPacking.h"
 
 #include <optional>
 #include <string>

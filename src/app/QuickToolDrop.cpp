@@ -1,4 +1,4 @@
-#include "shell/QuickToolDrop.h"
+#include "app/QuickToolDrop.h"
 
 #include <algorithm>
 

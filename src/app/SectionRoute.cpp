@@ -1,4 +1,4 @@
-#include "shell/SectionRoute.h"
+#include "app/SectionRoute.h"
 
 namespace vantry {
 

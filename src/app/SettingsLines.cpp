@@ -1,4 +1,4 @@
-#include "shell/SettingsLines.h"
+#include "app/SettingsLines.h"
 
 #include "ui/ValueFormatting.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SidebarBadge.h"
+#include "app/SidebarBadge.h"
 
 namespace vantry {
 

@@ -1,4 +1,4 @@
-#include "shell/StatusItemTexts.h"
+#include "app/StatusItemTexts.h"
 
 #include "ui/MascotLook.h"
 #include "ui/ValueFormatting.h"

@@ -1,4 +1,4 @@
-#include "shell/WatchedFolderCheck.h"
+#include "app/WatchedFolderCheck.h"
 
 #include "platform/SystemRoot.h"
 

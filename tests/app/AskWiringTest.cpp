@@ -8,8 +8,8 @@
 #include "ask/views/AskThreadView.h"
 #include "model/services/AppServices.h"
 #include "shell/FakeStatusItemHost.h"
-#include "shell/views/DesktopDashboardView.h"
-#include "shell/views/DesktopSidebarList.h"
+#include "app/views/DesktopDashboardView.h"
+#include "app/views/DesktopSidebarList.h"
 #include "ui/views/VantryButton.h"
 
 #include <QApplication>

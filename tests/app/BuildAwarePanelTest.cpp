@@ -7,7 +7,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
 #include "monitoring/services/DiagnoseService.h"
-#include "shell/services/AutopilotState.h"
+#include "app/services/AutopilotState.h"
 #include "ui/views/ToggleSwitch.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"

@@ -10,10 +10,10 @@
 #include "monitoring/services/ProcessState.h"
 #include "files/ScanScope.h"
 #include "helper/SystemdHelperRegistration.h"
-#include "shell/services/PermissionCoordinator.h"
-#include "shell/services/PermissionsService.h"
+#include "app/services/PermissionCoordinator.h"
+#include "app/services/PermissionsService.h"
 #include "processes/services/ProcessService.h"
-#include "shell/services/PermissionsState.h"
+#include "app/services/PermissionsState.h"
 
 #include <QTest>
 

@@ -46,9 +46,9 @@
 #include "processes/ChildProcess.h"
 #include "processes/services/PauseOverlayPresenting.h"
 #include "processes/services/ProcessService.h"
-#include "shell/services/PermissionCoordinator.h"
-#include "shell/services/PermissionsService.h"
-#include "shell/services/PermissionsState.h"
+#include "app/services/PermissionCoordinator.h"
+#include "app/services/PermissionsService.h"
+#include "app/services/PermissionsState.h"
 #include "support/SleepingChild.h"
 #include "tweaks/services/SystemServices.h"
 

@@ -7,7 +7,7 @@
 #include "app/HangAnnouncement.h"
 #include "app/services/MainThreadWatchdog.h"
 #include "app/views/VantryApp.h"
-#include "shell/services/PermissionsService.h"
+#include "app/services/PermissionsService.h"
 #include "helper/services/MaintenanceState.h"
 #include "model/AppDefaults.h"
 #include "model/services/QuickToolsState.h"

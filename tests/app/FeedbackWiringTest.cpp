@@ -3,7 +3,7 @@
 #include "app/services/VantryMenuCommands.h"
 #include "feedback/services/FeedbackService.h"
 #include "feedback/services/FeedbackState.h"
-#include "shell/services/PermissionsState.h"
+#include "app/services/PermissionsState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

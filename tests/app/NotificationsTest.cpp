@@ -11,7 +11,7 @@
 #include "notch/services/NotchPanelController.h"
 #include "monitoring/services/MemoryState.h"
 #include "platform/Log.h"
-#include "shell/services/PermissionsState.h"
+#include "app/services/PermissionsState.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "app/services/VantryMenuCommands.h"
 #include "model/services/QuickToolsState.h"
 #include "quicktools/services/QuickToolsService.h"
-#include "shell/views/StatusMenu.h"
+#include "app/views/StatusMenu.h"
 
 #include <QMenu>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "platform/Log.h"
-#include "shell/services/AutopilotState.h"
+#include "app/services/AutopilotState.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

@@ -6,8 +6,8 @@
 #include "monitoring/services/MemoryState.h"
 #include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewCardsState.h"
-#include "shell/services/AutopilotState.h"
-#include "shell/services/PermissionsState.h"
+#include "app/services/AutopilotState.h"
+#include "app/services/PermissionsState.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>

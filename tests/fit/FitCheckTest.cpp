@@ -3,7 +3,7 @@
 // not declare a cut, no paragraph is taller than its box and no text lies
 // under a sibling.
 #include "fit/ScreenFit.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

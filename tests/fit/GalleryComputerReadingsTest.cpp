@@ -15,7 +15,7 @@
 #include "gallery/ScreenCatalog.h"
 #include "model/services/AppServices.h"
 #include "overview/services/OverviewBoardState.h"
-#include "shell/views/OverviewGrid.h"
+#include "app/views/OverviewGrid.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 

@@ -8,7 +8,7 @@
 // planted folders as a user's machine would.
 #include "fit/ScreenFit.h"
 #include "gallery/ScreenCatalog.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "platform/SystemRoot.h"
 #include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"

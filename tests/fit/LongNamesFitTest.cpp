@@ -6,7 +6,7 @@
 // undeclared) makes the check name the text again.
 #include "fit/ScreenFit.h"
 #include "gallery/ScreenCatalog.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"

@@ -12,7 +12,7 @@
 #include "gallery/OverviewScreens.h"
 #include "overview/services/OverviewRefresh.h"
 #include "app/services/VantryModel.h"
-#include "shell/views/OverviewGrid.h"
+#include "app/views/OverviewGrid.h"
 #include "support/OnRealDisplay.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/DetailSheet.h"

@@ -10,7 +10,7 @@
 #include "network/views/DesktopNetworkView.h"
 #include "network/views/LiveDot.h"
 #include "shell/FakeShellServices.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/LoopEffect.h"

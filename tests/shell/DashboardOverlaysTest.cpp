@@ -4,10 +4,10 @@
 #include "disk/views/DiskQuickLookOverlay.h"
 #include "feedback/views/FeedbackOverlay.h"
 #include "model/AppDefaults.h"
-#include "shell/views/DesktopDashboardView.h"
-#include "shell/views/FirstClearOverlay.h"
-#include "shell/views/OverviewBoardSources.h"
-#include "shell/views/SheetHost.h"
+#include "app/views/DesktopDashboardView.h"
+#include "app/views/FirstClearOverlay.h"
+#include "app/views/OverviewBoardSources.h"
+#include "app/views/SheetHost.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

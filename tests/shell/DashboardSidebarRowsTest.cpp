@@ -10,7 +10,7 @@
 #include "apps/views/StartupListView.h"
 #include "apps/views/UpdatesListView.h"
 #include "clean/views/CleanSectionView.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 
 #include "devices/services/DevicesServicing.h"
 #include "devices/views/DesktopDevicesView.h"
@@ -21,7 +21,7 @@
 #include "tweaks/services/SystemServices.h"
 #include "ai/views/AIResidueView.h"
 #include "ai/views/AISectionView.h"
-#include "shell/views/SidebarRow.h"
+#include "app/views/SidebarRow.h"
 #include "browsers/views/DesktopBrowserProfilesView.h"
 #include "browsers/views/DesktopBrowsersView.h"
 #include "quicktools/views/ToolboxSection.h"

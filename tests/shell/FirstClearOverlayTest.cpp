@@ -1,7 +1,7 @@
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
-#include "shell/views/FirstClearOverlay.h"
+#include "app/views/FirstClearOverlay.h"
 #include "support/TestEnvironment.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"

@@ -6,7 +6,7 @@
 #include "base/Outcome.h"
 #include "docket/DocketBuilders.h"
 #include "overview/OverviewVerdict.h"
-#include "shell/views/OverviewBoardSources.h"
+#include "app/views/OverviewBoardSources.h"
 #include "support/Generators.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "platform/CommandRunner.h"
 #include "platform/RepeatingFailure.h"
 #include "platform/SettingsPane.h"
-#include "shell/views/OverviewGrid.h"
-#include "shell/views/OverviewSheets.h"
+#include "app/views/OverviewGrid.h"
+#include "app/views/OverviewSheets.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

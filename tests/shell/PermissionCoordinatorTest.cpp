@@ -1,7 +1,7 @@
 #include "base/RawEnum.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "platform/Log.h"
-#include "shell/services/PermissionCoordinator.h"
+#include "app/services/PermissionCoordinator.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "base/RawEnum.h"
 #include "model/AppleEventsOutcome.h"
-#include "shell/PermissionCatalog.h"
-#include "shell/services/PermissionsState.h"
+#include "app/PermissionCatalog.h"
+#include "app/services/PermissionsState.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

@@ -3,10 +3,10 @@
 #include "monitoring/FakeSchedulerTimers.h"
 #include "platform/Log.h"
 #include "platform/SettingsPane.h"
-#include "shell/services/PermissionCoordinator.h"
-#include "shell/services/PermissionProbing.h"
-#include "shell/services/PermissionsService.h"
-#include "shell/services/PermissionsState.h"
+#include "app/services/PermissionCoordinator.h"
+#include "app/services/PermissionProbing.h"
+#include "app/services/PermissionsService.h"
+#include "app/services/PermissionsState.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

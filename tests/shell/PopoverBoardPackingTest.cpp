@@ -1,4 +1,4 @@
-#include "shell/PopoverBoardPacking.h"
+#include "app/PopoverBoardPacking.h"
 
 #include <gtest/gtest.h>
 

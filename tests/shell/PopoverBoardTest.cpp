@@ -3,9 +3,9 @@
 #include "FakeShellServices.h"
 
 #include "docket/views/DocketCard.h"
-#include "shell/views/PopoverBoardView.h"
-#include "shell/views/PopoverDocketBand.h"
-#include "shell/views/PopoverWidgetCard.h"
+#include "app/views/PopoverBoardView.h"
+#include "app/views/PopoverDocketBand.h"
+#include "app/views/PopoverWidgetCard.h"
 
 #include <QMenu>
 #include <QScrollBar>

@@ -1,5 +1,5 @@
-#include "shell/PopoverCardFace.h"
-#include "shell/views/PopoverWidgetCard.h"
+#include "app/PopoverCardFace.h"
+#include "app/views/PopoverWidgetCard.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitFonts.h"
 

@@ -5,7 +5,7 @@
 #include "app/services/VantryModel.h"
 #include "model/services/QuickToolsState.h"
 #include "support/RecordingQuickTools.h"
-#include "shell/views/PopoverRail.h"
+#include "app/views/PopoverRail.h"
 #include "ui/KitClock.h"
 #include "ui/views/KitText.h"
 

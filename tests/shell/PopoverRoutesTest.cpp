@@ -1,4 +1,4 @@
-#include "shell/PopoverRoutes.h"
+#include "app/PopoverRoutes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "monitoring/services/FreeingState.h"
 #include "overview/views/FreedView.h"
 #include "overview/views/HealthBreakdownView.h"
-#include "shell/views/PopoverTopBar.h"
+#include "app/views/PopoverTopBar.h"
 #include "ui/views/KitText.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/AppServices.h"
-#include "shell/views/PresentationCard.h"
+#include "app/views/PresentationCard.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ToggleSwitch.h"

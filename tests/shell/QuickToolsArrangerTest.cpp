@@ -2,9 +2,9 @@
 
 #include "FakeShellServices.h"
 
-#include "shell/views/MenuBarSettingsTab.h"
-#include "shell/views/QuickToolArranger.h"
-#include "shell/views/SettingsWindow.h"
+#include "app/views/MenuBarSettingsTab.h"
+#include "app/views/QuickToolArranger.h"
+#include "app/views/SettingsWindow.h"
 
 #include <QAccessible>
 #include <QScrollArea>

@@ -3,7 +3,7 @@
 #include "FakeShellServices.h"
 
 #include "model/AppDefaults.h"
-#include "shell/views/AutopilotSettingsTab.h"
+#include "app/views/AutopilotSettingsTab.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -3,8 +3,8 @@
 #include "FakeShellServices.h"
 
 #include "model/AppDefaults.h"
-#include "shell/views/MenuBarSettingsTab.h"
-#include "shell/views/ToggleSwitch.h"
+#include "app/views/MenuBarSettingsTab.h"
+#include "app/views/ToggleSwitch.h"
 
 #include <QTest>
 

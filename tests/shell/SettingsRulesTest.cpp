@@ -4,9 +4,9 @@
 // sweeps.
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
-#include "shell/QuickToolDrop.h"
-#include "shell/SettingsLines.h"
-#include "shell/WatchedFolderCheck.h"
+#include "app/QuickToolDrop.h"
+#include "app/SettingsLines.h"
+#include "app/WatchedFolderCheck.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/services/VantryModel.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/services/CleanService.h"
-#include "shell/views/MaintenanceSettingsTab.h"
+#include "app/views/MaintenanceSettingsTab.h"
 
 #include <QAccessible>
 #include <QDir>

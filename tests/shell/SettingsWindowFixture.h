@@ -6,7 +6,7 @@
 #include "app/services/VantryModel.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
-#include "shell/views/SettingsWindow.h"
+#include "app/views/SettingsWindow.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ModeStrip.h"

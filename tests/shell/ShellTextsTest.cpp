@@ -1,7 +1,7 @@
-#include "shell/DesktopNavigation.h"
-#include "shell/SectionRoute.h"
-#include "shell/SidebarBadge.h"
-#include "shell/StatusItemTexts.h"
+#include "app/DesktopNavigation.h"
+#include "app/SectionRoute.h"
+#include "app/SidebarBadge.h"
+#include "app/StatusItemTexts.h"
 #include "ui/ValueFormatting.h"
 
 #include <gtest/gtest.h>

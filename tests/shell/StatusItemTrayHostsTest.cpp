@@ -7,9 +7,9 @@
 // popover: in trayer it once fell through the glyph's hollow middle.
 #include "app/DelegateHarness.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
-#include "shell/views/PopoverContentView.h"
-#include "shell/views/PopoverWindow.h"
-#include "shell/views/StatusItemController.h"
+#include "app/views/PopoverContentView.h"
+#include "app/views/PopoverWindow.h"
+#include "app/views/StatusItemController.h"
 #include "support/DesktopClients.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"

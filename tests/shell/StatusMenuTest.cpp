@@ -5,8 +5,8 @@
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
-#include "shell/views/StatusItemController.h"
-#include "shell/views/StatusMenu.h"
+#include "app/views/StatusItemController.h"
+#include "app/views/StatusMenu.h"
 #include "ui/ValueFormatting.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 // closes the popup open at the time (the status panel closed itself when
 // the startup list's helper prompt or the fleet page's mode strip was built
 // behind it).
-#include "shell/views/PermissionBanner.h"
+#include "app/views/PermissionBanner.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/ModeStrip.h"
 

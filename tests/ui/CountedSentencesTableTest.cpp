@@ -24,7 +24,7 @@
 #include "overview/PermissionsReading.h"
 #include "overview/RestartMonth.h"
 #include "running/AppBentoHeadline.h"
-#include "shell/views/SidebarRow.h"
+#include "app/views/SidebarRow.h"
 #include "tweaks/SystemTweakWording.h"
 #include "ui/ByteCountFormatter.h"
 

@@ -15,7 +15,7 @@
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
 #include "processes/DesktopAppInventory.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "ui/views/KitEnvironment.h"
 #include "apps/FootprintHunt.h"
 #include "apps/FootprintMatchKeys.h"

@@ -8,8 +8,8 @@
 #include "browsers/views/DesktopBrowsersView.h"
 #include "model/services/SettingsState.h"
 #include "platform/Places.h"
-#include "shell/services/PermissionsState.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/services/PermissionsState.h"
+#include "app/views/DesktopDashboardView.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <chrono>

@@ -14,7 +14,7 @@
 #include "clean/views/PlungeCommitSheet.h"
 #include "platform/CommandRunner.h"
 #include "quicktools/views/QuickPlungePanel.h"
-#include "shell/services/AutopilotState.h"
+#include "app/services/AutopilotState.h"
 #include "model/services/AppServices.h"
 #include "platform/Places.h"
 #include "platform/PreferenceDomain.h"

@@ -6,7 +6,7 @@
 #include "devices/views/DesktopDevicesView.h"
 #include "gallery/GalleryMachine.h"
 #include "platform/MountedVolumes.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "ui/views/KitEnvironment.h"
 
 namespace vantry {

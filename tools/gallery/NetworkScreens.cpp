@@ -13,7 +13,7 @@
 #include "network/views/TrafficMonitorView.h"
 #include "gallery/GalleryMachine.h"
 #include "model/services/SettingsState.h"
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QTemporaryDir>

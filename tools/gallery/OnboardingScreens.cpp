@@ -1,10 +1,10 @@
 #include "gallery/OnboardingScreens.h"
 
 #include "app/services/VantryModel.h"
-#include "shell/services/PermissionsState.h"
-#include "shell/views/DesktopDashboardView.h"
-#include "shell/views/DesktopOnboardingView.h"
-#include "shell/views/PermissionRequestBanner.h"
+#include "app/services/PermissionsState.h"
+#include "app/views/DesktopDashboardView.h"
+#include "app/views/DesktopOnboardingView.h"
+#include "app/views/PermissionRequestBanner.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/WindowGround.h"
 

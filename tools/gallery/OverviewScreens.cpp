@@ -16,7 +16,7 @@
 #include "overview/services/OverviewRefresh.h"
 #include "overview/services/OverviewState.h"
 #include "overview/views/BentoSection.h"
-#include "shell/views/OverviewGrid.h"
+#include "app/views/OverviewGrid.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "network/services/NetworkTabState.h"
 #include "overview/HealthScore.h"
 #include "overview/services/OverviewState.h"
-#include "shell/views/OverviewSheets.h"
+#include "app/views/OverviewSheets.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QWidget>

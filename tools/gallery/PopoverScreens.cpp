@@ -14,7 +14,7 @@
 #include "overview/views/FreedView.h"
 #include "overview/views/FreeingView.h"
 #include "overview/views/HealthBreakdownView.h"
-#include "shell/views/PopoverContentView.h"
+#include "app/views/PopoverContentView.h"
 #include "ui/views/CountUpGB.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"

@@ -9,11 +9,11 @@
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryState.h"
-#include "shell/views/DesktopDashboardView.h"
-#include "shell/views/PopoverWindow.h"
-#include "shell/views/PresentationCard.h"
-#include "shell/views/StatusItemController.h"
-#include "shell/views/StatusMenu.h"
+#include "app/views/DesktopDashboardView.h"
+#include "app/views/PopoverWindow.h"
+#include "app/views/PresentationCard.h"
+#include "app/views/StatusItemController.h"
+#include "app/views/StatusMenu.h"
 #include "ui/views/PopoverBackground.h"
 
 #include <QEvent>

@@ -4,8 +4,8 @@
 #include "model/services/QuickToolsState.h"
 #include "network/services/NetworkTabState.h"
 #include "quicktools/views/QuickToolControl.h"
-#include "shell/views/DesktopDashboardView.h"
-#include "shell/views/PresentationCard.h"
+#include "app/views/DesktopDashboardView.h"
+#include "app/views/PresentationCard.h"
 #include "system/views/AwakeOptionsView.h"
 #include "ui/views/KitEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "shell/services/AutopilotState.h"
+#include "app/services/AutopilotState.h"
 
 #include "base/services/StateFields.h"
 

@@ -24,8 +24,8 @@
 #include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
 #include "quicktools/services/QuickToolsService.h"
-#include "shell/services/PermissionCoordinator.h"
-#include "shell/services/PermissionsService.h"
+#include "app/services/PermissionCoordinator.h"
+#include "app/services/PermissionsService.h"
 #include "system/services/Watchdog.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "shell/services/PermissionCoordinator.h"
+#include "app/services/PermissionCoordinator.h"
 
 #include "base/RawEnum.h"
 

@@ -4,7 +4,7 @@
 #include "base/SchedulerTimers.h"
 #include "platform/Log.h"
 #include "model/PermissionID.h"
-#include "shell/services/TCCProbeGating.h"
+#include "app/services/TCCProbeGating.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

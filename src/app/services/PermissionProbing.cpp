@@ -1,4 +1,4 @@
-#include "shell/services/PermissionProbing.h"
+#include "app/services/PermissionProbing.h"
 
 #include "base/services/BackgroundLane.h"
 

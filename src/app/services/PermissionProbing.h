@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PermissionProbes.h"
+#include "app/PermissionProbes.h"
 #include "model/PermissionID.h"
 
 #include <QCoro/QCoroTask>

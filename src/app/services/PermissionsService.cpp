@@ -1,13 +1,13 @@
-#include "shell/services/PermissionsService.h"
+#include "app/services/PermissionsService.h"
 
 #include "base/services/BackgroundLane.h"
 #include "files/ScanScope.h"
 #include "base/RawEnum.h"
 #include "platform/SettingsPane.h"
-#include "shell/PermissionCatalog.h"
-#include "shell/services/PermissionCoordinator.h"
-#include "shell/services/PermissionProbing.h"
-#include "shell/services/PermissionsState.h"
+#include "app/PermissionCatalog.h"
+#include "app/services/PermissionCoordinator.h"
+#include "app/services/PermissionProbing.h"
+#include "app/services/PermissionsState.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

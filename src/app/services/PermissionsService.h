@@ -3,8 +3,8 @@
 #include "base/SchedulerTimers.h"
 #include "base/services/OwnedWork.h"
 #include "platform/Log.h"
-#include "shell/PermissionProbes.h"
-#include "shell/services/PermissionsServicing.h"
+#include "app/PermissionProbes.h"
+#include "app/services/PermissionsServicing.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

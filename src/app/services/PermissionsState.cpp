@@ -1,6 +1,6 @@
-#include "shell/services/PermissionsState.h"
+#include "app/services/PermissionsState.h"
 
-#include "shell/PermissionCatalog.h"
+#include "app/PermissionCatalog.h"
 
 namespace vantry {
 

@@ -11,8 +11,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/OwnFolders.h"
 #include "platform/qt/UserNotifications.h"
-#include "shell/PermissionCatalog.h"
-#include "shell/services/PermissionsService.h"
+#include "app/PermissionCatalog.h"
+#include "app/services/PermissionsService.h"
 #include "ui/ValueFormatting.h"
 
 #include <QMetaObject>

@@ -27,8 +27,8 @@
 #include "overview/OverviewBaselines.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
-#include "shell/services/AutopilotState.h"
-#include "shell/services/PermissionsState.h"
+#include "app/services/AutopilotState.h"
+#include "app/services/PermissionsState.h"
 
 #include <QTimer>
 

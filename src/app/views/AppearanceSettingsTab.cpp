@@ -1,10 +1,10 @@
-#include "shell/views/AppearanceSettingsTab.h"
+#include "app/views/AppearanceSettingsTab.h"
 
 #include "app/services/VantryModel.h"
 #include "base/RawEnum.h"
 #include "model/services/SettingsState.h"
-#include "shell/views/ScanEffectPicker.h"
-#include "shell/views/SettingsControls.h"
+#include "app/views/ScanEffectPicker.h"
+#include "app/views/SettingsControls.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"

@@ -4,7 +4,7 @@
 #include "model/SettingsPersistence.h"
 #include "model/services/AppServices.h"
 #include "monitoring/services/DiagnoseService.h"
-#include "shell/services/AutopilotState.h"
+#include "app/services/AutopilotState.h"
 #include "ui/views/ToggleSwitch.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"

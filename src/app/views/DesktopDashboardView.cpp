@@ -1,4 +1,4 @@
-#include "shell/views/DesktopDashboardView.h"
+#include "app/views/DesktopDashboardView.h"
 
 #include "feedback/views/FeedbackOverlay.h"
 
@@ -13,11 +13,11 @@
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
-#include "shell/DesktopNavigation.h"
-#include "shell/views/DesktopPageTable.h"
-#include "shell/views/DesktopSidebarList.h"
-#include "shell/views/FirstClearOverlay.h"
-#include "shell/views/SheetHost.h"
+#include "app/DesktopNavigation.h"
+#include "app/views/DesktopPageTable.h"
+#include "app/views/DesktopSidebarList.h"
+#include "app/views/FirstClearOverlay.h"
+#include "app/views/SheetHost.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

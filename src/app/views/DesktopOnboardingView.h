@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/OnboardingModel.h"
-#include "shell/views/OnboardingPageView.h"
+#include "app/OnboardingModel.h"
+#include "app/views/OnboardingPageView.h"
 #include "ui/views/AccessibleControl.h"
 #include "ui/views/CardSurface.h"
 

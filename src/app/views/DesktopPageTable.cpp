@@ -1,4 +1,4 @@
-#include "shell/views/DesktopPageTable.h"
+#include "app/views/DesktopPageTable.h"
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
@@ -39,12 +39,12 @@
 
 #include <unistd.h>
 #include "running/views/RunningAppsView.h"
-#include "shell/services/PermissionsState.h"
-#include "shell/views/DesktopDashboardView.h"
-#include "shell/views/HelperApprovalPrompt.h"
-#include "shell/views/OverviewGrid.h"
-#include "shell/views/PermissionRequestBanner.h"
-#include "shell/views/SectionPlaceholderPage.h"
+#include "app/services/PermissionsState.h"
+#include "app/views/DesktopDashboardView.h"
+#include "app/views/HelperApprovalPrompt.h"
+#include "app/views/OverviewGrid.h"
+#include "app/views/PermissionRequestBanner.h"
+#include "app/views/SectionPlaceholderPage.h"
 #include "tweaks/views/DesktopSystemView.h"
 #include "tweaks/views/DialogSettingsPage.h"
 #include "tweaks/views/DockSettingsPage.h"
@@ -55,7 +55,7 @@
 #include "model/services/QuickToolsState.h"
 #include "quicktools/services/QuickToolsServicing.h"
 #include "quicktools/views/ToolboxSection.h"
-#include "shell/views/PresentationCard.h"
+#include "app/views/PresentationCard.h"
 #include "system/views/AwakeOptionsView.h"
 
 namespace vantry {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/DesktopSection.h"
-#include "shell/SectionRoute.h"
+#include "app/SectionRoute.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "shell/views/DesktopSidebarList.h"
+#include "app/views/DesktopSidebarList.h"
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/VantryModel.h"
@@ -11,7 +11,7 @@
 #include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
-#include "shell/views/SidebarRow.h"
+#include "app/views/SidebarRow.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

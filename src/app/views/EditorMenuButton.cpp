@@ -1,4 +1,4 @@
-#include "shell/views/EditorMenuButton.h"
+#include "app/views/EditorMenuButton.h"
 
 #include "developer/services/ToolsState.h"
 #include "ui/views/KitColor.h"

@@ -1,4 +1,4 @@
-#include "shell/views/FirstClearOverlay.h"
+#include "app/views/FirstClearOverlay.h"
 
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskState.h"

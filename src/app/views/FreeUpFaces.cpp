@@ -1,4 +1,4 @@
-#include "shell/views/FreeUpFaces.h"
+#include "app/views/FreeUpFaces.h"
 
 #include "app/services/VantryModel.h"
 #include "model/AppDefaults.h"

@@ -1,8 +1,8 @@
-#include "shell/views/FreeUpSheet.h"
+#include "app/views/FreeUpSheet.h"
 
 #include "app/services/VantryModel.h"
-#include "shell/views/FreeUpFaces.h"
-#include "shell/views/PopoverWindow.h"
+#include "app/views/FreeUpFaces.h"
+#include "app/views/PopoverWindow.h"
 
 #include <QLayout>
 

@@ -1,4 +1,4 @@
-#include "shell/views/GeneralSettingsTab.h"
+#include "app/views/GeneralSettingsTab.h"
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/LocalizationManager.h"
@@ -6,9 +6,9 @@
 #include "model/services/AppServices.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/DiagnoseService.h"
-#include "shell/services/PermissionsServicing.h"
-#include "shell/views/LanguagePicker.h"
-#include "shell/views/SettingsControls.h"
+#include "app/services/PermissionsServicing.h"
+#include "app/views/LanguagePicker.h"
+#include "app/views/SettingsControls.h"
 #include "ui/views/ToggleSwitch.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitEnvironment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/views/EditorMenuButton.h"
+#include "app/views/EditorMenuButton.h"
 
 #include <QWidget>
 

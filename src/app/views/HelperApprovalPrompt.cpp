@@ -1,4 +1,4 @@
-#include "shell/views/HelperApprovalPrompt.h"
+#include "app/views/HelperApprovalPrompt.h"
 
 #include "helper/services/FanServicing.h"
 #include "model/services/AppServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "helper/HelperRegistration.h"
-#include "shell/views/PermissionRequestBanner.h"
+#include "app/views/PermissionRequestBanner.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,9 +1,9 @@
-#include "shell/views/KeepListSection.h"
+#include "app/views/KeepListSection.h"
 
 #include "clean/services/CleanServicing.h"
 #include "model/services/AppServices.h"
-#include "shell/SettingsLines.h"
-#include "shell/views/SettingsControls.h"
+#include "app/SettingsLines.h"
+#include "app/views/SettingsControls.h"
 #include "ui/services/FollowService.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ChildSwap.h"

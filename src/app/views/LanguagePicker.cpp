@@ -1,4 +1,4 @@
-#include "shell/views/LanguagePicker.h"
+#include "app/views/LanguagePicker.h"
 
 #include "app/services/LocalizationManager.h"
 #include "ui/views/ConfirmationDialog.h"

@@ -1,8 +1,8 @@
-#include "shell/views/LearnedPreferencesView.h"
+#include "app/views/LearnedPreferencesView.h"
 
 #include "app/services/VantryModel.h"
 #include "model/SettingsPersistence.h"
-#include "shell/SettingsLines.h"
+#include "app/SettingsLines.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"

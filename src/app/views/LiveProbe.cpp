@@ -3,7 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "model/DesktopSectionGroup.h"
 #include "model/services/SettingsState.h"
-#include "shell/DesktopNavigation.h"
+#include "app/DesktopNavigation.h"
 
 #include "ui/views/Pressables.h"
 #include "ui/views/TextFit.h"

@@ -1,4 +1,4 @@
-#include "shell/views/OnboardingMarkView.h"
+#include "app/views/OnboardingMarkView.h"
 
 #include "ui/services/IconCaches.h"
 #include "ui/views/IconTile.h"

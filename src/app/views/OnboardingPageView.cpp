@@ -1,7 +1,7 @@
-#include "shell/views/OnboardingPageView.h"
+#include "app/views/OnboardingPageView.h"
 
-#include "shell/PermissionCatalog.h"
-#include "shell/views/OnboardingMarkView.h"
+#include "app/PermissionCatalog.h"
+#include "app/views/OnboardingMarkView.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/AccessibleControl.h"
 #include "ui/views/ChildSwap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OnboardingModel.h"
+#include "app/OnboardingModel.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shell/views/OverviewBoardSources.h"
+#include "app/views/OverviewBoardSources.h"
 
 #include "app/services/AppShellServicing.h"
 #include "app/services/LaunchPhases.h"
@@ -9,8 +9,8 @@
 #include "disk/services/DiskState.h"
 #include "docket/services/DocketState.h"
 #include "model/services/AppServices.h"
-#include "shell/services/PermissionsState.h"
-#include "shell/views/OverviewGrid.h"
+#include "app/services/PermissionsState.h"
+#include "app/views/OverviewGrid.h"
 #include "ui/views/KitEnvironment.h"
 
 namespace vantry {

@@ -1,4 +1,4 @@
-#include "shell/views/OverviewGrid.h"
+#include "app/views/OverviewGrid.h"
 
 #include "app/services/LaunchPhases.h"
 
@@ -29,9 +29,9 @@
 #include "overview/services/OverviewRefresh.h"
 #include "overview/views/BentoSection.h"
 #include "processes/services/ProcessServicing.h"
-#include "shell/services/PermissionsState.h"
-#include "shell/views/OverviewBoardSources.h"
-#include "shell/views/OverviewSheets.h"
+#include "app/services/PermissionsState.h"
+#include "app/views/OverviewBoardSources.h"
+#include "app/views/OverviewSheets.h"
 #include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "shell/views/OverviewSheets.h"
+#include "app/views/OverviewSheets.h"
 
 #include "app/services/VantryModel.h"
 #include "model/MachineProfile.h"

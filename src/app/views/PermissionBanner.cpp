@@ -1,4 +1,4 @@
-#include "shell/views/PermissionBanner.h"
+#include "app/views/PermissionBanner.h"
 
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PermissionID.h"
-#include "shell/views/PermissionBanner.h"
+#include "app/views/PermissionBanner.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "shell/views/PopoverBoardCards.h"
+#include "app/views/PopoverBoardCards.h"
 
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"

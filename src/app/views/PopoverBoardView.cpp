@@ -1,7 +1,7 @@
-#include "shell/views/PopoverBoardView.h"
+#include "app/views/PopoverBoardView.h"
 
-#include "shell/views/PopoverBoardCards.h"
-#include "shell/views/PopoverWidgetCard.h"
+#include "app/views/PopoverBoardCards.h"
+#include "app/views/PopoverWidgetCard.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ShadowPainter.h"

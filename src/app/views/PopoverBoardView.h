@@ -1,7 +1,7 @@
 #pragma once
 
 #include "overview/BentoCard.h"
-#include "shell/PopoverBoardPacking.h"
+#include "app/PopoverBoardPacking.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "model/NavigationSelections.h"
 #include "model/VantryWindow.h"
 #include "model/services/AppServices.h"
-#include "shell/PopoverBoardPacking.h"
-#include "shell/PopoverRoutes.h"
+#include "app/PopoverBoardPacking.h"
+#include "app/PopoverRoutes.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/AnimationSpec.h"
 

@@ -1,4 +1,4 @@
-#include "shell/views/PopoverDocketBand.h"
+#include "app/views/PopoverDocketBand.h"
 
 #include "docket/views/DocketCard.h"
 #include "docket/views/DocketDecisions.h"

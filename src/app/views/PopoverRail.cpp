@@ -1,4 +1,4 @@
-#include "shell/views/PopoverRail.h"
+#include "app/views/PopoverRail.h"
 
 #include "app/services/VantryModel.h"
 #include "devices/services/DevicesState.h"
@@ -7,7 +7,7 @@
 #include "quicktools/services/QuickToolActs.h"
 #include "quicktools/services/QuickToolReadings.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
-#include "shell/views/QuickToolArranger.h"
+#include "app/views/QuickToolArranger.h"
 #include "ui/services/KitTimers.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"

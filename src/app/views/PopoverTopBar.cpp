@@ -1,4 +1,4 @@
-#include "shell/views/PopoverTopBar.h"
+#include "app/views/PopoverTopBar.h"
 
 #include "overview/views/HealthScoreButton.h"
 #include "quicktools/QuickToolWords.h"

@@ -1,11 +1,11 @@
-#include "shell/views/PopoverWidgetCard.h"
+#include "app/views/PopoverWidgetCard.h"
 
 #include "overview/BentoReadings.h"
 #include "overview/WidgetCardLook.h"
 #include "overview/WidgetTone.h"
 #include "overview/views/WidgetArtwork.h"
 #include "overview/views/WidgetBone.h"
-#include "shell/PopoverCardFace.h"
+#include "app/PopoverCardFace.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

@@ -1,4 +1,4 @@
-#include "shell/views/PopoverWindow.h"
+#include "app/views/PopoverWindow.h"
 
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

@@ -1,4 +1,4 @@
-#include "shell/views/PresentationCard.h"
+#include "app/views/PresentationCard.h"
 
 #include "app/services/VantryModel.h"
 #include "model/AppDefaults.h"

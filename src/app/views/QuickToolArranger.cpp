@@ -1,9 +1,9 @@
-#include "shell/views/QuickToolArranger.h"
+#include "app/views/QuickToolArranger.h"
 
 #include "app/services/VantryModel.h"
 #include "base/RawEnum.h"
 #include "model/services/QuickToolsState.h"
-#include "shell/QuickToolDrop.h"
+#include "app/QuickToolDrop.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"

@@ -1,4 +1,4 @@
-#include "shell/views/ScanEffectPicker.h"
+#include "app/views/ScanEffectPicker.h"
 
 #include "base/RawEnum.h"
 #include "ui/views/ContinuousShape.h"

@@ -1,4 +1,4 @@
-#include "shell/views/SectionPlaceholderPage.h"
+#include "app/views/SectionPlaceholderPage.h"
 
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

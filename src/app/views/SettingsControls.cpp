@@ -1,4 +1,4 @@
-#include "shell/views/SettingsControls.h"
+#include "app/views/SettingsControls.h"
 
 #include "ui/views/ToggleSwitch.h"
 #include "ui/views/ModeStrip.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/SettingsTab.h"
-#include "shell/views/EditorMenuButton.h"
-#include "shell/views/MenuBarSettingsTab.h"
+#include "app/views/EditorMenuButton.h"
+#include "app/views/MenuBarSettingsTab.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "shell/views/ShortcutRecorder.h"
+#include "app/views/ShortcutRecorder.h"
 
 #include "platform/qt/GlobalShortcuts.h"
 #include "ui/views/ClearableField.h"

@@ -1,4 +1,4 @@
-#include "shell/views/SidebarRow.h"
+#include "app/views/SidebarRow.h"
 
 #include "base/CountWording.h"
 #include "ui/SelectionInk.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/DesktopSection.h"
-#include "shell/SidebarBadge.h"
+#include "app/SidebarBadge.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>

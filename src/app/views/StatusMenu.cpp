@@ -1,4 +1,4 @@
-#include "shell/views/StatusMenu.h"
+#include "app/views/StatusMenu.h"
 
 #include "app/MenuCommands.h"
 #include "app/services/ServiceCalls.h"

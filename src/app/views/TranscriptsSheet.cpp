@@ -1,4 +1,4 @@
-#include "shell/views/TranscriptsSheet.h"
+#include "app/views/TranscriptsSheet.h"
 
 #include "ai/LogLines.h"
 #include "ai/views/TranscriptsView.h"

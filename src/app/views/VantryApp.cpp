@@ -37,7 +37,7 @@
 #include "ui/services/SessionLockNotifications.h"
 #include "ui/views/AboutView.h"
 #include "notch/views/NotchPanelWindow.h"
-#include "shell/views/OnboardingPageView.h"
+#include "app/views/OnboardingPageView.h"
 #include "ui/views/KitEnvironment.h"
 #include "app/views/MainWindow.h"
 #include "ui/views/WindowPlacement.h"

@@ -1,4 +1,4 @@
-#include "shell/views/WaysIn.h"
+#include "app/views/WaysIn.h"
 
 namespace vantry {
 

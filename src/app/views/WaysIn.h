@@ -3,7 +3,7 @@
 #include "app/AppURL.h"
 #include "app/MenuCommands.h"
 #include "model/DesktopSection.h"
-#include "shell/views/SheetHost.h"
+#include "app/views/SheetHost.h"
 
 #include <optional>
 #include <string_view>
