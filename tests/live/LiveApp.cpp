@@ -85,6 +85,9 @@ bool LiveApp::start(const QProcessEnvironment& extra, const QStringList& launche
                               session_.appArguments());
     }
     QProcessEnvironment environment = session_.environment();
+    // A start in a package system of its own reads that system's apt, not
+    // the home's stand-in state.
+    if (!launcher.isEmpty()) environment.remove(QStringLiteral("APT_CONFIG"));
     environment.insert(extra);
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(QString::fromStdString(session_.home().string()));

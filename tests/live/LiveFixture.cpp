@@ -1,5 +1,7 @@
 #include "live/LiveFixture.h"
 
+#include "support/FixtureAptState.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -80,9 +82,14 @@ bool LiveFixture::build(const fs::path& home, std::string& problem) const {
     write(home / "Documents/report copy.txt", std::string(4 * 1024, 'r'));
     write(home / "Downloads/archive.zip", std::string(64 * 1024, 'z'));
     write(home / ".config/vantry/com.dunmarrow.vantry.plist", propertyList(preferences));
+    const fs::path aptRoot = aptConfig(home).parent_path();
+    test::writeFixtureAptState(aptRoot.string(), kAptUpgradable, {});
+    write(aptConfig(home), "Dir \"" + aptRoot.string() + "/\";\n");
     for (const auto& change : changes) change(home);
     return true;
 }
+
+fs::path LiveFixture::aptConfig(const fs::path& home) { return home / ".local/share/vantry-fixture-apt/apt.conf"; }
 
 void LiveFixture::addLongNames() {
     changes.push_back([](const fs::path& home) {

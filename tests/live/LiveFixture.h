@@ -25,6 +25,12 @@ struct LiveFixture {
 
     // Builds it in an empty folder; false (with the reason) when it cannot.
     bool build(const std::filesystem::path& home, std::string& problem) const;
+
+    // The apt configuration every start reads (APT_CONFIG): a package state
+    // of the home's own with kAptUpgradable packages behind, so no visit
+    // shows what this machine's apt knows. A visit may name its own.
+    static std::filesystem::path aptConfig(const std::filesystem::path& home);
+    static constexpr int kAptUpgradable = 3;
 };
 
 // Every feature flag's key in the app's defaults domain.

@@ -371,6 +371,7 @@ QProcessEnvironment LiveSession::environment() const {
     environment.insert("LOGNAME", QString::fromStdString(user_.name));
     environment.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
     environment.insert("LANG", "C.UTF-8");
+    environment.insert("APT_CONFIG", QString::fromStdString(LiveFixture::aptConfig(this->home()).string()));
     if (kind_ == LiveDisplay::x11) {
         environment.insert("DISPLAY", QString::fromStdString(display_->name()));
         environment.insert("QT_QPA_PLATFORM", "xcb");
