@@ -2,11 +2,11 @@
 
 #include "ProcessFixtures.h"
 #include "app/services/PackageReactionsSettle.h"
+#include "monitoring/HealthScore.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "monitoring/services/VitalsState.h"
-#include "overview/HealthScore.h"
 #include "support/FakeCommandRunner.h"
 #include "system/StorageHistory.h"
+#include "system/services/VitalsState.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

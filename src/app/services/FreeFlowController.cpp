@@ -4,9 +4,9 @@
 #include "base/services/BackgroundLane.h"
 #include "base/services/EventLoopTimers.h"
 #include "model/AuditLog.h"
+#include "monitoring/HealthScore.h"
 #include "monitoring/services/FreeingState.h"
-#include "monitoring/services/VitalsState.h"
-#include "overview/HealthScore.h"
+#include "system/services/VitalsState.h"
 #include "ui/ValueFormatting.h"
 
 #include <QCoro/QCoroTask>
