@@ -1,7 +1,7 @@
 #include "apps/AppSizes.h"
 
+#include "apps/AppDeveloperName.h"
 #include "apps/MeasurePathSizes.h"
-#include "developer/AppDeveloperName.h"
 #include "platform/PropertyList.h"
 
 #include <set>

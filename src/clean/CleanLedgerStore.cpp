@@ -1,9 +1,9 @@
 #include "clean/CleanLedgerStore.h"
 
-#include "disk/CleanHistory.h"
-#include "disk/VolumeCapacityReading.h"
+#include "clean/CleanHistory.h"
 #include "model/AppDefaults.h"
 #include "clean/CleanLog.h"
+#include "model/VolumeCapacityReading.h"
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/Places.h"

@@ -2,8 +2,8 @@
 
 #include "clean/CleanKeepList.h"
 #include "clean/CleanLedgers.h"
+#include "clean/CleanRecord.h"
 #include "clean/SmartPlungeLedger.h"
-#include "disk/CleanRecord.h"
 
 #include <cstddef>
 #include <cstdint>

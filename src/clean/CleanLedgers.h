@@ -1,8 +1,8 @@
 #pragma once
 
+#include "clean/CleanHistory.h"
 #include "clean/CleanKeepList.h"
 #include "clean/SmartPlungeLedger.h"
-#include "disk/CleanHistory.h"
 
 #include <cstdint>
 

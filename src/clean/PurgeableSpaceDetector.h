@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clean/CleanDetecting.h"
-#include "disk/VolumeCapacityReading.h"
+#include "model/VolumeCapacityReading.h"
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "disk/BrowseLens.h"
-#include "disk/VolumeFreeSpace.h"
 #include "files/CandidateList.h"
 #include "files/FileCandidate.h"
 #include "model/DiskCategoryID.h"
+#include "model/VolumeFreeSpace.h"
 
 #include <cstdint>
 #include <map>

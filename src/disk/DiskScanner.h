@@ -6,9 +6,9 @@
 #include "disk/DiskScanSnapshot.h"
 #include "disk/DiskVolume.h"
 #include "disk/ScanProgress.h"
-#include "disk/VolumeCapacityReading.h"
 #include "files/FileInventory.h"
 #include "files/WalkStop.h"
+#include "model/VolumeCapacityReading.h"
 
 #include <chrono>
 #include <cstddef>

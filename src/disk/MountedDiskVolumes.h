@@ -1,7 +1,7 @@
 #pragma once
 
 #include "disk/DiskVolume.h"
-#include "disk/VolumeCapacityReading.h"
+#include "model/VolumeCapacityReading.h"
 #include "platform/MountedVolumes.h"
 
 #include <functional>

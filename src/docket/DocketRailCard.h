@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/CleanHistory.h"
+#include "clean/CleanHistory.h"
 #include "docket/DocketDwell.h"
 #include "docket/DocketSentences.h"
 #include "docket/DocketTask.h"

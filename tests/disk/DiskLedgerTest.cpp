@@ -1,5 +1,5 @@
 #include "disk/DiskLedger.h"
-#include "disk/VolumeCapacityReading.h"
+#include "model/VolumeCapacityReading.h"
 
 #include "DiskTestSupport.h"
 

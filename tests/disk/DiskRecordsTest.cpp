@@ -1,4 +1,4 @@
-#include "disk/CleanHistory.h"
+#include "clean/CleanHistory.h"
 #include "disk/DiskBrowseView.h"
 #include "disk/DiskVolume.h"
 #include "disk/SystemDataItem.h"

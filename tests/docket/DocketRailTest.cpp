@@ -1,6 +1,6 @@
 #include "DocketFixtures.h"
 
-#include "disk/CleanHistory.h"
+#include "clean/CleanHistory.h"
 #include "docket/DocketHeaderCollapse.h"
 #include "docket/DocketRailCard.h"
 #include "docket/DocketSentences.h"

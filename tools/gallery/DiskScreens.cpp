@@ -3,7 +3,6 @@
 #include "gallery/GalleryMachine.h"
 
 #include "disk/DiskScanner.h"
-#include "disk/VolumeCapacityReading.h"
 #include "disk/MountedDiskVolumes.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskAllFilesView.h"
@@ -11,6 +10,7 @@
 #include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskPermissionView.h"
 #include "disk/views/DiskSectionView.h"
+#include "model/VolumeCapacityReading.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"

@@ -98,12 +98,12 @@ QWidget* makeCleanPage(VantryModel& model) {
     return page;
 }
 
-// The Leftovers page over the disk state; the access banner is the clean
-// page's kind, asking for the wide scan scope.
+// The Leftovers page over the leftovers state the disk state carries; the
+// access banner is the clean page's kind, asking for the wide scan scope.
 QWidget* makeLeftoversPage(VantryModel& model) {
     PermissionsState& permissions = model.permissions();
     LeftoversPageContext context;
-    context.disk = &model.disk();
+    context.leftovers = &model.disk();
     context.settings = &model.settings();
     context.home = Places::current().home();
     context.fullDiskAccessMissing = [&permissions] {
@@ -153,7 +153,7 @@ QWidget* makeCheckupPage(VantryModel& model) {
 
 // The installed apps; a click on one opens its profile on the detail path.
 QWidget* makeAppsPage(VantryModel& model) {
-    auto* page = new DesktopAppsView(model.apps(), model.disk(), {});
+    auto* page = new DesktopAppsView(model.apps(), model.disk().trash(), {});
     QPointer<DesktopAppsView> self(page);
     page->setOpenProfile([self](const std::string& id) {
         if (!self) return;

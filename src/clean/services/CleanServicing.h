@@ -2,13 +2,13 @@
 
 #include "clean/CleanComparison.h"
 #include "clean/CleanFinding.h"
+#include "clean/CleanHistory.h"
 #include "clean/CleanKeepList.h"
 #include "clean/CleanReceipt.h"
 #include "clean/CleanScanProgress.h"
 #include "clean/CleanScanSnapshot.h"
 #include "clean/CleanStage.h"
 #include "clean/SmartPlungeLedger.h"
-#include "disk/CleanHistory.h"
 
 #include <QCoro/QCoroTask>
 

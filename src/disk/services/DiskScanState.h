@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
-#include "disk/CleanHistory.h"
+#include "clean/CleanHistory.h"
 #include "disk/DiskBrowseView.h"
 #include "disk/DiskLedger.h"
 #include "disk/DiskReviewPlan.h"

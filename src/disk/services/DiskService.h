@@ -5,8 +5,8 @@
 #ifndef Q_MOC_RUN
 #include "base/Outcome.h"
 #include "base/services/BackgroundLane.h"
+#include "clean/CleanRecord.h"
 #include "disk/AdminRemoval.h"
-#include "disk/CleanRecord.h"
 #include "disk/DiskRemover.h"
 #include "disk/DiskRule.h"
 #include "disk/DiskScanSnapshot.h"

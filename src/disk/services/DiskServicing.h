@@ -6,10 +6,11 @@
 #include "disk/ScanValue.h"
 #include "disk/SystemDataItem.h"
 #include "files/FileReviewWalk.h"
-#include "leftovers/LeftoverVocabulary.h"
+#include "leftovers/services/LeftoversServicing.h"
 #include "model/DiskCategoryID.h"
 #include "model/DotfileEntry.h"
 #include "model/UUID.h"
+#include "model/services/TrashServicing.h"
 #endif
 
 #include <optional>
@@ -21,9 +22,10 @@ namespace vantry {
 
 // What the Disk pages, the older cleanup page, the developer and config
 // pages, the overview's Trash card and the Apps page ask of the disk
-// service. Every operation returns at once; results arrive in the disk scan
-// state, the disk state and the overview state. Main thread only.
-class DiskServicing {
+// service, beside what the Leftovers page and the pages that fill the Trash
+// ask of it. Every operation returns at once; results arrive in the disk
+// scan state, the disk state and the overview state. Main thread only.
+class DiskServicing : public LeftoversServicing, public TrashServicing {
 public:
     virtual ~DiskServicing() = default;
 
@@ -89,17 +91,8 @@ public:
     // clipboard managers keep no history of it.
     virtual void copySecretToPasteboard(const std::string& text) = 0;
 
-    // The Trash.
-    virtual void emptyTrash() = 0;
+    // The Trash's polling tick (emptying it is TrashServicing's).
     virtual void binTick() = 0;
-
-    // What removed apps left behind: a look, its stop, keeping an item for
-    // good, listing what an item holds, and removing attributed items.
-    virtual void scanLeftovers() = 0;
-    virtual void cancelLeftoverScan() = 0;
-    virtual void keepLeftover(const LeftoverItem& item) = 0;
-    virtual void lookInsideLeftover(const LeftoverItem& item) = 0;
-    virtual void disposeLeftovers(const std::set<std::string>& ids) = 0;
 };
 
 }  // namespace vantry

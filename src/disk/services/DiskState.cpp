@@ -4,7 +4,7 @@
 
 namespace vantry {
 
-DiskState::DiskState(QObject* parent) : QObject(parent) {}
+DiskState::DiskState(QObject* parent) : LeftoversState(parent) {}
 
 void DiskState::setCategories(std::vector<DiskCategory> categories) {
     categories_ = std::move(categories);
@@ -90,54 +90,12 @@ void DiskState::setTotalGB(double gigabytes) {
     if (assignIfChanged(totalGB_, gigabytes)) emit usageChanged();
 }
 
-void DiskState::setEmptyingTrash(bool emptying) {
-    if (assignIfChanged(emptyingTrash_, emptying)) emit trashChanged();
-}
-
-void DiskState::setEmptyTrashPromptGB(std::optional<double> gigabytes) {
-    if (assignIfChanged(emptyTrashPromptGB_, std::move(gigabytes))) emit trashChanged();
-}
-
-void DiskState::setBinNeedsGrant(std::optional<PermissionID> permission) {
-    if (assignIfChanged(binNeedsGrant_, std::move(permission))) emit trashChanged();
-}
-
 void DiskState::setDevScanning(bool scanning) {
     if (assignIfChanged(devScanning_, scanning)) emit developerChanged();
 }
 
 void DiskState::setBiggestScanning(bool scanning) {
     if (assignIfChanged(biggestScanning_, scanning)) emit biggestChanged();
-}
-
-void DiskState::setLeftoverScanning(bool scanning) {
-    if (assignIfChanged(leftoverScanning_, scanning)) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverScanned(bool scanned) {
-    if (assignIfChanged(leftoverScanned_, scanned)) emit leftoversChanged();
-}
-
-void DiskState::setDepartedNames(std::vector<std::string> names) {
-    if (assignIfChanged(departedNames_, std::move(names))) emit leftoversChanged();
-}
-
-void DiskState::setHeldNames(std::vector<std::string> names) {
-    if (assignIfChanged(heldNames_, std::move(names))) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverProgress(std::optional<LeftoverScanProgress> progress) {
-    if (assignIfChanged(leftoverProgress_, std::move(progress))) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverScan(std::optional<LeftoverScan> scan) {
-    if (assignIfChanged(leftoverScan_, std::move(scan))) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverInside(const std::string& id, std::vector<LeftoverChild> children, int unreachable) {
-    leftoverInside_[id] = std::move(children);
-    leftoverInsideUnreachable_[id] = unreachable;
-    emit leftoversChanged();
 }
 
 void DiskState::setConfigScanning(bool scanning) {

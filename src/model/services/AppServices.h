@@ -20,6 +20,7 @@ class FanServicing;
 class FeedbackServicing;
 class FinderSettingsServicing;
 class KeyboardSettingsServicing;
+class LeftoversServicing;
 class MaintenanceServicing;
 class MemoryServicing;
 class NetworkServicing;
@@ -29,6 +30,7 @@ class QuickToolsServicing;
 class ScreenshotPipelineServicing;
 class SystemTweakServicing;
 class ToolsServicing;
+class TrashServicing;
 class UpdateServicing;
 
 // The one value through which views reach the app's services, each behind
@@ -40,6 +42,8 @@ struct AppServices {
     MemoryServicing* memory = nullptr;
     ProcessServicing* processes = nullptr;
     DiskServicing* disk = nullptr;
+    LeftoversServicing* leftovers = nullptr;  // the disk service looks for them
+    TrashServicing* trash = nullptr;          // the disk service empties it
     AppsServicing* apps = nullptr;
     NetworkServicing* network = nullptr;
     AIServicing* ai = nullptr;

@@ -1,4 +1,4 @@
-#include "disk/CleanHistory.h"
+#include "clean/CleanHistory.h"
 
 #include "platform/Log.h"
 

@@ -1,4 +1,4 @@
-#include "developer/AppDeveloperName.h"
+#include "apps/AppDeveloperName.h"
 
 #include "base/Text.h"
 #include "base/TextCase.h"

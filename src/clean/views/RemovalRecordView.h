@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/CleanHistory.h"
+#include "clean/CleanHistory.h"
 #include "removal/DepartureSums.h"
 #include "ui/views/KitLocale.h"
 

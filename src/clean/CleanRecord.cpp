@@ -1,4 +1,4 @@
-#include "disk/CleanRecord.h"
+#include "clean/CleanRecord.h"
 
 #include "model/InternetDateTime.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/CleanRecord.h"
+#include "clean/CleanRecord.h"
 
 #include <nlohmann/json_fwd.hpp>
 

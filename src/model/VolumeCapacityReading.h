@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/VolumeFreeSpace.h"
+#include "model/VolumeFreeSpace.h"
 
 #include <cstdint>
 #include <optional>

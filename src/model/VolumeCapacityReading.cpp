@@ -1,4 +1,4 @@
-#include "disk/VolumeCapacityReading.h"
+#include "model/VolumeCapacityReading.h"
 
 #include "platform/Log.h"
 #include "platform/VolumeCapacity.h"
