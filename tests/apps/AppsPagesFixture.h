@@ -71,6 +71,7 @@ struct Harness {
         test::ensureApp();
         services.apps = &appsService;
         services.disk = &diskService;
+        services.fileActions = &diskService;
     }
 
     template <class Page>

@@ -11,6 +11,7 @@
 #include "model/DotfileEntry.h"
 #include "model/UUID.h"
 #endif
+#include "model/services/FileActionsServicing.h"
 
 #include <optional>
 #include <set>
@@ -22,8 +23,9 @@ namespace vantry {
 // What the Disk pages, the older cleanup page, the developer and config
 // pages, the overview's Trash card and the Apps page ask of the disk
 // service. Every operation returns at once; results arrive in the disk scan
-// state, the disk state and the overview state. Main thread only.
-class DiskServicing {
+// state, the disk state and the overview state. Its file actions are the
+// container's `fileActions` too. Main thread only.
+class DiskServicing : public FileActionsServicing {
 public:
     virtual ~DiskServicing() = default;
 
@@ -78,16 +80,11 @@ public:
     // Ends the walk and opens the review of the selection for its category.
     virtual void reviewFromQuickLook() = 0;
 
-    // Developer, config and file actions.
+    // Developer and config.
     virtual void scanConfig() = 0;
     virtual void scanEnvironment() = 0;
     virtual void scanDeveloperTools() = 0;
     virtual void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) = 0;
-    virtual void revealInFinder(const std::vector<std::string>& paths) = 0;
-    virtual void copyToPasteboard(const std::string& text) = 0;
-    // The same for a secret value: the clipboard entry is marked secret so
-    // clipboard managers keep no history of it.
-    virtual void copySecretToPasteboard(const std::string& text) = 0;
 
     // The Trash.
     virtual void emptyTrash() = 0;

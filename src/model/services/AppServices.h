@@ -18,6 +18,7 @@ class DocketServicing;
 class EnergyServicing;
 class FanServicing;
 class FeedbackServicing;
+class FileActionsServicing;
 class FinderSettingsServicing;
 class KeyboardSettingsServicing;
 class MaintenanceServicing;
@@ -40,6 +41,7 @@ struct AppServices {
     MemoryServicing* memory = nullptr;
     ProcessServicing* processes = nullptr;
     DiskServicing* disk = nullptr;
+    FileActionsServicing* fileActions = nullptr;  // the disk service
     AppsServicing* apps = nullptr;
     NetworkServicing* network = nullptr;
     AIServicing* ai = nullptr;
