@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "disk/Scan.h"
 #include "disk/ScanValue.h"
 #include "disk/SystemDataItem.h"
