@@ -4,7 +4,7 @@
 #include "base/Dates.h"
 #include "disk/CategoryRoot.h"
 #include "disk/DiskScanSnapshot.h"
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "disk/ScanProgress.h"
 #include "files/FileInventory.h"
 #include "files/WalkStop.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "model/VolumeCapacityReading.h"
 #include "platform/MountedVolumes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 
 #include <cstdint>
 #include <optional>

@@ -72,6 +72,7 @@ struct Harness {
         services.apps = &appsService;
         services.disk = &diskService;
         services.trash = &diskService;
+        services.fileActions = &diskService;
     }
 
     template <class Page>

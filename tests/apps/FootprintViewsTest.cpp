@@ -202,6 +202,7 @@ TEST(FootprintFileRowTest, RevealAndCopyGoThroughTheDiskService) {
     test::FakeDiskService disk(calls);
     AppServices services;
     services.disk = &disk;
+    services.fileActions = &disk;
     QWidget page;
     KitEnvironment::setOverrides(&page, EnvironmentOverrides{.services = &services});
     auto* row = new FootprintFileRow(item, 1, true, false, [] {}, &page);

@@ -27,6 +27,7 @@ struct ModalFixture {
     ModalFixture() {
         services.apps = &appsService;
         services.disk = &diskService;
+        services.fileActions = &diskService;
         KitEnvironment::setOverrides(&window, {.reduceMotion = true, .services = &services});
         window.resize(1100, 800);
         UninstallReviewContext context;

@@ -89,6 +89,7 @@ protected:
         test::ensureApp();
         services.browsers = &browsers;
         services.disk = &disk;
+        services.fileActions = &disk;
         ColumnWidth column = DesktopBrowsersView::inspectorColumn();
         column.persist(0);
     }

@@ -75,6 +75,7 @@ protected:
     ToolsPageTest() {
         test::ensureApp();
         services.disk = &diskService;
+        services.fileActions = &diskService;
         services.tools = &tools;
     }
 

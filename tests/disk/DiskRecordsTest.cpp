@@ -1,6 +1,6 @@
 #include "clean/CleanHistory.h"
 #include "disk/DiskBrowseView.h"
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "disk/SystemDataItem.h"
 
 #include "model/AppDefaults.h"

@@ -1,5 +1,5 @@
 #include "disk/MountedDiskVolumes.h"
-#include "disk/VolumeEject.h"
+#include "devices/VolumeEject.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 

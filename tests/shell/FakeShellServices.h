@@ -192,6 +192,7 @@ public:
         services.apps = &apps;
         services.maintenance = this;
         services.disk = &disk;
+        services.fileActions = &disk;
         services.network = &network;
         services.checkup = &checkup;
         services.browsers = &browsers;

@@ -216,6 +216,7 @@ const AppServices& VantryAppDelegate::services() {
         built.disk = &disk();
         built.leftovers = &disk();
         built.trash = &disk();
+        built.fileActions = &disk();
         built.apps = &apps();
         built.maintenance = &maintenance();
         built.fans = &fans();

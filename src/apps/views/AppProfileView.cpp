@@ -13,10 +13,10 @@
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/FootprintBlindSpotBanner.h"
 #include "apps/views/FootprintBreakdownList.h"
-#include "disk/services/DiskServicing.h"
 #include "files/FootprintSurface.h"
 #include "files/ScanScope.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "model/services/PowerState.h"
 #include "platform/SystemRoot.h"
 #include "privileged/PrivilegedRemoval.h"
@@ -532,8 +532,8 @@ void AppProfileView::rebuildBar() {
                                          {16, 8}, Color(tokens::brand2.at(0.12)), tokens::brand2, [self, bundle] {
                                              if (!self) return;
                                              if (AppServices* services = AppsPageParts::services(self);
-                                                 services && services->disk)
-                                                 services->disk->revealInFinder({bundle});
+                                                 services && services->fileActions)
+                                                 services->fileActions->revealInFinder({bundle});
                                          });
     offerReveal(*reveal);
     line->addWidget(reveal);

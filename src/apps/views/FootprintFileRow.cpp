@@ -1,10 +1,10 @@
 #include "apps/views/FootprintFileRow.h"
 
 #include "apps/FootprintSurfaceCategory.h"
-#include "disk/services/DiskServicing.h"
 #include "files/views/FileTreeGutter.h"
 #include "files/views/FileTreeRow.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QHBoxLayout>
@@ -34,11 +34,11 @@ FootprintFileRow::FootprintFileRow(FootprintBreakdownItem item, int indent, bool
     actions.toggle = std::move(onToggle);
     actions.reveal = [this](const std::string& path) {
         AppServices* services = KitEnvironment::of(this).services;
-        if (services && services->disk) services->disk->revealInFinder({path});
+        if (services && services->fileActions) services->fileActions->revealInFinder({path});
     };
     actions.copyText = [this](const std::string& path) {
         AppServices* services = KitEnvironment::of(this).services;
-        if (services && services->disk) services->disk->copyToPasteboard(path);
+        if (services && services->fileActions) services->fileActions->copyToPasteboard(path);
     };
 
     const int inset = indent >= 1 ? static_cast<int>(FileTreeGutter::kLevel) : 0;

@@ -3,8 +3,8 @@
 #include "apps/services/AppsServicing.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppsPageParts.h"
-#include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "model/services/PowerState.h"
 #include "platform/SettingsPane.h"
 #include "ui/DesignTokens.h"
@@ -145,8 +145,8 @@ void StartupListView::fillMenu(const BTMItem& item, QMenu& menu) {
     if (auto path = pathOf(item)) {
         const std::string shown = *path;
         addRevealAction(menu, [this, shown] {
-            if (AppServices* services = AppsPageParts::services(this); services && services->disk)
-                services->disk->revealInFinder({shown});
+            if (AppServices* services = AppsPageParts::services(this); services && services->fileActions)
+                services->fileActions->revealInFinder({shown});
         });
     }
     // The desktop's own startup panel, where this desktop has one.

@@ -7,8 +7,10 @@
 #include "apps/views/AppCells.h"
 #include "apps/views/AppsPageParts.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "model/services/TrashState.h"
 #include "platform/PreferenceDomain.h"
 #include "ui/views/CollectionBrowser.h"
@@ -257,22 +259,22 @@ void UninstallListView::fillMenu(const InstalledApp& app, QMenu& menu) {
     if (selection.contains(id)) targets = toStd(selection);
     const std::vector<InstalledApp> apps = appsWithIDs(apps_.installed(), targets);
     if (apps.empty()) return;
-    auto disk = [this]() -> DiskServicing* {
+    auto fileActions = [this]() -> FileActionsServicing* {
         AppServices* services = AppsPageParts::services(this);
-        return services ? services->disk : nullptr;
+        return services ? services->fileActions : nullptr;
     };
     std::vector<std::string> paths;
     for (const InstalledApp& each : apps) paths.push_back(each.bundlePath);
-    addRevealAction(menu, [disk, paths] {
-        if (DiskServicing* service = disk()) service->revealInFinder(paths);
+    addRevealAction(menu, [fileActions, paths] {
+        if (FileActionsServicing* service = fileActions()) service->revealInFinder(paths);
     });
     if (apps.size() == 1) {
         const InstalledApp one = apps.front();
-        menu.addAction(tr("Copy Name"), this, [disk, one] {
-            if (DiskServicing* service = disk()) service->copyToPasteboard(one.name);
+        menu.addAction(tr("Copy Name"), this, [fileActions, one] {
+            if (FileActionsServicing* service = fileActions()) service->copyToPasteboard(one.name);
         });
-        menu.addAction(tr("Copy Path"), this, [disk, one] {
-            if (DiskServicing* service = disk()) service->copyToPasteboard(one.bundlePath);
+        menu.addAction(tr("Copy Path"), this, [fileActions, one] {
+            if (FileActionsServicing* service = fileActions()) service->copyToPasteboard(one.bundlePath);
         });
     }
     const std::vector<InstalledApp> removable = removableAppsWithIDs(apps_.installed(), targets);

@@ -6,7 +6,6 @@
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/FootprintBlindSpotBanner.h"
 #include "apps/views/UninstallRows.h"
-#include "disk/services/DiskServicing.h"
 #include "files/views/FileTreeGutter.h"
 #include "files/views/FileTreeRow.h"
 #include "model/services/AppServices.h"

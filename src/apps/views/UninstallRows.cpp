@@ -5,9 +5,9 @@
 #include "apps/views/AppIconArtwork.h"
 #include "apps/views/AppIconStack.h"
 #include "apps/views/AppsPageParts.h"
-#include "disk/services/DiskServicing.h"
 #include "files/views/FileTreeRow.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/Checkbox.h"
@@ -193,14 +193,14 @@ FileTreeRow* makeReviewFileRow(const UninstallItem& item, bool selected, std::op
 std::function<void(const std::string&)> revealThroughDisk(QWidget* context) {
     return [owner = QPointer<QWidget>(context)](const std::string& path) {
         AppServices* services = owner ? AppsPageParts::services(owner) : nullptr;
-        if (services && services->disk) services->disk->revealInFinder({path});
+        if (services && services->fileActions) services->fileActions->revealInFinder({path});
     };
 }
 
 std::function<void(const std::string&)> copyThroughDisk(QWidget* context) {
     return [owner = QPointer<QWidget>(context)](const std::string& text) {
         AppServices* services = owner ? AppsPageParts::services(owner) : nullptr;
-        if (services && services->disk) services->disk->copyToPasteboard(text);
+        if (services && services->fileActions) services->fileActions->copyToPasteboard(text);
     };
 }
 

@@ -5,8 +5,8 @@
 #include "apps/services/AppsState.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/UninstallRows.h"
-#include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CapacityBar.h"
@@ -129,7 +129,7 @@ void UninstallRunBody::retry(const std::string& appID) {
 
 void UninstallRunBody::reveal(const std::string& appID) {
     AppServices* services = AppsPageParts::services(this);
-    if (services && services->disk) services->disk->revealInFinder({appID});
+    if (services && services->fileActions) services->fileActions->revealInFinder({appID});
 }
 
 }  // namespace vantry

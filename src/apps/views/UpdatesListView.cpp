@@ -6,9 +6,9 @@
 #include "apps/views/AppCells.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/UninstallListView.h"
-#include "disk/services/DiskServicing.h"
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "platform/PreferenceDomain.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
@@ -320,8 +320,8 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
     if (entry.package) {
         const std::string name = entry.package->name;
         menu.addAction(tr("Copy Name"), this, [this, name] {
-            if (AppServices* services = AppsPageParts::services(this); services && services->disk)
-                services->disk->copyToPasteboard(name);
+            if (AppServices* services = AppsPageParts::services(this); services && services->fileActions)
+                services->fileActions->copyToPasteboard(name);
         });
         return;
     }
@@ -334,12 +334,12 @@ void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
         const InstalledApp app = *entry.app;
         menu.addSeparator();
         addRevealAction(menu, [this, app] {
-            if (AppServices* services = AppsPageParts::services(this); services && services->disk)
-                services->disk->revealInFinder({app.bundlePath});
+            if (AppServices* services = AppsPageParts::services(this); services && services->fileActions)
+                services->fileActions->revealInFinder({app.bundlePath});
         });
         menu.addAction(tr("Copy Name"), this, [this, app] {
-            if (AppServices* services = AppsPageParts::services(this); services && services->disk)
-                services->disk->copyToPasteboard(app.name);
+            if (AppServices* services = AppsPageParts::services(this); services && services->fileActions)
+                services->fileActions->copyToPasteboard(app.name);
         });
     }
 }

@@ -3,8 +3,8 @@
 #include "browsers/BrowserWording.h"
 #include "browsers/services/BrowserInventoryServicing.h"
 #include "browsers/views/BrowserIconViews.h"
-#include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
@@ -181,7 +181,8 @@ BrowserExtensionInspector::BrowserExtensionInspector(DetectedBrowser browser, In
 
 void BrowserExtensionInspector::reveal() {
     const AppServices* services = KitEnvironment::of(this).services;
-    if (services && services->disk && extension_.folderPath) services->disk->revealInFinder({*extension_.folderPath});
+    if (services && services->fileActions && extension_.folderPath)
+        services->fileActions->revealInFinder({*extension_.folderPath});
 }
 
 void BrowserExtensionInspector::openInBrowser() {

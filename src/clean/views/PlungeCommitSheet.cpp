@@ -36,7 +36,7 @@ namespace {
 
 using Stage = PlungeCommitRules::Stage;
 
-QCoro::Task<> cleanTicked(CleanServicing* service, std::vector<CleanFinding> approved) {
+QCoro::Task<> commitTicked(CleanServicing* service, std::vector<CleanFinding> approved) {
     co_await service->clean(std::move(approved));
 }
 
@@ -104,7 +104,7 @@ void PlungeCommitSheet::commit() {
     committed_ = true;
     receiptAtCommit_ = service_ ? service_->lastReceipt() : std::nullopt;
     if (!service_) return;
-    cleanTicked(service_, review_->selection.tickedFindings(review_->findings()));
+    commitTicked(service_, review_->selection.tickedFindings(review_->findings()));
     render();
 }
 

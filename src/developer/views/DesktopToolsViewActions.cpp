@@ -14,9 +14,9 @@
 #include "developer/views/SimulatorsTab.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
-#include "disk/services/DiskServicing.h"
 #include "disk/services/DiskState.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
@@ -63,7 +63,8 @@ constexpr QSize kToolchainSheetSize{480, 580};
 
 
 void DesktopToolsView::copyText(const std::string& text) {
-    if (AppServices* services = actionServices(this); services && services->disk) services->disk->copyToPasteboard(text);
+    if (AppServices* services = actionServices(this); services && services->fileActions)
+        services->fileActions->copyToPasteboard(text);
 }
 
 void DesktopToolsView::confirm(const QString& title, const QString& message, const QString& confirmLabel,

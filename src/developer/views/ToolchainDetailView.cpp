@@ -6,10 +6,10 @@
 #include "developer/services/ToolsServicing.h"
 #include "developer/services/ToolsState.h"
 #include "developer/views/ToolsRows.h"
-#include "disk/services/DiskServicing.h"
 #include "disk/services/DiskState.h"
 #include "model/InstalledApp.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
@@ -239,7 +239,8 @@ void ToolchainDetailView::remove(const ToolPackage& package, bool permanent) {
 }
 
 void ToolchainDetailView::reveal(const std::string& path) {
-    if (AppServices* services = servicesOf(this); services && services->disk) services->disk->revealInFinder({path});
+    if (AppServices* services = servicesOf(this); services && services->fileActions)
+        services->fileActions->revealInFinder({path});
 }
 
 ToolPackageRow::ToolPackageRow(ToolchainDetailView* view, ToolPackage package, std::optional<std::string> busy,

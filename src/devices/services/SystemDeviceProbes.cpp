@@ -2,7 +2,7 @@
 
 #include "devices/HIDPlusPlus.h"
 #include "devices/services/BlueZBluetooth.h"
-#include "disk/VolumeEject.h"
+#include "devices/VolumeEject.h"
 #include "platform/CommandRunner.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/Log.h"

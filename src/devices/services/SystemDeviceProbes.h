@@ -1,7 +1,7 @@
 #pragma once
 
 #include "devices/DeviceProbes.h"
-#include "disk/VolumeEject.h"
+#include "devices/VolumeEject.h"
 #include "platform/CommandRunner.h"
 
 #include <expected>

@@ -7,8 +7,8 @@
 #include "devices/BluetoothDeviceClass.h"
 #include "devices/services/DevicesServicing.h"
 #include "devices/services/DevicesState.h"
-#include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "processes/services/ProcessServicing.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/Checkbox.h"
@@ -490,7 +490,8 @@ void DesktopDevicesView::eject(const MountedVolume& volume) {
 }
 
 void DesktopDevicesView::copyAddress(const BluetoothDevice& device) {
-    if (AppServices* services = devicesServices(this); services && services->disk) services->disk->copyToPasteboard(device.address);
+    if (AppServices* services = devicesServices(this); services && services->fileActions)
+        services->fileActions->copyToPasteboard(device.address);
 }
 
 QWidget* DesktopDevicesView::bluetoothSection() {

@@ -7,7 +7,7 @@
 #include "disk/DiskReviewPlan.h"
 #include "disk/DiskScanSnapshot.h"
 #include "disk/DiskSelection.h"
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "disk/RemovalProgress.h"
 #include "disk/ScanBook.h"
 #include "disk/ScanProgress.h"

@@ -18,7 +18,7 @@
 #include "disk/ScreenCaptureSurvey.h"
 #include "disk/ToolLocations.h"
 #include "disk/TrashEmptyReport.h"
-#include "disk/VolumeEject.h"
+#include "devices/VolumeEject.h"
 #include "model/CleanlinessFix.h"
 #include "model/CronJob.h"
 #include "model/DevToolEntry.h"

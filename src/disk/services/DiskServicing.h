@@ -1,15 +1,16 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "disk/DiskVolume.h"
 #include "disk/Scan.h"
 #include "disk/ScanValue.h"
 #include "disk/SystemDataItem.h"
 #include "files/FileReviewWalk.h"
 #include "leftovers/services/LeftoversServicing.h"
 #include "model/DiskCategoryID.h"
+#include "model/DiskVolume.h"
 #include "model/DotfileEntry.h"
 #include "model/UUID.h"
+#include "model/services/FileActionsServicing.h"
 #include "model/services/TrashServicing.h"
 #endif
 
@@ -24,8 +25,9 @@ namespace vantry {
 // pages, the overview's Trash card and the Apps page ask of the disk
 // service, beside what the Leftovers page and the pages that fill the Trash
 // ask of it. Every operation returns at once; results arrive in the disk
-// scan state, the disk state and the overview state. Main thread only.
-class DiskServicing : public LeftoversServicing, public TrashServicing {
+// scan state, the disk state and the overview state. Its file actions are the
+// container's `fileActions` too. Main thread only.
+class DiskServicing : public LeftoversServicing, public TrashServicing, public FileActionsServicing {
 public:
     virtual ~DiskServicing() = default;
 
@@ -80,16 +82,11 @@ public:
     // Ends the walk and opens the review of the selection for its category.
     virtual void reviewFromQuickLook() = 0;
 
-    // Developer, config and file actions.
+    // Developer and config.
     virtual void scanConfig() = 0;
     virtual void scanEnvironment() = 0;
     virtual void scanDeveloperTools() = 0;
     virtual void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) = 0;
-    virtual void revealInFinder(const std::vector<std::string>& paths) = 0;
-    virtual void copyToPasteboard(const std::string& text) = 0;
-    // The same for a secret value: the clipboard entry is marked secret so
-    // clipboard managers keep no history of it.
-    virtual void copySecretToPasteboard(const std::string& text) = 0;
 
     // The Trash's polling tick (emptying it is TrashServicing's).
     virtual void binTick() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "disk/VolumePickerWording.h"
 
 #include <QPointer>

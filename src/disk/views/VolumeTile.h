@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "ui/views/AccessibleControl.h"
 #include "ui/views/VantryButton.h"
 

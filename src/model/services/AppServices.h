@@ -18,6 +18,7 @@ class DocketServicing;
 class EnergyServicing;
 class FanServicing;
 class FeedbackServicing;
+class FileActionsServicing;
 class FinderSettingsServicing;
 class KeyboardSettingsServicing;
 class LeftoversServicing;
@@ -44,6 +45,7 @@ struct AppServices {
     DiskServicing* disk = nullptr;
     LeftoversServicing* leftovers = nullptr;  // the disk service looks for them
     TrashServicing* trash = nullptr;          // the disk service empties it
+    FileActionsServicing* fileActions = nullptr;  // the disk service
     AppsServicing* apps = nullptr;
     NetworkServicing* network = nullptr;
     AIServicing* ai = nullptr;

@@ -1,8 +1,8 @@
 #include "monitoring/views/ConsumerStripe.h"
 
 #include "apps/views/AppIconStack.h"
-#include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "model/services/MemoryState.h"
 #include "processes/services/ProcessState.h"
 #include "running/views/StripMarqueeOverlay.h"
@@ -82,7 +82,7 @@ ConsumerStripe::ConsumerStripe(ProcessState& process, MemoryState& memory, Strip
     actions.clear = [this] { strip_.clear(); };
     actions.reveal = [this](const SelectedApp& app) {
         auto* services = KitEnvironment::of(this).services;
-        if (services && services->disk) services->disk->revealInFinder({app.bundlePath});
+        if (services && services->fileActions) services->fileActions->revealInFinder({app.bundlePath});
     };
     actions.openApp = [this](const SelectedApp& app) {
         if (openApp_) openApp_(app.bundlePath);

@@ -1,8 +1,8 @@
 #include "network/views/TrafficDetailPanel.h"
 
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "apps/views/AppIconImage.h"
-#include "disk/services/DiskServicing.h"
 #include "model/BTMItem.h"
 #include "processes/services/ProcessState.h"
 #include "network/QuitTargets.h"
@@ -194,33 +194,33 @@ void TrafficDetailPanel::rebuild() {
         actions_.push_back(button);
         bar->addWidget(button);
     };
-    auto disk = [this]() -> DiskServicing* {
+    auto fileActions = [this]() -> FileActionsServicing* {
         AppServices* services = servicesOf(this);
-        return services ? services->disk : nullptr;
+        return services ? services->fileActions : nullptr;
     };
     if (isApp) {
         if (node.bundlePath) {
             const std::string path = *node.bundlePath;
-            action(tr("Reveal"), "folder", tokens::inkBody, [disk, path] {
-                if (auto* service = disk()) service->revealInFinder({path});
+            action(tr("Reveal"), "folder", tokens::inkBody, [fileActions, path] {
+                if (auto* service = fileActions()) service->revealInFinder({path});
             });
         }
         if (offersQuit(node.id)) action(tr("Quit"), "xmark.circle", tokens::red, [this] { askToQuit(); });
         if (node.bundlePath) {
             const std::string path = *node.bundlePath;
-            action(tr("Copy Path"), "doc.on.doc", tokens::inkBody, [disk, path] {
-                if (auto* service = disk()) service->copyToPasteboard(path);
+            action(tr("Copy Path"), "doc.on.doc", tokens::inkBody, [fileActions, path] {
+                if (auto* service = fileActions()) service->copyToPasteboard(path);
             });
         }
     } else {
         const std::string name = node.name;
-        action(tr("Copy Host"), "doc.on.doc", tokens::inkBody, [disk, name] {
-            if (auto* service = disk()) service->copyToPasteboard(name);
+        action(tr("Copy Host"), "doc.on.doc", tokens::inkBody, [fileActions, name] {
+            if (auto* service = fileActions()) service->copyToPasteboard(name);
         });
         if (node.remote) {
             const std::string remote = *node.remote;
-            action(tr("Copy Address"), "doc.on.doc", tokens::inkBody, [disk, remote] {
-                if (auto* service = disk()) service->copyToPasteboard(remote);
+            action(tr("Copy Address"), "doc.on.doc", tokens::inkBody, [fileActions, remote] {
+                if (auto* service = fileActions()) service->copyToPasteboard(remote);
             });
         }
     }

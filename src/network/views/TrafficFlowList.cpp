@@ -3,7 +3,7 @@
 #include "network/TrafficTexts.h"
 
 #include "model/services/AppServices.h"
-#include "disk/services/DiskServicing.h"
+#include "model/services/FileActionsServicing.h"
 #include "network/QuitTargets.h"
 #include "network/services/NetworkTabState.h"
 #include "network/views/TrafficFlowRow.h"
@@ -29,9 +29,9 @@ namespace vantry {
 
 namespace {
 
-DiskServicing* diskOf(const QWidget* widget) {
+FileActionsServicing* flowFileActions(const QWidget* widget) {
     AppServices* services = KitEnvironment::of(widget).services;
-    return services ? services->disk : nullptr;
+    return services ? services->fileActions : nullptr;
 }
 
 }  // namespace
@@ -203,14 +203,14 @@ QMenu* TrafficFlowList::contextMenuFor(const std::string& id) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto copy = [this](std::string text) {
         return [this, text] {
-            if (DiskServicing* disk = diskOf(this)) disk->copyToPasteboard(text);
+            if (FileActionsServicing* actions = flowFileActions(this)) actions->copyToPasteboard(text);
         };
     };
     if (node->kind == FlowNode::Kind::app) {
         if (node->bundlePath) {
             const std::string path = *node->bundlePath;
             addRevealAction(*menu, [this, path] {
-                if (DiskServicing* disk = diskOf(this)) disk->revealInFinder({path});
+                if (FileActionsServicing* actions = flowFileActions(this)) actions->revealInFinder({path});
             });
             connect(menu->addAction(tr("Copy Path")), &QAction::triggered, this, copy(path));
         }

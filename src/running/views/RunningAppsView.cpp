@@ -1,7 +1,7 @@
 #include "running/views/RunningAppsView.h"
 
-#include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "model/services/MemoryState.h"
 #include "processes/services/ProcessState.h"
 #include "running/services/AwakeReadings.h"
@@ -473,7 +473,7 @@ void RunningAppsView::resumeAllPaused() {
 
 void RunningAppsView::reveal(const std::string& bundlePath) {
     const AppServices* services = KitEnvironment::of(this).services;
-    if (services && services->disk) services->disk->revealInFinder({bundlePath});
+    if (services && services->fileActions) services->fileActions->revealInFinder({bundlePath});
 }
 
 QMenu* RunningAppsView::commandsFor(const std::string& id) {

@@ -1,4 +1,4 @@
-#include "disk/VolumeEject.h"
+#include "devices/VolumeEject.h"
 
 #include "base/Text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 #include "platform/CommandRunner.h"
 #include "platform/MountTable.h"
 #include "platform/ToolEnding.h"

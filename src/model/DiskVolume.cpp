@@ -1,4 +1,4 @@
-#include "disk/DiskVolume.h"
+#include "model/DiskVolume.h"
 
 namespace vantry {
 
