@@ -18,7 +18,7 @@ namespace vantry {
 
 namespace {
 
-constexpr int kDeepestListing = 4;
+constexpr int kDeepestOldFileListing = 4;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::map<std::string, LastOpened> LargeOldFileDetector::recordedLastOpened(const
 std::expected<void, CleanDetectorError> LargeOldFileDetector::walk(const std::string& path, int depth,
                                                                   std::vector<Entry>& entries,
                                                                   std::stop_token stop) const {
-    auto names = CleanDetectorSupport::walkedNames(path, depth, kDeepestListing);
+    auto names = CleanDetectorSupport::walkedNames(path, depth, kDeepestOldFileListing);
     if (!names) return std::unexpected(names.error());
     for (const auto& name : *names) {
         if (stop.stop_requested()) return std::unexpected(CleanDetectorError::cancelled());

@@ -37,7 +37,7 @@ double restOpacity(WidgetGround ground) {
     return ground == WidgetGround::ink ? 0.55 : 0.62;
 }
 
-QColor mixed(const QColor& from, const QColor& to, double amount) {
+QColor blend(const QColor& from, const QColor& to, double amount) {
     auto lerp = [amount](float a, float b) { return static_cast<float>(a + (b - a) * amount); };
     return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
                             lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
@@ -185,7 +185,7 @@ QColor DocketTextButton::textColor() const {
         const double rest = restOpacity(*ground_);
         return groundInk(*ground_, rest + (1 - rest) * hover, environment);
     }
-    return mixed(toQColor(environment.color(tokens::inkBody)), toQColor(environment.color(tokens::inkLabel)), hover);
+    return blend(toQColor(environment.color(tokens::inkBody)), toQColor(environment.color(tokens::inkLabel)), hover);
 }
 
 QColor DocketTextButton::glyphColor() const {
@@ -194,7 +194,7 @@ QColor DocketTextButton::glyphColor() const {
     if (accented_) return accent;
     const QColor rest = ground_ ? groundInk(*ground_, restOpacity(*ground_), environment)
                                 : toQColor(environment.color(tokens::inkMuted));
-    return mixed(rest, accent, hover_->value());
+    return blend(rest, accent, hover_->value());
 }
 
 QSize DocketTextButton::sizeHint() const {

@@ -17,7 +17,7 @@ namespace vantry {
 
 namespace {
 
-QString bytes(double value) { return QString::fromStdString(formatBytesDecimal(value)); }
+QString gaugeBytes(double value) { return QString::fromStdString(formatBytesDecimal(value)); }
 
 }  // namespace
 
@@ -31,12 +31,12 @@ std::optional<double> TotalGauge::splitDegrees() const {
     return 180 + 180 * down_ / total;
 }
 
-QString TotalGauge::totalText() const { return bytes(down_ + up_); }
+QString TotalGauge::totalText() const { return gaugeBytes(down_ + up_); }
 
 QString TotalGauge::accessibleLabel() const { return tr("Traffic total"); }
 
 QString TotalGauge::accessibleValue() const {
-    return tr("%1 total, %2 down, %3 up").arg(totalText(), bytes(down_), bytes(up_));
+    return tr("%1 total, %2 down, %3 up").arg(totalText(), gaugeBytes(down_), gaugeBytes(up_));
 }
 
 void TotalGauge::paintEvent(QPaintEvent*) {
