@@ -15,9 +15,9 @@
 #include "ai/views/DesktopFleetView.h"
 #include "ai/views/TranscriptsView.h"
 #include "model/InternetDateTime.h"
-#include "monitoring/services/ProcessState.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
+#include "processes/services/ProcessState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,13 +11,13 @@
 #include "apps/services/AppsState.h"
 #include "docket/services/DocketRefresh.h"
 #include "docket/services/DocketState.h"
+#include "model/services/MemoryState.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewState.h"
 #include "platform/PreferenceDomain.h"
+#include "processes/services/ProcessState.h"
+#include "system/services/VitalsState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,19 +5,19 @@
 // it and reads the process's CPU time from /proc/<pid>/stat.
 #include "BenchCpu.h"
 #include "base/services/EventLoopTimers.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
-#include "monitoring/SuspensionManager.h"
 #include "monitoring/services/MemoryService.h"
-#include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "platform/MemoryCounters.h"
 #include "processes/ProcessScanner.h"
+#include "processes/SuspensionManager.h"
+#include "processes/services/ProcessState.h"
 #include "system/AudioProcesses.h"
 #include "system/SystemVitals.h"
+#include "system/services/VitalsState.h"
 
 #include <QCoreApplication>
 #include <QTimer>

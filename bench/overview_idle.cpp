@@ -6,9 +6,9 @@
 //   vantry_bench --benchmark_filter=BM_OverviewPageIdle
 #include "BenchWidgetApp.h"
 #include "app/services/VantryModel.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/VitalsState.h"
 #include "app/views/OverviewGrid.h"
+#include "model/services/MemoryState.h"
+#include "system/services/VitalsState.h"
 
 #include <QTimer>
 

@@ -6,17 +6,17 @@
 //   vantry_overview_probe
 #include "app/services/VantryAppDelegate.h"
 #include "model/MachineProfile.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "overview/FreeSpaceProjection.h"
 #include "overview/HealthScore.h"
 #include "overview/services/DoNotDisturbReader.h"
 #include "overview/services/OverviewState.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/ProcessMemory.h"
+#include "processes/services/ProcessState.h"
 #include "system/SystemVitals.h"
+#include "system/services/VitalsState.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

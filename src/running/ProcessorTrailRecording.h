@@ -1,8 +1,8 @@
 #pragma once
 
+#include "processes/AppProcessorTrail.h"
 #include "processes/AppUsageGathering.h"
 #include "processes/ProcessSnapshot.h"
-#include "running/AppProcessorTrail.h"
 
 #include <cstdint>
 #include <map>

@@ -11,7 +11,7 @@
 #include "ai/views/FleetRows.h"
 #include "ai/views/TranscriptsView.h"
 #include "model/services/AppServices.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/DeltaPill.h"

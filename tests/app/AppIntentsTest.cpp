@@ -1,7 +1,7 @@
 #include "DelegateHarness.h"
 
 #include "app/services/AppIntents.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>

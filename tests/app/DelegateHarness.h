@@ -10,7 +10,7 @@
 #include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "monitoring/FakeSchedulerTimers.h"
-#include "monitoring/SuspensionManager.h"
+#include "processes/SuspensionManager.h"
 #include "platform/AppLoginItem.h"
 #include "platform/Log.h"
 #include "platform/SettingsPane.h"

@@ -7,7 +7,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "files/ScanScope.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "app/services/PermissionCoordinator.h"

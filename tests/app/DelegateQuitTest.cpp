@@ -6,12 +6,12 @@
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
 #include "model/services/PowerState.h"
-#include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/Places.h"
 #include "processes/ChildProcess.h"
 #include "processes/services/PauseOverlayPresenting.h"
 #include "processes/services/ProcessService.h"
+#include "processes/services/ProcessState.h"
 #include "support/SleepingChild.h"
 
 #include <QtConcurrent/QtConcurrentRun>

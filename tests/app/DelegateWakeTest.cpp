@@ -1,12 +1,12 @@
 #include "DelegateHarness.h"
 
 #include "model/AppDefaults.h"
+#include "model/services/MemoryState.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/services/MemoryService.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
 #include "processes/services/ProcessService.h"
+#include "processes/services/ProcessState.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -13,8 +13,8 @@
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/RestartReceipt.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/VitalsState.h"
+#include "model/services/MemoryState.h"
+#include "system/services/VitalsState.h"
 #include "platform/Log.h"
 
 #include <QTest>

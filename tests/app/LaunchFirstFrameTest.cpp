@@ -3,7 +3,7 @@
 #include "app/services/LaunchPhases.h"
 #include "app/services/StatusItemControlling.h"
 #include "model/AppDefaults.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 
 #include <QTest>
 #include <QWidget>

@@ -4,9 +4,9 @@
 #include "app/views/AppMenuBar.h"
 #include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
+#include "model/services/MemoryState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
 #include "overview/services/OverviewCardsState.h"
 
 #include "ui/views/WindowUndo.h"

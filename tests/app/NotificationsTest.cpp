@@ -9,7 +9,7 @@
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
 #include "notch/services/NotchPanelController.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "platform/Log.h"
 #include "app/services/PermissionsState.h"
 

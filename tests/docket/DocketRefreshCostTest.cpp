@@ -3,9 +3,9 @@
 #include "apps/services/AppsState.h"
 #include "docket/services/DocketRefresh.h"
 #include "docket/services/DocketState.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
+#include "model/services/MemoryState.h"
 #include "overview/services/OverviewState.h"
+#include "processes/services/ProcessState.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

@@ -5,15 +5,15 @@
 #include "clean/services/CleanServicing.h"
 #include "docket/services/DocketService.h"
 #include "docket/services/DocketState.h"
+#include "model/services/MemoryState.h"
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewState.h"
+#include "processes/services/ProcessState.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
+#include "system/services/VitalsState.h"
 
 #include <QCoreApplication>
 #include <QTest>

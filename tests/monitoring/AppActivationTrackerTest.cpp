@@ -1,9 +1,9 @@
-#include "apps/AppActivationLog.h"
 #include "ProcessFixtures.h"
 #include "monitoring/services/AppActivationTracker.h"
-#include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
+#include "processes/AppActivationLog.h"
+#include "processes/services/ProcessState.h"
 
 #include <gtest/gtest.h>
 

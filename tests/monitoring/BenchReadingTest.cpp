@@ -1,13 +1,13 @@
 // The overview's hourly bench reading fills the Downloads card from a real
 // folder, through the overview state and the board's own refresh.
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "monitoring/services/ProcessState.h"
 #include "overview/BentoBoard.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewRefresh.h"
 #include "overview/services/OverviewState.h"
 #include "platform/PreferenceDomain.h"
+#include "processes/services/ProcessState.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "ProcessFixtures.h"
 #include "monitoring/ConsumerRanking.h"
 #include "monitoring/services/ConsumerItems.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "support/TestEnvironment.h"
 
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "model/services/AppServices.h"
 #include "app/services/VantryModel.h"
 #include "apps/views/AppIconStack.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "monitoring/views/ConsumerStripe.h"
 #include "monitoring/views/StripFace.h"
 #include "running/views/StripMarqueeOverlay.h"

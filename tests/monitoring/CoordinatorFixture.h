@@ -4,15 +4,15 @@
 // tables, a fake autopilot and vitals sampler, and real states, audit log
 // and pause registry in a temporary folder.
 #include "ProcessFixtures.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/MonitoringTicks.h"
-#include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "overview/HealthScore.h"
+#include "processes/services/ProcessState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 #include "system/StorageHistory.h"
+#include "system/services/VitalsState.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -3,10 +3,10 @@
 #include "ProcessFixtures.h"
 #include "app/services/PackageReactionsSettle.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "monitoring/services/VitalsState.h"
 #include "overview/HealthScore.h"
 #include "support/FakeCommandRunner.h"
 #include "system/StorageHistory.h"
+#include "system/services/VitalsState.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

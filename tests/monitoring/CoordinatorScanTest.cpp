@@ -2,7 +2,7 @@
 
 #include "ProcessFixtures.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

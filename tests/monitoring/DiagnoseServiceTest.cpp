@@ -1,6 +1,6 @@
 #include "model/BuildPhase.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/services/DiagnoseService.h"
-#include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "support/TestEnvironment.h"
 

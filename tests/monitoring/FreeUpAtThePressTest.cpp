@@ -1,9 +1,9 @@
 // Free Up Memory looks for the leftovers itself at the press: a development
 // server left running a moment ago, which no periodic deep look has listed,
 // is found, ended, named, and recorded with the memory it held.
+#include "model/services/MemoryState.h"
 #include "monitoring/services/MemoryService.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ProcessFixtures.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryService.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>

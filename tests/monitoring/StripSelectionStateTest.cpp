@@ -1,4 +1,4 @@
-#include "monitoring/services/StripSelectionState.h"
+#include "running/services/StripSelectionState.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

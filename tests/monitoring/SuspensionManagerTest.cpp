@@ -1,4 +1,4 @@
-#include "monitoring/SuspensionManager.h"
+#include "processes/SuspensionManager.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/StoreFile.h"

@@ -1,6 +1,6 @@
 #include "network/services/NetworkService.h"
 
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "network/SocketListing.h"
 #include "network/NetworkFixtures.h"
 #include "network/services/NetworkTabState.h"

@@ -3,8 +3,6 @@
 // The apps, sockets and processes the network views' tests show, and a
 // traffic monitor fed by hand.
 #include "app/services/VantryModel.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/QuitTargets.h"
 #include "network/services/NetworkTabState.h"
@@ -21,10 +19,12 @@
 #include "network/views/TrafficMonitorView.h"
 #include "network/views/TrafficStackedAreas.h"
 #include "network/views/TrafficStatsStrip.h"
+#include "processes/services/ProcessState.h"
 #include "shell/FakeShellServices.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
+#include "system/services/VitalsState.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/InspectorColumn.h"
 #include "ui/views/KitEnvironment.h"

@@ -1,7 +1,7 @@
 // The health score's way into its breakdown: a press opens it beside the
 // score, Escape or a click away closes it, and it follows the score.
 #include "support/TestEnvironment.h"
-#include "monitoring/services/VitalsState.h"
+#include "system/services/VitalsState.h"
 #include "overview/views/HealthBreakdownPanel.h"
 #include "overview/views/HealthBreakdownView.h"
 #include "overview/views/HealthScoreButton.h"

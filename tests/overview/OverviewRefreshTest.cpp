@@ -1,8 +1,7 @@
 #include "apps/services/AppsState.h"
 #include "devices/services/DevicesState.h"
 #include "model/AppDefaults.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/VitalsState.h"
+#include "model/services/MemoryState.h"
 #include "network/services/NetworkTabState.h"
 #include "overview/OverviewTestCalendar.h"
 #include "overview/services/OverviewBoardState.h"
@@ -11,6 +10,7 @@
 #include "overview/services/OverviewState.h"
 #include "platform/PreferenceDomain.h"
 #include "support/TestEnvironment.h"
+#include "system/services/VitalsState.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "processes/AppQuit.h"
 
-#include "monitoring/SuspensionManager.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/SuspensionManager.h"
 #include "processes/services/ProcessService.h"
+#include "processes/services/ProcessState.h"
 
 #include "support/DesktopClients.h"
 #include "support/SleepingChild.h"

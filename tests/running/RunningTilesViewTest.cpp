@@ -1,5 +1,5 @@
 #include "model/services/AppServices.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "running/AppTile.h"
 #include "running/views/AppDetailSheet.h"
 #include "running/views/AppTileBack.h"

@@ -9,7 +9,7 @@
 #include "model/AppDefaults.h"
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryService.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewRefresh.h"
 #include "overview/views/BentoCardCell.h"

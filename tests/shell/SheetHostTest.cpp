@@ -4,7 +4,7 @@
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
-#include "monitoring/services/VitalsState.h"
+#include "system/services/VitalsState.h"
 #include "monitoring/views/MemoryRescueSheet.h"
 #include "overview/views/MachineProfileSheet.h"
 #include "overview/views/MetricSheet.h"

@@ -4,8 +4,8 @@
 
 #include "app/DelegateHarness.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
+#include "model/services/MemoryState.h"
+#include "processes/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
 #include "app/services/AutopilotState.h"

@@ -4,7 +4,7 @@
 #include "devices/services/DevicesState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "app/views/StatusItemController.h"
 #include "app/views/StatusMenu.h"
 #include "ui/ValueFormatting.h"

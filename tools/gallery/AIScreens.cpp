@@ -9,10 +9,10 @@
 #include "ai/views/AIResidueView.h"
 #include "ai/views/AISectionView.h"
 #include "ai/views/TranscriptsView.h"
-#include "monitoring/services/ProcessState.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Places.h"
 #include "processes/ProjectResolver.h"
+#include "processes/services/ProcessState.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/TintPillButton.h"
 

@@ -1,8 +1,8 @@
 #include "gallery/NetworkScreens.h"
 
 #include "app/services/VantryModel.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
+#include "processes/services/ProcessState.h"
+#include "system/services/VitalsState.h"
 #include "network/AppBandwidth.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkSocket.h"

@@ -7,7 +7,7 @@
 #include "model/SettingsPersistence.h"
 #include "model/services/QuickToolsState.h"
 #include "monitoring/services/FreeingState.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "overview/BentoBoard.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"

@@ -2,14 +2,14 @@
 
 #include "gallery/GalleryMachine.h"
 
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "running/AppTile.h"
 #include "running/services/RunningAppsReading.h"
 #include "running/views/AppDetailSheet.h"
 #include "running/views/AppTileCard.h"
 #include "running/views/RunningAppsView.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/StripSelectionState.h"
+#include "model/services/MemoryState.h"
+#include "running/services/StripSelectionState.h"
 #include "monitoring/MemorySampler.h"
 #include "model/Snapshot.h"
 #include "ui/views/DetailSheet.h"

@@ -8,7 +8,7 @@
 #include "gallery/GallerySample.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "app/views/DesktopDashboardView.h"
 #include "app/views/PopoverWindow.h"
 #include "app/views/PresentationCard.h"

@@ -202,7 +202,7 @@ class PlantedInTheRealTree(unittest.TestCase):
             ("files", "disk/DiskRule.h"),                     # a lower feature reaching a higher one
             ("disk/services", "app/services/VantryModel.h"),  # a service reaching the central model
             ("monitoring/views", "app/services/VantryModel.h"),
-            ("monitoring", "monitoring/services/MemoryState.h"),  # an engine reaching its service
+            ("monitoring", "monitoring/services/MemoryService.h"),  # an engine reaching its service
         ]
         for folder, included in planted:
             with self.subTest(folder=folder, included=included):

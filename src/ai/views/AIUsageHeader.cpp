@@ -4,7 +4,7 @@
 #include "ai/services/AIState.h"
 #include "ai/views/AIPlate.h"
 #include "base/ByteUnits.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"

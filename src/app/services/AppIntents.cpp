@@ -4,8 +4,8 @@
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
-#include "monitoring/services/MemoryState.h"
 #include "base/services/OwnedPause.h"
+#include "model/services/MemoryState.h"
 
 #include <QCoro/QCoroTimer>
 

@@ -5,8 +5,8 @@
 #include "base/services/EventLoopTimers.h"
 #include "model/AuditLog.h"
 #include "monitoring/services/FreeingState.h"
-#include "monitoring/services/VitalsState.h"
 #include "overview/HealthScore.h"
+#include "system/services/VitalsState.h"
 #include "ui/ValueFormatting.h"
 
 #include <QCoro/QCoroTask>

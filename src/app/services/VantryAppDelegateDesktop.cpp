@@ -13,16 +13,16 @@
 #include "base/services/BackgroundLane.h"
 #include "helper/services/MaintenanceState.h"
 #include "model/AppDefaults.h"
+#include "model/services/MemoryState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/RestartReceipt.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/VitalsState.h"
 #include "platform/AppLoginItem.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/SettingsPane.h"
 #include "platform/qt/SystemRestart.h"
 #include "quicktools/services/QuickToolsServicing.h"
+#include "system/services/VitalsState.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 #include "apps/services/AppsService.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "platform/AtomicFile.h"
 #include "platform/OwnFolders.h"
 #include "platform/qt/UserNotifications.h"

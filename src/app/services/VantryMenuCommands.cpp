@@ -6,9 +6,9 @@
 #include "app/services/VantryModel.h"
 #include "disk/services/DiskScanState.h"
 #include "feedback/services/FeedbackService.h"
+#include "model/services/MemoryState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
 #include "overview/services/OverviewCardsState.h"
 
 namespace vantry {

@@ -4,7 +4,7 @@
 #include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "model/services/AppServices.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "overview/views/FreedView.h"
 #include "overview/views/FreeingView.h"
 #include "processes/services/ProcessServicing.h"

@@ -22,7 +22,7 @@
 #include "apps/views/AppIconArtwork.h"
 #include "model/AppBundlePaths.h"
 #include "model/AppDefaults.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/LaunchPages.h"
 #include "platform/OwnFolders.h"

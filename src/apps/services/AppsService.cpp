@@ -1,6 +1,6 @@
 #include "apps/services/AppsService.h"
 
-#include "apps/AppActivationLog.h"
+#include "processes/AppActivationLog.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
 #include "apps/SessionStartupItems.h"

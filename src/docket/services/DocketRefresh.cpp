@@ -4,13 +4,13 @@
 #include "apps/services/UpdatesWaiting.h"
 #include "base/services/StateFields.h"
 #include "clean/services/CleanServicing.h"
+#include "model/services/MemoryState.h"
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "overview/services/OverviewState.h"
+#include "processes/services/ProcessState.h"
+#include "system/services/VitalsState.h"
 
 #include <algorithm>
 #include <cmath>

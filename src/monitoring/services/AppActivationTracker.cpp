@@ -1,10 +1,10 @@
 #include "monitoring/services/AppActivationTracker.h"
 
-#include "apps/AppActivationLog.h"
 #include "model/AppBundlePaths.h"
-#include "monitoring/services/ProcessState.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
+#include "processes/AppActivationLog.h"
+#include "processes/services/ProcessState.h"
 
 namespace vantry {
 

@@ -1,6 +1,6 @@
 #include "monitoring/services/ConsumerItems.h"
 
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 
 #include "model/BuildPhase.h"
 #include "monitoring/MemoryDiagnosisText.h"
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "base/services/OwnedPause.h"
 

@@ -1,9 +1,9 @@
 #include "monitoring/services/MemoryService.h"
 
 #include "base/services/BackgroundLane.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/MemorySampler.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 
 #include <chrono>
 

@@ -3,12 +3,12 @@
 #include "running/ProcessorTrailRecording.h"
 
 #include "model/AppDefaults.h"
+#include "model/services/MemoryState.h"
 #include "monitoring/MonitoringTicks.h"
 #include "monitoring/services/AppActivationTracker.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "processes/ProcessVerdicts.h"
+#include "processes/services/ProcessState.h"
+#include "system/services/VitalsState.h"
 
 #include "model/MachineProfile.h"
 #include "overview/HealthScore.h"

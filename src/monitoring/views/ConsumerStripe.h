@@ -1,8 +1,8 @@
 #pragma once
 
-#include "monitoring/services/StripSelectionState.h"
 #include "processes/AppUsageGathering.h"
 #include "running/AppTile.h"
+#include "running/services/StripSelectionState.h"
 
 #include <QPointer>
 #include <QWidget>

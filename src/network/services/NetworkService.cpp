@@ -4,7 +4,7 @@
 
 #include "base/services/BackgroundLane.h"
 #include "helper/services/FanDaemon.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "network/SocketListing.h"
 #include "network/services/NetworkTabState.h"
 #include "base/services/LocalizedText.h"

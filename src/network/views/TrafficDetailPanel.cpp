@@ -4,7 +4,7 @@
 #include "apps/views/AppIconImage.h"
 #include "disk/services/DiskServicing.h"
 #include "model/BTMItem.h"
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 #include "network/QuitTargets.h"
 #include "network/TrafficTexts.h"
 #include "platform/PropertyList.h"

@@ -2,8 +2,6 @@
 
 #include "base/CountWording.h"
 #include "model/services/AppServices.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/QuitTargets.h"
 #include "network/TrafficTexts.h"
@@ -15,6 +13,8 @@
 #include "network/views/TrafficStackedAreas.h"
 #include "network/views/TrafficStatsStrip.h"
 #include "processes/services/ProcessServicing.h"
+#include "processes/services/ProcessState.h"
+#include "system/services/VitalsState.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/AccessibleControl.h"

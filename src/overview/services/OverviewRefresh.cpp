@@ -2,17 +2,17 @@
 
 #include "apps/services/AppsState.h"
 #include "devices/services/DevicesState.h"
+#include "model/services/MemoryState.h"
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
 #include "monitoring/services/ConsumerItems.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
 #include "network/services/NetworkTabState.h"
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
+#include "processes/services/ProcessState.h"
 #include "system/CalendarMath.h"
+#include "system/services/VitalsState.h"
 
 #include <QMetaMethod>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "overview/views/HealthScoreButton.h"
 
-#include "monitoring/services/VitalsState.h"
 #include "overview/views/HealthBreakdownPanel.h"
 #include "overview/views/HealthBreakdownView.h"
+#include "system/services/VitalsState.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"

@@ -1,7 +1,7 @@
 #include "overview/views/MachineProfileSheet.h"
 
-#include "monitoring/services/VitalsState.h"
 #include "overview/views/MetricSheet.h"
+#include "system/services/VitalsState.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/DetailSheetReadouts.h"
 #include "ui/views/DetailSheetSlots.h"

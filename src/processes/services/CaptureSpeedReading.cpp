@@ -1,8 +1,8 @@
 #include "processes/services/CaptureSpeedReading.h"
 
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
+#include "model/services/MemoryState.h"
 #include "platform/ProcessTable.h"
+#include "processes/services/ProcessState.h"
 
 namespace vantry {
 

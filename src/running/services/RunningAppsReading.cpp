@@ -1,10 +1,10 @@
 #include "running/services/RunningAppsReading.h"
 
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
+#include "model/services/MemoryState.h"
 #include "platform/DesktopApplications.h"
 #include "platform/ProcessTable.h"
 #include "processes/DesktopAppInventory.h"
+#include "processes/services/ProcessState.h"
 #include "running/RunningAppsPass.h"
 
 #include <unistd.h>

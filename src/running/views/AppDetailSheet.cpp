@@ -3,8 +3,8 @@
 
 #include "apps/views/AppIconImage.h"
 #include "model/services/AppServices.h"
-#include "monitoring/services/ProcessState.h"
 #include "processes/services/ProcessServicing.h"
+#include "processes/services/ProcessState.h"
 #include "running/RunningApp.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"

@@ -2,9 +2,9 @@
 
 #include "disk/services/DiskServicing.h"
 #include "model/services/AppServices.h"
-#include "monitoring/services/MemoryState.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/StripSelectionState.h"
+#include "model/services/MemoryState.h"
+#include "processes/services/ProcessState.h"
+#include "running/services/StripSelectionState.h"
 #include "running/views/StripMarqueeOverlay.h"
 #include "running/views/StripSelectionActions.h"
 #include "overview/services/OverviewState.h"

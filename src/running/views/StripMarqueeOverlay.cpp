@@ -1,6 +1,6 @@
 #include "running/views/StripMarqueeOverlay.h"
 
-#include "monitoring/services/StripSelectionState.h"
+#include "running/services/StripSelectionState.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"

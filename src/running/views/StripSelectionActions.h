@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitoring/services/StripSelectionState.h"
+#include "running/services/StripSelectionState.h"
 
 #include <QToolButton>
 #include <QWidget>

@@ -14,7 +14,7 @@
 #include "app/services/ServiceCalls.h"
 #include "app/services/SingleInstance.h"
 #include "app/services/VantryAppDelegate.h"
-#include "monitoring/SuspensionManager.h"
+#include "processes/SuspensionManager.h"
 
 #include <QCoreApplication>
 

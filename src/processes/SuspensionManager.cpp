@@ -1,4 +1,4 @@
-#include "monitoring/SuspensionManager.h"
+#include "processes/SuspensionManager.h"
 
 #include "base/Text.h"
 #include "platform/CommandRunner.h"

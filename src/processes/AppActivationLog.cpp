@@ -1,4 +1,4 @@
-#include "apps/AppActivationLog.h"
+#include "processes/AppActivationLog.h"
 
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"

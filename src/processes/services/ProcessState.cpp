@@ -1,4 +1,4 @@
-#include "monitoring/services/ProcessState.h"
+#include "processes/services/ProcessState.h"
 
 #include "base/services/StateFields.h"
 

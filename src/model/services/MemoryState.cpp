@@ -1,4 +1,4 @@
-#include "monitoring/services/MemoryState.h"
+#include "model/services/MemoryState.h"
 
 #include "base/services/StateFields.h"
 

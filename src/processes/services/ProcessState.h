@@ -1,14 +1,14 @@
 #pragma once
 
-#include "apps/AppActivationLog.h"
 #include "model/NavigationSelections.h"
 #include "model/OrphanedProcess.h"
 #include "model/Snapshot.h"
+#include "processes/AppActivationLog.h"
+#include "processes/AppProcessorTrail.h"
 #include "processes/ProcessHistory.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/RelaunchRecipe.h"
-#include "running/AppProcessorTrail.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "monitoring/services/VitalsState.h"
+#include "system/services/VitalsState.h"
 
 #include "base/services/StateFields.h"
 #include "model/AppDefaults.h"
