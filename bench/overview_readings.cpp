@@ -3,7 +3,7 @@
 // recorded one printed by cat), and the health score of one vitals sample.
 #include "BenchRun.h"
 
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 #include "system/JournalPowerLog.h"
 
 #include <benchmark/benchmark.h>

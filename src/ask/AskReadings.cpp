@@ -1,7 +1,7 @@
 #include "ask/AskReadings.h"
 
 #include "base/CountWording.h"
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 #include "ui/ValueFormatting.h"
 
 #include <fmt/format.h>

@@ -6,9 +6,9 @@
 #include "model/BTMItem.h"
 #include "model/FootprintIdentity.h"
 #include "model/InstalledApp.h"
+#include "model/SoftwareUpdateReading.h"
 #include "monitoring/BackupStatus.h"
 #include "monitoring/Diagnosis.h"
-#include "overview/SoftwareUpdateReading.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overview/BenchFolder.h"
+#include "monitoring/BenchFolder.h"
 
 #include <cstdint>
 #include <optional>

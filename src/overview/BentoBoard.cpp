@@ -1,7 +1,7 @@
 #include "overview/BentoBoard.h"
 
+#include "monitoring/HealthScore.h"
 #include "overview/FreeSpaceProjection.h"
-#include "overview/HealthScore.h"
 #include "overview/OverviewRowReadings.h"
 #include "system/CalendarMath.h"
 #include "ui/ValueFormatting.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apps/PackageStateMemo.h"
-#include "overview/SoftwareUpdateReading.h"
+#include "model/SoftwareUpdateReading.h"
 #include "platform/CommandRunner.h"
 #include "platform/FirmwareUpgrade.h"
 

@@ -4,8 +4,8 @@
 
 #include "model/BluetoothDevice.h"
 #include "model/Snapshot.h"
+#include "monitoring/OverviewBaselines.h"
 #include "overview/LastBuilt.h"
-#include "overview/OverviewBaselines.h"
 #include "overview/OverviewRowReading.h"
 #include "system/SystemVitals.h"
 

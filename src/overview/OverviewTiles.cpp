@@ -7,7 +7,7 @@
 
 #include "overview/MetricTile.h"
 #include "overview/BenchReading.h"
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 #include "overview/OverviewRowReadings.h"
 #include "overview/RestartMonth.h"
 #include "system/CalendarMath.h"

@@ -1,6 +1,6 @@
 #include "overview/MetricSheetBuilders.h"
 
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 
 
 namespace vantry {

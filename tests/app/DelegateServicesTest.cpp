@@ -37,7 +37,7 @@
 #include "network/NetworkHistoryStore.h"
 #include "network/services/NetworkService.h"
 #include "network/services/NetworkTabState.h"
-#include "overview/OverviewBaselines.h"
+#include "monitoring/OverviewBaselines.h"
 #include "overview/services/OverviewState.h"
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"

@@ -5,9 +5,9 @@
 // and pause registry in a temporary folder.
 #include "ProcessFixtures.h"
 #include "model/services/MemoryState.h"
+#include "monitoring/HealthScore.h"
 #include "monitoring/MonitoringTicks.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "overview/HealthScore.h"
 #include "processes/services/ProcessState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"

@@ -2,8 +2,8 @@
 
 #include "ProcessFixtures.h"
 #include "app/services/PackageReactionsSettle.h"
+#include "monitoring/HealthScore.h"
 #include "monitoring/services/MonitoringCoordinator.h"
-#include "overview/HealthScore.h"
 #include "support/FakeCommandRunner.h"
 #include "system/StorageHistory.h"
 #include "system/services/VitalsState.h"

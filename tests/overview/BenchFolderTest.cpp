@@ -1,5 +1,5 @@
 #include "files/FilesTestSupport.h"
-#include "overview/BenchFolder.h"
+#include "monitoring/BenchFolder.h"
 #include "platform/FileStatus.h"
 #include "support/TestEnvironment.h"
 

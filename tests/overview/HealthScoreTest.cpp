@@ -1,4 +1,4 @@
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 #include "ui/ValueFormatting.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "clean/MacOSInstallerPolicy.h"
 #include "model/MachineProfile.h"
-#include "overview/MacModelName.h"
+#include "model/MacModelName.h"
 #include "platform/MachineArchitecture.h"
 #include "platform/Log.h"
 #include "platform/MachineFacts.h"

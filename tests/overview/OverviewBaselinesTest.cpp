@@ -1,5 +1,5 @@
-#include "overview/OverviewBaselines.h"
 #include "model/InternetDateTime.h"
+#include "monitoring/OverviewBaselines.h"
 #include "system/LogLines.h"
 
 #include <gtest/gtest.h>

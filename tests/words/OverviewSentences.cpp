@@ -9,7 +9,7 @@
 #include "model/HealthTerm.h"
 #include "overview/BenchReading.h"
 #include "overview/BentoBoard.h"
-#include "overview/MacModelName.h"
+#include "model/MacModelName.h"
 #include "overview/MachineProfileContent.h"
 #include "overview/MetricSheetBuilders.h"
 #include "overview/OverviewRowReadings.h"

@@ -12,7 +12,7 @@
 #include "processes/services/ProcessState.h"
 #include "system/services/VitalsState.h"
 #include "network/services/NetworkTabState.h"
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 #include "overview/services/OverviewState.h"
 #include "app/views/OverviewSheets.h"
 #include "ui/views/KitEnvironment.h"

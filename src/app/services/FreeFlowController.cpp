@@ -4,8 +4,8 @@
 #include "base/services/BackgroundLane.h"
 #include "base/services/EventLoopTimers.h"
 #include "model/AuditLog.h"
+#include "monitoring/HealthScore.h"
 #include "monitoring/services/FreeingState.h"
-#include "overview/HealthScore.h"
 #include "system/services/VitalsState.h"
 #include "ui/ValueFormatting.h"
 

@@ -24,7 +24,7 @@
 #include "processes/services/ProcessState.h"
 #include "system/services/VitalsState.h"
 #include "network/services/NetworkTabState.h"
-#include "overview/OverviewBaselines.h"
+#include "monitoring/OverviewBaselines.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
 #include "app/services/AutopilotState.h"

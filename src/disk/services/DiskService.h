@@ -29,7 +29,7 @@
 #include "model/SmartFinding.h"
 #include "model/StorageSegment.h"
 #include "model/ToastMessage.h"
-#include "overview/BenchFolder.h"
+#include "monitoring/BenchFolder.h"
 #include "platform/CommandRunner.h"
 #include "platform/MountedVolumes.h"
 #include "platform/Log.h"

@@ -4,7 +4,7 @@
 
 #include "base/services/BackgroundLane.h"
 #include "files/ScanScope.h"
-#include "overview/BenchFolder.h"
+#include "monitoring/BenchFolder.h"
 #include "platform/Places.h"
 
 #include <chrono>

@@ -11,8 +11,8 @@
 #include "system/services/VitalsState.h"
 
 #include "model/MachineProfile.h"
-#include "overview/HealthScore.h"
-#include "overview/OverviewBaselines.h"
+#include "monitoring/HealthScore.h"
+#include "monitoring/OverviewBaselines.h"
 #include "platform/MachineFacts.h"
 #include "platform/VolumeCapacity.h"
 #include "platform/WindowServer.h"

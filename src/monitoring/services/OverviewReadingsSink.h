@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "model/MacModelName.h"
+#include "model/SoftwareUpdateReading.h"
 #include "model/StorageSample.h"
 #include "monitoring/BackupStatus.h"
-#include "overview/BenchFolder.h"
-#include "overview/MacModelName.h"
-#include "overview/OverviewBaselines.h"
-#include "overview/SoftwareUpdateReading.h"
+#include "monitoring/BenchFolder.h"
+#include "monitoring/OverviewBaselines.h"
 #include "processes/SleepAssertions.h"
 #include "system/AwakeDay.h"
 #include "system/WiFi.h"

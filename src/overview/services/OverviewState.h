@@ -2,8 +2,8 @@
 
 #include "base/Dates.h"
 #include "model/StorageSample.h"
+#include "monitoring/BenchFolder.h"
 #include "monitoring/services/OverviewReadingsSink.h"
-#include "overview/BenchFolder.h"
 #include "overview/PermissionsReading.h"
 #include "system/Usual.h"
 

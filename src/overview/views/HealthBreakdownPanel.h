@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "overview/BenchFolder.h"
+#include "monitoring/BenchFolder.h"
 
 #include "base/PathText.h"
 #include "files/FileInventory.h"

@@ -1,4 +1,4 @@
-#include "overview/HealthScore.h"
+#include "monitoring/HealthScore.h"
 
 #include "base/TextCase.h"
 #include "ui/ValueFormatting.h"

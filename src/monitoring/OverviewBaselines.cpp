@@ -1,4 +1,4 @@
-#include "overview/OverviewBaselines.h"
+#include "monitoring/OverviewBaselines.h"
 
 #include "model/InternetDateTime.h"
 #include "platform/AreaLogs.h"

@@ -1,4 +1,4 @@
-#include "overview/MacModelName.h"
+#include "model/MacModelName.h"
 
 #include "base/Text.h"
 
