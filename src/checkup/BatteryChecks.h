@@ -1,8 +1,8 @@
 #pragma once
 
 #include "checkup/Check.h"
-#include "processes/SleepAssertions.h"
 #include "system/BatteryHealthMirror.h"
+#include "system/SleepAssertions.h"
 
 #include <functional>
 #include <optional>

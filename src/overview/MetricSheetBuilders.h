@@ -10,8 +10,8 @@
 #include "network/AppBandwidth.h"
 #include "overview/MetricSheetContent.h"
 #include "processes/ProcessSnapshot.h"
-#include "processes/SleepAssertions.h"
 #include "system/BatteryInfo.h"
+#include "system/SleepAssertions.h"
 #include "ui/ValueFormatting.h"
 
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include "overview/DayStrip.h"
 #include "overview/MetricTile.h"
 #include "overview/PermissionsReading.h"
-#include "processes/SleepAssertions.h"
+#include "system/SleepAssertions.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "processes/SleepAssertions.h"
 #include "running/AppBentoHeadline.h"
 #include "running/AppBentoScope.h"
 #include "running/AppTile.h"
 #include "system/AwakeDay.h"
+#include "system/SleepAssertions.h"
 
 #include <functional>
 #include <map>

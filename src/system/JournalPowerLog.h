@@ -3,8 +3,8 @@
 #include "base/Dates.h"
 #include "platform/CommandRunner.h"
 #include "platform/RepeatingFailure.h"
-#include "processes/SleepAssertions.h"
 #include "system/PowerLog.h"
+#include "system/SleepAssertions.h"
 
 #include <functional>
 #include <map>

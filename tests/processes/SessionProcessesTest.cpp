@@ -1,7 +1,7 @@
+#include "processes/BatterySaver.h"
 #include "processes/ProcessScanner.h"
 #include "processes/SessionProcesses.h"
 #include "running/RunningApp.h"
-#include "system/BatterySaver.h"
 
 #include "support/TestEnvironment.h"
 

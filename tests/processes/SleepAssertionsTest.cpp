@@ -1,4 +1,4 @@
-#include "processes/SleepAssertions.h"
+#include "system/SleepAssertions.h"
 
 #include "ChildProcess.h"
 #include "platform/Log.h"

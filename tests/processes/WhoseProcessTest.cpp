@@ -2,12 +2,12 @@
 #include "monitoring/Diagnosis.h"
 #include "network/QuitTargets.h"
 #include "platform/DesktopSession.h"
+#include "processes/BatterySaver.h"
 #include "processes/MemoryHogFinders.h"
 #include "processes/ProcessScanner.h"
 #include "processes/SessionProcesses.h"
 #include "running/AppDetailContent.h"
 #include "running/RunningApp.h"
-#include "system/BatterySaver.h"
 
 #include "support/DesktopClients.h"
 #include "support/SleepingChild.h"

@@ -14,7 +14,7 @@
 #include "app/views/SheetHost.h"
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
-#include "system/views/BatterySaverView.h"
+#include "processes/views/BatterySaverView.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/ControlPillButton.h"
 #include "ui/views/DetailSheet.h"

@@ -1,4 +1,4 @@
-#include "system/BatterySaver.h"
+#include "processes/BatterySaver.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
-#include "system/views/BatterySaverView.h"
+#include "processes/views/BatterySaverView.h"
 #include "ui/KitTesting.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/HogIcon.h"

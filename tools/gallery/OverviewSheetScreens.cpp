@@ -4,7 +4,7 @@
 #include "gallery/GalleryMachine.h"
 #include "network/AppBandwidth.h"
 #include "overview/BackupReading.h"
-#include "processes/SleepAssertions.h"
+#include "system/SleepAssertions.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/MonitoringTicks.h"

@@ -24,7 +24,7 @@
 #include "app/services/PermissionsState.h"
 #include "app/views/HelperApprovalPrompt.h"
 #include "system/views/AwakeOptionsView.h"
-#include "system/views/BatterySaverView.h"
+#include "processes/views/BatterySaverView.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PlungerSilhouette.h"

@@ -10,7 +10,7 @@
 #include "app/views/DesktopOnboardingView.h"
 #include "app/views/FreeUpSheet.h"
 #include "app/views/OverviewSheets.h"
-#include "system/views/BatterySaverView.h"
+#include "processes/views/BatterySaverView.h"
 #include "app/views/TranscriptsSheet.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/CardSurface.h"

@@ -2,7 +2,7 @@
 
 #include "checkup/ProbeError.h"
 #include "base/Dates.h"
-#include "processes/SleepAssertions.h"
+#include "system/SleepAssertions.h"
 
 #include <QDBusConnection>
 

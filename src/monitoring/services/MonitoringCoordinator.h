@@ -23,10 +23,10 @@
 #include "processes/ProcessHistory.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessScanner.h"
-#include "processes/SleepAssertions.h"
 #include "processes/SuspensionManager.h"
 #include "system/AudioProcesses.h"
 #include "system/AwakeDay.h"
+#include "system/SleepAssertions.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 

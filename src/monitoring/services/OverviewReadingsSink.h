@@ -7,8 +7,8 @@
 #include "monitoring/BackupStatus.h"
 #include "monitoring/BenchFolder.h"
 #include "monitoring/OverviewBaselines.h"
-#include "processes/SleepAssertions.h"
 #include "system/AwakeDay.h"
+#include "system/SleepAssertions.h"
 #include "system/WiFi.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "processes/AppUsageGathering.h"
 #include "running/AppCondition.h"
 #include "running/RunningApp.h"
-#include "processes/SleepAssertions.h"
 #include "system/AwakeDay.h"
+#include "system/SleepAssertions.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "system/views/BatterySaverView.h"
+#include "processes/views/BatterySaverView.h"
 #include "ui/views/GraphicsEffects.h"
 
 #include "helper/services/EnergyServicing.h"
@@ -8,7 +8,7 @@
 #include "system/services/VitalsState.h"
 #include "processes/SystemProcessNames.h"
 #include "processes/services/ProcessServicing.h"
-#include "system/BatterySaver.h"
+#include "processes/BatterySaver.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
