@@ -6,7 +6,7 @@
 #include "model/services/QuickToolsState.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
-#include "system/views/AwakeOptionsView.h"
+#include "quicktools/views/AwakeOptionsView.h"
 #include "ui/KitClock.h"
 #include "ui/KitTesting.h"
 #include "ui/services/HoldToCommit.h"

@@ -11,9 +11,9 @@
 
 #include "model/services/QuickToolsState.h"
 #include "platform/WindowServer.h"
+#include "quicktools/views/AwakeOptionsView.h"
 #include "quicktools/views/QuickToolControl.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
-#include "system/views/AwakeOptionsView.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

@@ -23,7 +23,7 @@
 #include "app/services/PermissionsServicing.h"
 #include "app/services/PermissionsState.h"
 #include "app/views/HelperApprovalPrompt.h"
-#include "system/views/AwakeOptionsView.h"
+#include "quicktools/views/AwakeOptionsView.h"
 #include "processes/views/BatterySaverView.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"

@@ -6,7 +6,7 @@
 #include "quicktools/views/QuickToolControl.h"
 #include "app/views/DesktopDashboardView.h"
 #include "app/views/PresentationCard.h"
-#include "system/views/AwakeOptionsView.h"
+#include "quicktools/views/AwakeOptionsView.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <chrono>

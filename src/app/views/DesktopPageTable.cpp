@@ -56,7 +56,7 @@
 #include "quicktools/services/QuickToolsServicing.h"
 #include "quicktools/views/ToolboxSection.h"
 #include "app/views/PresentationCard.h"
-#include "system/views/AwakeOptionsView.h"
+#include "quicktools/views/AwakeOptionsView.h"
 
 namespace vantry {
 

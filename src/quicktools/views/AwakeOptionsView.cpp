@@ -1,4 +1,4 @@
-#include "system/views/AwakeOptionsView.h"
+#include "quicktools/views/AwakeOptionsView.h"
 
 #include "model/services/AppServices.h"
 #include "model/services/QuickToolsState.h"
