@@ -44,6 +44,11 @@ void OverviewState::setAwakeReadAt(std::optional<Date> at) {
     if (assignIfChanged(awakeReadAt_, at)) emit awakeChanged();
 }
 
+void OverviewState::followAwakeReadings(QObject* receiver, std::function<void()> changed) {
+    connect(this, &OverviewState::overviewChanged, receiver, changed);
+    connect(this, &OverviewState::awakeChanged, receiver, std::move(changed));
+}
+
 void OverviewState::setStorageHistory(std::vector<StorageSample> history) {
     if (assignIfChanged(storageHistory_, std::move(history))) emit storageHistoryChanged();
 }

@@ -5,6 +5,7 @@
 #include "monitoring/BenchFolder.h"
 #include "monitoring/services/OverviewReadingsSink.h"
 #include "overview/PermissionsReading.h"
+#include "running/services/AwakeReadings.h"
 #include "system/Usual.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ class UpdatesWaiting;
 // change, one signal per group; appending to the Wi-Fi trail always
 // notifies. A date ending in "ReadAt" is stamped right after the fields it
 // covers and stays absent until that reading ran once.
-class OverviewState : public QObject, public OverviewReadingsSink {
+class OverviewState : public QObject, public OverviewReadingsSink, public AwakeReadings {
     Q_OBJECT
 public:
     using Baselines = OverviewBaselines::Table;
@@ -36,7 +37,7 @@ public:
 
     // The overview pass's Time Machine, storage and sleep-holder reading
     // (`overviewChanged`).
-    const std::optional<std::vector<SleepAssertions::Holder>>& sleepHolders() const { return sleepHolders_; }
+    const std::optional<std::vector<SleepAssertions::Holder>>& sleepHolders() const override { return sleepHolders_; }
     void setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> holders) override;
     // Unknown until read; nothing once the reading found no backup tool on
     // this computer. A running backup's progress is a fraction from 0 to 1.
@@ -54,10 +55,12 @@ public:
     void setBaselines(Baselines baselines) override;
 
     // Today's hours from the power log (`awakeChanged`).
-    const std::optional<std::vector<AwakeHour>>& awake() const { return awake_; }
+    const std::optional<std::vector<AwakeHour>>& awake() const override { return awake_; }
     void setAwake(std::optional<std::vector<AwakeHour>> hours) override;
     std::optional<Date> awakeReadAt() const override { return awakeReadAt_; }
     void setAwakeReadAt(std::optional<Date> at) override;
+    // Follows `overviewChanged` (the sleep holders) and `awakeChanged`.
+    void followAwakeReadings(QObject* receiver, std::function<void()> changed) override;
 
     // The startup volume's daily free space, oldest first (`storageHistoryChanged`).
     const std::vector<StorageSample>& storageHistory() const { return storageHistory_; }

@@ -4,10 +4,10 @@
 #include "model/services/AppServices.h"
 #include "model/services/MemoryState.h"
 #include "processes/services/ProcessState.h"
+#include "running/services/AwakeReadings.h"
 #include "running/services/StripSelectionState.h"
 #include "running/views/StripMarqueeOverlay.h"
 #include "running/views/StripSelectionActions.h"
-#include "overview/services/OverviewState.h"
 #include "processes/services/ProcessServicing.h"
 #include "running/services/RunningAppsReading.h"
 #include "running/views/AppDetailSheet.h"
@@ -86,8 +86,7 @@ RunningAppsView::RunningAppsView(Context context, QWidget* parent)
     }
     connect(context_.memory, &MemoryState::snapshotChanged, this, &RunningAppsView::refresh);
     if (context_.overview) {
-        connect(context_.overview, &OverviewState::overviewChanged, this, &RunningAppsView::refresh);
-        connect(context_.overview, &OverviewState::awakeChanged, this, &RunningAppsView::refresh);
+        context_.overview->followAwakeReadings(this, [this] { refresh(); });
     }
     connect(strip_, &StripSelectionState::selectionChanged, this, &RunningAppsView::refresh);
     connect(strip_, &StripSelectionState::pinnedChanged, this, &RunningAppsView::refresh);

@@ -21,11 +21,11 @@ class QVBoxLayout;
 
 namespace vantry {
 
+class AwakeReadings;
 class DetailSheetPresenter;
 class KitText;
 class MemoryState;
 class ModeStrip;
-class OverviewState;
 class PressCaptureCounter;
 class ProcessState;
 class RunningAppsGrid;
@@ -55,7 +55,7 @@ public:
     struct Context {
         ProcessState* process = nullptr;  // required
         MemoryState* memory = nullptr;    // required
-        OverviewState* overview = nullptr;  // the sleep holders and today's awake hours, when read
+        AwakeReadings* overview = nullptr;  // the sleep holders and today's awake hours, when read
         // "See everything running" on a detail sheet.
         std::function<void()> seeEverything;
         // The desktop application a process runs as (the shared lookup when empty).
