@@ -2,7 +2,6 @@
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
-#include "overview/services/OverviewState.h"
 
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanlinessFixes.h"

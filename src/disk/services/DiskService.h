@@ -60,11 +60,11 @@
 namespace vantry {
 
 class AuditLog;
+class BinReadingSink;
 class RemovalBulletin;
 class DiskScanState;
 class DiskState;
 class MotionAnimating;
-class OverviewState;
 class PrivilegedRemoving;
 class SettingsState;
 class UserNotifying;
@@ -112,7 +112,7 @@ struct DiskRemovalRun {
 struct DiskServiceParts {
     DiskState* disk = nullptr;                 // required
     DiskScanState* diskScan = nullptr;         // required
-    OverviewState* overview = nullptr;         // required: the bin reading goes there too
+    BinReadingSink* overview = nullptr;        // required: the bin reading goes there too
     SettingsState* settings = nullptr;         // required
     std::shared_ptr<AuditLog> audit;           // required
     MotionAnimating* motion = nullptr;         // none: changes are made at once
@@ -398,7 +398,7 @@ private:
     DiskServiceParts parts_;
     DiskState& disk_;
     DiskScanState& diskScan_;
-    OverviewState& overview_;
+    BinReadingSink& overview_;
     SettingsState& settings_;
     Log log_{"disk"};
     DocumentSurveyDriver documents_;

@@ -1,9 +1,9 @@
 // The Trash: its figure kept current without re-reading an unchanged folder,
 // and its emptying, locally and through the helper, with one sentence at the end.
 #include "disk/services/DiskService.h"
+#include "disk/services/BinReadingSink.h"
 #include "disk/services/DiskState.h"
 #include "helper/services/PrivilegedRemoving.h"
-#include "overview/services/OverviewState.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "disk/services/BinReadingSink.h"
 #include "model/StorageSample.h"
 #include "monitoring/BenchFolder.h"
 #include "monitoring/services/OverviewReadingsSink.h"
@@ -27,7 +28,8 @@ class UpdatesWaiting;
 // change, one signal per group; appending to the Wi-Fi trail always
 // notifies. A date ending in "ReadAt" is stamped right after the fields it
 // covers and stays absent until that reading ran once.
-class OverviewState : public QObject, public OverviewReadingsSink, public AwakeReadings {
+class OverviewState : public QObject, public OverviewReadingsSink, public AwakeReadings,
+                      public BinReadingSink {
     Q_OBJECT
 public:
     using Baselines = OverviewBaselines::Table;
@@ -101,9 +103,9 @@ public:
     // What the Trash holds, as the disk service last measured it; absent
     // when it could not be measured (`trashChanged`).
     const std::optional<BenchFolder>& trash() const { return trash_; }
-    void setTrash(std::optional<BenchFolder> trash);
+    void setTrash(std::optional<BenchFolder> trash) override;
     const std::optional<Date>& binReadAt() const { return binReadAt_; }
-    void setBinReadAt(std::optional<Date> date);
+    void setBinReadAt(std::optional<Date> date) override;
 
     // Other apps' privacy grants, for the permissions tile's reading; empty
     // until something reads them (`permissionGrantsChanged`).
