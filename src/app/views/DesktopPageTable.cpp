@@ -30,6 +30,7 @@
 #include "model/services/SettingsState.h"
 #include "network/services/NetworkServicing.h"
 #include "network/views/DesktopNetworkView.h"
+#include "overview/services/OverviewState.h"
 #include "platform/Places.h"
 #include "ui/views/KitEnvironment.h"
 

@@ -1,6 +1,7 @@
 #include "clean/views/CleanReviewView.h"
 
 #include "clean/CleanReviewWording.h"
+#include "clean/CleanWording.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
 #include "clean/views/CleanCardRowList.h"
