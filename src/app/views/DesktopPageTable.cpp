@@ -21,6 +21,7 @@
 #include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/services/DiskState.h"
 #include "docket/views/DocketBand.h"
 #include "disk/views/DiskSectionView.h"
 #include "developer/views/DesktopDeveloperView.h"
