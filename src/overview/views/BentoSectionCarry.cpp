@@ -72,8 +72,9 @@ void BentoSection::moveCarry(BentoWidget widget, QPointF point) {
     const bool inside = trayArea_->isVisible() && QRectF(trayArea_->geometry()).contains(point);
     if (inside != carry_.overTray) {
         carry_.overTray = inside;
-        static_cast<TrayArea*>(trayArea_)->setLit(inside, !reduceMotion(this));
-        static_cast<LiftedCard*>(lifted_)->setOverTray(inside, !reduceMotion(this));
+        const auto spring = reduceMotion(this) ? std::nullopt : std::optional(kCarrySpring);
+        static_cast<TrayArea*>(trayArea_)->setLit(inside, spring);
+        static_cast<LiftedCard*>(lifted_)->setOverTray(inside, spring);
     }
     placeLifted();
     if (inside) return;
@@ -146,8 +147,8 @@ void BentoSection::endCarry() {
     landing_->stop();
     const auto was = carry_.lifted;
     carry_ = Carry{.pointer = carry_.pointer};
-    static_cast<TrayArea*>(trayArea_)->setLit(false, false);
-    static_cast<LiftedCard*>(lifted_)->setOverTray(false, false);
+    static_cast<TrayArea*>(trayArea_)->setLit(false, std::nullopt);
+    static_cast<LiftedCard*>(lifted_)->setOverTray(false, std::nullopt);
     lifted_->hide();
     if (was) {
         if (auto* made = chip(*was)) made->setCarried(false);

@@ -45,6 +45,67 @@ namespace vantry {
 
 using namespace bento;
 
+namespace {
+
+// What a card's cell does on the board: the board's actions, its arrangement's
+// writers, its carry (in its own coordinates) and its menu.
+BentoCardCellActions cellActionsOn(BentoSection& section) {
+    BentoCardCellActions actions;
+    actions.open = section.actions().open;
+    actions.cardAction = section.actions().cardAction;
+    actions.setFanMode = section.actions().setFanMode;
+    actions.move = [&section](BentoWidget widget, bool right) { section.move(widget, right, section.shown()); };
+    actions.takeOff = [&section](BentoWidget widget) { section.setOnPage(widget, false); };
+    actions.toggleFlip = [&section](BentoWidget widget) { section.toggleFlip(widget); };
+    actions.beginCarry = [&section](BentoWidget widget, QPointF grab, QSizeF size) {
+        section.beginCarry(widget, false, grab, size);
+    };
+    actions.moveCarry = [&section](BentoWidget widget, QPointF pointer) {
+        section.moveCarry(widget, section.mapFromGlobal(pointer));
+    };
+    actions.dropCarry = [&section](BentoWidget widget) { section.dropCarry(widget); };
+    actions.resizeTravelled = [&section](BentoWidget widget, double distance) {
+        section.resizeTravelled(widget, distance);
+    };
+    actions.resizeEnded = [&section] { section.resizeEnded(); };
+    actions.nudgeSize = [&section](BentoWidget widget, int steps) { section.nudgeSize(widget, steps); };
+    actions.makeMenu = [&section](BentoWidget widget, QWidget* parent) { return section.makeMenu(widget, false, parent); };
+    return actions;
+}
+
+// What a chip of the tray does: goes back on the page, is carried, has its menu.
+BentoTrayChipActions chipActionsOn(BentoSection& section) {
+    BentoTrayChipActions actions;
+    actions.putBack = [&section](BentoWidget widget) { section.setOnPage(widget, true); };
+    actions.beginCarry = [&section](BentoWidget widget, QPointF grab, QSizeF size) {
+        section.beginCarry(widget, true, grab, size);
+    };
+    actions.moveCarry = [&section](BentoWidget widget, QPointF pointer) {
+        section.moveCarry(widget, section.mapFromGlobal(pointer));
+    };
+    actions.dropCarry = [&section](BentoWidget widget) { section.dropCarry(widget); };
+    actions.makeMenu = [&section](BentoWidget widget, QWidget* parent) { return section.makeMenu(widget, true, parent); };
+    return actions;
+}
+
+// What the back of the turned card reads and writes of the arrangement.
+BentoWidgetBackActions backActionsOn(BentoSection& section) {
+    BentoWidgetBackActions actions;
+    actions.customised = [&section](BentoWidget widget) {
+        const OverviewArrangement& arrangement = section.cards().arrangement();
+        return arrangement.widgetSize.contains(widget) || arrangement.widgetGround.contains(widget);
+    };
+    actions.groundOf = [&section](BentoWidget widget) { return section.groundOf(widget); };
+    actions.sizeOf = [&section](BentoWidget widget) { return section.sizeOf(widget); };
+    actions.turnBack = [&section](BentoWidget widget) { section.toggleFlip(widget); };
+    actions.setGround = [&section](BentoWidget widget, WidgetGround ground) { section.setGround(widget, ground); };
+    actions.setSize = [&section](BentoWidget widget, WidgetSize size) { section.setSize(widget, size); };
+    actions.reset = [&section](BentoWidget widget) { section.resetWidget(widget); };
+    return actions;
+}
+
+}  // namespace
+
 void BentoSection::boardChanged() {
     if (!cardsAlive_) return;
     const OverviewBoardState::BoardChange& change = board_.lastChange();
@@ -106,7 +167,7 @@ void BentoSection::refresh() {
         BentoCardCell* made = cell(slot.id);
         const BentoPlacement placement{slot.column, slot.row, slot.span};
         if (!made) {
-            made = new BentoCardCell(*this, card, grid_);
+            made = new BentoCardCell(cellActionsOn(*this), card, grid_);
             cells_[slot.id] = made;
             gridLayout_->addWidget(made, placement);
             made->show();
@@ -142,7 +203,7 @@ void BentoSection::refresh() {
             if (slot.id == *flipped_) placement = {slot.column, slot.row, slot.span};
         }
         if (!back_) {
-            back_ = new BentoWidgetBack(*this, *flipped_, grid_);
+            back_ = new BentoWidgetBack(backActionsOn(*this), *flipped_, grid_);
             gridLayout_->addWidget(back_, placement);
             back_->show();
             // The back turns in with the turning spring.
@@ -193,7 +254,7 @@ void BentoSection::refresh() {
     for (BentoWidget widget : tray_) {
         BentoTrayChip* made = chip(widget);
         if (!made) {
-            made = new BentoTrayChip(*this, widget, chipArea_);
+            made = new BentoTrayChip(chipActionsOn(*this), widget, chipArea_);
             chips_[widget] = made;
             flow->addWidget(made);
             made->show();
