@@ -156,19 +156,7 @@ void BentoSection::endCarry() {
     }
 }
 
-void BentoSection::placeLifted() {
-    if (!carry_.lifted || !carry_.holding) {
-        lifted_->hide();
-        return;
-    }
-    const double margin = LiftedCard::kMargin;
-    const QPointF origin = carry_.pointer - carry_.grab;
-    lifted_->setGeometry(QRectF(origin.x() - margin, origin.y() - margin, carry_.size.width() + 2 * margin,
-                                carry_.size.height() + 2 * margin)
-                             .toRect());
-    lifted_->show();
-    lifted_->raise();
-}
+QRectF BentoSection::boardFrame() const { return QRectF(grid_->geometry()); }
 
 void BentoSection::resizeTravelled(BentoWidget widget, double distance) {
     WidgetSize from = sizeOf(widget);

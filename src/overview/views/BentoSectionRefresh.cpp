@@ -45,66 +45,83 @@ namespace vantry {
 
 using namespace bento;
 
-namespace {
+// The board's readers, the arrangement's writers and the refresh: the
+// section's other files call these, and these call none of theirs.
 
-// What a card's cell does on the board: the board's actions, its arrangement's
-// writers, its carry (in its own coordinates) and its menu.
-BentoCardCellActions cellActionsOn(BentoSection& section) {
-    BentoCardCellActions actions;
-    actions.open = section.actions().open;
-    actions.cardAction = section.actions().cardAction;
-    actions.setFanMode = section.actions().setFanMode;
-    actions.move = [&section](BentoWidget widget, bool right) { section.move(widget, right, section.shown()); };
-    actions.takeOff = [&section](BentoWidget widget) { section.setOnPage(widget, false); };
-    actions.toggleFlip = [&section](BentoWidget widget) { section.toggleFlip(widget); };
-    actions.beginCarry = [&section](BentoWidget widget, QPointF grab, QSizeF size) {
-        section.beginCarry(widget, false, grab, size);
-    };
-    actions.moveCarry = [&section](BentoWidget widget, QPointF pointer) {
-        section.moveCarry(widget, section.mapFromGlobal(pointer));
-    };
-    actions.dropCarry = [&section](BentoWidget widget) { section.dropCarry(widget); };
-    actions.resizeTravelled = [&section](BentoWidget widget, double distance) {
-        section.resizeTravelled(widget, distance);
-    };
-    actions.resizeEnded = [&section] { section.resizeEnded(); };
-    actions.nudgeSize = [&section](BentoWidget widget, int steps) { section.nudgeSize(widget, steps); };
-    actions.makeMenu = [&section](BentoWidget widget, QWidget* parent) { return section.makeMenu(widget, false, parent); };
-    return actions;
+// MARK: The board as it reads
+
+BentoLattice BentoSection::lattice() const {
+    return BentoLattice(std::clamp(std::isfinite(lane_) ? lane_ : 0.0, 0.0, BentoLattice::kMaxLane));
 }
 
-// What a chip of the tray does: goes back on the page, is carried, has its menu.
-BentoTrayChipActions chipActionsOn(BentoSection& section) {
-    BentoTrayChipActions actions;
-    actions.putBack = [&section](BentoWidget widget) { section.setOnPage(widget, true); };
-    actions.beginCarry = [&section](BentoWidget widget, QPointF grab, QSizeF size) {
-        section.beginCarry(widget, true, grab, size);
-    };
-    actions.moveCarry = [&section](BentoWidget widget, QPointF pointer) {
-        section.moveCarry(widget, section.mapFromGlobal(pointer));
-    };
-    actions.dropCarry = [&section](BentoWidget widget) { section.dropCarry(widget); };
-    actions.makeMenu = [&section](BentoWidget widget, QWidget* parent) { return section.makeMenu(widget, true, parent); };
-    return actions;
+bool BentoSection::editing() const { return cards_.editing(); }
+
+BentoCardCell* BentoSection::cell(BentoWidget widget) const {
+    const auto found = cells_.find(widget);
+    return found != cells_.end() ? found->second.data() : nullptr;
 }
 
-// What the back of the turned card reads and writes of the arrangement.
-BentoWidgetBackActions backActionsOn(BentoSection& section) {
-    BentoWidgetBackActions actions;
-    actions.customised = [&section](BentoWidget widget) {
-        const OverviewArrangement& arrangement = section.cards().arrangement();
-        return arrangement.widgetSize.contains(widget) || arrangement.widgetGround.contains(widget);
-    };
-    actions.groundOf = [&section](BentoWidget widget) { return section.groundOf(widget); };
-    actions.sizeOf = [&section](BentoWidget widget) { return section.sizeOf(widget); };
-    actions.turnBack = [&section](BentoWidget widget) { section.toggleFlip(widget); };
-    actions.setGround = [&section](BentoWidget widget, WidgetGround ground) { section.setGround(widget, ground); };
-    actions.setSize = [&section](BentoWidget widget, WidgetSize size) { section.setSize(widget, size); };
-    actions.reset = [&section](BentoWidget widget) { section.resetWidget(widget); };
-    return actions;
+BentoTrayChip* BentoSection::chip(BentoWidget widget) const {
+    const auto found = chips_.find(widget);
+    return found != chips_.end() ? found->second.data() : nullptr;
 }
 
-}  // namespace
+WidgetSize BentoSection::sizeOf(BentoWidget widget) const {
+    return BentoArranging::effectiveSize(widget, cards_.arrangement().widgetSize);
+}
+
+WidgetGround BentoSection::groundOf(BentoWidget widget) const {
+    return BentoArranging::effectiveGround(widget, cards_.arrangement().widgetGround);
+}
+
+// MARK: The arrangement's writers
+
+void BentoSection::write(const std::function<void(OverviewArrangement&)>& change) {
+    OverviewArrangement arrangement = cards_.arrangement();
+    change(arrangement);
+    cards_.setArrangement(std::move(arrangement));
+}
+
+void BentoSection::setOnPage(BentoWidget widget, bool onPage) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetShown(a, widget, onPage); });
+}
+
+void BentoSection::setSize(BentoWidget widget, WidgetSize size) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetSize(a, widget, size); });
+}
+
+void BentoSection::setGround(BentoWidget widget, WidgetGround ground) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetGround(a, widget, ground); });
+}
+
+void BentoSection::resetWidget(BentoWidget widget) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::resetWidgetLook(a, widget); });
+}
+
+void BentoSection::resetBoard() {
+    write([](OverviewArrangement& a) { OverviewArrangementStore::reset(a); });
+    cards_.setBentoSession({});
+}
+
+void BentoSection::move(BentoWidget widget, bool right, const std::vector<BentoWidget>& shown) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::nudgeWidget(a, widget, right, shown); });
+}
+
+// MARK: The board drawn
+
+void BentoSection::placeLifted() {
+    if (!carry_.lifted || !carry_.holding) {
+        lifted_->hide();
+        return;
+    }
+    const double margin = LiftedCard::kMargin;
+    const QPointF origin = carry_.pointer - carry_.grab;
+    lifted_->setGeometry(QRectF(origin.x() - margin, origin.y() - margin, carry_.size.width() + 2 * margin,
+                                carry_.size.height() + 2 * margin)
+                             .toRect());
+    lifted_->show();
+    lifted_->raise();
+}
 
 void BentoSection::boardChanged() {
     if (!cardsAlive_) return;
@@ -167,7 +184,7 @@ void BentoSection::refresh() {
         BentoCardCell* made = cell(slot.id);
         const BentoPlacement placement{slot.column, slot.row, slot.span};
         if (!made) {
-            made = new BentoCardCell(cellActionsOn(*this), card, grid_);
+            made = new BentoCardCell(cellActions_, card, grid_);
             cells_[slot.id] = made;
             gridLayout_->addWidget(made, placement);
             made->show();
@@ -203,7 +220,7 @@ void BentoSection::refresh() {
             if (slot.id == *flipped_) placement = {slot.column, slot.row, slot.span};
         }
         if (!back_) {
-            back_ = new BentoWidgetBack(backActionsOn(*this), *flipped_, grid_);
+            back_ = new BentoWidgetBack(backActions_, *flipped_, grid_);
             gridLayout_->addWidget(back_, placement);
             back_->show();
             // The back turns in with the turning spring.
@@ -254,7 +271,7 @@ void BentoSection::refresh() {
     for (BentoWidget widget : tray_) {
         BentoTrayChip* made = chip(widget);
         if (!made) {
-            made = new BentoTrayChip(chipActionsOn(*this), widget, chipArea_);
+            made = new BentoTrayChip(chipActions_, widget, chipArea_);
             chips_[widget] = made;
             flow->addWidget(made);
             made->show();
