@@ -76,9 +76,9 @@ void BM_QuickLookMove(benchmark::State& state) {
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         switch (turn++ % 3) {
-            case 0: modal.move(1, std::nullopt, [&] { walk.step(1); }); break;
-            case 1: modal.move(0, FileReviewWalk::Verdict::added, [&] { walk.decide(FileReviewWalk::Verdict::added); }); break;
-            default: modal.move(0, FileReviewWalk::Verdict::kept, [&] { walk.decide(FileReviewWalk::Verdict::kept); }); break;
+            case 0: modal.moves().move(1, std::nullopt, [&] { walk.step(1); }); break;
+            case 1: modal.moves().move(0, FileReviewWalk::Verdict::added, [&] { walk.decide(FileReviewWalk::Verdict::added); }); break;
+            default: modal.moves().move(0, FileReviewWalk::Verdict::kept, [&] { walk.decide(FileReviewWalk::Verdict::kept); }); break;
         }
         samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }

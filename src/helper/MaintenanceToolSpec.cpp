@@ -33,9 +33,12 @@ bool isKdeDesktop(const std::string& desktop) {
 }
 
 MaintenanceToolSpec openWith(const MaintenanceTools& tools) {
-    MaintenanceToolSpec row{"launchservices", "Rebuild “Open With” lists",
-                            "Fixes duplicate or wrong “Open With” entries. Needs admin for the system's own lists.",
-                            "square.stack.3d.up", false, true, true, MaintenanceToolAnswer::notInstalled, {}, false};
+    MaintenanceToolSpec row{{"launchservices", "Rebuild “Open With” lists",
+                             "Fixes duplicate or wrong “Open With” entries. Needs admin for the system's own lists.",
+                             "square.stack.3d.up", false, true, true},
+                            MaintenanceToolAnswer::notInstalled,
+                            {},
+                            false};
     auto desktops = tools.find("update-desktop-database");
     if (!desktops) return row;
     row.tool = MaintenanceToolAnswer::installed;
@@ -45,22 +48,28 @@ MaintenanceToolSpec openWith(const MaintenanceTools& tools) {
     if (auto mime = tools.find("update-mime-database"); mime && tools.folderExists(tools.dataHome + "/mime/packages"))
         row.steps.push_back({{*mime, tools.dataHome + "/mime"}, "rebuild your own file types"});
     row.viaHelper = tools.findSystem("update-desktop-database").has_value();
-    row.requiresAdmin = row.viaHelper;
+    row.task.requiresAdmin = row.viaHelper;
     return row;
 }
 
 MaintenanceToolSpec flushDns(const MaintenanceTools& tools) {
-    MaintenanceToolSpec row{"dns", "Flush DNS cache", "Fixes stale DNS after a network or VPN change. Needs admin.",
-                            "network", true, true, true, MaintenanceToolAnswer::notInstalled, {}, true};
+    MaintenanceToolSpec row{{"dns", "Flush DNS cache", "Fixes stale DNS after a network or VPN change. Needs admin.",
+                             "network", true, true, true},
+                            MaintenanceToolAnswer::notInstalled,
+                            {},
+                            true};
     if (dnsFlushCommand(tools.findSystem)) row.tool = MaintenanceToolAnswer::installed;
     return row;
 }
 
 MaintenanceToolSpec reindex(const MaintenanceTools& tools) {
-    MaintenanceToolSpec row{"spotlight", "Reindex desktop search",
-                            "Fixes broken or incomplete search. Erases & rebuilds the index — search is degraded while "
-                            "it runs.",
-                            "magnifyingglass", false, true, true, MaintenanceToolAnswer::notInstalled, {}, false};
+    MaintenanceToolSpec row{{"spotlight", "Reindex desktop search",
+                             "Fixes broken or incomplete search. Erases & rebuilds the index — search is degraded "
+                             "while it runs.",
+                             "magnifyingglass", false, true, true},
+                            MaintenanceToolAnswer::notInstalled,
+                            {},
+                            false};
     if (isKdeDesktop(tools.desktop)) {
         for (const char* name : {"balooctl6", "balooctl"}) {
             if (auto baloo = tools.find(name)) {
@@ -108,7 +117,7 @@ std::string MaintenanceToolSpec::commandText() const {
     }
     if (viaHelper) {
         if (!text.empty()) text += "; ";
-        text += id == "dns" ? "as administrator: flush the DNS cache"
+        text += task.id == "dns" ? "as administrator: flush the DNS cache"
                             : "as administrator: rebuild the system's “Open With” lists";
     }
     return text.empty() ? std::string("true") : text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MaintenanceTask.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,17 +39,11 @@ struct MaintenanceTools {
 // What a tool probe found.
 enum class MaintenanceToolAnswer { installed, notInstalled };
 
-// One catalogue row as offered, with its probe's answer and what running it
-// means here: the steps run as the user, in order, and then, for a task the
-// helper knows, the helper's own steps as root.
+// One catalogue row: the task as offered, with its probe's answer and what
+// running it means here: the steps run as the user, in order, and then, for
+// a task the helper knows, the helper's own steps as root.
 struct MaintenanceToolSpec {
-    std::string id;
-    std::string title;
-    std::string detail;
-    std::string icon;
-    bool requiresAdmin = false;
-    bool reversible = false;
-    bool defaultOn = false;
+    MaintenanceTask task;
     MaintenanceToolAnswer tool = MaintenanceToolAnswer::notInstalled;
     std::vector<MaintenanceStep> steps;
     bool viaHelper = false;

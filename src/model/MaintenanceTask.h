@@ -13,7 +13,9 @@ enum class MaintenanceStatus {
     previewed,  // a dry run listed it without executing it
 };
 
-// One maintenance job the app offers. enabled, status and message change in place.
+// One maintenance job the app offers: the helper's catalogue offers it not
+// run yet, on where it is on by default. enabled, status and message change
+// in place.
 struct MaintenanceTask {
     std::string id;
     std::string title;
@@ -24,6 +26,8 @@ struct MaintenanceTask {
     bool enabled = false;
     MaintenanceStatus status = MaintenanceStatus::idle;
     std::string message;
+
+    friend bool operator==(const MaintenanceTask&, const MaintenanceTask&) = default;
 };
 
 }  // namespace vantry

@@ -39,7 +39,7 @@
 namespace vantry::quicklooktest {
 
 using Verdict = FileReviewWalk::Verdict;
-using Direction = DiskQuickLookModal::ExitDirection;
+using Direction = DiskQuickLookMoves::ExitDirection;
 using test::candidate;
 namespace W = QuickLookWording;
 

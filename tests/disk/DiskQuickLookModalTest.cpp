@@ -45,7 +45,7 @@ protected:
                 scan(), &window, [this](std::chrono::milliseconds delay, QObject* context, std::function<void()> job) {
                     // The flash's end is the test's to call: on a slow machine
                     // its timer would clear it before it is read.
-                    if (delay == DiskQuickLookModal::kFlashHold) {
+                    if (delay == DiskQuickLookMoves::kFlashHold) {
                         flashEnds.push_back(std::move(job));
                         return;
                     }
@@ -83,43 +83,43 @@ TEST_F(QuickLookModalTest, ArrowKeysStepAndFlashWithoutRecordingAnything) {
         std::ptrdiff_t index;
         Direction flash;
     };
-    int token = modal().flashToken();
+    int token = modal().moves().flashToken();
     for (const Step& step : {Step{Qt::Key_Left, 0, Direction::left}, Step{Qt::Key_Right, 1, Direction::right},
                              Step{Qt::Key_Right, 2, Direction::right}, Step{Qt::Key_Right, 2, Direction::right},
                              Step{Qt::Key_Left, 1, Direction::left}}) {
         press(step.key);
         EXPECT_EQ(index(), step.index);
-        EXPECT_EQ(modal().flash(), step.flash);
-        EXPECT_EQ(modal().flashToken(), ++token);
+        EXPECT_EQ(modal().moves().flash(), step.flash);
+        EXPECT_EQ(modal().moves().flashToken(), ++token);
     }
     ASSERT_EQ(flashEnds.size(), 5u);
     for (auto& end : flashEnds) end();
-    EXPECT_FALSE(modal().flash());
+    EXPECT_FALSE(modal().moves().flash());
     EXPECT_TRUE(scan().quickLook()->walk.history.empty());
     EXPECT_TRUE(selected().empty());
-    EXPECT_FALSE(modal().pendingVoice());
+    EXPECT_FALSE(modal().moves().pendingVoice());
 }
 
 TEST_F(QuickLookModalTest, UpKeepsDownAndBackspaceSelectAndEachIsAnnouncedAfterTheTrayCountsIt) {
     test::ScopedIcuLocale english("en_US");
     open(files);
     press(Qt::Key_Down);
-    EXPECT_EQ(modal().flash(), Direction::down);
+    EXPECT_EQ(modal().moves().flash(), Direction::down);
     EXPECT_EQ(selected(), std::set<std::string>{files[0]});
     EXPECT_EQ(modal().trayFiles().size(), 1u);
-    EXPECT_EQ(modal().lastAnnouncement(), QStringLiteral("Selected a.txt. 1 file selected, 1 KB."));
+    EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Selected a.txt. 1 file selected, 1 KB."));
     press(Qt::Key_Backspace);
-    EXPECT_EQ(modal().flash(), Direction::down);
+    EXPECT_EQ(modal().moves().flash(), Direction::down);
     EXPECT_EQ(selected(), (std::set<std::string>{files[0], files[1]}));
     EXPECT_EQ(paths(modal().trayFiles()), (std::vector<std::string>{files[1], files[0]}));
-    EXPECT_EQ(modal().lastAnnouncement(), QStringLiteral("Selected b.txt. 2 files selected, 2 KB."));
+    EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Selected b.txt. 2 files selected, 2 KB."));
     press(Qt::Key_Up);
-    EXPECT_EQ(modal().flash(), Direction::up);
-    EXPECT_EQ(modal().lastAnnouncement(), QStringLiteral("Kept c.txt."));
+    EXPECT_EQ(modal().moves().flash(), Direction::up);
+    EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Kept c.txt."));
     // A verdict on the last file stays there.
     EXPECT_EQ(index(), 2);
     EXPECT_EQ(scan().quickLook()->walk.history.size(), 3u);
-    EXPECT_FALSE(modal().pendingVoice());
+    EXPECT_FALSE(modal().moves().pendingVoice());
     EXPECT_EQ(modal().utilityBar()->reviewButton()->text(), QStringLiteral("Review 2 Files"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(QuickLookModalTest, KeysWithAModifierOrWithoutServicesDoNothing) {
     ASSERT_TRUE(scan().quickLook());
     EXPECT_EQ(index(), 0);
     EXPECT_TRUE(scan().quickLook()->walk.history.empty());
-    EXPECT_EQ(modal().flashToken(), 0);
+    EXPECT_EQ(modal().moves().flashToken(), 0);
 
     EnvironmentOverrides none;
     none.services = nullptr;
@@ -169,8 +169,8 @@ TEST_F(QuickLookModalTest, KeysWithAModifierOrWithoutServicesDoNothing) {
     EXPECT_FALSE(modal().handleKey(KeyCommand::right));
     // A button still flashes, and records nothing.
     modal().selectButton()->click();
-    EXPECT_EQ(modal().flash(), Direction::down);
-    EXPECT_EQ(modal().flashToken(), 1);
+    EXPECT_EQ(modal().moves().flash(), Direction::down);
+    EXPECT_EQ(modal().moves().flashToken(), 1);
     EXPECT_TRUE(selected().empty());
     modal().endWalk();
     EXPECT_TRUE(scan().quickLook());
@@ -215,7 +215,7 @@ TEST_F(QuickLookModalTest, SelectingAStructuralPathIsRecordedButNeverSelectedOrT
     EXPECT_EQ(scan().quickLook()->walk.history.size(), 1u);
     EXPECT_TRUE(selected().empty());
     EXPECT_TRUE(modal().trayFiles().empty());
-    EXPECT_EQ(modal().lastAnnouncement(), QString::fromStdString(lastPathComponent(top) + " can't be selected"));
+    EXPECT_EQ(modal().moves().lastAnnouncement(), QString::fromStdString(lastPathComponent(top) + " can't be selected"));
 }
 
 TEST_F(QuickLookModalTest, TheFlashClearsOnlyAfterTheLastMoveOfASeries) {
@@ -224,15 +224,15 @@ TEST_F(QuickLookModalTest, TheFlashClearsOnlyAfterTheLastMoveOfASeries) {
     DiskQuickLookModal direct(scan(), &window, [&](std::chrono::milliseconds delay, QObject*, std::function<void()> job) {
         jobs.emplace_back(delay, std::move(job));
     });
-    direct.move(1, std::nullopt, [] {});
-    direct.move(1, std::nullopt, [] {});
+    direct.moves().move(1, std::nullopt, [] {});
+    direct.moves().move(1, std::nullopt, [] {});
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].first, std::chrono::milliseconds(200));
     jobs[0].second();
-    EXPECT_EQ(direct.flash(), Direction::right);
+    EXPECT_EQ(direct.moves().flash(), Direction::right);
     jobs[1].second();
-    EXPECT_FALSE(direct.flash());
-    EXPECT_EQ(direct.flashToken(), 2);
+    EXPECT_FALSE(direct.moves().flash());
+    EXPECT_EQ(direct.moves().flashToken(), 2);
 }
 
 TEST_F(QuickLookModalTest, ANewerFlightReplacesTheOlderWhoseTimerLeavesItAlone) {
@@ -248,14 +248,14 @@ TEST_F(QuickLookModalTest, ANewerFlightReplacesTheOlderWhoseTimerLeavesItAlone) 
     ASSERT_GT(direct.previewFrame().height(), 1);
     ASSERT_GT(direct.trayFrame().height(), 1);
     direct.handleKey(KeyCommand::down);
-    ASSERT_TRUE(direct.flight());
-    const QUuid first = direct.flight()->id;
-    EXPECT_EQ(direct.flight()->stage, direct.previewFrame());
-    EXPECT_EQ(direct.flight()->target,
+    ASSERT_TRUE(direct.moves().flight());
+    const QUuid first = direct.moves().flight()->id;
+    EXPECT_EQ(direct.moves().flight()->stage, direct.previewFrame());
+    EXPECT_EQ(direct.moves().flight()->target,
               QPointF(direct.trayFrame().left() + 62, direct.trayFrame().top() + 44));
     direct.handleKey(KeyCommand::down);
-    ASSERT_TRUE(direct.flight());
-    EXPECT_NE(direct.flight()->id, first);
+    ASSERT_TRUE(direct.moves().flight());
+    EXPECT_NE(direct.moves().flight()->id, first);
     // Jobs: flash, flight, flash, flight.
     std::vector<std::function<void()>> flights;
     for (auto& [delay, job] : jobs) {
@@ -263,9 +263,9 @@ TEST_F(QuickLookModalTest, ANewerFlightReplacesTheOlderWhoseTimerLeavesItAlone) 
     }
     ASSERT_EQ(flights.size(), 2u);
     flights[0]();
-    EXPECT_TRUE(direct.flight());
+    EXPECT_TRUE(direct.moves().flight());
     flights[1]();
-    EXPECT_FALSE(direct.flight());
+    EXPECT_FALSE(direct.moves().flight());
     EXPECT_EQ(selected(), (std::set<std::string>{files[0], files[1]}));
 
     // Under Reduce Motion the select happens without a flight.
@@ -274,7 +274,7 @@ TEST_F(QuickLookModalTest, ANewerFlightReplacesTheOlderWhoseTimerLeavesItAlone) 
     still.reduceMotion = true;
     KitEnvironment::setOverrides(&window, still);
     direct.handleKey(KeyCommand::down);
-    EXPECT_FALSE(direct.flight());
+    EXPECT_FALSE(direct.moves().flight());
     EXPECT_TRUE(selected().contains(files[2]));
 }
 
@@ -307,7 +307,7 @@ TEST_F(QuickLookModalTest, TheStageFollowsTheWalkAndAnEmptyWalkOffersNothing) {
     // Clicking Previous steps like the key.
     modal().previousArrow()->click();
     EXPECT_EQ(index(), 2);
-    EXPECT_EQ(modal().flash(), Direction::left);
+    EXPECT_EQ(modal().moves().flash(), Direction::left);
     EXPECT_EQ(modal().header()->nameText()->text(), QStringLiteral("c.txt"));
 }
 

@@ -179,18 +179,18 @@ TEST(PrivilegedMaintenanceTest, EveryEndingOfThePromptIsSaidWithoutWhatWasPrinte
 TEST(MaintenanceToolSpecTest, EachTaskIsOfferedWhereItsToolIsInstalled) {
     auto rows = MaintenanceToolSpec::catalogue(gnomeLaptop().tools());
     std::vector<std::string> ids;
-    for (const auto& row : rows) ids.push_back(row.id);
+    for (const auto& row : rows) ids.push_back(row.task.id);
     EXPECT_THAT(ids, ElementsAre("launchservices", "dns", "spotlight")) << "Quick Look's reset is never offered";
-    for (const auto& row : rows) EXPECT_EQ(row.tool, MaintenanceToolAnswer::installed) << row.id;
+    for (const auto& row : rows) EXPECT_EQ(row.tool, MaintenanceToolAnswer::installed) << row.task.id;
 
     EXPECT_EQ(commandsOf(rows[0]), (std::vector<CommandLine>{kDesktopsStep, kMimeStep}));
     EXPECT_TRUE(rows[0].viaHelper);
-    EXPECT_TRUE(rows[0].requiresAdmin);
+    EXPECT_TRUE(rows[0].task.requiresAdmin);
     EXPECT_TRUE(rows[1].steps.empty());
     EXPECT_TRUE(rows[1].viaHelper);
     EXPECT_EQ(commandsOf(rows[2]), (std::vector<CommandLine>{{"/usr/bin/tracker3", "reset", "--filesystem"},
                                                       {"/usr/bin/tracker3", "daemon", "--start"}}));
-    EXPECT_FALSE(rows[2].requiresAdmin) << "the desktop's indexer is the user's own";
+    EXPECT_FALSE(rows[2].task.requiresAdmin) << "the desktop's indexer is the user's own";
     EXPECT_EQ(rows[2].commandText(), "tracker3 reset --filesystem; tracker3 daemon --start");
     EXPECT_EQ(rows[1].commandText(), "as administrator: flush the DNS cache");
 
@@ -231,7 +231,7 @@ TEST(MaintenanceToolSpecTest, EachTaskIsOfferedWhereItsToolIsInstalled) {
     };
     for (const auto& c : cases) {
         auto catalogue = MaintenanceToolSpec::catalogue(c.computer.tools());
-        auto row = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& r) { return r.id == c.id; });
+        auto row = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& r) { return r.task.id == c.id; });
         ASSERT_NE(row, catalogue.end()) << c.name;
         EXPECT_EQ(row->tool, c.answer) << c.name;
         EXPECT_EQ(commandsOf(*row), c.steps) << c.name;

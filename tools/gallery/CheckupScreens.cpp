@@ -136,8 +136,7 @@ std::vector<MaintenanceTask> liveTasks() {
     std::vector<MaintenanceTask> tasks;
     for (const auto& row : MaintenanceToolSpec::catalogue(galleryTools())) {
         if (row.tool == MaintenanceToolAnswer::notInstalled) continue;
-        tasks.push_back({row.id, row.title, row.detail, row.icon, row.requiresAdmin, row.reversible, row.defaultOn,
-                         MaintenanceStatus::idle, ""});
+        tasks.push_back(row.task);
     }
     return tasks;
 }

@@ -9,37 +9,26 @@
 #include "files/OpenSafety.h"
 #include "files/views/FinderPathBar.h"
 #include "model/services/AppServices.h"
-#include "platform/Log.h"
-#include "platform/SignpostInterval.h"
 #include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/QtFileTypes.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
-#include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
-#include "ui/views/GenieFlightLayer.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KeyCapButton.h"
 #include "ui/views/KeyCommandMonitor.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/MotionScale.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/ViewText.h"
-#include "ui/views/WindowUndo.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include "platform/qt/WorkspaceURL.h"
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
-#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -95,12 +84,7 @@ private:
 }  // namespace
 
 DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Scheduler scheduler)
-    : QWidget(parent), scan_(scan), scheduler_(std::move(scheduler)) {
-    if (!scheduler_) {
-        scheduler_ = [](std::chrono::milliseconds delay, QObject* context, std::function<void()> job) {
-            QTimer::singleShot(delay, context, std::move(job));
-        };
-    }
+    : QWidget(parent), scan_(scan) {
     setAccessibleName(tr("Quick Look"));
     setFocusPolicy(Qt::StrongFocus);
 
@@ -142,17 +126,17 @@ DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Sch
 
     keep_ = new KeyCapButton(tr("Keep"), QStringLiteral("\u2191"), std::nullopt, false, previewArea_);
     connect(keep_, &QAbstractButton::clicked, this, [this] {
-        move(0, Verdict::kept, [this] { recordVerdict(Verdict::kept); });
+        moves_->move(0, Verdict::kept, [this] { recordVerdict(Verdict::kept); });
     });
     select_ = new KeyCapButton(tr("Select"), QStringLiteral("\u2193"),
                                QKeySequence(Qt::Key_Backspace).toString(QKeySequence::NativeText), true, previewArea_);
     connect(select_, &QAbstractButton::clicked, this, [this] {
-        move(0, Verdict::added, [this] { recordVerdict(Verdict::added); });
+        moves_->move(0, Verdict::added, [this] { recordVerdict(Verdict::added); });
     });
     previous_ = new NavArrow("chevron.left", QStringLiteral("\u2190"), tr("Previous"), previewArea_);
-    connect(previous_, &QAbstractButton::clicked, this, [this] { move(-1, std::nullopt, [this] { stepWalk(-1); }); });
+    connect(previous_, &QAbstractButton::clicked, this, [this] { moves_->move(-1, std::nullopt, [this] { stepWalk(-1); }); });
     next_ = new NavArrow("chevron.right", QStringLiteral("\u2192"), tr("Next"), previewArea_);
-    connect(next_, &QAbstractButton::clicked, this, [this] { move(1, std::nullopt, [this] { stepWalk(1); }); });
+    connect(next_, &QAbstractButton::clicked, this, [this] { moves_->move(1, std::nullopt, [this] { stepWalk(1); }); });
     previewArea_->installEventFilter(this);
     // The buttons float over the preview's edges: the plate keeps clear of
     // the bands they stand in, so none of them covers a line of its text.
@@ -180,9 +164,17 @@ DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Sch
     panel_ = new DiskQuickLookSelectionPanel([this](const std::string& path) { jump(path); },
                                              [this] { collapseTray(); }, this);
     panel_->hide();
-    announcer_ = new QWidget(this);
-    announcer_->setFixedSize(0, 0);
-    announcer_->setAccessibleName({});
+    DiskQuickLookMovesContext context;
+    context.currentPath = [this] { return currentPath(); };
+    context.displayName = [this](const std::string& path) { return displayName(path); };
+    context.selected = [this](const std::string& path) { return scan_.selection().paths.contains(path); };
+    context.previewFrame = [this] { return previewFrame_; };
+    context.trayFrame = [this] { return trayFrame_; };
+    context.historyChanged = [this] { historyChanged(); };
+    context.service = [this] { return service(); };
+    moves_ = std::make_unique<DiskQuickLookMoves>(*this, std::move(scheduler),
+                                                  DiskQuickLookMoveControls{previous_, next_, keep_, select_},
+                                                  std::move(context));
 
     keys_ = new KeyCommandMonitor(this, [this](KeyCommand command) { return handleKey(command); });
 
@@ -202,7 +194,7 @@ DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Sch
 
 DiskQuickLookModal::~DiskQuickLookModal() {
     qApp->removeEventFilter(this);
-    clearUndo();
+    moves_->clearUndo();
 }
 
 // MARK: The walk as read
@@ -273,7 +265,7 @@ void DiskQuickLookModal::walkChanged() {
     const auto& look = scan_.quickLook();
     if (!look) {
         // The overlay takes the modal away; its verdicts leave the Edit menu now.
-        clearUndo();
+        moves_->clearUndo();
         return;
     }
     const std::size_t length = look->walk.history.size();
@@ -281,11 +273,7 @@ void DiskQuickLookModal::walkChanged() {
     if (length != historyLength_) {
         historyLength_ = length;
         // Inside a move the announcement waits until the move has queued it.
-        if (moving_ > 0) {
-            historyDirty_ = true;
-        } else {
-            historyChanged();
-        }
+        if (!moves_->holdsHistory()) historyChanged();
     } else {
         tray_->setFiles(trayFiles_, currentPath(), trayExpanded_);
         if (trayExpanded_) panel_->setFiles(trayFiles_, currentPath());
@@ -294,7 +282,7 @@ void DiskQuickLookModal::walkChanged() {
 
 void DiskQuickLookModal::historyChanged() {
     refreshTray();
-    announcePendingVoice();
+    moves_->announcePendingVoice(trayFiles_);
 }
 
 void DiskQuickLookModal::refreshStage() {
@@ -373,6 +361,27 @@ void DiskQuickLookModal::recordVerdict(Verdict verdict) {
     if (DiskServicing* disk = service()) disk->recordQuickLookVerdict(verdict);
 }
 
+bool DiskQuickLookModal::handleKey(KeyCommand command) {
+    // A modal fading out after its walk ended takes no keys.
+    if (!service() || !scan_.quickLook()) return false;
+    switch (command) {
+        case KeyCommand::left: moves_->move(-1, std::nullopt, [this] { stepWalk(-1); }); break;
+        case KeyCommand::right: moves_->move(1, std::nullopt, [this] { stepWalk(1); }); break;
+        case KeyCommand::up: moves_->move(0, Verdict::kept, [this] { recordVerdict(Verdict::kept); }); break;
+        case KeyCommand::down:
+        case KeyCommand::delete_: moves_->move(0, Verdict::added, [this] { recordVerdict(Verdict::added); }); break;
+        case KeyCommand::space:
+        case KeyCommand::escape:
+            if (trayExpanded_) {
+                collapseTray();
+            } else {
+                endWalk();
+            }
+            break;
+    }
+    return true;
+}
+
 // MARK: Layout and events
 
 bool DiskQuickLookModal::eventFilter(QObject* watched, QEvent* event) {
@@ -441,7 +450,7 @@ void DiskQuickLookModal::placeOverlays() {
         MotionTransition::remove(panel_, panelLook);
     }
     panelShown_ = showPanel;
-    if (flightLayer_) flightLayer_->raise();
+    moves_->raiseFlight();
 }
 
 void DiskQuickLookModal::paintEvent(QPaintEvent*) {
@@ -466,7 +475,7 @@ void DiskQuickLookModal::showEvent(QShowEvent* event) {
 void DiskQuickLookModal::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
     // No verdict of a closed walk can be taken back from the Edit menu.
-    clearUndo();
+    moves_->clearUndo();
     QWidget::hideEvent(event);
 }
 

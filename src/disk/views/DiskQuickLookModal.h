@@ -1,22 +1,19 @@
 #pragma once
 
 #include "disk/QuickLookWording.h"
+#include "disk/views/DiskQuickLookMoves.h"
 #include "files/FileCandidate.h"
 #include "files/FileReviewWalk.h"
 #include "ui/views/AccessibleControl.h"
-#include "ui/views/GenieFlight.h"
 
 #include <QRectF>
 #include <QWidget>
 
-#include <chrono>
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class QVariantAnimation;
 
 namespace vantry {
 
@@ -27,7 +24,6 @@ class DiskQuickLookTray;
 class DiskScanState;
 class DiskServicing;
 class FinderPathBar;
-class GenieFlightLayer;
 class KeyCapButton;
 class KeyCommandMonitor;
 class NavArrow;
@@ -45,7 +41,7 @@ enum class KeyCommand;
 // only through the disk service (nothing when the environment has none).
 // It removes nothing: a selected file only joins the selection.
 //
-// Every step and verdict goes through `move`: the leaving direction
+// Every step and verdict goes through its moves' `move`: the leaving direction
 // flashes for 200 ms after the last move, a selected file flies into the
 // tray (not under Reduce Motion), a verdict goes on the window's undo stack
 // ("Undo Keep File") and is announced once the tray shows it. Keys: ← →
@@ -55,14 +51,7 @@ enum class KeyCommand;
 class DiskQuickLookModal : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
-    enum class ExitDirection { left, right, up, down };
-    struct Voice {
-        FileReviewWalk::Verdict verdict;
-        std::string name;
-        bool refused = false;  // the selection would not take the path
-    };
-    // Runs `job` after `delay` unless `context` has gone; tests run them by hand.
-    using Scheduler = std::function<void(std::chrono::milliseconds delay, QObject* context, std::function<void()> job)>;
+    using Scheduler = DiskQuickLookMoves::Scheduler;
 
     explicit DiskQuickLookModal(DiskScanState& scan, QWidget* parent = nullptr, Scheduler scheduler = {});
     ~DiskQuickLookModal() override;
@@ -89,25 +78,17 @@ public:
     // program, script, AppImage or desktop entry, which Open reveals instead.
     static bool opensWithItsApp(const std::string& path);
 
-    // The one operation behind every step and verdict.
-    void move(int offset, std::optional<FileReviewWalk::Verdict> verdict, const std::function<void()>& perform);
     bool handleKey(KeyCommand command);
     void recordVerdict(FileReviewWalk::Verdict verdict);
-    void launchFlight();
-    void registerUndo(FileReviewWalk::Verdict verdict);
-    void announcePendingVoice();
+
+    // Every step and verdict goes through the moves.
+    DiskQuickLookMoves& moves() const { return *moves_; }
 
     // View state, for the parts and for tests.
-    std::optional<ExitDirection> flash() const { return flash_; }
-    int flashToken() const { return flashToken_; }
     bool trayExpanded() const { return trayExpanded_; }
     const std::vector<FileCandidate>& trayFiles() const { return trayFiles_; }
-    const std::optional<GenieFlight>& flight() const { return flight_; }
-    double flightProgress() const { return flightProgress_; }
     QRectF previewFrame() const { return previewFrame_; }
     QRectF trayFrame() const { return trayFrame_; }
-    const std::optional<Voice>& pendingVoice() const { return pendingVoice_; }
-    const QString& lastAnnouncement() const { return lastAnnouncement_; }
     std::size_t lookupCount() const { return measured_.size(); }
 
     QWidget* stage() const { return stage_; }
@@ -126,14 +107,9 @@ public:
     QuickLookStatusLine* statusLine() const { return status_; }
     QuickLookProgressBar* progressBar() const { return progress_; }
     QuickLookCloseButton* closeButton() const { return close_; }
-    GenieFlightLayer* flightLayer() const { return flightLayer_; }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
     bool exposesChildren() const override { return true; }
-
-    static constexpr std::chrono::milliseconds kFlashHold{200};
-    static constexpr std::chrono::milliseconds kFlightTime{420};
-    static constexpr std::chrono::milliseconds kSlowMove{16};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,29 +126,16 @@ private:
     void refreshStage();
     void measureFrames();
     void placeOverlays();
-    void setFlash(std::optional<ExitDirection> flash);
-    void endFlight(const QUuid& id);
-    void clearUndo();
 
     DiskScanState& scan_;
-    Scheduler scheduler_;
     std::map<std::string, FileCandidate> measured_;
     std::map<std::string, std::string> reasons_;
     std::map<std::string, QuickLookElsewhere> elsewhere_;
-    std::optional<ExitDirection> flash_;
-    int flashToken_ = 0;
     bool trayExpanded_ = false;
     std::vector<FileCandidate> trayFiles_;
-    std::optional<GenieFlight> flight_;
-    double flightProgress_ = 0;
     QRectF previewFrame_;
     QRectF trayFrame_;
-    std::optional<Voice> pendingVoice_;
-    QString lastAnnouncement_;
     std::size_t historyLength_ = 0;
-    int moving_ = 0;
-    bool historyDirty_ = false;
-    bool undoRegistered_ = false;
     bool panelShown_ = false;
 
     QWidget* column_ = nullptr;
@@ -191,9 +154,7 @@ private:
     QuickLookStatusLine* status_ = nullptr;
     QuickLookCloseButton* close_ = nullptr;
     DiskQuickLookSelectionPanel* panel_ = nullptr;
-    GenieFlightLayer* flightLayer_ = nullptr;
-    QVariantAnimation* flightAnimation_ = nullptr;
-    QWidget* announcer_ = nullptr;
+    std::unique_ptr<DiskQuickLookMoves> moves_;
     KeyCommandMonitor* keys_ = nullptr;
 };
 

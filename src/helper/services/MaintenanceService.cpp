@@ -71,15 +71,14 @@ QCoro::Task<> MaintenanceService::runRefresh(QPointer<MaintenanceService> self) 
     self->plans_.clear();
     for (const auto& row : rows) {
         if (row.tool == MaintenanceToolAnswer::notInstalled) continue;
-        MaintenanceTask task{row.id, row.title, row.detail, row.icon, row.requiresAdmin, row.reversible,
-                             row.defaultOn, MaintenanceStatus::idle, ""};
-        if (auto found = known.find(row.id); found != known.end()) {
+        MaintenanceTask task = row.task;
+        if (auto found = known.find(task.id); found != known.end()) {
             task.enabled = found->second.enabled;
             task.status = found->second.status;
             task.message = found->second.message;
         }
         tasks.push_back(std::move(task));
-        self->plans_.emplace(row.id, row);
+        self->plans_.emplace(row.task.id, row);
     }
     self->parts_.state->setTasks(std::move(tasks));
     self->parts_.state->setScanning(false);

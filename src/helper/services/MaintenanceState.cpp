@@ -4,22 +4,10 @@
 
 namespace vantry {
 
-namespace {
-
-bool sameTask(const MaintenanceTask& a, const MaintenanceTask& b) {
-    return a.id == b.id && a.title == b.title && a.detail == b.detail && a.icon == b.icon &&
-           a.requiresAdmin == b.requiresAdmin && a.reversible == b.reversible && a.enabled == b.enabled &&
-           a.status == b.status && a.message == b.message;
-}
-
-}  // namespace
-
 MaintenanceState::MaintenanceState(QObject* parent) : QObject(parent) {}
 
 void MaintenanceState::setTasks(std::vector<MaintenanceTask> tasks) {
-    bool same = tasks.size() == tasks_.size();
-    for (std::size_t index = 0; same && index < tasks.size(); ++index) same = sameTask(tasks[index], tasks_[index]);
-    if (same) return;
+    if (tasks == tasks_) return;
     tasks_ = std::move(tasks);
     emit tasksChanged();
 }

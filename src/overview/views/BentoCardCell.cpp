@@ -10,7 +10,6 @@
 #include "overview/views/BentoInk.h"
 #include "overview/views/BentoResizeGrip.h"
 #include "overview/views/BentoRoundButton.h"
-#include "overview/views/BentoSection.h"
 #include "overview/views/BentoWidgetView.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
@@ -81,34 +80,34 @@ private:
 
 }  // namespace
 
-BentoCardCell::BentoCardCell(BentoSection& section, const BentoCard& card, QWidget* parent)
-    : QWidget(parent), section_(section), card_(card) {
+BentoCardCell::BentoCardCell(BentoCardCellActions actions, const BentoCard& card, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), card_(card) {
     const BentoWidget widget = card.widget;
     QPointer<BentoCardCell> self(this);
     front_ = new BentoWidgetView(
         {card, WidgetGround::paper, {1, 1}, false},
         [self] {
-            if (self && self->section_.actions().cardAction) self->section_.actions().cardAction(self->card_);
+            if (self && self->actions_.cardAction) self->actions_.cardAction(self->card_);
         },
         [self](FanMode mode) {
-            if (self && self->section_.actions().setFanMode) self->section_.actions().setFanMode(mode);
+            if (self && self->actions_.setFanMode) self->actions_.setFanMode(mode);
         },
         this);
     outline_ = new ChromeOutline(this);
     remove_ = new BentoRoundButton("minus", tr("Take off this page"), this);
     edit_ = new BentoRoundButton("ellipsis", tr("Edit widget"), this);
     grip_ = new BentoResizeGrip({[self, widget](double distance) {
-                                     if (self) self->section_.resizeTravelled(widget, distance);
+                                     if (self) self->actions_.resizeTravelled(widget, distance);
                                  },
                                  [self] {
-                                     if (self) self->section_.resizeEnded();
+                                     if (self) self->actions_.resizeEnded();
                                  },
                                  [self, widget](int steps) {
-                                     if (self) self->section_.nudgeSize(widget, steps);
+                                     if (self) self->actions_.nudgeSize(widget, steps);
                                  }},
                                 this);
-    connect(remove_, &QAbstractButton::clicked, this, [this, widget] { section_.setOnPage(widget, false); });
-    connect(edit_, &QAbstractButton::clicked, this, [this, widget] { section_.toggleFlip(widget); });
+    connect(remove_, &QAbstractButton::clicked, this, [this, widget] { actions_.takeOff(widget); });
+    connect(edit_, &QAbstractButton::clicked, this, [this, widget] { actions_.toggleFlip(widget); });
     for (QWidget* chrome : std::initializer_list<QWidget*>{outline_, remove_, edit_, grip_}) chrome->hide();
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -180,13 +179,13 @@ QStringList BentoCardCell::accessibleActionNames() const {
 void BentoCardCell::doAccessibleAction(const QString& action) {
     const BentoWidget widget = card_.widget;
     if (action == QAccessibleActionInterface::pressAction()) {
-        if (!editing_ && section_.actions().open) section_.actions().open(widget);
+        if (!editing_ && actions_.open) actions_.open(widget);
     } else if (action == tr("Move Left")) {
-        section_.move(widget, false, section_.shown());
+        actions_.move(widget, false);
     } else if (action == tr("Move Right")) {
-        section_.move(widget, true, section_.shown());
+        actions_.move(widget, true);
     } else if (action == tr("Take off")) {
-        section_.setOnPage(widget, false);
+        actions_.takeOff(widget);
     }
 }
 
@@ -238,9 +237,9 @@ void BentoCardCell::mouseMoveEvent(QMouseEvent* event) {
         if (std::hypot(travel.x(), travel.y()) < BentoArranging::kLiftDistance) return;
         carrying_ = true;
         setCursor(Qt::ClosedHandCursor);
-        section_.beginCarry(card_.widget, false, QPointF(mapFromGlobal(*pressAt_)), QSizeF(size()));
+        actions_.beginCarry(card_.widget, QPointF(mapFromGlobal(*pressAt_)), QSizeF(size()));
     }
-    section_.moveCarry(card_.widget, section_.mapFromGlobal(global));
+    actions_.moveCarry(card_.widget, global);
 }
 
 void BentoCardCell::mouseReleaseEvent(QMouseEvent* event) {
@@ -250,12 +249,12 @@ void BentoCardCell::mouseReleaseEvent(QMouseEvent* event) {
     if (carrying_) {
         carrying_ = false;
         setCursor(editing_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
-        section_.dropCarry(card_.widget);
+        actions_.dropCarry(card_.widget);
         return;
     }
     // A press released over the card opens it; one that moved off does not.
-    if (!editing_ && wasPressed && rect().contains(event->position().toPoint()) && section_.actions().open) {
-        section_.actions().open(card_.widget);
+    if (!editing_ && wasPressed && rect().contains(event->position().toPoint()) && actions_.open) {
+        actions_.open(card_.widget);
     }
 }
 
@@ -265,7 +264,7 @@ void BentoCardCell::endLift() {
     if (!carrying_) return;
     carrying_ = false;
     unsetCursor();
-    section_.dropCarry(card_.widget);
+    actions_.dropCarry(card_.widget);
 }
 
 void BentoCardCell::hideEvent(QHideEvent* event) {
@@ -281,14 +280,14 @@ void BentoCardCell::changeEvent(QEvent* event) {
 
 void BentoCardCell::keyPressEvent(QKeyEvent* event) {
     if (!editing_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        if (section_.actions().open) section_.actions().open(card_.widget);
+        if (actions_.open) actions_.open(card_.widget);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
 void BentoCardCell::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = section_.makeMenu(card_.widget, false, this);
+    QMenu* menu = actions_.makeMenu(card_.widget, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -1,20 +1,50 @@
 #pragma once
 
 #include "model/BentoWidget.h"
+#include "model/FanMode.h"
 #include "overview/BentoCard.h"
 #include "overview/BentoLattice.h"
 #include "ui/views/AccessibleControl.h"
 
+#include <QPointF>
+#include <QSizeF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QMenu;
 
 namespace vantry {
 
 class BentoResizeGrip;
 class BentoRoundButton;
-class BentoSection;
 class BentoWidgetView;
+
+// What a card's cell asks of the board it stands on; the board hands it over.
+struct BentoCardCellActions {
+    // A press, Return or Space on the front: what stands behind the card.
+    // None: the card opens nothing.
+    std::function<void(BentoWidget)> open;
+    // The card's own action, given the card as it reads at that moment, and
+    // the fan card's mode. None: nothing happens.
+    std::function<void(const BentoCard&)> cardAction;
+    std::function<void(FanMode)> setFanMode;
+    // One place left or right among the cards on the board.
+    std::function<void(BentoWidget, bool right)> move;
+    std::function<void(BentoWidget)> takeOff;
+    std::function<void(BentoWidget)> toggleFlip;
+    // The carry of the card: `grab` in the cell's coordinates, `pointer` on the screen.
+    std::function<void(BentoWidget, QPointF grab, QSizeF size)> beginCarry;
+    std::function<void(BentoWidget, QPointF pointer)> moveCarry;
+    std::function<void(BentoWidget)> dropCarry;
+    // The resize grip's reports.
+    std::function<void(BentoWidget, double distance)> resizeTravelled;
+    std::function<void()> resizeEnded;
+    std::function<void(BentoWidget, int steps)> nudgeSize;
+    // The card's menu on the board.
+    std::function<QMenu*(BentoWidget, QWidget* parent)> makeMenu;
+};
 
 // The cell of one slot: the card's front, pressable and focusable (a click,
 // Return or Space opens what stands behind it; a press shrinks it to 98.5 %
@@ -27,7 +57,7 @@ class BentoWidgetView;
 class BentoCardCell : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
-    BentoCardCell(BentoSection& section, const BentoCard& card, QWidget* parent = nullptr);
+    BentoCardCell(BentoCardCellActions actions, const BentoCard& card, QWidget* parent = nullptr);
 
     BentoWidget widget() const { return card_.widget; }
     const BentoCard& card() const { return card_; }
@@ -68,7 +98,7 @@ private:
     void layOutChildren();
     void endLift();
 
-    BentoSection& section_;
+    BentoCardCellActions actions_;
     BentoCard card_;
     BentoWidgetView* front_;
     QWidget* outline_;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "overview/views/BentoInk.h"
-#include "overview/views/BentoSection.h"
+#include "ui/AnimationSpec.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/MotionScope.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+
+#include <optional>
 
 namespace vantry::bento {
 
@@ -24,10 +26,9 @@ public:
         picture_ = std::move(picture);
         update();
     }
-    // Fades to 55 % over the tray with the carrying spring, at once when
-    // `animated` is false.
-    void setOverTray(bool over, bool animated) {
-        over_->changeWith(over ? 1 : 0, animated ? std::optional(BentoSection::kCarrySpring) : std::nullopt);
+    // Fades to 55 % over the tray with `spring`, at once when there is none.
+    void setOverTray(bool over, std::optional<AnimationSpec> spring) {
+        over_->changeWith(over ? 1 : 0, spring);
     }
     double opacity() const { return 1 - 0.45 * over_->value(); }
     static constexpr double kMargin = 44;

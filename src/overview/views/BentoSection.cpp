@@ -100,6 +100,63 @@ protected:
     }
 };
 
+// What a card's cell does on the board: the board's actions, its arrangement's
+// writers, its carry (in its own coordinates) and its menu.
+BentoCardCellActions cellActionsOn(BentoSection& section) {
+    BentoCardCellActions actions;
+    actions.open = section.actions().open;
+    actions.cardAction = section.actions().cardAction;
+    actions.setFanMode = section.actions().setFanMode;
+    actions.move = [&section](BentoWidget widget, bool right) { section.move(widget, right, section.shown()); };
+    actions.takeOff = [&section](BentoWidget widget) { section.setOnPage(widget, false); };
+    actions.toggleFlip = [&section](BentoWidget widget) { section.toggleFlip(widget); };
+    actions.beginCarry = [&section](BentoWidget widget, QPointF grab, QSizeF size) {
+        section.beginCarry(widget, false, grab, size);
+    };
+    actions.moveCarry = [&section](BentoWidget widget, QPointF pointer) {
+        section.moveCarry(widget, section.mapFromGlobal(pointer));
+    };
+    actions.dropCarry = [&section](BentoWidget widget) { section.dropCarry(widget); };
+    actions.resizeTravelled = [&section](BentoWidget widget, double distance) {
+        section.resizeTravelled(widget, distance);
+    };
+    actions.resizeEnded = [&section] { section.resizeEnded(); };
+    actions.nudgeSize = [&section](BentoWidget widget, int steps) { section.nudgeSize(widget, steps); };
+    actions.makeMenu = [&section](BentoWidget widget, QWidget* parent) { return section.makeMenu(widget, false, parent); };
+    return actions;
+}
+
+// What a chip of the tray does: goes back on the page, is carried, has its menu.
+BentoTrayChipActions chipActionsOn(BentoSection& section) {
+    BentoTrayChipActions actions;
+    actions.putBack = [&section](BentoWidget widget) { section.setOnPage(widget, true); };
+    actions.beginCarry = [&section](BentoWidget widget, QPointF grab, QSizeF size) {
+        section.beginCarry(widget, true, grab, size);
+    };
+    actions.moveCarry = [&section](BentoWidget widget, QPointF pointer) {
+        section.moveCarry(widget, section.mapFromGlobal(pointer));
+    };
+    actions.dropCarry = [&section](BentoWidget widget) { section.dropCarry(widget); };
+    actions.makeMenu = [&section](BentoWidget widget, QWidget* parent) { return section.makeMenu(widget, true, parent); };
+    return actions;
+}
+
+// What the back of the turned card reads and writes of the arrangement.
+BentoWidgetBackActions backActionsOn(BentoSection& section) {
+    BentoWidgetBackActions actions;
+    actions.customised = [&section](BentoWidget widget) {
+        const OverviewArrangement& arrangement = section.cards().arrangement();
+        return arrangement.widgetSize.contains(widget) || arrangement.widgetGround.contains(widget);
+    };
+    actions.groundOf = [&section](BentoWidget widget) { return section.groundOf(widget); };
+    actions.sizeOf = [&section](BentoWidget widget) { return section.sizeOf(widget); };
+    actions.turnBack = [&section](BentoWidget widget) { section.toggleFlip(widget); };
+    actions.setGround = [&section](BentoWidget widget, WidgetGround ground) { section.setGround(widget, ground); };
+    actions.setSize = [&section](BentoWidget widget, WidgetSize size) { section.setSize(widget, size); };
+    actions.reset = [&section](BentoWidget widget) { section.resetWidget(widget); };
+    return actions;
+}
+
 }  // namespace
 
 BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board, BentoSectionActions actions,
@@ -168,6 +225,9 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     // The carry ends once the card has landed.
     connect(landing_, &QAbstractAnimation::finished, this, [this] { endCarry(); });
 
+    cellActions_ = cellActionsOn(*this);
+    chipActions_ = chipActionsOn(*this);
+    backActions_ = backActionsOn(*this);
     connect(&board_, &OverviewBoardState::boardChanged, this, &BentoSection::boardChanged);
     connect(&cards_, &OverviewCardsState::arrangementChanged, this, &BentoSection::refresh);
     arranging_ = new MotionScope(std::nullopt, cards_.editing() ? 1 : 0, this);
@@ -197,17 +257,11 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
 
 double BentoSection::liftedOpacity() const { return static_cast<const LiftedCard*>(lifted_)->opacity(); }
 
-BentoLattice BentoSection::lattice() const {
-    return BentoLattice(std::clamp(std::isfinite(lane_) ? lane_ : 0.0, 0.0, BentoLattice::kMaxLane));
-}
-
 void BentoSection::setLane(double lane) {
     if (lane_ == lane) return;
     lane_ = lane;
     refresh();
 }
-
-bool BentoSection::editing() const { return cards_.editing(); }
 
 void BentoSection::setEditing(bool editing) { cards_.setEditing(editing); }
 
@@ -215,57 +269,6 @@ void BentoSection::toggleFlip(BentoWidget widget) {
     flipped_ = flipped_ == widget ? std::nullopt : std::optional(widget);
     refresh();
 }
-
-BentoCardCell* BentoSection::cell(BentoWidget widget) const {
-    const auto found = cells_.find(widget);
-    return found != cells_.end() ? found->second.data() : nullptr;
-}
-
-BentoTrayChip* BentoSection::chip(BentoWidget widget) const {
-    const auto found = chips_.find(widget);
-    return found != chips_.end() ? found->second.data() : nullptr;
-}
-
-WidgetSize BentoSection::sizeOf(BentoWidget widget) const {
-    return BentoArranging::effectiveSize(widget, cards_.arrangement().widgetSize);
-}
-
-WidgetGround BentoSection::groundOf(BentoWidget widget) const {
-    return BentoArranging::effectiveGround(widget, cards_.arrangement().widgetGround);
-}
-
-void BentoSection::write(const std::function<void(OverviewArrangement&)>& change) {
-    OverviewArrangement arrangement = cards_.arrangement();
-    change(arrangement);
-    cards_.setArrangement(std::move(arrangement));
-}
-
-void BentoSection::setOnPage(BentoWidget widget, bool onPage) {
-    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetShown(a, widget, onPage); });
-}
-
-void BentoSection::setSize(BentoWidget widget, WidgetSize size) {
-    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetSize(a, widget, size); });
-}
-
-void BentoSection::setGround(BentoWidget widget, WidgetGround ground) {
-    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetGround(a, widget, ground); });
-}
-
-void BentoSection::resetWidget(BentoWidget widget) {
-    write([&](OverviewArrangement& a) { OverviewArrangementStore::resetWidgetLook(a, widget); });
-}
-
-void BentoSection::resetBoard() {
-    write([](OverviewArrangement& a) { OverviewArrangementStore::reset(a); });
-    cards_.setBentoSession({});
-}
-
-void BentoSection::move(BentoWidget widget, bool right, const std::vector<BentoWidget>& shown) {
-    write([&](OverviewArrangement& a) { OverviewArrangementStore::nudgeWidget(a, widget, right, shown); });
-}
-
-QRectF BentoSection::boardFrame() const { return QRectF(grid_->geometry()); }
 
 QMenu* BentoSection::makeMenu(BentoWidget widget, bool inTray, QWidget* parent) {
     auto* menu = new QMenu(parent);

@@ -6,6 +6,9 @@
 #include "overview/BentoCard.h"
 #include "overview/BentoLattice.h"
 #include "overview/services/OverviewCardsState.h"
+#include "overview/views/BentoCardCell.h"
+#include "overview/views/BentoTrayChip.h"
+#include "overview/views/BentoWidgetBack.h"
 #include "ui/AnimationSpec.h"
 #include "ui/views/AccessibleControl.h"
 
@@ -177,6 +180,10 @@ private:
     QPointer<OverviewCardsState> cardsAlive_;
     OverviewBoardState& board_;
     BentoSectionActions actions_;
+    // What the cells, the tray's chips and the turned card's back do on the board.
+    BentoCardCellActions cellActions_;
+    BentoTrayChipActions chipActions_;
+    BentoWidgetBackActions backActions_;
     double lane_ = 760;
     std::vector<BentoWidget> shown_;
     std::vector<BentoWidget> tray_;

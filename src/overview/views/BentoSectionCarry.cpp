@@ -72,8 +72,9 @@ void BentoSection::moveCarry(BentoWidget widget, QPointF point) {
     const bool inside = trayArea_->isVisible() && QRectF(trayArea_->geometry()).contains(point);
     if (inside != carry_.overTray) {
         carry_.overTray = inside;
-        static_cast<TrayArea*>(trayArea_)->setLit(inside, !reduceMotion(this));
-        static_cast<LiftedCard*>(lifted_)->setOverTray(inside, !reduceMotion(this));
+        const auto spring = reduceMotion(this) ? std::nullopt : std::optional(kCarrySpring);
+        static_cast<TrayArea*>(trayArea_)->setLit(inside, spring);
+        static_cast<LiftedCard*>(lifted_)->setOverTray(inside, spring);
     }
     placeLifted();
     if (inside) return;
@@ -146,8 +147,8 @@ void BentoSection::endCarry() {
     landing_->stop();
     const auto was = carry_.lifted;
     carry_ = Carry{.pointer = carry_.pointer};
-    static_cast<TrayArea*>(trayArea_)->setLit(false, false);
-    static_cast<LiftedCard*>(lifted_)->setOverTray(false, false);
+    static_cast<TrayArea*>(trayArea_)->setLit(false, std::nullopt);
+    static_cast<LiftedCard*>(lifted_)->setOverTray(false, std::nullopt);
     lifted_->hide();
     if (was) {
         if (auto* made = chip(*was)) made->setCarried(false);
@@ -155,19 +156,7 @@ void BentoSection::endCarry() {
     }
 }
 
-void BentoSection::placeLifted() {
-    if (!carry_.lifted || !carry_.holding) {
-        lifted_->hide();
-        return;
-    }
-    const double margin = LiftedCard::kMargin;
-    const QPointF origin = carry_.pointer - carry_.grab;
-    lifted_->setGeometry(QRectF(origin.x() - margin, origin.y() - margin, carry_.size.width() + 2 * margin,
-                                carry_.size.height() + 2 * margin)
-                             .toRect());
-    lifted_->show();
-    lifted_->raise();
-}
+QRectF BentoSection::boardFrame() const { return QRectF(grid_->geometry()); }
 
 void BentoSection::resizeTravelled(BentoWidget widget, double distance) {
     WidgetSize from = sizeOf(widget);

@@ -45,6 +45,84 @@ namespace vantry {
 
 using namespace bento;
 
+// The board's readers, the arrangement's writers and the refresh: the
+// section's other files call these, and these call none of theirs.
+
+// MARK: The board as it reads
+
+BentoLattice BentoSection::lattice() const {
+    return BentoLattice(std::clamp(std::isfinite(lane_) ? lane_ : 0.0, 0.0, BentoLattice::kMaxLane));
+}
+
+bool BentoSection::editing() const { return cards_.editing(); }
+
+BentoCardCell* BentoSection::cell(BentoWidget widget) const {
+    const auto found = cells_.find(widget);
+    return found != cells_.end() ? found->second.data() : nullptr;
+}
+
+BentoTrayChip* BentoSection::chip(BentoWidget widget) const {
+    const auto found = chips_.find(widget);
+    return found != chips_.end() ? found->second.data() : nullptr;
+}
+
+WidgetSize BentoSection::sizeOf(BentoWidget widget) const {
+    return BentoArranging::effectiveSize(widget, cards_.arrangement().widgetSize);
+}
+
+WidgetGround BentoSection::groundOf(BentoWidget widget) const {
+    return BentoArranging::effectiveGround(widget, cards_.arrangement().widgetGround);
+}
+
+// MARK: The arrangement's writers
+
+void BentoSection::write(const std::function<void(OverviewArrangement&)>& change) {
+    OverviewArrangement arrangement = cards_.arrangement();
+    change(arrangement);
+    cards_.setArrangement(std::move(arrangement));
+}
+
+void BentoSection::setOnPage(BentoWidget widget, bool onPage) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetShown(a, widget, onPage); });
+}
+
+void BentoSection::setSize(BentoWidget widget, WidgetSize size) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetSize(a, widget, size); });
+}
+
+void BentoSection::setGround(BentoWidget widget, WidgetGround ground) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetGround(a, widget, ground); });
+}
+
+void BentoSection::resetWidget(BentoWidget widget) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::resetWidgetLook(a, widget); });
+}
+
+void BentoSection::resetBoard() {
+    write([](OverviewArrangement& a) { OverviewArrangementStore::reset(a); });
+    cards_.setBentoSession({});
+}
+
+void BentoSection::move(BentoWidget widget, bool right, const std::vector<BentoWidget>& shown) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::nudgeWidget(a, widget, right, shown); });
+}
+
+// MARK: The board drawn
+
+void BentoSection::placeLifted() {
+    if (!carry_.lifted || !carry_.holding) {
+        lifted_->hide();
+        return;
+    }
+    const double margin = LiftedCard::kMargin;
+    const QPointF origin = carry_.pointer - carry_.grab;
+    lifted_->setGeometry(QRectF(origin.x() - margin, origin.y() - margin, carry_.size.width() + 2 * margin,
+                                carry_.size.height() + 2 * margin)
+                             .toRect());
+    lifted_->show();
+    lifted_->raise();
+}
+
 void BentoSection::boardChanged() {
     if (!cardsAlive_) return;
     const OverviewBoardState::BoardChange& change = board_.lastChange();
@@ -106,7 +184,7 @@ void BentoSection::refresh() {
         BentoCardCell* made = cell(slot.id);
         const BentoPlacement placement{slot.column, slot.row, slot.span};
         if (!made) {
-            made = new BentoCardCell(*this, card, grid_);
+            made = new BentoCardCell(cellActions_, card, grid_);
             cells_[slot.id] = made;
             gridLayout_->addWidget(made, placement);
             made->show();
@@ -142,7 +220,7 @@ void BentoSection::refresh() {
             if (slot.id == *flipped_) placement = {slot.column, slot.row, slot.span};
         }
         if (!back_) {
-            back_ = new BentoWidgetBack(*this, *flipped_, grid_);
+            back_ = new BentoWidgetBack(backActions_, *flipped_, grid_);
             gridLayout_->addWidget(back_, placement);
             back_->show();
             // The back turns in with the turning spring.
@@ -193,7 +271,7 @@ void BentoSection::refresh() {
     for (BentoWidget widget : tray_) {
         BentoTrayChip* made = chip(widget);
         if (!made) {
-            made = new BentoTrayChip(*this, widget, chipArea_);
+            made = new BentoTrayChip(chipActions_, widget, chipArea_);
             chips_[widget] = made;
             flow->addWidget(made);
             made->show();

@@ -1,24 +1,26 @@
 #pragma once
 
 #include "overview/views/BentoInk.h"
-#include "overview/views/BentoSection.h"
+#include "ui/AnimationSpec.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/MotionScope.h"
 
 #include <QPainter>
 #include <QWidget>
 
+#include <optional>
+
 namespace vantry::bento {
 
 // The tray's area: its outline lights while a carried card hovers over it
-// (with the carrying spring, at once when `animated` is false).
+// (with `spring`, at once when there is none).
 class TrayArea : public QWidget {
 public:
     explicit TrayArea(QWidget* parent) : QWidget(parent), lit_(new MotionScope(std::nullopt, 0, this)) {
         connect(lit_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     }
-    void setLit(bool lit, bool animated) {
-        lit_->changeWith(lit ? 1 : 0, animated ? std::optional(BentoSection::kCarrySpring) : std::nullopt);
+    void setLit(bool lit, std::optional<AnimationSpec> spring) {
+        lit_->changeWith(lit ? 1 : 0, spring);
     }
 
 protected:

@@ -8,7 +8,6 @@
 #include "overview/services/OverviewCardsState.h"
 #include "overview/views/BentoGridLayout.h"
 #include "overview/views/BentoInk.h"
-#include "overview/views/BentoSection.h"
 #include "overview/views/BentoWidgetView.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
@@ -41,8 +40,8 @@ namespace vantry {
 
 using namespace bento;
 
-BentoTrayChip::BentoTrayChip(BentoSection& section, BentoWidget widget, QWidget* parent)
-    : QWidget(parent), section_(section), widget_(widget) {
+BentoTrayChip::BentoTrayChip(BentoTrayChipActions actions, BentoWidget widget, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), widget_(widget) {
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
@@ -74,7 +73,7 @@ QStringList BentoTrayChip::accessibleActionNames() const {
     return {QAccessibleActionInterface::pressAction(), tr("Add to Overview")};
 }
 
-void BentoTrayChip::doAccessibleAction(const QString&) { section_.setOnPage(widget_, true); }
+void BentoTrayChip::doAccessibleAction(const QString&) { actions_.putBack(widget_); }
 
 void BentoTrayChip::paintEvent(QPaintEvent*) {
     if (carried_) return;
@@ -121,9 +120,9 @@ void BentoTrayChip::mouseMoveEvent(QMouseEvent* event) {
         if (std::hypot(travel.x(), travel.y()) < BentoArranging::kLiftDistance) return;
         lifted_ = true;
         setCursor(Qt::ClosedHandCursor);
-        section_.beginCarry(widget_, true, QPointF(mapFromGlobal(*pressAt_)), QSizeF(size()));
+        actions_.beginCarry(widget_, QPointF(mapFromGlobal(*pressAt_)), QSizeF(size()));
     }
-    section_.moveCarry(widget_, section_.mapFromGlobal(global));
+    actions_.moveCarry(widget_, global);
 }
 
 void BentoTrayChip::mouseReleaseEvent(QMouseEvent* event) {
@@ -131,10 +130,10 @@ void BentoTrayChip::mouseReleaseEvent(QMouseEvent* event) {
     if (lifted_) {
         lifted_ = false;
         setCursor(Qt::OpenHandCursor);
-        section_.dropCarry(widget_);
+        actions_.dropCarry(widget_);
         return;
     }
-    if (rect().contains(event->position().toPoint())) section_.setOnPage(widget_, true);
+    if (rect().contains(event->position().toPoint())) actions_.putBack(widget_);
 }
 
 void BentoTrayChip::hideEvent(QHideEvent* event) {
@@ -142,11 +141,11 @@ void BentoTrayChip::hideEvent(QHideEvent* event) {
     pressAt_.reset();
     if (!lifted_) return;
     lifted_ = false;
-    section_.dropCarry(widget_);
+    actions_.dropCarry(widget_);
 }
 
 void BentoTrayChip::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = section_.makeMenu(widget_, true, this);
+    QMenu* menu = actions_.makeMenu(widget_, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -8,7 +8,6 @@
 #include "overview/services/OverviewCardsState.h"
 #include "overview/views/BentoGridLayout.h"
 #include "overview/views/BentoInk.h"
-#include "overview/views/BentoSection.h"
 #include "overview/views/BentoWidgetView.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
@@ -139,8 +138,8 @@ KitText* caption(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-BentoWidgetBack::BentoWidgetBack(BentoSection& section, BentoWidget widget, QWidget* parent)
-    : QWidget(parent), section_(section), widget_(widget) {
+BentoWidgetBack::BentoWidgetBack(BentoWidgetBackActions actions, BentoWidget widget, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), widget_(widget) {
     setFocusPolicy(Qt::StrongFocus);
     build();
 }
@@ -176,10 +175,9 @@ void BentoWidgetBack::build() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) ChildSwap::retire(child);
     delete layout();
     buttons_.clear();
-    const OverviewArrangement& arrangement = section_.cards().arrangement();
-    const bool customised = arrangement.widgetSize.contains(widget_) || arrangement.widgetGround.contains(widget_);
-    const WidgetGround ground = section_.groundOf(widget_);
-    const WidgetSize size = section_.sizeOf(widget_);
+    const bool customised = actions_.customised(widget_);
+    const WidgetGround ground = actions_.groundOf(widget_);
+    const WidgetSize size = actions_.sizeOf(widget_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
@@ -190,7 +188,7 @@ void BentoWidgetBack::build() {
                              Color(tokens::inkLabel), this);
     head->addWidget(name, 1);
     auto* done = new BackButton(tr("Done"), BackButton::Kind::done, this);
-    connect(done, &QAbstractButton::clicked, this, [this] { section_.toggleFlip(widget_); });
+    connect(done, &QAbstractButton::clicked, this, [this] { actions_.turnBack(widget_); });
     head->addWidget(done);
     buttons_.push_back({{ControlKind::done, 0}, done});
     column->addLayout(head);
@@ -204,7 +202,7 @@ void BentoWidgetBack::build() {
         auto* segment = new BackButton(tr(groundChoices[i].first), BackButton::Kind::segment, grounds);
         segment->setSelected(ground == groundChoices[i].second);
         const WidgetGround chosen = groundChoices[i].second;
-        connect(segment, &QAbstractButton::clicked, this, [this, chosen] { section_.setGround(widget_, chosen); });
+        connect(segment, &QAbstractButton::clicked, this, [this, chosen] { actions_.setGround(widget_, chosen); });
         grounds->add(segment);
         buttons_.push_back({{ControlKind::ground, i}, segment});
     }
@@ -219,7 +217,7 @@ void BentoWidgetBack::build() {
         const WidgetSize choice = allowed[static_cast<std::size_t>(i)];
         auto* segment = new BackButton(tr(BentoArranging::sizeLabel(choice)), BackButton::Kind::segment, sizeRow);
         segment->setSelected(choice == size);
-        connect(segment, &QAbstractButton::clicked, this, [this, choice] { section_.setSize(widget_, choice); });
+        connect(segment, &QAbstractButton::clicked, this, [this, choice] { actions_.setSize(widget_, choice); });
         sizeRow->add(segment);
         buttons_.push_back({{ControlKind::size, i}, segment});
     }
@@ -227,7 +225,7 @@ void BentoWidgetBack::build() {
     column->addStretch(1);
     if (customised) {
         auto* reset = new BackButton(tr("Reset this widget"), BackButton::Kind::reset, this);
-        connect(reset, &QAbstractButton::clicked, this, [this] { section_.resetWidget(widget_); });
+        connect(reset, &QAbstractButton::clicked, this, [this] { actions_.reset(widget_); });
         column->addSpacing(10);
         column->addWidget(reset, 0, Qt::AlignLeft);
         buttons_.push_back({{ControlKind::reset, 0}, reset});
@@ -262,15 +260,13 @@ void BentoWidgetBack::showEvent(QShowEvent* event) {
 }
 
 bool BentoWidgetBack::focusNextPrevChild(bool next) {
-    const OverviewArrangement& arrangement = section_.cards().arrangement();
-    const bool customised = arrangement.widgetSize.contains(widget_) || arrangement.widgetGround.contains(widget_);
-    setFocusTo(nextControl(controls(widget_, customised), focus_, next ? 1 : -1));
+    setFocusTo(nextControl(controls(widget_, actions_.customised(widget_)), focus_, next ? 1 : -1));
     return true;
 }
 
 void BentoWidgetBack::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        section_.toggleFlip(widget_);
+        actions_.turnBack(widget_);
         return;
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {

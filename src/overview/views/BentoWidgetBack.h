@@ -5,13 +5,26 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace vantry {
 
-class BentoSection;
+// What the back of a card reads of the board's arrangement and changes in
+// it; the board hands it over.
+struct BentoWidgetBackActions {
+    // Whether the widget has a size or ground of its own.
+    std::function<bool(BentoWidget)> customised;
+    std::function<WidgetGround(BentoWidget)> groundOf;
+    std::function<WidgetSize(BentoWidget)> sizeOf;
+    // Done and Escape: the card turns back to its front.
+    std::function<void(BentoWidget)> turnBack;
+    std::function<void(BentoWidget, WidgetGround)> setGround;
+    std::function<void(BentoWidget, WidgetSize)> setSize;
+    std::function<void(BentoWidget)> reset;
+};
 
 // The back of a turned card: the widget's title and Done, the ground
 // (Paper, Ink), the sizes the widget allows, and "Reset this widget" while
@@ -27,7 +40,7 @@ public:
         friend bool operator==(const Control&, const Control&) = default;
     };
 
-    BentoWidgetBack(BentoSection& section, BentoWidget widget, QWidget* parent = nullptr);
+    BentoWidgetBack(BentoWidgetBackActions actions, BentoWidget widget, QWidget* parent = nullptr);
     BentoWidget widget() const { return widget_; }
     void refresh();
 
@@ -52,7 +65,7 @@ private:
     void setFocusTo(std::optional<Control> control);
     void build();
 
-    BentoSection& section_;
+    BentoWidgetBackActions actions_;
     BentoWidget widget_;
     std::optional<Control> focus_;
     std::vector<std::pair<Control, QAbstractButton*>> buttons_;
