@@ -14,7 +14,8 @@ Two rules, read from the code rather than from lines:
   defined at file scope (`Class::member(`) in two sources that each mention a
   name the other defines. Only those sources are parsed, with libclang
   (python3-clang-14, which scripts/bootstrap installs) and the flags the
-  build's compile_commands.json gives them or their unity batch, in parallel.
+  build's compile_commands.json gives them or their unity batch, in parallel,
+  over one precompiled header for each class's sources.
   libclang 14 does not read every expression of C++23; a member used only in
   one it cannot read goes unseen, and the check says how many there were.
 
@@ -327,27 +328,39 @@ FOR_SERIALIZATION = 0x10
 
 def precompile(job):
     """Parses the text of a build's precompiled header (the build's own is
-    g++'s, which clang cannot read), after <expected>, into a libclang one;
-    returns (its path or None, the errors met)."""
-    header, arguments, target = job
+    g++'s, which clang cannot read), after <expected> and followed by the
+    project's headers its sources include, into a libclang one, so that each
+    source's parse reads little but the source. Where those headers cannot
+    stand together in one unit, it does without them. Returns (its path or
+    None, the errors met)."""
+    header, arguments, target, project_headers = job
     cindex = load_clang()
-    wrapper = target[:-len(".pch")] + ".hxx"
     text = EXPECTED_FIRST
     if header is not None:
         copy = target[:-len(".pch")] + "-build.hxx"  # beside no .gch, which clang would try first
         shutil.copyfile(header, copy)
         text += f'#include "{copy}"\n'
-    with open(wrapper, "w", encoding="utf-8") as out:
-        out.write(text)
-    try:
-        unit = cindex.Index.create().parse(
-            wrapper, args=arguments + ["-x", "c++-header"],
-            options=FOR_SERIALIZATION | cindex.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
+    errors = []
+    for headers in (project_headers, []) if project_headers else ([],):
+        wrapper = target[:-len(".pch")] + ".hxx"
+        with open(wrapper, "w", encoding="utf-8") as out:
+            out.write(text + "".join(f'#include "{h}"\n' for h in headers))
+        try:
+            unit = cindex.Index.create().parse(
+                wrapper, args=arguments + ["-x", "c++-header"],
+                options=FOR_SERIALIZATION | cindex.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
+        except cindex.TranslationUnitLoadError as error:
+            errors = [f"libclang could not precompile {header or 'the standard headers'}: {error}"]
+            continue
         errors = [str(d) for d in unit.diagnostics if d.severity >= cindex.Diagnostic.Error]
-        unit.save(target)
-    except (cindex.TranslationUnitLoadError, cindex.TranslationUnitSaveError) as error:
-        return None, [f"libclang could not precompile {header or 'the standard headers'}: {error}"]
-    return target, errors
+        if errors:
+            continue
+        try:
+            unit.save(target)
+        except cindex.TranslationUnitSaveError as error:
+            return None, [f"libclang could not save {target}: {error}"]
+        return target, []
+    return None, errors
 
 
 # libstdc++ 12 offers std::expected only where __cpp_concepts says C++20's
@@ -383,29 +396,44 @@ def split_included(arguments):
     return None, arguments
 
 
-def precompile_headers(argument_lists, scratch, pool):
-    """Maps (header or None, the other arguments) to a libclang precompiled
-    header, made once each; and the errors met making them."""
-    jobs = {}
-    for arguments in argument_lists:
-        header, rest = split_included(arguments)
+def project_headers(root, relative):
+    """The headers of the tree a source includes itself, as absolute paths."""
+    with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
+        text = source.read()
+    found = []
+    for directive in cpp_tokens.directives(text):
+        included = cpp_tokens.included(directive)
+        target = included and check_layers.resolve(root, relative, included)
+        if target and target.endswith(HEADER_SUFFIXES):
+            found.append(os.path.abspath(os.path.join(root, target)))
+    return found
+
+
+def precompile_headers(root, groups, scratch, pool):
+    """Maps each group's key to a libclang precompiled header for its
+    sources (a group: sources sharing their arguments, which include
+    one another's headers without harm, as one class's do); and the errors
+    met making them. `groups` maps a key to (the arguments, the sources)."""
+    jobs = []
+    for key, (given, sources) in groups.items():
+        header, rest = split_included(given)
         if header is not None and not os.path.isfile(header):
             header = None
-        jobs.setdefault((header, tuple(rest)), os.path.join(scratch, f"header{len(jobs)}.pch"))
-    done = list(pool.map(precompile, [(header, list(rest), target) for (header, rest), target in jobs.items()]))
-    errors = [(header or "(the standard headers)", found[0], len(found))
-              for (header, _), (_, found) in zip(jobs, done) if found]
-    return {key: target for key, (target, _) in zip(jobs, done) if target is not None}, errors
+        headers = []
+        for relative in sources:
+            headers += [h for h in project_headers(root, relative) if h not in headers]
+        jobs.append((key, (header, rest, os.path.join(scratch, f"header{len(jobs)}.pch"), headers)))
+    done = list(pool.map(precompile, [job for _, job in jobs]))
+    errors = [(job[0] or "(the standard headers)", found[0], len(found))
+              for (_, job), (_, found) in zip(jobs, done) if found]
+    return {key: target for (key, _), (target, _) in zip(jobs, done) if target is not None}, errors
 
 
-def with_precompiled(arguments, headers):
+def with_precompiled(arguments, target):
     """The arguments with the libclang precompiled header in the build's
     one's place; without one where it could not be made (the parse then
     says what it misses)."""
-    header, rest = split_included(arguments)
-    if header is not None and not os.path.isfile(header):
-        header = None
-    target = headers.get((header, tuple(rest)))
+    _, rest = split_included(arguments)
     return rest + ["-include-pch", target] if target is not None else rest
 
 
@@ -478,9 +506,17 @@ def class_pairs(root, build, jobs=None):
             raise SetupError(f"{', '.join(unknown)} not in {build}/compile_commands.json: "
                              "configure the build again (cmake --preset default)")
         names = frozenset(candidates)
-        headers, header_errors = precompile_headers([arguments[f] for f in files if f in arguments], scratch, pool)
-        work = [(os.path.join(root, f), f, with_precompiled(arguments[f], headers), names)
-                for f in files if f in arguments]
+        # A source goes with the first class it holds members of, beside the
+        # class's other sources of its arguments.
+        group_of, groups = {}, {}
+        for name in sorted(candidates):
+            for f in candidates[name]:
+                if f not in group_of:
+                    group_of[f] = (name, tuple(arguments[f]))
+                    groups.setdefault(group_of[f], (arguments[f], []))[1].append(f)
+        headers, header_errors = precompile_headers(root, groups, scratch, pool)
+        work = [(os.path.join(root, f), f, with_precompiled(arguments[f], headers.get(group_of[f])), names)
+                for f in files]
         results = list(pool.map(read_class_uses, work))
     defined = collections.defaultdict(dict)  # class -> member usr -> file
     used = collections.defaultdict(lambda: collections.defaultdict(set))  # class -> file -> uses

@@ -233,6 +233,21 @@ class Classes(unittest.TestCase):
         pairs, header_errors, errors = tree.class_pairs()
         self.assertEqual((pairs, header_errors, errors), ([("Till", "shop/Till.cpp", "shop/TillClosing.cpp")], [], []))
 
+    def test_sources_whose_headers_clash_together_are_still_read(self):
+        # Each source alone compiles; their headers together define one function twice.
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        planted_till(tree, dict(open="close();", close="(void)count();"))
+        for name, value in (("Left", 1), ("Right", 2)):
+            tree.header(f"shop/{name}.h", body=f"namespace shop {{ inline int side() {{ return {value}; }} }}\n")
+        for source, side in (("Till.cpp", "Left"), ("TillClosing.cpp", "Right")):
+            path = os.path.join(tree.root, "shop", source)
+            with open(path, encoding="utf-8") as text:
+                planted = f'#include "shop/{side}.h"\n' + text.read()
+            tree.write(f"shop/{source}", planted)
+        tree.commands()
+        self.assertEqual(tree.class_pairs(), ([("Till", "shop/Till.cpp", "shop/TillClosing.cpp")], [], []))
+
     def test_classes_of_one_name_in_two_namespaces_are_two(self):
         tree = Tree()
         self.addCleanup(tree.remove)
