@@ -444,6 +444,21 @@ class PlantedInTheRealTree(unittest.TestCase):
         self.assertEqual(check_layers.check_standardising(self.root), [])
 
 
+class DrawnOnce(unittest.TestCase):
+    def test_the_readme_names_the_features_in_the_order_s_ranks(self):
+        order = check_layers.read_order(os.path.join(HERE, "folder-order.txt"))
+        ranked = sorted(order.features, key=lambda feature: (order.features[feature], feature))
+        with open(os.path.join(HERE, "..", "..", "README.md"), encoding="utf-8") as readme:
+            lines = readme.read().splitlines()
+        heading = next(i for i, line in enumerate(lines) if "feature folders, lowest rank first" in line)
+        start = next(i for i in range(heading, -1, -1) if lines[i].startswith("    src/ui/")) + 1
+        named = [word.removeprefix("src/").strip("/") for line in lines[start:heading]
+                 for word in line.split() if word.endswith("/")]
+        named += [line.split()[0].removeprefix("src/").strip("/") for line in lines[heading:]
+                  if line.startswith("    src/")][:1]  # the app, the highest, on a line of its own
+        self.assertEqual(named, ranked)
+
+
 class Reading(unittest.TestCase):
     def test_an_include_is_read_from_the_code_not_from_comments_or_strings(self):
         tree = Tree()
