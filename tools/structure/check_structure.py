@@ -267,28 +267,20 @@ def clang_arguments(command, directory):
     kept = []
     i = 1
     while i < len(words):
-        word = words[i]
-        if word in KEPT_WITH_VALUE and i + 1 < len(words):
-            value = words[i + 1]
-            if word in ("-I", "-isystem", "-iquote") and not os.path.isabs(value):
-                value = os.path.join(directory, value)
-            kept += [word, value]
-            i += 2
-            continue
-        for flag in KEPT_WITH_VALUE:
-            if word.startswith(flag) and len(word) > len(flag) and not word.startswith("-include-"):
-                value = word[len(flag):]
-                if flag in ("-I", "-isystem", "-iquote") and not os.path.isabs(value):
-                    value = os.path.join(directory, value)
-                kept += [flag, value]
-                break
-        else:
-            if word.startswith("-std="):
-                # clang 14 knows C++23 by its draft name.
-                kept.append(word.replace("c++23", "c++2b").replace("gnu++23", "gnu++2b"))
-            elif word == "-fPIC":
-                kept.append(word)
-        i += 1
+        word, i = words[i], i + 1
+        flag = next((f for f in KEPT_WITH_VALUE if word.startswith(f) and not word.startswith("-include-")), None)
+        if flag is not None:
+            value = word[len(flag):]
+            if not value and i < len(words):
+                value, i = words[i], i + 1
+            if flag in ("-I", "-isystem", "-iquote"):
+                value = os.path.join(directory, value)  # a path of its own when absolute
+            kept += [flag, value]
+        elif word.startswith("-std="):
+            # clang 14 knows C++23 by its draft name.
+            kept.append(word.replace("c++23", "c++2b").replace("gnu++23", "gnu++2b"))
+        elif word == "-fPIC":
+            kept.append(word)
     return kept
 
 
