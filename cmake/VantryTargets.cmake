@@ -195,6 +195,13 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/check_layers.py)
   add_test(NAME layers.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_check_layers.py)
+  # No two files of a folder include each other and no class split over
+  # files has two that call each other (read with libclang over this build's
+  # compile_commands.json), and the check's own tests.
+  add_test(NAME structure COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/check_structure.py
+                                  --build ${CMAKE_BINARY_DIR})
+  add_test(NAME structure.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_check_structure.py)
   # The tokens the layers, batches and repeats checks read the code as.
   add_test(NAME layers.tokens
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/tokens/test_cpp_tokens.py)

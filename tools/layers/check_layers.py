@@ -2,17 +2,21 @@
 """Checks that the quoted includes under src/ point down the folder order.
 
 The order is written once, in folder-order.txt beside this script: one layer a
-line, lowest first; the folders on one line share a layer. A file belongs to
-the folder that holds it. An include is refused when it reaches a folder of a
-higher layer, when it closes a cycle between folders, when an engine folder
+line, lowest first; the folders on one line share a layer. After the line
+"features:" each line ranks features instead, lowest first, above every
+folder listed before it: a feature is a top folder of src/, and its folder,
+its services/ and its views/ share its rank. A file belongs to the folder
+that holds it. An include is refused when it reaches a folder of a higher
+layer (for a feature, a feature of higher rank, whatever the tiers), when it
+closes a cycle between folders or between features, when an engine folder
 reaches a services/ or views/ folder or a services/ folder reaches a views/
 folder, and when either folder is missing from the order. It also refuses a
 use of standardizePath (a call, a reference, a macro) in the removal's lower
 stops (removal/, privileged/ and the deletion guard, headers included)
 outside the doors named below. Both read the code as tokens (tools/tokens):
 what a comment or a string holds is no include and no call. Exits 1 and
-names the file, the line and the rule for each refusal; exits 0 when there
-is none.
+names the file, the line and the rule for each refusal, the includes grouped
+by the pair of folders or features they break; exits 0 when there is none.
 """
 import argparse
 import os
@@ -45,22 +49,64 @@ STANDARDISING_DOORS = {
 STANDARDISER = "standardizePath"
 
 
+FEATURES_MARK = "features:"
+
+
+class Order(dict):
+    """Maps each folder listed above the features to its layer (0 is the
+    lowest); `features` maps each feature to its rank (0 is the lowest),
+    whose layer is above all of them."""
+
+    def __init__(self):
+        super().__init__()
+        self.features = {}
+
+    def feature_of(self, folder):
+        """The feature a folder belongs to (its own folder, services/ or views/), or None."""
+        top, _, below = folder.partition("/")
+        return top if top in self.features and below in ("", "services", "views") else None
+
+    def layer_of(self, folder):
+        """The folder's layer, or None when the order has no place for it."""
+        if folder in self:
+            return self[folder]
+        feature = self.feature_of(folder)
+        if feature is None:
+            return None
+        return (max(self.values()) + 1 if self else 0) + self.features[feature]
+
+
 def read_order(path):
-    """Maps each folder to its layer number (0 is the lowest)."""
-    layers = {}
+    """Reads the order: the layers of the folders, then the ranks of the features."""
+    order = Order()
     number = 0
-    with open(path, encoding="utf-8") as order:
-        for line_number, line in enumerate(order, 1):
+    in_features = False
+    with open(path, encoding="utf-8") as lines:
+        for line_number, line in enumerate(lines, 1):
             words = line.split("#", 1)[0].split()
             if not words:
                 continue
+            if words == [FEATURES_MARK]:
+                if in_features:
+                    raise OrderError(f"{path}:{line_number}: {FEATURES_MARK} is written twice")
+                in_features, number = True, 0
+                continue
             for folder in words:
                 folder = folder.strip("/")
-                if folder in layers:
+                if folder in order or folder in order.features:
                     raise OrderError(f"{path}:{line_number}: folder {folder} is listed twice")
-                layers[folder] = number
+                if not in_features:
+                    order[folder] = number
+                elif "/" in folder:
+                    raise OrderError(f"{path}:{line_number}: feature {folder} is not a top folder of src/; "
+                                     "its services/ and views/ come with it")
+                else:
+                    order.features[folder] = number
             number += 1
-    return layers
+    clashes = sorted(f for f in order if f.split("/", 1)[0] in order.features)
+    if clashes:
+        raise OrderError(f"{path}: {', '.join(clashes)} listed both as a folder and under a feature")
+    return order
 
 
 def source_files(root):
@@ -325,53 +371,160 @@ def check_standardising(root):
     return refusals
 
 
-def check(root, layers, order_name="the folder order"):
-    """Returns the refusals as 'file:line: message' lines, in file order."""
+class Refusal:
+    """One refusal: its text, and for an include the pair it breaks (the
+    heading it is listed under) and the include as `file:line -> included`."""
+
+    __slots__ = ("text", "pair", "include")
+
+    def __init__(self, text, pair=None, include=None):
+        self.text, self.pair, self.include = text, pair, include
+
+
+def shortest_ring(edges, group):
+    """The shortest ring through group's first member inside group, as the features along it."""
+    start, members = group[0], set(group)
+    paths = {start: [start]}
+    frontier = [start]
+    while frontier:
+        following = []
+        for node in frontier:
+            for target in sorted(edges.get(node, ())):
+                if target == start:
+                    return paths[node]
+                if target in members and target not in paths:
+                    paths[target] = paths[node] + [target]
+                    following.append(target)
+        frontier = following
+    return list(group)
+
+
+def feature_cycles(edges, order):
+    """The cycles between features, over every include from one feature into
+    another, allowed or not: each pair of features that include each other,
+    then each ring the pairs leave (a -> b -> c -> a), as (the features along
+    it, its links as (source feature, target feature))."""
+    between = {}
+    for (source, target) in edges:
+        a, b = order.feature_of(source), order.feature_of(target)
+        if a and b and a != b:
+            between.setdefault(a, set()).add(b)
+    cycles = [([a, b], [(a, b), (b, a)]) for a in sorted(between) for b in sorted(between[a])
+              if a < b and a in between.get(b, ())]
+    one_way = {a: {b for b in targets if a not in between.get(b, ())} for a, targets in between.items()}
+    for group in find_cycles(one_way):
+        ring = shortest_ring(one_way, group)
+        cycles.append((ring, list(zip(ring, ring[1:] + ring[:1]))))
+    return cycles
+
+
+def refusals_of(root, layers, order_name="the folder order"):
+    """The refusals, in file order: first the includes, then the cycles, then
+    the standardisations."""
     refusals = []
-    edges = {}
-    first_seen = {}
+    allowed = {}  # folder -> folders, the includes no other rule refused
+    reaches = {}  # (folder, folder) -> its first include, every include between two folders
     unlisted = set()
     shown_root = os.path.basename(os.path.normpath(root))
+    ranked = getattr(layers, "features", {})
+    layer_of = layers.layer_of if hasattr(layers, "layer_of") else layers.get
+    feature_of = layers.feature_of if ranked else (lambda folder: None)
     for including, line, included in read_includes(root):
         target = resolve(root, including, included)
         if target is None:
             continue
         source_folder, target_folder = folder_of(including), folder_of(target)
         where = f"{shown_root}/{including}:{line}"
-        missing = [f for f in (source_folder, target_folder) if f not in layers]
+        include = f"{where} -> {included}"
+        missing = [f for f in (source_folder, target_folder) if layer_of(f) is None]
         if missing:
             for folder in missing:
                 if folder not in unlisted:
                     unlisted.add(folder)
-                    refusals.append(f"{where}: folder {folder or '(top)'}/ is not in {order_name}; "
-                                    "add it to the layer it belongs to")
+                    refusals.append(Refusal(f"{where}: folder {folder or '(top)'}/ is not in {order_name}; "
+                                            "add it to the layer it belongs to"))
             continue
         if source_folder == target_folder:
             continue
+        reaches.setdefault((source_folder, target_folder), (where, included))
+        source_feature, target_feature = feature_of(source_folder), feature_of(target_folder)
         if kind_of(target_folder) > kind_of(source_folder):
-            refusals.append(f"{where}: includes {included}: {source_folder}/ is "
-                            f"{KIND_NAMES[kind_of(source_folder)]} and {target_folder}/ is "
-                            f"{KIND_NAMES[kind_of(target_folder)]}; engines include no services "
-                            "or views, services include no views")
+            rule = (f"{source_folder}/ is {KIND_NAMES[kind_of(source_folder)]} and {target_folder}/ is "
+                    f"{KIND_NAMES[kind_of(target_folder)]}; engines include no services or views, "
+                    "services include no views")
+            refusals.append(Refusal(f"{where}: includes {included}: {rule}",
+                                    f"{source_folder}/ -> {target_folder}/: {rule}", include))
             continue
-        if layers[target_folder] > layers[source_folder]:
-            refusals.append(f"{where}: includes {included}: {source_folder}/ (layer "
-                            f"{layers[source_folder]}) may not include {target_folder}/ "
-                            f"(layer {layers[target_folder]}); an include never points up a layer")
+        if source_feature and target_feature and ranked[target_feature] > ranked[source_feature]:
+            rule = (f"feature {source_feature}/ (rank {ranked[source_feature]}) may not include feature "
+                    f"{target_feature}/ (rank {ranked[target_feature]}); a feature includes only features "
+                    "of lower rank, in any tier")
+            refusals.append(Refusal(f"{where}: includes {included}: {rule}",
+                                    f"{source_feature}/ -> {target_feature}/: {rule}", include))
             continue
-        edges.setdefault(source_folder, set()).add(target_folder)
-        first_seen.setdefault((source_folder, target_folder), (where, included))
-    for group in find_cycles(edges):
+        if layer_of(target_folder) > layer_of(source_folder):
+            rule = (f"{source_folder}/ (layer {layer_of(source_folder)}) may not include {target_folder}/ "
+                    f"(layer {layer_of(target_folder)}); an include never points up a layer")
+            refusals.append(Refusal(f"{where}: includes {included}: {rule}",
+                                    f"{source_folder}/ -> {target_folder}/: {rule}", include))
+            continue
+        if not (source_feature and target_feature):  # features' cycles are read below, whole
+            allowed.setdefault(source_folder, set()).add(target_folder)
+    for group in find_cycles(allowed):
         members = set(group)
+        names = ", ".join(f + "/" for f in group)
         for source_folder in group:
-            for target_folder in sorted(edges[source_folder] & members):
-                where, included = first_seen[(source_folder, target_folder)]
-                refusals.append(f"{where}: includes {included}: {source_folder}/ -> "
-                                f"{target_folder}/ closes a cycle between folders "
-                                f"({', '.join(f + '/' for f in group)}); "
-                                "two folders never include each other")
-    refusals.extend(check_standardising(root))
+            for target_folder in sorted(allowed[source_folder] & members):
+                where, included = reaches[(source_folder, target_folder)]
+                refusals.append(Refusal(
+                    f"{where}: includes {included}: {source_folder}/ -> {target_folder}/ closes a cycle "
+                    f"between folders ({names}); two folders never include each other",
+                    f"a cycle between folders {names}: two folders never include each other",
+                    f"{where} -> {included}"))
+    if ranked:
+        folders_of = {}
+        for (source_folder, target_folder) in reaches:
+            pair = (feature_of(source_folder), feature_of(target_folder))
+            folders_of.setdefault(pair, []).append((source_folder, target_folder))
+        for ring, links in feature_cycles(reaches, layers):
+            if len(ring) == 2:
+                named = f"features {ring[0]}/ and {ring[1]}/ include each other"
+            else:
+                named = f"features {' -> '.join(f + '/' for f in ring + ring[:1])} include each other around a ring"
+            for source_feature, target_feature in links:
+                where, included = reaches[folders_of[(source_feature, target_feature)][0]]
+                refusals.append(Refusal(
+                    f"{where}: includes {included}: {source_feature}/ -> {target_feature}/ closes a cycle "
+                    f"between features: {named}",
+                    f"a cycle between features: {named}", f"{where} -> {included}"))
+    refusals.extend(Refusal(text) for text in check_standardising(root))
     return refusals
+
+
+def check(root, layers, order_name="the folder order"):
+    """Returns the refusals as 'file:line: message' lines, in file order."""
+    return [refusal.text for refusal in refusals_of(root, layers, order_name)]
+
+
+def grouped(refusals):
+    """The lines to print: each pair's heading with its includes below it, in
+    the order the pairs were first met; the refusals of no pair as they are."""
+    lines = []
+    pairs = {}
+    for refusal in refusals:
+        if refusal.pair is None:
+            lines.append(refusal.text)
+        elif refusal.pair not in pairs:
+            pairs[refusal.pair] = [refusal.include]
+            lines.append(refusal.pair)
+        else:
+            pairs[refusal.pair].append(refusal.include)
+    out = []
+    for line in lines:
+        out.append(line if line not in pairs else f"{line} ({len(pairs[line])} include(s))")
+        if line in pairs:
+            out.extend(f"    {include}" for include in pairs[line])
+    return out
 
 
 def main(argv=None):
@@ -387,9 +540,9 @@ def main(argv=None):
     except (OSError, OrderError) as error:
         print(f"layers: {error}", file=sys.stderr)
         return 2
-    refusals = check(os.path.normpath(arguments.root), layers, os.path.basename(arguments.order))
-    for refusal in refusals:
-        print(refusal)
+    refusals = refusals_of(os.path.normpath(arguments.root), layers, os.path.basename(arguments.order))
+    for line in grouped(refusals):
+        print(line)
     if refusals:
         print(f"layers: {len(refusals)} refusal(s) of the folder order or of the standardising doors", file=sys.stderr)
         return 1

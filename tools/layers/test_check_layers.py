@@ -140,6 +140,139 @@ class Cycles(unittest.TestCase):
         self.assertTrue(all("(a/, b/, c/)" in refusal for refusal in refusals), refusals)
 
 
+RANKED_ORDER = """\
+base
+model
+ui
+ui/services
+ui/views
+model/services
+features:
+files
+disk clean      # peers of one rank
+app
+"""
+
+RANKED_FILES = [
+    "base/Hash.h", "model/Record.h", "ui/services/Timers.h", "ui/views/Button.h", "model/services/Slots.h",
+    "files/Reader.h", "files/services/Watch.h", "files/views/List.h", "disk/Walk.h", "disk/services/DiskState.h",
+    "disk/views/Page.h", "clean/Sweep.h", "clean/services/CleanState.h", "app/services/Delegate.h",
+    "app/views/Main.cpp",
+]
+
+HIGHER = "may not include feature disk/ (rank 1); a feature includes only features of lower rank"
+
+# (file, included path as written, what the refusal says; None when it passes)
+RANKED_CASES = [
+    ("disk/Walk.h", "files/Reader.h", None),                          # engine over a lower engine
+    ("disk/services/DiskState.h", "files/Reader.h", None),            # services over a lower engine
+    ("disk/views/Page.h", "files/services/Watch.h", None),            # views over lower services
+    ("disk/views/Page.h", "files/views/List.h", None),                # views over lower views
+    ("disk/views/Page.h", "disk/services/DiskState.h", None),         # its own feature's tiers
+    ("disk/Walk.h", "clean/Sweep.h", None),                           # a peer, one way only
+    ("app/views/Main.cpp", "disk/views/Page.h", None),
+    ("files/views/List.h", "model/services/Slots.h", None),           # a feature over the shared slots
+    ("files/Reader.h", "ui/Color.h", None),                           # not a file of the tree
+    ("files/Reader.h", "disk/Walk.h", f"feature files/ (rank 0) {HIGHER}"),
+    ("files/services/Watch.h", "disk/Walk.h", f"feature files/ (rank 0) {HIGHER}"),
+    ("files/views/List.h", "disk/services/DiskState.h", f"feature files/ (rank 0) {HIGHER}"),
+    ("files/views/List.h", "disk/views/Page.h", f"feature files/ (rank 0) {HIGHER}"),
+    ("clean/services/CleanState.h", "app/services/Delegate.h", "feature clean/ (rank 1) may not include feature app/"),
+    ("disk/Walk.h", "files/services/Watch.h", "engines include no services or views"),
+    ("disk/services/DiskState.h", "files/views/List.h", "services include no views"),
+    ("model/services/Slots.h", "files/services/Watch.h", "points up a layer"),  # the slots reaching a feature
+    ("ui/views/Button.h", "files/Reader.h", "points up a layer"),
+]
+
+
+class FeatureRanks(unittest.TestCase):
+    def tree(self, order=RANKED_ORDER, files=RANKED_FILES):
+        tree = Tree(order, files)
+        self.addCleanup(tree.remove)
+        return tree
+
+    def test_each_include_between_features_passes_or_is_refused_with_its_rule(self):
+        for source, included, refusal in RANKED_CASES:
+            with self.subTest(source=source, included=included):
+                tree = self.tree()
+                tree.write(source, ["base/Hash.h", included])
+                refusals = tree.check()
+                if refusal is None:
+                    self.assertEqual(refusals, [])
+                else:
+                    self.assertEqual(len(refusals), 1, refusals)
+                    self.assertTrue(refusals[0].startswith(f"src/{source}:4: includes {included}:"), refusals[0])
+                    self.assertIn(refusal, refusals[0])
+
+    def test_two_features_including_each_other_are_named_whatever_their_ranks(self):
+        cases = [
+            # (what, the includes planted, the refusals of rank it also gives)
+            ("peers, through their services", {"disk/services/DiskState.h": ["clean/Sweep.h"],
+                                               "clean/services/CleanState.h": ["disk/Walk.h"]}, 0),
+            ("a lower feature reaching up to one that includes it",
+             {"files/Reader.h": ["disk/Walk.h"], "disk/views/Page.h": ["files/Reader.h"]}, 1),
+        ]
+        for what, planted, out_of_rank in cases:
+            with self.subTest(what):
+                tree = self.tree()
+                for name, includes in planted.items():
+                    tree.write(name, includes)
+                refusals = tree.check()
+                cycles = [r for r in refusals if "closes a cycle between features" in r]
+                self.assertEqual(len(cycles), 2, refusals)
+                pair = sorted({name.split("/")[0] for name in planted})
+                for cycle in cycles:
+                    self.assertIn(f"features {pair[0]}/ and {pair[1]}/ include each other", cycle)
+                self.assertEqual(len(refusals), 2 + out_of_rank, refusals)
+
+    def test_a_ring_of_features_is_named_along_it_and_a_chain_is_not(self):
+        # Peers of one rank, each include from a tier the rules allow.
+        tree = self.tree("base\nfeatures:\na b c\n", ["a/services/AState.h", "b/services/BState.h", "c/C.h",
+                                                       "c/views/CView.h"])
+        tree.write("a/services/AState.h", ["b/services/BState.h"])
+        tree.write("b/services/BState.h", ["c/C.h"])
+        self.assertEqual(tree.check(), [])
+        tree.write("c/views/CView.h", ["a/services/AState.h"])
+        refusals = tree.check()
+        self.assertEqual(len(refusals), 3, refusals)
+        for refusal in refusals:
+            self.assertIn("features a/ -> b/ -> c/ -> a/ include each other around a ring", refusal)
+
+    def test_a_folder_under_a_feature_other_than_its_tiers_is_not_in_the_order(self):
+        tree = self.tree()
+        tree.write("disk/extra/Probe.h", ["disk/Walk.h"])
+        refusals = tree.check()
+        self.assertEqual(len(refusals), 1, refusals)
+        self.assertIn("folder disk/extra/ is not in folder-order.txt", refusals[0])
+
+    def test_an_order_that_ranks_a_feature_twice_or_as_a_folder_is_an_error(self):
+        for what, order in [
+            ("a feature twice", RANKED_ORDER + "files\n"),
+            ("a feature's tier as a feature", RANKED_ORDER + "disk/services\n"),
+            ("a feature's tier among the folders", "disk/services\n" + RANKED_ORDER),
+            ("the mark twice", RANKED_ORDER + "features:\nnotch\n"),
+        ]:
+            with self.subTest(what):
+                tree = self.tree(order)
+                with self.assertRaises(check_layers.OrderError):
+                    tree.check()
+
+    def test_the_command_lists_each_pair_once_with_its_includes_below(self):
+        tree = self.tree()
+        tree.write("files/Reader.h", ["disk/Walk.h"])
+        tree.write("files/views/List.h", ["disk/services/DiskState.h", "clean/Sweep.h"])
+        code, printed = tree.run()
+        self.assertEqual(code, 1)
+        self.assertEqual(printed.splitlines(), [
+            f"files/ -> disk/: feature files/ (rank 0) {HIGHER}, in any tier (2 include(s))",
+            "    src/files/Reader.h:3 -> disk/Walk.h",
+            "    src/files/views/List.h:3 -> disk/services/DiskState.h",
+            "files/ -> clean/: feature files/ (rank 0) may not include feature clean/ (rank 1); a feature "
+            "includes only features of lower rank, in any tier (1 include(s))",
+            "    src/files/views/List.h:4 -> clean/Sweep.h",
+        ])
+
+
 class Order(unittest.TestCase):
     def test_a_folder_missing_from_the_order_is_refused_once(self):
         tree = Tree()
@@ -165,7 +298,10 @@ class Order(unittest.TestCase):
         tree.write("model/Record.h", ["ui/Color.h"])
         code, printed = tree.run()
         self.assertEqual(code, 1)
-        self.assertTrue(printed.startswith("src/model/Record.h:3: includes ui/Color.h:"), printed)
+        self.assertEqual(printed.splitlines(), [
+            "model/ -> ui/: model/ (layer 2) may not include ui/ (layer 3); an include never points up a layer "
+            "(1 include(s))",
+            "    src/model/Record.h:3 -> ui/Color.h"])
 
 
 class PlantedInTheRealTree(unittest.TestCase):
@@ -189,8 +325,12 @@ class PlantedInTheRealTree(unittest.TestCase):
             out.write(f'// planted\n\n#include "{included}"\n')
         return f"src/{folder}/Planted.cpp:3: includes {included}:"
 
-    def test_the_copy_passes_as_it_stands(self):
-        self.assertEqual(check_layers.check(self.root, self.layers), [])
+    def test_the_copy_breaks_no_rule_but_the_features_ranks(self):
+        # The features that still include one another are being cut apart;
+        # the ctest test "layers" names them. Every other rule holds already.
+        rank_rules = ("a feature includes only features of lower rank", "closes a cycle between features")
+        others = [r for r in check_layers.check(self.root, self.layers) if not any(rule in r for rule in rank_rules)]
+        self.assertEqual(others, [])
 
     def test_each_planted_include_is_refused(self):
         planted = [
@@ -200,6 +340,9 @@ class PlantedInTheRealTree(unittest.TestCase):
             ("model", "apps/InstalledAppsScan.h"),            # a shared record reaching a feature
             ("platform", "model/InstalledApp.h"),
             ("files", "disk/DiskRule.h"),                     # a lower feature reaching a higher one
+            ("files/services", "disk/DiskRule.h"),            # ... from its services, into an engine
+            ("files/views", "disk/services/DiskState.h"),     # ... from its views, into services
+            ("monitoring/views", "app/views/AppWindows.h"),   # a feature's view reaching the app's
             ("disk/services", "app/services/VantryModel.h"),  # a service reaching the central model
             ("monitoring/views", "app/services/VantryModel.h"),
             ("monitoring", "monitoring/services/MemoryService.h"),  # an engine reaching its service
@@ -299,6 +442,21 @@ class PlantedInTheRealTree(unittest.TestCase):
         original, _ = self.rewrite("removal/DisposalFunnel.cpp", lambda original: (original + words, words))
         self.addCleanup(self.restore, "removal/DisposalFunnel.cpp", original)
         self.assertEqual(check_layers.check_standardising(self.root), [])
+
+
+class DrawnOnce(unittest.TestCase):
+    def test_the_readme_names_the_features_in_the_order_s_ranks(self):
+        order = check_layers.read_order(os.path.join(HERE, "folder-order.txt"))
+        ranked = sorted(order.features, key=lambda feature: (order.features[feature], feature))
+        with open(os.path.join(HERE, "..", "..", "README.md"), encoding="utf-8") as readme:
+            lines = readme.read().splitlines()
+        heading = next(i for i, line in enumerate(lines) if "feature folders, lowest rank first" in line)
+        start = next(i for i in range(heading, -1, -1) if lines[i].startswith("    src/ui/")) + 1
+        named = [word.removeprefix("src/").strip("/") for line in lines[start:heading]
+                 for word in line.split() if word.endswith("/")]
+        named += [line.split()[0].removeprefix("src/").strip("/") for line in lines[heading:]
+                  if line.startswith("    src/")][:1]  # the app, the highest, on a line of its own
+        self.assertEqual(named, ranked)
 
 
 class Reading(unittest.TestCase):
