@@ -7,7 +7,7 @@
 //   vantry_bench --benchmark_filter=BM_QuickLookPreview
 #include "BenchRun.h"
 #include "BenchWidgetApp.h"
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickLookPreview.h"
 #include "ui/services/ThumbnailStore.h"
 
 #include <QApplication>

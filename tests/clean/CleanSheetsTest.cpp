@@ -13,7 +13,7 @@
 #include "clean/views/CleanSectionView.h"
 #include "clean/views/PlungeCommitSheet.h"
 #include "model/services/AppServices.h"
-#include "quicktools/views/QuickLookPanel.h"
+#include "files/views/QuickLookPanel.h"
 #include "ui/views/ChevronLink.h"
 #include "ui/views/DetailSheetSlots.h"
 #include "ui/views/Checkbox.h"

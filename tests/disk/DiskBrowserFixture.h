@@ -39,8 +39,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include "disk/views/DiskFileInfoPanel.h"
-#include "quicktools/views/QuickActionsButton.h"
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickActionsButton.h"
+#include "files/views/QuickLookPreview.h"
 #include "ui/KitClock.h"
 #include "ui/views/FileThumbnail.h"
 

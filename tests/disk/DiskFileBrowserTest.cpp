@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include "disk/views/DiskFileInfoPanel.h"
-#include "quicktools/views/QuickActionsButton.h"
+#include "files/views/QuickActionsButton.h"
 
 #include <QTest>
 #include <QTreeView>

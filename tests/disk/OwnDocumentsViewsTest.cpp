@@ -27,7 +27,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickLookPreview.h"
 
 #include <QTest>
 #include <QTreeView>

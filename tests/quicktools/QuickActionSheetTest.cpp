@@ -1,5 +1,5 @@
 #include "quicktools/views/QuickActionSheet.h"
-#include "quicktools/views/QuickActionsButton.h"
+#include "files/views/QuickActionsButton.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "ui/views/DetailSheetActions.h"

@@ -2,7 +2,7 @@
 
 #include "gallery/GalleryMachine.h"
 #include "quicktools/views/QuickActionSheet.h"
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickLookPreview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

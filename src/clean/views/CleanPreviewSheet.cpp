@@ -13,7 +13,7 @@
 #include "clean/views/CleanViewSupport.h"
 #include "files/views/FinderPathBar.h"
 #include "platform/Places.h"
-#include "quicktools/views/QuickLookPanel.h"
+#include "files/views/QuickLookPanel.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/AccessibilityHidden.h"

@@ -7,7 +7,7 @@
 #include "platform/qt/FileManagerReveal.h"
 #include "platform/qt/QtFileTypes.h"
 #include "platform/qt/WorkspaceApplications.h"
-#include "quicktools/views/QuickActionsButton.h"
+#include "files/views/QuickActionsButton.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/FileThumbnail.h"

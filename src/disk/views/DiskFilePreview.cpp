@@ -1,7 +1,7 @@
 #include "disk/views/DiskFilePreview.h"
 #include "ui/views/GraphicsEffects.h"
 
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickLookPreview.h"
 #include "ui/services/KitTimers.h"
 #include "ui/services/ThumbnailStore.h"
 #include "ui/views/ChildSwap.h"

@@ -2,7 +2,7 @@
 
 #include "disk/VersionWording.h"
 #include "platform/SystemRoot.h"
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickLookPreview.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ContinuousShape.h"

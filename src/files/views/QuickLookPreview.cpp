@@ -1,7 +1,7 @@
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickLookPreview.h"
 
 #include "base/services/BackgroundLane.h"
-#include "quicktools/QuickLookText.h"
+#include "files/QuickLookText.h"
 #include "ui/DesignTokens.h"
 #include "ui/services/KitTimers.h"
 #include "ui/services/ThumbnailStore.h"

@@ -1,7 +1,7 @@
-#include "quicktools/views/QuickLookPanel.h"
+#include "files/views/QuickLookPanel.h"
 
 #include "platform/SystemRoot.h"
-#include "quicktools/views/QuickLookPreview.h"
+#include "files/views/QuickLookPreview.h"
 #include "ui/views/WindowPlacement.h"
 
 #include <QPointer>

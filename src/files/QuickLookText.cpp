@@ -1,4 +1,4 @@
-#include "quicktools/QuickLookText.h"
+#include "files/QuickLookText.h"
 
 #include "platform/QuietFile.h"
 

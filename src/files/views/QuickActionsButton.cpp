@@ -1,4 +1,4 @@
-#include "quicktools/views/QuickActionsButton.h"
+#include "files/views/QuickActionsButton.h"
 
 #include "platform/qt/FileManagerReveal.h"
 #include "ui/DesignTokens.h"
