@@ -1,12 +1,12 @@
 #include "checkup/views/SystemAttentionStrip.h"
 
 #include "base/CountWording.h"
-#include "checkup/views/CheckupViewSupport.h"
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/views/KitText.h"
 #include "ui/views/PlainToolTip.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,18 +15,18 @@ namespace vantry {
 
 SystemAttentionRow::SystemAttentionRow(const SystemFinding& finding, QWidget* parent)
     : QAbstractButton(parent), finding_(finding) {
-    setToolTip(qtext(finding.evidence));
+    setToolTip(viewText(finding.evidence));
     PlainToolTip::install(this);
-    setAccessibleName(qtext(finding.summary));
-    setAccessibleDescription(qtext(finding.evidence));
+    setAccessibleName(viewText(finding.summary));
+    setAccessibleDescription(viewText(finding.evidence));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* group = new KitText(qtext(systemGroupLabel(finding.group)), styleFont(TextStyle::caption, FontWeight::semibold),
-                              tokens::inkMuted);
-    auto* summary = new KitText(qtext(finding.summary), styleFont(TextStyle::callout), tokens::inkLabel);
+    auto* group = new KitText(viewText(systemGroupLabel(finding.group)),
+                              styleFont(TextStyle::caption, FontWeight::semibold), tokens::inkMuted);
+    auto* summary = new KitText(viewText(finding.summary), styleFont(TextStyle::callout), tokens::inkLabel);
     auto* chevron = new SymbolGlyph("chevron.right", 8, tokens::inkMuted);
     for (QWidget* part : std::initializer_list<QWidget*>{group, summary, chevron}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -54,10 +54,10 @@ SystemAttentionStrip::SystemAttentionStrip(std::vector<SystemFinding> findings,
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(new SymbolGlyph("exclamationmark.triangle.fill", 13, tokens::amberText), 0, Qt::AlignVCenter);
-    header_ = new KitText(qtext(formatCountMessage("{count, plural, one {# thing needs attention} other {# things need "
-                                                   "attention}}",
-                                                   static_cast<std::int64_t>(findings.size()))),
-                          styleFont(TextStyle::headline), tokens::inkLabel);
+    const std::string heading = formatCountMessage(
+        "{count, plural, one {# thing needs attention} other {# things need attention}}",
+        static_cast<std::int64_t>(findings.size()));
+    header_ = new KitText(viewText(heading), styleFont(TextStyle::headline), tokens::inkLabel);
     head->addWidget(header_, 0, Qt::AlignVCenter);
     head->addStretch(1);
     column->addLayout(head);
