@@ -1,7 +1,7 @@
 #include "FakePreferenceStore.h"
 
 #include "tweaks/views/DesktopSystemView.h"
-#include "checkup/views/SystemAttentionStrip.h"
+#include "tweaks/views/SystemAttentionStrip.h"
 #include "tweaks/views/KeyboardSettingsPage.h"
 #include "tweaks/views/SystemLedgerPage.h"
 

@@ -1,6 +1,6 @@
 #include "tweaks/views/DesktopSystemView.h"
 
-#include "checkup/views/SystemAttentionStrip.h"
+#include "tweaks/views/SystemAttentionStrip.h"
 #include "model/services/AppServices.h"
 #include "tweaks/SystemTweakWording.h"
 #include "tweaks/services/DialogSettingsServicing.h"

@@ -1,4 +1,4 @@
-#include "checkup/views/SystemAttentionStrip.h"
+#include "tweaks/views/SystemAttentionStrip.h"
 
 #include "base/CountWording.h"
 #include "ui/DesignTokens.h"

@@ -1,7 +1,7 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 
-#include "checkup/views/SystemAttentionStrip.h"
+#include "tweaks/views/SystemAttentionStrip.h"
 
 #include <QApplication>
 #include <QTest>
