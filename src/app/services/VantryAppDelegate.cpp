@@ -1,6 +1,7 @@
 #include "app/services/VantryAppDelegate.h"
 
 #include "app/HangMarkerStore.h"
+#include "app/services/AppNotifications.h"
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
 #include "app/services/MainThreadWatchdog.h"
@@ -160,6 +161,15 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     networkHistory_ = std::make_shared<NetworkHistoryStore>();
     reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
+    AppNotificationsParts notices;
+    notices.model = model_;
+    notices.calls = calls_.get();
+    notices.center = parts_.notifications;
+    notices.permissions = [this]() -> PermissionsService& { return permissions(); };
+    notices.apps = [this]() -> AppsService& { return apps(); };
+    notices.openWindow = [this](VantryWindow window) { openWindow(window); };
+    notices.now = parts_.now;
+    notifications_ = std::make_unique<AppNotifications>(std::move(notices));
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
     currentDelegate() = this;
@@ -191,6 +201,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     monitors_.reset();
     monitoring_.reset();
     memory_.reset();
+    notifications_.reset();
     calls_.reset();
     shortcuts_.reset();
     // The hang announcement ends with the stream.
@@ -242,6 +253,51 @@ const AppServices& VantryAppDelegate::services() {
         services_ = built;
     }
     return *services_;
+}
+
+// MARK: - Notifications
+
+NotificationCenter& VantryAppDelegate::notificationCenter() { return notifications_->center(); }
+
+void VantryAppDelegate::postNotification(const std::string& title, const std::string& body,
+                                         const std::string& identifier) {
+    notifications_->post(title, body, identifier);
+}
+
+void VantryAppDelegate::routeNotificationResponse(const std::string& category, const std::string& action,
+                                                  const std::string& identifier) {
+    notifications_->routeResponse(category, action, identifier);
+}
+
+bool VantryAppDelegate::didWarnNotificationsDenied() const { return notifications_->didWarnDenied(); }
+
+void VantryAppDelegate::evaluateMemoryAlerts() { notifications_->evaluateMemoryAlerts(); }
+
+void VantryAppDelegate::announce(const LeftoversOffer& offer, std::function<void(bool)> shown) {
+    notifications_->announce(offer, std::move(shown));
+}
+
+void VantryAppDelegate::askForAccess(const LeftoversAccessOffer& offer, std::function<void(bool)> shown) {
+    notifications_->askForAccess(offer, std::move(shown));
+}
+
+void VantryAppDelegate::withdraw(const std::set<std::string>& subjectIDs) { notifications_->withdraw(subjectIDs); }
+
+void VantryAppDelegate::registerLeftoversAnnouncer(LeftoversAnnouncing* announcer) {
+    const auto& members = leftoversAnnouncers_.members();
+    leftoversAnnouncers_.insert(members.empty() ? 0 : members.size() - 1, announcer);
+}
+
+void VantryAppDelegate::acceptLeftovers(const std::vector<std::string>& ids) { notifications_->acceptLeftovers(ids); }
+
+void VantryAppDelegate::openLeftoversFromNotification() { notifications_->openLeftoversFromNotification(); }
+
+void VantryAppDelegate::handleLeftoversAction(const std::string& action) { notifications_->handleLeftoversAction(action); }
+
+const std::vector<std::string>& VantryAppDelegate::leftoversSubjects() const { return notifications_->leftoversSubjects(); }
+
+const std::vector<std::string>& VantryAppDelegate::leftoversAccessSubjects() const {
+    return notifications_->leftoversAccessSubjects();
 }
 
 // MARK: - Breadcrumbs

@@ -39,6 +39,7 @@ namespace vantry {
 
 class AppActivationTracker;
 class AppLoginItem;
+class AppNotifications;
 class ApplicationControl;
 class AppsService;
 class AuditLog;
@@ -295,7 +296,7 @@ public:
     void postNotification(const std::string& title, const std::string& body, const std::string& identifier);
     void routeNotificationResponse(const std::string& category, const std::string& action,
                                    const std::string& identifier);
-    bool didWarnNotificationsDenied() const { return didWarnNotificationsDenied_; }
+    bool didWarnNotificationsDenied() const;
     NotificationCenter& notificationCenter();
     // Memory alerts, after every memory reading.
     void evaluateMemoryAlerts();
@@ -312,8 +313,8 @@ public:
     void acceptLeftovers(const std::vector<std::string>& ids);
     void openLeftoversFromNotification();
     void handleLeftoversAction(const std::string& action);
-    const std::vector<std::string>& leftoversSubjects() const { return leftoversSubjects_; }
-    const std::vector<std::string>& leftoversAccessSubjects() const { return leftoversAccessSubjects_; }
+    const std::vector<std::string>& leftoversSubjects() const;
+    const std::vector<std::string>& leftoversAccessSubjects() const;
 
     // The hang announcement (at most one toast a run) and the launch-time syncs.
     static QCoro::Task<> announceHangReports(QPointer<VantryAppDelegate> self);
@@ -385,14 +386,6 @@ private:
     void terminateNow();
     void heldQuitTimedOut();
     void showPopoverDiskTab();
-    // The notification permission, then `then` on the main thread with the answer.
-    void withNotificationPermission(std::function<void(bool granted)> then);
-    void warnNotificationsDenied();
-    void checkBackupAlert();
-    void checkSustainedPressureAlert();
-    void postLeftoversRequest(NotificationRequest request, const std::optional<std::vector<std::uint8_t>>& png,
-                              std::function<void(bool shown)> shown);
-    std::optional<std::string> leftoversArtwork(const std::vector<std::uint8_t>& png, const std::string& identifier);
     AppLoginItem& loginItem();
     SystemRestarting& restarter();
     const SettingsPaneOpener& panes() const;
@@ -457,12 +450,7 @@ private:
     std::unique_ptr<GlobalShortcutRegistrar> shortcuts_;
 
     // Notifications and alerts; none of it is kept across runs.
-    bool didWarnNotificationsDenied_ = false;
-    bool notifiedThisEpisode_ = false;
-    bool sustainedNotifiedThisEpisode_ = false;
-    std::optional<std::chrono::steady_clock::time_point> clogStartedAt_;
-    std::vector<std::string> leftoversSubjects_;
-    std::vector<std::string> leftoversAccessSubjects_;
+    std::unique_ptr<AppNotifications> notifications_;
     std::unique_ptr<PreferenceFileWatch> preferenceWatch_;
     int defaultsObserver_ = 0;
 
@@ -480,8 +468,6 @@ private:
     Log launchLog_{"launch"};
     Log windowsLog_{"windows"};
     Log helperLog_{"helper"};
-    Log notificationsLog_{"notifications"};
-    Log appWatchLog_{"app-watch"};
     Log diagnosticsLog_{"diagnostics"};
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;

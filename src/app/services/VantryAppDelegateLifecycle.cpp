@@ -1,5 +1,6 @@
 // Launch, quit, sleep, wake, activation, defaults changes and the handlers
 // the launch installs.
+#include "app/services/AppNotifications.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/LaunchPhases.h"
 #include "app/services/PreferenceFileWatch.h"
@@ -378,7 +379,7 @@ void VantryAppDelegate::applyKernelPressure(MemoryPressureLevel level) {
     const bool calm = snapshot.health == Health::flowing;
     memory.setSnapshot(std::move(snapshot));
     // The pressure episode is over: the freeze forecast may be raised again.
-    if (calm) notifiedThisEpisode_ = false;
+    if (calm) notifications_->pressureEpisodeEnded();
 }
 
 void VantryAppDelegate::announcePendingRescue() {
