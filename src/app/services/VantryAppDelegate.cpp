@@ -2,6 +2,7 @@
 
 #include "app/HangMarkerStore.h"
 #include "app/services/AppNotifications.h"
+#include "app/services/MonitoringServices.h"
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
 #include "app/services/MainThreadWatchdog.h"
@@ -170,6 +171,27 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     notices.openWindow = [this](VantryWindow window) { openWindow(window); };
     notices.now = parts_.now;
     notifications_ = std::make_unique<AppNotifications>(std::move(notices));
+    MonitoringServicesParts watch;
+    watch.model = model_;
+    watch.calls = calls_.get();
+    watch.fanDaemon = fanDaemon_.get();
+    watch.autopilot = autopilotAccess_.get();
+    watch.motion = &motion_;
+    watch.pausedOverlay = parts_.pausedOverlay;
+    watch.audit = audit_;
+    watch.suspension = suspension_;
+    watch.watchdog = watchdog_;
+    watch.notices = notifications_->plainNotices();
+    watch.showToast = toastPresenter();
+    watch.uiVisible = [this] { return isUIVisible(); };
+    watch.evaluateMemoryAlerts = [this] { evaluateMemoryAlerts(); };
+    watch.vitalsSampled = [this](double netDownBps, double netUpBps) { vitalsSampled(netDownBps, netUpBps); };
+    watch.noteFrontmost = [this](const std::string& bundlePath) {
+        if (activationTracker_) activationTracker_->noteFrontmost(bundlePath);
+    };
+    watch.remeasureDisk = [this] { disk().remeasureCategories(); };
+    watch.helperDidBecomeReachable = [this] { helperDidBecomeReachable(); };
+    monitoringServices_ = std::make_unique<MonitoringServices>(std::move(watch));
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
     currentDelegate() = this;
@@ -193,19 +215,13 @@ VantryAppDelegate::~VantryAppDelegate() {
     clean_.reset();
     updates_.reset();
     maintenance_.reset();
-    energy_.reset();
-    fans_.reset();
-    diagnose_.reset();
-    processes_.reset();
     disk_.reset();
-    monitors_.reset();
-    monitoring_.reset();
-    memory_.reset();
+    monitoringServices_->releaseServices();
     notifications_.reset();
     calls_.reset();
     shortcuts_.reset();
     // The hang announcement ends with the stream.
-    if (hangs_) hangs_->reports()->finish();
+    if (MainThreadWatchdog* hangs = monitoringServices_->madeHangs()) hangs->reports()->finish();
 }
 
 VantryAppDelegate* VantryAppDelegate::current() { return currentDelegate().data(); }
@@ -253,6 +269,37 @@ const AppServices& VantryAppDelegate::services() {
         services_ = built;
     }
     return *services_;
+}
+
+// MARK: - The monitoring side
+
+MainThreadWatchdog& VantryAppDelegate::hangs() { return monitoringServices_->hangs(); }
+
+MemoryService& VantryAppDelegate::memory() { return monitoringServices_->memory(); }
+
+FreeFlowController& VantryAppDelegate::freeFlow() { return monitoringServices_->freeFlow(); }
+
+MonitoringCoordinator& VantryAppDelegate::monitoring() { return monitoringServices_->monitoring(); }
+
+void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
+    MonitoringServices::addOverviewSources(parts);
+}
+
+MonitorsService& VantryAppDelegate::monitors() { return monitoringServices_->monitors(); }
+
+ProcessService& VantryAppDelegate::processes() { return monitoringServices_->processes(); }
+
+DiagnoseService& VantryAppDelegate::diagnose() { return monitoringServices_->diagnose(); }
+
+FanService& VantryAppDelegate::fans() { return monitoringServices_->fans(); }
+
+EnergyService& VantryAppDelegate::energy() { return monitoringServices_->energy(); }
+
+void VantryAppDelegate::resumePausedApp(std::int32_t pid) {
+    const auto paused = suspension_->paused();
+    const auto found = paused.find(pid);
+    if (found == paused.end()) return;
+    processes().resumeApp(ProcessToken{pid, found->second});
 }
 
 // MARK: - Notifications

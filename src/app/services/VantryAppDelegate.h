@@ -66,6 +66,7 @@ class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
+class MonitoringServices;
 struct MonitoringCoordinatorParts;
 class MonitorsService;
 class NotificationCenter;
@@ -404,19 +405,12 @@ private:
     std::unique_ptr<AutopilotAccess> autopilotAccess_;
     ServiceMotion motion_;
 
-    std::unique_ptr<MainThreadWatchdog> hangs_;
-    std::unique_ptr<FreeFlowController> freeFlow_;
-    std::unique_ptr<MemoryService> memory_;
-    std::unique_ptr<MonitoringCoordinator> monitoring_;
+    // The hang watch, memory, monitoring, processes, fans and energy.
+    std::unique_ptr<MonitoringServices> monitoringServices_;
     std::unique_ptr<AppActivationTracker> activationTracker_;
-    std::unique_ptr<MonitorsService> monitors_;
-    std::unique_ptr<ProcessService> processes_;
-    std::unique_ptr<DiagnoseService> diagnose_;
     // Declared before the pages that hear it, so it outlives them.
     RemovalBulletin removals_;
     std::unique_ptr<DiskService> disk_;
-    std::unique_ptr<FanService> fans_;
-    std::unique_ptr<EnergyService> energy_;
     std::unique_ptr<MaintenanceService> maintenance_;
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
