@@ -3,6 +3,7 @@
 #include "app/HangMarkerStore.h"
 #include "app/services/AppNotifications.h"
 #include "app/services/MonitoringServices.h"
+#include "app/services/UpkeepServices.h"
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
 #include "app/services/MainThreadWatchdog.h"
@@ -192,6 +193,35 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     watch.remeasureDisk = [this] { disk().remeasureCategories(); };
     watch.helperDidBecomeReachable = [this] { helperDidBecomeReachable(); };
     monitoringServices_ = std::make_unique<MonitoringServices>(std::move(watch));
+    UpkeepServicesParts upkeep;
+    upkeep.model = model_;
+    upkeep.calls = calls_.get();
+    upkeep.fanDaemon = fanDaemon_.get();
+    upkeep.updater = updater_.get();
+    upkeep.localization = localization_;
+    upkeep.motion = &motion_;
+    upkeep.removals = &removals_;
+    upkeep.announcers = &leftoversAnnouncers_;
+    upkeep.panes = &panes();
+    upkeep.audit = audit_;
+    upkeep.helperRegistration = helperRegistration_;
+    upkeep.timers = timers_;
+    upkeep.panelTimers = parts_.timers;
+    upkeep.commands = parts_.commands;
+    upkeep.ledgerArtwork = parts_.ledgerArtwork;
+    upkeep.notifications = parts_.notifications;
+    upkeep.notchWindow = parts_.notchWindow;
+    upkeep.machineProfile = parts_.machineProfile;
+    upkeep.showToast = toastPresenter();
+    upkeep.freeFlow = [this]() -> FreeFlowController& { return freeFlow(); };
+    upkeep.fans = [this]() -> FanService& { return fans(); };
+    upkeep.openWindow = [this](VantryWindow window) { openWindow(window); };
+    upkeep.beginDestructiveBatch = [this] { quit_.beginBatch(); };
+    upkeep.endDestructiveBatch = [this] { endDestructiveBatch(); };
+    upkeep.relaunch = [this] { relaunch(); };
+    upkeep.acceptLeftovers = [this](const std::vector<std::string>& ids) { acceptLeftovers(ids); };
+    upkeep.registerAnnouncer = [this](LeftoversAnnouncing* announcer) { registerLeftoversAnnouncer(announcer); };
+    upkeepServices_ = std::make_unique<UpkeepServices>(std::move(upkeep));
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
     currentDelegate() = this;
@@ -206,16 +236,11 @@ VantryAppDelegate::~VantryAppDelegate() {
     quickTools_.reset();
     ask_.reset();
     docket_.reset();
-    permissions_.reset();
     network_.reset();
     browsers_.reset();
     devices_.reset();
     ai_.reset();
-    apps_.reset();
-    clean_.reset();
-    updates_.reset();
-    maintenance_.reset();
-    disk_.reset();
+    upkeepServices_->releaseServices();
     monitoringServices_->releaseServices();
     notifications_.reset();
     calls_.reset();
@@ -301,6 +326,32 @@ void VantryAppDelegate::resumePausedApp(std::int32_t pid) {
     if (found == paused.end()) return;
     processes().resumeApp(ProcessToken{pid, found->second});
 }
+
+// MARK: - The upkeep side
+
+DiskService& VantryAppDelegate::disk() { return upkeepServices_->disk(); }
+
+MaintenanceService& VantryAppDelegate::maintenance() { return upkeepServices_->maintenance(); }
+
+UpdateService& VantryAppDelegate::updates() { return upkeepServices_->updates(); }
+
+CleanService& VantryAppDelegate::clean() { return upkeepServices_->clean(); }
+
+CheckupService& VantryAppDelegate::checkup() { return upkeepServices_->checkup(); }
+
+GrantedTiers VantryAppDelegate::grantedTiers() const { return upkeepServices_->grantedTiers(); }
+
+AppsService& VantryAppDelegate::apps() { return upkeepServices_->apps(); }
+
+PermissionsService& VantryAppDelegate::permissions() { return upkeepServices_->permissions(); }
+
+NotchPanelController& VantryAppDelegate::notchPanel() { return upkeepServices_->notchPanel(); }
+
+void VantryAppDelegate::lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects) {
+    upkeepServices_->lookingAtLeftovers(subjects);
+}
+
+SystemServices& VantryAppDelegate::system() { return upkeepServices_->system(); }
 
 // MARK: - Notifications
 

@@ -92,6 +92,7 @@ class SystemServices;
 class SuspensionManager;
 class UpdateService;
 class UpdaterController;
+class UpkeepServices;
 class VantryAppDelegate;
 class VantryModel;
 class Watchdog;
@@ -410,23 +411,16 @@ private:
     std::unique_ptr<AppActivationTracker> activationTracker_;
     // Declared before the pages that hear it, so it outlives them.
     RemovalBulletin removals_;
-    std::unique_ptr<DiskService> disk_;
-    std::unique_ptr<MaintenanceService> maintenance_;
-    std::unique_ptr<UpdateService> updates_;
-    std::unique_ptr<CleanService> clean_;
     LeftoversAnnouncers leftoversAnnouncers_{{this}};  // outlives the apps service
-    std::unique_ptr<AppsService> apps_;
-    std::unique_ptr<CheckupService> checkup_;
-    std::unique_ptr<PermissionsService> permissions_;
+    // Disk, maintenance, updates, clean, Checkup, apps, permissions, the leftovers panel and the tweaks.
+    std::unique_ptr<UpkeepServices> upkeepServices_;
     std::unique_ptr<DocketService> docket_;
-    std::unique_ptr<NotchPanelController> notchPanel_;
     std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;
     std::unique_ptr<NetworkService> network_;
     std::unique_ptr<FeedbackService> feedback_;
     std::unique_ptr<AskService> ask_;
-    std::unique_ptr<SystemServices> system_;
     std::unique_ptr<BrowserInventoryService> browsers_;
     std::unique_ptr<DevicesService> devices_;
     std::unique_ptr<AIService> ai_;

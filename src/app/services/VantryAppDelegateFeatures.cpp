@@ -129,41 +129,6 @@ QCoro::Task<std::vector<MaintenanceResult>> helperMaintenance(QPointer<FanDaemon
 
 }  // namespace
 
-NotchPanelController& VantryAppDelegate::notchPanel() {
-    if (!notchPanel_) {
-        QPointer self(this);
-        NotchPanelParts parts;
-        parts.settings = &model_->settings();
-        parts.popoverVisible = [self] { return self && self->model_->popoverVisible; };
-        parts.act = [self](const std::vector<std::string>& ids) {
-            if (self) self->acceptLeftovers(ids);
-        };
-        parts.openFullDiskAccess = [self] {
-            if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
-        };
-        parts.wavedAway = [self](const std::vector<std::string>& ids) {
-            if (self) self->apps().answerLeftovers(ids, LeftoversAnswerKind::wavedAway);
-        };
-        parts.moveLeftovers = [self](const NotchLeftoversCommit& commit,
-                                     std::function<void(const NotchLeftoversReceipt&)> done) {
-            if (self) self->calls().moveNotchLeftovers(commit, std::move(done));
-        };
-        if (parts_.notchWindow) parts.window = parts_.notchWindow();
-        parts.timers = parts_.timers;
-        parts.readFocus = notchFocusReader(parts_.commands ? parts_.commands : systemCommandRunner());
-        parts.language = [self] {
-            return self && self->localization().selection() ? *self->localization().selection() : std::string();
-        };
-        notchPanel_ = std::make_unique<NotchPanelController>(std::move(parts));
-    }
-    return *notchPanel_;
-}
-
-void VantryAppDelegate::lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects) {
-    if (subjects) notchPanel().look(*subjects);
-    else notchPanel().lookEnded();
-}
-
 DocketService& VantryAppDelegate::docket() {
     if (!docket_) {
         QPointer self(this);
@@ -307,15 +272,6 @@ FeedbackService& VantryAppDelegate::feedback() {
             endpoint, std::make_shared<FeedbackClient>(endpoint.url), std::move(hooks));
     }
     return *feedback_;
-}
-
-SystemServices& VantryAppDelegate::system() {
-    if (!system_) {
-        SystemServices::Parts parts;
-        parts.commands = parts_.commands;
-        system_ = std::make_unique<SystemServices>(std::move(parts));
-    }
-    return *system_;
 }
 
 BrowserInventoryService& VantryAppDelegate::browsers() {
