@@ -1,119 +1,56 @@
 #include "app/services/VantryAppDelegate.h"
 
-#include "app/HangMarkerStore.h"
 #include "app/services/AppNotifications.h"
-#include "app/services/MonitoringServices.h"
-#include "app/services/UpkeepServices.h"
+#include "app/services/AutopilotState.h"
+#include "app/services/FeatureServices.h"
+#include "app/services/FreeFlowController.h"
 #include "app/services/LiveServiceCalls.h"
 #include "app/services/LocalizationManager.h"
 #include "app/services/MainThreadWatchdog.h"
-#include "monitoring/services/AppActivationTracker.h"
+#include "app/services/MonitoringServices.h"
+#include "app/services/PermissionsService.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/StatusItemControlling.h"
 #include "app/services/UpdaterController.h"
+#include "app/services/UpkeepServices.h"
 #include "app/services/VantryModel.h"
-#include "apps/AppLedgerStore.h"
-#include "apps/RuntimeInventory.h"
+#include "ai/services/AIService.h"
 #include "apps/services/AppsService.h"
-#include "disk/services/DiskState.h"
-#include "app/services/PermissionCoordinator.h"
-#include "apps/services/AppsState.h"
-#include "base/services/EventLoopTimers.h"
-#include "checkup/CheckupLedger.h"
-#include "checkup/services/CheckupBusReaders.h"
-#include "checkup/services/CheckupService.h"
-#include "checkup/services/StandardCheckRegistry.h"
-#include "clean/services/CleanService.h"
-#include "docket/services/DocketService.h"
-#include "docket/services/DocketState.h"
-#include "notch/services/NotchFocusReading.h"
-#include "notch/services/NotchPanelController.h"
-#include "feedback/services/FeedbackClient.h"
-#include "feedback/services/FeedbackService.h"
-#include "ask/OwnerFirstName.h"
 #include "ask/services/AskService.h"
-#include "ask/services/AskState.h"
-#include "platform/ComputerName.h"
-#include "files/ScanScope.h"
+#include "base/services/EventLoopTimers.h"
+#include "browsers/services/BrowserInventoryService.h"
+#include "checkup/services/CheckupService.h"
+#include "clean/services/CleanService.h"
+#include "developer/services/ToolsService.h"
+#include "devices/services/DevicesService.h"
 #include "disk/services/DiskService.h"
+#include "docket/services/DocketService.h"
+#include "feedback/services/FeedbackService.h"
 #include "helper/SystemdHelperRegistration.h"
 #include "helper/services/EnergyService.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
 #include "helper/services/MaintenanceService.h"
-#include "model/AppDefaults.h"
 #include "model/AuditLog.h"
-#include "model/BundleInfo.h"
-#include "model/services/PowerState.h"
-#include "model/services/SettingsState.h"
-#include "monitoring/OrphanDetector.h"
 #include "monitoring/PollingScheduler.h"
-#include "monitoring/RestartReceipt.h"
 #include "monitoring/SuspensionManager.h"
+#include "monitoring/services/AppActivationTracker.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
-#include "app/services/FreeFlowController.h"
-#include "monitoring/services/MemoryState.h"
-#include "ui/ValueFormatting.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
-#include "monitoring/services/ProcessState.h"
-#include "monitoring/services/VitalsState.h"
-#include "platform/CommandRunner.h"
-#include "platform/Places.h"
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
 #include "network/NstatNetworkSource.h"
 #include "network/ReverseDNS.h"
 #include "network/services/NetworkService.h"
-#include "ai/services/AIService.h"
-#include "browsers/services/BrowserInventoryService.h"
-#include "devices/services/DevicesService.h"
-#include "developer/DeveloperStorage.h"
-#include "developer/DotfileScanner.h"
-#include "developer/LoginShellEnvironment.h"
-#include "developer/DevToolsInventory.h"
-#include "developer/GlobalPackages.h"
-#include "developer/services/ToolsService.h"
-#include "developer/services/ToolsState.h"
-#include "network/services/NetworkTabState.h"
-#include "platform/OwnFolders.h"
-#include "platform/SettingsPane.h"
-#include "tweaks/services/SystemServices.h"
-#include "quicktools/services/QuickToolsService.h"
-#include "overview/BackupReading.h"
-#include "overview/LinuxSoftwareUpdates.h"
-#include "overview/services/OverviewState.h"
-#include "platform/RepeatingFailure.h"
-#include "platform/qt/FirmwareUpdates.h"
-#include "platform/qt/Pasteboard.h"
-#include "platform/qt/WorkspaceURL.h"
-#include "platform/qt/UserIdleTime.h"
-#include "platform/qt/UserNotifications.h"
-#include "processes/CommandPresence.h"
-#include "processes/OpenApplications.h"
-#include "processes/ProcessScanner.h"
-#include "processes/ProjectResolver.h"
-#include "base/services/LocalizedText.h"
+#include "platform/CommandRunner.h"
+#include "platform/PreferenceDomain.h"
 #include "processes/services/ProcessService.h"
-#include "app/PermissionProbes.h"
-#include "running/services/RunningAppsReading.h"
-#include "app/services/AutopilotState.h"
-#include "app/services/PermissionProbing.h"
-#include "app/services/PermissionsService.h"
-#include "app/services/PermissionsState.h"
-#include "system/AudioProcesses.h"
-#include "system/BatteryHealthMirror.h"
-#include "system/SystemPressureProbe.h"
-#include "system/JournalPowerLog.h"
-#include "system/SystemVitals.h"
-#include "system/WiFi.h"
+#include "quicktools/services/QuickToolsService.h"
 #include "system/services/Watchdog.h"
-
-#include <QDBusConnection>
-
-#include <unistd.h>
+#include "tweaks/services/SystemServices.h"
 
 namespace vantry {
 
@@ -222,6 +159,27 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     upkeep.acceptLeftovers = [this](const std::vector<std::string>& ids) { acceptLeftovers(ids); };
     upkeep.registerAnnouncer = [this](LeftoversAnnouncing* announcer) { registerLeftoversAnnouncer(announcer); };
     upkeepServices_ = std::make_unique<UpkeepServices>(std::move(upkeep));
+    FeatureServicesParts features;
+    features.model = model_;
+    features.calls = calls_.get();
+    features.fanDaemon = fanDaemon_.get();
+    features.motion = &motion_;
+    features.audit = audit_;
+    features.netUsageScanner = netUsageScanner_;
+    features.networkHistory = networkHistory_;
+    features.reverseDNS = reverseDNS_;
+    features.commands = parts_.commands;
+    features.awakeLauncher = parts_.awakeLauncher;
+    features.showToast = toastPresenter();
+    features.clean = [this]() -> CleanService& { return clean(); };
+    features.processes = [this]() -> ProcessService& { return processes(); };
+    features.memory = [this]() -> MemoryService& { return memory(); };
+    features.permissions = [this]() -> PermissionsService& { return permissions(); };
+    features.system = [this]() -> SystemServices& { return system(); };
+    features.openWindow = [this](VantryWindow window) { openWindow(window); };
+    features.postNotification = [this](const std::string& title, const std::string& body,
+                                       const std::string& identifier) { postNotification(title, body, identifier); };
+    featureServices_ = std::make_unique<FeatureServices>(std::move(features));
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
     currentDelegate() = this;
@@ -233,13 +191,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
-    quickTools_.reset();
-    ask_.reset();
-    docket_.reset();
-    network_.reset();
-    browsers_.reset();
-    devices_.reset();
-    ai_.reset();
+    featureServices_->releaseServices();
     upkeepServices_->releaseServices();
     monitoringServices_->releaseServices();
     notifications_.reset();
@@ -352,6 +304,30 @@ void VantryAppDelegate::lookingAtLeftovers(const std::optional<std::vector<Lefto
 }
 
 SystemServices& VantryAppDelegate::system() { return upkeepServices_->system(); }
+
+// MARK: - The feature services
+
+DocketService& VantryAppDelegate::docket() { return featureServices_->docket(); }
+
+NetworkService& VantryAppDelegate::network() { return featureServices_->network(); }
+
+AskService& VantryAppDelegate::ask() { return featureServices_->ask(); }
+
+FeedbackService& VantryAppDelegate::feedback() { return featureServices_->feedback(); }
+
+BrowserInventoryService& VantryAppDelegate::browsers() { return featureServices_->browsers(); }
+
+AIService& VantryAppDelegate::ai() { return featureServices_->ai(); }
+
+DevicesService& VantryAppDelegate::devices() { return featureServices_->devices(); }
+
+ToolsService& VantryAppDelegate::tools() { return featureServices_->tools(); }
+
+QuickToolsService& VantryAppDelegate::quickTools() { return featureServices_->quickTools(); }
+
+void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
+    networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
+}
 
 // MARK: - Notifications
 

@@ -56,6 +56,7 @@ class NotchPanelWindowing;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class FeatureServices;
 class FeedbackService;
 class AskService;
 class FreeFlowController;
@@ -414,18 +415,11 @@ private:
     LeftoversAnnouncers leftoversAnnouncers_{{this}};  // outlives the apps service
     // Disk, maintenance, updates, clean, Checkup, apps, permissions, the leftovers panel and the tweaks.
     std::unique_ptr<UpkeepServices> upkeepServices_;
-    std::unique_ptr<DocketService> docket_;
     std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;
-    std::unique_ptr<NetworkService> network_;
-    std::unique_ptr<FeedbackService> feedback_;
-    std::unique_ptr<AskService> ask_;
-    std::unique_ptr<BrowserInventoryService> browsers_;
-    std::unique_ptr<DevicesService> devices_;
-    std::unique_ptr<AIService> ai_;
-    std::unique_ptr<ToolsService> tools_;
-    std::unique_ptr<QuickToolsService> quickTools_;
+    // The docket, network, Ask, feedback, browsers, the assistant, devices and the tools.
+    std::unique_ptr<FeatureServices> featureServices_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
     // The launch left the status item to be made after the window's first frame.

@@ -1,7 +1,4 @@
-// The remaining feature services of the delegate, built on first use: the
-// notch panel, the docket, network, Ask, feedback, system, browsers, the
-// assistant, devices and the tools.
-#include "app/services/VantryAppDelegate.h"
+#include "app/services/FeatureServices.h"
 
 #include "app/HangMarkerStore.h"
 #include "app/services/LiveServiceCalls.h"
@@ -129,10 +126,25 @@ QCoro::Task<std::vector<MaintenanceResult>> helperMaintenance(QPointer<FanDaemon
 
 }  // namespace
 
-DocketService& VantryAppDelegate::docket() {
+FeatureServices::FeatureServices(FeatureServicesParts parts)
+    : parts_(std::move(parts)), model_(*parts_.model), calls_(*parts_.calls) {}
+
+FeatureServices::~FeatureServices() { releaseServices(); }
+
+void FeatureServices::releaseServices() {
+    quickTools_.reset();
+    ask_.reset();
+    docket_.reset();
+    network_.reset();
+    browsers_.reset();
+    devices_.reset();
+    ai_.reset();
+}
+
+DocketService& FeatureServices::docket() {
     if (!docket_) {
         QPointer self(this);
-        VantryModel& model = *model_;
+        VantryModel& model = model_;
         DocketSources sources;
         sources.vitals = &model.vitals();
         // The microphone is read only where a quick tools service can switch
@@ -144,23 +156,23 @@ DocketService& VantryAppDelegate::docket() {
         sources.apps = &model.apps();
         sources.power = &model.power();
         sources.settings = &model.settings();
-        sources.clean = &clean();
-        sources.cleanSignals = &clean();
+        sources.clean = &parts_.clean();
+        sources.cleanSignals = &parts_.clean();
         sources.readsOtherAppData = [] { return ScanScope::current().readsOtherAppData; };
         sources.canOpenSettingsPane = [](SettingsPane pane) { return SettingsPaneOpener::shared().canOpen(pane); };
         DocketReach reach;
         reach.navigate = [self](DesktopSection section) {
-            if (self) self->model_->navigate(section);
+            if (self) self->model_.navigate(section);
         };
         reach.showMemoryRescue = [self] {
-            if (self) self->model_->setShowMemoryRescue(true);
+            if (self) self->model_.setShowMemoryRescue(true);
         };
-        reach.clean = &clean();
-        reach.processes = &processes();
-        reach.memory = &memory();
+        reach.clean = &parts_.clean();
+        reach.processes = &parts_.processes();
+        reach.memory = &parts_.memory();
         reach.apps = &model.apps();
         reach.openFullDiskAccessSettings = [self] {
-            if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
+            if (self) self->parts_.permissions().openSettings(PermissionID::fullDiskAccess);
         };
         // The panes open through the shell: nothing once it is gone.
         reach.openSettingsPane = [self](SettingsPane pane) {
@@ -171,8 +183,8 @@ DocketService& VantryAppDelegate::docket() {
         reach.focusAsk = [self] {
             if (!self) return;
             AskService& ask = self->ask();
-            if (self->model_->ask().availability() != AskAvailability::ready) {
-                self->model_->navigate(DesktopSection::ask);
+            if (self->model_.ask().availability() != AskAvailability::ready) {
+                self->model_.navigate(DesktopSection::ask);
                 return;
             }
             ask.requestFocus();
@@ -184,34 +196,34 @@ DocketService& VantryAppDelegate::docket() {
     return *docket_;
 }
 
-NetworkService& VantryAppDelegate::network() {
+NetworkService& FeatureServices::network() {
     if (!network_) {
         QPointer self(this);
         NetworkServiceParts parts;
-        parts.network = &model_->network();
-        parts.process = &model_->process();
-        parts.audit = audit_;
-        parts.scanner = netUsageScanner_;
-        parts.history = networkHistory_;
-        parts.reverseDNS = reverseDNS_;
+        parts.network = &model_.network();
+        parts.process = &model_.process();
+        parts.audit = parts_.audit;
+        parts.scanner = parts_.netUsageScanner;
+        parts.history = parts_.networkHistory;
+        parts.reverseDNS = parts_.reverseDNS;
         // No helper client: the app lists sockets from the kernel's tables.
         parts.fanDaemon = nullptr;
         parts.desktopApp = sharedDesktopAppLookup();
-        parts.dashboardVisible = [self] { return self && self->model_->dashboardVisible; };
-        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
-        parts.features = [self] { return self ? self->model_->settings().features() : std::set<FeatureFlag>{}; };
-        parts.showToast = toastPresenter();
+        parts.dashboardVisible = [self] { return self && self->model_.dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_.desktopSection() : DesktopSection::dashboard; };
+        parts.features = [self] { return self ? self->model_.settings().features() : std::set<FeatureFlag>{}; };
+        parts.showToast = parts_.showToast;
         network_ = std::make_unique<NetworkService>(std::move(parts));
     }
     return *network_;
 }
 
-AskService& VantryAppDelegate::ask() {
+AskService& FeatureServices::ask() {
     if (!ask_) {
         QPointer self(this);
         AskServiceParts parts;
-        parts.state = &model_->ask();
-        VantryModel* model = model_;
+        parts.state = &model_.ask();
+        VantryModel* model = &model_;
         parts.readingInputs = [model] {
             AskReadingInputs in;
             in.vitals = model->vitals().now();
@@ -236,24 +248,24 @@ AskService& VantryAppDelegate::ask() {
     return *ask_;
 }
 
-FeedbackService& VantryAppDelegate::feedback() {
+FeedbackService& FeatureServices::feedback() {
     if (!feedback_) {
         QPointer self(this);
         FeedbackService::Hooks hooks;
-        hooks.isShown = [self] { return self && self->model_->showFeedback(); };
+        hooks.isShown = [self] { return self && self->model_.showFeedback(); };
         hooks.setShown = [self](bool shown) {
-            if (self) self->model_->setShowFeedback(shown);
+            if (self) self->model_.setShowFeedback(shown);
         };
         hooks.openWindow = [self] {
-            if (self) self->openWindow(VantryWindow::dashboard);
+            if (self) self->parts_.openWindow(VantryWindow::dashboard);
         };
         hooks.showToast = [self](const std::string& text, ToastStyle style, const std::string& symbol) {
-            if (self) self->model_->showToast(text, style, symbol);
+            if (self) self->model_.showToast(text, style, symbol);
         };
         hooks.grantedPermissions = [self] {
             std::vector<std::string> granted;
             if (!self) return granted;
-            const PermissionsState& permissions = self->model_->permissions();
+            const PermissionsState& permissions = self->model_.permissions();
             for (std::size_t index = 0; index < RawNames<PermissionID>::names.size(); ++index) {
                 const auto id = static_cast<PermissionID>(index);
                 if (permissions.known().contains(id) && permissions.status(id) == PermissionStatus::granted) {
@@ -268,44 +280,40 @@ FeedbackService& VantryAppDelegate::feedback() {
         hooks.copyText = [](const std::string& text) { copyPlainText(text); };
         const FeedbackRelayEndpoint endpoint = FeedbackRelayEndpoint::fromBuild();
         feedback_ = std::make_unique<FeedbackService>(
-            model_->feedback(), motion(), FeedbackCrashFinder::standard(parts_.commands ? parts_.commands : systemCommandRunner()),
+            model_.feedback(), *parts_.motion, FeedbackCrashFinder::standard(parts_.commands ? parts_.commands : systemCommandRunner()),
             endpoint, std::make_shared<FeedbackClient>(endpoint.url), std::move(hooks));
     }
     return *feedback_;
 }
 
-BrowserInventoryService& VantryAppDelegate::browsers() {
+BrowserInventoryService& FeatureServices::browsers() {
     if (!browsers_) {
-        browsers_ = std::make_unique<BrowserInventoryService>(BrowserInventoryService::standardParts(model_->browsers()));
+        browsers_ = std::make_unique<BrowserInventoryService>(BrowserInventoryService::standardParts(model_.browsers()));
     }
     return *browsers_;
 }
 
-AIService& VantryAppDelegate::ai() {
+AIService& FeatureServices::ai() {
     if (!ai_) {
         QPointer self(this);
         AIServiceParts parts;
-        parts.state = &model_->ai();
-        parts.audit = audit_.get();
+        parts.state = &model_.ai();
+        parts.audit = parts_.audit.get();
         parts.commands = parts_.commands;
         // Read when an action starts, on the main thread.
-        parts.removalPermanent = [self] { return self && self->model_->settings().values().cacheRemovalPermanent; };
-        parts.showToast = toastPresenter();
+        parts.removalPermanent = [self] { return self && self->model_.settings().values().cacheRemovalPermanent; };
+        parts.showToast = parts_.showToast;
         ai_ = std::make_unique<AIService>(std::move(parts));
     }
     return *ai_;
 }
 
-void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
-    networkHistory_->recordGlobal(std::chrono::system_clock::now(), netDownBps, netUpBps);
-}
-
-DevicesService& VantryAppDelegate::devices() {
+DevicesService& FeatureServices::devices() {
     if (!devices_) {
-        DevicesServiceParts parts = DevicesServiceParts::standard(model_->devices(), toastPresenter());
+        DevicesServiceParts parts = DevicesServiceParts::standard(model_.devices(), parts_.showToast);
         // The process holding a volume is offered to quit by the one rule of
         // whose process, as the latest scan saw it.
-        QPointer<VantryModel> model(model_);
+        QPointer<VantryModel> model(&model_);
         parts.mayEnd = [model](const ProcessToken& token) {
             const auto& scan = model ? model->process().snapshot() : std::nullopt;
             const TrackedProcess* seen = scan ? scan->process(token.pid) : nullptr;
@@ -316,40 +324,40 @@ DevicesService& VantryAppDelegate::devices() {
     return *devices_;
 }
 
-ToolsService& VantryAppDelegate::tools() {
+ToolsService& FeatureServices::tools() {
     if (!tools_) {
         ToolsServiceParts parts;
-        parts.tools = &model_->tools();
+        parts.tools = &model_.tools();
         parts.commands = parts_.commands;
-        parts.showToast = toastPresenter();
-        parts.audit = audit_.get();
+        parts.showToast = parts_.showToast;
+        parts.audit = parts_.audit.get();
         QPointer self(this);
         parts.rescanDevSpace = [self] {
-            if (self) self->calls().scanDeveloperTools();
+            if (self) self->calls_.scanDeveloperTools();
         };
         tools_ = std::make_unique<ToolsService>(std::move(parts));
     }
     return *tools_;
 }
 
-QuickToolsService& VantryAppDelegate::quickTools() {
+QuickToolsService& FeatureServices::quickTools() {
     if (!quickTools_) {
         QPointer self(this);
         QuickToolsServiceParts parts;
-        parts.state = &model_->quickTools();
-        parts.showToast = toastPresenter();
+        parts.state = &model_.quickTools();
+        parts.showToast = parts_.showToast;
         parts.postNotification = [self](const std::string& title, const std::string& body, const std::string& id) {
-            if (self) self->postNotification(title, body, id);
+            if (self) self->parts_.postNotification(title, body, id);
         };
-        parts.awakeReminders = [self] { return self && self->model_->settings().values().awakeReminders; };
-        parts.tweaks = &system().tweaks();
-        parts.finder = &system().finder();
-        parts.family = system().family();
+        parts.awakeReminders = [self] { return self && self->model_.settings().values().awakeReminders; };
+        parts.tweaks = &parts_.system().tweaks();
+        parts.finder = &parts_.system().finder();
+        parts.family = parts_.system().family();
         parts.helperApproved = [self] {
-            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+            return self && self->parts_.fanDaemon->status() == HelperRegistrationStatus::enabled;
         };
         parts.runHelperTasks = [self](std::vector<std::string> ids, double timeoutSeconds) {
-            return helperMaintenance(self ? QPointer<FanDaemon>(&self->fanDaemon()) : nullptr, std::move(ids),
+            return helperMaintenance(self ? QPointer<FanDaemon>(self->parts_.fanDaemon) : nullptr, std::move(ids),
                                      timeoutSeconds);
         };
         parts.commands = parts_.commands;
