@@ -14,6 +14,7 @@
 #include "app/services/StatusItemControlling.h"
 #include "app/services/UpdaterController.h"
 #include "app/services/UpkeepServices.h"
+#include "app/services/WindowRouter.h"
 #include "app/services/VantryModel.h"
 #include "ai/services/AIService.h"
 #include "apps/services/AppsService.h"
@@ -100,6 +101,15 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     networkHistory_ = std::make_shared<NetworkHistoryStore>();
     reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
+    WindowRouterParts routing;
+    routing.model = model_;
+    routing.calls = calls_.get();
+    routing.application = parts_.application;
+    routing.recordBreadcrumb = [this](Breadcrumb::Kind kind, Breadcrumb::Subject subject) {
+        recordBreadcrumb(kind, subject);
+    };
+    routing.terminating = [this] { return terminating_; };
+    router_ = std::make_unique<WindowRouter>(std::move(routing));
     AppNotificationsParts notices;
     notices.model = model_;
     notices.calls = calls_.get();
@@ -372,6 +382,50 @@ const std::vector<std::string>& VantryAppDelegate::leftoversSubjects() const { r
 
 const std::vector<std::string>& VantryAppDelegate::leftoversAccessSubjects() const {
     return notifications_->leftoversAccessSubjects();
+}
+
+// MARK: - Window routing
+
+void VantryAppDelegate::openWindow(VantryWindow window) { router_->openWindow(window); }
+
+void VantryAppDelegate::openSettings(SettingsTab tab) { router_->openSettings(tab); }
+
+void VantryAppDelegate::applyMenuBarOnly(bool menuBarOnly) { router_->applyMenuBarOnly(menuBarOnly); }
+
+void VantryAppDelegate::alertSwitchesChanged() {
+    // Before the launch the monitors have not started; the launch primes them.
+    if (!didStartUp_) return;
+    calls().alertSwitchesChanged();
+}
+
+void VantryAppDelegate::installWindowActions(WindowOpening* actions, QObject* lifetime) {
+    router_->installWindowActions(actions, lifetime);
+}
+
+std::optional<VantryWindow> VantryAppDelegate::pendingWindowOpen() const { return router_->pendingWindowOpen(); }
+
+void VantryAppDelegate::popoverDidOpen() { router_->popoverDidOpen(); }
+
+void VantryAppDelegate::closeStatusPanel() {
+    if (statusItemController_ && statusItemController_->isPopoverShown()) statusItemController_->closePopover();
+}
+
+void VantryAppDelegate::dashboardDidAppear() { router_->dashboardDidAppear(); }
+
+void VantryAppDelegate::dashboardDidDisappear() { router_->dashboardDidDisappear(); }
+
+void VantryAppDelegate::windowOcclusionChanged(bool dashboardOnScreen) {
+    router_->windowOcclusionChanged(dashboardOnScreen);
+}
+
+bool VantryAppDelegate::applicationShouldHandleReopen() { return router_->applicationShouldHandleReopen(); }
+
+void VantryAppDelegate::handleURL(std::string_view address) {
+    if (auto route = AppURL::routeFor(address)) {
+        handleRoute(*route);
+        return;
+    }
+    windowsLog_.notice("An address that is not one of the app's routes was ignored.");
 }
 
 // MARK: - Breadcrumbs

@@ -99,6 +99,7 @@ class VantryModel;
 class Watchdog;
 class PauseOverlayPresenting;
 class WindowOpening;
+class WindowRouter;
 
 // What the delegate is built from. main() passes the application and the
 // single-instance check; tests pass fakes and a recorder of service calls.
@@ -364,7 +365,7 @@ public:
     // The launch's first scans, jobs and watches (steps 26 to 36), at once or
     // once the window's first frame is on screen.
     bool launchWorkPending() const { return launchWorkPending_; }
-    std::optional<VantryWindow> pendingWindowOpen() const { return pendingWindowOpen_; }
+    std::optional<VantryWindow> pendingWindowOpen() const;
 
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
 
@@ -388,7 +389,6 @@ private:
     void endDestructiveBatch();
     void terminateNow();
     void heldQuitTimedOut();
-    void showPopoverDiskTab();
     AppLoginItem& loginItem();
     SystemRestarting& restarter();
     const SettingsPaneOpener& panes() const;
@@ -436,10 +436,8 @@ private:
     std::unique_ptr<PreferenceFileWatch> preferenceWatch_;
     int defaultsObserver_ = 0;
 
-    QPointer<QObject> windowActionsLifetime_;
-    WindowOpening* windowActions_ = nullptr;
-    WindowOpening* windowActions() const;
-    std::optional<VantryWindow> pendingWindowOpen_;
+    // Opens the windows and records what is on screen.
+    std::unique_ptr<WindowRouter> router_;
 
     QuitDeferral quit_;
     QTimer quitWait_;
