@@ -1,7 +1,11 @@
 #include "app/services/VantryAppDelegate.h"
 
+#include "app/MenuCommands.h"
+#include "app/services/AppIntents.h"
 #include "app/services/AppNotifications.h"
+#include "app/services/ApplicationControl.h"
 #include "app/services/AutopilotState.h"
+#include "app/services/DesktopIntegration.h"
 #include "app/services/FeatureServices.h"
 #include "app/services/FreeFlowController.h"
 #include "app/services/LiveServiceCalls.h"
@@ -190,6 +194,22 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     features.postNotification = [this](const std::string& title, const std::string& body,
                                        const std::string& identifier) { postNotification(title, body, identifier); };
     featureServices_ = std::make_unique<FeatureServices>(std::move(features));
+    DesktopIntegrationParts desk;
+    desk.model = model_;
+    desk.application = parts_.application;
+    desk.panes = &panes();
+    desk.loginItem = parts_.loginItem;
+    desk.restart = parts_.restart;
+    desk.launch = parts_.launch;
+    desk.shortcutBackends = parts_.shortcutBackends;
+    desk.hangs = [this]() -> MainThreadWatchdog& { return hangs(); };
+    desk.recordBreadcrumb = [this](Breadcrumb::Kind kind, Breadcrumb::Subject subject) {
+        recordBreadcrumb(kind, subject);
+    };
+    desk.requestQuit = [this] { requestQuit(); };
+    desk.openWindow = [this](VantryWindow window) { openWindow(window); };
+    desk.setKeepAwake = [this](bool on) { setKeepAwake(on); };
+    desktop_ = std::make_unique<DesktopIntegration>(std::move(desk));
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
     currentDelegate() = this;
@@ -206,7 +226,7 @@ VantryAppDelegate::~VantryAppDelegate() {
     monitoringServices_->releaseServices();
     notifications_.reset();
     calls_.reset();
-    shortcuts_.reset();
+    desktop_.reset();
     // The hang announcement ends with the stream.
     if (MainThreadWatchdog* hangs = monitoringServices_->madeHangs()) hangs->reports()->finish();
 }
@@ -427,6 +447,67 @@ void VantryAppDelegate::handleURL(std::string_view address) {
     }
     windowsLog_.notice("An address that is not one of the app's routes was ignored.");
 }
+
+// MARK: - The desktop around the app
+
+void VantryAppDelegate::setLaunchAtLogin(bool enabled) { desktop_->setLaunchAtLogin(enabled); }
+
+void VantryAppDelegate::relaunch() { desktop_->relaunch(); }
+
+const SettingsPaneOpener& VantryAppDelegate::panes() const {
+    return parts_.panes ? *parts_.panes : SettingsPaneOpener::shared();
+}
+
+QCoro::Task<> VantryAppDelegate::dockFreeMemory(QPointer<VantryAppDelegate> self) {
+    auto fresh = AppIntents::freshMemoryReading(self);
+    const auto reading = co_await fresh;
+    if (!self || !reading) co_return;
+    self->openWindow(VantryWindow::dashboard);
+    // Nothing safe to reclaim: the window only.
+    if (offersSafeReclaim(*reading)) self->calls().freeUpMemory();
+}
+
+void VantryAppDelegate::dockScanDisk() {
+    model_->navigate(DesktopSection::disk);
+    openWindow(VantryWindow::dashboard);
+    calls().scanDiskCategories();
+}
+
+void VantryAppDelegate::handleRoute(AppRoute route) {
+    switch (route) {
+        case AppRoute::dashboard: openWindow(VantryWindow::dashboard); return;
+        case AppRoute::buildAware: openWindow(VantryWindow::buildAware); return;
+        case AppRoute::freeMemory: dockFreeMemory(QPointer(this)); return;
+        case AppRoute::scanDisk: dockScanDisk(); return;
+        case AppRoute::panel: showStatusPanel(); return;
+    }
+}
+
+void VantryAppDelegate::showStatusPanel() {
+    // Asked for before the launch's first frame: the status item comes now.
+    if (!statusItemController_ && statusItemPending_) makeStatusItem();
+    if (!statusItemController_) {
+        windowsLog_.notice("The status panel was asked for before the status item was made.");
+        return;
+    }
+    statusItemController_->showPanel();
+}
+
+void VantryAppDelegate::setKeepAwake(bool on) {
+    if (auto* tools = services().quickTools) tools->setKeepAwake(on);
+}
+
+void VantryAppDelegate::openSystemSettingsPane(SystemSettingsLink link) { desktop_->openSystemSettingsPane(link); }
+
+bool VantryAppDelegate::canOpenSystemSettingsPane(SystemSettingsLink link) const {
+    return desktop_->canOpenSystemSettingsPane(link);
+}
+
+void VantryAppDelegate::restartMac() { desktop_->restartMac(); }
+
+void VantryAppDelegate::registerGlobalShortcuts() { desktop_->registerGlobalShortcuts(); }
+
+GlobalShortcutRegistrar* VantryAppDelegate::globalShortcuts() const { return desktop_->globalShortcuts(); }
 
 // MARK: - Breadcrumbs
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/services/OwnedWork.h"
-
 #include "app/AppURL.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
@@ -75,6 +73,7 @@ class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
 class BrowserInventoryService;
+class DesktopIntegration;
 class DevicesService;
 class AIService;
 class ToolsService;
@@ -320,10 +319,6 @@ public:
     const std::vector<std::string>& leftoversSubjects() const;
     const std::vector<std::string>& leftoversAccessSubjects() const;
 
-    // The hang announcement (at most one toast a run) and the launch-time syncs.
-    static QCoro::Task<> announceHangReports(QPointer<VantryAppDelegate> self);
-    static QCoro::Task<> syncLaunchAtLogin(QPointer<VantryAppDelegate> self);
-
     // Settings links and restart.
     void openSystemSettingsPane(SystemSettingsLink link) override;
     bool canOpenSystemSettingsPane(SystemSettingsLink link) const override;
@@ -333,7 +328,7 @@ public:
     static QCoro::Task<> dockFreeMemory(QPointer<VantryAppDelegate> self);
     void dockScanDisk();
     void registerGlobalShortcuts();
-    GlobalShortcutRegistrar* globalShortcuts() const { return shortcuts_.get(); }
+    GlobalShortcutRegistrar* globalShortcuts() const;
     // Keep Awake through the quick tools service; nothing while the app has none.
     void setKeepAwake(bool on);
     void setLaunchAtLogin(bool enabled) override;
@@ -389,8 +384,6 @@ private:
     void endDestructiveBatch();
     void terminateNow();
     void heldQuitTimedOut();
-    AppLoginItem& loginItem();
-    SystemRestarting& restarter();
     const SettingsPaneOpener& panes() const;
 
     VantryAppDelegateParts parts_;
@@ -429,7 +422,6 @@ private:
     void startLaunchWork();
 
     std::unique_ptr<ServiceCalls> calls_;
-    std::unique_ptr<GlobalShortcutRegistrar> shortcuts_;
 
     // Notifications and alerts; none of it is kept across runs.
     std::unique_ptr<AppNotifications> notifications_;
@@ -448,9 +440,8 @@ private:
     Log launchLog_{"launch"};
     Log windowsLog_{"windows"};
     Log helperLog_{"helper"};
-    Log diagnosticsLog_{"diagnostics"};
-    // Last: the work it hands to a pool reads what it holds.
-    OwnedWork offMain_;
+    // The hang announcement, launch at login, settings panels, restart and shortcuts.
+    std::unique_ptr<DesktopIntegration> desktop_;
 };
 
 }  // namespace vantry

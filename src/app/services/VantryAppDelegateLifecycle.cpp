@@ -1,6 +1,7 @@
 // Launch, quit, sleep, wake, activation, defaults changes and the handlers
 // the launch installs.
 #include "app/services/AppNotifications.h"
+#include "app/services/DesktopIntegration.h"
 #include "app/services/ApplicationControl.h"
 #include "app/services/LaunchPhases.h"
 #include "app/services/PreferenceFileWatch.h"
@@ -74,7 +75,7 @@ void VantryAppDelegate::didFinishLaunching() {
     QPointer self(this);
     calls().startHangWatch();
     recordBreadcrumb(Breadcrumb::Kind::workBegan, Breadcrumb::Subject::launch);
-    announceHangReports(self);
+    DesktopIntegration::announceHangReports(desktop_.get());
     model_->setShell(this, this);
     motion_.animated = parts_.animatedMotion;
     // The stored last-in-front times before the first scan stamps anything.
@@ -95,7 +96,7 @@ void VantryAppDelegate::didFinishLaunching() {
     // this first reading starts no rescan on top of the launch's own scans.
     calls().refreshPermissions();
     LaunchPhases::shared().mark("permissions read");
-    syncLaunchAtLogin(self);
+    DesktopIntegration::syncLaunchAtLogin(desktop_.get());
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
     model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
 
@@ -317,7 +318,7 @@ void VantryAppDelegate::systemDidWake() {
 }
 
 void VantryAppDelegate::appDidBecomeActive() {
-    syncLaunchAtLogin(QPointer(this));
+    DesktopIntegration::syncLaunchAtLogin(desktop_.get());
     announcePendingRescue();
     calls().refreshAndSettlePermissions();
     calls().refreshQuickToolSwitches();
