@@ -125,10 +125,29 @@ PermissionStatus statusOf(HelperPermission permission) {
     return PermissionStatus::notDetermined;
 }
 
+// The autopilot fields the monitoring coordinator and the diagnosis read
+// and write, over the model's autopilot state.
+class AutopilotStateAccess final : public AutopilotAccess {
+public:
+    explicit AutopilotStateAccess(AutopilotState& state) : state_(state) {}
+    AutopilotValues settings() const override { return state_.values(); }
+    BuildPhase buildPhase() const override { return state_.buildPhase(); }
+    void setBuildPhase(BuildPhase phase) override { state_.setBuildPhase(phase); }
+    std::vector<AutopilotSweep> todaySweeps() const override { return state_.todaySweeps(); }
+    void setTodaySweeps(std::vector<AutopilotSweep> sweeps) override { state_.setTodaySweeps(std::move(sweeps)); }
+    void setFreedTodayGB(double gb) override { state_.setFreedTodayGB(gb); }
+
+private:
+    AutopilotState& state_;
+};
+
 }  // namespace
 
 MonitoringServices::MonitoringServices(MonitoringServicesParts parts)
-    : parts_(std::move(parts)), model_(*parts_.model), calls_(*parts_.calls) {}
+    : parts_(std::move(parts)),
+      model_(*parts_.model),
+      calls_(*parts_.calls),
+      autopilot_(std::make_unique<AutopilotStateAccess>(model_.autopilot())) {}
 
 MonitoringServices::~MonitoringServices() { releaseServices(); }
 
@@ -224,7 +243,7 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         parts.noteFrontmost = [self](const std::string& bundlePath) {
             if (self && self->parts_.noteFrontmost) self->parts_.noteFrontmost(bundlePath);
         };
-        parts.autopilot = parts_.autopilot;
+        parts.autopilot = autopilot_.get();
         parts.audit = parts_.audit;
         parts.suspension = parts_.suspension;
         parts.scanner = std::make_shared<ProcessScanner>(std::make_shared<ProjectResolver>(10, 300.0));
@@ -338,7 +357,7 @@ DiagnoseService& MonitoringServices::diagnose() {
     if (!diagnose_) {
         DiagnoseServiceParts parts;
         parts.memory = &model_.memory();
-        parts.autopilot = parts_.autopilot;
+        parts.autopilot = autopilot_.get();
         diagnose_ = std::make_unique<DiagnoseService>(std::move(parts));
     }
     return *diagnose_;

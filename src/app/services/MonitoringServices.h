@@ -39,7 +39,6 @@ struct MonitoringServicesParts {
     VantryModel* model = nullptr;      // required; outlives the services
     ServiceCalls* calls = nullptr;     // required; outlives the services
     FanDaemon* fanDaemon = nullptr;    // required; outlives the services
-    AutopilotAccess* autopilot = nullptr;
     MotionAnimating* motion = nullptr;
     // The overlay over a paused app in front; none when empty.
     PauseOverlayPresenting* pausedOverlay = nullptr;
@@ -90,6 +89,8 @@ private:
     MonitoringServicesParts parts_;
     VantryModel& model_;
     ServiceCalls& calls_;
+    // The model's autopilot fields, as the coordinator and the diagnosis read them.
+    std::unique_ptr<AutopilotAccess> autopilot_;
     std::unique_ptr<MainThreadWatchdog> hangs_;
     std::unique_ptr<FreeFlowController> freeFlow_;
     std::unique_ptr<MemoryService> memory_;

@@ -2,9 +2,9 @@
 
 #include "app/MenuCommands.h"
 #include "app/services/AppIntents.h"
+#include "app/services/AppLifecycle.h"
 #include "app/services/AppNotifications.h"
 #include "app/services/ApplicationControl.h"
-#include "app/services/AutopilotState.h"
 #include "app/services/DesktopIntegration.h"
 #include "app/services/FeatureServices.h"
 #include "app/services/FreeFlowController.h"
@@ -66,22 +66,6 @@ QPointer<VantryAppDelegate>& currentDelegate() {
     return delegate;
 }
 
-// The autopilot fields the monitoring coordinator and the diagnosis read
-// and write, over the model's autopilot state.
-class AutopilotStateAccess final : public AutopilotAccess {
-public:
-    explicit AutopilotStateAccess(AutopilotState& state) : state_(state) {}
-    AutopilotValues settings() const override { return state_.values(); }
-    BuildPhase buildPhase() const override { return state_.buildPhase(); }
-    void setBuildPhase(BuildPhase phase) override { state_.setBuildPhase(phase); }
-    std::vector<AutopilotSweep> todaySweeps() const override { return state_.todaySweeps(); }
-    void setTodaySweeps(std::vector<AutopilotSweep> sweeps) override { state_.setTodaySweeps(std::move(sweeps)); }
-    void setFreedTodayGB(double gb) override { state_.setFreedTodayGB(gb); }
-
-private:
-    AutopilotState& state_;
-};
-
 }  // namespace
 
 VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* parent)
@@ -97,7 +81,6 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     watchdog_ = std::make_shared<Watchdog>(30.0, 5.0);
     timers_ = parts_.timers ? parts_.timers : std::make_shared<EventLoopTimers>();
     scheduler_ = std::make_unique<PollingScheduler>(timers_);
-    autopilotAccess_ = std::make_unique<AutopilotStateAccess>(model_->autopilot());
     // Traffic: the scanner over the kernel's socket counts (none when sock_diag
     // cannot be opened), the history with its file, the reverse lookups.
     netUsageScanner_ =
@@ -105,6 +88,41 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     networkHistory_ = std::make_shared<NetworkHistoryStore>();
     reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
+    AppLifecycleParts life;
+    life.model = model_;
+    life.calls = calls_.get();
+    life.application = parts_.application;
+    life.fanDaemon = fanDaemon_.get();
+    life.audit = audit_;
+    life.suspension = suspension_;
+    life.netUsageScanner = netUsageScanner_;
+    life.networkHistory = networkHistory_;
+    life.testRun = parts_.testRun;
+    life.anotherCopyRuns = parts_.anotherCopyRuns;
+    life.quitWaitLimit = parts_.quitWaitLimit;
+    life.helperReconcileDelay = parts_.helperReconcileDelay;
+    life.recordBreadcrumb = [this](Breadcrumb::Kind kind, Breadcrumb::Subject subject) { recordBreadcrumb(kind, subject); };
+    life.startShell = [this] {
+        DesktopIntegration::announceHangReports(desktop_.get());
+        model_->setShell(this, this);
+        motion_.animated = parts_.animatedMotion;
+    };
+    life.syncLaunchAtLogin = [this] { DesktopIntegration::syncLaunchAtLogin(desktop_.get()); };
+    life.notificationCenter = [this]() -> NotificationCenter& { return notificationCenter(); };
+    life.routeNotificationResponse = [this](const std::string& category, const std::string& action,
+                                            const std::string& identifier) {
+        routeNotificationResponse(category, action, identifier);
+    };
+    life.makeStatusItem = [this] {
+        if (parts_.statusItem) statusItemController_ = parts_.statusItem(*this);
+    };
+    life.services = [this] { services(); };
+    life.openWindow = [this](VantryWindow window) { openWindow(window); };
+    life.registerGlobalShortcuts = [this] { registerGlobalShortcuts(); };
+    life.scheduleJobs = [this] { scheduleJobs(); };
+    life.pressureEpisodeEnded = [this] { notifications_->pressureEpisodeEnded(); };
+    life.ask = [this]() -> AskService& { return ask(); };
+    lifecycle_ = std::make_unique<AppLifecycle>(std::move(life));
     WindowRouterParts routing;
     routing.model = model_;
     routing.calls = calls_.get();
@@ -112,7 +130,7 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     routing.recordBreadcrumb = [this](Breadcrumb::Kind kind, Breadcrumb::Subject subject) {
         recordBreadcrumb(kind, subject);
     };
-    routing.terminating = [this] { return terminating_; };
+    routing.terminating = [this] { return lifecycle_->terminating(); };
     router_ = std::make_unique<WindowRouter>(std::move(routing));
     AppNotificationsParts notices;
     notices.model = model_;
@@ -127,7 +145,6 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     watch.model = model_;
     watch.calls = calls_.get();
     watch.fanDaemon = fanDaemon_.get();
-    watch.autopilot = autopilotAccess_.get();
     watch.motion = &motion_;
     watch.pausedOverlay = parts_.pausedOverlay;
     watch.audit = audit_;
@@ -139,7 +156,7 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     watch.evaluateMemoryAlerts = [this] { evaluateMemoryAlerts(); };
     watch.vitalsSampled = [this](double netDownBps, double netUpBps) { vitalsSampled(netDownBps, netUpBps); };
     watch.noteFrontmost = [this](const std::string& bundlePath) {
-        if (activationTracker_) activationTracker_->noteFrontmost(bundlePath);
+        if (AppActivationTracker* tracker = lifecycle_->activationTracker()) tracker->noteFrontmost(bundlePath);
     };
     watch.remeasureDisk = [this] { disk().remeasureCategories(); };
     watch.helperDidBecomeReachable = [this] { helperDidBecomeReachable(); };
@@ -167,8 +184,8 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     upkeep.freeFlow = [this]() -> FreeFlowController& { return freeFlow(); };
     upkeep.fans = [this]() -> FanService& { return fans(); };
     upkeep.openWindow = [this](VantryWindow window) { openWindow(window); };
-    upkeep.beginDestructiveBatch = [this] { quit_.beginBatch(); };
-    upkeep.endDestructiveBatch = [this] { endDestructiveBatch(); };
+    upkeep.beginDestructiveBatch = [this] { lifecycle_->beginBatch(); };
+    upkeep.endDestructiveBatch = [this] { lifecycle_->endDestructiveBatch(); };
     upkeep.relaunch = [this] { relaunch(); };
     upkeep.acceptLeftovers = [this](const std::vector<std::string>& ids) { acceptLeftovers(ids); };
     upkeep.registerAnnouncer = [this](LeftoversAnnouncing* announcer) { registerLeftoversAnnouncer(announcer); };
@@ -210,14 +227,12 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     desk.openWindow = [this](VantryWindow window) { openWindow(window); };
     desk.setKeepAwake = [this](bool on) { setKeepAwake(on); };
     desktop_ = std::make_unique<DesktopIntegration>(std::move(desk));
-    quitWait_.setSingleShot(true);
-    connect(&quitWait_, &QTimer::timeout, this, &VantryAppDelegate::heldQuitTimedOut);
     currentDelegate() = this;
 }
 
 VantryAppDelegate::~VantryAppDelegate() {
     statusItemController_.reset();
-    if (defaultsObserver_) stopObservingAllPreferenceDomains(defaultsObserver_);
+    lifecycle_->stopObservingDefaults();
     if (fanDaemon_) fanDaemon_->onInterruption = nullptr;
     // Services go before the shared objects they were given.
     services_.reset();
@@ -278,14 +293,40 @@ const AppServices& VantryAppDelegate::services() {
     return *services_;
 }
 
+// MARK: - Launch, quit, sleep and wake
+
+void VantryAppDelegate::willFinishLaunching() { lifecycle_->willFinishLaunching(); }
+void VantryAppDelegate::didFinishLaunching() { lifecycle_->didFinishLaunching(); }
+bool VantryAppDelegate::didStartUp() const { return lifecycle_->didStartUp(); }
+void VantryAppDelegate::completeOnboarding() { lifecycle_->completeOnboarding(); }
+void VantryAppDelegate::makeStatusItem() { lifecycle_->makeStatusItem(); }
+bool VantryAppDelegate::launchWorkPending() const { return lifecycle_->launchWorkPending(); }
+void VantryAppDelegate::requestQuit() { lifecycle_->requestQuit(); }
+QuitDeferral::Reply VantryAppDelegate::shouldTerminate() { return lifecycle_->shouldTerminate(); }
+void VantryAppDelegate::willTerminate() { lifecycle_->willTerminate(); }
+DestructiveBatch VantryAppDelegate::beginDestructiveBatch() { return lifecycle_->beginDestructiveBatch(); }
+int VantryAppDelegate::destructiveBatchesInFlight() const { return lifecycle_->destructiveBatchesInFlight(); }
+bool VantryAppDelegate::terminationDeferred() const { return lifecycle_->terminationDeferred(); }
+void VantryAppDelegate::systemWillSleep() { lifecycle_->systemWillSleep(); }
+void VantryAppDelegate::systemDidWake() { lifecycle_->systemDidWake(); }
+void VantryAppDelegate::appDidBecomeActive() { lifecycle_->appDidBecomeActive(); }
+void VantryAppDelegate::defaultsDidChange() { lifecycle_->defaultsDidChange(); }
+void VantryAppDelegate::helperConnectionInterrupted() { lifecycle_->helperConnectionInterrupted(); }
+void VantryAppDelegate::helperDidBecomeReachable() { lifecycle_->helperDidBecomeReachable(); }
+void VantryAppDelegate::announceStallRecovery(double seconds) { lifecycle_->announceStallRecovery(seconds); }
+
+void VantryAppDelegate::recordRescue(const std::vector<pid_t>& pids, double reclaimedGB) {
+    lifecycle_->recordRescue(pids, reclaimedGB);
+}
+
+void VantryAppDelegate::applyKernelPressure(MemoryPressureLevel level) { lifecycle_->applyKernelPressure(level); }
+void VantryAppDelegate::announcePendingRescue() { lifecycle_->announcePendingRescue(); }
+
 // MARK: - The monitoring side
 
 MainThreadWatchdog& VantryAppDelegate::hangs() { return monitoringServices_->hangs(); }
-
 MemoryService& VantryAppDelegate::memory() { return monitoringServices_->memory(); }
-
 FreeFlowController& VantryAppDelegate::freeFlow() { return monitoringServices_->freeFlow(); }
-
 MonitoringCoordinator& VantryAppDelegate::monitoring() { return monitoringServices_->monitoring(); }
 
 void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
@@ -293,13 +334,9 @@ void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
 }
 
 MonitorsService& VantryAppDelegate::monitors() { return monitoringServices_->monitors(); }
-
 ProcessService& VantryAppDelegate::processes() { return monitoringServices_->processes(); }
-
 DiagnoseService& VantryAppDelegate::diagnose() { return monitoringServices_->diagnose(); }
-
 FanService& VantryAppDelegate::fans() { return monitoringServices_->fans(); }
-
 EnergyService& VantryAppDelegate::energy() { return monitoringServices_->energy(); }
 
 void VantryAppDelegate::resumePausedApp(std::int32_t pid) {
@@ -312,21 +349,13 @@ void VantryAppDelegate::resumePausedApp(std::int32_t pid) {
 // MARK: - The upkeep side
 
 DiskService& VantryAppDelegate::disk() { return upkeepServices_->disk(); }
-
 MaintenanceService& VantryAppDelegate::maintenance() { return upkeepServices_->maintenance(); }
-
 UpdateService& VantryAppDelegate::updates() { return upkeepServices_->updates(); }
-
 CleanService& VantryAppDelegate::clean() { return upkeepServices_->clean(); }
-
 CheckupService& VantryAppDelegate::checkup() { return upkeepServices_->checkup(); }
-
 GrantedTiers VantryAppDelegate::grantedTiers() const { return upkeepServices_->grantedTiers(); }
-
 AppsService& VantryAppDelegate::apps() { return upkeepServices_->apps(); }
-
 PermissionsService& VantryAppDelegate::permissions() { return upkeepServices_->permissions(); }
-
 NotchPanelController& VantryAppDelegate::notchPanel() { return upkeepServices_->notchPanel(); }
 
 void VantryAppDelegate::lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects) {
@@ -338,21 +367,13 @@ SystemServices& VantryAppDelegate::system() { return upkeepServices_->system(); 
 // MARK: - The feature services
 
 DocketService& VantryAppDelegate::docket() { return featureServices_->docket(); }
-
 NetworkService& VantryAppDelegate::network() { return featureServices_->network(); }
-
 AskService& VantryAppDelegate::ask() { return featureServices_->ask(); }
-
 FeedbackService& VantryAppDelegate::feedback() { return featureServices_->feedback(); }
-
 BrowserInventoryService& VantryAppDelegate::browsers() { return featureServices_->browsers(); }
-
 AIService& VantryAppDelegate::ai() { return featureServices_->ai(); }
-
 DevicesService& VantryAppDelegate::devices() { return featureServices_->devices(); }
-
 ToolsService& VantryAppDelegate::tools() { return featureServices_->tools(); }
-
 QuickToolsService& VantryAppDelegate::quickTools() { return featureServices_->quickTools(); }
 
 void VantryAppDelegate::vitalsSampled(double netDownBps, double netUpBps) {
@@ -374,7 +395,6 @@ void VantryAppDelegate::routeNotificationResponse(const std::string& category, c
 }
 
 bool VantryAppDelegate::didWarnNotificationsDenied() const { return notifications_->didWarnDenied(); }
-
 void VantryAppDelegate::evaluateMemoryAlerts() { notifications_->evaluateMemoryAlerts(); }
 
 void VantryAppDelegate::announce(const LeftoversOffer& offer, std::function<void(bool)> shown) {
@@ -393,11 +413,8 @@ void VantryAppDelegate::registerLeftoversAnnouncer(LeftoversAnnouncing* announce
 }
 
 void VantryAppDelegate::acceptLeftovers(const std::vector<std::string>& ids) { notifications_->acceptLeftovers(ids); }
-
 void VantryAppDelegate::openLeftoversFromNotification() { notifications_->openLeftoversFromNotification(); }
-
 void VantryAppDelegate::handleLeftoversAction(const std::string& action) { notifications_->handleLeftoversAction(action); }
-
 const std::vector<std::string>& VantryAppDelegate::leftoversSubjects() const { return notifications_->leftoversSubjects(); }
 
 const std::vector<std::string>& VantryAppDelegate::leftoversAccessSubjects() const {
@@ -407,14 +424,12 @@ const std::vector<std::string>& VantryAppDelegate::leftoversAccessSubjects() con
 // MARK: - Window routing
 
 void VantryAppDelegate::openWindow(VantryWindow window) { router_->openWindow(window); }
-
 void VantryAppDelegate::openSettings(SettingsTab tab) { router_->openSettings(tab); }
-
 void VantryAppDelegate::applyMenuBarOnly(bool menuBarOnly) { router_->applyMenuBarOnly(menuBarOnly); }
 
 void VantryAppDelegate::alertSwitchesChanged() {
     // Before the launch the monitors have not started; the launch primes them.
-    if (!didStartUp_) return;
+    if (!lifecycle_->didStartUp()) return;
     calls().alertSwitchesChanged();
 }
 
@@ -423,7 +438,6 @@ void VantryAppDelegate::installWindowActions(WindowOpening* actions, QObject* li
 }
 
 std::optional<VantryWindow> VantryAppDelegate::pendingWindowOpen() const { return router_->pendingWindowOpen(); }
-
 void VantryAppDelegate::popoverDidOpen() { router_->popoverDidOpen(); }
 
 void VantryAppDelegate::closeStatusPanel() {
@@ -431,7 +445,6 @@ void VantryAppDelegate::closeStatusPanel() {
 }
 
 void VantryAppDelegate::dashboardDidAppear() { router_->dashboardDidAppear(); }
-
 void VantryAppDelegate::dashboardDidDisappear() { router_->dashboardDidDisappear(); }
 
 void VantryAppDelegate::windowOcclusionChanged(bool dashboardOnScreen) {
@@ -451,7 +464,6 @@ void VantryAppDelegate::handleURL(std::string_view address) {
 // MARK: - The desktop around the app
 
 void VantryAppDelegate::setLaunchAtLogin(bool enabled) { desktop_->setLaunchAtLogin(enabled); }
-
 void VantryAppDelegate::relaunch() { desktop_->relaunch(); }
 
 const SettingsPaneOpener& VantryAppDelegate::panes() const {
@@ -485,7 +497,7 @@ void VantryAppDelegate::handleRoute(AppRoute route) {
 
 void VantryAppDelegate::showStatusPanel() {
     // Asked for before the launch's first frame: the status item comes now.
-    if (!statusItemController_ && statusItemPending_) makeStatusItem();
+    if (!statusItemController_ && lifecycle_->statusItemPending()) makeStatusItem();
     if (!statusItemController_) {
         windowsLog_.notice("The status panel was asked for before the status item was made.");
         return;
@@ -504,15 +516,13 @@ bool VantryAppDelegate::canOpenSystemSettingsPane(SystemSettingsLink link) const
 }
 
 void VantryAppDelegate::restartMac() { desktop_->restartMac(); }
-
 void VantryAppDelegate::registerGlobalShortcuts() { desktop_->registerGlobalShortcuts(); }
-
 GlobalShortcutRegistrar* VantryAppDelegate::globalShortcuts() const { return desktop_->globalShortcuts(); }
 
 // MARK: - Breadcrumbs
 
 void VantryAppDelegate::recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject) {
-    if (!didStartUp_) return;
+    if (!lifecycle_->didStartUp()) return;
     hangs().crumbs().record(kind, subject);
 }
 

@@ -36,6 +36,7 @@
 namespace vantry {
 
 class AppActivationTracker;
+class AppLifecycle;
 class AppLoginItem;
 class AppNotifications;
 class ApplicationControl;
@@ -249,7 +250,7 @@ public:
     // Launch.
     void willFinishLaunching();
     void didFinishLaunching();
-    bool didStartUp() const { return didStartUp_; }
+    bool didStartUp() const;
     // Onboarding is done: remembered, and the first-clear card is due once.
     void completeOnboarding() override;
     // The one status item, made at launch; none before that.
@@ -262,8 +263,8 @@ public:
     void willTerminate();
     // One uninstall batch, until the returned value is destroyed.
     DestructiveBatch beginDestructiveBatch();
-    int destructiveBatchesInFlight() const { return quit_.batchesInFlight(); }
-    bool terminationDeferred() const { return quit_.quitHeld(); }
+    int destructiveBatchesInFlight() const;
+    bool terminationDeferred() const;
 
     // The paused-app overlay's Resume: resumes the app of that paused pid,
     // named by the start time recorded when it was paused; a pid the
@@ -284,8 +285,6 @@ public:
     void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
     void applyKernelPressure(MemoryPressureLevel level);
     void announcePendingRescue();
-    // The ledgers the features keep, loaded off the launch path.
-    static QCoro::Task<> hydrateLaunchLedgers(QPointer<VantryAppDelegate> self);
 
     // Polling jobs.
     void scheduleJobs();
@@ -359,7 +358,7 @@ public:
     void makeStatusItem();
     // The launch's first scans, jobs and watches (steps 26 to 36), at once or
     // once the window's first frame is on screen.
-    bool launchWorkPending() const { return launchWorkPending_; }
+    bool launchWorkPending() const;
     std::optional<VantryWindow> pendingWindowOpen() const;
 
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
@@ -381,9 +380,6 @@ private:
 
     // VantryModel.showToast, for the services; does nothing once the delegate is gone.
     std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> toastPresenter();
-    void endDestructiveBatch();
-    void terminateNow();
-    void heldQuitTimedOut();
     const SettingsPaneOpener& panes() const;
 
     VantryAppDelegateParts parts_;
@@ -397,12 +393,12 @@ private:
     std::shared_ptr<Watchdog> watchdog_;
     std::shared_ptr<SchedulerTimers> timers_;
     std::unique_ptr<PollingScheduler> scheduler_;
-    std::unique_ptr<AutopilotAccess> autopilotAccess_;
     ServiceMotion motion_;
 
+    // The launch, the quit, sleep, wake and the handlers; it outlives the services.
+    std::unique_ptr<AppLifecycle> lifecycle_;
     // The hang watch, memory, monitoring, processes, fans and energy.
     std::unique_ptr<MonitoringServices> monitoringServices_;
-    std::unique_ptr<AppActivationTracker> activationTracker_;
     // Declared before the pages that hear it, so it outlives them.
     RemovalBulletin removals_;
     LeftoversAnnouncers leftoversAnnouncers_{{this}};  // outlives the apps service
@@ -415,31 +411,16 @@ private:
     std::unique_ptr<FeatureServices> featureServices_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
-    // The launch left the status item to be made after the window's first frame.
-    bool statusItemPending_ = false;
-    // The launch left its first scans, jobs and watches for after the first frame.
-    bool launchWorkPending_ = false;
-    void startLaunchWork();
 
     std::unique_ptr<ServiceCalls> calls_;
 
     // Notifications and alerts; none of it is kept across runs.
     std::unique_ptr<AppNotifications> notifications_;
-    std::unique_ptr<PreferenceFileWatch> preferenceWatch_;
-    int defaultsObserver_ = 0;
 
     // Opens the windows and records what is on screen.
     std::unique_ptr<WindowRouter> router_;
 
-    QuitDeferral quit_;
-    QTimer quitWait_;
-    bool terminating_ = false;
-    bool didStartUp_ = false;
-    bool reconcilePending_ = false;
-
-    Log launchLog_{"launch"};
     Log windowsLog_{"windows"};
-    Log helperLog_{"helper"};
     // The hang announcement, launch at login, settings panels, restart and shortcuts.
     std::unique_ptr<DesktopIntegration> desktop_;
 };
