@@ -112,19 +112,19 @@ public:
     // Stops hearing defaults changes, before the app goes.
     void stopObservingDefaults();
 
-    // Sleep, wake, activation, defaults.
-    void systemWillSleep();
-    void systemDidWake();
-    void appDidBecomeActive();
-    void defaultsDidChange();
-
     // Handlers installed at launch.
     void helperConnectionInterrupted();
     void helperDidBecomeReachable();
-    void announceStallRecovery(double seconds);
-    void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
     void applyKernelPressure(MemoryPressureLevel level);
+    void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
+    void announceStallRecovery(double seconds);
     void announcePendingRescue();
+
+    // Sleep, wake, defaults and activation.
+    void systemWillSleep();
+    void systemDidWake();
+    void defaultsDidChange();
+    void appDidBecomeActive();
 
 private:
     void startLaunchWork();

@@ -66,16 +66,16 @@ public:
     explicit MonitoringServices(MonitoringServicesParts parts);
     ~MonitoringServices() override;
 
-    MainThreadWatchdog& hangs();
-    MemoryService& memory();
-    FreeFlowController& freeFlow();
     MonitoringCoordinator& monitoring();
     // This computer's sources of the overview readings, as the coordinator
     // is given them: who holds it awake, its power log, its backup and its
     // pending updates; the system's runner when `commands` is empty.
     static void addOverviewSources(MonitoringCoordinatorParts& parts);
-    MonitorsService& monitors();
+    MainThreadWatchdog& hangs();
+    MemoryService& memory();
+    FreeFlowController& freeFlow();
     ProcessService& processes();
+    MonitorsService& monitors();
     DiagnoseService& diagnose();
     FanService& fans();
     EnergyService& energy();

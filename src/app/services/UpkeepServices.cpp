@@ -197,7 +197,7 @@ CheckupService& UpkeepServices::checkup() {
                                                                 MachineProfile::current(false);
                                                             return profile;
                                                         });
-        // Once the delegate is gone the helper counts as not approved.
+        // Once these services are gone the helper counts as not approved.
         parts.grantsProvider = [self] {
             return self ? self->grantedTiers() : GrantedTiers{ScanScope::current().readsOtherAppData, false};
         };

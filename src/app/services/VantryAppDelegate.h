@@ -165,7 +165,11 @@ struct VantryAppDelegateParts {
 // the run-loop watchdog and an empty scheduler); every service is built on
 // first use by its getter and kept for the life of the process. The launch,
 // the quit, the polling jobs, window routing, the menu commands and the
-// intents reach services only through `calls()`. Main thread only.
+// intents reach services only through `calls()`. What it does is done by
+// collaborators it owns (the monitoring, upkeep and feature services, the
+// notices, window routing, the desktop and the app's lifecycle), each handed
+// the shared objects and callbacks, none reaching back into the delegate.
+// Main thread only.
 class VantryAppDelegate : public QObject, public AppShellServicing, public LeftoversAnnouncing {
     Q_OBJECT
 public:
