@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/services/OwnedWork.h"
-
 #include "app/AppURL.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
@@ -38,7 +36,9 @@
 namespace vantry {
 
 class AppActivationTracker;
+class AppLifecycle;
 class AppLoginItem;
+class AppNotifications;
 class ApplicationControl;
 class AppsService;
 class AuditLog;
@@ -55,6 +55,7 @@ class NotchPanelWindowing;
 class EnergyService;
 class FanDaemon;
 class FanService;
+class FeatureServices;
 class FeedbackService;
 class AskService;
 class FreeFlowController;
@@ -65,6 +66,7 @@ class MainThreadWatchdog;
 class MaintenanceService;
 class MemoryService;
 class MonitoringCoordinator;
+class MonitoringServices;
 struct MonitoringCoordinatorParts;
 class MonitorsService;
 class NotificationCenter;
@@ -72,6 +74,7 @@ class PermissionsService;
 class NetworkHistoryStore;
 class NetworkService;
 class BrowserInventoryService;
+class DesktopIntegration;
 class DevicesService;
 class AIService;
 class ToolsService;
@@ -90,11 +93,13 @@ class SystemServices;
 class SuspensionManager;
 class UpdateService;
 class UpdaterController;
+class UpkeepServices;
 class VantryAppDelegate;
 class VantryModel;
 class Watchdog;
 class PauseOverlayPresenting;
 class WindowOpening;
+class WindowRouter;
 
 // What the delegate is built from. main() passes the application and the
 // single-instance check; tests pass fakes and a recorder of service calls.
@@ -160,7 +165,11 @@ struct VantryAppDelegateParts {
 // the run-loop watchdog and an empty scheduler); every service is built on
 // first use by its getter and kept for the life of the process. The launch,
 // the quit, the polling jobs, window routing, the menu commands and the
-// intents reach services only through `calls()`. Main thread only.
+// intents reach services only through `calls()`. What it does is done by
+// collaborators it owns (the monitoring, upkeep and feature services, the
+// notices, window routing, the desktop and the app's lifecycle), each handed
+// the shared objects and callbacks, none reaching back into the delegate.
+// Main thread only.
 class VantryAppDelegate : public QObject, public AppShellServicing, public LeftoversAnnouncing {
     Q_OBJECT
 public:
@@ -245,7 +254,7 @@ public:
     // Launch.
     void willFinishLaunching();
     void didFinishLaunching();
-    bool didStartUp() const { return didStartUp_; }
+    bool didStartUp() const;
     // Onboarding is done: remembered, and the first-clear card is due once.
     void completeOnboarding() override;
     // The one status item, made at launch; none before that.
@@ -258,8 +267,8 @@ public:
     void willTerminate();
     // One uninstall batch, until the returned value is destroyed.
     DestructiveBatch beginDestructiveBatch();
-    int destructiveBatchesInFlight() const { return quit_.batchesInFlight(); }
-    bool terminationDeferred() const { return quit_.quitHeld(); }
+    int destructiveBatchesInFlight() const;
+    bool terminationDeferred() const;
 
     // The paused-app overlay's Resume: resumes the app of that paused pid,
     // named by the start time recorded when it was paused; a pid the
@@ -280,8 +289,6 @@ public:
     void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
     void applyKernelPressure(MemoryPressureLevel level);
     void announcePendingRescue();
-    // The ledgers the features keep, loaded off the launch path.
-    static QCoro::Task<> hydrateLaunchLedgers(QPointer<VantryAppDelegate> self);
 
     // Polling jobs.
     void scheduleJobs();
@@ -295,7 +302,7 @@ public:
     void postNotification(const std::string& title, const std::string& body, const std::string& identifier);
     void routeNotificationResponse(const std::string& category, const std::string& action,
                                    const std::string& identifier);
-    bool didWarnNotificationsDenied() const { return didWarnNotificationsDenied_; }
+    bool didWarnNotificationsDenied() const;
     NotificationCenter& notificationCenter();
     // Memory alerts, after every memory reading.
     void evaluateMemoryAlerts();
@@ -312,12 +319,8 @@ public:
     void acceptLeftovers(const std::vector<std::string>& ids);
     void openLeftoversFromNotification();
     void handleLeftoversAction(const std::string& action);
-    const std::vector<std::string>& leftoversSubjects() const { return leftoversSubjects_; }
-    const std::vector<std::string>& leftoversAccessSubjects() const { return leftoversAccessSubjects_; }
-
-    // The hang announcement (at most one toast a run) and the launch-time syncs.
-    static QCoro::Task<> announceHangReports(QPointer<VantryAppDelegate> self);
-    static QCoro::Task<> syncLaunchAtLogin(QPointer<VantryAppDelegate> self);
+    const std::vector<std::string>& leftoversSubjects() const;
+    const std::vector<std::string>& leftoversAccessSubjects() const;
 
     // Settings links and restart.
     void openSystemSettingsPane(SystemSettingsLink link) override;
@@ -328,7 +331,7 @@ public:
     static QCoro::Task<> dockFreeMemory(QPointer<VantryAppDelegate> self);
     void dockScanDisk();
     void registerGlobalShortcuts();
-    GlobalShortcutRegistrar* globalShortcuts() const { return shortcuts_.get(); }
+    GlobalShortcutRegistrar* globalShortcuts() const;
     // Keep Awake through the quick tools service; nothing while the app has none.
     void setKeepAwake(bool on);
     void setLaunchAtLogin(bool enabled) override;
@@ -359,8 +362,8 @@ public:
     void makeStatusItem();
     // The launch's first scans, jobs and watches (steps 26 to 36), at once or
     // once the window's first frame is on screen.
-    bool launchWorkPending() const { return launchWorkPending_; }
-    std::optional<VantryWindow> pendingWindowOpen() const { return pendingWindowOpen_; }
+    bool launchWorkPending() const;
+    std::optional<VantryWindow> pendingWindowOpen() const;
 
     void recordBreadcrumb(Breadcrumb::Kind kind, Breadcrumb::Subject subject);
 
@@ -381,20 +384,6 @@ private:
 
     // VantryModel.showToast, for the services; does nothing once the delegate is gone.
     std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> toastPresenter();
-    void endDestructiveBatch();
-    void terminateNow();
-    void heldQuitTimedOut();
-    void showPopoverDiskTab();
-    // The notification permission, then `then` on the main thread with the answer.
-    void withNotificationPermission(std::function<void(bool granted)> then);
-    void warnNotificationsDenied();
-    void checkBackupAlert();
-    void checkSustainedPressureAlert();
-    void postLeftoversRequest(NotificationRequest request, const std::optional<std::vector<std::uint8_t>>& png,
-                              std::function<void(bool shown)> shown);
-    std::optional<std::string> leftoversArtwork(const std::vector<std::uint8_t>& png, const std::string& identifier);
-    AppLoginItem& loginItem();
-    SystemRestarting& restarter();
     const SettingsPaneOpener& panes() const;
 
     VantryAppDelegateParts parts_;
@@ -408,83 +397,36 @@ private:
     std::shared_ptr<Watchdog> watchdog_;
     std::shared_ptr<SchedulerTimers> timers_;
     std::unique_ptr<PollingScheduler> scheduler_;
-    std::unique_ptr<AutopilotAccess> autopilotAccess_;
     ServiceMotion motion_;
 
-    std::unique_ptr<MainThreadWatchdog> hangs_;
-    std::unique_ptr<FreeFlowController> freeFlow_;
-    std::unique_ptr<MemoryService> memory_;
-    std::unique_ptr<MonitoringCoordinator> monitoring_;
-    std::unique_ptr<AppActivationTracker> activationTracker_;
-    std::unique_ptr<MonitorsService> monitors_;
-    std::unique_ptr<ProcessService> processes_;
-    std::unique_ptr<DiagnoseService> diagnose_;
+    // The launch, the quit, sleep, wake and the handlers; it outlives the services.
+    std::unique_ptr<AppLifecycle> lifecycle_;
+    // The hang watch, memory, monitoring, processes, fans and energy.
+    std::unique_ptr<MonitoringServices> monitoringServices_;
     // Declared before the pages that hear it, so it outlives them.
     RemovalBulletin removals_;
-    std::unique_ptr<DiskService> disk_;
-    std::unique_ptr<FanService> fans_;
-    std::unique_ptr<EnergyService> energy_;
-    std::unique_ptr<MaintenanceService> maintenance_;
-    std::unique_ptr<UpdateService> updates_;
-    std::unique_ptr<CleanService> clean_;
     LeftoversAnnouncers leftoversAnnouncers_{{this}};  // outlives the apps service
-    std::unique_ptr<AppsService> apps_;
-    std::unique_ptr<CheckupService> checkup_;
-    std::unique_ptr<PermissionsService> permissions_;
-    std::unique_ptr<DocketService> docket_;
-    std::unique_ptr<NotchPanelController> notchPanel_;
+    // Disk, maintenance, updates, clean, Checkup, apps, permissions, the leftovers panel and the tweaks.
+    std::unique_ptr<UpkeepServices> upkeepServices_;
     std::shared_ptr<NetworkUsageScanner> netUsageScanner_;
     std::shared_ptr<NetworkHistoryStore> networkHistory_;
     std::shared_ptr<ReverseDNS> reverseDNS_;
-    std::unique_ptr<NetworkService> network_;
-    std::unique_ptr<FeedbackService> feedback_;
-    std::unique_ptr<AskService> ask_;
-    std::unique_ptr<SystemServices> system_;
-    std::unique_ptr<BrowserInventoryService> browsers_;
-    std::unique_ptr<DevicesService> devices_;
-    std::unique_ptr<AIService> ai_;
-    std::unique_ptr<ToolsService> tools_;
-    std::unique_ptr<QuickToolsService> quickTools_;
+    // The docket, network, Ask, feedback, browsers, the assistant, devices and the tools.
+    std::unique_ptr<FeatureServices> featureServices_;
     std::optional<AppServices> services_;
     std::unique_ptr<StatusItemControlling> statusItemController_;
-    // The launch left the status item to be made after the window's first frame.
-    bool statusItemPending_ = false;
-    // The launch left its first scans, jobs and watches for after the first frame.
-    bool launchWorkPending_ = false;
-    void startLaunchWork();
 
     std::unique_ptr<ServiceCalls> calls_;
-    std::unique_ptr<GlobalShortcutRegistrar> shortcuts_;
 
     // Notifications and alerts; none of it is kept across runs.
-    bool didWarnNotificationsDenied_ = false;
-    bool notifiedThisEpisode_ = false;
-    bool sustainedNotifiedThisEpisode_ = false;
-    std::optional<std::chrono::steady_clock::time_point> clogStartedAt_;
-    std::vector<std::string> leftoversSubjects_;
-    std::vector<std::string> leftoversAccessSubjects_;
-    std::unique_ptr<PreferenceFileWatch> preferenceWatch_;
-    int defaultsObserver_ = 0;
+    std::unique_ptr<AppNotifications> notifications_;
 
-    QPointer<QObject> windowActionsLifetime_;
-    WindowOpening* windowActions_ = nullptr;
-    WindowOpening* windowActions() const;
-    std::optional<VantryWindow> pendingWindowOpen_;
+    // Opens the windows and records what is on screen.
+    std::unique_ptr<WindowRouter> router_;
 
-    QuitDeferral quit_;
-    QTimer quitWait_;
-    bool terminating_ = false;
-    bool didStartUp_ = false;
-    bool reconcilePending_ = false;
-
-    Log launchLog_{"launch"};
     Log windowsLog_{"windows"};
-    Log helperLog_{"helper"};
-    Log notificationsLog_{"notifications"};
-    Log appWatchLog_{"app-watch"};
-    Log diagnosticsLog_{"diagnostics"};
-    // Last: the work it hands to a pool reads what it holds.
-    OwnedWork offMain_;
+    // The hang announcement, launch at login, settings panels, restart and shortcuts.
+    std::unique_ptr<DesktopIntegration> desktop_;
 };
 
 }  // namespace vantry

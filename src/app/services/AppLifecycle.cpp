@@ -1,11 +1,10 @@
-// Launch, quit, sleep, wake, activation, defaults changes and the handlers
-// the launch installs.
+#include "app/services/AppLifecycle.h"
+
 #include "app/services/ApplicationControl.h"
 #include "app/services/LaunchPhases.h"
 #include "app/services/PreferenceFileWatch.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/StatusItemControlling.h"
-#include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "ask/services/AskService.h"
 #include "ask/services/AskState.h"
@@ -52,59 +51,69 @@ constexpr std::size_t kProcessHistoryCapacity = 90;
 
 }  // namespace
 
-// MARK: - Launch
-
-void VantryAppDelegate::willFinishLaunching() {
-    if (parts_.testRun) return;
-    if (AppDefaults::boolValue("vantry.menuBarOnly", false)) return;
-    application().setActivationPolicy(ActivationPolicy::regular);
+AppLifecycle::AppLifecycle(AppLifecycleParts parts)
+    : parts_(std::move(parts)), model_(*parts_.model), calls_(*parts_.calls), application_(*parts_.application) {
+    quitWait_.setSingleShot(true);
+    connect(&quitWait_, &QTimer::timeout, this, &AppLifecycle::heldQuitTimedOut);
 }
 
-void VantryAppDelegate::didFinishLaunching() {
+AppLifecycle::~AppLifecycle() { stopObservingDefaults(); }
+
+void AppLifecycle::stopObservingDefaults() {
+    if (defaultsObserver_) stopObservingAllPreferenceDomains(std::exchange(defaultsObserver_, 0));
+}
+
+// MARK: - Launch
+
+void AppLifecycle::willFinishLaunching() {
+    if (parts_.testRun) return;
+    if (AppDefaults::boolValue("vantry.menuBarOnly", false)) return;
+    application_.setActivationPolicy(ActivationPolicy::regular);
+}
+
+void AppLifecycle::didFinishLaunching() {
     if (parts_.testRun) return;
     if (parts_.anotherCopyRuns && parts_.anotherCopyRuns()) {
         launchLog_.notice("Another copy of Vantry is running; it was asked to show its window, and this one quits.");
-        application().quit();
+        application_.quit();
         return;
     }
     didStartUp_ = true;
     LaunchPhases::shared().mark("single-instance check");
 
     QPointer self(this);
-    calls().startHangWatch();
-    recordBreadcrumb(Breadcrumb::Kind::workBegan, Breadcrumb::Subject::launch);
-    announceHangReports(self);
-    model_->setShell(this, this);
-    motion_.animated = parts_.animatedMotion;
+    calls_.startHangWatch();
+    parts_.recordBreadcrumb(Breadcrumb::Kind::workBegan, Breadcrumb::Subject::launch);
+    parts_.startShell();
     // The stored last-in-front times before the first scan stamps anything.
-    activationTracker_ = std::make_unique<AppActivationTracker>(model_->process(), AppDefaults::store());
+    activationTracker_ = std::make_unique<AppActivationTracker>(model_.process(), AppDefaults::store());
     activationTracker_->start();
     LaunchPhases::shared().mark("hang watch and activation tracker");
 
-    model_->loadSettings();
+    model_.loadSettings();
     LaunchPhases::shared().mark("settings loaded");
     // Traffic that no app could be named for, in the user's language.
-    netUsageScanner_->setEverythingElseName(localizedText("Everything else"));
-    networkHistory_->setEverythingElseName(localizedText("Everything else"));
-    model_->network().setHistory(networkHistory_);
-    if (!model_->settings().menuBarOnly()) application().setActivationPolicy(ActivationPolicy::regular);
-    calls().loadMemoryTrend();
-    calls().widenScanScope();
+    parts_.netUsageScanner->setEverythingElseName(localizedText("Everything else"));
+    parts_.networkHistory->setEverythingElseName(localizedText("Everything else"));
+    model_.network().setHistory(parts_.networkHistory);
+    if (!model_.settings().menuBarOnly()) application_.setActivationPolicy(ActivationPolicy::regular);
+    calls_.loadMemoryTrend();
+    calls_.widenScanScope();
     // Full Disk Access reads granted here and the scope is already full, so
     // this first reading starts no rescan on top of the launch's own scans.
-    calls().refreshPermissions();
+    calls_.refreshPermissions();
     LaunchPhases::shared().mark("permissions read");
-    syncLaunchAtLogin(self);
+    parts_.syncLaunchAtLogin();
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
-    model_->apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
+    model_.apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
 
     // Notices carry their category's buttons when posted; a click comes back here.
-    notificationCenter().setResponder([self](const NotificationResponse& response) {
+    parts_.notificationCenter().setResponder([self](const NotificationResponse& response) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, response] {
                 if (self) {
-                    self->routeNotificationResponse(response.category.toStdString(), response.action.toStdString(),
+                    self->parts_.routeNotificationResponse(response.category.toStdString(), response.action.toStdString(),
                                                     response.identifier.toStdString());
                 }
             },
@@ -124,24 +133,24 @@ void VantryAppDelegate::didFinishLaunching() {
     preferenceWatch_ = std::make_unique<PreferenceFileWatch>(
         std::vector<std::shared_ptr<PreferenceDomain>>{PreferenceDomain::standard(), AppDefaults::storePointer()});
 
-    calls().reconcilePausedProcesses([self](long resumed) {
+    calls_.reconcilePausedProcesses([self](long resumed) {
         if (!self || resumed < 1) return;
-        self->model_->showToast(formatCountMessage("{count, plural, one {Resumed # process left paused from last session} "
+        self->model_.showToast(formatCountMessage("{count, plural, one {Resumed # process left paused from last session} "
                                                    "other {Resumed # processes left paused from last session}}",
                                                    resumed),
                                 ToastStyle::info, "play.circle");
     });
-    fanDaemon().onInterruption = [self] {
+    parts_.fanDaemon->onInterruption = [self] {
         if (self) self->helperConnectionInterrupted();
     };
-    calls().refreshHelperState();
-    calls().refreshEnergy();
-    calls().reconcileDaemon();
+    calls_.refreshHelperState();
+    calls_.refreshEnergy();
+    calls_.reconcileDaemon();
     // The tray's icon and its menu are no part of the window's first frame:
     // made after it when a window shows at launch (the menu bar only app
     // needs it at once to decide whether a window shows at all).
     const bool windowAtLaunch =
-        !model_->settings().menuBarOnly() || (model_->needsOnboarding() && !model_->settings().skipIntro());
+        !model_.settings().menuBarOnly() || (model_.needsOnboarding() && !model_.settings().skipIntro());
     if (windowAtLaunch && !LaunchPhases::shared().firstFramePassed()) {
         statusItemPending_ = true;
         LaunchPhases::shared().afterFirstFrame([self] {
@@ -152,9 +161,9 @@ void VantryAppDelegate::didFinishLaunching() {
     }
     LaunchPhases::shared().mark("helper, energy and status item");
 
-    services();
+    parts_.services();
     hydrateLaunchLedgers(self);
-    model_->process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
+    model_.process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
     LaunchPhases::shared().mark("services made");
     // The first scans, the jobs and the watches fill what the window shows
     // after its first frame: started before it, their tools and threads take
@@ -169,67 +178,67 @@ void VantryAppDelegate::didFinishLaunching() {
         startLaunchWork();
     }
 
-    if (model_->needsOnboarding()) {
-        if (!model_->settings().skipIntro()) {
-            openWindow(VantryWindow::dashboard);
+    if (model_.needsOnboarding()) {
+        if (!model_.settings().skipIntro()) {
+            parts_.openWindow(VantryWindow::dashboard);
         } else {
             completeOnboarding();
         }
     }
-    recordBreadcrumb(Breadcrumb::Kind::workEnded, Breadcrumb::Subject::launch);
+    parts_.recordBreadcrumb(Breadcrumb::Kind::workEnded, Breadcrumb::Subject::launch);
 }
 
-void VantryAppDelegate::startLaunchWork() {
+void AppLifecycle::startLaunchWork() {
     launchWorkPending_ = false;
-    calls().refreshMemory(false);
-    calls().scanDiskCategories();
-    calls().scanDeveloperTools();
-    calls().scanConfig();
-    calls().scanInstalledApps();
-    calls().startDevices();
-    calls().refreshQuickToolSwitches();
-    calls().scanProcesses(QualityOfService::utility);
-    registerGlobalShortcuts();
-    calls().primeMonitorBaselines();
-    calls().updateBackgroundActivity();
-    scheduleJobs();
-    calls().startRunLoopWatchdog();
-    calls().stageRescueTargets();
-    calls().startAppWatch();
+    calls_.refreshMemory(false);
+    calls_.scanDiskCategories();
+    calls_.scanDeveloperTools();
+    calls_.scanConfig();
+    calls_.scanInstalledApps();
+    calls_.startDevices();
+    calls_.refreshQuickToolSwitches();
+    calls_.scanProcesses(QualityOfService::utility);
+    parts_.registerGlobalShortcuts();
+    calls_.primeMonitorBaselines();
+    calls_.updateBackgroundActivity();
+    parts_.scheduleJobs();
+    calls_.startRunLoopWatchdog();
+    calls_.stageRescueTargets();
+    calls_.startAppWatch();
     LaunchPhases::shared().mark("first scans, jobs and watches started");
 }
 
-void VantryAppDelegate::makeStatusItem() {
+void AppLifecycle::makeStatusItem() {
     statusItemPending_ = false;
-    if (parts_.statusItem) statusItemController_ = parts_.statusItem(*this);
+    parts_.makeStatusItem();
 }
 
-QCoro::Task<> VantryAppDelegate::hydrateLaunchLedgers(QPointer<VantryAppDelegate> self) {
+QCoro::Task<> AppLifecycle::hydrateLaunchLedgers(QPointer<AppLifecycle> self) {
     if (!self) co_return;
-    auto clean = self->calls().hydrateCleanLedgers();
-    auto system = self->calls().hydrateSystemLedger();
+    auto clean = self->calls_.hydrateCleanLedgers();
+    auto system = self->calls_.hydrateSystemLedger();
     co_await clean;
     co_await system;
     if (!self) co_return;
     self->launchLog_.debug("launch ledgers hydrated");
 }
 
-void VantryAppDelegate::completeOnboarding() {
-    if (!model_->needsOnboarding()) return;
+void AppLifecycle::completeOnboarding() {
+    if (!model_.needsOnboarding()) return;
     auto& store = AppDefaults::store();
     store.set("vantry.onboarded", true);
-    model_->setNeedsOnboarding(false);
-    calls().openPermissionGate();
-    calls().scanDiskCategories();
-    if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_->setShowFirstClearCard(true);
+    model_.setNeedsOnboarding(false);
+    calls_.openPermissionGate();
+    calls_.scanDiskCategories();
+    if (!AppDefaults::boolValue("vantry.firstClearShown", false)) model_.setShowFirstClearCard(true);
 }
 
 // MARK: - Quit
 
-QuitDeferral::Reply VantryAppDelegate::shouldTerminate() {
+QuitDeferral::Reply AppLifecycle::shouldTerminate() {
     auto reply = quit_.requestQuit();
     if (reply == QuitDeferral::Reply::later) {
-        model_->showToast("Finishing an uninstall before quitting\u2026", ToastStyle::info, "hourglass");
+        model_.showToast("Finishing an uninstall before quitting\u2026", ToastStyle::info, "hourglass");
         if (!quitWait_.isActive()) {
             quitWait_.start(parts_.quitWaitLimit);
             launchLog_.notice("Quit held until {} uninstall batch(es) end.", quit_.batchesInFlight());
@@ -238,27 +247,27 @@ QuitDeferral::Reply VantryAppDelegate::shouldTerminate() {
     return reply;
 }
 
-void VantryAppDelegate::requestQuit() {
+void AppLifecycle::requestQuit() {
     if (terminating_) return;
     if (shouldTerminate() == QuitDeferral::Reply::now) terminateNow();
 }
 
-void VantryAppDelegate::terminateNow() {
+void AppLifecycle::terminateNow() {
     if (terminating_) return;
     terminating_ = true;
     quitWait_.stop();
     willTerminate();
-    application().quit();
+    application_.quit();
 }
 
-void VantryAppDelegate::heldQuitTimedOut() {
+void AppLifecycle::heldQuitTimedOut() {
     if (!quit_.releaseHeldQuit()) return;
     launchLog_.error("Quitting although {} uninstall batch(es) did not end within {:g} s.", quit_.batchesInFlight(),
                      std::chrono::duration<double>(parts_.quitWaitLimit).count());
     terminateNow();
 }
 
-DestructiveBatch VantryAppDelegate::beginDestructiveBatch() {
+DestructiveBatch AppLifecycle::beginDestructiveBatch() {
     quit_.beginBatch();
     QPointer self(this);
     return DestructiveBatch([self] {
@@ -266,74 +275,74 @@ DestructiveBatch VantryAppDelegate::beginDestructiveBatch() {
     });
 }
 
-void VantryAppDelegate::endDestructiveBatch() {
+void AppLifecycle::endDestructiveBatch() {
     if (quit_.endBatch()) terminateNow();
 }
 
-void VantryAppDelegate::willTerminate() {
+void AppLifecycle::willTerminate() {
     if (!didStartUp_) return;
     // A quit before the first frame starts none of what waited for it.
     launchWorkPending_ = false;
-    calls().stopRunLoopWatchdog();
-    calls().saveMemoryTrend();
+    calls_.stopRunLoopWatchdog();
+    calls_.saveMemoryTrend();
     // A pause still waiting for its thread must not stop anything after this.
-    suspension_->endPausing();
-    calls().resumeAllPaused();
-    const auto& power = model_->power();
+    parts_.suspension->endPausing();
+    calls_.resumeAllPaused();
+    const auto& power = model_.power();
     if (FanService::fansAreForced(power.fanMode(), power.fanCapabilities())) {
-        recordBreadcrumb(Breadcrumb::Kind::daemonCall, Breadcrumb::Subject::daemon);
-        bool confirmed = calls().handBackFans(kFanHandBackSeconds);
-        recordBreadcrumb(Breadcrumb::Kind::daemonReturned, Breadcrumb::Subject::daemon);
+        parts_.recordBreadcrumb(Breadcrumb::Kind::daemonCall, Breadcrumb::Subject::daemon);
+        bool confirmed = calls_.handBackFans(kFanHandBackSeconds);
+        parts_.recordBreadcrumb(Breadcrumb::Kind::daemonReturned, Breadcrumb::Subject::daemon);
         helperLog_.notice("quitting with forced fans; hand-back {}", pub(confirmed ? "confirmed" : "FAILED"));
     }
-    calls().closeHelperConnection();
-    calls().flushNetworkHistory();
-    calls().stopAppWatch();
-    calls().stopDevices();
-    calls().stopQuickTools();
-    calls().stopHangWatch();
+    calls_.closeHelperConnection();
+    calls_.flushNetworkHistory();
+    calls_.stopAppWatch();
+    calls_.stopDevices();
+    calls_.stopQuickTools();
+    calls_.stopHangWatch();
 }
 
 // MARK: - Sleep, wake, activation, defaults
 
-void VantryAppDelegate::systemWillSleep() {
+void AppLifecycle::systemWillSleep() {
     // A press held into a suspend never gets its release; no hold completes.
     HoldInterruptions::shared().interrupt(HoldInterruptions::Reason::systemSleeping);
-    calls().saveMemoryTrend();
-    calls().flushNetworkHistory();
-    if (model_->process().suspendedPids().empty()) return;
-    calls().resumeAllPaused();
-    model_->process().setSuspendedPids({});
-    calls().syncPausedOverlay();
+    calls_.saveMemoryTrend();
+    calls_.flushNetworkHistory();
+    if (model_.process().suspendedPids().empty()) return;
+    calls_.resumeAllPaused();
+    model_.process().setSuspendedPids({});
+    calls_.syncPausedOverlay();
 }
 
-void VantryAppDelegate::systemDidWake() {
-    const auto& power = model_->power();
+void AppLifecycle::systemDidWake() {
+    const auto& power = model_.power();
     if (power.fanMode() != FanMode::automatic && power.fanDaemonState() == FanDaemonState::enabled) {
-        calls().applyFanMode(power.fanMode());
+        calls_.applyFanMode(power.fanMode());
     }
-    calls().refreshEnergy();
+    calls_.refreshEnergy();
 }
 
-void VantryAppDelegate::appDidBecomeActive() {
-    syncLaunchAtLogin(QPointer(this));
+void AppLifecycle::appDidBecomeActive() {
+    parts_.syncLaunchAtLogin();
     announcePendingRescue();
-    calls().refreshAndSettlePermissions();
-    calls().refreshQuickToolSwitches();
-    if (model_->power().fanDaemonState() == FanDaemonState::requiresApproval) calls().refreshHelperState();
-    if (model_->ask().availability() != AskAvailability::ready) ask().refreshAvailability();
+    calls_.refreshAndSettlePermissions();
+    calls_.refreshQuickToolSwitches();
+    if (model_.power().fanDaemonState() == FanDaemonState::requiresApproval) calls_.refreshHelperState();
+    if (model_.ask().availability() != AskAvailability::ready) parts_.ask().refreshAvailability();
 }
 
-void VantryAppDelegate::defaultsDidChange() {
+void AppLifecycle::defaultsDidChange() {
     auto enabled = enabledFeatureFlags();
-    if (enabled == model_->settings().features()) return;
-    model_->settings().setFeatures(std::move(enabled));
-    model_->pruneHiddenSections();
+    if (enabled == model_.settings().features()) return;
+    model_.settings().setFeatures(std::move(enabled));
+    model_.pruneHiddenSections();
 }
 
 // MARK: - Handlers installed at launch
 
-void VantryAppDelegate::helperConnectionInterrupted() {
+void AppLifecycle::helperConnectionInterrupted() {
     QPointer self(this);
     QMetaObject::invokeMethod(
         this,
@@ -342,25 +351,25 @@ void VantryAppDelegate::helperConnectionInterrupted() {
             self->reconcilePending_ = true;
             QTimer::singleShot(self->parts_.helperReconcileDelay, self.data(), [self] {
                 self->reconcilePending_ = false;
-                self->calls().reconcileDaemon();
+                self->calls_.reconcileDaemon();
             });
         },
         Qt::QueuedConnection);
 }
 
-void VantryAppDelegate::helperDidBecomeReachable() { calls().scanStartupItems(); }
+void AppLifecycle::helperDidBecomeReachable() { calls_.scanStartupItems(); }
 
-void VantryAppDelegate::announceStallRecovery(double seconds) {
+void AppLifecycle::announceStallRecovery(double seconds) {
     auto whole = static_cast<long long>(std::trunc(seconds));
-    model_->showToast("Vantry recovered from a " + std::to_string(whole) + "s stall", ToastStyle::info, "bolt.heart");
+    model_.showToast("Vantry recovered from a " + std::to_string(whole) + "s stall", ToastStyle::info, "bolt.heart");
 }
 
-void VantryAppDelegate::recordRescue(const std::vector<pid_t>& pids, double reclaimedGB) {
+void AppLifecycle::recordRescue(const std::vector<pid_t>& pids, double reclaimedGB) {
     std::set<pid_t> ended(pids.begin(), pids.end());
-    auto orphans = model_->process().orphans();
+    auto orphans = model_.process().orphans();
     std::erase_if(orphans, [&](const OrphanedProcess& orphan) { return ended.contains(orphan.pid); });
-    model_->process().setOrphans(std::move(orphans));
-    audit_->record("watchdog-rescue", std::to_string(pids.size()) + " reaped under memory pressure", reclaimedGB,
+    model_.process().setOrphans(std::move(orphans));
+    parts_.audit->record("watchdog-rescue", std::to_string(pids.size()) + " reaped under memory pressure", reclaimedGB,
                    false);
     auto& store = AppDefaults::store();
     auto count = store.object(kPendingRescueCountKey).and_then(&PropertyValue::integerReading).value_or(0);
@@ -370,18 +379,18 @@ void VantryAppDelegate::recordRescue(const std::vector<pid_t>& pids, double recl
     store.set(kPendingRescueGBKey, gigabytes + reclaimedGB);
 }
 
-void VantryAppDelegate::applyKernelPressure(MemoryPressureLevel level) {
-    auto& memory = model_->memory();
+void AppLifecycle::applyKernelPressure(MemoryPressureLevel level) {
+    auto& memory = model_.memory();
     memory.setKernelPressure(level);
     Snapshot snapshot = memory.snapshot();
     snapshot.health = memoryHealth(snapshot, level);
     const bool calm = snapshot.health == Health::flowing;
     memory.setSnapshot(std::move(snapshot));
     // The pressure episode is over: the freeze forecast may be raised again.
-    if (calm) notifiedThisEpisode_ = false;
+    if (calm) parts_.pressureEpisodeEnded();
 }
 
-void VantryAppDelegate::announcePendingRescue() {
+void AppLifecycle::announcePendingRescue() {
     auto& store = AppDefaults::store();
     auto count = store.object(kPendingRescueCountKey).and_then(&PropertyValue::integerReading).value_or(0);
     if (count < 1) return;
@@ -392,7 +401,7 @@ void VantryAppDelegate::announcePendingRescue() {
         store.set(kPendingRescueGBKey, 0.0);
     }
     std::string suffix = gigabytes >= 0.1 ? " \u00b7 reclaimed " + formatCapacityGB(gigabytes) : "";
-    model_->showToast(formatCountMessage("{count, plural, one {While you were away: Vantry stopped # runaway process} "
+    model_.showToast(formatCountMessage("{count, plural, one {While you were away: Vantry stopped # runaway process} "
                                          "other {While you were away: Vantry stopped # runaway processes}}",
                                          count) +
                           suffix,

@@ -1,158 +1,97 @@
-// The upkeep side of the delegate, built on first use: disk, maintenance,
-// updates, clean, Checkup, apps and the permissions they ask for.
-#include "app/services/VantryAppDelegate.h"
+#include "app/services/UpkeepServices.h"
 
-#include "app/HangMarkerStore.h"
-#include "app/services/DeveloperSurvey.h"
-#include "app/services/LiveServiceCalls.h"
-#include "app/services/LocalizationManager.h"
-#include "app/services/MainThreadWatchdog.h"
-#include "monitoring/services/AppActivationTracker.h"
-#include "app/services/PreferenceFileWatch.h"
-#include "app/services/ServiceCalls.h"
-#include "app/services/StatusItemControlling.h"
-#include "app/services/UpdaterController.h"
-#include "app/services/VantryModel.h"
-#include "apps/AppLedgerStore.h"
-#include "apps/RuntimeInventory.h"
-#include "apps/services/AppsService.h"
-#include "disk/services/DiskState.h"
-#include "app/services/PermissionCoordinator.h"
-#include "apps/services/AppsState.h"
-#include "base/services/EventLoopTimers.h"
-#include "checkup/CheckupLedger.h"
-#include "checkup/services/CheckupBusReaders.h"
-#include "checkup/services/CheckupService.h"
-#include "checkup/services/StandardCheckRegistry.h"
-#include "clean/services/CleanService.h"
-#include "docket/services/DocketService.h"
-#include "docket/services/DocketState.h"
-#include "notch/services/NotchFocusReading.h"
-#include "notch/services/NotchPanelController.h"
-#include "feedback/services/FeedbackClient.h"
-#include "feedback/services/FeedbackService.h"
-#include "ask/OwnerFirstName.h"
-#include "ask/services/AskService.h"
-#include "ask/services/AskState.h"
-#include "platform/ComputerName.h"
-#include "files/ScanScope.h"
-#include "disk/services/DiskService.h"
-#include "helper/SystemdHelperRegistration.h"
-#include "helper/services/EnergyService.h"
-#include "helper/services/FanDaemon.h"
-#include "helper/services/FanService.h"
-#include "helper/services/MaintenanceService.h"
-#include "model/AppDefaults.h"
-#include "model/AuditLog.h"
-#include "model/BundleInfo.h"
-#include "model/services/PowerState.h"
-#include "model/services/SettingsState.h"
-#include "monitoring/OrphanDetector.h"
-#include "monitoring/PollingScheduler.h"
-#include "monitoring/RestartReceipt.h"
-#include "processes/SuspensionManager.h"
-#include "monitoring/services/DiagnoseService.h"
-#include "monitoring/services/MemoryService.h"
-#include "app/services/FreeFlowController.h"
-#include "model/services/MemoryState.h"
-#include "ui/ValueFormatting.h"
-#include "monitoring/services/MonitoringCoordinator.h"
-#include "monitoring/services/MonitorsService.h"
-#include "processes/services/ProcessState.h"
-#include "system/services/VitalsState.h"
-#include "platform/CommandRunner.h"
-#include "platform/Places.h"
-#include "network/NetworkHistoryStore.h"
-#include "network/NetworkUsageScanner.h"
-#include "network/NstatNetworkSource.h"
-#include "network/ReverseDNS.h"
-#include "network/services/NetworkService.h"
-#include "ai/services/AIService.h"
-#include "browsers/services/BrowserInventoryService.h"
-#include "devices/services/DevicesService.h"
-#include "developer/DeveloperStorage.h"
-#include "developer/DotfileScanner.h"
-#include "developer/LoginShellEnvironment.h"
-#include "developer/DevToolsInventory.h"
-#include "developer/GlobalPackages.h"
-#include "developer/services/ToolsService.h"
-#include "developer/services/ToolsState.h"
-#include "network/services/NetworkTabState.h"
-#include "platform/OwnFolders.h"
-#include "platform/SettingsPane.h"
-#include "tweaks/services/SystemServices.h"
-#include "quicktools/services/QuickToolsService.h"
-#include "overview/BackupReading.h"
-#include "overview/LinuxSoftwareUpdates.h"
-#include "overview/services/OverviewState.h"
-#include "platform/RepeatingFailure.h"
-#include "platform/qt/FirmwareUpdates.h"
-#include "platform/qt/Pasteboard.h"
-#include "platform/qt/WorkspaceURL.h"
-#include "platform/qt/UserIdleTime.h"
-#include "platform/qt/UserNotifications.h"
-#include "processes/CommandPresence.h"
-#include "processes/OpenApplications.h"
-#include "processes/ProcessScanner.h"
-#include "processes/ProjectResolver.h"
-#include "base/services/LocalizedText.h"
-#include "processes/services/ProcessService.h"
 #include "app/PermissionProbes.h"
-#include "running/services/RunningAppsReading.h"
-#include "app/services/AutopilotState.h"
+#include "app/services/DeveloperSurvey.h"
+#include "app/services/LocalizationManager.h"
+#include "app/services/FreeFlowController.h"
+#include "app/services/PermissionCoordinator.h"
 #include "app/services/PermissionProbing.h"
 #include "app/services/PermissionsService.h"
 #include "app/services/PermissionsState.h"
-#include "system/AudioProcesses.h"
+#include "app/services/ServiceCalls.h"
+#include "app/services/UpdaterController.h"
+#include "app/services/VantryModel.h"
+#include "apps/AppLedgerStore.h"
+#include "apps/LeftoversAnswers.h"
+#include "apps/PackageStateMemo.h"
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "checkup/CheckupLedger.h"
+#include "checkup/services/CheckupService.h"
+#include "checkup/services/StandardCheckRegistry.h"
+#include "clean/services/CleanService.h"
+#include "developer/DotfileScanner.h"
+#include "developer/LoginShellEnvironment.h"
+#include "developer/services/ToolsState.h"
+#include "disk/services/DiskService.h"
+#include "disk/services/DiskState.h"
+#include "files/ScanScope.h"
+#include "helper/services/FanDaemon.h"
+#include "helper/services/FanService.h"
+#include "helper/services/MaintenanceService.h"
+#include "model/services/PowerState.h"
+#include "model/services/SettingsState.h"
+#include "notch/services/NotchFocusReading.h"
+#include "notch/services/NotchPanelController.h"
+#include "platform/CommandRunner.h"
+#include "platform/Places.h"
+#include "platform/qt/UserNotifications.h"
+#include "processes/CommandPresence.h"
 #include "system/BatteryHealthMirror.h"
-#include "system/SystemPressureProbe.h"
-#include "system/JournalPowerLog.h"
-#include "system/SystemVitals.h"
-#include "system/WiFi.h"
-#include "system/services/Watchdog.h"
-
-#include <QDBusConnection>
-
-#include <unistd.h>
+#include "tweaks/services/SystemServices.h"
 
 namespace vantry {
 
 namespace {
 
 // Registers the helper and waits for the system's answer to it.
-QCoro::Task<> turnOnHelperOf(QPointer<VantryAppDelegate> delegate) {
-    if (!delegate) co_return;
-    auto turning = delegate->fans().turnOnHelper();
+QCoro::Task<> turnOnHelperOf(QPointer<UpkeepServices> upkeep, std::function<FanService&()> fans) {
+    if (!upkeep) co_return;
+    auto turning = fans().turnOnHelper();
     co_await turning;
 }
 
 }  // namespace
 
-DiskService& VantryAppDelegate::disk() {
+UpkeepServices::UpkeepServices(UpkeepServicesParts parts)
+    : parts_(std::move(parts)), model_(*parts_.model), calls_(*parts_.calls) {}
+
+UpkeepServices::~UpkeepServices() { releaseServices(); }
+
+void UpkeepServices::releaseServices() {
+    permissions_.reset();
+    apps_.reset();
+    clean_.reset();
+    updates_.reset();
+    maintenance_.reset();
+    disk_.reset();
+}
+
+DiskService& UpkeepServices::disk() {
     if (!disk_) {
         QPointer self(this);
         DiskServiceParts parts;
-        parts.disk = &model_->disk();
-        parts.diskScan = &model_->diskScan();
-        parts.overview = &model_->overview();
-        parts.settings = &model_->settings();
-        parts.audit = audit_;
-        parts.removals = &removals_;
-        parts.freeFlow = &freeFlow();
-        parts.showToast = toastPresenter();
-        parts.popoverIsShown = [self] { return self && self->model_->popoverVisible; };
+        parts.disk = &model_.disk();
+        parts.diskScan = &model_.diskScan();
+        parts.overview = &model_.overview();
+        parts.settings = &model_.settings();
+        parts.audit = parts_.audit;
+        parts.removals = parts_.removals;
+        parts.freeFlow = &parts_.freeFlow();
+        parts.showToast = parts_.showToast;
+        parts.popoverIsShown = [self] { return self && self->model_.popoverVisible; };
         parts.refreshDiskSpace = [self] {
-            if (self) self->calls().refreshDiskSpace();
+            if (self) self->calls_.refreshDiskSpace();
         };
-        parts.privilegedRemover = fanDaemon_.get();
+        parts.privilegedRemover = parts_.fanDaemon;
         parts.helperApproved = [self] {
-            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+            return self && self->parts_.fanDaemon->status() == HelperRegistrationStatus::enabled;
         };
         // What the apps state knows when a leftovers look starts.
         parts.leftovers.appsFacts = [self] {
             LeftoverAppsFacts facts;
             if (!self) return facts;
-            const AppsState& apps = self->model_->apps();
+            const AppsState& apps = self->model_.apps();
             for (const auto& app : apps.installed()) facts.installed.push_back({app.bundleId, app.name});
             for (const auto& record : apps.departed()) {
                 facts.departed.push_back(
@@ -191,61 +130,61 @@ DiskService& VantryAppDelegate::disk() {
                                         Places::current(), watched, categories, usage);
         };
         parts.publishGlobalPackages = [self](std::vector<GlobalPackage> packages) {
-            if (self) self->model_->tools().setGlobalPackages(std::move(packages));
+            if (self) self->model_.tools().setGlobalPackages(std::move(packages));
         };
         disk_ = std::make_unique<DiskService>(std::move(parts));
     }
     return *disk_;
 }
 
-MaintenanceService& VantryAppDelegate::maintenance() {
+MaintenanceService& UpkeepServices::maintenance() {
     if (!maintenance_) {
         QPointer self(this);
         MaintenanceServiceParts parts;
-        parts.state = &model_->maintenance();
-        parts.daemon = fanDaemon_.get();
-        parts.showToast = toastPresenter();
+        parts.state = &model_.maintenance();
+        parts.daemon = parts_.fanDaemon;
+        parts.showToast = parts_.showToast;
         parts.reconcileDaemon = [self] {
-            if (self) self->calls().reconcileDaemon();
+            if (self) self->calls_.reconcileDaemon();
         };
         maintenance_ = std::make_unique<MaintenanceService>(std::move(parts));
     }
     return *maintenance_;
 }
 
-UpdateService& VantryAppDelegate::updates() {
-    if (!updates_) updates_ = std::make_unique<UpdateService>(*updater_);
+UpdateService& UpkeepServices::updates() {
+    if (!updates_) updates_ = std::make_unique<UpdateService>(*parts_.updater);
     return *updates_;
 }
 
-CleanService& VantryAppDelegate::clean() {
+CleanService& UpkeepServices::clean() {
     if (!clean_) {
         QPointer self(this);
         CleanServiceParts parts;
-        parts.removals = &removals_;
+        parts.removals = parts_.removals;
         // What the last installed-apps scan found; until the first has
         // finished nothing is judged by a missing install.
         parts.installedBundleIDs = [self] {
-            return self ? self->model_->apps().installedIdentities() : std::optional<std::set<std::string>>();
+            return self ? self->model_.apps().installedIdentities() : std::optional<std::set<std::string>>();
         };
-        parts.privilegedRemover = fanDaemon_.get();
+        parts.privilegedRemover = parts_.fanDaemon;
         parts.helperApproved = [self] {
-            return self && self->fanDaemon().status() == HelperRegistrationStatus::enabled;
+            return self && self->parts_.fanDaemon->status() == HelperRegistrationStatus::enabled;
         };
         parts.refreshDiskSpace = [self] {
-            if (self) self->calls().refreshDiskSpace();
+            if (self) self->calls_.refreshDiskSpace();
         };
-        parts.showToast = toastPresenter();
+        parts.showToast = parts_.showToast;
         clean_ = std::make_unique<CleanService>(std::move(parts));
     }
     return *clean_;
 }
 
-GrantedTiers VantryAppDelegate::grantedTiers() const {
-    return GrantedTiers{ScanScope::current().readsOtherAppData, model_->power().helperApproved()};
+GrantedTiers UpkeepServices::grantedTiers() const {
+    return GrantedTiers{ScanScope::current().readsOtherAppData, model_.power().helperApproved()};
 }
 
-CheckupService& VantryAppDelegate::checkup() {
+CheckupService& UpkeepServices::checkup() {
     if (!checkup_) {
         QPointer self(this);
         CheckupServiceParts parts;
@@ -258,7 +197,7 @@ CheckupService& VantryAppDelegate::checkup() {
                                                                 MachineProfile::current(false);
                                                             return profile;
                                                         });
-        // Once the delegate is gone the helper counts as not approved.
+        // Once these services are gone the helper counts as not approved.
         parts.grantsProvider = [self] {
             return self ? self->grantedTiers() : GrantedTiers{ScanScope::current().readsOtherAppData, false};
         };
@@ -271,41 +210,41 @@ CheckupService& VantryAppDelegate::checkup() {
     return *checkup_;
 }
 
-AppsService& VantryAppDelegate::apps() {
+AppsService& UpkeepServices::apps() {
     if (!apps_) {
         QPointer self(this);
         AppsServiceParts parts;
-        parts.apps = &model_->apps();
-        parts.power = &model_->power();
-        parts.fanDaemon = fanDaemon_.get();
-        parts.motion = &motion_;
+        parts.apps = &model_.apps();
+        parts.power = &model_.power();
+        parts.fanDaemon = parts_.fanDaemon;
+        parts.motion = parts_.motion;
         parts.commands = parts_.commands;
         parts.packageState = PackageStateMemo::shared();
-        parts.showToast = toastPresenter();
+        parts.showToast = parts_.showToast;
         // The privacy gate holds what may make the system ask until onboarding is over.
         parts.runProbe = [self](std::string label, std::function<QCoro::Task<>()> work) {
             if (self) self->permissions().funnel().runProbe(std::move(label), std::move(work));
         };
-        parts.audit = audit_;
+        parts.audit = parts_.audit;
         parts.ledger = std::make_shared<AppLedgerStore>();
         parts.dockTiles = system().dockTiles();
         parts.beginDestructiveBatch = [self] {
-            if (self) self->quit_.beginBatch();
+            if (self) self->parts_.beginDestructiveBatch();
         };
         parts.endDestructiveBatch = [self] {
-            if (self) self->endDestructiveBatch();
+            if (self) self->parts_.endDestructiveBatch();
         };
         parts.refreshDiskSpace = [self] {
-            if (self) self->calls().refreshDiskSpace();
+            if (self) self->calls_.refreshDiskSpace();
         };
         parts.growTrashPrompt = [self](double gigabytes) {
             if (!self) return;
-            DiskState& disk = self->model_->disk();
-            disk.trash().setEmptyTrashPromptGB(disk.trash().emptyTrashPromptGB().value_or(0) + gigabytes);
+            DiskState& disk = self->model_.disk();
+            disk.setEmptyTrashPromptGB(disk.emptyTrashPromptGB().value_or(0) + gigabytes);
         };
         // The panel at the top of the screen speaks first; the notification when it cannot.
-        registerLeftoversAnnouncer(&notchPanel());
-        parts.announcer = &leftoversAnnouncers_;
+        parts_.registerAnnouncer(&notchPanel());
+        parts.announcer = parts_.announcers;
         parts.looking = [self](const std::vector<LeftoversSubject>& subjects) {
             if (!self) return;
             if (subjects.empty()) {
@@ -315,25 +254,25 @@ AppsService& VantryAppDelegate::apps() {
             }
         };
         parts.artwork = parts_.ledgerArtwork;
-        parts.removalPermanent = [self] { return self && self->model_->settings().values().appRemovalPermanent; };
+        parts.removalPermanent = [self] { return self && self->model_.settings().values().appRemovalPermanent; };
         parts.showMainWindow = [self](bool appsSection) {
             if (!self) return;
-            self->openWindow(VantryWindow::dashboard);
-            if (appsSection) self->model_->navigate(DesktopSection::apps);
+            self->parts_.openWindow(VantryWindow::dashboard);
+            if (appsSection) self->model_.navigate(DesktopSection::apps);
         };
         apps_ = std::make_unique<AppsService>(std::move(parts));
     }
     return *apps_;
 }
 
-PermissionsService& VantryAppDelegate::permissions() {
+PermissionsService& UpkeepServices::permissions() {
     if (!permissions_) {
         QPointer self(this);
         PermissionsServiceParts parts;
-        parts.state = &model_->permissions();
-        parts.needsOnboarding = [self] { return self && self->model_->needsOnboarding(); };
+        parts.state = &model_.permissions();
+        parts.needsOnboarding = [self] { return self && self->model_.needsOnboarding(); };
         parts.probes = std::make_shared<SystemPermissionProbes>();
-        parts.helperStatus = [registration = helperRegistration_] {
+        parts.helperStatus = [registration = parts_.helperRegistration] {
             return serviceManagementStatus(registration->status());
         };
         parts.requestInputMonitoring = &SystemPermissionProbes::requestInputMonitoring;
@@ -344,22 +283,66 @@ PermissionsService& VantryAppDelegate::permissions() {
         };
         // No prompt exists: asking reads the bus again.
         parts.requestNotifications = [center] { return center->isAvailable(); };
-        parts.registerHelper = [self] { return turnOnHelperOf(self); };
+        parts.registerHelper = [self, fans = parts_.fans] { return turnOnHelperOf(self, fans); };
         // Devices join with their service; Input Monitoring never reads granted here.
         parts.rescanProtected = [self] {
             if (!self) return;
-            self->calls().scanDiskCategories();
-            self->calls().scanDeveloperTools();
-            self->calls().scanConfig();
+            self->calls_.scanDiskCategories();
+            self->calls_.scanDeveloperTools();
+            self->calls_.scanConfig();
         };
-        parts.panes = &panes();
+        parts.panes = parts_.panes;
         parts.relaunch = [self] {
-            if (self) self->relaunch();
+            if (self) self->parts_.relaunch();
         };
-        parts.timers = timers_;
+        parts.timers = parts_.timers;
         permissions_ = std::make_unique<PermissionsService>(std::move(parts));
     }
     return *permissions_;
+}
+
+NotchPanelController& UpkeepServices::notchPanel() {
+    if (!notchPanel_) {
+        QPointer self(this);
+        NotchPanelParts parts;
+        parts.settings = &model_.settings();
+        parts.popoverVisible = [self] { return self && self->model_.popoverVisible; };
+        parts.act = [self](const std::vector<std::string>& ids) {
+            if (self) self->parts_.acceptLeftovers(ids);
+        };
+        parts.openFullDiskAccess = [self] {
+            if (self) self->permissions().openSettings(PermissionID::fullDiskAccess);
+        };
+        parts.wavedAway = [self](const std::vector<std::string>& ids) {
+            if (self) self->apps().answerLeftovers(ids, LeftoversAnswerKind::wavedAway);
+        };
+        parts.moveLeftovers = [self](const NotchLeftoversCommit& commit,
+                                     std::function<void(const NotchLeftoversReceipt&)> done) {
+            if (self) self->calls_.moveNotchLeftovers(commit, std::move(done));
+        };
+        if (parts_.notchWindow) parts.window = parts_.notchWindow();
+        parts.timers = parts_.panelTimers;
+        parts.readFocus = notchFocusReader(parts_.commands ? parts_.commands : systemCommandRunner());
+        parts.language = [self] {
+            return self && self->parts_.localization->selection() ? *self->parts_.localization->selection() : std::string();
+        };
+        notchPanel_ = std::make_unique<NotchPanelController>(std::move(parts));
+    }
+    return *notchPanel_;
+}
+
+void UpkeepServices::lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects) {
+    if (subjects) notchPanel().look(*subjects);
+    else notchPanel().lookEnded();
+}
+
+SystemServices& UpkeepServices::system() {
+    if (!system_) {
+        SystemServices::Parts parts;
+        parts.commands = parts_.commands;
+        system_ = std::make_unique<SystemServices>(std::move(parts));
+    }
+    return *system_;
 }
 
 }  // namespace vantry

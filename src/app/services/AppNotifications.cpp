@@ -1,8 +1,9 @@
 // Notices: the posting discipline, where a click on a notice goes, the
 // memory alerts and the leftovers notices.
+#include "app/services/AppNotifications.h"
+
 #include "app/NotificationCatalog.h"
 #include "app/services/ServiceCalls.h"
-#include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
 #include "model/AppDefaults.h"
@@ -16,6 +17,7 @@
 #include "ui/ValueFormatting.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <filesystem>
 
@@ -33,58 +35,80 @@ std::vector<NotificationAction> actionsOf(std::string_view category) {
     return actions;
 }
 
+// The plain notices of other services, posted through the notices.
+class PlainNotices final : public UserNotifying {
+public:
+    explicit PlainNotices(AppNotifications* notices) : notices_(notices) {}
+    void post(const QString& title, const QString& body, const QString& identifier) override {
+        if (notices_) notices_->post(title.toStdString(), body.toStdString(), identifier.toStdString());
+    }
+    // The posting discipline reads the notification server first; nothing else can be asked.
+    void requestAuthorization() override {}
+    bool isAvailable() const override { return notices_ && notices_->center().isAvailable(); }
+
+private:
+    QPointer<AppNotifications> notices_;
+};
+
 }  // namespace
 
-NotificationCenter& VantryAppDelegate::notificationCenter() {
-    if (!parts_.notifications) parts_.notifications = systemNotificationCenter();
-    return *parts_.notifications;
+AppNotifications::AppNotifications(AppNotificationsParts parts)
+    : parts_(std::move(parts)), model_(*parts_.model), calls_(*parts_.calls) {}
+
+AppNotifications::~AppNotifications() = default;
+
+NotificationCenter& AppNotifications::center() {
+    if (!parts_.center) parts_.center = systemNotificationCenter();
+    return *parts_.center;
 }
+
+std::shared_ptr<UserNotifying> AppNotifications::plainNotices() { return std::make_shared<PlainNotices>(this); }
 
 // MARK: - Posting discipline
 
-void VantryAppDelegate::withNotificationPermission(std::function<void(bool granted)> then) {
+void AppNotifications::withPermission(std::function<void(bool granted)> then) {
     const auto answer =
-        notificationCenter().isAvailable() ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
+        center().isAvailable() ? NotificationAuthorization::authorized : NotificationAuthorization::denied;
     QPointer self(this);
-    permissions().whenNotificationsAllowed(answer, [self, then = std::move(then)](bool granted) {
+    parts_.permissions().whenNotificationsAllowed(answer, [self, then = std::move(then)](bool granted) {
         if (!self) {
             then(false);
             return;
         }
-        if (!granted) self->warnNotificationsDenied();
+        if (!granted) self->warnDenied();
         then(granted);
     });
 }
 
-void VantryAppDelegate::warnNotificationsDenied() {
-    if (didWarnNotificationsDenied_) return;
-    didWarnNotificationsDenied_ = true;
-    model_->showToast(std::string(NotificationCatalog::kNotificationsOffToast), ToastStyle::info,
+void AppNotifications::warnDenied() {
+    if (didWarnDenied_) return;
+    didWarnDenied_ = true;
+    model_.showToast(std::string(NotificationCatalog::kNotificationsOffToast), ToastStyle::info,
                       std::string(NotificationCatalog::kNotificationsOffIcon));
 }
 
-void VantryAppDelegate::postNotification(const std::string& title, const std::string& body,
+void AppNotifications::post(const std::string& title, const std::string& body,
                                          const std::string& identifier) {
     QPointer self(this);
-    withNotificationPermission([self, title, body, identifier](bool granted) {
+    withPermission([self, title, body, identifier](bool granted) {
         if (!self || !granted) return;
         NotificationRequest request{QString::fromStdString(identifier), QString::fromStdString(title),
                                     QString::fromStdString(body), {}, {}, InterruptionLevel::platformDefault, {}};
         // A failure to post the plain notice is left alone.
-        self->notificationCenter().post(request, {});
+        self->center().post(request, {});
     });
 }
 
 // MARK: - Responses
 
-void VantryAppDelegate::routeNotificationResponse(const std::string& category, const std::string& action,
+void AppNotifications::routeResponse(const std::string& category, const std::string& action,
                                                   const std::string& identifier) {
     const bool isDefault = action == kDefaultNotificationAction.toStdString();
     // Closed unread: an answer only for a leftovers offer; every other notice just went.
     if (action == kDismissedNotificationAction.toStdString()) {
         if (category == NotificationCatalog::kLeftoversCategory && identifier == NotificationCatalog::kLeftoversRequest) {
             notificationsLog_.notice("the leftovers notification was closed unread \u2014 the reader waved it away");
-            apps().answerLeftovers(std::exchange(leftoversSubjects_, {}), LeftoversAnswerKind::wavedAway);
+            parts_.apps().answerLeftovers(std::exchange(leftoversSubjects_, {}), LeftoversAnswerKind::wavedAway);
         }
         return;
     }
@@ -97,23 +121,23 @@ void VantryAppDelegate::routeNotificationResponse(const std::string& category, c
         }
         return;
     }
-    openWindow(VantryWindow::dashboard);
+    parts_.openWindow(VantryWindow::dashboard);
     // The memory notices are about the Overview, whatever page was open last.
     if (category == NotificationCatalog::kFreeSpaceCategory || identifier == NotificationCatalog::kBackupRequest ||
         identifier == NotificationCatalog::kSustainedRequest) {
-        model_->navigate(DesktopSection::dashboard);
+        model_.navigate(DesktopSection::dashboard);
     }
     if (action == NotificationCatalog::kFreeSpaceNowAction) {
-        calls().freeUpMemory();
+        calls_.freeUpMemory();
     } else if (identifier == NotificationCatalog::kBackupRequest) {
-        model_->setShowMemoryRescue(true);
+        model_.setShowMemoryRescue(true);
     }
 }
 
 // MARK: - Memory alerts
 
-void VantryAppDelegate::evaluateMemoryAlerts() {
-    if (model_->memory().snapshot().health == Health::flowing) {
+void AppNotifications::evaluateMemoryAlerts() {
+    if (model_.memory().snapshot().health == Health::flowing) {
         notifiedThisEpisode_ = false;
         sustainedNotifiedThisEpisode_ = false;
     }
@@ -121,18 +145,18 @@ void VantryAppDelegate::evaluateMemoryAlerts() {
     checkSustainedPressureAlert();
 }
 
-void VantryAppDelegate::checkBackupAlert() {
-    if (!model_->settings().values().backupAlerts || !model_->memory().prediction() || notifiedThisEpisode_ ||
-        model_->popoverVisible) {
+void AppNotifications::checkBackupAlert() {
+    if (!model_.settings().values().backupAlerts || !model_.memory().prediction() || notifiedThisEpisode_ ||
+        model_.popoverVisible) {
         return;
     }
     // A refused or failed post still uses up the episode's alert.
     notifiedThisEpisode_ = true;
     QPointer self(this);
-    withNotificationPermission([self](bool granted) {
+    withPermission([self](bool granted) {
         if (!self || !granted) return;
         // The forecast may have gone while the permission was answered.
-        const auto prediction = self->model_->memory().prediction();
+        const auto prediction = self->model_.memory().prediction();
         if (!prediction) return;
         NotificationRequest request{qText(NotificationCatalog::kBackupRequest),
                                     qText(NotificationCatalog::kBackupTitle),
@@ -141,21 +165,21 @@ void VantryAppDelegate::checkBackupAlert() {
                                     {},
                                     InterruptionLevel::timeSensitive,
                                     {}};
-        self->notificationCenter().post(request, [self](std::optional<QString> error) {
+        self->center().post(request, [self](std::optional<QString> error) {
             if (self && error) self->notificationsLog_.error("freeze alert failed to post: {}", pub(error->toStdString()));
         });
     });
 }
 
-void VantryAppDelegate::checkSustainedPressureAlert() {
-    const Snapshot& snapshot = model_->memory().snapshot();
-    if (!model_->settings().values().sustainedPressureAlerts || snapshot.health != Health::clogged) {
+void AppNotifications::checkSustainedPressureAlert() {
+    const Snapshot& snapshot = model_.memory().snapshot();
+    if (!model_.settings().values().sustainedPressureAlerts || snapshot.health != Health::clogged) {
         clogStartedAt_.reset();
         return;
     }
     const auto now = parts_.now ? parts_.now() : std::chrono::steady_clock::now();
     if (!clogStartedAt_) clogStartedAt_ = now;
-    if (now - *clogStartedAt_ < std::chrono::seconds(45) || sustainedNotifiedThisEpisode_ || model_->popoverVisible) {
+    if (now - *clogStartedAt_ < std::chrono::seconds(45) || sustainedNotifiedThisEpisode_ || model_.popoverVisible) {
         return;
     }
     sustainedNotifiedThisEpisode_ = true;
@@ -164,7 +188,7 @@ void VantryAppDelegate::checkSustainedPressureAlert() {
     if (!snapshot.hogs.empty()) hog = snapshot.hogs.front();
     const bool swapping = NotificationCatalog::isSwapping(snapshot);
     QPointer self(this);
-    withNotificationPermission([self, hog, swapping](bool granted) {
+    withPermission([self, hog, swapping](bool granted) {
         if (!self || !granted) return;
         NotificationRequest request{qText(NotificationCatalog::kSustainedRequest),
                                     qText(NotificationCatalog::sustainedTitle(swapping)),
@@ -173,7 +197,7 @@ void VantryAppDelegate::checkSustainedPressureAlert() {
                                     actionsOf(NotificationCatalog::kFreeSpaceCategory),
                                     InterruptionLevel::timeSensitive,
                                     {}};
-        self->notificationCenter().post(request, {});
+        self->center().post(request, {});
     });
 }
 
@@ -189,7 +213,7 @@ std::vector<std::string> subjectIDs(const std::vector<LeftoversSubject>& subject
 
 }  // namespace
 
-void VantryAppDelegate::announce(const LeftoversOffer& offer, std::function<void(bool)> shown) {
+void AppNotifications::announce(const LeftoversOffer& offer, std::function<void(bool)> shown) {
     leftoversSubjects_ = subjectIDs(offer.subjects);
     NotificationRequest request{qText(NotificationCatalog::kLeftoversRequest),
                                 QString::fromStdString(offer.title),
@@ -201,11 +225,11 @@ void VantryAppDelegate::announce(const LeftoversOffer& offer, std::function<void
     postLeftoversRequest(std::move(request), offer.iconPNG, std::move(shown));
 }
 
-void VantryAppDelegate::askForAccess(const LeftoversAccessOffer& offer, std::function<void(bool)> shown) {
+void AppNotifications::askForAccess(const LeftoversAccessOffer& offer, std::function<void(bool)> shown) {
     leftoversAccessSubjects_ = subjectIDs(offer.subjects);
     auto actions = actionsOf(NotificationCatalog::kLeftoversAccessCategory);
     // A button that could only open settings this desktop lacks is left off.
-    if (!permissions().canOpenSettings(PermissionID::fullDiskAccess)) {
+    if (!parts_.permissions().canOpenSettings(PermissionID::fullDiskAccess)) {
         std::erase_if(actions, [](const NotificationAction& action) {
             return action.identifier == qText(NotificationCatalog::kLeftoversGrantAction);
         });
@@ -228,11 +252,11 @@ void VantryAppDelegate::askForAccess(const LeftoversAccessOffer& offer, std::fun
     });
 }
 
-void VantryAppDelegate::postLeftoversRequest(NotificationRequest request,
+void AppNotifications::postLeftoversRequest(NotificationRequest request,
                                              const std::optional<std::vector<std::uint8_t>>& png,
                                              std::function<void(bool)> shown) {
     QPointer self(this);
-    withNotificationPermission([self, request = std::move(request), png, shown = std::move(shown)](bool granted) mutable {
+    withPermission([self, request = std::move(request), png, shown = std::move(shown)](bool granted) mutable {
         if (!self) {
             if (shown) shown(false);
             return;
@@ -247,7 +271,7 @@ void VantryAppDelegate::postLeftoversRequest(NotificationRequest request,
         if (png) {
             if (auto path = self->leftoversArtwork(*png, identifier)) request.imagePath = QString::fromStdString(*path);
         }
-        self->notificationCenter().post(request, [self, identifier, shown](std::optional<QString> error) {
+        self->center().post(request, [self, identifier, shown](std::optional<QString> error) {
             if (error && self) {
                 self->appWatchLog_.error("{} failed to post: {}", pub(identifier), pub(error->toStdString()));
             }
@@ -256,7 +280,7 @@ void VantryAppDelegate::postLeftoversRequest(NotificationRequest request,
     });
 }
 
-std::optional<std::string> VantryAppDelegate::leftoversArtwork(const std::vector<std::uint8_t>& png,
+std::optional<std::string> AppNotifications::leftoversArtwork(const std::vector<std::uint8_t>& png,
                                                                const std::string& identifier) {
     auto folder = privateScratchFolder();
     if (!folder) {
@@ -275,7 +299,7 @@ std::optional<std::string> VantryAppDelegate::leftoversArtwork(const std::vector
     return path;
 }
 
-void VantryAppDelegate::withdraw(const std::set<std::string>& subjectIDs) {
+void AppNotifications::withdraw(const std::set<std::string>& subjectIDs) {
     auto namesAny = [&](const std::vector<std::string>& ids) {
         return std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return subjectIDs.contains(id); });
     };
@@ -289,44 +313,39 @@ void VantryAppDelegate::withdraw(const std::set<std::string>& subjectIDs) {
         identifiers << qText(NotificationCatalog::kLeftoversAccessRequest);
     }
     if (identifiers.isEmpty()) return;
-    notificationCenter().withdraw(identifiers);
+    center().withdraw(identifiers);
     appWatchLog_.notice("taking back what was said about {} app(s) \u2014 they are on this computer again",
                         static_cast<long>(subjectIDs.size()));
 }
 
-void VantryAppDelegate::registerLeftoversAnnouncer(LeftoversAnnouncing* announcer) {
-    const auto& members = leftoversAnnouncers_.members();
-    leftoversAnnouncers_.insert(members.empty() ? 0 : members.size() - 1, announcer);
-}
-
-void VantryAppDelegate::acceptLeftovers(const std::vector<std::string>& ids) {
+void AppNotifications::acceptLeftovers(const std::vector<std::string>& ids) {
     // Opening the review is the reader's answer: the offer is settled.
-    apps().answerLeftovers(ids, LeftoversAnswerKind::actedOn);
-    calls().openLeftoversReview(ids);
+    parts_.apps().answerLeftovers(ids, LeftoversAnswerKind::actedOn);
+    calls_.openLeftoversReview(ids);
 }
 
-void VantryAppDelegate::openLeftoversFromNotification() {
+void AppNotifications::openLeftoversFromNotification() {
     std::vector<std::string> ids = std::exchange(leftoversSubjects_, {});
     if (!ids.empty()) {
         notificationsLog_.notice("the leftovers notification was tapped over {} app(s)", static_cast<long>(ids.size()));
         acceptLeftovers(ids);
         return;
     }
-    ids = calls().departedAppIDs();
+    ids = calls_.departedAppIDs();
     if (ids.empty()) {
-        openWindow(VantryWindow::dashboard);
+        parts_.openWindow(VantryWindow::dashboard);
         notificationsLog_.notice("opened Vantry from the leftovers notification \u2014 nothing is left to review");
         return;
     }
     notificationsLog_.notice("the leftovers notification was tapped over {} app(s)", static_cast<long>(ids.size()));
-    calls().openLeftoversReview(ids);
+    calls_.openLeftoversReview(ids);
 }
 
-void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
+void AppNotifications::handleLeftoversAction(const std::string& action) {
     if (action == NotificationCatalog::kLeftoversGrantAction) {
         leftoversAccessSubjects_.clear();
         appWatchLog_.notice("opening the folder-access settings from the leftovers access offer");
-        permissions().openSettings(PermissionID::fullDiskAccess);
+        parts_.permissions().openSettings(PermissionID::fullDiskAccess);
         return;
     }
     if (action == NotificationCatalog::kLeftoversAccessSkipAction) {
@@ -349,7 +368,7 @@ void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
     }
     if (action == NotificationCatalog::kLeftoversSkipAction) {
         // Skipping the notice is the reader's answer, as waving the panel away is.
-        apps().answerLeftovers(std::exchange(leftoversSubjects_, {}), LeftoversAnswerKind::wavedAway);
+        parts_.apps().answerLeftovers(std::exchange(leftoversSubjects_, {}), LeftoversAnswerKind::wavedAway);
         return;
     }
     leftoversSubjects_.clear();

@@ -1,115 +1,48 @@
-// The monitoring side of the delegate, built on first use: the hang watch,
-// memory, the free-up flow, the monitoring coordinator, monitors, processes,
-// diagnosis, fans and energy.
-#include "app/services/VantryAppDelegate.h"
+#include "app/services/MonitoringServices.h"
 
 #include "app/HangMarkerStore.h"
-#include "app/services/LiveServiceCalls.h"
-#include "app/services/LocalizationManager.h"
+#include "app/services/AutopilotState.h"
+#include "app/services/FreeFlowController.h"
 #include "app/services/MainThreadWatchdog.h"
-#include "monitoring/services/AppActivationTracker.h"
-#include "app/services/PreferenceFileWatch.h"
+#include "app/services/PermissionsState.h"
 #include "app/services/ServiceCalls.h"
-#include "app/services/StatusItemControlling.h"
-#include "app/services/UpdaterController.h"
 #include "app/services/VantryModel.h"
-#include "apps/AppLedgerStore.h"
-#include "apps/RuntimeInventory.h"
-#include "apps/services/AppsService.h"
-#include "disk/services/DiskState.h"
-#include "app/services/PermissionCoordinator.h"
-#include "apps/services/AppsState.h"
-#include "base/services/EventLoopTimers.h"
-#include "checkup/CheckupLedger.h"
+#include "apps/PackageStateMemo.h"
 #include "checkup/services/CheckupBusReaders.h"
-#include "checkup/services/CheckupService.h"
-#include "checkup/services/StandardCheckRegistry.h"
-#include "clean/services/CleanService.h"
-#include "docket/services/DocketService.h"
-#include "docket/services/DocketState.h"
-#include "notch/services/NotchFocusReading.h"
-#include "notch/services/NotchPanelController.h"
-#include "feedback/services/FeedbackClient.h"
-#include "feedback/services/FeedbackService.h"
-#include "ask/OwnerFirstName.h"
-#include "ask/services/AskService.h"
-#include "ask/services/AskState.h"
-#include "platform/ComputerName.h"
-#include "files/ScanScope.h"
-#include "disk/services/DiskService.h"
-#include "helper/SystemdHelperRegistration.h"
+#include "feedback/BreadcrumbRing.h"
 #include "helper/services/EnergyService.h"
-#include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
-#include "helper/services/MaintenanceService.h"
 #include "model/AppDefaults.h"
-#include "model/AuditLog.h"
 #include "model/BundleInfo.h"
-#include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
 #include "monitoring/OrphanDetector.h"
-#include "monitoring/PollingScheduler.h"
 #include "monitoring/RestartReceipt.h"
-#include "processes/SuspensionManager.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
-#include "app/services/FreeFlowController.h"
-#include "model/services/MemoryState.h"
-#include "ui/ValueFormatting.h"
+#include "monitoring/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
-#include "processes/services/ProcessState.h"
-#include "system/services/VitalsState.h"
-#include "platform/CommandRunner.h"
-#include "platform/Places.h"
-#include "network/NetworkHistoryStore.h"
-#include "network/NetworkUsageScanner.h"
-#include "network/NstatNetworkSource.h"
-#include "network/ReverseDNS.h"
-#include "network/services/NetworkService.h"
-#include "ai/services/AIService.h"
-#include "browsers/services/BrowserInventoryService.h"
-#include "devices/services/DevicesService.h"
-#include "developer/DeveloperStorage.h"
-#include "developer/DotfileScanner.h"
-#include "developer/LoginShellEnvironment.h"
-#include "developer/DevToolsInventory.h"
-#include "developer/GlobalPackages.h"
-#include "developer/services/ToolsService.h"
-#include "developer/services/ToolsState.h"
-#include "network/services/NetworkTabState.h"
-#include "platform/OwnFolders.h"
-#include "platform/SettingsPane.h"
-#include "tweaks/services/SystemServices.h"
-#include "quicktools/services/QuickToolsService.h"
+#include "monitoring/services/ProcessState.h"
+#include "monitoring/services/VitalsState.h"
 #include "overview/BackupReading.h"
 #include "overview/LinuxSoftwareUpdates.h"
 #include "overview/services/OverviewState.h"
-#include "platform/RepeatingFailure.h"
+#include "platform/CommandRunner.h"
+#include "platform/OwnFolders.h"
+#include "platform/PreferenceDomain.h"
 #include "platform/qt/FirmwareUpdates.h"
-#include "platform/qt/Pasteboard.h"
-#include "platform/qt/WorkspaceURL.h"
 #include "platform/qt/UserIdleTime.h"
-#include "platform/qt/UserNotifications.h"
-#include "processes/CommandPresence.h"
-#include "processes/OpenApplications.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProjectResolver.h"
-#include "base/services/LocalizedText.h"
 #include "processes/services/ProcessService.h"
-#include "app/PermissionProbes.h"
 #include "running/services/RunningAppsReading.h"
-#include "app/services/AutopilotState.h"
-#include "app/services/PermissionProbing.h"
-#include "app/services/PermissionsService.h"
-#include "app/services/PermissionsState.h"
 #include "system/AudioProcesses.h"
-#include "system/BatteryHealthMirror.h"
-#include "system/SystemPressureProbe.h"
 #include "system/JournalPowerLog.h"
+#include "system/SystemPressureProbe.h"
 #include "system/SystemVitals.h"
 #include "system/WiFi.h"
 #include "system/services/Watchdog.h"
+#include "ui/ValueFormatting.h"
 
 #include <QDBusConnection>
 
@@ -128,24 +61,43 @@ PermissionStatus statusOf(HelperPermission permission) {
     return PermissionStatus::notDetermined;
 }
 
-// The plain notices of other services, posted through the delegate.
-class DelegateNotices final : public UserNotifying {
+// The autopilot fields the monitoring coordinator and the diagnosis read
+// and write, over the model's autopilot state.
+class AutopilotStateAccess final : public AutopilotAccess {
 public:
-    explicit DelegateNotices(VantryAppDelegate* delegate) : delegate_(delegate) {}
-    void post(const QString& title, const QString& body, const QString& identifier) override {
-        if (delegate_) delegate_->postNotification(title.toStdString(), body.toStdString(), identifier.toStdString());
-    }
-    // The posting discipline reads the notification server first; nothing else can be asked.
-    void requestAuthorization() override {}
-    bool isAvailable() const override { return delegate_ && delegate_->notificationCenter().isAvailable(); }
+    explicit AutopilotStateAccess(AutopilotState& state) : state_(state) {}
+    AutopilotValues settings() const override { return state_.values(); }
+    BuildPhase buildPhase() const override { return state_.buildPhase(); }
+    void setBuildPhase(BuildPhase phase) override { state_.setBuildPhase(phase); }
+    std::vector<AutopilotSweep> todaySweeps() const override { return state_.todaySweeps(); }
+    void setTodaySweeps(std::vector<AutopilotSweep> sweeps) override { state_.setTodaySweeps(std::move(sweeps)); }
+    void setFreedTodayGB(double gb) override { state_.setFreedTodayGB(gb); }
 
 private:
-    QPointer<VantryAppDelegate> delegate_;
+    AutopilotState& state_;
 };
 
 }  // namespace
 
-MainThreadWatchdog& VantryAppDelegate::hangs() {
+MonitoringServices::MonitoringServices(MonitoringServicesParts parts)
+    : parts_(std::move(parts)),
+      model_(*parts_.model),
+      calls_(*parts_.calls),
+      autopilot_(std::make_unique<AutopilotStateAccess>(model_.autopilot())) {}
+
+MonitoringServices::~MonitoringServices() { releaseServices(); }
+
+void MonitoringServices::releaseServices() {
+    energy_.reset();
+    fans_.reset();
+    diagnose_.reset();
+    processes_.reset();
+    monitors_.reset();
+    monitoring_.reset();
+    memory_.reset();
+}
+
+MainThreadWatchdog& MonitoringServices::hangs() {
     if (!hangs_) {
         std::string version = appShortVersion();
         auto marker = HangMarkerStore::open(applicationSupportFolder(), version);
@@ -158,19 +110,19 @@ MainThreadWatchdog& VantryAppDelegate::hangs() {
     return *hangs_;
 }
 
-MemoryService& VantryAppDelegate::memory() {
+MemoryService& MonitoringServices::memory() {
     if (!memory_) {
         QPointer self(this);
-        std::weak_ptr<Watchdog> watchdog = watchdog_;
+        std::weak_ptr<Watchdog> watchdog = parts_.watchdog;
         MemoryServiceParts parts;
-        parts.memory = &model_->memory();
-        parts.process = &model_->process();
-        parts.uiVisible = [self] { return self && self->isUIVisible(); };
-        parts.menuBarNudge = [self] { return self && self->model_->settings().values().menuBarNudge; };
+        parts.memory = &model_.memory();
+        parts.process = &model_.process();
+        parts.uiVisible = [self] { return self && self->parts_.uiVisible(); };
+        parts.menuBarNudge = [self] { return self && self->model_.settings().values().menuBarNudge; };
         parts.sustainedPressureAlerts = [self] {
-            return self && self->model_->settings().values().sustainedPressureAlerts;
+            return self && self->model_.settings().values().sustainedPressureAlerts;
         };
-        parts.autopilotEnabled = [self] { return self && self->model_->autopilot().enabled(); };
+        parts.autopilotEnabled = [self] { return self && self->model_.autopilot().enabled(); };
         parts.kernelLevel = [watchdog] {
             auto live = watchdog.lock();
             return live ? live->lastLevel() : MemoryPressureLevel::unknown;
@@ -186,7 +138,7 @@ MemoryService& VantryAppDelegate::memory() {
         };
         parts.defaults = PreferenceDomain::standard();
         parts.notificationsTick = [self] {
-            if (self) self->evaluateMemoryAlerts();
+            if (self) self->parts_.evaluateMemoryAlerts();
         };
         parts.freeFlow = &freeFlow();
         memory_ = std::make_unique<MemoryService>(std::move(parts));
@@ -194,69 +146,69 @@ MemoryService& VantryAppDelegate::memory() {
     return *memory_;
 }
 
-FreeFlowController& VantryAppDelegate::freeFlow() {
+FreeFlowController& MonitoringServices::freeFlow() {
     if (!freeFlow_) {
         QPointer self(this);
         FreeFlowControllerParts parts;
-        parts.audit = audit_;
-        parts.motion = &motion_;
+        parts.audit = parts_.audit;
+        parts.motion = parts_.motion;
         parts.freeNowText = [self] {
             if (!self) return std::string();
-            const Snapshot& reading = self->model_->memory().snapshot();
+            const Snapshot& reading = self->model_.memory().snapshot();
             return reading.totalGB > 0 ? formatGB(reading.freeGB, 1) : std::string();
         };
         parts.freeCompleted = [self] {
-            if (self) self->calls().refreshMemory(false);
+            if (self) self->calls_.refreshMemory(false);
         };
         parts.refreshDiskSizes = [self] {
-            if (self) self->disk().remeasureCategories();
+            if (self) self->parts_.remeasureDisk();
         };
-        freeFlow_ = std::make_unique<FreeFlowController>(*model_, std::move(parts));
+        freeFlow_ = std::make_unique<FreeFlowController>(model_, std::move(parts));
     }
     return *freeFlow_;
 }
 
-MonitoringCoordinator& VantryAppDelegate::monitoring() {
+MonitoringCoordinator& MonitoringServices::monitoring() {
     if (!monitoring_) {
         QPointer self(this);
         MonitoringCoordinatorParts parts;
-        parts.memory = &model_->memory();
-        parts.process = &model_->process();
-        parts.vitals = &model_->vitals();
+        parts.memory = &model_.memory();
+        parts.process = &model_.process();
+        parts.vitals = &model_.vitals();
         parts.desktopApp = sharedDesktopAppLookup();
         parts.noteFrontmost = [self](const std::string& bundlePath) {
-            if (self && self->activationTracker_) self->activationTracker_->noteFrontmost(bundlePath);
+            if (self && self->parts_.noteFrontmost) self->parts_.noteFrontmost(bundlePath);
         };
-        parts.autopilot = autopilotAccess_.get();
-        parts.audit = audit_;
-        parts.suspension = suspension_;
+        parts.autopilot = autopilot_.get();
+        parts.audit = parts_.audit;
+        parts.suspension = parts_.suspension;
         parts.scanner = std::make_shared<ProcessScanner>(std::make_shared<ProjectResolver>(10, 300.0));
         parts.orphans = std::make_shared<OrphanDetector>();
         parts.audio = std::make_shared<SystemAudioProcesses>();
         parts.vitalsSampler = std::make_shared<SystemVitals>();
         parts.afterVitalsSample = [self](const VitalsSnapshot& sample) {
-            if (self) self->vitalsSampled(sample.netDownBps, sample.netUpBps);
+            if (self) self->parts_.vitalsSampled(sample.netDownBps, sample.netUpBps);
         };
         parts.syncPausedOverlay = [self] {
-            if (self) self->calls().syncPausedOverlay();
+            if (self) self->calls_.syncPausedOverlay();
         };
         parts.stageRescueTargets = [self] {
-            if (self) self->calls().stageRescueTargets();
+            if (self) self->calls_.stageRescueTargets();
         };
         parts.isDemoRunning = [self] { return self && self->diagnose().demoRunning(); };
-        parts.popoverVisible = [self] { return self && self->model_->popoverVisible; };
-        parts.mainWindowVisible = [self] { return self && self->model_->dashboardVisible; };
-        parts.desktopSection = [self] { return self ? self->model_->desktopSection() : DesktopSection::dashboard; };
-        parts.onOverviewPhase = [self] { return !self || self->model_->phase() == Phase::overview; };
+        parts.popoverVisible = [self] { return self && self->model_.popoverVisible; };
+        parts.mainWindowVisible = [self] { return self && self->model_.dashboardVisible; };
+        parts.desktopSection = [self] { return self ? self->model_.desktopSection() : DesktopSection::dashboard; };
+        parts.onOverviewPhase = [self] { return !self || self->model_.phase() == Phase::overview; };
         parts.showToast = [self](const std::string& text, ToastStyle style, const std::string& icon) {
-            if (self) self->model_->showToast(text, style, icon.empty() ? std::nullopt : std::optional(icon));
+            if (self) self->model_.showToast(text, style, icon.empty() ? std::nullopt : std::optional(icon));
         };
         // No input for a while reads as "not idle" when logind cannot tell.
         parts.idleSeconds = [] { return secondsSinceLastInput().value_or(0); };
         parts.commands = systemCommandRunner();
         parts.wifi = [] { return readWiFiDetails(); };
         parts.ownPid = ::getpid();
-        parts.overview = &model_->overview();
+        parts.overview = &model_.overview();
         addOverviewSources(parts);
         parts.loadRestartReadings = [] { return RestartReadings::takeSaved(AppDefaults::store()); };
         monitoring_ = std::make_unique<MonitoringCoordinator>(std::move(parts));
@@ -264,7 +216,7 @@ MonitoringCoordinator& VantryAppDelegate::monitoring() {
     return *monitoring_;
 }
 
-void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
+void MonitoringServices::addOverviewSources(MonitoringCoordinatorParts& parts) {
     if (!parts.commands) parts.commands = systemCommandRunner();
     // Linux answers the overview: logind's inhibitors hold the machine awake,
     // the journal keeps sleep and wake, the desktop's backup tool keeps the
@@ -297,86 +249,79 @@ void VantryAppDelegate::addOverviewSources(MonitoringCoordinatorParts& parts) {
     parts.updates = std::make_shared<LinuxSoftwareUpdates>(std::move(updates));
 }
 
-MonitorsService& VantryAppDelegate::monitors() {
+MonitorsService& MonitoringServices::monitors() {
     if (!monitors_) {
         QPointer self(this);
         auto switches = [self] {
             AlertingMonitors on;
             if (!self) return on;
-            const auto& settings = self->model_->settings().values();
+            const auto& settings = self->model_.settings().values();
             on.backupAlerts = settings.backupAlerts;
             on.privacyAlerts = settings.privacyAlerts;
             on.bluetoothLowBattery = settings.bluetoothLowBatteryAlerts;
-            on.autopilot = self->model_->autopilot().enabled();
+            on.autopilot = self->model_.autopilot().enabled();
             return on;
         };
         auto parts = MonitorsService::systemParts(std::move(switches));
         // The camera, microphone and battery notices go through the one posting discipline.
-        parts.notifier = std::make_shared<DelegateNotices>(this);
+        parts.notifier = parts_.notices;
         monitors_ = std::make_unique<MonitorsService>(std::move(parts));
     }
     return *monitors_;
 }
 
-ProcessService& VantryAppDelegate::processes() {
+ProcessService& MonitoringServices::processes() {
     if (!processes_) {
         QPointer self(this);
         ProcessServiceParts parts;
-        parts.process = &model_->process();
-        parts.memory = &model_->memory();
-        parts.vitals = &model_->vitals();
-        parts.suspension = suspension_;
-        parts.audit = audit_;
-        parts.showToast = toastPresenter();
+        parts.process = &model_.process();
+        parts.memory = &model_.memory();
+        parts.vitals = &model_.vitals();
+        parts.suspension = parts_.suspension;
+        parts.audit = parts_.audit;
+        parts.showToast = parts_.showToast;
         parts.pausedOverlay = parts_.pausedOverlay;
         parts.refreshAfterQuit = [self] {
-            if (self) self->calls().refreshMemory(false);
+            if (self) self->calls_.refreshMemory(false);
         };
         processes_ = std::make_unique<ProcessService>(std::move(parts));
     }
     return *processes_;
 }
 
-void VantryAppDelegate::resumePausedApp(std::int32_t pid) {
-    const auto paused = suspension_->paused();
-    const auto found = paused.find(pid);
-    if (found == paused.end()) return;
-    processes().resumeApp(ProcessToken{pid, found->second});
-}
-
-DiagnoseService& VantryAppDelegate::diagnose() {
+DiagnoseService& MonitoringServices::diagnose() {
     if (!diagnose_) {
         DiagnoseServiceParts parts;
-        parts.memory = &model_->memory();
-        parts.autopilot = autopilotAccess_.get();
+        parts.memory = &model_.memory();
+        parts.autopilot = autopilot_.get();
         diagnose_ = std::make_unique<DiagnoseService>(std::move(parts));
     }
     return *diagnose_;
 }
 
-FanService& VantryAppDelegate::fans() {
+FanService& MonitoringServices::fans() {
     if (!fans_) {
         QPointer self(this);
         FanServiceParts parts;
-        parts.power = &model_->power();
-        parts.daemon = fanDaemon_.get();
-        parts.showToast = toastPresenter();
+        parts.power = &model_.power();
+        parts.daemon = parts_.fanDaemon;
+        parts.showToast = parts_.showToast;
         parts.recordHelperPermission = [self](HelperPermission permission) {
-            if (self) self->model_->permissions().record(PermissionID::privilegedHelper, statusOf(permission));
+            if (self) self->model_.permissions().record(PermissionID::privilegedHelper, statusOf(permission));
         };
         parts.helperDidBecomeReachable = [self] {
-            if (self) self->helperDidBecomeReachable();
+            if (self) self->parts_.helperDidBecomeReachable();
         };
         fans_ = std::make_unique<FanService>(std::move(parts));
     }
     return *fans_;
 }
 
-EnergyService& VantryAppDelegate::energy() {
+EnergyService& MonitoringServices::energy() {
     if (!energy_) {
         EnergyServiceParts parts;
-        parts.power = &model_->power();
-        parts.showToast = toastPresenter();
+        parts.power = &model_.power();
+        parts.showToast = parts_.showToast;
         energy_ = std::make_unique<EnergyService>(std::move(parts));
     }
     return *energy_;

@@ -1,6 +1,5 @@
-// What the delegate does with the desktop around the app: the hang
-// announcement, launch at login, the settings panels, restarting, the
-// desktop entry's actions and the global shortcuts.
+#include "app/services/DesktopIntegration.h"
+
 #include "app/HangAnnouncement.h"
 #include "app/MenuCommands.h"
 #include "app/services/AppIntents.h"
@@ -8,7 +7,6 @@
 #include "app/services/MainThreadWatchdog.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/StatusItemControlling.h"
-#include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "base/services/BackgroundLane.h"
 #include "helper/services/MaintenanceState.h"
@@ -44,11 +42,16 @@ std::string runningExecutable() {
 
 }  // namespace
 
+DesktopIntegration::DesktopIntegration(DesktopIntegrationParts parts)
+    : parts_(std::move(parts)), model_(*parts_.model), application_(*parts_.application) {}
+
+DesktopIntegration::~DesktopIntegration() = default;
+
 // MARK: - Hang announcement
 
-QCoro::Task<> VantryAppDelegate::announceHangReports(QPointer<VantryAppDelegate> self) {
+QCoro::Task<> DesktopIntegration::announceHangReports(QPointer<DesktopIntegration> self) {
     if (!self) co_return;
-    auto stream = self->hangs().reports();
+    auto stream = self->parts_.hangs().reports();
     const HangThresholds thresholds = HangThresholds::standard();
     bool announced = false;
     while (true) {
@@ -59,14 +62,14 @@ QCoro::Task<> VantryAppDelegate::announceHangReports(QPointer<VantryAppDelegate>
         auto announcement = hangAnnouncement(*report, thresholds);
         if (!announcement) continue;
         self->diagnosticsLog_.error("{}", announcement->logLine);
-        self->model_->showToast(announcement->toast, ToastStyle::info, announcement->icon);
+        self->model_.showToast(announcement->toast, ToastStyle::info, announcement->icon);
         announced = true;
     }
 }
 
 // MARK: - Launch at login
 
-AppLoginItem& VantryAppDelegate::loginItem() {
+AppLoginItem& DesktopIntegration::loginItem() {
     if (!parts_.loginItem) {
         parts_.loginItem =
             std::make_shared<AutostartLoginItem>(DesktopApplications::Folders::current(), runningExecutable());
@@ -74,7 +77,7 @@ AppLoginItem& VantryAppDelegate::loginItem() {
     return *parts_.loginItem;
 }
 
-QCoro::Task<> VantryAppDelegate::syncLaunchAtLogin(QPointer<VantryAppDelegate> self) {
+QCoro::Task<> DesktopIntegration::syncLaunchAtLogin(QPointer<DesktopIntegration> self) {
     if (!self) co_return;
     self->loginItem();
     std::shared_ptr<AppLoginItem> item = self->parts_.loginItem;
@@ -82,25 +85,25 @@ QCoro::Task<> VantryAppDelegate::syncLaunchAtLogin(QPointer<VantryAppDelegate> s
                               [item] { return item->status() == AppLoginItem::Status::enabled; });
     const bool enabled = co_await reading;
     if (!self) co_return;
-    if (enabled == self->model_->settings().launchAtLogin()) co_return;
-    self->model_->settings().setLaunchAtLogin(enabled);
+    if (enabled == self->model_.settings().launchAtLogin()) co_return;
+    self->model_.settings().setLaunchAtLogin(enabled);
     self->launchLog_.debug("launch at login \u2192 {}", enabled ? "on" : "off");
 }
 
-void VantryAppDelegate::setLaunchAtLogin(bool enabled) {
+void DesktopIntegration::setLaunchAtLogin(bool enabled) {
     auto& item = loginItem();
     auto changed = enabled ? item.registerItem() : item.unregisterItem();
     if (!changed) {
         launchLog_.error("Vantry's autostart entry could not be changed: {}", userMessage(changed.error()));
-        application().showAlert("Couldn't change Launch at Login", userMessage(changed.error()));
+        application_.showAlert("Couldn't change Launch at Login", userMessage(changed.error()));
     }
     // After a failure too, the setting shows what is really there.
-    model_->settings().setLaunchAtLogin(item.status() == AppLoginItem::Status::enabled);
+    model_.settings().setLaunchAtLogin(item.status() == AppLoginItem::Status::enabled);
 }
 
 // MARK: - Relaunch
 
-void VantryAppDelegate::relaunch() {
+void DesktopIntegration::relaunch() {
     const std::string executable = runningExecutable();
     const std::vector<std::string> arguments{executable, "--after-pid", std::to_string(::getpid())};
     bool started = false;
@@ -112,46 +115,42 @@ void VantryAppDelegate::relaunch() {
         started = launched.has_value();
     }
     if (!started) {
-        model_->showToast("Couldn't reopen Vantry \u2014 quit and open it again.", ToastStyle::error,
+        model_.showToast("Couldn't reopen Vantry \u2014 quit and open it again.", ToastStyle::error,
                           "exclamationmark.triangle");
         return;
     }
     launchLog_.notice("A new copy of Vantry was started; this one quits.");
-    requestQuit();
+    parts_.requestQuit();
 }
 
 // MARK: - Settings panels and restart
 
-const SettingsPaneOpener& VantryAppDelegate::panes() const {
-    return parts_.panes ? *parts_.panes : SettingsPaneOpener::shared();
-}
-
-void VantryAppDelegate::openSystemSettingsPane(SystemSettingsLink link) {
-    recordBreadcrumb(Breadcrumb::Kind::userAction, Breadcrumb::Subject::permissions);
+void DesktopIntegration::openSystemSettingsPane(SystemSettingsLink link) {
+    parts_.recordBreadcrumb(Breadcrumb::Kind::userAction, Breadcrumb::Subject::permissions);
     const SettingsPane pane = settingsPane(link);
-    if (panes().open(pane)) return;
+    if (parts_.panes->open(pane)) return;
     // The desktop has no panel for it, and no settings root to fall back to.
     windowsLog_.notice("no pane matched for {}", pub(extensionIdentifier(pane)));
 }
 
-bool VantryAppDelegate::canOpenSystemSettingsPane(SystemSettingsLink link) const {
-    return panes().canOpen(settingsPane(link));
+bool DesktopIntegration::canOpenSystemSettingsPane(SystemSettingsLink link) const {
+    return parts_.panes->canOpen(settingsPane(link));
 }
 
-SystemRestarting& VantryAppDelegate::restarter() {
+SystemRestarting& DesktopIntegration::restarter() {
     if (!parts_.restart) parts_.restart = std::make_shared<LogindRestart>();
     return *parts_.restart;
 }
 
-void VantryAppDelegate::restartMac() {
-    model_->maintenance().setPendingFontRestart(false);
-    const Snapshot snapshot = model_->memory().snapshot();
+void DesktopIntegration::restartMac() {
+    model_.maintenance().setPendingFontRestart(false);
+    const Snapshot snapshot = model_.memory().snapshot();
     if (snapshot.totalGB > 0) {
-        if (const auto bootTime = model_->vitals().now().bootTime) {
+        if (const auto bootTime = model_.vitals().now().bootTime) {
             RestartReadings readings;
             readings.freeGB = snapshot.freeGB;
             readings.swapGB = snapshot.swapUsedGB;
-            const MemoryPressureLevel kernel = model_->memory().kernelPressure();
+            const MemoryPressureLevel kernel = model_.memory().kernelPressure();
             readings.pressure = kernel != MemoryPressureLevel::unknown ? kernel : snapshot.pressureLevel;
             readings.bootTime = *bootTime;
             readings.takenAt = std::chrono::system_clock::now();
@@ -162,64 +161,23 @@ void VantryAppDelegate::restartMac() {
     restarter().restart([self](std::optional<RestartError> error) {
         if (!error || !self) return;
         self->launchLog_.error("The restart was not carried out: {}", userMessage(*error));
-        self->model_->showToast("Couldn't restart the computer. " + std::string(userMessage(*error)), ToastStyle::error,
+        self->model_.showToast("Couldn't restart the computer. " + std::string(userMessage(*error)), ToastStyle::error,
                                 "exclamationmark.triangle");
     });
 }
 
-// MARK: - The desktop entry's actions
+// MARK: - Global shortcuts
 
-QCoro::Task<> VantryAppDelegate::dockFreeMemory(QPointer<VantryAppDelegate> self) {
-    auto fresh = AppIntents::freshMemoryReading(self);
-    const auto reading = co_await fresh;
-    if (!self || !reading) co_return;
-    self->openWindow(VantryWindow::dashboard);
-    // Nothing safe to reclaim: the window only.
-    if (offersSafeReclaim(*reading)) self->calls().freeUpMemory();
-}
-
-void VantryAppDelegate::dockScanDisk() {
-    model_->navigate(DesktopSection::disk);
-    openWindow(VantryWindow::dashboard);
-    calls().scanDiskCategories();
-}
-
-void VantryAppDelegate::handleRoute(AppRoute route) {
-    switch (route) {
-        case AppRoute::dashboard: openWindow(VantryWindow::dashboard); return;
-        case AppRoute::buildAware: openWindow(VantryWindow::buildAware); return;
-        case AppRoute::freeMemory: dockFreeMemory(QPointer(this)); return;
-        case AppRoute::scanDisk: dockScanDisk(); return;
-        case AppRoute::panel: showStatusPanel(); return;
-    }
-}
-
-void VantryAppDelegate::showStatusPanel() {
-    // Asked for before the launch's first frame: the status item comes now.
-    if (!statusItemController_ && statusItemPending_) makeStatusItem();
-    if (!statusItemController_) {
-        windowsLog_.notice("The status panel was asked for before the status item was made.");
-        return;
-    }
-    statusItemController_->showPanel();
-}
-
-// MARK: - Global shortcuts and Keep Awake
-
-void VantryAppDelegate::setKeepAwake(bool on) {
-    if (auto* tools = services().quickTools) tools->setKeepAwake(on);
-}
-
-void VantryAppDelegate::registerGlobalShortcuts() {
+void DesktopIntegration::registerGlobalShortcuts() {
     if (shortcuts_) return;
     auto backends = parts_.shortcutBackends ? *parts_.shortcutBackends : GlobalShortcutRegistrar::Backends::live();
     shortcuts_ = std::make_unique<GlobalShortcutRegistrar>(AppDefaults::storePointer(), std::move(backends));
     QPointer self(this);
     shortcuts_->registerHandler(QStringLiteral("openVantry"), QStringLiteral("Open Vantry"), [self] {
-        if (self) self->openWindow(VantryWindow::dashboard);
+        if (self) self->parts_.openWindow(VantryWindow::dashboard);
     });
     shortcuts_->registerHandler(QStringLiteral("toggleAwake"), QStringLiteral("Turn Keep Awake on or off"), [self] {
-        if (self) self->setKeepAwake(!self->model_->quickTools().awakeEnabled());
+        if (self) self->parts_.setKeepAwake(!self->model_.quickTools().awakeEnabled());
     });
     shortcuts_->start();
 }
