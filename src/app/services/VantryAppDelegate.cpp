@@ -39,7 +39,7 @@
 #include "helper/services/MaintenanceService.h"
 #include "model/AuditLog.h"
 #include "monitoring/PollingScheduler.h"
-#include "monitoring/SuspensionManager.h"
+#include "processes/SuspensionManager.h"
 #include "monitoring/services/AppActivationTracker.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "monitoring/services/MemoryService.h"
