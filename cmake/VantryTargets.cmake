@@ -166,7 +166,7 @@ if(VANTRY_BUILD_TESTS)
     VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTRY_DAEMON_EXECUTABLE="$<TARGET_FILE:com.vantry.bellows>")
 
-  foreach(feature IN LISTS VANTRY_FEATURES ITEMS platform privileged daemon generators)
+  foreach(feature IN LISTS VANTRY_FEATURES ITEMS shell platform privileged daemon generators)
     vantry_glob(_t ${PROJECT_SOURCE_DIR}/tests/${feature}/*.cpp)
     if(_t)
       add_executable(test_${feature} ${_t})

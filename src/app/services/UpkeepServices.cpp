@@ -25,6 +25,7 @@
 #include "developer/services/ToolsState.h"
 #include "disk/services/DiskService.h"
 #include "disk/services/DiskState.h"
+#include "overview/services/OverviewState.h"
 #include "files/ScanScope.h"
 #include "helper/services/FanDaemon.h"
 #include "helper/services/FanService.h"
@@ -240,7 +241,7 @@ AppsService& UpkeepServices::apps() {
         parts.growTrashPrompt = [self](double gigabytes) {
             if (!self) return;
             DiskState& disk = self->model_.disk();
-            disk.setEmptyTrashPromptGB(disk.emptyTrashPromptGB().value_or(0) + gigabytes);
+            disk.trash().setEmptyTrashPromptGB(disk.trash().emptyTrashPromptGB().value_or(0) + gigabytes);
         };
         // The panel at the top of the screen speaks first; the notification when it cannot.
         parts_.registerAnnouncer(&notchPanel());
