@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "checkup/CheckupReport.h"
+#include "checkup/CheckupVerbContext.h"
 #include "model/DesktopSection.h"
 #include "ui/ValueFormatting.h"
 
@@ -31,15 +32,6 @@ struct CheckupStat {
     // could free up"; counts in plain digits.
     static std::vector<CheckupStat> tiles(const CheckupReport& report, int fixable,
                                           const std::optional<std::string>& freeable);
-};
-
-// What a verb may offer from here: the network page's flag, and whether the
-// desktop has a panel for a settings pane.
-struct CheckupVerbContext {
-    bool networkEnabled = false;
-    std::function<bool(SettingsPane)> canOpenPane;
-    // This app can restart the computer here.
-    bool canRestart = false;
 };
 
 // The words of the Checkup page, worked out from a report (and the time or
@@ -100,10 +92,6 @@ std::string provenance(const CheckResult& result);
 // MARK: Verbs
 // The page a `navigate` destination opens.
 DesktopSection section(CheckupDestination destination);
-// The button label of a verb, or none when it offers nothing from here: a
-// tune-up, reveal or none verb, a navigate verb to the network page while
-// that page is off, a settings verb whose pane this desktop cannot open.
-std::optional<std::string> verbLabel(const ActionVerb& verb, const CheckupVerbContext& context);
 // What pressing it does, for the verbs that have a label.
 std::optional<std::string> verbOutcome(const ActionVerb& verb, const CheckupVerbContext& context);
 

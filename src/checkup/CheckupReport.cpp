@@ -1,6 +1,6 @@
 #include "checkup/CheckupReport.h"
 
-#include "checkup/CheckupPageWording.h"
+#include "checkup/CheckupVerbContext.h"
 
 #include "checkup/KeyedCase.h"
 #include "model/Hashing.h"

@@ -1,5 +1,6 @@
 #include "clean/CleanReviewLayout.h"
 
+#include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 #include "clean/CleanWording.h"
 #include "files/CleanFileKind.h"
@@ -190,6 +191,23 @@ std::string CleanReviewLayout::disposalSentence(std::int64_t bytes, CleanDisposa
                    " it will hand back on its own when something needs the room.";
     }
     return {};
+}
+
+int compareFindingIDs(const CleanFinding& a, const CleanFinding& b) {
+    // Rows of one section share a target, so the paths decide without
+    // building the ids.
+    if (a.target == b.target) return a.path.compare(b.path);
+    return a.id().compare(b.id());
+}
+
+bool ordersBefore(CleanRowOrder order, const CleanFinding& a, const CleanFinding& b) {
+    if (order == CleanRowOrder::size) {
+        if (a.bytes != b.bytes) return a.bytes > b.bytes;
+    } else {
+        int names = compareLocalizedStandard(CleanReviewLayout::rowName(a), CleanReviewLayout::rowName(b));
+        if (names != 0) return names < 0;
+    }
+    return compareFindingIDs(a, b) < 0;
 }
 
 }  // namespace vantry

@@ -50,4 +50,11 @@ struct CleanReviewLayout {
     static std::string disposalSentence(std::int64_t bytes, CleanDisposal disposal);
 };
 
+// The order's comparator in its natural direction (names as rows show them,
+// `rowName`); equal keys fall back to the finding ids in plain string order.
+bool ordersBefore(CleanRowOrder order, const CleanFinding& a, const CleanFinding& b);
+
+// The finding ids ("<target>:<path>") compared as plain strings.
+int compareFindingIDs(const CleanFinding& a, const CleanFinding& b);
+
 }  // namespace vantry

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/RawEnum.h"
-#include "clean/CleanFinding.h"
 
 #include <string>
 
@@ -21,12 +20,5 @@ std::string symbolName(CleanRowOrder order);
 // does not (largest first).
 bool ascendsByDefault(CleanRowOrder order);
 inline bool defaultAscending(CleanRowOrder order) { return ascendsByDefault(order); }
-
-// The order's comparator in its natural direction; equal keys fall back to
-// the finding ids in plain string order.
-bool ordersBefore(CleanRowOrder order, const CleanFinding& a, const CleanFinding& b);
-
-// The finding ids ("<target>:<path>") compared as plain strings.
-int compareFindingIDs(const CleanFinding& a, const CleanFinding& b);
 
 }  // namespace vantry

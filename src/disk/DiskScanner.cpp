@@ -98,7 +98,7 @@ DiskScanner::Environment DiskScanner::Environment::live(CommandRunner& runner, c
     environment.places = &places;
     environment.screenshotLocations = [&places] { return ScreenCaptureSurvey::locations(places); };
     environment.isScreenCapture = [&types](const std::string& path) {
-        return ScreenCaptureSurvey::isScreenCapture(path, types);
+        return ScreenCapture::isScreenCapture(path, types);
     };
     environment.gatherEvidence = [&runner, installed] {
         AppEvidence evidence;

@@ -9,7 +9,7 @@ ScreenCaptureSurvey DiskScreenshotFinder::survey(const std::function<void(int)>&
     const auto everyThirtySecond = [&onProgress](int found) {
         if (onProgress && found % 32 == 0) onProgress(found);
     };
-    return ScreenCaptureSurvey::run(ScreenCaptureSurvey::locations(places_), everyThirtySecond, *this);
+    return ScreenCaptureSurvey::run(ScreenCaptureSurvey::locations(places_), everyThirtySecond, types_, cancelFlag_);
 }
 
 }  // namespace vantry

@@ -97,4 +97,12 @@ std::vector<ScanAttribute> availableAttributes(bool lastOpenedKnown, bool kindsK
     return offered;
 }
 
+// The value's fitting follows the attribute's rules, so it is defined with
+// them: the value itself needs no attribute.
+ScanValue ScanValue::fitted(ScanAttribute attribute, ScanComparator comparator) const {
+    if (!takesValue(comparator)) return nothing();
+    if (valueCase() == expectedCase(attribute)) return *this;
+    return defaultValue(attribute);
+}
+
 }  // namespace vantry

@@ -3,8 +3,6 @@
 #include "base/CountWording.h"
 
 #include "base/HashCombine.h"
-#include "disk/ScanAttribute.h"
-#include "disk/ScanComparator.h"
 #include "files/DiskFormat.h"
 
 #include <algorithm>
@@ -59,12 +57,6 @@ std::optional<DiskCategoryID> ScanValue::asPlace() const {
     return case_ == Case::place ? std::optional(place_) : std::nullopt;
 }
 const std::string* ScanValue::asText() const { return case_ == Case::text ? &string_ : nullptr; }
-
-ScanValue ScanValue::fitted(ScanAttribute attribute, ScanComparator comparator) const {
-    if (!takesValue(comparator)) return nothing();
-    if (case_ == expectedCase(attribute)) return *this;
-    return defaultValue(attribute);
-}
 
 bool operator==(const ScanValue& a, const ScanValue& b) {
     if (a.case_ != b.case_) return false;

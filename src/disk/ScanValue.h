@@ -40,7 +40,8 @@ public:
 
     // The value a rule with this attribute and comparator may hold: nothing
     // for a comparator that takes no value, the value itself when its case is
-    // the one the attribute expects, else the attribute's default.
+    // the one the attribute expects, else the attribute's default. Defined
+    // with the attribute's rules (ScanAttribute.cpp).
     ScanValue fitted(ScanAttribute attribute, ScanComparator comparator) const;
 
     // The words the user reads for a value: a formatted size, an age phrase,

@@ -1,7 +1,6 @@
 #include "disk/ScreenCapture.h"
 
 #include "base/PathText.h"
-#include "disk/ScreenCaptureSurvey.h"
 #include "platform/FileTypes.h"
 
 #include <array>
@@ -25,8 +24,20 @@ bool isMovieFile(const std::string& path, const FileTypes& types) {
 
 }  // namespace
 
+bool ScreenCapture::hasCaptureName(std::string_view name) {
+    return name.starts_with("Screenshot from ") || name.starts_with("Screencast from ") ||
+           name.starts_with("Screenshot_");
+}
+
+bool ScreenCapture::isScreenCapture(const std::string& path, const FileTypes& types) {
+    if (!hasCaptureName(lastPathComponent(path))) return false;
+    auto type = types.typeForExtension(lowercased(pathExtension(path)));
+    if (!type) return false;
+    return type->identifier.starts_with("video/") || types.conforms(type->identifier, FileTypes::Family::image);
+}
+
 std::optional<ScreenCapture> ScreenCapture::make(const FileCandidate& candidate, const FileTypes& types) {
-    if (!ScreenCaptureSurvey::isScreenCapture(candidate.path, types)) return std::nullopt;
+    if (!isScreenCapture(candidate.path, types)) return std::nullopt;
     ScreenCapture capture;
     capture.candidate = candidate;
     capture.isMovie = isMovieFile(candidate.path, types);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
@@ -19,6 +20,12 @@ struct ScreenCapture {
     bool isMovie = false;
 
     friend bool operator==(const ScreenCapture&, const ScreenCapture&) = default;
+
+    // Whether the file is a screen capture: an image or a video named the way
+    // the desktop names its captures ("Screenshot from …", "Screencast from …",
+    // "Screenshot_…"). Localized names are not recognised.
+    static bool isScreenCapture(const std::string& path, const FileTypes& types);
+    static bool hasCaptureName(std::string_view name);
 
     // The record of a file that is a screen capture; nothing for any other file.
     static std::optional<ScreenCapture> make(const FileCandidate& candidate, const FileTypes& types);

@@ -1,8 +1,8 @@
 #include "disk/ScreenCaptureSurvey.h"
 
 #include "base/PathText.h"
-#include "disk/DiskScreenshotFinder.h"
 #include "files/FileInventory.h"
+#include "files/WalkStop.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/FileTypes.h"
@@ -59,21 +59,9 @@ std::vector<std::string> ScreenCaptureSurvey::locations(const Places& places) {
     return locations(places, configuredLocation());
 }
 
-bool ScreenCaptureSurvey::hasCaptureName(std::string_view name) {
-    return name.starts_with("Screenshot from ") || name.starts_with("Screencast from ") ||
-           name.starts_with("Screenshot_");
-}
-
-bool ScreenCaptureSurvey::isScreenCapture(const std::string& path, const FileTypes& types) {
-    if (!hasCaptureName(lastPathComponent(path))) return false;
-    auto type = types.typeForExtension(lowercased(pathExtension(path)));
-    if (!type) return false;
-    return type->identifier.starts_with("video/") || types.conforms(type->identifier, FileTypes::Family::image);
-}
-
 ScreenCaptureSurvey ScreenCaptureSurvey::run(const std::vector<std::string>& roots,
-                                             const std::function<void(int)>& onProgress,
-                                             const DiskScreenshotFinder& finder) {
+                                             const std::function<void(int)>& onProgress, const FileTypes& types,
+                                             const WalkStop& cancelled) {
     ScreenCaptureSurvey survey;
     survey.roots = roots;
     std::mutex foundMutex;
@@ -81,16 +69,16 @@ ScreenCaptureSurvey ScreenCaptureSurvey::run(const std::vector<std::string>& roo
     // Capture folders nest (Pictures holds Pictures/Screenshots): a capture
     // met again under a later root is listed once.
     std::unordered_set<std::string> listed;
-    const StopPredicate stop = [&finder] { return finder.isCancelled(); };
+    const StopPredicate stop = [&cancelled] { return cancelled.stopped(); };
     for (const auto& root : roots) {
-        if (finder.isCancelled()) break;
+        if (cancelled.stopped()) break;
         auto walk = FileInventory::files(root, DiskCategoryID::screenshots, 256, stop);
         std::mutex recordsMutex;
         std::map<std::size_t, ScreenCapture> records;
         concurrentPerform(walk.items.size(), [&](std::size_t index) {
             // `listed` only changes between roots, so it is read here unguarded.
-            if (finder.isCancelled() || listed.contains(walk.items.path(index))) return;
-            auto capture = ScreenCapture::make(walk.items[index].candidate, finder.types());
+            if (cancelled.stopped() || listed.contains(walk.items.path(index))) return;
+            auto capture = ScreenCapture::make(walk.items[index].candidate, types);
             if (!capture) return;
             {
                 std::lock_guard lock(recordsMutex);

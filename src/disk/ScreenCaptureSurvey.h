@@ -5,14 +5,13 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vantry {
 
-class DiskScreenshotFinder;
 class FileTypes;
 class Places;
+class WalkStop;
 
 // The screenshots and screen recordings saved on this computer, newest first.
 struct ScreenCaptureSurvey {
@@ -32,19 +31,13 @@ struct ScreenCaptureSurvey {
     static std::vector<std::string> locations(const Places& places, const std::optional<std::string>& configured);
     static std::vector<std::string> locations(const Places& places);
 
-    // Whether the file is a screen capture: an image or a video named the way
-    // the desktop names its captures ("Screenshot from …", "Screencast from …",
-    // "Screenshot_…"). Localized names are not recognised.
-    static bool isScreenCapture(const std::string& path, const FileTypes& types);
-    static bool hasCaptureName(std::string_view name);
-
     // Walks the roots in order and keeps the captures, newest creation first
     // (stable; no creation date counts as the distant past). A capture under
     // two roots (one folder inside another) is listed once. Stops at the next
-    // root or item once the finder is cancelled and returns what it found.
+    // root or item once `cancelled` is stopped and returns what it found.
     // `onProgress` gets the running count of captures found, from worker threads.
     static ScreenCaptureSurvey run(const std::vector<std::string>& roots, const std::function<void(int)>& onProgress,
-                                   const DiskScreenshotFinder& finder);
+                                   const FileTypes& types, const WalkStop& cancelled);
 
     // "Screenshots & recordings" when any capture is a movie, else "Screenshots".
     static std::string title(const std::vector<ScreenCapture>& captures);

@@ -1,6 +1,6 @@
 #include "feedback/FeedbackCrashReport.h"
 
-#include "feedback/FeedbackSubmission.h"
+#include "feedback/FeedbackText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "base/CountWording.h"
 #include "base/TextCase.h"
-#include "feedback/FeedbackSubmission.h"
+#include "feedback/FeedbackText.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

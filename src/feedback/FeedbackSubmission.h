@@ -87,7 +87,4 @@ struct FeedbackSubmission {
 // Every byte outside A–Z a–z 0–9 - . _ ~ as %XX (upper-case hex).
 std::string percentEncoded(const std::string& text);
 
-// Leading and trailing white space and line breaks removed.
-std::string trimmedFeedbackText(const std::string& text);
-
 }  // namespace vantry

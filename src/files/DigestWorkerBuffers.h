@@ -1,6 +1,5 @@
 #pragma once
 
-#include "files/FileDigest.h"
 #include "platform/DigestModule.h"
 
 #include <sys/mman.h>
@@ -27,9 +26,11 @@ private:
     void* context_;
 };
 
-// One reading buffer per worker thread, so hashing never allocates per file.
-// Mapped on its own: only the pages a read fills become resident, and all of
-// them go back to the system when the worker ends, not to an idle arena.
+// One reading buffer of `Size` bytes per worker thread, so hashing never
+// allocates per file. Mapped on its own: only the pages a read fills become
+// resident, and all of them go back to the system when the worker ends, not
+// to an idle arena.
+template <std::size_t Size>
 class ChunkBuffer {
 public:
     ChunkBuffer() {
@@ -45,12 +46,13 @@ public:
     unsigned char* data() const { return data_; }
 
 private:
-    static constexpr std::size_t kSize = static_cast<std::size_t>(FileDigest::chunkLength);
+    static constexpr std::size_t kSize = Size;
     unsigned char* data_ = nullptr;
 };
 
-inline unsigned char* chunkBuffer() {
-    thread_local ChunkBuffer buffer;
+template <std::size_t Size>
+unsigned char* chunkBuffer() {
+    thread_local ChunkBuffer<Size> buffer;
     return buffer.data();
 }
 

@@ -29,9 +29,12 @@ namespace vantry {
 
 namespace {
 
-using digestWorker::chunkBuffer;
 using digestWorker::HashContext;
 using digestWorker::threadContext;
+
+unsigned char* chunkBuffer() {
+    return digestWorker::chunkBuffer<static_cast<std::size_t>(FileDigest::chunkLength)>();
+}
 
 std::string digestText(std::span<const unsigned char, 32> digest) {
     static constexpr char hex[] = "0123456789abcdef";

@@ -1,7 +1,6 @@
 #include "files/FileInventory.h"
 
 #include "base/PathText.h"
-#include "base/TextCase.h"
 #include "files/FilesWalk.h"
 #include "files/FolderReader.h"
 #include "files/TopLevelWalk.h"
@@ -11,41 +10,11 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
 namespace vantry {
 
-namespace {
-
-constexpr std::array<std::string_view, 38> kPackageExtensions{
-    "app",          "appex",         "bundle",      "component", "docset",    "framework", "kext",
-    "mdimporter",   "plugin",        "prefpane",    "qlgenerator", "saver",   "xpc",       "photoslibrary",
-    "photolibrary", "musiclibrary",  "imovielibrary", "tvlibrary", "fcpbundle", "logicx",  "band",
-    "rtfd",         "pages",         "numbers",     "key",       "xcodeproj", "xcworkspace", "playground",
-    "sparsebundle", "mpkg",          "pkg",         "workflow",  "action",    "scptd",     "vst",
-    "vst3",         "lrdata",        "wdgt"};
-
-}  // namespace
-
-WalkTally::Sum WalkTally::set(std::size_t index, std::int64_t bytes, int files) {
-    std::lock_guard lock(mutex_);
-    if (index < slots_.size()) slots_[index] = Sum{bytes, files};
-    Sum sum;
-    for (const auto& slot : slots_) {
-        sum.bytes += slot.bytes;
-        sum.files += slot.files;
-    }
-    return sum;
-}
-
 void FileInventory::setLookaheadForTesting(std::size_t entries) { setFilesWalkLookahead(entries); }
-
-bool FileInventory::isPackageName(std::string_view name) {
-    std::string extension = lowercased(pathExtension(name));
-    if (extension.empty()) return false;
-    return std::find(kPackageExtensions.begin(), kPackageExtensions.end(), extension) != kPackageExtensions.end();
-}
 
 std::expected<FileInventory::WalkTotals, int> FileInventory::allocatedSize(const std::string& path,
                                                                          const StopPredicate& stop,

@@ -2,11 +2,12 @@
 
 #include "files/FilesWalkRecords.h"
 #include "files/FilesWalkSpares.h"
-
 #include "base/PathText.h"
 #include "files/FileUse.h"
 #include "platform/FreedBytes.h"
 #include "files/FolderReader.h"
+#include "files/PackageFolders.h"
+#include "files/SizeWalk.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/FolderDescent.h"
@@ -261,14 +262,14 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (listed[index].type != DT_DIR) continue;
         if (opensBeneath_ && relativeLength + listed[index].nameLength <= FolderDescent::kLongestPiece &&
-            !FileInventory::isPackageName(nameOf(index))) {
+            !PackageFolders::isPackageName(nameOf(index))) {
             unread.push_back(static_cast<std::uint32_t>(index));
             continue;
         }
         auto status = FileStatus::readAt(reader.fd(), nameOf(index));
         if (!status) continue;  // counted when its record is read
         const bool child = status->isDirectory() && !status->isMountRoot &&
-                           !FileInventory::isPackageName(nameOf(index));
+                           !PackageFolders::isPackageName(nameOf(index));
         (child ? children : folderStatus).emplace_back(static_cast<std::uint32_t>(index), *status);
     }
     auto& spares = listingScratch.spares;
@@ -299,7 +300,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
             record.length = status.size;
         } else if (status.isDirectory()) {
             if (status.isMountRoot) return;  // another file system: not ours to inventory
-            if (!FileInventory::isPackageName(name)) {
+            if (!PackageFolders::isPackageName(name)) {
                 // A folder the listing did not type: handed out now.
                 record.child = makeChild(index, &status, nullptr);
                 publish({record.child.get()});
@@ -591,8 +592,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
 
 InventoryResult walkFiles(const std::string& root, const StopPredicate& stop, DiskCategoryID category,
                           int reportEvery, const InventoryProgress& progress) {
-    FilesWalk walk(root, stop);
-    return walk.run(category, reportEvery, progress);
+    return FilesWalk(root, stop).run(category, reportEvery, progress);
 }
 
 void setFilesWalkLookahead(std::size_t entries) { lookaheadOverride = entries; }

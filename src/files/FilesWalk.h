@@ -2,7 +2,8 @@
 
 // The `files` walk behind FileInventory::files: a pool of workers lists the
 // folders while the caller commits their entries in depth-first order.
-#include "files/FileInventory.h"
+#include "files/InventoryResult.h"
+#include "model/DiskCategoryID.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,8 @@
 #include "files/FolderListing.h"
 
 #include "base/PathText.h"
-#include "files/FileInventory.h"
+#include "files/InventoryResult.h"
+#include "files/PackageFolders.h"
 #include "files/FileUse.h"
 #include "platform/FolderDescent.h"
 #include "files/FolderReader.h"
@@ -56,7 +57,7 @@ FolderListing::Listing FolderListing::list(const std::string& folder) {
         entry.name = name;
         if (status->isDirectory()) {
             entry.bytes = cache.size(entry.path);
-            entry.isDirectory = !FileInventory::isPackageName(name);
+            entry.isDirectory = !PackageFolders::isPackageName(name);
         } else {
             entry.bytes = status->allocatedBytes.value_or(status->size);
         }

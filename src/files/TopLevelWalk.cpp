@@ -3,6 +3,8 @@
 #include "base/PathText.h"
 #include "files/FileUse.h"
 #include "files/FolderReader.h"
+#include "files/PackageFolders.h"
+#include "files/SizeWalk.h"
 #include "platform/FolderDescent.h"
 #include "platform/FileStatus.h"
 
@@ -13,6 +15,15 @@
 namespace vantry {
 
 namespace {
+
+// The measurement of one top-level entry.
+struct Measured {
+    std::int64_t bytes = 0;
+    int files = 0;
+    int unreadableLocations = 0;
+    std::optional<Date> created;
+    bool isDirectory = false;  // a folder that is not a package
+};
 
 InventoryItem makeItem(std::string path, std::string name, std::int64_t bytes, std::optional<Date> created,
                        DiskCategoryID category, bool isDirectory) {
@@ -49,10 +60,10 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
     paths.reserve(names->size());
     for (const auto& name : *names) paths.push_back(joinPath(root, name));
 
-    std::vector<std::optional<FileInventory::Measured>> measurements(paths.size());
+    std::vector<std::optional<Measured>> measurements(paths.size());
     std::mutex measurementsMutex;
     WalkTally tally(paths.size());
-    auto store = [&](std::size_t index, const FileInventory::Measured& measured) {
+    auto store = [&](std::size_t index, const Measured& measured) {
         auto sum = tally.set(index, measured.bytes, measured.files);
         {
             std::lock_guard lock(measurementsMutex);
@@ -65,7 +76,7 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
     // afterwards, all at once.
     std::vector<std::string> folders;
     std::vector<std::size_t> folderEntry;
-    std::vector<FileInventory::Measured> folderStart;
+    std::vector<Measured> folderStart;
     // What each entry itself is (a link as a link), for the removal's proof.
     std::vector<std::optional<FileIdentity>> identities(paths.size());
     for (std::size_t index = 0; index < paths.size(); ++index) {
@@ -74,14 +85,14 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
         // A file system mounted on the entry does not belong to the root.
         if (status && status->isMountRoot) continue;
         identities[index] = FileIdentity::read(paths[index]);
-        FileInventory::Measured measured;
+        Measured measured;
         if (status) measured.created = status->created;
         if (rule == EntryRule::cacheGroup) {
             if (!status || !status->isDirectory()) continue;
             measured.created = std::nullopt;
             measured.isDirectory = true;
         } else if (status && status->isDirectory()) {
-            measured.isDirectory = !FileInventory::isPackageName(lastPathComponent(paths[index]));
+            measured.isDirectory = !PackageFolders::isPackageName(lastPathComponent(paths[index]));
         } else {
             measured.bytes = status ? status->allocatedBytes.value_or(0) : 0;
             measured.files = 1;
@@ -94,7 +105,7 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
     }
 
     auto measuredFrom = [&](std::size_t folder, const SizeWalk::Outcome& outcome) {
-        FileInventory::Measured measured = folderStart[folder];
+        Measured measured = folderStart[folder];
         if (outcome.error == 0) {
             measured.bytes = outcome.totals.bytes;
             measured.files = outcome.totals.files;

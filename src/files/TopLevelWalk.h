@@ -2,7 +2,8 @@
 
 // FileInventory's `topLevelItems` and `cacheGroups`: every entry directly
 // inside a root measured as a whole.
-#include "files/FileInventory.h"
+#include "files/InventoryResult.h"
+#include "model/DiskCategoryID.h"
 
 #include <string>
 

@@ -2,7 +2,6 @@
 
 #include "base/Text.h"
 #include "network/UnixSocketLister.h"
-#include "processes/CommandPresence.h"
 #include "platform/ProcessControl.h"
 #include "platform/SocketOwners.h"
 
@@ -139,11 +138,6 @@ std::vector<NetworkSocket> tableSockets(const std::vector<TcpTableRow>& rows,
 }
 
 }  // namespace
-
-std::string lsofProgram() {
-    std::string found = findCommand("lsof");
-    return found.empty() ? std::string("lsof") : found;
-}
 
 std::string_view helperSectionSeparator() { return "\n\x01vantry-section\x01\n"; }
 

@@ -122,10 +122,6 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
                          const std::string& procRoot = "/proc", const TcpSocketReader& readTcp = readTcpSocketEntries,
                          SocketOwnerMemo* memo = nullptr);
 
-// Where lsof is on the tools' search path now; "lsof" when it is not there
-// (a run then fails to start, as a missing tool does).
-std::string lsofProgram();
-
 // The separator of the helper's listing: "\n\x01vantry-section\x01\n".
 std::string_view helperSectionSeparator();
 

@@ -1,8 +1,8 @@
 #include "network/UnixSocketLister.h"
 
 #include "base/Text.h"
-#include "network/SocketListing.h"
 #include "platform/SocketOwners.h"
+#include "processes/CommandPresence.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,6 +11,11 @@
 #include <string>
 
 namespace vantry {
+
+std::string lsofProgram() {
+    std::string found = findCommand("lsof");
+    return found.empty() ? std::string("lsof") : found;
+}
 
 std::vector<UnixSocket> UnixSocketLister::list(CommandRunner& commands) {
     return parse(commands.run(lsofProgram(), {"-U", "-F", "pcn"}, 10.0).out);

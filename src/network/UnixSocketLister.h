@@ -12,6 +12,10 @@
 
 namespace vantry {
 
+// Where lsof is on the tools' search path now; "lsof" when it is not there
+// (a run then fails to start, as a missing tool does).
+std::string lsofProgram();
+
 // Which processes hold Unix-domain sockets that live at a path: one record
 // per path (the first process lsof lists with it), sorted by path; the
 // socket type Linux lsof writes after the path is not part of it. Runs

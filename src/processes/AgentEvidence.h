@@ -26,7 +26,8 @@ struct AgentEvidence {
     static const AgentEvidence& none();
 
     // Judges one process of a scan from its spawner, signer, executable,
-    // arguments and the names of its provider key variables; reads nothing else.
+    // arguments and the names of its provider key variables; reads nothing
+    // else. The judging is in AgentEvidenceClassify.cpp.
     static AgentEvidence classify(const TrackedProcess& process);
 
     // The first install place of an agent ("/.claude/"...) in the executable

@@ -1,8 +1,8 @@
 #include "processes/DesktopAppMatcher.h"
 
 #include "base/PathText.h"
+#include "processes/AppScopeIds.h"
 #include "processes/DesktopAppInventory.h"
-#include "processes/OpenApplications.h"
 
 #include <cctype>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DesktopApplications.h"
+#include "processes/AppScopeIds.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProcessTable.h"
 
@@ -64,11 +65,5 @@ struct RunningApps {
 };
 RunningApps runningApps(const ProcessTable& table, const DesktopApplications& applications,
                         const std::string& searchPath, std::optional<uid_t> user = std::nullopt);
-
-// The desktop ids a scope name may stand for, the likeliest first
-// ("app-gnome-org.gnome.Terminal-42.scope" -> "gnome-org.gnome.Terminal",
-// "org.gnome.Terminal"; "snap.firefox.firefox-1a2b.scope" ->
-// "firefox_firefox"); empty when the control group is no app scope.
-std::vector<std::string> desktopIdCandidates(std::string_view controlGroup);
 
 }  // namespace vantry::OpenApplications

@@ -54,7 +54,7 @@ Said presentation(bool on, const Outcome& microphone, const Outcome& doNotDistur
     // for what it is, after the rest.
     const bool noSetting = doNotDisturb.kind == OutcomeKind::unavailable;
     if (doNotDisturb.isFailure() && !noSetting)
-        failed.push_back(on ? "Do Not Disturb could not be turned on" : "Do Not Disturb could not be put back");
+        failed.emplace_back(on ? "Do Not Disturb could not be turned on" : "Do Not Disturb could not be put back");
     Said said;
     said.text = on ? "Presentation mode on" : "Presentation mode off";
     for (std::size_t index = 0; index < failed.size(); ++index)

@@ -309,11 +309,11 @@ TEST_F(ConfigPagesTest, ActivityLabelsAndProfilesFollowTheirRules) {
     for (const auto& c : cases) {
         DotfileEntry e = entry(".x", false, true);
         e.lastActive = now - hours(24 * c.days) - std::chrono::minutes(1);
-        EXPECT_EQ(DesktopConfigView::lastActiveLabel(e, now), c.label) << c.days;
+        EXPECT_EQ(DotfileRow::lastActiveLabel(e, now), c.label) << c.days;
     }
     DotfileEntry undated = entry(".x", false, true);
     undated.lastModified = now - hours(24 * 500);
-    EXPECT_FALSE(DesktopConfigView::lastActiveLabel(undated, now));
+    EXPECT_FALSE(DotfileRow::lastActiveLabel(undated, now));
 
     auto view = page();
     auto rowValue = [](const ProfileData& data, const std::string& label) -> std::optional<std::string> {

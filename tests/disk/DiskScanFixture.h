@@ -49,7 +49,7 @@ struct DiskScanFixture {
             return ScreenCaptureSurvey::locations(places(), configuredCaptureFolder);
         };
         environment.isScreenCapture = [](const std::string& path) {
-            return ScreenCaptureSurvey::isScreenCapture(path, QtFileTypes::shared());
+            return ScreenCapture::isScreenCapture(path, QtFileTypes::shared());
         };
         environment.gatherEvidence = [this] { return evidence; };
         environment.isAppInstalled = [this](std::string_view bundleID) -> std::optional<bool> {

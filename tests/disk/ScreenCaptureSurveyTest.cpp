@@ -85,7 +85,7 @@ TEST(ScreenCaptureSurveyTest, ACaptureIsAnImageOrVideoNamedTheWayTheDesktopNames
         {"holiday.png", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ScreenCaptureSurvey::isScreenCapture(std::string("/home/u/Desktop/") + c.name, types), c.capture)
+        EXPECT_EQ(ScreenCapture::isScreenCapture(std::string("/home/u/Desktop/") + c.name, types), c.capture)
             << c.name;
     }
 }

@@ -1,4 +1,5 @@
 #include "files/FileInventory.h"
+#include "files/PackageFolders.h"
 #include "files/FileUse.h"
 #include "base/PathText.h"
 #include "files/FilesTestSupport.h"
@@ -36,7 +37,7 @@ void referenceOrder(const std::string& folder, std::vector<std::string>& out) {
         std::string path = entry.path().string();
         if (entry.is_symlink()) continue;
         if (entry.is_directory()) {
-            if (FileInventory::isPackageName(entry.path().filename().string())) {
+            if (PackageFolders::isPackageName(entry.path().filename().string())) {
                 out.push_back(path);
             } else {
                 referenceOrder(path, out);
@@ -539,12 +540,12 @@ TEST_F(FileInventoryTest, HardLinkedNamesAreSeparateItems) {
 }
 
 TEST(FileInventoryRulesTest, PackagesAndCloudPaths) {
-    EXPECT_TRUE(FileInventory::isPackageName("Foo.app"));
-    EXPECT_TRUE(FileInventory::isPackageName("Photos Library.photoslibrary"));
-    EXPECT_TRUE(FileInventory::isPackageName("Old.APP"));
-    EXPECT_FALSE(FileInventory::isPackageName("app"));
-    EXPECT_FALSE(FileInventory::isPackageName(".app"));
-    EXPECT_FALSE(FileInventory::isPackageName("notes.txt"));
+    EXPECT_TRUE(PackageFolders::isPackageName("Foo.app"));
+    EXPECT_TRUE(PackageFolders::isPackageName("Photos Library.photoslibrary"));
+    EXPECT_TRUE(PackageFolders::isPackageName("Old.APP"));
+    EXPECT_FALSE(PackageFolders::isPackageName("app"));
+    EXPECT_FALSE(PackageFolders::isPackageName(".app"));
+    EXPECT_FALSE(PackageFolders::isPackageName("notes.txt"));
 
     test::TempFolder temp;
     std::string home = temp.mkdir("home");

@@ -8,6 +8,7 @@
 #include "ui/views/FileTypeIcon.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/HogIcon.h"
+#include "ui/views/IconValues.h"
 #include "ui/views/InlineArtworkImage.h"
 #include "ui/views/MonoTile.h"
 #include "ui/views/WidgetArtworkIcon.h"
@@ -181,7 +182,7 @@ TEST_F(SystemArtworkTest, IconFilesAreReadQuietlyAndWhatIsNoPictureIsNoIcon) {
     for (const auto& c : cases) {
         if (watchable) test::backdateAccess(c.path);
         const long long before = test::accessNanos(c.path);
-        const QIcon icon = SystemArtwork::iconFromFile(c.path);
+        const QIcon icon = AppIcons::iconFromFile(c.path);
         EXPECT_EQ(icon.isNull(), !c.centre) << c.path;
         if (c.centre) {
             EXPECT_EQ(centreOf(icon), *c.centre) << c.path;
@@ -190,7 +191,7 @@ TEST_F(SystemArtworkTest, IconFilesAreReadQuietlyAndWhatIsNoPictureIsNoIcon) {
             EXPECT_EQ(test::accessNanos(c.path), before) << c.path;
         }
     }
-    EXPECT_GE(SystemArtwork::iconFromFile(svg).availableSizes().size(), 5) << "a drawing at the usual edges";
+    EXPECT_GE(AppIcons::iconFromFile(svg).availableSizes().size(), 5) << "a drawing at the usual edges";
 }
 
 TEST_F(SystemArtworkTest, TheHogIconIsTheEnclosingAppsOrTheTerminalTile) {

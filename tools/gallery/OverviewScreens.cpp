@@ -16,6 +16,7 @@
 #include "overview/services/OverviewRefresh.h"
 #include "overview/services/OverviewState.h"
 #include "overview/views/BentoSection.h"
+#include "app/views/OverviewBoardSources.h"
 #include "app/views/OverviewGrid.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -90,7 +91,7 @@ VantryModel* liveOverviewModel(QObject* owner) {
 
 OverviewBoardState* liveOverviewBoard(VantryModel& model, QObject* owner) {
     auto* board = new OverviewBoardState(owner);
-    (new OverviewRefresh(*board, OverviewGrid::modelSources(model), owner))->refreshNow();
+    (new OverviewRefresh(*board, overviewModelSources(model), owner))->refreshNow();
     return board;
 }
 

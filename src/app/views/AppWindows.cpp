@@ -13,7 +13,6 @@
 #include "app/views/SettingsWindow.h"
 #include "app/views/StatusItemController.h"
 #include "ui/views/KitEnvironment.h"
-#include "ui/views/KitWindows.h"
 #include "ui/views/ToastHost.h"
 
 #include <QApplication>
@@ -98,7 +97,7 @@ MainWindow& AppWindows::makeDashboard() {
         dashboard_->installEventFilter(this);
         if (delegate_) {
             if (!services_) services_ = delegate_->services();
-            KitWindows::addOverrides(dashboard_, EnvironmentOverrides{.services = &*services_});
+            KitEnvironment::addOverrides(dashboard_, EnvironmentOverrides{.services = &*services_});
             dashboard_->setCentralWidget(new DesktopDashboardView(delegate_->model()));
             // The model's current toast shows at the foot of the window.
             auto* toasts = new ToastHost(dashboard_);
@@ -123,7 +122,7 @@ void AppWindows::openWindow(std::string_view identifier) {
             settings_->setMenuBarHost(MenuBarHost{delegate_->globalShortcuts(),
                                                   [self] { return self && self->statusItemAvailable(); }});
             if (!services_) services_ = delegate_->services();
-            KitWindows::addOverrides(settings_, EnvironmentOverrides{.services = &*services_});
+            KitEnvironment::addOverrides(settings_, EnvironmentOverrides{.services = &*services_});
             settings_->installEventFilter(this);
         }
         settings_->present();
@@ -137,7 +136,7 @@ void AppWindows::openWindow(std::string_view identifier) {
             buildAware_ = new BuildAwareWindow(delegate_ ? &delegate_->model() : nullptr);
             if (delegate_) {
                 services_ = delegate_->services();
-                KitWindows::addOverrides(buildAware_, EnvironmentOverrides{.services = &*services_});
+                KitEnvironment::addOverrides(buildAware_, EnvironmentOverrides{.services = &*services_});
             }
             buildAware_->installEventFilter(this);
         }

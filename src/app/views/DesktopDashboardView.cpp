@@ -152,13 +152,6 @@ QWidget* DesktopDashboardView::topScreen() const { return stack_->currentWidget(
 
 QString DesktopDashboardView::pageTitle() const { return chrome_->title(); }
 
-DesktopDashboardView* DesktopDashboardView::of(const QWidget* widget) {
-    for (QWidget* at = const_cast<QWidget*>(widget); at; at = at->parentWidget()) {
-        if (auto* dashboard = qobject_cast<DesktopDashboardView*>(at)) return dashboard;
-    }
-    return nullptr;
-}
-
 void DesktopDashboardView::writeHistory() {
     QPointer<VantryModel> model(&model_);
     NavigationHistory history;

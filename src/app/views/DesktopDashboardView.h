@@ -2,6 +2,7 @@
 
 #include "model/DesktopSection.h"
 #include "app/SectionRoute.h"
+#include "app/views/DesktopPageTable.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,7 +35,7 @@ class VantryModel;
 // can be dragged shut; whether it is shut is kept under
 // "desktopSidebarCollapsed". Reads `services` from the environment; without
 // it pages still show, and nothing is loaded or dismissed through services.
-class DesktopDashboardView : public QWidget {
+class DesktopDashboardView : public QWidget, public DetailPath {
     Q_OBJECT
 public:
     explicit DesktopDashboardView(VantryModel& model, QWidget* parent = nullptr);
@@ -69,11 +70,8 @@ public:
 
     // The screens pushed on the page, oldest first.
     const std::vector<SectionRoute>& detailPath() const { return detailPath_; }
-    void pushRoute(const SectionRoute& route);
-    void popRoute();
-
-    // The dashboard around a widget, for pages that push routes.
-    static DesktopDashboardView* of(const QWidget* widget);
+    void pushRoute(const SectionRoute& route) override;
+    void popRoute() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -42,7 +42,6 @@
 #include <unistd.h>
 #include "running/views/RunningAppsView.h"
 #include "app/services/PermissionsState.h"
-#include "app/views/DesktopDashboardView.h"
 #include "app/views/HelperApprovalPrompt.h"
 #include "app/views/OverviewGrid.h"
 #include "app/views/PermissionRequestBanner.h"
@@ -159,8 +158,7 @@ QWidget* makeAppsPage(VantryModel& model) {
     QPointer<DesktopAppsView> self(page);
     page->setOpenProfile([self](const std::string& id) {
         if (!self) return;
-        if (DesktopDashboardView* dashboard = DesktopDashboardView::of(self))
-            dashboard->pushRoute(SectionRoute::appProfile(id));
+        if (DetailPath* path = DetailPath::of(self)) path->pushRoute(SectionRoute::appProfile(id));
     });
     return page;
 }
@@ -172,7 +170,7 @@ QWidget* makeAppProfile(VantryModel& model, const SectionRoute& route) {
     QPointer<AppProfileView> self(profile);
     profile->setDismiss([self] {
         if (!self) return;
-        if (DesktopDashboardView* dashboard = DesktopDashboardView::of(self)) dashboard->popRoute();
+        if (DetailPath* path = DetailPath::of(self)) path->popRoute();
     });
     return profile;
 }
@@ -215,8 +213,8 @@ QWidget* makeSystemPage(VantryModel&) {
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto* page = new DesktopSystemView([holder](std::optional<SystemGroup> group) {
         if (!*holder) return;
-        if (DesktopDashboardView* dashboard = DesktopDashboardView::of(*holder))
-            dashboard->pushRoute(group ? SectionRoute::systemGroup(*group) : SectionRoute::systemLedger());
+        if (DetailPath* path = DetailPath::of(*holder))
+            path->pushRoute(group ? SectionRoute::systemGroup(*group) : SectionRoute::systemLedger());
     });
     *holder = page;
     return page;
@@ -297,6 +295,13 @@ QWidget* makeToolboxPage(VantryModel& model) {
 }
 
 }  // namespace
+
+DetailPath* DetailPath::of(const QWidget* widget) {
+    for (QWidget* at = const_cast<QWidget*>(widget); at; at = at->parentWidget()) {
+        if (auto* path = dynamic_cast<DetailPath*>(at)) return path;
+    }
+    return nullptr;
+}
 
 DesktopPage DesktopPageTable::page(DesktopSection section) {
     DesktopPage page;

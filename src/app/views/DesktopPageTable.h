@@ -24,6 +24,20 @@ struct DesktopPage {
     std::function<void(const AppServices& services, VantryModel& model)> enter;
 };
 
+// The detail path of the window around a page, for pages that push screens
+// on it; the dashboard is one, so the pages need nothing of the dashboard.
+class DetailPath {
+public:
+    virtual void pushRoute(const SectionRoute& route) = 0;
+    virtual void popRoute() = 0;
+
+    // The detail path around a widget, or none.
+    static DetailPath* of(const QWidget* widget);
+
+protected:
+    ~DetailPath() = default;
+};
+
 // The page of every section. A page that is built plugs its view (and the
 // screens it pushes) in here; the others show a placeholder naming the
 // section.

@@ -10,10 +10,26 @@
 #include "docket/services/DocketState.h"
 #include "model/services/AppServices.h"
 #include "app/services/PermissionsState.h"
-#include "app/views/OverviewGrid.h"
 #include "ui/views/KitEnvironment.h"
 
 namespace vantry {
+
+OverviewSources overviewModelSources(VantryModel& model) {
+    OverviewSources sources;
+    sources.vitals = &model.vitals();
+    sources.memory = &model.memory();
+    sources.process = &model.process();
+    sources.overview = &model.overview();
+    sources.cards = &model.overviewCards();
+    sources.apps = &model.apps();
+    sources.network = &model.network();
+    sources.devices = &model.devices();
+    // The devices service fills it from its first scan at launch.
+    sources.devicesSource = true;
+    sources.power = &model.power();
+    sources.quickTools = &model.quickTools();
+    return sources;
+}
 
 std::vector<OverviewVerdict::Task> verdictTasks(const std::vector<DocketTask>& tasks) {
     std::vector<OverviewVerdict::Task> made;
@@ -23,7 +39,7 @@ std::vector<OverviewVerdict::Task> verdictTasks(const std::vector<DocketTask>& t
 }
 
 OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view) {
-    OverviewSources sources = OverviewGrid::modelSources(model);
+    OverviewSources sources = overviewModelSources(model);
     sources.moreStates = {&model.disk(), &model.diskScan(), &model.permissions(), &model.browsers()};
     sources.readingStates = {&model.docket()};
     // A board behind a closed window draws nothing; showing it refreshes it.

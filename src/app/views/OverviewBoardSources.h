@@ -13,6 +13,10 @@ namespace vantry {
 
 class VantryModel;
 
+// The model's states the overview's readings are built from (the disk,
+// digest and permissions are the board's own to add).
+OverviewSources overviewModelSources(VantryModel& model);
+
 // Where the overview's board reads from, for every board the app draws (the
 // main window's Overview and the status item's popover), so the cards of
 // both show the same readings: the model's states, with what lives above

@@ -76,23 +76,6 @@ public:
 
 }  // namespace
 
-OverviewSources OverviewGrid::modelSources(VantryModel& model) {
-    OverviewSources sources;
-    sources.vitals = &model.vitals();
-    sources.memory = &model.memory();
-    sources.process = &model.process();
-    sources.overview = &model.overview();
-    sources.cards = &model.overviewCards();
-    sources.apps = &model.apps();
-    sources.network = &model.network();
-    sources.devices = &model.devices();
-    // The devices service fills it from its first scan at launch.
-    sources.devicesSource = true;
-    sources.power = &model.power();
-    sources.quickTools = &model.quickTools();
-    return sources;
-}
-
 double OverviewGrid::laneFor(double width) {
     if (!(width > 0)) return 760;
     return std::min(std::max(width - 2 * kSide, 0.0), 1300.0);

@@ -52,10 +52,6 @@ public:
     explicit OverviewGrid(VantryModel& model, QWidget* parent = nullptr, Machine machine = {});
     ~OverviewGrid() override;
 
-    // The model's states the overview's readings are built from (the
-    // disk, digest and permissions are the page's own to add).
-    static OverviewSources modelSources(VantryModel& model);
-
     // The board's lane for a page `width` wide: 40 in from each side, at
     // most 1300; 760 before the width is known.
     static double laneFor(double width);

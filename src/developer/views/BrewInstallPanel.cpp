@@ -3,7 +3,6 @@
 #include "base/TextCase.h"
 #include "developer/services/ToolsServicing.h"
 #include "developer/services/ToolsState.h"
-#include "developer/views/DesktopToolsView.h"
 #include "developer/views/ToolsRows.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
@@ -36,8 +35,8 @@ QString trimmedQuery(const QString& text) {
 
 }  // namespace
 
-BrewInstallPanel::BrewInstallPanel(DesktopToolsView* page, ToolsState& tools, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), page_(page), tools_(tools) {
+BrewInstallPanel::BrewInstallPanel(ToolsState& tools, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), tools_(tools) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -123,7 +122,6 @@ void BrewInstallPanel::rebuildResults() {
             column->addWidget(part);
     } else {
         auto* card = new GroupCard(false);
-        QPointer<DesktopToolsView> target(page_);
         for (std::size_t index = 0; index < names.size(); ++index) {
             if (index > 0) card->addRow(new Hairline);
             const std::string& name = names[index];

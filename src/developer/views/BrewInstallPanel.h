@@ -10,7 +10,6 @@ class QVBoxLayout;
 
 namespace vantry {
 
-class DesktopToolsView;
 class ToolsState;
 class VantryButton;
 
@@ -21,7 +20,7 @@ class VantryButton;
 class BrewInstallPanel : public QWidget {
     Q_OBJECT
 public:
-    BrewInstallPanel(DesktopToolsView* page, ToolsState& tools, std::function<void()> close, QWidget* parent = nullptr);
+    BrewInstallPanel(ToolsState& tools, std::function<void()> close, QWidget* parent = nullptr);
     static constexpr QSize kSize{520, 560};
 
     QLineEdit* field() const { return field_; }
@@ -34,7 +33,6 @@ private:
     void runSearch();
     void rebuildResults();
 
-    QPointer<DesktopToolsView> page_;
     ToolsState& tools_;
     QLineEdit* field_;
     VantryButton* search_;

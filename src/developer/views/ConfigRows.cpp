@@ -3,7 +3,8 @@
 #include "developer/views/DeveloperTabParts.h"
 #include "base/CountWording.h"
 
-#include "developer/views/DesktopConfigView.h"
+#include "developer/views/ConfigPageActions.h"
+#include "developer/views/PageHandle.h"
 #include "model/EnvCategory.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
@@ -50,7 +51,7 @@ QVBoxLayout* textColumn(int spacing) {
 
 }  // namespace
 
-QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const QString& title,
+QWidget* dotfileColumn(ConfigPageActions* page, const std::string& symbol, const QString& title,
                        const std::vector<DotfileEntry>& entries, const QString& emptyText) {
     auto* card = new CardSurface(30);
     QVBoxLayout* column = card->contentLayout();
@@ -95,7 +96,16 @@ QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const
     return card;
 }
 
-DotfileRow::DotfileRow(DesktopConfigView* page, DotfileEntry entry, QWidget* parent)
+std::optional<std::string> DotfileRow::lastActiveLabel(const DotfileEntry& entry, Date now) {
+    if (!entry.lastActive) return std::nullopt;
+    const long days = entry.daysSinceActive(now);
+    if (days < 14) return std::nullopt;
+    if (days < 60) return "active " + std::to_string(days) + "d ago";
+    if (days < 365) return "active " + std::to_string(days / 30) + "mo ago";
+    return "active " + std::to_string(days / 365) + "y ago";
+}
+
+DotfileRow::DotfileRow(ConfigPageActions* page, DotfileEntry entry, QWidget* parent)
     : HoverHighlight(12, parent), page_(page), entry_(std::move(entry)) {
     auto* row = tabRowLayout(this);
     row->addWidget(new IconTile(entry_.isDir ? "folder" : "doc.text", Color(tokens::inkBody), Color(tokens::surfaceTile), 28),
@@ -107,7 +117,7 @@ DotfileRow::DotfileRow(DesktopConfigView* page, DotfileEntry entry, QWidget* par
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
     second->addWidget(new KitText(qs(entry_.owner), FontSpec{10}, Color(tokens::inkMuted)));
-    if (auto label = DesktopConfigView::lastActiveLabel(entry_, std::chrono::system_clock::now()))
+    if (auto label = lastActiveLabel(entry_, std::chrono::system_clock::now()))
         second->addWidget(new KitText("\u00B7 " + qs(*label), FontSpec{10}, Color(tokens::inkMuted)));
     second->addStretch(1);
     text->addLayout(second);
@@ -124,7 +134,7 @@ DotfileRow::DotfileRow(DesktopConfigView* page, DotfileEntry entry, QWidget* par
                        0, Qt::AlignVCenter);
     }
     menu_ = new RowMenu;
-    QPointer<DesktopConfigView> target(page);
+    PageHandle<ConfigPageActions> target(page);
     const DotfileEntry shown = entry_;
     menu_->rowMenu()->addAction(tr("Full profile"), [target, shown] {
         if (target) target->showProfile(shown);
@@ -195,7 +205,7 @@ void ValueLabel::applyInk() {
     setPalette(ink);
 }
 
-EnvVarRow::EnvVarRow(DesktopConfigView* page, EnvVar variable, const std::map<std::string, EnvOrigin>& origins,
+EnvVarRow::EnvVarRow(ConfigPageActions* page, EnvVar variable, const std::map<std::string, EnvOrigin>& origins,
                      QWidget* parent)
     : HoverHighlight(12, parent), variable_(std::move(variable)) {
     const std::string& key = variable_.key;
@@ -230,7 +240,7 @@ EnvVarRow::EnvVarRow(DesktopConfigView* page, EnvVar variable, const std::map<st
         row->addWidget(new KitText(shown_, FontSpec{12, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted)),
                        0, Qt::AlignTop);
         auto* reveal = new LinkButton(tr("Reveal"), 11, FontWeight::regular);
-        QPointer<DesktopConfigView> target(page);
+        PageHandle<ConfigPageActions> target(page);
         connect(reveal, &QAbstractButton::clicked, this, [target, key] {
             if (target) target->reveal(key);
         });
@@ -248,7 +258,7 @@ EnvVarRow::EnvVarRow(DesktopConfigView* page, EnvVar variable, const std::map<st
     }
 
     menu_ = new RowMenu;
-    QPointer<DesktopConfigView> target(page);
+    PageHandle<ConfigPageActions> target(page);
     const bool secret = variable_.looksSecret();
     const std::string value = variable_.value;
     menu_->rowMenu()->addAction(tr("Copy value"), [target, value, secret] {
@@ -269,7 +279,7 @@ EnvVarRow::EnvVarRow(DesktopConfigView* page, EnvVar variable, const std::map<st
 
 QAction* EnvVarRow::action(const QString& text) const { return rowMenuAction(menu_, text); }
 
-CronJobRow::CronJobRow(DesktopConfigView* page, CronJob job, QWidget* parent)
+CronJobRow::CronJobRow(ConfigPageActions* page, CronJob job, QWidget* parent)
     : HoverHighlight(12, parent), job_(std::move(job)) {
     auto* row = tabRowLayout(this);
     row->addWidget(new IconTile("clock", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0, Qt::AlignVCenter);
@@ -285,7 +295,7 @@ CronJobRow::CronJobRow(DesktopConfigView* page, CronJob job, QWidget* parent)
     row->addLayout(text, 1);
     row->addSpacing(8);
     menu_ = new RowMenu;
-    QPointer<DesktopConfigView> target(page);
+    PageHandle<ConfigPageActions> target(page);
     const std::string raw = job_.raw;
     menu_->rowMenu()->addAction(tr("Copy line"), [target, raw] {
         if (target) target->copy(raw, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "model/CronJob.h"
 #include "model/DotfileEntry.h"
 #include "model/EnvVar.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,14 @@ class QAction;
 
 namespace vantry {
 
-class DesktopConfigView;
+class ConfigPageActions;
 class RowMenu;
 
 
 // One column of the dot-files sub-tab on its card: a header with the
 // symbol, the title, the count and "SIZE", then a scrolling list of rows
 // (or the empty text).
-QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const QString& title,
+QWidget* dotfileColumn(ConfigPageActions* page, const std::string& symbol, const QString& title,
                        const std::vector<DotfileEntry>& entries, const QString& emptyText);
 
 // A dot-file or dot-folder: its tile, name, owner and last activity, the
@@ -32,9 +34,12 @@ QWidget* dotfileColumn(DesktopConfigView* page, const std::string& symbol, const
 class DotfileRow : public HoverHighlight {
     Q_OBJECT
 public:
-    DotfileRow(DesktopConfigView* page, DotfileEntry entry, QWidget* parent = nullptr);
+    DotfileRow(ConfigPageActions* page, DotfileEntry entry, QWidget* parent = nullptr);
     const DotfileEntry& entry() const { return entry_; }
     RowMenu* menu() const { return menu_; }
+    // "active 14d ago", "active 2mo ago", "active 1y ago"; nothing under 14
+    // days or without a last activity.
+    static std::optional<std::string> lastActiveLabel(const DotfileEntry& entry, Date now);
     // The menu item with this text, or null.
     QAction* action(const QString& text) const;
 
@@ -42,7 +47,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    DesktopConfigView* page_;
+    ConfigPageActions* page_;
     DotfileEntry entry_;
     RowMenu* menu_;
 };
@@ -71,7 +76,7 @@ private:
 class EnvVarRow : public HoverHighlight {
     Q_OBJECT
 public:
-    EnvVarRow(DesktopConfigView* page, EnvVar variable, const std::map<std::string, EnvOrigin>& origins,
+    EnvVarRow(ConfigPageActions* page, EnvVar variable, const std::map<std::string, EnvOrigin>& origins,
               QWidget* parent = nullptr);
     const EnvVar& variable() const { return variable_; }
     bool masked() const { return masked_; }
@@ -93,7 +98,7 @@ private:
 class CronJobRow : public HoverHighlight {
     Q_OBJECT
 public:
-    CronJobRow(DesktopConfigView* page, CronJob job, QWidget* parent = nullptr);
+    CronJobRow(ConfigPageActions* page, CronJob job, QWidget* parent = nullptr);
     const CronJob& job() const { return job_; }
     QAction* action(const QString& text) const;
 

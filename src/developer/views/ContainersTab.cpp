@@ -4,7 +4,8 @@
 #include "ui/views/ViewText.h"
 #include "ui/views/HairlinedRows.h"
 #include "developer/services/ToolsState.h"
-#include "developer/views/DesktopToolsView.h"
+#include "developer/views/PageHandle.h"
+#include "developer/views/ToolsPageActions.h"
 #include "developer/views/ToolsRows.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/GroupCard.h"
@@ -62,7 +63,7 @@ QString ContainersTab::runtimeSummary(const ToolsState& tools) {
     return QObject::tr("no runtime");
 }
 
-QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
+QWidget* ContainersTab::make(ToolsPageActions* page, const ToolsState& tools) {
     auto* body = new QWidget;
     auto* column = tabColumn(body);
     auto* header = new QHBoxLayout;
@@ -71,7 +72,7 @@ QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
     header->addWidget(new KitText(runtimeSummary(tools), FontSpec{12}, Color(tokens::inkMuted)));
     header->addStretch(1);
     if (tools.dockerRunning() && !tools.containerImages().empty()) {
-        QPointer<DesktopToolsView> target(page);
+        PageHandle<ToolsPageActions> target(page);
         auto* prune = new LinkButton(QObject::tr("Prune unused"), 12, FontWeight::semibold);
         QObject::connect(prune, &QAbstractButton::clicked, prune, [target] {
             if (target) target->askPrune();
@@ -120,7 +121,7 @@ QWidget* ContainersTab::make(DesktopToolsView* page, const ToolsState& tools) {
     return body;
 }
 
-ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::string* busy, QWidget* parent)
+ImageRow::ImageRow(ToolsPageActions* page, ContainerImage image, const std::string* busy, QWidget* parent)
     : QWidget(parent), image_(std::move(image)) {
     auto* row = tabRowLayout(this);
     row->addWidget(new IconTile("shippingbox.fill", Color(tokens::inkBody),
@@ -143,7 +144,7 @@ ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::stri
         row->addWidget(busyRowLabel(*busy), 0, Qt::AlignVCenter);
         return;
     }
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     const ContainerImage shown = image_;
     menu_ = new RowMenu;
     menu_->rowMenu()->addAction(tr("Remove"), [target, shown] {
@@ -155,7 +156,7 @@ ImageRow::ImageRow(DesktopToolsView* page, ContainerImage image, const std::stri
     row->addWidget(menu_, 0, Qt::AlignVCenter);
 }
 
-ContainerRow::ContainerRow(DesktopToolsView* page, ContainerInstance container, const std::string* busy, QWidget* parent)
+ContainerRow::ContainerRow(ToolsPageActions* page, ContainerInstance container, const std::string* busy, QWidget* parent)
     : QWidget(parent), container_(std::move(container)) {
     auto* row = tabRowLayout(this);
     row->addWidget(new StatusDot(container_.running), 0, Qt::AlignVCenter);
@@ -167,7 +168,7 @@ ContainerRow::ContainerRow(DesktopToolsView* page, ContainerInstance container, 
     detail->setElideMode(Qt::ElideRight);
     text->addWidget(detail);
     if (closeRowText(row, text, busy)) return;
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     const ContainerInstance shown = container_;
     toggle_ = filledPill(container_.running ? tr("Stop") : tr("Start"),
                          container_.running ? Color(tokens::amber) : Color(tokens::greenSolid), 4, [target, shown] {

@@ -8,7 +8,7 @@
 
 namespace vantry {
 
-class DesktopToolsView;
+class ToolsPageActions;
 class RowMenu;
 class ToolsState;
 
@@ -21,7 +21,7 @@ namespace ContainersTab {
 
 // "Docker running" or "Podman stopped"; "no runtime".
 QString runtimeSummary(const ToolsState& tools);
-QWidget* make(DesktopToolsView* page, const ToolsState& tools);
+QWidget* make(ToolsPageActions* page, const ToolsState& tools);
 
 }  // namespace ContainersTab
 
@@ -30,7 +30,7 @@ QWidget* make(DesktopToolsView* page, const ToolsState& tools);
 class ImageRow : public QWidget {
     Q_OBJECT
 public:
-    ImageRow(DesktopToolsView* page, ContainerImage image, const std::string* busy, QWidget* parent = nullptr);
+    ImageRow(ToolsPageActions* page, ContainerImage image, const std::string* busy, QWidget* parent = nullptr);
     const ContainerImage& image() const { return image_; }
     RowMenu* menu() const { return menu_; }
 
@@ -44,7 +44,7 @@ private:
 class ContainerRow : public QWidget {
     Q_OBJECT
 public:
-    ContainerRow(DesktopToolsView* page, ContainerInstance container, const std::string* busy, QWidget* parent = nullptr);
+    ContainerRow(ToolsPageActions* page, ContainerInstance container, const std::string* busy, QWidget* parent = nullptr);
     const ContainerInstance& container() const { return container_; }
     RowMenu* menu() const { return menu_; }
     QWidget* toggle() const { return toggle_; }

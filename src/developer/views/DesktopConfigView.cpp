@@ -184,15 +184,6 @@ std::vector<DotfileEntry> DesktopConfigView::dotFiles() const {
     return files;
 }
 
-std::optional<std::string> DesktopConfigView::lastActiveLabel(const DotfileEntry& entry, Date now) {
-    if (!entry.lastActive) return std::nullopt;
-    const long days = entry.daysSinceActive(now);
-    if (days < 14) return std::nullopt;
-    if (days < 60) return "active " + std::to_string(days) + "d ago";
-    if (days < 365) return "active " + std::to_string(days / 30) + "mo ago";
-    return "active " + std::to_string(days / 365) + "y ago";
-}
-
 std::string DesktopConfigView::abbreviated(const std::string& path) const {
     if (!home_.empty() && (path == home_ || path.starts_with(home_ + "/"))) return "~" + path.substr(home_.size());
     return path;
@@ -210,7 +201,7 @@ ProfileData DesktopConfigView::profileData(const DotfileEntry& entry) const {
     data.rows.push_back({"Owner", entry.owner});
     data.rows.push_back({"Size", entry.sizeGB >= 0.001 ? formatSizeGB(entry.sizeGB) : std::string("\u2014"), true});
     data.rows.push_back({"Kind", entry.isDir ? "Folder" : "File"});
-    if (auto label = lastActiveLabel(entry, std::chrono::system_clock::now())) data.rows.push_back({"Last active", *label});
+    if (auto label = DotfileRow::lastActiveLabel(entry, std::chrono::system_clock::now())) data.rows.push_back({"Last active", *label});
     if (clear) data.rows.push_back({"Safe to clear", clear->label});
     if (guide) {
         if (guide->neverDelete) {

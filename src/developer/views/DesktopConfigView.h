@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "developer/views/ConfigPageActions.h"
 #include "model/DotfileEntry.h"
 #include "model/EnvCategory.h"
 #include "model/EnvVar.h"
@@ -42,17 +43,19 @@ std::optional<ConfigSubTab> configSubTabFromRaw(std::string_view raw);
 // Coming on screen (and the rescan button) loads what is still empty.
 // Actions go through the services of the environment; without them they
 // do nothing.
-class DesktopConfigView : public QWidget {
+class DesktopConfigView : public QWidget, public ConfigPageActions {
     Q_OBJECT
 public:
     DesktopConfigView(DiskState& disk, SettingsState& settings, std::string home, QWidget* parent = nullptr);
+
+    QWidget* pageWidget() override { return this; }
 
     ConfigSubTab tab() const { return tab_; }
     void setTab(ConfigSubTab tab);
     const QString& envQuery() const { return envQuery_; }
     void setEnvQuery(const QString& query);
-    const std::set<std::string>& revealed() const { return revealed_; }
-    void reveal(const std::string& key);
+    const std::set<std::string>& revealed() const override { return revealed_; }
+    void reveal(const std::string& key) override;
 
     // Scans the dot-files and the environment when their lists are empty.
     void loadIfNeeded();
@@ -61,12 +64,9 @@ public:
     std::vector<DotfileEntry> dotFolders() const;
     std::vector<DotfileEntry> dotFiles() const;
 
-    // "active 14d ago", "active 2mo ago", "active 1y ago"; nothing under 14
-    // days or without a last activity.
-    static std::optional<std::string> lastActiveLabel(const DotfileEntry& entry, Date now);
     // The entry's profile: what the guide says, its facts and its actions.
     ProfileData profileData(const DotfileEntry& entry) const;
-    void showProfile(const DotfileEntry& entry);
+    void showProfile(const DotfileEntry& entry) override;
     void closeProfile();
     QWidget* profileSheet() const { return profileOverlay_; }
 
@@ -74,14 +74,14 @@ public:
     static std::vector<EnvVar> filteredEnv(const std::vector<EnvVar>& variables, const QString& query);
     static std::map<EnvCategory, std::vector<EnvVar>> groupedEnv(const std::vector<EnvVar>& variables);
     // The home folder written as "~".
-    std::string abbreviated(const std::string& path) const;
+    std::string abbreviated(const std::string& path) const override;
 
     // The row actions, as the menus and the profile run them.
-    void clearCache(const DotfileEntry& entry);
-    void reveal(const DotfileEntry& entry);
-    void openInEditor(const DotfileEntry& entry);
-    void copy(const std::string& text, bool secret);
-    void openOrigin(const EnvOrigin& origin);
+    void clearCache(const DotfileEntry& entry) override;
+    void reveal(const DotfileEntry& entry) override;
+    void openInEditor(const DotfileEntry& entry) override;
+    void copy(const std::string& text, bool secret) override;
+    void openOrigin(const EnvOrigin& origin) override;
 
     SegmentBar<ConfigSubTab>* subTabs() const { return subTabs_; }
     ExpandingSearchField* filterField() const { return filter_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "developer/views/SheetScrim.h"
+#include "developer/views/ToolsPageActions.h"
 #include "developer/views/ToolsRows.h"
 #include "model/BrewItem.h"
 #include "model/ContainerImage.h"
@@ -35,13 +36,6 @@ class DiskState;
 class ToolsServicing;
 class ToolsState;
 
-// The Tools page's tabs in the switch's order; the raw value is the title.
-enum class ToolsSubTab { languages, global, homebrew, docker, simulators };
-inline constexpr std::array kAllToolsSubTabs{ToolsSubTab::languages, ToolsSubTab::global, ToolsSubTab::homebrew,
-                                             ToolsSubTab::docker, ToolsSubTab::simulators};
-std::string_view rawValue(ToolsSubTab tab);  // "Runtimes", "Global tools", "Homebrew", "Docker", "Simulators"
-std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw);
-
 // The Developer page's Tools sub-page: the runtimes on the search path
 // (a click opens the version manager's sheet or the runtime's profile), the
 // global command-line packages (install by name, update, uninstall after a
@@ -51,16 +45,18 @@ std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw);
 // is still empty; a toolchain another page asked for opens its sheet once.
 // Actions go through the services of the environment; without them they do
 // nothing. The page's own state starts over each time it is made.
-class DesktopToolsView : public QWidget {
+class DesktopToolsView : public QWidget, public ToolsPageActions {
     Q_OBJECT
 public:
     DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, QWidget* parent = nullptr);
+
+    QWidget* pageWidget() override { return this; }
 
     // The tabs the bar offers: Simulators only where /usr/bin/xcrun is (through the system root).
     static std::vector<ToolsSubTab> visibleTabs();
 
     ToolsSubTab tab() const { return tab_; }
-    void setTab(ToolsSubTab tab);
+    void setTab(ToolsSubTab tab) override;
 
     // The two loading steps of the page's hooks.
     void loadVisibleTab();
@@ -70,10 +66,10 @@ public:
     void rescanVisibleTab();
 
     // Runtimes.
-    void openRuntime(const RuntimeInfo& runtime);
-    void openRuntimeProfile(const RuntimeInfo& runtime);
+    void openRuntime(const RuntimeInfo& runtime) override;
+    void openRuntimeProfile(const RuntimeInfo& runtime) override;
     ProfileData runtimeProfile(const RuntimeInfo& runtime);
-    void revealPath(const std::string& path);
+    void revealPath(const std::string& path) override;
 
     // Global packages.
     static std::vector<std::string> presentGlobalManagers(const std::vector<GlobalPackage>& packages);
@@ -82,51 +78,51 @@ public:
     static std::vector<GlobalPackage> sectionPackages(const std::vector<GlobalPackage>& packages,
                                                       const std::string& manager);
     ProfileData globalProfile(const GlobalPackage& package);
-    void openGlobalProfile(const GlobalPackage& package);
-    void updateGlobal(const GlobalPackage& package);
-    void copyText(const std::string& text);
-    void askUninstallGlobal(const GlobalPackage& package);
+    void openGlobalProfile(const GlobalPackage& package) override;
+    void updateGlobal(const GlobalPackage& package) override;
+    void copyText(const std::string& text) override;
+    void askUninstallGlobal(const GlobalPackage& package) override;
     void installGlobal();
     const std::string& globalManager() const { return globalManager_; }
     void setGlobalManager(std::string manager);
 
     // Containers: the removals and the prune ask first; Start/Stop acts at once.
-    void askPrune();
-    void askRemoveImage(const ContainerImage& image);
-    void askRemoveContainer(const ContainerInstance& container);
-    void toggleContainer(const ContainerInstance& container);
+    void askPrune() override;
+    void askRemoveImage(const ContainerImage& image) override;
+    void askRemoveContainer(const ContainerInstance& container) override;
+    void toggleContainer(const ContainerInstance& container) override;
     // Simulators: both deletions ask first.
-    void askDeleteSimulator(const SimDevice& device);
-    void askDeleteUnavailableSimulators(int count);
+    void askDeleteSimulator(const SimDevice& device) override;
+    void askDeleteUnavailableSimulators(int count) override;
 
     // Homebrew: the selection, the filter and the actions of its rows and bulk bar.
     const std::set<std::string>& selectedBrew() const { return selectedBrew_; }
-    void setSelectedBrew(std::set<std::string> ids);
-    void toggleBrewSelection(const std::string& id);
+    void setSelectedBrew(std::set<std::string> ids) override;
+    void toggleBrewSelection(const std::string& id) override;
     // The items of the tools state whose id is selected, in list order.
     std::vector<BrewItem> selectedBrewItems() const;
     void setBrewFilter(const QString& filter);
-    void updateAllBrew();
-    void upgradeBrewItem(const BrewItem& item);
-    void updateSelectedBrew();
-    void askRemoveBrew(const BrewItem& item);
-    void askUninstallSelectedBrew();
-    ProfileData brewProfile(const BrewItem& item);
+    void updateAllBrew() override;
+    void upgradeBrewItem(const BrewItem& item) override;
+    void updateSelectedBrew() override;
+    void askRemoveBrew(const BrewItem& item) override;
+    void askUninstallSelectedBrew() override;
+    ProfileData brewProfile(const BrewItem& item) override;
     QWidget* bulkBar() const { return bulkBar_; }
     // The Homebrew install sheet, opened by the tab's "Install" pill.
-    void showInstall(bool shown);
+    void showInstall(bool shown) override;
     QWidget* installSheet() const { return installOverlay_ ? installOverlay_->sheet() : nullptr; }
 
     // The sheets: the toolchain sheet (one at a time), the profile sheet.
     const std::optional<std::string>& inspected() const { return inspected_; }
     void inspect(std::optional<std::string> toolId);
-    void showProfile(ProfileData data);
+    void showProfile(ProfileData data) override;
     void closeProfile();
     QWidget* toolchainSheet() const;
     QWidget* profileSheet() const;
     ConfirmationDialog* pendingConfirmation() const { return confirmation_; }
 
-    std::string abbreviated(const std::string& path) const;
+    std::string abbreviated(const std::string& path) const override;
 
     SegmentBar<ToolsSubTab>* subTabs() const { return subTabs_; }
     RescanButton* checkButton() const { return check_; }

@@ -269,7 +269,7 @@ void DesktopToolsView::showInstall(bool shown) {
     };
     auto* sheet = new PopoverBackground;
     sheet->setFixedSize(BrewInstallPanel::kSize);
-    sheet->contentLayout()->addWidget(new BrewInstallPanel(this, tools_, close));
+    sheet->contentLayout()->addWidget(new BrewInstallPanel(tools_, close));
     installOverlay_ = new SheetScrim(sheet, close, this);
     placeSheets();
     installOverlay_->show();

@@ -4,7 +4,8 @@
 #include "ui/views/HairlinedRows.h"
 #include "base/TextCase.h"
 #include "developer/services/ToolsState.h"
-#include "developer/views/DesktopToolsView.h"
+#include "developer/views/PageHandle.h"
+#include "developer/views/ToolsPageActions.h"
 #include "developer/views/ToolsRows.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/Checkbox.h"
@@ -41,7 +42,7 @@ std::vector<BrewItem> HomebrewTab::shownItems(const std::vector<BrewItem>& items
     return shown;
 }
 
-QWidget* HomebrewTab::make(DesktopToolsView* page, const ToolsState& tools, const QString& filter,
+QWidget* HomebrewTab::make(ToolsPageActions* page, const ToolsState& tools, const QString& filter,
                            const std::set<std::string>& selected) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -55,7 +56,7 @@ QWidget* HomebrewTab::make(DesktopToolsView* page, const ToolsState& tools, cons
     header->addWidget(new KitText(QObject::tr("%1 installed \u00B7 %2 outdated").arg(items.size()).arg(outdatedCount),
                                   FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
     header->addStretch(1);
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     if (outdatedCount > 0) {
         auto* all = new LinkButton(QObject::tr("Update all"), 12, FontWeight::semibold);
         all->setObjectName(QStringLiteral("updateAll"));
@@ -98,14 +99,14 @@ QWidget* HomebrewTab::make(DesktopToolsView* page, const ToolsState& tools, cons
     return body;
 }
 
-QWidget* HomebrewTab::bulkBar(DesktopToolsView* page, const std::vector<BrewItem>& selected) {
+QWidget* HomebrewTab::bulkBar(ToolsPageActions* page, const std::vector<BrewItem>& selected) {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(16);
     row->addWidget(new KitText(QObject::tr("%1 selected").arg(selected.size()), FontSpec{13, FontWeight::semibold},
                                Color(tokens::inkLabel)));
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     auto* none = new LinkButton(QObject::tr("Deselect all"), 12, FontWeight::semibold);
     QObject::connect(none, &QAbstractButton::clicked, none, [target] {
         if (target) target->setSelectedBrew({});
@@ -123,12 +124,12 @@ QWidget* HomebrewTab::bulkBar(DesktopToolsView* page, const std::vector<BrewItem
     return bar;
 }
 
-BrewRow::BrewRow(DesktopToolsView* page, BrewItem item, bool selected, const std::string* busy, QWidget* parent)
+BrewRow::BrewRow(ToolsPageActions* page, BrewItem item, bool selected, const std::string* busy, QWidget* parent)
     : HoverHighlight(12, parent), page_(page), item_(std::move(item)), selected_(selected) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(12);
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     const BrewItem shown = item_;
     auto* check = new Checkbox(selected_ ? CheckState::on : CheckState::off, [target, shown] {
         if (target) target->toggleBrewSelection(shown.id);

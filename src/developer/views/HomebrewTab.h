@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BrewItem.h"
+#include "developer/views/PageHandle.h"
 #include "ui/views/HoverHighlight.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@
 namespace vantry {
 
 class Checkbox;
-class DesktopToolsView;
+class ToolsPageActions;
 class RowMenu;
 class ToolsState;
 
@@ -26,10 +27,10 @@ namespace HomebrewTab {
 
 // The items whose lower-cased name holds the trimmed, lower-cased filter, in list order.
 std::vector<BrewItem> shownItems(const std::vector<BrewItem>& items, const QString& filter);
-QWidget* make(DesktopToolsView* page, const ToolsState& tools, const QString& filter,
+QWidget* make(ToolsPageActions* page, const ToolsState& tools, const QString& filter,
               const std::set<std::string>& selected);
 // The bar under the list while something is selected.
-QWidget* bulkBar(DesktopToolsView* page, const std::vector<BrewItem>& selected);
+QWidget* bulkBar(ToolsPageActions* page, const std::vector<BrewItem>& selected);
 
 }  // namespace HomebrewTab
 
@@ -39,7 +40,7 @@ QWidget* bulkBar(DesktopToolsView* page, const std::vector<BrewItem>& selected);
 class BrewRow : public HoverHighlight {
     Q_OBJECT
 public:
-    BrewRow(DesktopToolsView* page, BrewItem item, bool selected, const std::string* busy, QWidget* parent = nullptr);
+    BrewRow(ToolsPageActions* page, BrewItem item, bool selected, const std::string* busy, QWidget* parent = nullptr);
     const BrewItem& item() const { return item_; }
     bool selected() const { return selected_; }
     RowMenu* menu() const { return menu_; }
@@ -51,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPointer<DesktopToolsView> page_;
+    PageHandle<ToolsPageActions> page_;
     BrewItem item_;
     bool selected_;
     RowMenu* menu_ = nullptr;

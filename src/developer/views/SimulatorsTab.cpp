@@ -5,7 +5,8 @@
 #include "ui/views/HairlinedRows.h"
 #include "developer/SimulatorInventory.h"
 #include "developer/services/ToolsState.h"
-#include "developer/views/DesktopToolsView.h"
+#include "developer/views/PageHandle.h"
+#include "developer/views/ToolsPageActions.h"
 #include "developer/views/ToolsRows.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
@@ -39,7 +40,7 @@ bool booted(const SimDevice& device) { return QString::fromStdString(device.stat
 
 }  // namespace
 
-QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
+QWidget* SimulatorsTab::make(ToolsPageActions* page, const ToolsState& tools) {
     auto* body = new QWidget;
     auto* column = tabColumn(body);
     const auto& devices = tools.simDevices();
@@ -58,7 +59,7 @@ QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
     if (tools.simSizeGB() >= 0.05) counts += " \u00B7 " + qs(formatSizeGB(tools.simSizeGB()));
     header->addWidget(new KitText(counts, FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
     header->addStretch(1);
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     if (unavailable > 0) {
         auto* remove = new LinkButton(QObject::tr("Delete unavailable"), 12, FontWeight::semibold);
         remove->setObjectName(QStringLiteral("deleteUnavailable"));
@@ -113,7 +114,7 @@ QWidget* SimulatorsTab::make(DesktopToolsView* page, const ToolsState& tools) {
     return body;
 }
 
-SimulatorRow::SimulatorRow(DesktopToolsView* page, SimDevice device, const std::string* busy, QWidget* parent)
+SimulatorRow::SimulatorRow(ToolsPageActions* page, SimDevice device, const std::string* busy, QWidget* parent)
     : QWidget(parent), device_(std::move(device)) {
     auto* row = tabRowLayout(this);
     const bool on = booted(device_);
@@ -135,7 +136,7 @@ SimulatorRow::SimulatorRow(DesktopToolsView* page, SimDevice device, const std::
     text->addLayout(title);
     text->addWidget(new KitText(qs(device_.runtime), FontSpec{10, FontWeight::regular, FontDesign::monospaced}, Color(tokens::inkMuted)));
     if (closeRowText(row, text, busy)) return;
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     const SimDevice shown = device_;
     menu_ = new RowMenu;
     menu_->rowMenu()->addAction(tr("Delete"), [target, shown] {

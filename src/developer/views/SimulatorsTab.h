@@ -6,7 +6,7 @@
 
 namespace vantry {
 
-class DesktopToolsView;
+class ToolsPageActions;
 class RowMenu;
 class ToolsState;
 
@@ -15,7 +15,7 @@ class ToolsState;
 // device's runtime is gone, and the devices grouped by runtime (keys and
 // names in plain order). Deleting only asks the page for a confirmation.
 namespace SimulatorsTab {
-QWidget* make(DesktopToolsView* page, const ToolsState& tools);
+QWidget* make(ToolsPageActions* page, const ToolsState& tools);
 }  // namespace SimulatorsTab
 
 // One device: its tile, name, "booted" and "unavailable" chips, runtime,
@@ -23,7 +23,7 @@ QWidget* make(DesktopToolsView* page, const ToolsState& tools);
 class SimulatorRow : public QWidget {
     Q_OBJECT
 public:
-    SimulatorRow(DesktopToolsView* page, SimDevice device, const std::string* busy, QWidget* parent = nullptr);
+    SimulatorRow(ToolsPageActions* page, SimDevice device, const std::string* busy, QWidget* parent = nullptr);
     const SimDevice& device() const { return device_; }
     RowMenu* menu() const { return menu_; }
 

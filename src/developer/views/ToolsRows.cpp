@@ -1,7 +1,8 @@
 #include "developer/views/ToolsRows.h"
 
 #include "developer/views/DeveloperTabParts.h"
-#include "developer/views/DesktopToolsView.h"
+#include "developer/views/PageHandle.h"
+#include "developer/views/ToolsPageActions.h"
 #include "ui/views/ViewText.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/IconTile.h"
@@ -66,7 +67,7 @@ bool hasUpdate(const GlobalPackage& package) {
     return package.latest && !package.latest->empty() && *package.latest != package.version;
 }
 
-RuntimeRow::RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* parent)
+RuntimeRow::RuntimeRow(ToolsPageActions* page, RuntimeInfo runtime, QWidget* parent)
     : HoverHighlight(12, parent), page_(page), runtime_(std::move(runtime)) {
     auto* row = tabRowLayout(this);
     const Color tint = toolColor(runtimeColor(runtime_.id));
@@ -100,7 +101,7 @@ RuntimeRow::RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* par
 
     menu_ = new RowMenu(this);
     menu_->hide();
-    QPointer<DesktopToolsView> target(page);
+    PageHandle<ToolsPageActions> target(page);
     const RuntimeInfo shown = runtime_;
     menu_->rowMenu()->addAction(tr("Full profile"), [target, shown] {
         if (target) target->openRuntimeProfile(shown);
@@ -143,7 +144,7 @@ void RuntimeRow::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-GlobalRow::GlobalRow(DesktopToolsView* page, GlobalPackage package, QWidget* parent)
+GlobalRow::GlobalRow(ToolsPageActions* page, GlobalPackage package, QWidget* parent)
     : HoverHighlight(12, parent), page_(page), package_(std::move(package)) {
     auto* row = tabRowLayout(this);
     row->addWidget(new IconTile("terminal", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0, Qt::AlignVCenter);
@@ -191,7 +192,7 @@ void GlobalRow::buildTrailing() {
         busyLabel_->show();
         return;
     }
-    QPointer<DesktopToolsView> target(page_);
+    PageHandle<ToolsPageActions> target(page_);
     const GlobalPackage shown = package_;
     if (hasUpdate(package_)) {
         pill_ = filledPill(tr("Update"), Color(tokens::greenSolid), 4, [target, shown] {

@@ -4,6 +4,7 @@
 #include "model/GlobalPackage.h"
 #include "model/RuntimeInfo.h"
 #include "ui/Color.h"
+#include "developer/views/PageHandle.h"
 #include "ui/views/HoverHighlight.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ class QHBoxLayout;
 
 namespace vantry {
 
-class DesktopToolsView;
+class ToolsPageActions;
 class RowMenu;
 class VantryButton;
 
@@ -48,7 +49,7 @@ bool hasUpdate(const GlobalPackage& package);
 class RuntimeRow : public HoverHighlight {
     Q_OBJECT
 public:
-    RuntimeRow(DesktopToolsView* page, RuntimeInfo runtime, QWidget* parent = nullptr);
+    RuntimeRow(ToolsPageActions* page, RuntimeInfo runtime, QWidget* parent = nullptr);
     const RuntimeInfo& runtime() const { return runtime_; }
     RowMenu* menu() const { return menu_; }
     QAction* action(const QString& text) const;
@@ -59,7 +60,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QPointer<DesktopToolsView> page_;
+    PageHandle<ToolsPageActions> page_;
     RuntimeInfo runtime_;
     RowMenu* menu_;
     QTimer click_;
@@ -72,7 +73,7 @@ private:
 class GlobalRow : public HoverHighlight {
     Q_OBJECT
 public:
-    GlobalRow(DesktopToolsView* page, GlobalPackage package, QWidget* parent = nullptr);
+    GlobalRow(ToolsPageActions* page, GlobalPackage package, QWidget* parent = nullptr);
     const GlobalPackage& package() const { return package_; }
     // The busy label shown, "" when none.
     const std::string& busyLabel() const { return busy_; }
@@ -87,7 +88,7 @@ protected:
 private:
     void buildTrailing();
 
-    QPointer<DesktopToolsView> page_;
+    PageHandle<ToolsPageActions> page_;
     GlobalPackage package_;
     std::string busy_;
     QHBoxLayout* trailing_ = nullptr;

@@ -3,6 +3,7 @@
 #include "base/services/BackgroundLane.h"
 #include "feedback/FeedbackContext.h"
 #include "feedback/FeedbackProblem.h"
+#include "feedback/FeedbackText.h"
 #include "feedback/services/FeedbackClient.h"
 #include "feedback/services/FeedbackState.h"
 #include "model/AppDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/GlobalShortcuts.h"
+#include "platform/qt/GlobalShortcutBackend.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -236,7 +236,10 @@ void CollectionBrowser::syncVisible(bool animateNew) {
             selected = selection_.value();
             selectionRead = true;
         }
-        auto* frame = new CollectionItemFrame(this, id, viewport());
+        auto* frame = new CollectionItemFrame(id, viewport());
+        connect(frame, &CollectionItemFrame::clicked, this, [this, frame] { itemClicked(frame); });
+        connect(frame, &CollectionItemFrame::menuRequested, this,
+                [this, frame](const QPoint& globalPos) { showMenu(frame, globalPos); });
         frame->setState(stateFor(ref, selected.contains(id)), false);
         frame->setContent(makeContent(ref), contentPadding());
         frame->setFocusMark(hasFocus() && focused_ == id);

@@ -191,7 +191,6 @@ public:
     bool isAnimatingLayout() const;
     KitAnimation& layoutAnimation() { return *move_; }
 
-    static constexpr double kHighlightRadius = 12;
     static constexpr double kOverscan = 120;
 
 protected:
@@ -205,7 +204,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    friend class CollectionItemFrame;
     void apply(std::unique_ptr<CollectionSource> source, CollectionLayout layout, bool isSelecting,
                Binding<std::set<QString>> selection);
     void rebuildGeometry();

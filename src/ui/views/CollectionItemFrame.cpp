@@ -1,7 +1,6 @@
 #include "ui/views/CollectionItemFrame.h"
 
 #include "ui/DesignTokens.h"
-#include "ui/views/CollectionBrowser.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -13,8 +12,8 @@
 
 namespace vantry {
 
-CollectionItemFrame::CollectionItemFrame(CollectionBrowser* browser, const QString& id, QWidget* parent)
-    : QWidget(parent), browser_(browser), id_(id), highlight_(new MotionScope(tokens::quickSpring, 0, this)) {
+CollectionItemFrame::CollectionItemFrame(const QString& id, QWidget* parent)
+    : QWidget(parent), id_(id), highlight_(new MotionScope(tokens::quickSpring, 0, this)) {
     AccessibleControl::installFactory();
     connect(highlight_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
 }
@@ -93,7 +92,7 @@ QStringList CollectionItemFrame::accessibleActionNames() const {
 }
 
 void CollectionItemFrame::doAccessibleAction(const QString& action) {
-    if (action == QAccessibleActionInterface::pressAction()) browser_->itemClicked(this);
+    if (action == QAccessibleActionInterface::pressAction()) emit clicked();
 }
 
 QAccessible::State CollectionItemFrame::accessibleState(QAccessible::State state) const {
@@ -118,11 +117,11 @@ void CollectionItemFrame::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape(rect());
     if (opacity > 0) {
-        painter.fillPath(ContinuousShape::roundedRect(shape, CollectionBrowser::kHighlightRadius),
+        painter.fillPath(ContinuousShape::roundedRect(shape, kHighlightRadius),
                          toQColor(environment.color(tokens::brand2.at(0.12 * opacity))));
     }
     if (focusMark_) {
-        painter.strokePath(ContinuousShape::insetRoundedRect(shape, CollectionBrowser::kHighlightRadius, 2),
+        painter.strokePath(ContinuousShape::insetRoundedRect(shape, kHighlightRadius, 2),
                            QPen(toQColor(environment.color(tokens::brand2)), 2));
     }
 }
@@ -141,11 +140,11 @@ void CollectionItemFrame::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (!click) return;
     event->accept();
-    browser_->itemClicked(this);
+    emit clicked();
 }
 
 void CollectionItemFrame::contextMenuEvent(QContextMenuEvent* event) {
-    browser_->showMenu(this, event->globalPos());
+    emit menuRequested(event->globalPos());
     event->accept();
 }
 

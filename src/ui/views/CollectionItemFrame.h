@@ -8,7 +8,6 @@
 
 namespace vantry {
 
-class CollectionBrowser;
 class MotionScope;
 
 // One item of the collection browser: the page's row or cell inside the
@@ -22,7 +21,10 @@ class MotionScope;
 class CollectionItemFrame : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
-    CollectionItemFrame(CollectionBrowser* browser, const QString& id, QWidget* parent);
+    CollectionItemFrame(const QString& id, QWidget* parent);
+
+    // The selection highlight's corner radius.
+    static constexpr double kHighlightRadius = 12;
 
     const QString& id() const { return id_; }
     QWidget* content() const { return content_; }
@@ -53,6 +55,12 @@ public:
     bool exposesChildren() const override { return true; }
     QAccessible::State accessibleState(QAccessible::State state) const override;
 
+signals:
+    // A click or the accessible press; the browser decides what it does.
+    void clicked();
+    // The context menu was asked for at this point of the screen.
+    void menuRequested(const QPoint& globalPos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -63,7 +71,6 @@ protected:
 private:
     void layoutContent();
 
-    CollectionBrowser* browser_;
     QString id_;
     QPointer<QWidget> content_;
     QMargins padding_;

@@ -1,6 +1,7 @@
 #include "ui/views/FloatingActionBar.h"
 
 #include "ui/GlassLooks.h"
+#include "ui/views/BarPlacement.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/GlassFloatSurface.h"
 #include "ui/views/KitColor.h"
@@ -9,7 +10,6 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PublishedGround.h"
 #include "ui/views/ShadowPainter.h"
-#include "ui/views/ToastHost.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -71,7 +71,7 @@ bool FloatingActionBar::event(QEvent* event) {
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::Move:
-        case QEvent::Resize: ToastHost::barChanged(this); break;
+        case QEvent::Resize: BarPlacement::changed(this); break;
         default: break;
     }
     return handled;

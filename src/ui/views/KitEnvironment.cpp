@@ -42,7 +42,7 @@ bool KitEnvironment::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow()) {
             // A top-level shows in its environment's palette (KitWindows).
-            KitWindows::dressOne(widget);
+            KitWindows::dressOne(widget, &KitEnvironment::of);
             WindowTranslucency::shown(widget);
         }
     }
@@ -89,7 +89,7 @@ void KitEnvironment::setAppOverrides(const EnvironmentOverrides& overrides) {
 void KitEnvironment::desktopChanged() {
     emit baseChanged();
     // Every top-level takes the new palette, then hears of the change.
-    KitWindows::dress(nullptr);
+    KitWindows::dress(nullptr, &KitEnvironment::of);
     for (QWidget* window : QApplication::topLevelWidgets()) broadcast(window);
 }
 
@@ -109,13 +109,17 @@ ViewEnvironment KitEnvironment::of(const QWidget* widget) {
 
 void KitEnvironment::setOverrides(QWidget* widget, const EnvironmentOverrides& overrides) {
     widget->setProperty(kOverridesProperty, QVariant::fromValue(overrides));
-    KitWindows::dress(widget);
+    KitWindows::dress(widget, &KitEnvironment::of);
     broadcast(widget);
 }
 
 EnvironmentOverrides KitEnvironment::overridesOf(const QWidget* widget) {
     const QVariant stored = widget->property(kOverridesProperty);
     return stored.isValid() ? stored.value<EnvironmentOverrides>() : EnvironmentOverrides{};
+}
+
+void KitEnvironment::addOverrides(QWidget* widget, const EnvironmentOverrides& overrides) {
+    setOverrides(widget, EnvironmentOverrides::merged(overridesOf(widget), overrides));
 }
 
 bool KitEnvironment::systemReduceMotion() {

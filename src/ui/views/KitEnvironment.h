@@ -48,6 +48,9 @@ public:
     // Replaces the widget's own overrides and tells its subtree.
     static void setOverrides(QWidget* widget, const EnvironmentOverrides& overrides);
     static EnvironmentOverrides overridesOf(const QWidget* widget);
+    // Sets the given fields over the widget's own overrides and keeps the rest
+    // (a scheme the window pinned stays when the launch hands it its services).
+    static void addOverrides(QWidget* widget, const EnvironmentOverrides& overrides);
 
     // The desktop's Reduce Motion right now, as the app sees it: what hover
     // and press handlers and the motion seam read at the moment they act.

@@ -20,7 +20,7 @@ namespace vantry {
 // Upper case is applied to the text as shown (a translation is upper-cased,
 // not its key).
 // Read by assistive technology as static text unless hidden.
-class KitText : public QWidget, public AccessibleControl {
+class KitText : public QWidget, public AccessibleControl, public FittedText {
     Q_OBJECT
 public:
     KitText(const QString& text, const FontSpec& font, const Color& color, QWidget* parent = nullptr);
@@ -28,7 +28,7 @@ public:
     void setText(const QString& text);
     const QString& text() const { return text_; }
     // The text as drawn (upper-cased when asked).
-    QString shownText() const;
+    QString shownText() const override;
 
     void setFontSpec(const FontSpec& font);
     void setColor(const Color& color);
@@ -41,7 +41,7 @@ public:
     void setMaximumLines(int lines);
     int maximumLines() const { return maximumLines_; }
     void setAlignment(Qt::Alignment alignment);
-    Qt::Alignment alignment() const { return alignment_; }
+    Qt::Alignment alignment() const override { return alignment_; }
     // Where one line that does not fit may lose its text: declared by the
     // caller where the page says the text is cut (none by default).
     void setElideMode(Qt::TextElideMode mode);
@@ -50,7 +50,7 @@ public:
 
     // The font at the current text size and, for one line, after shrinking
     // to the width the text has now.
-    QFont drawnFont() const;
+    QFont drawnFont() const override;
 
     // The kit font of a font description at the environment's text size.
     static QFont fontFor(const FontSpec& font, const ViewEnvironment& environment);

@@ -1,7 +1,6 @@
 #include "ui/views/KitWindows.h"
 
 #include "ui/views/KitColor.h"
-#include "ui/views/KitEnvironment.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,19 +16,19 @@ constexpr const char* kDressedProperty = "vantry.dressedWindow";
 
 }  // namespace
 
-void dressOne(QWidget* window) {
+void dressOne(QWidget* window, EnvironmentOf environmentOf) {
     // A palette someone else set on the window since (a test's plain
     // ground) stays: ours is known by the ground it last gave.
     const QVariant ours = window->property(kDressedProperty);
     if (window->testAttribute(Qt::WA_SetPalette) &&
         (!ours.isValid() || ours.toUInt() != window->palette().color(QPalette::Window).rgba()))
         return;
-    const QPalette palette = qtPalette(KitEnvironment::of(window));
+    const QPalette palette = qtPalette(environmentOf(window));
     window->setPalette(palette);
     window->setProperty(kDressedProperty, palette.color(QPalette::Window).rgba());
 }
 
-void dress(QWidget* root) {
+void dress(QWidget* root, EnvironmentOf environmentOf) {
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         bool inside = root == nullptr;
@@ -37,17 +36,13 @@ void dress(QWidget* root) {
         if (inside) windows.append(window);
     }
     for (const QPointer<QWidget>& window : windows)
-        if (window) dressOne(window);
+        if (window) dressOne(window, environmentOf);
 }
 
 void placed(QWidget* widget) {
     if (widget->isWindow() || !widget->property(kDressedProperty).isValid()) return;
     widget->setProperty(kDressedProperty, QVariant());
     widget->setPalette(QPalette());  // from now on the window's palette reaches it
-}
-
-void addOverrides(QWidget* widget, const EnvironmentOverrides& overrides) {
-    KitEnvironment::setOverrides(widget, EnvironmentOverrides::merged(KitEnvironment::overridesOf(widget), overrides));
 }
 
 }  // namespace vantry::KitWindows

@@ -4,17 +4,14 @@
 #include "model/Hashing.h"
 #include "platform/DesktopApplications.h"
 #include "platform/PropertyList.h"
-#include "platform/QuietFile.h"
 #include "ui/services/IconCaches.h"
-#include "ui/views/AppIcons.h"
+#include "ui/views/IconValues.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/RasterIcon.h"
 #include "ui/views/SymbolImage.h"
 
-#include <QBuffer>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QMimeType>
 
@@ -67,7 +64,7 @@ QIcon bundleIcon(const std::string& bundle) {
         if (value && value->asString() && !value->asString()->empty()) {
             std::string file = bundle + "/Contents/Resources/" + *value->asString();
             if (!QFileInfo(QString::fromStdString(file)).isFile()) file += ".icns";
-            if (QIcon icon = SystemArtwork::iconFromFile(file); !icon.isNull()) return icon;
+            if (QIcon icon = AppIcons::iconFromFile(file); !icon.isNull()) return icon;
         }
     }
     return applicationIcon();
@@ -96,40 +93,6 @@ QIcon lookUpFileIcon(const std::string& path) {
 }
 
 }  // namespace
-
-QIcon SystemArtwork::iconFromFile(const std::string& path) {
-    QuietFile file(path);
-    struct stat info {};
-    if (!file.isOpen() || ::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 1 ||
-        info.st_size > kLargestIconFile) {
-        return {};
-    }
-    auto bytes = file.readPrefix(static_cast<std::size_t>(info.st_size));
-    if (!bytes) return {};
-    QByteArray data(bytes->data(), static_cast<qsizetype>(bytes->size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    QIcon icon;
-    if (format == "svg" || format == "svgz") {
-        // A drawing has no size of its own: drawn at the edges icons are shown at.
-        const QSize natural = reader.size().isValid() ? reader.size() : QSize(1, 1);
-        for (int edge : {16, 24, 32, 48, 64, 128, 256}) {
-            QBuffer again(&data);
-            again.open(QIODevice::ReadOnly);
-            QImageReader drawn(&again, format);
-            drawn.setScaledSize(natural.scaled(edge, edge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-            if (const QImage image = drawn.read(); !image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-        }
-        return icon;
-    }
-    // Every size the file holds (an .icns or .ico holds several).
-    do {
-        if (const QImage image = reader.read(); !image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-    } while (reader.jumpToNextImage());
-    return icon;
-}
 
 QIcon SystemArtwork::iconForFile(const std::string& path) {
     if (auto held = sharedIconCache().value(path)) return *held;

@@ -4,7 +4,6 @@
 
 #include <QIcon>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -49,15 +48,6 @@ public:
     // nothing is there). Nothing is read from a file's content. Cached in
     // sharedIconCache under the path.
     static QIcon iconForFile(const std::string& path);
-
-    // The picture an icon file holds (a desktop entry's Icon= path, a
-    // bundle's icon, an extension's image): every size it holds, a drawing
-    // at the usual edges. Read through a quiet open, so showing it leaves
-    // the file's access time as it was; a link to it is followed, as icon
-    // themes and packages link their icons. Null when it is no picture or
-    // larger than kLargestIconFile.
-    static constexpr std::int64_t kLargestIconFile = 8 * 1024 * 1024;
-    static QIcon iconFromFile(const std::string& path);
 };
 
 }  // namespace vantry

@@ -1,6 +1,5 @@
 #include "ui/views/TextFit.h"
 
-#include "ui/views/KitText.h"
 #include "ui/views/MiddleElision.h"
 #include "ui/views/Pressables.h"
 #include "ui/views/WindowPlacement.h"
@@ -154,7 +153,7 @@ QString withWholeFigures(const QString& text, const QString& shown) {
 // --- What the widget tree shows cut -------------------------------------
 
 QString textOfWidget(const QWidget* widget) {
-    if (const auto* text = qobject_cast<const KitText*>(widget)) return text->shownText();
+    if (const auto* text = dynamic_cast<const FittedText*>(widget)) return text->shownText();
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
     return {};
@@ -165,8 +164,8 @@ QString textOfWidget(const QWidget* widget) {
 QRect textBoxOf(const QWidget* widget) {
     const QRect box = widget->rect();
     Qt::Alignment alignment = Qt::AlignLeft;
-    if (const auto* text = qobject_cast<const KitText*>(widget)) {
-        if (text->hasHeightForWidth()) return box;
+    if (const auto* text = dynamic_cast<const FittedText*>(widget)) {
+        if (widget->hasHeightForWidth()) return box;
         alignment = text->alignment();
     } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->wordWrap()) return box;
@@ -182,7 +181,7 @@ QRect textBoxOf(const QWidget* widget) {
 }
 
 int lineHeightOf(const QWidget* widget) {
-    if (const auto* text = qobject_cast<const KitText*>(widget)) return QFontMetrics(text->drawnFont()).height();
+    if (const auto* text = dynamic_cast<const FittedText*>(widget)) return QFontMetrics(text->drawnFont()).height();
     return widget->fontMetrics().height();
 }
 

@@ -61,6 +61,20 @@ struct TextMisfit {
     QString sentence() const;
 };
 
+// A widget that draws its own text through TextFit (the kit's text): what
+// the survey reads of it, as it reads a QLabel's.
+class FittedText {
+public:
+    // The text as drawn.
+    virtual QString shownText() const = 0;
+    virtual Qt::Alignment alignment() const = 0;
+    // The font its lines are drawn in.
+    virtual QFont drawnFont() const = 0;
+
+protected:
+    ~FittedText() = default;
+};
+
 // The one place painted text is laid out: every kit text, button, pill, row
 // and cell draws its lines through these, so a line is cut only where it was
 // declared to be and every cut is recorded for the fit check and the probe.

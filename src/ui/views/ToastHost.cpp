@@ -1,6 +1,7 @@
 #include "ui/views/ToastHost.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/views/BarPlacement.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/FloatingActionBar.h"
 #include "ui/views/KitEnvironment.h"
@@ -10,7 +11,6 @@
 #include <QEvent>
 
 #include <algorithm>
-#include <vector>
 
 namespace vantry {
 
@@ -26,18 +26,15 @@ AnimationSpec toastAnimation(const QWidget* widget) {
     return KitEnvironment::of(widget).reduceMotion ? tokens::quickEase : tokens::toastSpring;
 }
 
-// Every host alive, so a bar that moves can find the toasts over it.
-std::vector<ToastHost*>& hosts() {
-    static std::vector<ToastHost*> all;
-    return all;
-}
-
 }  // namespace
 
-ToastHost::~ToastHost() { std::erase(hosts(), this); }
+ToastHost::~ToastHost() { BarPlacement::stopListening(this); }
 
 ToastHost::ToastHost(QWidget* host) : QWidget(host), host_(host) {
-    hosts().push_back(this);
+    // A bar that moves under the pill makes it move too.
+    BarPlacement::listen(this, [this](QWidget* bar) {
+        if (current_ && host_->isAncestorOf(bar)) place(current_);
+    });
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(host_->rect());
@@ -85,11 +82,6 @@ void ToastHost::place(ToastView* pill) {
     const int shadowBelow = ToastView::shadowRoom().bottom();
     pill->setGeometry((width() - size.width()) / 2, capsuleBottom() - size.height() + shadowBelow, size.width(),
                       size.height());
-}
-
-void ToastHost::barChanged(QWidget* bar) {
-    for (ToastHost* host : hosts())
-        if (host->current_ && host->host_->isAncestorOf(bar)) host->place(host->current_);
 }
 
 // The last pill gone, the layer leaves the window.

@@ -40,9 +40,6 @@ public:
     // the highest plate of a shown bar at that edge (host coordinates).
     int capsuleBottom() const;
 
-    // A bar showed, hid, moved or resized: the toasts over it make room.
-    static void barChanged(QWidget* bar);
-
 protected:
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
