@@ -6,6 +6,7 @@
 #include "apps/SessionStartupItems.h"
 #include "apps/services/AppFeedSession.h"
 #include "apps/services/AppsState.h"
+#include "apps/services/FootprintSurveys.h"
 #include "base/services/BackgroundLane.h"
 #include "helper/services/FanDaemon.h"
 #include "model/AppDefaults.h"
@@ -15,6 +16,7 @@
 #include "platform/ProcessTable.h"
 #include "platform/SettingsPane.h"
 #include "platform/SystemRoot.h"
+#include "platform/VolumeCapacity.h"
 #include "platform/qt/WorkspaceURL.h"
 #include "apps/AppSizes.h"
 #include "model/StoredValues.h"
@@ -29,7 +31,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace vantry {
 
@@ -132,6 +136,15 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
             co_return co_await removing;
         };
     }
+    surveys_ = std::make_unique<FootprintSurveys>(FootprintSurveysReach{
+        .owner = this,
+        .parts = parts_,
+        .offMain = offMain_,
+        .onDisk = onDisk_,
+        .accessAsked = accessAsked_,
+        .departedSurveyed = [this] { followUpDepartures(); },
+        .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
+    });
     loadAnswers();
     setUpDepartureWatch();
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
@@ -197,10 +210,74 @@ void AppsService::animate(const std::function<void()>& body) const {
     }
 }
 
-// MARK: - Installed apps
+// MARK: - Quitting an app
 
-// The launch step's scan is the installed-apps scan itself.
-void AppsService::scanInstalledApps() { refresh(); }
+bool AppsService::quitAndWait(const std::function<std::vector<ProcessToken>(const std::string&)>& runningCopies,
+                              const std::function<void(const std::vector<std::int32_t>&)>& closeWindows,
+                              const std::string& bundlePath, double timeoutSeconds, std::chrono::milliseconds poll) {
+    if (!runningCopies) return true;
+    std::vector<ProcessToken> copies = runningCopies(bundlePath);
+    if (copies.empty()) return true;
+    // The windows first, as the user would close them; then, half-way, a
+    // polite signal to each copy still there (by pid and start time).
+    std::vector<std::int32_t> pids;
+    for (const auto& copy : copies) pids.push_back(copy.pid);
+    if (closeWindows) closeWindows(pids);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
+    const auto signalAt = start + std::chrono::duration<double>(timeoutSeconds / 2);
+    bool signalled = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        copies = runningCopies(bundlePath);
+        if (copies.empty()) return true;
+        if (!signalled && std::chrono::steady_clock::now() >= signalAt) {
+            for (const auto& copy : copies) (void)sendSignal(copy, ProcessSignal::terminate);
+            signalled = true;
+        }
+        std::this_thread::sleep_for(poll);
+    }
+    return runningCopies(bundlePath).empty();
+}
+
+std::pair<std::int64_t, std::int64_t> AppsService::measureDriveSpace() {
+    auto capacity = readVolumeCapacity(SystemRoot::resolve("/"));
+    if (!capacity) return {0, 0};
+    return {static_cast<std::int64_t>(capacity->totalBytes), static_cast<std::int64_t>(capacity->availableBytes)};
+}
+
+// MARK: - Words of a step that waits
+
+void AppsService::showStepWait(const std::string& appID, const std::optional<std::string>& waiting) {
+    // The words that say the app is being worked on: its row in a batch, or
+    // its busy word on its own page.
+    const UninstallRun& run = parts_.apps->uninstallRun();
+    const auto stage = run.stages.find(appID);
+    const bool inBatch = stage != run.stages.end();
+    std::optional<std::string> words;
+    if (inBatch && stage->second.kind == UninstallStage::Kind::working) words = stage->second.text;
+    if (!inBatch) {
+        if (const auto busy = parts_.apps->busy().find(appID); busy != parts_.apps->busy().end()) words = busy->second;
+    }
+    auto say = [&](std::string text) {
+        if (inBatch) {
+            parts_.apps->changeUninstallRun(
+                [&](UninstallRun& changed) { changed.stages[appID] = UninstallStage::working(std::move(text)); });
+        } else {
+            parts_.apps->setBusy(appID, std::move(text));
+        }
+    };
+    if (waiting) {
+        if (!words) return;
+        waitedOver_.try_emplace(appID, *words);
+        say(*waiting);
+        return;
+    }
+    const auto before = waitedOver_.find(appID);
+    if (before == waitedOver_.end()) return;
+    // A row that is no longer working keeps what it says now.
+    if (words) say(before->second);
+    waitedOver_.erase(before);
+}
 
 // MARK: - Reading the startup list
 

@@ -58,6 +58,7 @@ namespace vantry {
 class AppDirectoryWatching;
 class AppsState;
 class FanDaemon;
+class FootprintSurveys;
 class LedgerArtworkStoring;
 class MotionAnimating;
 class PowerState;
@@ -426,8 +427,6 @@ private:
     // waits for (`waiting`), or its words from before (nothing).
     void showStepWait(const std::string& appID, const std::optional<std::string>& waiting);
     void stepsEnded(const std::string& appID);
-    void forgetIfNothingLeft(const std::string& key);
-    void logDepartedLeftovers(const std::string& key) const;
     void startScanTask(int generation);
     bool isOwnApp(const InstalledApp& app) const;
 
@@ -436,8 +435,6 @@ private:
     // apps' paths not read yet. False when `current` no longer holds after.
     static QCoro::Task<bool> readNewDevelopers(QPointer<AppsService> self, std::vector<InstalledApp> apps,
                                                std::function<bool()> current);
-    static QCoro::Task<> runSurvey(QPointer<AppsService> self, InstalledApp app, std::set<std::string> siblingIDs,
-                                   std::set<std::string> siblingNames, std::optional<FootprintIdentity> identity);
     static QCoro::Task<> runRemoval(QPointer<AppsService> self, InstalledApp app, std::vector<std::string> ordinary,
                                     std::vector<std::string> privileged, bool includesBundle);
     static QCoro::Task<> runBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
@@ -547,6 +544,7 @@ private:
     std::map<std::string, std::string> waitedOver_;
     // The switches of background items running now, by unit file path.
     StepWaits* switchWaits_ = nullptr;
+    std::unique_ptr<FootprintSurveys> surveys_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

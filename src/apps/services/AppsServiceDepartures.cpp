@@ -1,12 +1,11 @@
 // Noticing apps that leave: the launch reconcile, the folder watch and the
-// weighing of departures, and the ledger upkeep after a scan.
+// weighing of departures.
 #include "apps/InstalledAppIdentity.h"
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
-#include "apps/services/LedgerArtworkStoring.h"
 #include "base/TextCase.h"
 #include "base/services/BackgroundLane.h"
 #include "platform/Log.h"
@@ -30,12 +29,6 @@ namespace vantry {
 using namespace AppsServiceLogs;
 
 namespace {
-
-std::set<std::string> idsOf(const std::map<std::string, std::vector<ProcessToken>>& running) {
-    std::set<std::string> ids;
-    for (const auto& [id, tokens] : running) ids.insert(id);
-    return ids;
-}
 
 // The identifier of each trashed item that can be read: a bundle's
 // CFBundleIdentifier, a desktop entry's id; lowercased.
@@ -215,25 +208,6 @@ QCoro::Task<AppsService::LaunchReconcileOutcome> AppsService::attemptLaunchRecon
     co_return LaunchReconcileOutcome::reconciled;
 }
 
-std::vector<BundleOnDisk> AppsService::presentApps(const std::vector<AppLedgerRecord>& records,
-                                                   const std::vector<InstalledApp>& installed) {
-    std::vector<BundleOnDisk> present;
-    std::set<std::string> paths;
-    for (const auto& app : installed) {
-        present.push_back({app.bundlePath, app.bundleId, std::nullopt, app.name});
-        paths.insert(app.bundlePath);
-    }
-    for (const auto& record : records) {
-        if (paths.contains(record.bundlePath)) continue;
-        std::error_code error;
-        if (!std::filesystem::exists(record.bundlePath, error)) continue;
-        present.push_back({record.bundlePath, record.identity.bundleID, record.identity.teamID,
-                           record.identity.displayName});
-        paths.insert(record.bundlePath);
-    }
-    return present;
-}
-
 AppsService::DirectorySurvey AppsService::launchLedgerPass(AppLedgerStore& ledger,
                                                            const std::vector<InstalledApp>& installed, Date now) {
     std::vector<AppLedgerRecord> all = ledger.records();
@@ -254,96 +228,6 @@ AppsService::DirectorySurvey AppsService::launchLedgerPass(AppLedgerStore& ledge
         }
     }
     return {all, presentApps(all, installed)};
-}
-
-// MARK: - Upkeep after a scan
-
-void AppsService::ledgerUpkeepAfterScan(std::vector<InstalledApp> apps, int generation, Date date) {
-    runLedgerUpkeep(QPointer(this), std::move(apps), generation, date);
-}
-
-QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vector<InstalledApp> apps, int generation,
-                                           Date date) {
-    if (!self) co_return;
-    auto current = [&] { return self && self->scanGeneration_ == generation; };
-    std::vector<InstalledApp> nonSystem;
-    for (const auto& app : apps)
-        if (!app.isSystem) nonSystem.push_back(app);
-    std::map<std::string, AppLedgerRecord> known;
-    for (auto& record : self->parts_.ledger->records()) known.try_emplace(record.bundlePath, std::move(record));
-    auto complete = [&](const InstalledApp& app) {
-        auto found = known.find(app.bundlePath);
-        return found != known.end() && found->second.displayVersion == app.version && found->second.iconPNG &&
-               found->second.appBytes;
-    };
-    // Icons are drawn on the main thread, one app a turn; the run ends
-    // however the loop does.
-    std::map<std::string, std::string> icons;
-    const std::shared_ptr<LedgerArtworkStoring> artwork = self->parts_.artwork;
-    bool drewIcons = false;
-    auto finishIcons = [&] {
-        if (drewIcons) artwork->finishedMakingIcons();
-        drewIcons = false;
-    };
-    for (const auto& app : nonSystem) {
-        if (complete(app) || !artwork) continue;
-        co_await pauseFor(self, std::chrono::milliseconds(0));
-        if (!current()) {
-            finishIcons();
-            co_return;
-        }
-        if (auto png = artwork->makeIconPNG(app.bundlePath)) icons.emplace(app.bundlePath, std::move(*png));
-        drewIcons = true;
-    }
-    finishIcons();
-    if (!current()) co_return;
-    std::vector<AppLedgerRecord> records;
-    for (std::size_t start = 0; start < nonSystem.size(); start += 4) {
-        std::vector<InstalledApp> chunk(nonSystem.begin() + static_cast<std::ptrdiff_t>(start),
-                                        nonSystem.begin() + static_cast<std::ptrdiff_t>(std::min(start + 4, nonSystem.size())));
-        auto building = self->offMain_.run(QualityOfService::utility, [chunk, known, icons, date] {
-            std::vector<AppLedgerRecord> built;
-            for (const auto& app : chunk) {
-                auto found = known.find(app.bundlePath);
-                const AppLedgerRecord* old = found == known.end() ? nullptr : &found->second;
-                if (old && old->displayVersion == app.version && old->iconPNG && old->appBytes) {
-                    AppLedgerRecord kept = *old;
-                    kept.lastSeen = date;
-                    built.push_back(std::move(kept));
-                    continue;
-                }
-                AppLedgerRecord record;
-                record.identity = makeFootprintIdentity(app);
-                record.bundlePath = app.bundlePath;
-                record.displayVersion = app.version;
-                record.appBytes = app.appBytes;
-                if (auto icon = icons.find(app.bundlePath); icon != icons.end()) {
-                    record.iconPNG = icon->second;
-                } else if (old) {
-                    record.iconPNG = old->iconPNG;
-                }
-                record.firstSeen = old ? old->firstSeen : app.installDate.value_or(date);
-                record.lastSeen = date;
-                built.push_back(std::move(record));
-            }
-            return built;
-        });
-        auto built = co_await building;
-        if (!current()) co_return;
-        records.insert(records.end(), built.begin(), built.end());
-    }
-    auto writing = self->offMain_.run(QualityOfService::utility, [ledger = self->parts_.ledger, records, apps] {
-        auto all = ledger->upsert(records);
-        return DirectorySurvey{all, presentApps(all, apps)};
-    });
-    DirectorySurvey survey = co_await writing;
-    if (!current()) co_return;
-    auto reading = self->offMain_.run(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
-    const auto running = idsOf(co_await reading);
-    if (!current()) co_return;
-    self->publishLedgerIndexes(survey.records);
-    self->publishDepartures(departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running),
-                            /*quietly=*/true, &survey.onDisk);
 }
 
 // MARK: - The live watch

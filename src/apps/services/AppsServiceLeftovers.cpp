@@ -67,6 +67,25 @@ void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& recor
     parts_.apps->setLedgerNamesToKeys(std::move(byName));
 }
 
+std::vector<BundleOnDisk> AppsService::presentApps(const std::vector<AppLedgerRecord>& records,
+                                                   const std::vector<InstalledApp>& installed) {
+    std::vector<BundleOnDisk> present;
+    std::set<std::string> paths;
+    for (const auto& app : installed) {
+        present.push_back({app.bundlePath, app.bundleId, std::nullopt, app.name});
+        paths.insert(app.bundlePath);
+    }
+    for (const auto& record : records) {
+        if (paths.contains(record.bundlePath)) continue;
+        std::error_code error;
+        if (!std::filesystem::exists(record.bundlePath, error)) continue;
+        present.push_back({record.bundlePath, record.identity.bundleID, record.identity.teamID,
+                           record.identity.displayName});
+        paths.insert(record.bundlePath);
+    }
+    return present;
+}
+
 void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
                                     const std::vector<BundleOnDisk>* presence) {
     AppsState* apps = parts_.apps;
@@ -455,6 +474,15 @@ void AppsService::loadAnswers() {
         persistAnswers();
         store.remove(kSpokenLedgerKey);
     }
+}
+
+void AppsService::forgetDepartures(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    const std::set<std::string> keys(paths.begin(), paths.end());
+    for (const auto& path : paths) accessAsked_.erase(path);
+    // Whatever was said or answered about them goes with them.
+    if (answers_.forget(keys)) persistAnswers();
+    forgetInLedger(QPointer(this), {paths.begin(), paths.end()});
 }
 
 void AppsService::persistAnswers() {

@@ -5,6 +5,7 @@
 #include "base/ByteUnits.h"
 #include "platform/Log.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ inline const Log& uninstallLog() {
 
 // What an app's row says while its files go.
 constexpr const char* kRemoving = "Removing";
+
+// The ids a reading of running apps lists.
+template <class Copies>
+std::set<std::string> idsOf(const std::map<std::string, Copies>& running) {
+    std::set<std::string> ids;
+    for (const auto& [id, copies] : running) ids.insert(id);
+    return ids;
+}
 
 inline std::set<std::string> keysOf(const std::vector<AppLedgerRecord>& records) {
     std::set<std::string> keys;

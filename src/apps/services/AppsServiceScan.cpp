@@ -1,19 +1,23 @@
+#include "apps/InstalledAppIdentity.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/services/AppsService.h"
+#include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
+#include "apps/services/LedgerArtworkStoring.h"
 #include "base/services/BackgroundLane.h"
+#include "base/services/OwnedPause.h"
 #include "platform/PathResolution.h"
 #include "model/StoredValues.h"
 #include "platform/MainBundle.h"
 #include "platform/PathStandardization.h"
 #include "platform/SystemRoot.h"
-#include "platform/VolumeCapacity.h"
 #include "ui/MotionAnimating.h"
 
 #include <chrono>
-#include <thread>
 
 namespace vantry {
+
+using AppsServiceLogs::idsOf;
 
 namespace {
 
@@ -22,6 +26,9 @@ constexpr double kStaleSeconds = 120;
 }  // namespace
 
 // MARK: - The installed-apps scan
+
+// The launch step's scan is the installed-apps scan itself.
+void AppsService::scanInstalledApps() { refresh(); }
 
 void AppsService::refresh() {
     AppsState* apps = parts_.apps;
@@ -155,39 +162,94 @@ void AppsService::forget(const std::set<std::string>& ids) {
     }
 }
 
-// MARK: - Quitting an app
+// MARK: - Upkeep after a scan
 
-bool AppsService::quitAndWait(const std::function<std::vector<ProcessToken>(const std::string&)>& runningCopies,
-                              const std::function<void(const std::vector<std::int32_t>&)>& closeWindows,
-                              const std::string& bundlePath, double timeoutSeconds, std::chrono::milliseconds poll) {
-    if (!runningCopies) return true;
-    std::vector<ProcessToken> copies = runningCopies(bundlePath);
-    if (copies.empty()) return true;
-    // The windows first, as the user would close them; then, half-way, a
-    // polite signal to each copy still there (by pid and start time).
-    std::vector<std::int32_t> pids;
-    for (const auto& copy : copies) pids.push_back(copy.pid);
-    if (closeWindows) closeWindows(pids);
-    const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
-    const auto signalAt = start + std::chrono::duration<double>(timeoutSeconds / 2);
-    bool signalled = false;
-    while (std::chrono::steady_clock::now() < deadline) {
-        copies = runningCopies(bundlePath);
-        if (copies.empty()) return true;
-        if (!signalled && std::chrono::steady_clock::now() >= signalAt) {
-            for (const auto& copy : copies) (void)sendSignal(copy, ProcessSignal::terminate);
-            signalled = true;
-        }
-        std::this_thread::sleep_for(poll);
-    }
-    return runningCopies(bundlePath).empty();
+void AppsService::ledgerUpkeepAfterScan(std::vector<InstalledApp> apps, int generation, Date date) {
+    runLedgerUpkeep(QPointer(this), std::move(apps), generation, date);
 }
 
-std::pair<std::int64_t, std::int64_t> AppsService::measureDriveSpace() {
-    auto capacity = readVolumeCapacity(SystemRoot::resolve("/"));
-    if (!capacity) return {0, 0};
-    return {static_cast<std::int64_t>(capacity->totalBytes), static_cast<std::int64_t>(capacity->availableBytes)};
+QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vector<InstalledApp> apps, int generation,
+                                           Date date) {
+    if (!self) co_return;
+    auto current = [&] { return self && self->scanGeneration_ == generation; };
+    std::vector<InstalledApp> nonSystem;
+    for (const auto& app : apps)
+        if (!app.isSystem) nonSystem.push_back(app);
+    std::map<std::string, AppLedgerRecord> known;
+    for (auto& record : self->parts_.ledger->records()) known.try_emplace(record.bundlePath, std::move(record));
+    auto complete = [&](const InstalledApp& app) {
+        auto found = known.find(app.bundlePath);
+        return found != known.end() && found->second.displayVersion == app.version && found->second.iconPNG &&
+               found->second.appBytes;
+    };
+    // Icons are drawn on the main thread, one app a turn; the run ends
+    // however the loop does.
+    std::map<std::string, std::string> icons;
+    const std::shared_ptr<LedgerArtworkStoring> artwork = self->parts_.artwork;
+    bool drewIcons = false;
+    auto finishIcons = [&] {
+        if (drewIcons) artwork->finishedMakingIcons();
+        drewIcons = false;
+    };
+    for (const auto& app : nonSystem) {
+        if (complete(app) || !artwork) continue;
+        co_await pauseFor(self, std::chrono::milliseconds(0));
+        if (!current()) {
+            finishIcons();
+            co_return;
+        }
+        if (auto png = artwork->makeIconPNG(app.bundlePath)) icons.emplace(app.bundlePath, std::move(*png));
+        drewIcons = true;
+    }
+    finishIcons();
+    if (!current()) co_return;
+    std::vector<AppLedgerRecord> records;
+    for (std::size_t start = 0; start < nonSystem.size(); start += 4) {
+        std::vector<InstalledApp> chunk(nonSystem.begin() + static_cast<std::ptrdiff_t>(start),
+                                        nonSystem.begin() + static_cast<std::ptrdiff_t>(std::min(start + 4, nonSystem.size())));
+        auto building = self->offMain_.run(QualityOfService::utility, [chunk, known, icons, date] {
+            std::vector<AppLedgerRecord> built;
+            for (const auto& app : chunk) {
+                auto found = known.find(app.bundlePath);
+                const AppLedgerRecord* old = found == known.end() ? nullptr : &found->second;
+                if (old && old->displayVersion == app.version && old->iconPNG && old->appBytes) {
+                    AppLedgerRecord kept = *old;
+                    kept.lastSeen = date;
+                    built.push_back(std::move(kept));
+                    continue;
+                }
+                AppLedgerRecord record;
+                record.identity = makeFootprintIdentity(app);
+                record.bundlePath = app.bundlePath;
+                record.displayVersion = app.version;
+                record.appBytes = app.appBytes;
+                if (auto icon = icons.find(app.bundlePath); icon != icons.end()) {
+                    record.iconPNG = icon->second;
+                } else if (old) {
+                    record.iconPNG = old->iconPNG;
+                }
+                record.firstSeen = old ? old->firstSeen : app.installDate.value_or(date);
+                record.lastSeen = date;
+                built.push_back(std::move(record));
+            }
+            return built;
+        });
+        auto built = co_await building;
+        if (!current()) co_return;
+        records.insert(records.end(), built.begin(), built.end());
+    }
+    auto writing = self->offMain_.run(QualityOfService::utility, [ledger = self->parts_.ledger, records, apps] {
+        auto all = ledger->upsert(records);
+        return DirectorySurvey{all, presentApps(all, apps)};
+    });
+    DirectorySurvey survey = co_await writing;
+    if (!current()) co_return;
+    auto reading = self->offMain_.run(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
+    const auto running = idsOf(co_await reading);
+    if (!current()) co_return;
+    self->publishLedgerIndexes(survey.records);
+    self->publishDepartures(departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running),
+                            /*quietly=*/true, &survey.onDisk);
 }
 
 bool AppsService::isOwnApp(const InstalledApp& app) const { return !app.isNotSelf(); }

@@ -218,38 +218,6 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
     }
 }
 
-void AppsService::showStepWait(const std::string& appID, const std::optional<std::string>& waiting) {
-    // The words that say the app is being worked on: its row in a batch, or
-    // its busy word on its own page.
-    const UninstallRun& run = parts_.apps->uninstallRun();
-    const auto stage = run.stages.find(appID);
-    const bool inBatch = stage != run.stages.end();
-    std::optional<std::string> words;
-    if (inBatch && stage->second.kind == UninstallStage::Kind::working) words = stage->second.text;
-    if (!inBatch) {
-        if (const auto busy = parts_.apps->busy().find(appID); busy != parts_.apps->busy().end()) words = busy->second;
-    }
-    auto say = [&](std::string text) {
-        if (inBatch) {
-            parts_.apps->changeUninstallRun(
-                [&](UninstallRun& changed) { changed.stages[appID] = UninstallStage::working(std::move(text)); });
-        } else {
-            parts_.apps->setBusy(appID, std::move(text));
-        }
-    };
-    if (waiting) {
-        if (!words) return;
-        waitedOver_.try_emplace(appID, *words);
-        say(*waiting);
-        return;
-    }
-    const auto before = waitedOver_.find(appID);
-    if (before == waitedOver_.end()) return;
-    // A row that is no longer working keeps what it says now.
-    if (words) say(before->second);
-    waitedOver_.erase(before);
-}
-
 void AppsService::stepsEnded(const std::string& appID) { stepWaits_->end(appID); }
 
 QCoro::Task<> AppsService::removeDockTiles(QPointer<AppsService> self, std::vector<InstalledApp> apps) {

@@ -3,6 +3,7 @@
 #include "base/services/BackgroundLane.h"
 #include "clean/CleanFleet.h"
 #include "clean/CleanLog.h"
+#include "clean/services/SmartPlungeRunner.h"
 #include "files/ScanScope.h"
 #include "helper/services/PrivilegedRemoving.h"
 #include "model/AppDefaults.h"
@@ -59,6 +60,26 @@ CleanService::CleanService(CleanServiceParts parts, QObject* parent) : QObject(p
     }
     scanner_ = std::make_shared<CleanScanner>(p.scanDurations, p.recordScanDurations);
     review_ = new CleanSelectionStore(this);
+    plunges_ = std::make_unique<SmartPlungeRunner>(SmartPlungeReach{
+        .owner = this,
+        .parts = parts_,
+        .scanner = scanner_,
+        .offMain = offMain_,
+        .ledger = plungeLedger_,
+        .isBusy = [this] { return isScanning_ || isCleaning_ || isPlunging_; },
+        .isPlunging = [this] { return isPlunging_; },
+        .hydrate = [this] { return hydrate(); },
+        .scanContext = [this] { return scanContext(false); },
+        .setPlunging = [this](bool plunging) { setPlunging(plunging); },
+        .publishLedger = [this](SmartPlungeLedger ledger) { publishPlungeLedger(std::move(ledger), false); },
+        .startFreedCount =
+            [this] {
+                setFreedSoFar(0);
+                lastSpaceRefreshAt_.reset();
+            },
+        .noteFreed = [this](std::int64_t total, Date at, bool force) { noteFreed(total, at, force); },
+        .appendHistory = [this](const CleanRecord& record) { appendHistory(record); },
+    });
     scheduler_ = std::make_unique<SmartPlungeScheduler>(p.activityPlan);
     if (p.removals) connect(p.removals, &RemovalBulletin::went, this, &CleanService::followRemoval);
 }
@@ -238,21 +259,6 @@ QCoro::Task<> CleanService::runScan(QPointer<CleanService> self, CleanScanContex
 
 // MARK: - Clean
 
-QCoro::Task<> CleanService::clean(std::vector<CleanFinding> approved) {
-    if (!snapshot_ || isCleaning_ || isScanning_ || approved.empty()) co_return;
-    setCleaning(true);
-    setCleanedCount(0);
-    stopFlag_->clear();
-    auto run = performClean(QPointer(this), std::move(approved), *snapshot_);
-    co_await run;
-}
-
-void CleanService::stopClean() {
-    if (!isCleaning_) return;
-    cleanLog().notice("clean stopping \u2014 what has already gone is counted");
-    stopFlag_->set();
-}
-
 void CleanService::dismissReceipt() { setLastReceipt(std::nullopt); }
 
 void CleanService::noteFreed(std::int64_t total, Date at, bool force) {
@@ -366,6 +372,46 @@ std::vector<CleanComparison> CleanService::snapshotComparisons() const {
 std::vector<CleanComparison> CleanService::receiptComparisons() const {
     if (!lastReceipt_) return {};
     return CleanComparisonPicker::comparisons(lastReceipt_->freedBytes(), {diskCapacityBytes_, std::nullopt});
+}
+
+// MARK: - Scheduled clean
+
+QCoro::Task<> CleanService::plunge(bool scheduled) { return plunges_->plunge(scheduled); }
+
+void CleanService::armPlungeActivity() {
+    if (plungeLedger_.schedule == SmartPlungeSchedule::off) return;
+    scheduler_->start([plunges = plunges_.get()] { return plunges->dueCheck(); });
+}
+
+QCoro::Task<> CleanService::runScheduledPlungeIfDue() { return plunges_->dueCheck(); }
+
+void CleanService::setPlungeSchedule(SmartPlungeSchedule schedule) {
+    hydrateNowIfNeeded();
+    auto ledger = plungeLedger_;
+    ledger.schedule = schedule;
+    publishPlungeLedger(ledger, true);
+    parts_.ledgers->savePlungeLedger(plungeLedger_);
+    if (schedule != SmartPlungeSchedule::off) {
+        armPlungeActivity();
+    } else {
+        scheduler_->stop();
+    }
+    cleanLog().info("verid evoruv schedule set: {}", pub(rawValue(schedule)));
+}
+
+void CleanService::setPlungeGroup(SmartPlungeGroup group, bool enabled) {
+    hydrateNowIfNeeded();
+    auto groups = plungeLedger_.enabledGroups();
+    if (enabled) {
+        groups.insert(group);
+    } else {
+        groups.erase(group);
+    }
+    auto ledger = plungeLedger_;
+    ledger.groups = std::move(groups);
+    publishPlungeLedger(ledger, true);
+    parts_.ledgers->savePlungeLedger(plungeLedger_);
+    cleanLog().info("verid evoruv group {} set: {}", pub(rawValue(group)), pub(enabled));
 }
 
 }  // namespace vantry

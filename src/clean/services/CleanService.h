@@ -32,6 +32,7 @@ namespace vantry {
 
 class PrivilegedRemoving;
 class RemovalBulletin;
+class SmartPlungeRunner;
 class UserNotifying;
 
 // What the clean service is built from. The app supplies the first group;
@@ -172,8 +173,6 @@ private:
                                       CleanScanSnapshot snapshot);
     static QCoro::Task<> removeThroughHelper(QPointer<CleanService> self, std::vector<CleanDisposalOrder> orders,
                                              PrivilegedRemoval::Target target, CleanTally& tally);
-    static QCoro::Task<> runPlunge(QPointer<CleanService> self, bool scheduled);
-    static QCoro::Task<> dueCheck(QPointer<CleanService> self);
 
     void hydrateNowIfNeeded();
     CleanScanContext scanContext(bool withHelper);
@@ -207,6 +206,8 @@ private:
     std::shared_ptr<CleanScanner> scanner_;
     std::shared_ptr<CleanStopFlag> stopFlag_ = std::make_shared<CleanStopFlag>();
     CleanSelectionStore* review_;
+    // Declared before the scheduler, so it outlives the scheduler whose wakes call it.
+    std::unique_ptr<SmartPlungeRunner> plunges_;
     std::unique_ptr<SmartPlungeScheduler> scheduler_;
 
     std::optional<CleanScanSnapshot> snapshot_;

@@ -1,6 +1,6 @@
-// The clean of what the review approved: local batches through the removal
-// funnel, then what needs root through the helper, into a receipt and a
-// history record.
+// The clean of what the review approved, from its start to its stop: local
+// batches through the removal funnel, then what needs root through the
+// helper, into a receipt and a history record.
 #include "base/services/BackgroundLane.h"
 #include "clean/CleanLog.h"
 #include "clean/CleanRemovalBatching.h"
@@ -14,6 +14,21 @@
 #include <algorithm>
 
 namespace vantry {
+
+QCoro::Task<> CleanService::clean(std::vector<CleanFinding> approved) {
+    if (!snapshot_ || isCleaning_ || isScanning_ || approved.empty()) co_return;
+    setCleaning(true);
+    setCleanedCount(0);
+    stopFlag_->clear();
+    auto run = performClean(QPointer(this), std::move(approved), *snapshot_);
+    co_await run;
+}
+
+void CleanService::stopClean() {
+    if (!isCleaning_) return;
+    cleanLog().notice("clean stopping \u2014 what has already gone is counted");
+    stopFlag_->set();
+}
 
 QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vector<CleanFinding> approved,
                                          CleanScanSnapshot snapshot) {
