@@ -61,7 +61,7 @@ DiskReviewPlan::Built DiskReviewPlan::build(const std::set<std::string>& selecte
 
 namespace {
 
-std::string withoutTrailingSlash(std::string path) {
+std::string pathWithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
@@ -125,7 +125,7 @@ std::vector<FileCandidate> DiskReviewPlan::goingFiles(const DiskReviewPlan& plan
         if (approved.contains(file.candidate.path)) listed.push_back(file.candidate);
     }
     std::set<std::string> chosen;
-    for (const auto& file : listed) chosen.insert(withoutTrailingSlash(file.path));
+    for (const auto& file : listed) chosen.insert(pathWithoutTrailingSlash(file.path));
 
     struct EntryChoice {
         Trash::Entry entry;
@@ -158,19 +158,19 @@ std::vector<FileCandidate> DiskReviewPlan::goingFiles(const DiskReviewPlan& plan
     // A listed item stands for its whole entry: its own size holds what lies inside.
     std::map<std::string, const FileCandidate*> listedItems;
     for (const auto& file : listed) {
-        const std::string path = withoutTrailingSlash(file.path);
+        const std::string path = pathWithoutTrailingSlash(file.path);
         if (const auto* choice = choiceFor(path); choice && choice->entry.item == path) listedItems.emplace(path, &file);
     }
 
     std::vector<FileCandidate> going;
     std::map<std::string, std::size_t> placed;  // entry item -> its position in `going`
     for (const auto& file : listed) {
-        const auto* choice = choiceFor(withoutTrailingSlash(file.path));
+        const auto* choice = choiceFor(pathWithoutTrailingSlash(file.path));
         if (!choice) {
             going.push_back(file);
             continue;
         }
-        const bool isInfo = withoutTrailingSlash(file.path) == choice->entry.infoFile;
+        const bool isInfo = pathWithoutTrailingSlash(file.path) == choice->entry.infoFile;
         // An entry that stays keeps its info file, chosen or not; only the
         // chosen files inside its item go.
         if (!choice->whole) {

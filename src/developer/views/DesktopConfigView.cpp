@@ -43,8 +43,6 @@ namespace vantry {
 
 namespace {
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
-
 QWidget* caption(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* label = new KitText(text, FontSpec{11}, Color(tokens::inkMuted));
     label->setWraps(true);
@@ -143,7 +141,7 @@ void DesktopConfigView::reveal(const std::string& key) {
 }
 
 void DesktopConfigView::loadIfNeeded() {
-    AppServices* services = servicesOf(this);
+    AppServices* services = KitEnvironment::servicesOf(this);
     if (!services || !services->disk) return;
     if (disk_.dotfiles().empty()) services->disk->scanConfig();
     if (disk_.envVars().empty()) services->disk->scanEnvironment();
@@ -260,14 +258,14 @@ void DesktopConfigView::placeProfile() {
 }
 
 void DesktopConfigView::clearCache(const DotfileEntry& entry) {
-    AppServices* services = servicesOf(this);
+    AppServices* services = KitEnvironment::servicesOf(this);
     if (!services || !services->disk) return;
     const auto plan = entry.clearPlan();
     if (!plan) return;
     QPointer<DesktopConfigView> self(this);
     auto run = [self, entry, paths = plan->paths] {
         if (!self) return;
-        if (AppServices* services = servicesOf(self); services && services->disk)
+        if (AppServices* services = KitEnvironment::servicesOf(self); services && services->disk)
             services->disk->clearDotfileCache(entry, paths);
     };
     if (!settings_.values().cacheRemovalPermanent) {
@@ -282,15 +280,15 @@ void DesktopConfigView::clearCache(const DotfileEntry& entry) {
 }
 
 void DesktopConfigView::reveal(const DotfileEntry& entry) {
-    if (AppServices* services = servicesOf(this); services && services->disk) services->disk->revealInFinder({entry.path});
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->disk) services->disk->revealInFinder({entry.path});
 }
 
 void DesktopConfigView::openInEditor(const DotfileEntry& entry) {
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->openInEditor(entry.path);
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->tools) services->tools->openInEditor(entry.path);
 }
 
 void DesktopConfigView::copy(const std::string& text, bool secret) {
-    AppServices* services = servicesOf(this);
+    AppServices* services = KitEnvironment::servicesOf(this);
     if (!services || !services->disk) return;
     if (secret) {
         services->disk->copySecretToPasteboard(text);
@@ -300,7 +298,7 @@ void DesktopConfigView::copy(const std::string& text, bool secret) {
 }
 
 void DesktopConfigView::openOrigin(const EnvOrigin& origin) {
-    if (AppServices* services = servicesOf(this); services && services->tools)
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->tools)
         services->tools->openInEditorAtLine(origin.file, origin.line);
 }
 

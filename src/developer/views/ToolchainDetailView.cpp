@@ -38,8 +38,6 @@ namespace vantry {
 
 namespace {
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
-
 KitText* note(const QString& text, double size = 12) {
     auto* label = new KitText(text, FontSpec{size}, Color(tokens::inkMuted));
     label->setWraps(true);
@@ -80,7 +78,7 @@ std::optional<QString> ToolchainDetailView::installPrompt(const std::string& too
 void ToolchainDetailView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous() || tools_.toolPackages().contains(toolId_)) return;
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->loadToolPackages(toolId_);
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->tools) services->tools->loadToolPackages(toolId_);
 }
 
 void ToolchainDetailView::setConfirmingRemove(std::optional<std::string> id) {
@@ -224,22 +222,22 @@ void ToolchainDetailView::install() {
     if (version.empty()) return;
     // Return while this tool's install runs starts nothing and keeps the text.
     if (tools_.busy().contains("ver:" + toolId_)) return;
-    if (AppServices* services = servicesOf(this); services && services->tools)
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->tools)
         services->tools->installVersion(toolId_, version);
     installField_->clear();
 }
 
 void ToolchainDetailView::upgrade(const ToolPackage& package) {
-    if (AppServices* services = servicesOf(this); services && services->tools) services->tools->upgradeToolPackage(package);
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->tools) services->tools->upgradeToolPackage(package);
 }
 
 void ToolchainDetailView::remove(const ToolPackage& package, bool permanent) {
-    if (AppServices* services = servicesOf(this); services && services->tools)
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->tools)
         services->tools->removeToolPackage(package, permanent);
 }
 
 void ToolchainDetailView::reveal(const std::string& path) {
-    if (AppServices* services = servicesOf(this); services && services->fileActions)
+    if (AppServices* services = KitEnvironment::servicesOf(this); services && services->fileActions)
         services->fileActions->revealInFinder({path});
 }
 

@@ -34,8 +34,6 @@ namespace vantry {
 
 namespace {
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
-
 // A plate of "surface-fill" with continuous corners behind its content.
 class FilledPlate : public QWidget {
 public:
@@ -110,7 +108,7 @@ void TrafficDetailPanel::askToQuit() {
         tr("Quit"),
         [this] {
             confirmation_ = nullptr;
-            AppServices* services = servicesOf(this);
+            AppServices* services = KitEnvironment::servicesOf(this);
             if (!node_ || !services || !services->processes) return;
             const auto& snapshot = process_.snapshot();
             const auto targets =
@@ -195,7 +193,7 @@ void TrafficDetailPanel::rebuild() {
         bar->addWidget(button);
     };
     auto fileActions = [this]() -> FileActionsServicing* {
-        AppServices* services = servicesOf(this);
+        AppServices* services = KitEnvironment::servicesOf(this);
         return services ? services->fileActions : nullptr;
     };
     if (isApp) {

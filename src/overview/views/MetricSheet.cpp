@@ -43,8 +43,6 @@ std::optional<QString> sheetText(const std::optional<std::string>& text) {
 // A heading the sheet resolves through the string table.
 QString heading(const std::string& text) { return sheetText(localizedText(text.c_str())); }
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
-
 }  // namespace
 
 MetricSheet::MetricSheet(MetricTile tile, MetricSheetSources sources, MetricSheetReach reach, QWidget* parent)
@@ -234,7 +232,7 @@ void MetricSheet::fill() {
         QPointer<MetricSheet> self(this);
         auto* strip = ModeStrip::of<EnergyMode>("Energy mode", modes, mode, busy, [self](const EnergyMode& chosen) {
             if (!self) return;
-            AppServices* services = servicesOf(self);
+            AppServices* services = KitEnvironment::servicesOf(self);
             if (services && services->energy) services->energy->setMode(chosen);
         });
         column_->addWidget(new DetailSheetSection(heading(*c.energyModeLabel), strip));
@@ -267,7 +265,7 @@ void MetricSheet::fill() {
 }
 
 void MetricSheet::perform(const MetricSheetAction& action) {
-    AppServices* services = servicesOf(this);
+    AppServices* services = KitEnvironment::servicesOf(this);
     ProcessServicing* processes = services ? services->processes : nullptr;
     if (const auto* pause = std::get_if<MetricSheetActions::Pause>(&action)) {
         if (processes) processes->pause(pause->processes);
@@ -282,7 +280,7 @@ void MetricSheet::perform(const MetricSheetAction& action) {
             tr("It stops holding this computer awake. Anything it has not saved may be lost."), tr("Quit"),
             [self, target = *quit] {
                 if (!self) return;
-                AppServices* now = servicesOf(self);
+                AppServices* now = KitEnvironment::servicesOf(self);
                 if (now && now->processes) now->processes->quitProcess(target.process, target.name);
             },
             [] {});

@@ -37,8 +37,6 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
-
 // One figure of the battery strip: a large value over a small label.
 QWidget* figure(KitText*& value, KitText*& label) {
     auto* box = new QWidget;
@@ -140,7 +138,7 @@ BatterySaverView::BatterySaverView(ProcessState& process, VitalsState& vitals, P
     auto* resumeAll = new TintPillButton(tr("Resume all"), std::nullopt, tokens::greenChipInk,
                                          TintPillButton::Look{styleFont(TextStyle::callout, FontWeight::semibold), 8, 4, 0, 0});
     connect(resumeAll, &QAbstractButton::clicked, this, [this] {
-        if (auto* services = servicesOf(this); services && services->processes) services->processes->resumeAll();
+        if (auto* services = KitEnvironment::servicesOf(this); services && services->processes) services->processes->resumeAll();
     });
     footerRow->addWidget(resumeAll, 0, Qt::AlignVCenter);
     column->addWidget(footer_);
@@ -183,7 +181,7 @@ void BatterySaverView::rebuildEnergy() {
     if (!energyStrip_) {
         energyStrip_ = ModeStrip::of<EnergyMode>("Energy mode", power.energyModes(), power.energyMode(),
                                                  power.energyBusy(), [this](const EnergyMode& mode) {
-                                                     auto* services = servicesOf(this);
+                                                     auto* services = KitEnvironment::servicesOf(this);
                                                      if (services && services->energy) services->energy->setMode(mode);
                                                  });
         energyStrip_->setVisible(!unavailable);
@@ -276,7 +274,7 @@ QWidget* BatterySaverView::makeRow(const TrackedProcess& process, bool paused) {
     TintPillButton* toggle = paused ? rowButton(tr("Resume"), "play.fill", tokens::greenAccent)
                                     : rowButton(tr("Pause"), "pause.fill", tokens::violet);
     connect(toggle, &QAbstractButton::clicked, this, [this, paused, token, name] {
-        auto* services = servicesOf(this);
+        auto* services = KitEnvironment::servicesOf(this);
         if (!services || !services->processes) return;
         if (paused) services->processes->resumeProcess(token, name);
         else services->processes->pauseProcess(token, name);
@@ -298,7 +296,7 @@ void BatterySaverView::requestQuit(const TrackedProcess& process) {
         tr("Ends %1 now — unsaved work is lost. To keep its state, use Pause instead.").arg(name), tr("Quit"),
         [this] {
             auto pending = std::exchange(pendingQuit_, std::nullopt);
-            auto* services = servicesOf(this);
+            auto* services = KitEnvironment::servicesOf(this);
             // The very process the user saw; the service refuses it once the scan has lost it.
             if (!pending || !services || !services->processes) return;
             services->processes->quitProcess(pending->token(), pending->displayName());

@@ -35,8 +35,6 @@ namespace {
 
 QString words(const std::string& text) { return QuickToolControl::tr(text.c_str()); }
 
-AppServices* servicesOf(const QWidget* widget) { return KitEnvironment::of(widget).services; }
-
 }  // namespace
 
 // MARK: - Popover
@@ -186,7 +184,7 @@ void QuickToolControl::refresh() {
 void QuickToolControl::press() {
     // A tool that cannot act here says why where it stands, and does nothing.
     if (unavailableReason()) return;
-    AppServices* services = servicesOf(this);
+    AppServices* services = KitEnvironment::servicesOf(this);
     QuickToolsServicing* tools = services ? services->quickTools : nullptr;
     switch (tool_) {
         case QuickToolID::dns:
@@ -228,11 +226,11 @@ void QuickToolControl::fillAddressMenu(QMenu& menu) {
     QPointer<QuickToolControl> self(this);
     menu.addAction(tr("Copy the address on this network"), this, [self] {
         if (!self) return;
-        if (AppServices* services = servicesOf(self); services && services->quickTools) services->quickTools->copyLocalIP();
+        if (AppServices* services = KitEnvironment::servicesOf(self); services && services->quickTools) services->quickTools->copyLocalIP();
     });
     menu.addAction(tr("Copy the address the internet sees"), this, [self] {
         if (!self) return;
-        if (AppServices* services = servicesOf(self); services && services->quickTools)
+        if (AppServices* services = KitEnvironment::servicesOf(self); services && services->quickTools)
             services->quickTools->copyPublicIP();
     });
 }
@@ -250,7 +248,7 @@ void QuickToolControl::fillPortsMenu(QMenu& menu) {
     }
     menu.addSeparator();
     menu.addAction(tr("Look again"), this, [this] {
-        if (AppServices* services = servicesOf(this); services && services->network) services->network->refreshSockets();
+        if (AppServices* services = KitEnvironment::servicesOf(this); services && services->network) services->network->refreshSockets();
     });
 }
 
@@ -285,7 +283,7 @@ void QuickToolControl::askToStop(const NetworkSocket& socket) {
             tr("Stop it"),
             [self, socket] {
                 if (!self) return;
-                if (AppServices* services = servicesOf(self); services && services->network)
+                if (AppServices* services = KitEnvironment::servicesOf(self); services && services->network)
                     services->network->closePort(socket);
             },
             [self] {
@@ -301,7 +299,7 @@ void QuickToolControl::askToEject() {
             tr("Eject them"),
             [self] {
                 if (!self) return;
-                if (AppServices* services = servicesOf(self); services && services->devices)
+                if (AppServices* services = KitEnvironment::servicesOf(self); services && services->devices)
                     services->devices->ejectAllExternal();
             },
             [self] {

@@ -44,6 +44,9 @@ public:
 
     // The environment a widget sees.
     static ViewEnvironment of(const QWidget* widget);
+    // The service container of the window a widget is in; null before the
+    // launch hands it over.
+    static AppServices* servicesOf(const QWidget* widget) { return of(widget).services; }
 
     // Replaces the widget's own overrides and tells its subtree.
     static void setOverrides(QWidget* widget, const EnvironmentOverrides& overrides);
