@@ -2,7 +2,7 @@
 
 #include "base/CountWording.h"
 #include "base/RawEnum.h"
-#include "disk/DiskWording.h"
+#include "clean/RemovalWording.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 #include "ui/ValueFormatting.h"
@@ -36,7 +36,7 @@ std::string ConfirmGroup::id() const {
 std::string ConfirmGroup::entries(const std::string& locale) const {
     const auto folders =
         std::count_if(files.begin(), files.end(), [](const FileCandidate& file) { return file.isDirectory; });
-    return DiskWording::entries(static_cast<std::int64_t>(files.size()) - folders, folders, locale);
+    return RemovalWording::entries(static_cast<std::int64_t>(files.size()) - folders, folders, locale);
 }
 
 ConfirmGroup ConfirmGroup::make(ConfirmGround ground, std::vector<FileCandidate> files, const std::string& home) {
@@ -123,7 +123,7 @@ std::string DiskDeletePlan::title(const std::string& locale) const {
         return formatCountMessage("{count, plural, =1 {Delete this folder?} other {Delete these # folders?}}", k,
                                   locale);
     }
-    return "Delete " + DiskWording::entries(f, k, locale) + "?";
+    return "Delete " + RemovalWording::entries(f, k, locale) + "?";
 }
 
 std::string DiskDeletePlan::deleteLabel() const {

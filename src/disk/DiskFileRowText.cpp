@@ -2,9 +2,9 @@
 
 #include "base/CountWording.h"
 #include "base/RawEnum.h"
+#include "clean/RemovalWording.h"
 #include "disk/DiskFileListPreparation.h"
 #include "disk/DiskFolderTree.h"
-#include "disk/DiskWording.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 
@@ -85,9 +85,9 @@ std::string DiskFileRowText::keepTitle(std::size_t count) {
 
 std::string evidenceReason(EvidenceKind evidence) {
     switch (evidence) {
-        case EvidenceKind::copyElsewhere: return DiskWording::copyElsewhereTitle();
+        case EvidenceKind::copyElsewhere: return RemovalWording::copyElsewhereTitle();
         case EvidenceKind::systemRecreates: return "Recreated by the system";
-        case EvidenceKind::quietCache: return DiskWording::quietCacheReason();
+        case EvidenceKind::quietCache: return RemovalWording::quietCacheReason();
         case EvidenceKind::alreadyInstalled: return "Already installed";
         case EvidenceKind::inTrash: return "In the Trash";
     }
@@ -96,7 +96,7 @@ std::string evidenceReason(EvidenceKind evidence) {
 
 std::string evidenceExplanation(EvidenceKind evidence) {
     switch (evidence) {
-        case EvidenceKind::copyElsewhere: return DiskWording::copyElsewhereExplanation();
+        case EvidenceKind::copyElsewhere: return RemovalWording::copyElsewhereExplanation();
         case EvidenceKind::systemRecreates:
             return "The system builds this again when it needs it. Nothing you made is in here.";
         case EvidenceKind::quietCache:

@@ -1,7 +1,5 @@
 #include "disk/DiskWording.h"
 
-#include "base/CountWording.h"
-
 namespace vantry {
 
 #define VANTRY_WORDING(name, text)            \
@@ -10,7 +8,6 @@ namespace vantry {
         return value;                         \
     }
 
-VANTRY_WORDING(quietCacheReason, "Working files, unused for months")
 VANTRY_WORDING(rebuiltFoldersReason, "Working files, rebuilt when needed")
 VANTRY_WORDING(rebuiltFoldersExplanation,
                "Files an app made for itself. The app or the system makes them again the next time they are needed \u2014 "
@@ -21,10 +18,6 @@ VANTRY_WORDING(systemCachesTitle, "Working files the system rebuilds")
 VANTRY_WORDING(quietCachesTitle, "Working files for apps you haven't opened")
 VANTRY_WORDING(liveCachesTitle, "Working files for apps you use regularly")
 VANTRY_WORDING(cacheQuietDaysLabel, "Count working files as removable when their app hasn't been opened for")
-VANTRY_WORDING(copyElsewhereTitle, "Kept somewhere else too")
-VANTRY_WORDING(copyElsewhereExplanation,
-               "Another copy is stored outside this computer. Removing this one keeps the file \u2014 it comes back when "
-               "you open it.")
 VANTRY_WORDING(neverOpenedReason, "Never opened")
 VANTRY_WORDING(neverOpenedExplanation,
                "Your computer keeps a record of what you open, and this file has never been on it. It has sat here since "
@@ -32,14 +25,5 @@ VANTRY_WORDING(neverOpenedExplanation,
 VANTRY_WORDING(noOpeningRecorded, "No opening recorded")
 
 #undef VANTRY_WORDING
-
-std::string DiskWording::entries(std::int64_t files, std::int64_t folders, const std::string& locale) {
-    const std::string fileWords = formatCountMessage("{count, plural, one {# file} other {# files}}", files, locale);
-    if (folders < 1) return fileWords;
-    const std::string folderWords =
-        formatCountMessage("{count, plural, one {# folder} other {# folders}}", folders, locale);
-    if (files < 1) return folderWords;
-    return fileWords + " and " + folderWords;
-}
 
 }  // namespace vantry

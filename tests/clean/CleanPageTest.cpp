@@ -3,7 +3,6 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 
-#include "apps/views/RemovalRecordView.h"
 #include "clean/views/CleanCardRowList.h"
 #include "clean/views/CleanFindingRow.h"
 #include "clean/views/CleanFooter.h"
@@ -11,6 +10,7 @@
 #include "clean/views/CleanReceiptCard.h"
 #include "clean/views/CleanRevealHeader.h"
 #include "clean/views/CleanReviewView.h"
+#include "clean/views/RemovalRecordView.h"
 #include "ui/views/PageSectionHeader.h"
 #include "ui/views/KitText.h"
 #include "clean/views/CleanRowActions.h"

@@ -1,6 +1,6 @@
 #include "disk/DiskServiceFixture.h"
 
-#include "apps/views/RemovalRecordView.h"
+#include "clean/views/RemovalRecordView.h"
 #include "disk/DiskDeletePlan.h"
 #include "disk/views/DiskBytesText.h"
 #include "disk/views/DiskDeleteModal.h"

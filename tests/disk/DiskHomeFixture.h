@@ -4,6 +4,7 @@
 // its tests show.
 #include "DiskViewFixture.h"
 
+#include "clean/views/RemovalRecordView.h"
 #include "disk/DiskHomeReadout.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskAllFilesView.h"
@@ -20,7 +21,6 @@
 #include "disk/views/DiskSectionView.h"
 #include "disk/views/DiskSegmentBars.h"
 #include "disk/views/DiskSystemDataView.h"
-#include "apps/views/RemovalRecordView.h"
 #include "model/services/AppServices.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"

@@ -4,6 +4,7 @@
 #include "clean/CleanDetecting.h"
 #include "clean/CleanFailureReason.h"
 #include "clean/CleanWording.h"
+#include "clean/RemovalWording.h"
 #include "disk/AllFilesBands.h"
 #include "disk/DiskFileRowText.h"
 #include "disk/DiskRule.h"
@@ -57,12 +58,12 @@ Sentences cleanFailures() {
 }
 
 Sentences diskWords() {
-    Sentences out{DiskWording::quietCacheReason(),          DiskWording::rebuiltFoldersReason(),
-                  DiskWording::rebuiltFoldersExplanation(), DiskWording::systemCachesTitle(),
-                  DiskWording::quietCachesTitle(),          DiskWording::liveCachesTitle(),
-                  DiskWording::cacheQuietDaysLabel(),       DiskWording::copyElsewhereTitle(),
-                  DiskWording::copyElsewhereExplanation(),  DiskWording::neverOpenedReason(),
-                  DiskWording::neverOpenedExplanation(),    DiskWording::noOpeningRecorded()};
+    Sentences out{RemovalWording::quietCacheReason(),         DiskWording::rebuiltFoldersReason(),
+                  DiskWording::rebuiltFoldersExplanation(),   DiskWording::systemCachesTitle(),
+                  DiskWording::quietCachesTitle(),            DiskWording::liveCachesTitle(),
+                  DiskWording::cacheQuietDaysLabel(),         RemovalWording::copyElsewhereTitle(),
+                  RemovalWording::copyElsewhereExplanation(), DiskWording::neverOpenedReason(),
+                  DiskWording::neverOpenedExplanation(),      DiskWording::noOpeningRecorded()};
     eachCase<DiskCategoryID>(out, [](DiskCategoryID c) { return title(c); });
     eachCase<EvidenceKind>(out, [](EvidenceKind e) { return evidenceReason(e); });
     eachCase<EvidenceKind>(out, [](EvidenceKind e) { return evidenceExplanation(e); });

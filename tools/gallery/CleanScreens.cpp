@@ -1,12 +1,12 @@
 #include "gallery/CleanScreens.h"
 
 #include "clean/CleanFleet.h"
+#include "clean/views/RemovalRecordView.h"
 #include "gallery/GalleryMachine.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/services/CleanService.h"
 #include "app/services/VantryModel.h"
 #include "app/views/BuildAwarePanel.h"
-#include "apps/views/RemovalRecordView.h"
 #include "clean/views/CleanAboutSheet.h"
 #include "clean/views/CleanPreviewSheet.h"
 #include "clean/views/CleanReceiptCard.h"

@@ -1,6 +1,5 @@
 #include "clean/views/CleanSectionView.h"
 
-#include "apps/views/RemovalRecordView.h"
 #include "clean/CleanReviewWording.h"
 #include "clean/services/CleanSelectionStore.h"
 #include "clean/services/CleanServicing.h"
@@ -11,6 +10,7 @@
 #include "clean/views/CleanReceiptCard.h"
 #include "clean/views/CleanReviewView.h"
 #include "clean/views/CleanViewSupport.h"
+#include "clean/views/RemovalRecordView.h"
 #include "model/services/AppServices.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"

@@ -1,7 +1,7 @@
 #include "disk/views/DiskDeleteModal.h"
 
 #include "base/CountWording.h"
-#include "disk/DiskWording.h"
+#include "clean/RemovalWording.h"
 #include "disk/SelectionFacts.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
@@ -169,9 +169,9 @@ QString DiskDeleteModal::cost(const DiskDeletePlan& plan) {
 QString DiskDeleteModal::bandHeading(const ConfirmGround& ground) {
     if (!ground.vouched) return tr("You picked these");
     switch (*ground.vouched) {
-        case EvidenceKind::copyElsewhere: return QString::fromStdString(DiskWording::copyElsewhereTitle());
+        case EvidenceKind::copyElsewhere: return QString::fromStdString(RemovalWording::copyElsewhereTitle());
         case EvidenceKind::systemRecreates: return tr("Recreated by the system");
-        case EvidenceKind::quietCache: return QString::fromStdString(DiskWording::quietCacheReason());
+        case EvidenceKind::quietCache: return QString::fromStdString(RemovalWording::quietCacheReason());
         case EvidenceKind::alreadyInstalled: return tr("Already installed");
         case EvidenceKind::inTrash: return tr("In the Trash");
     }
@@ -181,7 +181,7 @@ QString DiskDeleteModal::bandHeading(const ConfirmGround& ground) {
 QString DiskDeleteModal::bandReason(const ConfirmGround& ground) {
     if (!ground.vouched) return tr("Vantry has no evidence about these. They are going because you chose them.");
     switch (*ground.vouched) {
-        case EvidenceKind::copyElsewhere: return QString::fromStdString(DiskWording::copyElsewhereExplanation());
+        case EvidenceKind::copyElsewhere: return QString::fromStdString(RemovalWording::copyElsewhereExplanation());
         case EvidenceKind::systemRecreates:
             return tr("The system builds this again when it needs it. Nothing you made is in here.");
         case EvidenceKind::quietCache:

@@ -1,7 +1,7 @@
 #include "disk/views/DiskHomeTiles.h"
 
 #include "base/CountWording.h"
-#include "disk/DiskWording.h"
+#include "clean/RemovalWording.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskBytesText.h"
@@ -108,7 +108,7 @@ QString filePhrase(int count) {
 QString recoveryTileTitle(DiskRecovery recovery) {
     switch (recovery) {
         case DiskRecovery::comesBackByItself: return QObject::tr("Comes back on its own");
-        case DiskRecovery::keptSomewhereElse: return QString::fromStdString(DiskWording::copyElsewhereTitle());
+        case DiskRecovery::keptSomewhereElse: return QString::fromStdString(RemovalWording::copyElsewhereTitle());
         case DiskRecovery::alreadyInstalled: return QObject::tr("The app is already installed");
         case DiskRecovery::alreadyInTheTrash: return QObject::tr("Already in the Trash");
         case DiskRecovery::needsYou: return QObject::tr("Vantry needs you to decide");

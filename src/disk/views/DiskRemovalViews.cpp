@@ -1,7 +1,7 @@
 #include "disk/views/DiskRemovalViews.h"
 
 #include "base/CountWording.h"
-#include "disk/DiskWording.h"
+#include "clean/RemovalWording.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/views/DiskBytesText.h"
 #include "disk/views/DrivePicture.h"
@@ -90,7 +90,7 @@ QString removalDetail(const RemovalProgress& result, int keptCount, bool helperA
     QStringList sentences;
     // What went, as the plan said it would: files, and each folder once.
     const int folders = result.removedFolders();
-    sentences << QString::fromStdString(DiskWording::entries(result.removed - folders, folders)) +
+    sentences << QString::fromStdString(RemovalWording::entries(result.removed - folders, folders)) +
                      QObject::tr(" removed.");
     // A name whose data has another name freed none of that data: said, so
     // a small figure above a large file reads as the disk has it.
@@ -197,7 +197,7 @@ QString DiskRemovingView::pathLine(const std::string& currentPath) {
 void DiskRemovingView::setProgress(const RemovalProgress& progress) {
     progress_ = progress;
     const QString going =
-        QString::fromStdString(DiskWording::entries(progress.total - progress.totalFolders(), progress.totalFolders()));
+        QString::fromStdString(RemovalWording::entries(progress.total - progress.totalFolders(), progress.totalFolders()));
     title_->setText(tr("Deleting ") + going);
     const auto [number, unit] = splitByteCount(progress.bytesRemoved);
     hero_->setValue(QString::fromStdString(number), std::nullopt);

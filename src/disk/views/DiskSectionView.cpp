@@ -7,6 +7,7 @@
 #include "disk/views/DiskCategoryBrowser.h"
 #include "disk/views/DiskFolderView.h"
 
+#include "clean/views/RemovalRecordView.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/views/DiskDecisionPilesView.h"
@@ -19,7 +20,6 @@
 #include "disk/views/DiskScanStage.h"
 #include "disk/views/DiskSystemDataView.h"
 #include "disk/views/VolumePickerView.h"
-#include "apps/views/RemovalRecordView.h"
 #include "model/services/PowerState.h"
 #include "platform/Places.h"
 #include "ui/views/NavigationHistoryKey.h"

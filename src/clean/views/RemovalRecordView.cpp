@@ -1,8 +1,8 @@
-#include "apps/views/RemovalRecordView.h"
+#include "clean/views/RemovalRecordView.h"
 
 #include "base/CountWording.h"
 #include "clean/CleanWording.h"
-#include "disk/DiskWording.h"
+#include "clean/RemovalWording.h"
 #include "files/DiskFormat.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
@@ -50,7 +50,7 @@ QString summary(const CleanRecord& record) {
     } else {
         for (CleanTarget target : record.cleanTargets) titles << qs(plainTitle(target));
     }
-    const QString files = QString::fromStdString(DiskWording::entries(record.fileCount, record.folderCount));
+    const QString files = QString::fromStdString(RemovalWording::entries(record.fileCount, record.folderCount));
     if (titles.isEmpty()) return files;
     const QString shown = titles.mid(0, 3).join(QStringLiteral(", "));
     if (titles.size() <= 3) return QObject::tr("%1 from %2").arg(files, shown);
@@ -60,9 +60,9 @@ QString summary(const CleanRecord& record) {
 std::optional<QString> evidenceLabel(const CleanRecord& record) {
     if (record.evidence.size() != 1) return std::nullopt;
     switch (record.evidence.begin()->first) {
-        case EvidenceKind::copyElsewhere: return qs(DiskWording::copyElsewhereTitle());
+        case EvidenceKind::copyElsewhere: return qs(RemovalWording::copyElsewhereTitle());
         case EvidenceKind::systemRecreates: return QObject::tr("Recreated by the system");
-        case EvidenceKind::quietCache: return qs(DiskWording::quietCacheReason());
+        case EvidenceKind::quietCache: return qs(RemovalWording::quietCacheReason());
         case EvidenceKind::alreadyInstalled: return QObject::tr("Already installed");
         case EvidenceKind::inTrash: return QObject::tr("In the Trash");
     }
@@ -72,7 +72,7 @@ std::optional<QString> evidenceLabel(const CleanRecord& record) {
 QString explanation(EvidenceKind kind) {
     switch (kind) {
         case EvidenceKind::copyElsewhere:
-            return qs(DiskWording::copyElsewhereExplanation());
+            return qs(RemovalWording::copyElsewhereExplanation());
         case EvidenceKind::systemRecreates:
             return QObject::tr("The system builds this again when it needs it. Nothing you made is in here.");
         case EvidenceKind::quietCache:

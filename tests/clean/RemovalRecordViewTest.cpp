@@ -1,8 +1,8 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 
-#include "apps/views/RemovalRecordView.h"
 #include "clean/CleanWording.h"
+#include "clean/views/RemovalRecordView.h"
 #include "files/DiskFormat.h"
 #include "ui/views/KitText.h"
 
