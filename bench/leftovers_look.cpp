@@ -101,7 +101,7 @@ void BM_LeftoversPageLayout(benchmark::State& state) {
     disk.setLeftoverScanned(true);
     for (auto _ : state) {
         LeftoversPageContext context;
-        context.disk = &disk;
+        context.leftovers = &disk;
         LeftoversPage page(std::move(context));
         page.resize(1080, 860);
         QPixmap frame = page.grab();

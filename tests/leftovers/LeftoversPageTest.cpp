@@ -164,12 +164,13 @@ TEST(LeftoversLookReadouts, FromProgress) {
 struct PageFixture {
     PageFixture() {
         services.disk = &fake;
+        services.leftovers = &fake;
         window.resize(1000, 800);
         KitEnvironment::setOverrides(&window, EnvironmentOverrides{.reduceMotion = true, .services = &services});
     }
     LeftoversPage* make() {
         LeftoversPageContext context;
-        context.disk = &disk;
+        context.leftovers = &disk;
         context.home = "/h";
         context.fullDiskAccessGranted = [this] { return accessGranted; };
         auto* page = new LeftoversPage(std::move(context), &window);

@@ -82,7 +82,7 @@ QWidget* page(const std::function<void(DiskState&)>& fill, std::optional<std::st
     auto* disk = new DiskState;
     fill(*disk);
     LeftoversPageContext context;
-    context.disk = disk;
+    context.leftovers = disk;
     context.home = GalleryMachine::shared().home();
     auto* view = new LeftoversPage(std::move(context));
     disk->setParent(view);

@@ -214,6 +214,7 @@ const AppServices& VantryAppDelegate::services() {
         built.memory = &memory();
         built.processes = &processes();
         built.disk = &disk();
+        built.leftovers = &disk();
         built.apps = &apps();
         built.maintenance = &maintenance();
         built.fans = &fans();

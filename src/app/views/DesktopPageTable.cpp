@@ -21,6 +21,7 @@
 #include "checkup/views/CheckupPage.h"
 #include "clean/views/CleanSectionView.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/services/DiskState.h"
 #include "docket/views/DocketBand.h"
 #include "disk/views/DiskSectionView.h"
 #include "developer/views/DesktopDeveloperView.h"
@@ -98,12 +99,12 @@ QWidget* makeCleanPage(VantryModel& model) {
     return page;
 }
 
-// The Leftovers page over the disk state; the access banner is the clean
-// page's kind, asking for the wide scan scope.
+// The Leftovers page over the leftovers state the disk state carries; the
+// access banner is the clean page's kind, asking for the wide scan scope.
 QWidget* makeLeftoversPage(VantryModel& model) {
     PermissionsState& permissions = model.permissions();
     LeftoversPageContext context;
-    context.disk = &model.disk();
+    context.leftovers = &model.disk();
     context.settings = &model.settings();
     context.home = Places::current().home();
     context.fullDiskAccessMissing = [&permissions] {

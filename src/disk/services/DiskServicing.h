@@ -6,7 +6,7 @@
 #include "disk/ScanValue.h"
 #include "disk/SystemDataItem.h"
 #include "files/FileReviewWalk.h"
-#include "leftovers/LeftoverVocabulary.h"
+#include "leftovers/services/LeftoversServicing.h"
 #include "model/DiskCategoryID.h"
 #include "model/DotfileEntry.h"
 #include "model/UUID.h"
@@ -21,9 +21,10 @@ namespace vantry {
 
 // What the Disk pages, the older cleanup page, the developer and config
 // pages, the overview's Trash card and the Apps page ask of the disk
-// service. Every operation returns at once; results arrive in the disk scan
-// state, the disk state and the overview state. Main thread only.
-class DiskServicing {
+// service, beside what the Leftovers page asks of it. Every operation
+// returns at once; results arrive in the disk scan state, the disk state
+// and the overview state. Main thread only.
+class DiskServicing : public LeftoversServicing {
 public:
     virtual ~DiskServicing() = default;
 
@@ -92,14 +93,6 @@ public:
     // The Trash.
     virtual void emptyTrash() = 0;
     virtual void binTick() = 0;
-
-    // What removed apps left behind: a look, its stop, keeping an item for
-    // good, listing what an item holds, and removing attributed items.
-    virtual void scanLeftovers() = 0;
-    virtual void cancelLeftoverScan() = 0;
-    virtual void keepLeftover(const LeftoverItem& item) = 0;
-    virtual void lookInsideLeftover(const LeftoverItem& item) = 0;
-    virtual void disposeLeftovers(const std::set<std::string>& ids) = 0;
 };
 
 }  // namespace vantry

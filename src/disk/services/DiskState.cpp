@@ -4,7 +4,7 @@
 
 namespace vantry {
 
-DiskState::DiskState(QObject* parent) : QObject(parent) {}
+DiskState::DiskState(QObject* parent) : LeftoversState(parent) {}
 
 void DiskState::setCategories(std::vector<DiskCategory> categories) {
     categories_ = std::move(categories);
@@ -108,36 +108,6 @@ void DiskState::setDevScanning(bool scanning) {
 
 void DiskState::setBiggestScanning(bool scanning) {
     if (assignIfChanged(biggestScanning_, scanning)) emit biggestChanged();
-}
-
-void DiskState::setLeftoverScanning(bool scanning) {
-    if (assignIfChanged(leftoverScanning_, scanning)) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverScanned(bool scanned) {
-    if (assignIfChanged(leftoverScanned_, scanned)) emit leftoversChanged();
-}
-
-void DiskState::setDepartedNames(std::vector<std::string> names) {
-    if (assignIfChanged(departedNames_, std::move(names))) emit leftoversChanged();
-}
-
-void DiskState::setHeldNames(std::vector<std::string> names) {
-    if (assignIfChanged(heldNames_, std::move(names))) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverProgress(std::optional<LeftoverScanProgress> progress) {
-    if (assignIfChanged(leftoverProgress_, std::move(progress))) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverScan(std::optional<LeftoverScan> scan) {
-    if (assignIfChanged(leftoverScan_, std::move(scan))) emit leftoversChanged();
-}
-
-void DiskState::setLeftoverInside(const std::string& id, std::vector<LeftoverChild> children, int unreachable) {
-    leftoverInside_[id] = std::move(children);
-    leftoverInsideUnreachable_[id] = unreachable;
-    emit leftoversChanged();
 }
 
 void DiskState::setConfigScanning(bool scanning) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
-#include "leftovers/LeftoverScan.h"
+#include "leftovers/services/LeftoversState.h"
 #include "model/BiggestEntry.h"
 #include "model/CleanlinessFix.h"
 #include "model/CronJob.h"
@@ -26,10 +26,10 @@ namespace vantry {
 
 // The disk features outside the scan of a volume: the reclaim categories of
 // the cleanup list, the home volume's usage, the Trash, the developer,
-// config and environment lists and the leftovers flags. Main thread only.
-// Lists notify on every write; flags, figures and the departed names only
-// on a change.
-class DiskState : public QObject {
+// config and environment lists, and the leftovers state it carries for the
+// Leftovers page. Main thread only. Lists notify on every write; flags and
+// figures only on a change.
+class DiskState : public LeftoversState {
     Q_OBJECT
 public:
     explicit DiskState(QObject* parent = nullptr);
@@ -82,29 +82,6 @@ public:
     int biggestUnreadable() const { return biggestUnreadable_; }
     void setBiggestUnreadable(int count);
 
-    // -- leftovers (leftoversChanged)
-    bool leftoverScanning() const { return leftoverScanning_; }
-    void setLeftoverScanning(bool scanning);
-    // False until a leftovers scan has completed.
-    bool leftoverScanned() const { return leftoverScanned_; }
-    void setLeftoverScanned(bool scanned);
-    // The departed apps the running survey looks for.
-    const std::vector<std::string>& departedNames() const { return departedNames_; }
-    void setDepartedNames(std::vector<std::string> names);
-    // Departed apps whose leftovers are held (kept, or not answered), read when a look starts.
-    const std::vector<std::string>& heldNames() const { return heldNames_; }
-    void setHeldNames(std::vector<std::string> names);
-    // The running look's progress; none when no look runs.
-    const std::optional<LeftoverScanProgress>& leftoverProgress() const { return leftoverProgress_; }
-    void setLeftoverProgress(std::optional<LeftoverScanProgress> progress);
-    // The last published look; kept while a later one runs.
-    const std::optional<LeftoverScan>& leftoverScan() const { return leftoverScan_; }
-    void setLeftoverScan(std::optional<LeftoverScan> scan);
-    // What each looked-inside item holds, and whether its folder was unreadable (1).
-    const std::map<std::string, std::vector<LeftoverChild>>& leftoverInside() const { return leftoverInside_; }
-    const std::map<std::string, int>& leftoverInsideUnreachable() const { return leftoverInsideUnreachable_; }
-    void setLeftoverInside(const std::string& id, std::vector<LeftoverChild> children, int unreachable);
-
     // -- configuration page (configChanged)
     // Empty until the config scan has published.
     const std::vector<DotfileEntry>& dotfiles() const { return dotfiles_; }
@@ -140,7 +117,6 @@ signals:
     void storageSegmentsChanged();
     void developerChanged();
     void biggestChanged();
-    void leftoversChanged();
     void dotfilesChanged();
     void configChanged();
     void environmentChanged();
@@ -163,14 +139,6 @@ private:
     std::string biggestRoot_;
     bool biggestScanning_ = false;
     int biggestUnreadable_ = 0;
-    bool leftoverScanning_ = false;
-    bool leftoverScanned_ = false;
-    std::vector<std::string> departedNames_;
-    std::vector<std::string> heldNames_;
-    std::optional<LeftoverScanProgress> leftoverProgress_;
-    std::optional<LeftoverScan> leftoverScan_;
-    std::map<std::string, std::vector<LeftoverChild>> leftoverInside_;
-    std::map<std::string, int> leftoverInsideUnreachable_;
     std::vector<DotfileEntry> dotfiles_;
     std::optional<std::vector<CleanlinessFix>> reclaimFixes_;
     bool configScanning_ = false;

@@ -1,8 +1,9 @@
 #include "leftovers/views/LeftoversPage.h"
 
 #include "disk/services/DiskServicing.h"
-#include "disk/services/DiskState.h"
 #include "leftovers/LeftoversAnswerFigures.h"
+#include "leftovers/services/LeftoversServicing.h"
+#include "leftovers/services/LeftoversState.h"
 #include "leftovers/views/LeftoverRows.h"
 #include "leftovers/views/LeftoversAnswer.h"
 #include "leftovers/views/LeftoversInspector.h"
@@ -42,9 +43,9 @@ LeftoversPage::LeftoversPage(LeftoversPageContext context, QWidget* parent)
     : QWidget(parent), context_(std::move(context)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(context_.disk, &DiskState::leftoversChanged, this, &LeftoversPage::refresh);
+    connect(context_.leftovers, &LeftoversState::leftoversChanged, this, &LeftoversPage::refresh);
     accessGranted_ = context_.fullDiskAccessGranted && context_.fullDiskAccessGranted();
-    wasScanning_ = context_.disk->leftoverScanning();
+    wasScanning_ = context_.leftovers->leftoverScanning();
     refresh();
 }
 
@@ -68,7 +69,7 @@ void LeftoversPage::applyChrome() {
         subtitle = LeftoversWording::nothingLeft;
     }
     QPointer self(this);
-    const bool scanning = context_.disk->leftoverScanning();
+    const bool scanning = context_.leftovers->leftoverScanning();
     pageChrome(this, subtitle, PageChromeSlots{{}, {}, [self, scanning]() -> QWidget* {
                                                    return new RescanButton(scanning, tr("Look again"), std::nullopt,
                                                                            "arrow.clockwise", [self] {
@@ -85,7 +86,7 @@ void LeftoversPage::dropFromSelection(const std::set<std::string>& ids) {
 }
 
 void LeftoversPage::dispose(const std::set<std::string>& ids) {
-    const auto& scan = context_.disk->leftoverScan();
+    const auto& scan = context_.leftovers->leftoverScan();
     if (!scan) return;
     std::set<std::string> targets;
     for (const auto& item : LeftoverSelectors::attributedLeftovers(scan->items)) {
@@ -111,11 +112,16 @@ void LeftoversPage::keep(const LeftoverItem& item) {
 
 void LeftoversPage::reveal(const LeftoverItem& item) {
     // An item with no path has nothing to show.
-    if (item.paths.empty() || item.paths.front().empty() || !service()) return;
-    service()->revealInFinder({item.paths.front()});
+    if (item.paths.empty() || item.paths.front().empty() || !disk()) return;
+    disk()->revealInFinder({item.paths.front()});
 }
 
-DiskServicing* LeftoversPage::service() const {
+LeftoversServicing* LeftoversPage::service() const {
+    const AppServices* services = KitEnvironment::of(this).services;
+    return services ? services->leftovers : nullptr;
+}
+
+DiskServicing* LeftoversPage::disk() const {
     const AppServices* services = KitEnvironment::of(this).services;
     return services ? services->disk : nullptr;
 }
@@ -126,9 +132,9 @@ DisposalPreference LeftoversPage::disposal() const {
 }
 
 LeftoverPageState LeftoversPage::pageState() const {
-    const DiskState& disk = *context_.disk;
-    return LeftoverPageState::derive(disk.leftoverScanning(), disk.leftoverScanned(), disk.leftoverScan(),
-                                     disk.departedNames(), disk.heldNames());
+    const LeftoversState& leftovers = *context_.leftovers;
+    return LeftoverPageState::derive(leftovers.leftoverScanning(), leftovers.leftoverScanned(),
+                                     leftovers.leftoverScan(), leftovers.departedNames(), leftovers.heldNames());
 }
 
 void LeftoversPage::clear() {
@@ -148,16 +154,16 @@ void LeftoversPage::clear() {
 }
 
 void LeftoversPage::refresh() {
-    if (wasScanning_ && !context_.disk->leftoverScanning()) now_ = std::chrono::system_clock::now();
-    wasScanning_ = context_.disk->leftoverScanning();
+    if (wasScanning_ && !context_.leftovers->leftoverScanning()) now_ = std::chrono::system_clock::now();
+    wasScanning_ = context_.leftovers->leftoverScanning();
     applyChrome();
     const LeftoverPageState state = pageState();
-    const DiskState& disk = *context_.disk;
+    const LeftoversState& leftovers = *context_.leftovers;
     const bool staged = std::holds_alternative<LeftoverPageState::NeverLooked>(state.value) ||
                         std::holds_alternative<LeftoverPageState::Looking>(state.value);
     const bool accessMissing = context_.fullDiskAccessMissing && context_.fullDiskAccessMissing();
     if (staged) {
-        LeftoversLookStage::State stageState{disk.leftoverScanning(), disk.leftoverProgress(), accessMissing};
+        LeftoversLookStage::State stageState{leftovers.leftoverScanning(), leftovers.leftoverProgress(), accessMissing};
         if (lookStage_) {
             // The stage stays, so its hand-over between the phases plays.
             lookStage_->setState(std::move(stageState));
@@ -309,7 +315,7 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
 
 void LeftoversPage::selectionChanged() {
     if (!commitHolder_) return;
-    const auto* scan = context_.disk->leftoverScan() ? &*context_.disk->leftoverScan() : nullptr;
+    const auto* scan = context_.leftovers->leftoverScan() ? &*context_.leftovers->leftoverScan() : nullptr;
     if (!scan) return;
     for (auto* group : {watched_, inferred_}) {
         if (group) group->refresh();
@@ -331,9 +337,9 @@ void LeftoversPage::selectionChanged() {
         QPointer self(this);
         LeftoversRemovalBar::Actions actions;
         actions.all = [self] {
-            if (!self || !self->context_.disk->leftoverScan()) return;
+            if (!self || !self->context_.leftovers->leftoverScan()) return;
             std::set<std::string> every;
-            for (const auto& item : LeftoverSelectors::attributedLeftovers(self->context_.disk->leftoverScan()->items)) {
+            for (const auto& item : LeftoverSelectors::attributedLeftovers(self->context_.leftovers->leftoverScan()->items)) {
                 every.insert(item.id);
             }
             self->selection_ = std::move(every);
@@ -384,7 +390,7 @@ void LeftoversPage::setInspected(std::optional<std::string> id) {
 
 void LeftoversPage::refreshInspector() {
     if (!column_) return;
-    const auto& scan = context_.disk->leftoverScan();
+    const auto& scan = context_.leftovers->leftoverScan();
     const LeftoverItem* item = nullptr;
     if (scan && inspected_) {
         for (const auto& candidate : scan->items) {
@@ -397,12 +403,12 @@ void LeftoversPage::refreshInspector() {
         column_->setShown(false);
         return;
     }
-    const auto& inside = context_.disk->leftoverInside();
+    const auto& inside = context_.leftovers->leftoverInside();
     std::optional<std::vector<CleanInsideEntry>> entries;
     int unreachable = 0;
     if (const auto it = inside.find(item->id); it != inside.end()) {
         entries = insideEntries(it->second);
-        unreachable = context_.disk->leftoverInsideUnreachable().at(item->id);
+        unreachable = context_.leftovers->leftoverInsideUnreachable().at(item->id);
     } else if (item->sizeBytes != 0 && service()) {
         service()->lookInsideLeftover(*item);
     }
@@ -415,7 +421,7 @@ void LeftoversPage::refreshInspector() {
         if (self) self->reveal(chosen);
     };
     actions.revealFolder = [self](const std::string& path) {
-        if (self && self->service()) self->service()->revealInFinder({path});
+        if (self && self->disk()) self->disk()->revealInFinder({path});
     };
     actions.keep = [self](const LeftoverItem& chosen) {
         if (self) self->keep(chosen);

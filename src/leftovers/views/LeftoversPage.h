@@ -15,7 +15,6 @@
 namespace vantry {
 
 class DiskServicing;
-class DiskState;
 class HoldToConfirmButton;
 class InspectorColumn;
 class LeftoversAnswerCard;
@@ -26,11 +25,13 @@ class LeftoversKeptForNow;
 class LeftoversLookStage;
 class LeftoversRemovalBar;
 class LeftoversReportedLine;
+class LeftoversServicing;
+class LeftoversState;
 class SettingsState;
 
 struct LeftoversPageContext {
-    DiskState* disk = nullptr;          // required
-    SettingsState* settings = nullptr;  // the disposal; none: to the Trash
+    LeftoversState* leftovers = nullptr;  // required
+    SettingsState* settings = nullptr;    // the disposal; none: to the Trash
     std::function<bool()> fullDiskAccessMissing;
     std::function<bool()> fullDiskAccessGranted;  // none: never granted later
     std::function<QWidget*()> accessBanner;
@@ -41,8 +42,9 @@ struct LeftoversPageContext {
 // while one runs, the look stage; then the answer card, the note when not
 // every folder could be read, the firmly and the inferred attributed
 // groups, the line of folders left alone, and the inspector beside the
-// list for the item picked. Follows the disk state; acts only through the
-// disk service of its environment (none: the buttons do nothing).
+// list for the item picked. Follows the leftovers state; acts only through
+// the leftovers service of its environment, and reveals through the disk
+// service's (none: the buttons do nothing).
 class LeftoversPage : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +54,7 @@ public:
     const std::set<std::string>& selection() const { return selection_; }
     const std::optional<std::string>& inspected() const { return inspected_; }
     void setInspected(std::optional<std::string> id);
-    // Rebuilds from the disk state (on every leftovers change).
+    // Rebuilds from the leftovers state (on every change).
     void refresh();
     // A Full Disk Access that became granted starts a look; the page follows.
     void permissionsChanged();
@@ -75,7 +77,8 @@ public:
     LeftoversRemovalBar* removalBar() const { return removalBar_; }
 
 private:
-    DiskServicing* service() const;
+    LeftoversServicing* service() const;
+    DiskServicing* disk() const;
     DisposalPreference disposal() const;
     void clear();
     void buildResults(const LeftoverScan& scan);

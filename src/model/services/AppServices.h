@@ -20,6 +20,7 @@ class FanServicing;
 class FeedbackServicing;
 class FinderSettingsServicing;
 class KeyboardSettingsServicing;
+class LeftoversServicing;
 class MaintenanceServicing;
 class MemoryServicing;
 class NetworkServicing;
@@ -40,6 +41,7 @@ struct AppServices {
     MemoryServicing* memory = nullptr;
     ProcessServicing* processes = nullptr;
     DiskServicing* disk = nullptr;
+    LeftoversServicing* leftovers = nullptr;  // the disk service looks for them
     AppsServicing* apps = nullptr;
     NetworkServicing* network = nullptr;
     AIServicing* ai = nullptr;
