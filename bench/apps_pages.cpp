@@ -10,6 +10,7 @@
 #include "apps/services/AppsState.h"
 #include "apps/views/DesktopAppsView.h"
 #include "apps/views/UninstallListView.h"
+#include "disk/services/DiskState.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/SystemArtwork.h"
@@ -61,7 +62,7 @@ struct Page {
     Page() {
         bench::widgetApp();
         model.apps().setInstalled(generatedApps());
-        view = std::make_unique<DesktopAppsView>(model.apps(), model.disk(), nullptr);
+        view = std::make_unique<DesktopAppsView>(model.apps(), model.disk().trash(), nullptr);
         KitEnvironment::setOverrides(view.get(), {.reduceMotion = true});
         view->list()->showLayout(CollectionLayout::grid);
         view->resize(1000, 700);

@@ -130,8 +130,8 @@ TEST_F(DelegateTest, AnUninstallThroughTheContainerHoldsAQuitAndLeavesItsRecord)
     EXPECT_TRUE(std::filesystem::exists(trashed));
     EXPECT_TRUE(harness.model().apps().installed().empty());
     EXPECT_EQ(harness.model().apps().uninstallRun().stages.at(bundle), UninstallStage::done("Moved to the Trash"));
-    ASSERT_TRUE(harness.model().disk().emptyTrashPromptGB());
-    EXPECT_GT(*harness.model().disk().emptyTrashPromptGB(), 0);
+    ASSERT_TRUE(harness.model().disk().trash().emptyTrashPromptGB());
+    EXPECT_GT(*harness.model().disk().trash().emptyTrashPromptGB(), 0);
     std::ifstream audit(harness.delegate->audit()->path());
     std::string line;
     ASSERT_TRUE(std::getline(audit, line));

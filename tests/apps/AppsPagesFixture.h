@@ -13,9 +13,9 @@
 #include "apps/views/UninstallListView.h"
 #include "apps/views/UpdatesListView.h"
 #include "apps/views/FootprintBreakdownList.h"
-#include "disk/services/DiskState.h"
 #include "model/services/AppServices.h"
 #include "model/services/PowerState.h"
+#include "model/services/TrashState.h"
 #include "platform/MainBundle.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
@@ -60,7 +60,7 @@ inline InstalledApp self() { return app("Vantry", 5000, MainBundle::bundleIdenti
 
 struct Harness {
     AppsState apps;
-    DiskState disk;
+    TrashState trash;
     PowerState power;
     RecordingApps appsService;
     std::vector<std::string> diskCalls;
@@ -71,6 +71,7 @@ struct Harness {
         test::ensureApp();
         services.apps = &appsService;
         services.disk = &diskService;
+        services.trash = &diskService;
     }
 
     template <class Page>

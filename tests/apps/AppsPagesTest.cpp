@@ -28,7 +28,7 @@ using namespace appspagestest;
 TEST(AppsPage, ScopeSortAndSearchShapeTheList) {
     Harness h;
     h.apps.setInstalled({app("Small", 10), app("Big", 900, "org.x.Big"), app("Mid", 500)});
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     UninstallListView* list = page->list();
     // The page starts on every app, largest first.
     EXPECT_EQ(names(list->shownApps()), (std::vector<std::string>{"Big", "Mid", "Small"}));
@@ -63,7 +63,7 @@ TEST(AppsPage, ScopeSortAndSearchShapeTheList) {
 TEST(AppsPage, EmptyListSaysWhetherItIsScanning) {
     Harness h;
     h.apps.setScanning(true);
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     EXPECT_EQ(page->list()->messageText(), QStringLiteral("Scanning installed apps\u2026"));
     h.apps.setScanning(false);
     EXPECT_EQ(page->list()->messageText(), QStringLiteral("No apps found."));
@@ -72,7 +72,7 @@ TEST(AppsPage, EmptyListSaysWhetherItIsScanning) {
 TEST(AppsPage, ContextMenuNeverOffersThisAppToTheTrash) {
     Harness h;
     h.apps.setInstalled({app("Editor"), self(), app("Maps")});
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     QMenu menu;
     page->list()->fillMenu(self(), menu);
     EXPECT_EQ(menuTexts(menu), (QStringList{"Show in Files", "Copy Name", "Copy Path"}));
@@ -117,7 +117,7 @@ TEST(AppsPage, TheMenuUninstallsAppsTheirOwnerRemovesAndTrashesTheRest) {
         SCOPED_TRACE(c.what);
         Harness h;
         h.apps.setInstalled(c.apps);
-        auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+        auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
         std::set<QString> ids;
         for (const auto& each : c.apps) ids.insert(QString::fromStdString(each.id));
         page->setSelection(ids);
@@ -130,7 +130,7 @@ TEST(AppsPage, TheMenuUninstallsAppsTheirOwnerRemovesAndTrashesTheRest) {
 TEST(AppsPage, DeleteWithOnlyThisAppSelectedDoesNothing) {
     Harness h;
     h.apps.setInstalled({app("Editor"), self()});
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     page->setSelecting(true);
     page->setSelection({QString::fromStdString(self().id)});
     page->list()->deleteSelection();
@@ -145,7 +145,7 @@ TEST(AppsPage, SelectionBarCountsIconsAndReviews) {
     for (int i = 0; i < 9; ++i) installed.push_back(app("App" + std::to_string(i), 1'073'741'824));
     installed[0].assocBytes = 5'000'000'000;  // only bundles count
     h.apps.setInstalled(installed);
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     struct Case {
         int picked;
         QString count;
@@ -186,8 +186,8 @@ TEST(AppsPage, SelectionBarCountsIconsAndReviews) {
 TEST(AppsPage, SelectionBarWinsOverTheTrashBarUntilDeselected) {
     Harness h;
     h.apps.setInstalled({app("Editor"), self()});
-    h.disk.setEmptyTrashPromptGB(2.5);
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    h.trash.setEmptyTrashPromptGB(2.5);
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     ASSERT_TRUE(page->trashBar());
     EXPECT_TRUE(page->trashBar()->isVisible());
 
@@ -207,7 +207,7 @@ TEST(AppsPage, SelectionBarWinsOverTheTrashBarUntilDeselected) {
     page->confirmation()->cancel();
     QTRY_VERIFY_WITH_TIMEOUT(page->trashBar() && page->trashBar()->isVisible(), 5000);
     page->keepButton()->click();
-    EXPECT_FALSE(h.disk.emptyTrashPromptGB());
+    EXPECT_FALSE(h.trash.emptyTrashPromptGB());
     EXPECT_FALSE(page->trashBar());
 }
 
@@ -215,11 +215,11 @@ TEST(AppsPage, LayoutIsKeptUnderItsKey) {
     Harness h;
     h.apps.setInstalled({app("Editor")});
     {
-        auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+        auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
         EXPECT_EQ(page->list()->layout(), CollectionLayout::list);
         page->list()->setLayout(CollectionLayout::grid);
     }
-    auto again = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    auto again = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     EXPECT_EQ(again->list()->layout(), CollectionLayout::grid);
     EXPECT_EQ(again->list()->browser()->collectionLayout(), CollectionLayout::grid);
     again->list()->setLayout(CollectionLayout::list);
@@ -229,7 +229,7 @@ TEST(AppsPage, ClickingAnAppOpensItsProfile) {
     Harness h;
     h.apps.setInstalled({app("Editor")});
     std::string opened;
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk,
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash,
                                                          [&opened](const std::string& id) { opened = id; }));
     page->list()->browser()->activate(QString::fromStdString(app("Editor").id));
     EXPECT_EQ(opened, app("Editor").id);
@@ -238,7 +238,7 @@ TEST(AppsPage, ClickingAnAppOpensItsProfile) {
 TEST(AppsPage, ScanPinsTheOrderAndReleasesItAtTheEnd) {
     Harness h;
     h.apps.setInstalled({app("A", 300), app("B", 200)});
-    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.disk, nullptr));
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
     h.apps.setScanning(true);
     auto grown = h.apps.installed();
     grown[1].appBytes = 900;

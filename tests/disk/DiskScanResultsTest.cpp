@@ -2,6 +2,7 @@
 
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
+#include "model/services/TrashState.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
@@ -233,7 +234,7 @@ TEST(DiskStateTest, TheDerivedTotalsCountOnlyWhatMayGo) {
 TEST(DiskStateTest, FlagsNotifyOnlyOnAChangeAndListsAlways) {
     DiskState state;
     QSignalSpy categories(&state, &DiskState::categoriesChanged);
-    QSignalSpy trash(&state, &DiskState::trashChanged);
+    QSignalSpy trash(&state.trash(), &TrashState::trashChanged);
     QSignalSpy leftovers(&state, &DiskState::leftoversChanged);
     state.setScanning(false);
     EXPECT_EQ(categories.count(), 0);
@@ -242,9 +243,9 @@ TEST(DiskStateTest, FlagsNotifyOnlyOnAChangeAndListsAlways) {
     state.setCategories({});
     state.setCategories({});
     EXPECT_EQ(categories.count(), 3);
-    state.setBinNeedsGrant(PermissionID::fullDiskAccess);
-    state.setBinNeedsGrant(PermissionID::fullDiskAccess);
-    state.setEmptyTrashPromptGB(std::nullopt);
+    state.trash().setBinNeedsGrant(PermissionID::fullDiskAccess);
+    state.trash().setBinNeedsGrant(PermissionID::fullDiskAccess);
+    state.trash().setEmptyTrashPromptGB(std::nullopt);
     EXPECT_EQ(trash.count(), 1);
     state.setDepartedNames({"Orbit"});
     state.setDepartedNames({"Orbit"});

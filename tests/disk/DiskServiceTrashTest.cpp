@@ -102,14 +102,14 @@ TEST_F(DiskServiceTrashTest, AnEmptyingEndsInOneToastAndAFreshFigure) {
     helper.answer = [](const std::vector<std::string>& paths) {
         return std::optional(std::vector<PrivilegedRemovalResult>{{paths[0], true, {}, {}}});
     };
-    disk().setEmptyTrashPromptGB(2.0);
+    disk().trash().setEmptyTrashPromptGB(2.0);
     make().emptyTrash();
-    EXPECT_TRUE(disk().emptyingTrash());
+    EXPECT_TRUE(disk().trash().emptyingTrash());
     EXPECT_EQ(flow.held, 71);
     gate.open();
     ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
-    EXPECT_FALSE(disk().emptyingTrash());
-    EXPECT_FALSE(disk().emptyTrashPromptGB().has_value());
+    EXPECT_FALSE(disk().trash().emptyingTrash());
+    EXPECT_FALSE(disk().trash().emptyTrashPromptGB().has_value());
     ASSERT_EQ(helper.calls.size(), 1u);
     EXPECT_EQ(helper.calls[0].target, PrivilegedRemoval::Target::trashItem);
     EXPECT_EQ(toasts[0], (test::RecordedToast{"Trash emptied \u2014 " + formatByteCount(3'000'000'500) + " reclaimed.",
@@ -132,7 +132,7 @@ TEST_F(DiskServiceTrashTest, AnUnreadableTrashSaysWhoseItIsAndTheFix) {
     EXPECT_EQ(toasts[0].text, local.readFailure->sentence("The Trash"));
     EXPECT_NE(toasts[0].text.find("belongs to root"), std::string::npos) << toasts[0].text;
     EXPECT_EQ(toasts[0].style, ToastStyle::error);
-    EXPECT_FALSE(disk().binNeedsGrant().has_value());
+    EXPECT_FALSE(disk().trash().binNeedsGrant().has_value());
 }
 
 TEST_F(DiskServiceTrashTest, ASecondRequestWhileOneRunsJoinsIt) {
@@ -155,7 +155,7 @@ TEST_F(DiskServiceTrashTest, ItemsForAnAdministratorWithoutTheHelperAskForIt) {
     make().emptyTrash();
     ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
     EXPECT_TRUE(helper.calls.empty());
-    EXPECT_EQ(disk().binNeedsGrant(), PermissionID::privilegedHelper);
+    EXPECT_EQ(disk().trash().binNeedsGrant(), PermissionID::privilegedHelper);
     EXPECT_EQ(toasts[0].text,
               "2 items were installed by an administrator \u2014 approve Vantry's background helper to remove them.");
 }
@@ -186,10 +186,10 @@ TEST_F(DiskServiceTrashTest, TheTickReadsTheTrashOnlyWhenItChanged) {
 
     // While the Trash is emptied the tick starts nothing.
     touchTrash(120);
-    disk().setEmptyingTrash(true);
+    disk().trash().setEmptyingTrash(true);
     make().binTick();
     EXPECT_FALSE(make().binRereadInFlight());
-    disk().setEmptyingTrash(false);
+    disk().trash().setEmptyingTrash(false);
 }
 
 // A home that never had a Trash folder gives the look no stamp: the first

@@ -215,6 +215,7 @@ const AppServices& VantryAppDelegate::services() {
         built.processes = &processes();
         built.disk = &disk();
         built.leftovers = &disk();
+        built.trash = &disk();
         built.apps = &apps();
         built.maintenance = &maintenance();
         built.fans = &fans();

@@ -301,7 +301,7 @@ AppsService& VantryAppDelegate::apps() {
         parts.growTrashPrompt = [self](double gigabytes) {
             if (!self) return;
             DiskState& disk = self->model_->disk();
-            disk.setEmptyTrashPromptGB(disk.emptyTrashPromptGB().value_or(0) + gigabytes);
+            disk.trash().setEmptyTrashPromptGB(disk.trash().emptyTrashPromptGB().value_or(0) + gigabytes);
         };
         // The panel at the top of the screen speaks first; the notification when it cannot.
         registerLeftoversAnnouncer(&notchPanel());

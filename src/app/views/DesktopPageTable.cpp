@@ -154,7 +154,7 @@ QWidget* makeCheckupPage(VantryModel& model) {
 
 // The installed apps; a click on one opens its profile on the detail path.
 QWidget* makeAppsPage(VantryModel& model) {
-    auto* page = new DesktopAppsView(model.apps(), model.disk(), {});
+    auto* page = new DesktopAppsView(model.apps(), model.disk().trash(), {});
     QPointer<DesktopAppsView> self(page);
     page->setOpenProfile([self](const std::string& id) {
         if (!self) return;

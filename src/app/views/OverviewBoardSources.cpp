@@ -32,7 +32,7 @@ OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view)
     sources.shown = [view] { return view && view->isVisible() && !LaunchPhases::shared().awaitingFirstFrame(); };
     sources.fillMore = [view, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
-        board.emptyingTrash = model.disk().emptyingTrash();
+        board.emptyingTrash = model.disk().trash().emptyingTrash();
         // The browsers the last scan read (none listed before the first scan);
         // Linux browsers have no app bundle to draw.
         const BrowserState& browsers = model.browsers();

@@ -120,7 +120,7 @@ struct AppsServiceParts {
     std::function<void()> beginDestructiveBatch;   // a quit waits while a batch runs
     std::function<void()> endDestructiveBatch;
     std::function<void()> refreshDiskSpace;        // a fresh vitals sample, the disk included
-    std::function<void(double gigabytes)> growTrashPrompt;  // DiskState.emptyTrashPromptGB grows by this
+    std::function<void(double gigabytes)> growTrashPrompt;  // TrashState.emptyTrashPromptGB grows by this
     // The removal tools (funnel, quit, sizes, scope, owners); the machine's when empty.
     std::optional<AppRemovalTools> removal;
     // The helper: its pre-screen, whether it is enabled, and the removal itself

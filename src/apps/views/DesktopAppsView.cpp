@@ -6,9 +6,9 @@
 #include "apps/views/AppIconImage.h"
 #include "apps/views/AppsPageParts.h"
 #include "apps/views/UninstallListView.h"
-#include "disk/services/DiskServicing.h"
-#include "disk/services/DiskState.h"
 #include "model/services/AppServices.h"
+#include "model/services/TrashServicing.h"
+#include "model/services/TrashState.h"
 #include "ui/DesignTokens.h"
 #include "ui/ValueFormatting.h"
 #include "ui/views/ConfirmationDialog.h"
@@ -57,9 +57,9 @@ protected:
 
 }  // namespace
 
-DesktopAppsView::DesktopAppsView(AppsState& apps, DiskState& disk,
+DesktopAppsView::DesktopAppsView(AppsState& apps, TrashState& trash,
                                  std::function<void(const std::string& appID)> openProfile, QWidget* parent)
-    : QWidget(parent), apps_(apps), disk_(disk), openProfile_(std::move(openProfile)) {
+    : QWidget(parent), apps_(apps), trash_(trash), openProfile_(std::move(openProfile)) {
     auto* page = column(this, 0);
     UninstallListView::Bindings bindings{
         Binding<std::set<QString>>{[this] { return selection_; },
@@ -70,10 +70,10 @@ DesktopAppsView::DesktopAppsView(AppsState& apps, DiskState& disk,
             if (openProfile_) openProfile_(id);
         },
     };
-    list_ = new UninstallListView(apps_, disk_, std::move(bindings), kLayoutKey, this);
+    list_ = new UninstallListView(apps_, trash_, std::move(bindings), kLayoutKey, this);
     page->addWidget(list_, 1);
     connect(&apps_, &AppsState::installedChanged, this, &DesktopAppsView::refreshBars);
-    connect(&disk_, &DiskState::trashChanged, this, &DesktopAppsView::refreshBars);
+    connect(&trash_, &TrashState::trashChanged, this, &DesktopAppsView::refreshBars);
     refreshBars();
 }
 
@@ -131,7 +131,7 @@ int DesktopAppsView::shownIconCount() const {
 void DesktopAppsView::refreshBars() {
     const auto picked = pickedApps();
     const bool showSelection = !picked.empty();
-    const bool showTrash = !showSelection && disk_.emptyTrashPromptGB().has_value();
+    const bool showTrash = !showSelection && trash_.emptyTrashPromptGB().has_value();
     if (selectionBar_) {
         selectionBar_->deleteLater();
         selectionBar_->hide();
@@ -155,7 +155,7 @@ void DesktopAppsView::refreshBars() {
         else {
             trashMessage_->setText(
                 tr("Empty the Trash to actually free ~%1. It's recoverable in Files until you do.")
-                    .arg(QString::fromStdString(formatSizeGB(*disk_.emptyTrashPromptGB()))));
+                    .arg(QString::fromStdString(formatSizeGB(*trash_.emptyTrashPromptGB()))));
             trashBar_->show();
         }
     }
@@ -204,13 +204,13 @@ void DesktopAppsView::buildTrashBar() {
     auto* stack = column(texts, 1);
     stack->addWidget(new KitText(tr("Moved to the Trash"), styleFont(TextStyle::headline), tokens::inkLabel));
     trashMessage_ = new KitText(tr("Empty the Trash to actually free ~%1. It's recoverable in Files until you do.")
-                                    .arg(QString::fromStdString(formatSizeGB(*disk_.emptyTrashPromptGB()))),
+                                    .arg(QString::fromStdString(formatSizeGB(*trash_.emptyTrashPromptGB()))),
                                 styleFont(TextStyle::subheadline), tokens::inkMuted);
     stack->addWidget(trashMessage_);
     content->addWidget(texts, 1);
     keepButton_ = new CapsuleTextButton(tr("Keep in Trash"), styleFont(TextStyle::callout, FontWeight::semibold),
                                         {6, 4}, std::nullopt, tokens::inkMuted,
-                                        [this] { disk_.setEmptyTrashPromptGB(std::nullopt); });
+                                        [this] { trash_.setEmptyTrashPromptGB(std::nullopt); });
     content->addWidget(keepButton_);
     emptyButton_ = new CapsuleTextButton(tr("Empty Trash"), styleFont(TextStyle::body, FontWeight::bold), {16, 8},
                                          Color(tokens::redText), tokens::white, [this] { confirmEmptyTrash(); });
@@ -224,8 +224,8 @@ void DesktopAppsView::confirmEmptyTrash() {
         this, tr("Empty the Trash?"), tr("Items in the Trash will be permanently deleted. This can't be undone."),
         tr("Empty Trash"),
         [this] {
-            if (AppServices* services = AppsPageParts::services(this); services && services->disk)
-                services->disk->emptyTrash();
+            if (AppServices* services = AppsPageParts::services(this); services && services->trash)
+                services->trash->emptyTrash();
             QMetaObject::invokeMethod(this, &DesktopAppsView::refreshBars, Qt::QueuedConnection);
         },
         [this] { QMetaObject::invokeMethod(this, &DesktopAppsView::refreshBars, Qt::QueuedConnection); });

@@ -18,16 +18,16 @@ namespace vantry {
 class AppsState;
 class CapsuleTextButton;
 class ConfirmationDialog;
-class DiskState;
 class FloatingActionBar;
 class KitText;
+class TrashState;
 class UninstallListView;
 
 // The page of the installed apps: the uninstall list, with two bars that
 // float over its foot, one at a time. The selection bar (while removable
 // apps are picked) shows their icons, "<n> apps · <size>" of their bundles,
 // "Deselect all" and "Review <n> apps", which opens the uninstall review by
-// setting the apps state's review ids. The Trash bar (while the disk state
+// setting the apps state's review ids. The Trash bar (while the Trash state
 // holds a Trash size to offer) says what an uninstall moved there and offers
 // "Keep in Trash" and "Empty Trash" after "Empty the Trash?". A click on an
 // app opens its profile through `openProfile`. The list's layout is kept
@@ -35,7 +35,7 @@ class UninstallListView;
 class DesktopAppsView : public QWidget {
     Q_OBJECT
 public:
-    DesktopAppsView(AppsState& apps, DiskState& disk, std::function<void(const std::string& appID)> openProfile,
+    DesktopAppsView(AppsState& apps, TrashState& trash, std::function<void(const std::string& appID)> openProfile,
                     QWidget* parent = nullptr);
 
     static constexpr const char* kLayoutKey = "appsBrowserLayout";
@@ -85,7 +85,7 @@ private:
     void confirmEmptyTrash();
 
     AppsState& apps_;
-    DiskState& disk_;
+    TrashState& trash_;
     std::function<void(const std::string&)> openProfile_;
     std::set<QString> selection_;
     bool selecting_ = false;

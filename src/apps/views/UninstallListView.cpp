@@ -7,9 +7,9 @@
 #include "apps/views/AppCells.h"
 #include "apps/views/AppsPageParts.h"
 #include "disk/services/DiskServicing.h"
-#include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
+#include "model/services/TrashState.h"
 #include "platform/PreferenceDomain.h"
 #include "ui/views/CollectionBrowser.h"
 #include "ui/views/CollectionOptions.h"
@@ -47,11 +47,11 @@ CollectionLayout UninstallListView::storedLayout(const std::string& key) {
     return CollectionLayout::list;
 }
 
-UninstallListView::UninstallListView(AppsState& apps, DiskState& disk, Bindings bindings, std::string layoutKey,
+UninstallListView::UninstallListView(AppsState& apps, TrashState& trash, Bindings bindings, std::string layoutKey,
                                      QWidget* chromeHost, QWidget* parent)
     : CollectionPage(parent),
       apps_(apps),
-      disk_(disk),
+      trash_(trash),
       bindings_(std::move(bindings)),
       layoutKey_(std::move(layoutKey)),
       chromeHost_(chromeHost ? chromeHost : this),
@@ -71,7 +71,7 @@ UninstallListView::UninstallListView(AppsState& apps, DiskState& disk, Bindings 
     });
     connect(&apps_, &AppsState::scanningChanged, this, &UninstallListView::scanningChanged);
     connect(&apps_, &AppsState::busyChanged, this, &UninstallListView::rebuild);
-    connect(&disk_, &DiskState::trashChanged, this, &UninstallListView::rebuild);
+    connect(&trash_, &TrashState::trashChanged, this, &UninstallListView::rebuild);
     applyChrome();
     rebuild();
 }

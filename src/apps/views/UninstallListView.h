@@ -22,8 +22,8 @@ namespace vantry {
 class AppsState;
 class CollectionScopeMenu;
 class CollectionSelectButton;
-class DiskState;
 class RescanButton;
+class TrashState;
 
 // The installed apps as a list or grid to pick from for uninstalling. The
 // page chrome (on `chromeHost`) carries "<n> apps installed · <size>", the
@@ -34,7 +34,7 @@ class RescanButton;
 // opens the app's profile (`openProfile`); the context menu shows in Files,
 // copies the name or path, and moves the removable targets to the Trash
 // through `requestRemoval`, as does Delete with the selection: never this
-// app itself. The layout is kept under `layoutKey`. Reads the apps and disk
+// app itself. The layout is kept under `layoutKey`. Reads the apps and Trash
 // states; acts on the apps and disk services from the environment.
 class UninstallListView : public CollectionPage {
     Q_OBJECT
@@ -45,7 +45,7 @@ public:
         std::function<void(const std::set<std::string>&)> requestRemoval;
         std::function<void(const std::string& appID)> openProfile;
     };
-    UninstallListView(AppsState& apps, DiskState& disk, Bindings bindings, std::string layoutKey, QWidget* chromeHost,
+    UninstallListView(AppsState& apps, TrashState& trash, Bindings bindings, std::string layoutKey, QWidget* chromeHost,
                       QWidget* parent = nullptr);
 
     // The list as shown now.
@@ -88,7 +88,7 @@ private:
     std::vector<InstalledApp> filtered() const;
 
     AppsState& apps_;
-    DiskState& disk_;
+    TrashState& trash_;
     Bindings bindings_;
     std::string layoutKey_;
     QWidget* chromeHost_;

@@ -41,7 +41,7 @@ TrashCan::Result together(const std::vector<TrashCan::Result>& results) {
 }  // namespace
 
 void DiskService::binTick() {
-    if (disk_.emptyingTrash() || binRereadInFlight_) return;
+    if (disk_.trash().emptyingTrash() || binRereadInFlight_) return;
     binRereadInFlight_ = true;
     runRereadBinIfChanged(QPointer(this));
 }
@@ -120,12 +120,12 @@ void DiskService::publishBinReading(const std::optional<BenchFolder>& reading, s
 void DiskService::emptyTrash() {
     auto& disk = disk_;
     // One emptying at a time: a second request while one runs joins it.
-    if (disk.emptyingTrash()) {
+    if (disk.trash().emptyingTrash()) {
         log_.notice("the Trash is already being emptied; the request joins that run");
         return;
     }
-    disk.setEmptyingTrash(true);
-    disk.setBinNeedsGrant(std::nullopt);
+    disk.trash().setEmptyingTrash(true);
+    disk.trash().setBinNeedsGrant(std::nullopt);
     if (parts_.freeFlow && parts_.healthScore) parts_.freeFlow->setPreActionHealth(parts_.healthScore());
     runEmptyTrash(QPointer(this), parts_.trashFolders());
 }
@@ -143,8 +143,8 @@ QCoro::Task<> DiskService::runEmptyTrash(QPointer<DiskService> self, std::vector
     TrashHelperPass helper = co_await passing;
     if (!self) co_return;
     auto& disk = self->disk_;
-    disk.setEmptyingTrash(false);
-    disk.setEmptyTrashPromptGB(std::nullopt);
+    disk.trash().setEmptyingTrash(false);
+    disk.trash().setEmptyTrashPromptGB(std::nullopt);
     if (self->parts_.refreshDiskSpace) self->parts_.refreshDiskSpace();
 
     auto report = TrashEmptyReport::of(local, helper);
@@ -155,7 +155,7 @@ QCoro::Task<> DiskService::runEmptyTrash(QPointer<DiskService> self, std::vector
             self->parts_.freeFlow->reportHealthAfterAction(*before);
         }
     }
-    if (report.needsGrant) disk.setBinNeedsGrant(report.needsGrant);
+    if (report.needsGrant) disk.trash().setBinNeedsGrant(report.needsGrant);
     self->toast(report.text, report.style, report.icon);
     self->readBin();
 }

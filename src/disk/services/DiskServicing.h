@@ -10,6 +10,7 @@
 #include "model/DiskCategoryID.h"
 #include "model/DotfileEntry.h"
 #include "model/UUID.h"
+#include "model/services/TrashServicing.h"
 #endif
 
 #include <optional>
@@ -21,10 +22,10 @@ namespace vantry {
 
 // What the Disk pages, the older cleanup page, the developer and config
 // pages, the overview's Trash card and the Apps page ask of the disk
-// service, beside what the Leftovers page asks of it. Every operation
-// returns at once; results arrive in the disk scan state, the disk state
-// and the overview state. Main thread only.
-class DiskServicing : public LeftoversServicing {
+// service, beside what the Leftovers page and the pages that fill the Trash
+// ask of it. Every operation returns at once; results arrive in the disk
+// scan state, the disk state and the overview state. Main thread only.
+class DiskServicing : public LeftoversServicing, public TrashServicing {
 public:
     virtual ~DiskServicing() = default;
 
@@ -90,8 +91,7 @@ public:
     // clipboard managers keep no history of it.
     virtual void copySecretToPasteboard(const std::string& text) = 0;
 
-    // The Trash.
-    virtual void emptyTrash() = 0;
+    // The Trash's polling tick (emptying it is TrashServicing's).
     virtual void binTick() = 0;
 };
 

@@ -90,18 +90,6 @@ void DiskState::setTotalGB(double gigabytes) {
     if (assignIfChanged(totalGB_, gigabytes)) emit usageChanged();
 }
 
-void DiskState::setEmptyingTrash(bool emptying) {
-    if (assignIfChanged(emptyingTrash_, emptying)) emit trashChanged();
-}
-
-void DiskState::setEmptyTrashPromptGB(std::optional<double> gigabytes) {
-    if (assignIfChanged(emptyTrashPromptGB_, std::move(gigabytes))) emit trashChanged();
-}
-
-void DiskState::setBinNeedsGrant(std::optional<PermissionID> permission) {
-    if (assignIfChanged(binNeedsGrant_, std::move(permission))) emit trashChanged();
-}
-
 void DiskState::setDevScanning(bool scanning) {
     if (assignIfChanged(devScanning_, scanning)) emit developerChanged();
 }

@@ -10,10 +10,10 @@
 #include "model/DotfileEntry.h"
 #include "model/EnvVar.h"
 #include "model/NodeModulesEntry.h"
-#include "model/PermissionID.h"
 #include "model/RuntimeInfo.h"
 #include "model/SmartFinding.h"
 #include "model/StorageSegment.h"
+#include "model/services/TrashState.h"
 
 #include <QObject>
 
@@ -25,7 +25,7 @@
 namespace vantry {
 
 // The disk features outside the scan of a volume: the reclaim categories of
-// the cleanup list, the home volume's usage, the Trash, the developer,
+// the cleanup list, the home volume's usage, the Trash state, the developer,
 // config and environment lists, and the leftovers state it carries for the
 // Leftovers page. Main thread only. Lists notify on every write; flags and
 // figures only on a change.
@@ -49,15 +49,9 @@ public:
     double totalGB() const { return totalGB_; }
     void setTotalGB(double gigabytes);
 
-    // -- the Trash (trashChanged)
-    bool emptyingTrash() const { return emptyingTrash_; }
-    void setEmptyingTrash(bool emptying);
-    // A Trash size to offer emptying after an uninstall or a leftovers removal.
-    const std::optional<double>& emptyTrashPromptGB() const { return emptyTrashPromptGB_; }
-    void setEmptyTrashPromptGB(std::optional<double> gigabytes);
-    // The permission reading or emptying the Trash waits for.
-    const std::optional<PermissionID>& binNeedsGrant() const { return binNeedsGrant_; }
-    void setBinNeedsGrant(std::optional<PermissionID> permission);
+    // -- the Trash (its own trashChanged)
+    TrashState& trash() { return trash_; }
+    const TrashState& trash() const { return trash_; }
 
     // -- developer storage (developerChanged)
     // Empty until the developer-tools scan has published.
@@ -113,7 +107,6 @@ public:
 signals:
     void categoriesChanged();
     void usageChanged();
-    void trashChanged();
     void storageSegmentsChanged();
     void developerChanged();
     void biggestChanged();
@@ -122,14 +115,12 @@ signals:
     void environmentChanged();
 
 private:
+    TrashState trash_;
     std::vector<DiskCategory> categories_;
     std::optional<SmartFinding> smartFinding_;
     bool scanning_ = false;
     double usedGB_ = 0;
     double totalGB_ = 0;
-    bool emptyingTrash_ = false;
-    std::optional<double> emptyTrashPromptGB_;
-    std::optional<PermissionID> binNeedsGrant_;
     std::vector<StorageSegment> storageSegments_;
     std::vector<DevToolEntry> devTools_;
     std::vector<RuntimeInfo> runtimes_;

@@ -30,6 +30,7 @@ class QuickToolsServicing;
 class ScreenshotPipelineServicing;
 class SystemTweakServicing;
 class ToolsServicing;
+class TrashServicing;
 class UpdateServicing;
 
 // The one value through which views reach the app's services, each behind
@@ -42,6 +43,7 @@ struct AppServices {
     ProcessServicing* processes = nullptr;
     DiskServicing* disk = nullptr;
     LeftoversServicing* leftovers = nullptr;  // the disk service looks for them
+    TrashServicing* trash = nullptr;          // the disk service empties it
     AppsServicing* apps = nullptr;
     NetworkServicing* network = nullptr;
     AIServicing* ai = nullptr;
