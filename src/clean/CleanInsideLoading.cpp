@@ -1,7 +1,5 @@
 #include "clean/CleanInsideLoading.h"
 
-#include "base/CountWording.h"
-
 #include "clean/CleanReviewWording.h"
 #include "clean/CleanWording.h"
 #include "model/BTMItem.h"
@@ -20,10 +18,6 @@ std::string lastComponent(std::string_view name) {
     if (name.ends_with('/')) name.remove_suffix(1);
     const auto slash = name.rfind('/');
     return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
-std::string items(std::int64_t count) {
-    return formatCountMessage("{count, plural, one {# item} other {# items}}", count);
 }
 
 }  // namespace
@@ -101,37 +95,8 @@ CleanInside load(const std::string& path, const Tools& tools) {
 }
 
 std::string summary(std::int64_t count, std::optional<std::int64_t> bytes, const std::string& suffix) {
-    if (!bytes) return items(count);
-    return items(count) + " · " + size(*bytes) + suffix;
-}
-
-std::vector<CleanInsideEntry> visibleEntries(const std::vector<CleanInsideEntry>& entries, bool showingAll) {
-    if (showingAll || entries.size() <= kFoldedRows) return entries;
-    return {entries.begin(), entries.begin() + kFoldedRows};
-}
-
-std::optional<std::int64_t> hiddenBytes(const std::vector<CleanInsideEntry>& entries) {
-    if (entries.size() <= kFoldedRows) return std::nullopt;
-    std::int64_t total = 0;
-    for (std::size_t index = kFoldedRows; index < entries.size(); ++index) {
-        if (!entries[index].bytes) return std::nullopt;
-        total += *entries[index].bytes;
-    }
-    return total;
-}
-
-std::optional<std::string> detail(const CleanInsideEntry& entry) {
-    if (entry.bytes) return size(*entry.bytes);
-    if (entry.childCount) return items(*entry.childCount);
-    return std::nullopt;
-}
-
-std::string showAllLabel(std::size_t count, bool showingAll) {
-    return showingAll ? "Show fewer" : "Show all " + std::to_string(count);
-}
-
-std::string unreachableLine(std::int64_t count) {
-    return formatCountMessage("{count, plural, other {# more that couldn't be read}}", count);
+    if (!bytes) return CleanInsideEntries::itemCount(count);
+    return CleanInsideEntries::itemCount(count) + " · " + size(*bytes) + suffix;
 }
 
 std::string whereLine(const CleanFinding& finding, const std::string& home) {

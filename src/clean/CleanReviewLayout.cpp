@@ -1,8 +1,8 @@
 #include "clean/CleanReviewLayout.h"
 
 #include "base/TextCase.h"
-#include "clean/CleanFileKind.h"
 #include "clean/CleanWording.h"
+#include "files/CleanFileKind.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>

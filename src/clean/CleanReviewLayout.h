@@ -1,12 +1,12 @@
 #pragma once
 
 #include "clean/CleanEvidence.h"
-#include "clean/CleanFileKind.h"
 #include "clean/CleanFinding.h"
 #include "clean/CleanLaneScope.h"
 #include "clean/CleanReviewBand.h"
 #include "clean/CleanReviewSection.h"
 #include "clean/CleanRowOrder.h"
+#include "files/CleanFileKind.h"
 
 #include <cstdint>
 #include <optional>

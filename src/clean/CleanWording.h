@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clean/CleanEvidence.h"
-#include "clean/CleanFileKind.h"
 #include "clean/CleanFinding.h"
+#include "files/CleanFileKind.h"
 #include "platform/PlaceFitness.h"
 #include "removal/CleanTarget.h"
 

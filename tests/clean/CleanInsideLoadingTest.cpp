@@ -4,6 +4,7 @@
 
 #include "clean/CleanInsideLoading.h"
 #include "clean/CleanReceiptWording.h"
+#include "files/CleanInsideEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace vantry {
 namespace cleanInsideLoadingTest {
 namespace {
 
+using namespace CleanInsideEntries;
 using namespace CleanInsideLoading;
 using test::TempFolder;
 

@@ -6,12 +6,12 @@
 
 #include "clean/views/CleanAboutSheet.h"
 #include "clean/views/CleanFooter.h"
-#include "clean/views/CleanInsideList.h"
 #include "clean/views/CleanPreviewSheet.h"
 #include "clean/views/CleanReceiptCard.h"
 #include "clean/views/CleanSectionCard.h"
 #include "clean/views/CleanSectionView.h"
 #include "clean/views/PlungeCommitSheet.h"
+#include "files/views/CleanInsideList.h"
 #include "model/services/AppServices.h"
 #include "quicktools/views/QuickLookPanel.h"
 #include "ui/views/ChevronLink.h"

@@ -3,7 +3,6 @@
 #include "apps/views/DesktopAppsView.h"
 #include "browsers/BrowserWording.h"
 #include "checkup/CheckupReportText.h"
-#include "clean/CleanInsideLoading.h"
 #include "clean/CleanReviewWording.h"
 #include "disk/AdminRemoval.h"
 #include "disk/AllFilesBands.h"
@@ -17,6 +16,7 @@
 #include "disk/views/DiskScanRail.h"
 #include "disk/views/DiskSegmentBars.h"
 #include "disk/VersionComparison.h"
+#include "files/CleanInsideEntries.h"
 #include "files/FileDetails.h"
 #include "helper/PrivilegedRemovalReport.h"
 #include "overview/OverviewTiles.h"
@@ -117,7 +117,7 @@ TEST(CountedSentences, EachReadsInThePluralItsCountTakes) {
          [](std::int64_t n) { return CheckupReportText::durationText(double(n)); },
          {"under a second", "1 second", "2 seconds", "5 seconds"}},
         {"inside list, unread",
-         [](std::int64_t n) { return CleanInsideLoading::unreachableLine(n); },
+         [](std::int64_t n) { return CleanInsideEntries::unreachableLine(n); },
          {kNeverAsked, "1 more that couldn't be read", "2 more that couldn't be read", "5 more that couldn't be read"}},
         {"clean footer",
          [](std::int64_t n) {

@@ -197,20 +197,6 @@ QIcon groupImage(CleanGroup group) {
 
 namespace vantry {
 
-QPixmap largePixmap(const QIcon& icon, QSize size, qreal scale) {
-    // Themes draw their small sizes as one-colour glyphs; the full-colour
-    // picture of a larger size, scaled down, reads on light and dark alike.
-    constexpr int kLeast = 48;
-    const QSize asked = size * scale;
-    const QSize drawn = asked.width() >= kLeast ? asked : QSize(kLeast, kLeast);
-    QPixmap pixmap = icon.pixmap(drawn);
-    if (pixmap.size() != asked) {
-        pixmap = pixmap.scaled(asked, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
-}
-
 CleanArtworkIcon::CleanArtworkIcon(QIcon icon, double size, QWidget* parent)
     : QWidget(parent), icon_(std::move(icon)), size_(size) {
     setFixedSize(sizeHint());

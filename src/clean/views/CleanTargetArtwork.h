@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clean/CleanFileKind.h"
+#include "files/CleanFileKind.h"
 #include "removal/CleanTarget.h"
 #include "ui/views/SystemArtwork.h"
 
@@ -31,10 +31,6 @@ QIcon sectionImage(CleanTarget target, std::optional<CleanFileKind> kind);
 QIcon groupImage(CleanGroup group);
 
 }  // namespace CleanTargetArtwork
-
-// The icon at `size` from its full-colour picture (the larger size scaled
-// down), not the one-colour glyph themes draw at small sizes.
-QPixmap largePixmap(const QIcon& icon, QSize size, qreal scale);
 
 // A square picture drawn stretched at its edge, hidden from assistive
 // technology: the icon of a target, a review section or a group.

@@ -2,6 +2,7 @@
 
 #include "ui/AnimationSpec.h"
 #include "ui/views/AccessibleControl.h"
+#include "ui/views/ActionMotion.h"
 #include "ui/views/InkIcon.h"
 
 #include <QIcon>
@@ -21,10 +22,6 @@ namespace vantry {
 inline QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The animation an action runs its change in: none when Reduce Motion is on
-// (the widget's environment, or the desktop's at this moment).
-std::optional<AnimationSpec> actionMotion(const QWidget* widget, AnimationSpec animation);
 
 // Several views read by assistive technology as one element with one label.
 class CleanAccessibleGroup : public QWidget, public AccessibleControl {

@@ -57,4 +57,18 @@ std::optional<QIcon> namedImage(const std::string& name) {
     return icon;
 }
 
+QPixmap largePixmap(const QIcon& icon, QSize size, qreal scale) {
+    // Themes draw their small sizes as one-colour glyphs; the full-colour
+    // picture of a larger size, scaled down, reads on light and dark alike.
+    constexpr int kLeast = 48;
+    const QSize asked = size * scale;
+    const QSize drawn = asked.width() >= kLeast ? asked : QSize(kLeast, kLeast);
+    QPixmap pixmap = icon.pixmap(drawn);
+    if (pixmap.size() != asked) {
+        pixmap = pixmap.scaled(asked, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
 }  // namespace vantry

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
+#include <QSize>
 
 #include <optional>
 #include <string>
@@ -17,5 +19,9 @@ QIcon iconForContentType(const std::string& contentType);
 // ".png"), else the icon theme's icon of that name; cached under
 // "named:" + name when found, nothing when there is none. Main thread.
 std::optional<QIcon> namedImage(const std::string& name);
+
+// The icon at `size` from its full-colour picture (the larger size scaled
+// down), not the one-colour glyph themes draw at small sizes.
+QPixmap largePixmap(const QIcon& icon, QSize size, qreal scale);
 
 }  // namespace vantry

@@ -1,4 +1,4 @@
-#include "clean/CleanFileKind.h"
+#include "files/CleanFileKind.h"
 
 #include "base/PathText.h"
 #include "base/TextCase.h"

@@ -1,4 +1,4 @@
-#include "clean/CleanFileKind.h"
+#include "files/CleanFileKind.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

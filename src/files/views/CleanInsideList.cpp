@@ -1,10 +1,10 @@
-#include "clean/views/CleanInsideList.h"
+#include "files/views/CleanInsideList.h"
 
 #include "clean/CleanReviewWording.h"
-#include "clean/views/CleanTargetArtwork.h"
 #include "clean/views/CleanViewSupport.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
+#include "ui/views/ActionMotion.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -122,12 +122,12 @@ QVariant CleanInsideModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: return qs(entry.name);
         case kDetailRole: {
-            const auto detail = CleanInsideLoading::detail(entry);
+            const auto detail = CleanInsideEntries::detail(entry);
             return detail ? qs(*detail) : QString();
         }
         case Qt::DecorationRole: return entryIcon(entry);
         case Qt::AccessibleTextRole: {
-            const auto detail = CleanInsideLoading::detail(entry);
+            const auto detail = CleanInsideEntries::detail(entry);
             return detail ? QStringLiteral("%1, %2").arg(qs(entry.name), qs(*detail)) : qs(entry.name);
         }
         case Qt::ToolTipRole: return entry.path ? qs(*entry.path) : qs(entry.id);
@@ -166,7 +166,7 @@ CleanInsideList::CleanInsideList(std::vector<CleanInsideEntry> entries, std::int
     column->setSpacing(0);
     column->addWidget(rows_);
 
-    if (entries_.size() > CleanInsideLoading::kFoldedRows) {
+    if (entries_.size() > CleanInsideEntries::kFoldedRows) {
         showAll_ = new VantryButton(kPlainInsideStyle);
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
@@ -188,7 +188,7 @@ CleanInsideList::CleanInsideList(std::vector<CleanInsideEntry> entries, std::int
         auto* holder = new QWidget;
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
-        unreachable_ = new KitText(qs(CleanInsideLoading::unreachableLine(unreachableCount_)), tokens::text13,
+        unreachable_ = new KitText(qs(CleanInsideEntries::unreachableLine(unreachableCount_)), tokens::text13,
                                    tokens::inkMuted);
         row->addWidget(unreachable_);
         column->addWidget(new RuledLine(holder));
@@ -198,13 +198,13 @@ CleanInsideList::CleanInsideList(std::vector<CleanInsideEntry> entries, std::int
 
 void CleanInsideList::refresh() {
     const bool all = showingAll_.value();
-    model_->setEntries(CleanInsideLoading::visibleEntries(entries_, all));
+    model_->setEntries(CleanInsideEntries::visibleEntries(entries_, all));
     const int trailing = (showAll_ || unreachable_) ? kRowHeight : 0;
     rows_->setFixedHeight(std::min(model_->rowCount() * kRowHeight, kMaximumHeight - trailing));
     if (showAll_) {
         chevron_->setSymbol(all ? "chevron.down" : "chevron.right");
-        showAllLabel_->setText(qs(CleanInsideLoading::showAllLabel(entries_.size(), all)));
-        const auto hidden = CleanInsideLoading::hiddenBytes(entries_);
+        showAllLabel_->setText(qs(CleanInsideEntries::showAllLabel(entries_.size(), all)));
+        const auto hidden = CleanInsideEntries::hiddenBytes(entries_);
         hiddenSize_->setVisible(!all && hidden.has_value());
         if (hidden) hiddenSize_->setText(qs(CleanReviewWording::size(*hidden)));
         showAll_->setText(showAllLabel_->text());

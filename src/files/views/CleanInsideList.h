@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clean/CleanInsideLoading.h"
+#include "files/CleanInsideEntries.h"
 #include "ui/Binding.h"
 
 #include <QAbstractListModel>
