@@ -1,9 +1,8 @@
 #include "files/views/CleanInsideList.h"
 
-#include "clean/CleanReviewWording.h"
-#include "clean/views/CleanViewSupport.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
+#include "ui/ValueFormatting.h"
 #include "ui/views/ActionMotion.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/KitColor.h"
@@ -13,6 +12,7 @@
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/TextFit.h"
 #include "ui/views/VantryButton.h"
+#include "ui/views/ViewText.h"
 
 #include <QHBoxLayout>
 #include <QListView>
@@ -35,7 +35,7 @@ QIcon entryIcon(const CleanInsideEntry& entry) {
     if (entry.path) return SystemArtwork::iconForFile(*entry.path);
     if (entry.isDirectory) return iconForContentType("inode/directory");
     static QMimeDatabase types;
-    const QMimeType type = types.mimeTypeForFile(qs(entry.name), QMimeDatabase::MatchExtension);
+    const QMimeType type = types.mimeTypeForFile(viewText(entry.name), QMimeDatabase::MatchExtension);
     return iconForContentType(type.isValid() ? type.name().toStdString() : "application/octet-stream");
 }
 
@@ -120,17 +120,18 @@ QVariant CleanInsideModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const CleanInsideEntry& entry = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
-        case Qt::DisplayRole: return qs(entry.name);
+        case Qt::DisplayRole: return viewText(entry.name);
         case kDetailRole: {
             const auto detail = CleanInsideEntries::detail(entry);
-            return detail ? qs(*detail) : QString();
+            return detail ? viewText(*detail) : QString();
         }
         case Qt::DecorationRole: return entryIcon(entry);
         case Qt::AccessibleTextRole: {
             const auto detail = CleanInsideEntries::detail(entry);
-            return detail ? QStringLiteral("%1, %2").arg(qs(entry.name), qs(*detail)) : qs(entry.name);
+            return detail ? QStringLiteral("%1, %2").arg(viewText(entry.name), viewText(*detail))
+                          : viewText(entry.name);
         }
-        case Qt::ToolTipRole: return entry.path ? qs(*entry.path) : qs(entry.id);
+        case Qt::ToolTipRole: return entry.path ? viewText(*entry.path) : viewText(entry.id);
         default: return {};
     }
 }
@@ -188,7 +189,7 @@ CleanInsideList::CleanInsideList(std::vector<CleanInsideEntry> entries, std::int
         auto* holder = new QWidget;
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
-        unreachable_ = new KitText(qs(CleanInsideEntries::unreachableLine(unreachableCount_)), tokens::text13,
+        unreachable_ = new KitText(viewText(CleanInsideEntries::unreachableLine(unreachableCount_)), tokens::text13,
                                    tokens::inkMuted);
         row->addWidget(unreachable_);
         column->addWidget(new RuledLine(holder));
@@ -203,10 +204,10 @@ void CleanInsideList::refresh() {
     rows_->setFixedHeight(std::min(model_->rowCount() * kRowHeight, kMaximumHeight - trailing));
     if (showAll_) {
         chevron_->setSymbol(all ? "chevron.down" : "chevron.right");
-        showAllLabel_->setText(qs(CleanInsideEntries::showAllLabel(entries_.size(), all)));
+        showAllLabel_->setText(viewText(CleanInsideEntries::showAllLabel(entries_.size(), all)));
         const auto hidden = CleanInsideEntries::hiddenBytes(entries_);
         hiddenSize_->setVisible(!all && hidden.has_value());
-        if (hidden) hiddenSize_->setText(qs(CleanReviewWording::size(*hidden)));
+        if (hidden) hiddenSize_->setText(viewText(byteCountFormatter().string(*hidden)));
         showAll_->setText(showAllLabel_->text());
     }
 }

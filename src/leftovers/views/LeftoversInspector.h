@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clean/CleanInsideLoading.h"
+#include "files/CleanInsideEntries.h"
 #include "leftovers/LeftoverVocabulary.h"
 #include "leftovers/LeftoversWording.h"
 
