@@ -88,6 +88,7 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     networkHistory_ = std::make_shared<NetworkHistoryStore>();
     reverseDNS_ = std::make_shared<ReverseDNS>();
     calls_ = parts_.serviceCalls ? parts_.serviceCalls(*this) : std::make_unique<LiveServiceCalls>(*this);
+    // The collaborators: each is handed the shared objects, and callbacks for what lies beyond it.
     AppLifecycleParts life;
     life.model = model_;
     life.calls = calls_.get();
@@ -101,7 +102,9 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     life.anotherCopyRuns = parts_.anotherCopyRuns;
     life.quitWaitLimit = parts_.quitWaitLimit;
     life.helperReconcileDelay = parts_.helperReconcileDelay;
-    life.recordBreadcrumb = [this](Breadcrumb::Kind kind, Breadcrumb::Subject subject) { recordBreadcrumb(kind, subject); };
+    life.recordBreadcrumb = [this](Breadcrumb::Kind kind, Breadcrumb::Subject subject) {
+        recordBreadcrumb(kind, subject);
+    };
     life.startShell = [this] {
         DesktopIntegration::announceHangReports(desktop_.get());
         model_->setShell(this, this);
@@ -417,8 +420,14 @@ void VantryAppDelegate::registerLeftoversAnnouncer(LeftoversAnnouncing* announce
 
 void VantryAppDelegate::acceptLeftovers(const std::vector<std::string>& ids) { notifications_->acceptLeftovers(ids); }
 void VantryAppDelegate::openLeftoversFromNotification() { notifications_->openLeftoversFromNotification(); }
-void VantryAppDelegate::handleLeftoversAction(const std::string& action) { notifications_->handleLeftoversAction(action); }
-const std::vector<std::string>& VantryAppDelegate::leftoversSubjects() const { return notifications_->leftoversSubjects(); }
+
+void VantryAppDelegate::handleLeftoversAction(const std::string& action) {
+    notifications_->handleLeftoversAction(action);
+}
+
+const std::vector<std::string>& VantryAppDelegate::leftoversSubjects() const {
+    return notifications_->leftoversSubjects();
+}
 
 const std::vector<std::string>& VantryAppDelegate::leftoversAccessSubjects() const {
     return notifications_->leftoversAccessSubjects();
