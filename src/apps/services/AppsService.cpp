@@ -138,7 +138,10 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     }
     surveys_ = std::make_unique<FootprintSurveys>(FootprintSurveysReach{
         .owner = this,
-        .parts = parts_,
+        .apps = parts_.apps,
+        .power = parts_.power,
+        .motion = parts_.motion,
+        .removal = parts_.removal,
         .offMain = offMain_,
         .onDisk = onDisk_,
         .accessAsked = accessAsked_,

@@ -4,7 +4,6 @@
 #include "apps/FootprintHunt.h"
 #include "apps/FootprintMatchKeys.h"
 #include "apps/UninstallReview.h"
-#include "apps/services/AppsService.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "base/TextCase.h"
@@ -25,7 +24,7 @@ using AppsServiceLogs::ledgerLog;
 FootprintSurveys::FootprintSurveys(FootprintSurveysReach reach) : reach_(std::move(reach)) {}
 
 void FootprintSurveys::survey(const InstalledApp& app) {
-    AppsState* apps = reach_.parts.apps;
+    AppsState* apps = reach_.apps;
     const std::string& key = app.id;
     if (apps->footprintScanning().contains(key)) return;
     apps->insertFootprintScanning(key);
@@ -52,7 +51,6 @@ QCoro::Task<> FootprintSurveys::run(InstalledApp app, std::set<std::string> sibl
     // read unless the service is still there.
     const QPointer<QObject> owner = reach_.owner;
     if (!owner) co_return;
-    const auto& parts = reach_.parts;
     const std::string key = app.id;
     auto hunting = reach_.offMain.run(QualityOfService::userInitiated, [app, siblingIDs, siblingNames, identity] {
         if (!identity) return huntFootprint(app, siblingIDs, siblingNames);
@@ -70,14 +68,14 @@ QCoro::Task<> FootprintSurveys::run(InstalledApp app, std::set<std::string> sibl
         return huntFootprint(inputs);
     });
     AppFootprint found = co_await hunting;
-    if (!owner || !parts.apps->footprintScanning().contains(key)) co_return;
+    if (!owner || !reach_.apps->footprintScanning().contains(key)) co_return;
     if (app.owner == AppOwner::dpkg) {
         // What its package system keeps through a removal, so the review
         // never says nothing stays where dpkg keeps the app's settings.
         auto reading = runOffMain(QualityOfService::userInitiated,
-                                  [app, tools = *parts.removal] { return AppRemoval::keptByOwner(app, tools); });
+                                  [app, tools = *reach_.removal] { return AppRemoval::keptByOwner(app, tools); });
         auto kept = co_await reading;
-        if (!owner || !parts.apps->footprintScanning().contains(key)) co_return;
+        if (!owner || !reach_.apps->footprintScanning().contains(key)) co_return;
         if (kept) {
             found.keptByOwner = std::move(*kept);
         } else {
@@ -86,20 +84,20 @@ QCoro::Task<> FootprintSurveys::run(InstalledApp app, std::set<std::string> sibl
                               outcomeKindName(kept.error()), kept.error().detail);
         }
     }
-    if (parts.motion) {
-        parts.motion->animate(MotionKind::quick, [&] { parts.apps->setFootprint(key, found); });
+    if (reach_.motion) {
+        reach_.motion->animate(MotionKind::quick, [&] { reach_.apps->setFootprint(key, found); });
     } else {
-        parts.apps->setFootprint(key, found);
+        reach_.apps->setFootprint(key, found);
     }
 
     auto measuring = reach_.offMain.run(QualityOfService::utility, [found] { return measureFootprint(found); });
     AppFootprint measured = co_await measuring;
-    if (!owner || !parts.apps->footprintScanning().contains(key)) co_return;
-    parts.apps->setFootprint(key, std::move(measured));
-    parts.apps->removeFootprintScanning(key);
+    if (!owner || !reach_.apps->footprintScanning().contains(key)) co_return;
+    reach_.apps->setFootprint(key, std::move(measured));
+    reach_.apps->removeFootprintScanning(key);
     logDepartedLeftovers(key);
     forgetIfNothingLeft(key);
-    const auto& departed = parts.apps->departed();
+    const auto& departed = reach_.apps->departed();
     if (std::any_of(departed.begin(), departed.end(), [&](const AppLedgerRecord& r) { return r.bundlePath == key; })) {
         reach_.departedSurveyed();
     }
@@ -108,37 +106,37 @@ QCoro::Task<> FootprintSurveys::run(InstalledApp app, std::set<std::string> sibl
 void FootprintSurveys::surveyMissing(const std::vector<InstalledApp>& apps) {
     std::vector<InstalledApp> missing;
     for (const auto& app : apps) {
-        if (!reach_.parts.apps->footprints().contains(app.id)) missing.push_back(app);
+        if (!reach_.apps->footprints().contains(app.id)) missing.push_back(app);
     }
     if (missing.empty()) return;
     // A new batch of surveys starts from an empty register of blind spots.
-    if (reach_.parts.apps->footprintScanning().empty()) FootprintBlindSpots::clear();
+    if (reach_.apps->footprintScanning().empty()) FootprintBlindSpots::clear();
     for (const auto& app : missing) survey(app);
 }
 
 std::optional<FootprintIdentity> FootprintSurveys::rememberedIdentity(const std::string& key) const {
-    for (const auto& record : reach_.parts.apps->departed()) {
+    for (const auto& record : reach_.apps->departed()) {
         if (record.bundlePath == key) return record.identity;
     }
     return std::nullopt;
 }
 
 void FootprintSurveys::logDepartedLeftovers(const std::string& key) const {
-    const auto& departed = reach_.parts.apps->departed();
+    const auto& departed = reach_.apps->departed();
     auto record = std::find_if(departed.begin(), departed.end(), [&](const AppLedgerRecord& r) { return r.bundlePath == key; });
     if (record == departed.end()) return;
-    auto footprint = reach_.parts.apps->footprints().find(key);
-    if (footprint == reach_.parts.apps->footprints().end()) return;
+    auto footprint = reach_.apps->footprints().find(key);
+    if (footprint == reach_.apps->footprints().end()) return;
     const auto& paths = footprint->second.paths;
     std::int64_t bytes = 0;
     for (const auto& path : paths) bytes += path.sizeBytes;
-    const std::int64_t offered = footprint->second.bytes(reach_.parts.power && reach_.parts.power->helperReachable());
+    const std::int64_t offered = footprint->second.bytes(reach_.power && reach_.power->helperReachable());
     ledgerLog().notice("{} left {} item(s), {} bytes, {} of them offered", record->identity.displayName, paths.size(),
                        bytes, offered);
 }
 
 void FootprintSurveys::forgetIfNothingLeft(const std::string& key) {
-    AppsState* apps = reach_.parts.apps;
+    AppsState* apps = reach_.apps;
     const auto& departed = apps->departed();
     if (std::none_of(departed.begin(), departed.end(), [&](const AppLedgerRecord& r) { return r.bundlePath == key; })) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/AppLedgerRecord.h"
+#include "apps/AppRemoval.h"
 #include "model/FootprintIdentity.h"
 #include "model/InstalledApp.h"
 
@@ -16,15 +17,22 @@
 
 namespace vantry {
 
+class AppsState;
+class MotionAnimating;
 class OwnedWork;
-struct AppsServiceParts;
+class PowerState;
 
 // What the footprint surveys read and write of the apps service they run for.
 struct FootprintSurveysReach {
     // The service the surveys belong to; once it is gone a survey stops at its next step.
     QPointer<QObject> owner;
-    // The apps' state, the removal tools, the motion and the helper's power.
-    const AppsServiceParts& parts;
+    AppsState* apps;
+    // Whether the helper answers: what it alone may remove counts as offered then.
+    PowerState* power;
+    // None: a survey's findings are shown at once.
+    MotionAnimating* motion;
+    // What the package system keeps of an app through a removal is read with them.
+    const std::optional<AppRemovalTools>& removal;
     OwnedWork& offMain;
     // The apps the last ledger pass found on disk: installed too, whether or
     // not the list has read them yet.

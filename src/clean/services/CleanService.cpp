@@ -62,7 +62,11 @@ CleanService::CleanService(CleanServiceParts parts, QObject* parent) : QObject(p
     review_ = new CleanSelectionStore(this);
     plunges_ = std::make_unique<SmartPlungeRunner>(SmartPlungeReach{
         .owner = this,
-        .parts = parts_,
+        .detectors = parts_.detectors,
+        .ledgers = parts_.ledgers,
+        .dispose = parts_.dispose,
+        .now = parts_.now,
+        .notifications = parts_.notifications,
         .scanner = scanner_,
         .offMain = offMain_,
         .ledger = plungeLedger_,

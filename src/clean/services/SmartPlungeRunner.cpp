@@ -2,9 +2,10 @@
 
 #include "base/services/BackgroundLane.h"
 #include "base/services/OwnedWork.h"
+#include "clean/CleanLedgerStore.h"
 #include "clean/CleanLog.h"
+#include "clean/CleanScanner.h"
 #include "clean/SmartPlungePolicy.h"
-#include "clean/services/CleanService.h"
 #include "platform/Log.h"
 #include "platform/qt/UserNotifications.h"
 
@@ -30,10 +31,9 @@ QCoro::Task<> SmartPlungeRunner::plunge(bool scheduled) {
     reach_.setPlunging(true);
 
     auto context = reach_.scanContext();
-    const auto& parts = reach_.parts;
     const auto enabled = reach_.ledger.enabledGroups();
     CleanDetectorFleet detectors;
-    auto catalogue = parts.detectors();
+    auto catalogue = reach_.detectors();
     for (auto& detector : catalogue) {
         if (SmartPlungePolicy::includes(detector->target(), enabled)) detectors.push_back(std::move(detector));
     }
@@ -46,18 +46,18 @@ QCoro::Task<> SmartPlungeRunner::plunge(bool scheduled) {
     // Nobody reviews a plunge: what the user kept from any page while it
     // looked, and a finding that holds a kept item (which would go with it),
     // is left out before anything counts or goes; it waits for a review.
-    const auto keptAfterTheLook = parts.ledgers->keepList();
+    const auto keptAfterTheLook = reach_.ledgers->keepList();
     const CleanScanSnapshot snapshot =
         scanned.filtered([&](const CleanFinding& finding) { return !keptAfterTheLook.guards(finding.path); });
     const std::int64_t found = snapshot.totalBytes();
-    auto now = parts.now;
+    auto now = reach_.now;
 
     if (scheduled && !SmartPlungePolicy::clearsFloor(found)) {
         cleanLog().info("scheduled plunge stayed quiet: {} bytes found, below the floor", pub(found));
         // The look is remembered, so the next one waits a whole period
         // instead of scanning again at every wake.
         auto ledger = reach_.ledger.checked(now());
-        parts.ledgers->savePlungeLedger(ledger);
+        reach_.ledgers->savePlungeLedger(ledger);
         reach_.publishLedger(std::move(ledger));
         reach_.setPlunging(false);
         co_return;
@@ -68,11 +68,11 @@ QCoro::Task<> SmartPlungeRunner::plunge(bool scheduled) {
     std::vector<CleanDisposalOrder> orders;
     orders.reserve(snapshot.findings.size());
     for (const auto& finding : snapshot.findings) orders.push_back(CleanDisposalOrder::forFinding(finding));
-    auto dispose = parts.dispose;
+    auto dispose = reach_.dispose;
     const auto batches = CleanRemovalRun::batches(orders);
     for (const auto& cut : batches) {
         // And what was kept while earlier batches went.
-        const auto kept = parts.ledgers->keepList();
+        const auto kept = reach_.ledgers->keepList();
         std::vector<CleanDisposalOrder> batch;
         for (const auto& order : cut) {
             if (!kept.guards(order.request.path)) batch.push_back(order);
@@ -95,7 +95,7 @@ QCoro::Task<> SmartPlungeRunner::plunge(bool scheduled) {
     reach_.noteFreed(removed, finishedAt, true);
 
     auto ledger = reach_.ledger.recording(found, freed, finishedAt);
-    parts.ledgers->savePlungeLedger(ledger);
+    reach_.ledgers->savePlungeLedger(ledger);
     reach_.publishLedger(std::move(ledger));
 
     CleanRecord record;
@@ -111,7 +111,7 @@ QCoro::Task<> SmartPlungeRunner::plunge(bool scheduled) {
     cleanLog().info("verid evoruv finished (scheduled: {}): {} bytes freed ({} measured), {} stayed", pub(scheduled),
                     pub(freed), pub(tally.freed.measured), pub(tally.failures.size()));
     if (scheduled) {
-        auto notifications = parts.notifications;
+        auto notifications = reach_.notifications;
         if (notifications && notifications->isAvailable()) {
             notifications->post(QString::fromStdString(SmartPlungePolicy::receiptTitle()),
                                 QString::fromStdString(SmartPlungePolicy::receiptBody(freed)),
@@ -127,7 +127,7 @@ QCoro::Task<> SmartPlungeRunner::dueCheck() {
     // The schedule is the stored one, never the default of an unloaded ledger.
     auto hydration = reach_.hydrate();
     co_await hydration;
-    if (!owner || !reach_.ledger.isDue(reach_.parts.now())) co_return;
+    if (!owner || !reach_.ledger.isDue(reach_.now())) co_return;
     auto run = plunge(true);
     co_await run;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "clean/CleanDetecting.h"
+#include "clean/CleanRemovalRun.h"
 #include "clean/CleanScanContext.h"
 #include "clean/SmartPlungeLedger.h"
 
@@ -14,18 +16,24 @@
 
 namespace vantry {
 
+class CleanLedgerStore;
 class CleanScanner;
 class OwnedWork;
+class UserNotifying;
 struct CleanRecord;
-struct CleanServiceParts;
 
 // What the scheduled clean reads and writes of the clean service it runs for:
-// the service's parts and scanner, its plunge ledger, and the fields a run
-// sets through the service, so the page hears of them as of any clean.
+// the service's parts a run uses, its scanner and plunge ledger, and the
+// fields a run sets through the service, so the page hears of them as of any
+// clean.
 struct SmartPlungeReach {
     // The service the run belongs to; once it is gone a run stops at its next step.
     QPointer<QObject> owner;
-    const CleanServiceParts& parts;
+    const std::function<CleanDetectorFleet()>& detectors;
+    const std::shared_ptr<CleanLedgerStore>& ledgers;
+    const CleanRemovalRun::Dispose& dispose;
+    const std::function<Date()>& now;
+    const std::shared_ptr<UserNotifying>& notifications;
     std::shared_ptr<CleanScanner> scanner;
     OwnedWork& offMain;
     const SmartPlungeLedger& ledger;
