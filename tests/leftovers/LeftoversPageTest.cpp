@@ -164,6 +164,7 @@ TEST(LeftoversLookReadouts, FromProgress) {
 struct PageFixture {
     PageFixture() {
         services.disk = &fake;
+        services.fileActions = &fake;
         services.leftovers = &fake;
         window.resize(1000, 800);
         KitEnvironment::setOverrides(&window, EnvironmentOverrides{.reduceMotion = true, .services = &services});

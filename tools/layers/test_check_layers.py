@@ -325,12 +325,8 @@ class PlantedInTheRealTree(unittest.TestCase):
             out.write(f'// planted\n\n#include "{included}"\n')
         return f"src/{folder}/Planted.cpp:3: includes {included}:"
 
-    def test_the_copy_breaks_no_rule_but_the_features_ranks(self):
-        # The features that still include one another are being cut apart;
-        # the ctest test "layers" names them. Every other rule holds already.
-        rank_rules = ("a feature includes only features of lower rank", "closes a cycle between features")
-        others = [r for r in check_layers.check(self.root, self.layers) if not any(rule in r for rule in rank_rules)]
-        self.assertEqual(others, [])
+    def test_the_copy_breaks_no_rule(self):
+        self.assertEqual(check_layers.check(self.root, self.layers), [])
 
     def test_each_planted_include_is_refused(self):
         planted = [

@@ -6,8 +6,6 @@
 #include "apps/services/AppsState.h"
 #include "apps/views/AppCells.h"
 #include "apps/views/AppsPageParts.h"
-#include "disk/services/DiskServicing.h"
-#include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
 #include "model/services/AppServices.h"
 #include "model/services/FileActionsServicing.h"

@@ -1,6 +1,5 @@
 #include "leftovers/views/LeftoversPage.h"
 
-#include "disk/services/DiskServicing.h"
 #include "leftovers/LeftoversAnswerFigures.h"
 #include "leftovers/services/LeftoversServicing.h"
 #include "leftovers/services/LeftoversState.h"
@@ -10,6 +9,7 @@
 #include "leftovers/views/LeftoversLookStage.h"
 #include "leftovers/views/LeftoversRemovalBar.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "model/services/SettingsState.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
@@ -112,8 +112,8 @@ void LeftoversPage::keep(const LeftoverItem& item) {
 
 void LeftoversPage::reveal(const LeftoverItem& item) {
     // An item with no path has nothing to show.
-    if (item.paths.empty() || item.paths.front().empty() || !disk()) return;
-    disk()->revealInFinder({item.paths.front()});
+    if (item.paths.empty() || item.paths.front().empty() || !fileActions()) return;
+    fileActions()->revealInFinder({item.paths.front()});
 }
 
 LeftoversServicing* LeftoversPage::service() const {
@@ -121,9 +121,9 @@ LeftoversServicing* LeftoversPage::service() const {
     return services ? services->leftovers : nullptr;
 }
 
-DiskServicing* LeftoversPage::disk() const {
+FileActionsServicing* LeftoversPage::fileActions() const {
     const AppServices* services = KitEnvironment::of(this).services;
-    return services ? services->disk : nullptr;
+    return services ? services->fileActions : nullptr;
 }
 
 DisposalPreference LeftoversPage::disposal() const {
@@ -421,7 +421,7 @@ void LeftoversPage::refreshInspector() {
         if (self) self->reveal(chosen);
     };
     actions.revealFolder = [self](const std::string& path) {
-        if (self && self->disk()) self->disk()->revealInFinder({path});
+        if (self && self->fileActions()) self->fileActions()->revealInFinder({path});
     };
     actions.keep = [self](const LeftoverItem& chosen) {
         if (self) self->keep(chosen);

@@ -14,7 +14,7 @@
 
 namespace vantry {
 
-class DiskServicing;
+class FileActionsServicing;
 class HoldToConfirmButton;
 class InspectorColumn;
 class LeftoversAnswerCard;
@@ -78,7 +78,7 @@ public:
 
 private:
     LeftoversServicing* service() const;
-    DiskServicing* disk() const;
+    FileActionsServicing* fileActions() const;
     DisposalPreference disposal() const;
     void clear();
     void buildResults(const LeftoverScan& scan);
