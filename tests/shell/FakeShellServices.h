@@ -193,6 +193,8 @@ public:
         services.maintenance = this;
         services.disk = &disk;
         services.fileActions = &disk;
+        services.leftovers = &disk;
+        services.trash = &disk;
         services.network = &network;
         services.checkup = &checkup;
         services.browsers = &browsers;
