@@ -39,7 +39,7 @@ TEST(AppIntentsTest, WithoutADelegateEveryIntentIsNotReady) {
     test::ensureApp();
     ASSERT_EQ(VantryAppDelegate::current(), nullptr);
     for (auto intent : {AppIntent::freeMemory, AppIntent::scanDisk, AppIntent::openStatusWindow}) {
-        auto outcome = runIntent(AppIntents::perform(intent));
+        auto outcome = runIntent(VantryAppDelegate::performIntent(intent));
         ASSERT_FALSE(outcome);
         EXPECT_EQ(outcome.error(), VantryIntentError::appNotReady);
     }
@@ -54,7 +54,7 @@ TEST(AppIntentsTest, FreeMemoryWaitsForTheFreshReadingThenFrees) {
     harness.calls->onRefreshMemory = [&memory](bool force) {
         if (force) QTimer::singleShot(50, &memory, [&memory] { memory.setSnapshot(readingOf(1.6, {7, 8})); });
     };
-    auto outcome = runIntent(AppIntents::perform(AppIntent::freeMemory));
+    auto outcome = runIntent(VantryAppDelegate::performIntent(AppIntent::freeMemory));
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->dialog, "Freeing about 2 GB of memory.");
     EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh(force)", "memory.refresh",
@@ -82,7 +82,7 @@ TEST(AppIntentsTest, ScanDiskSelectsTheDiskPageBeforeTheWindowOpens) {
     harness.attachWindows();
     DesktopSection shownWhenOpened = DesktopSection::dashboard;
     harness.calls->onRefreshMemory = [&](bool) { shownWhenOpened = harness.model().desktopSection(); };
-    auto outcome = runIntent(AppIntents::perform(AppIntent::scanDisk));
+    auto outcome = runIntent(VantryAppDelegate::performIntent(AppIntent::scanDisk));
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->dialog);
     EXPECT_EQ(shownWhenOpened, DesktopSection::disk);
@@ -91,7 +91,7 @@ TEST(AppIntentsTest, ScanDiskSelectsTheDiskPageBeforeTheWindowOpens) {
     EXPECT_EQ(harness.callLog.back(), "disk.scanCategories");
     EXPECT_EQ(harness.calls->count("disk.scanCategories"), 1u);
 
-    auto status = runIntent(AppIntents::perform(AppIntent::openStatusWindow));
+    auto status = runIntent(VantryAppDelegate::performIntent(AppIntent::openStatusWindow));
     ASSERT_TRUE(status);
     EXPECT_EQ(harness.application.count("window dashboard"), 2u);
 }

@@ -4,7 +4,6 @@
 #include "model/Snapshot.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 
 #include <chrono>
 #include <expected>
@@ -13,7 +12,7 @@
 
 namespace vantry {
 
-class VantryAppDelegate;
+class IntentHosting;
 
 // What an intent answers: the dialog it speaks and shows, when it has one.
 struct IntentResult {
@@ -23,10 +22,10 @@ struct IntentResult {
 
 using IntentOutcome = std::expected<IntentResult, VantryIntentError>;
 
-// The three intents, acting through the running application delegate
-// (`VantryAppDelegate::current()`). Each runs on the main thread from start
-// to end; the free-memory intent's waits leave the main thread free for the
-// memory service to publish its fresh reading.
+// The three intents, acting on the app they are handed (none: the app is
+// not ready). Each runs on the main thread from start to end; the
+// free-memory intent's waits leave the main thread free for the memory
+// service to publish its fresh reading.
 namespace AppIntents {
 
 struct FreeMemoryTimings {
@@ -34,15 +33,14 @@ struct FreeMemoryTimings {
     std::chrono::milliseconds wait{200};
 };
 
-QCoro::Task<IntentOutcome> perform(AppIntent intent, FreeMemoryTimings timings = {});
+QCoro::Task<IntentOutcome> perform(AppIntent intent, IntentHosting* app, FreeMemoryTimings timings = {});
 
-QCoro::Task<IntentOutcome> freeMemory(QPointer<VantryAppDelegate> delegate, FreeMemoryTimings timings = {});
+QCoro::Task<IntentOutcome> freeMemory(IntentHosting* app, FreeMemoryTimings timings = {});
 // Asks for a full memory reading and waits (at most the timings' passes) for
-// it to be published; the reading then, or nothing once the delegate is gone.
-QCoro::Task<std::optional<Snapshot>> freshMemoryReading(QPointer<VantryAppDelegate> delegate,
-                                                       FreeMemoryTimings timings = {});
-IntentOutcome scanDisk(VantryAppDelegate* delegate);
-IntentOutcome openStatusWindow(VantryAppDelegate* delegate);
+// it to be published; the reading then, or nothing once the app is gone.
+QCoro::Task<std::optional<Snapshot>> freshMemoryReading(IntentHosting* app, FreeMemoryTimings timings = {});
+IntentOutcome scanDisk(IntentHosting* app);
+IntentOutcome openStatusWindow(IntentHosting* app);
 
 }  // namespace AppIntents
 

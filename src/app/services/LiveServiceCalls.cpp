@@ -1,8 +1,11 @@
 #include "app/services/LiveServiceCalls.h"
 
+#include "app/services/FeatureServices.h"
+#include "app/services/LiveCallsHosting.h"
 #include "app/services/MainThreadWatchdog.h"
+#include "app/services/MonitoringServices.h"
+#include "app/services/UpkeepServices.h"
 #include "app/services/UpdaterController.h"
-#include "app/services/VantryAppDelegate.h"
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsService.h"
 #include "devices/services/DevicesService.h"
@@ -36,11 +39,11 @@ namespace {
 
 // Continues what the previous run left paused, off the main thread, and
 // tells `done` on the main thread.
-QCoro::Task<> reconcileTask(QPointer<VantryAppDelegate> delegate, std::shared_ptr<SuspensionManager> suspension,
+QCoro::Task<> reconcileTask(QPointer<QObject> host, std::shared_ptr<SuspensionManager> suspension,
                             std::function<void(long)> done) {
     auto pending = runOffMain(QualityOfService::userInitiated, [suspension] { return suspension->reconcileAtLaunch(); });
     auto summary = co_await pending;
-    if (delegate && done) done(summary.resumed);
+    if (host && done) done(summary.resumed);
 }
 
 // The user is back: what the probes read now decides the permissions the
@@ -53,155 +56,159 @@ QCoro::Task<> refreshThenSettle(QPointer<PermissionsService> permissions) {
 
 }  // namespace
 
-void LiveServiceCalls::refreshMemory(bool force) { delegate_.memory().refresh(force); }
+void LiveServiceCalls::refreshMemory(bool force) { host_.monitoringSide().memory().refresh(force); }
 
-void LiveServiceCalls::freeUpMemory() { delegate_.memory().freeUpMemory(); }
+void LiveServiceCalls::freeUpMemory() { host_.monitoringSide().memory().freeUpMemory(); }
 
 void LiveServiceCalls::loadMemoryTrend() {
-    delegate_.model().memory().setTrend(MemoryService::loadTrend(*PreferenceDomain::standard()));
+    host_.model().memory().setTrend(MemoryService::loadTrend(*PreferenceDomain::standard()));
 }
 
 void LiveServiceCalls::saveMemoryTrend() {
-    MemoryService::saveTrend(delegate_.model().memory().trend(), *PreferenceDomain::standard());
+    MemoryService::saveTrend(host_.model().memory().trend(), *PreferenceDomain::standard());
 }
 
-void LiveServiceCalls::stageRescueTargets() { delegate_.memory().pushRescueTargets(); }
+void LiveServiceCalls::stageRescueTargets() { host_.monitoringSide().memory().pushRescueTargets(); }
 
-void LiveServiceCalls::scanProcesses(QualityOfService qos) { delegate_.monitoring().scanProcesses(qos); }
+void LiveServiceCalls::scanProcesses(QualityOfService qos) { host_.monitoringSide().monitoring().scanProcesses(qos); }
 
-void LiveServiceCalls::sensorsTick() { delegate_.monitoring().sensorsTick(); }
+void LiveServiceCalls::sensorsTick() { host_.monitoringSide().monitoring().sensorsTick(); }
 
-void LiveServiceCalls::vitalsTick() { delegate_.monitoring().vitalsTick(); }
+void LiveServiceCalls::vitalsTick() { host_.monitoringSide().monitoring().vitalsTick(); }
 
-void LiveServiceCalls::overviewTick() { delegate_.monitoring().overviewTick(); }
+void LiveServiceCalls::overviewTick() { host_.monitoringSide().monitoring().overviewTick(); }
 
-void LiveServiceCalls::overviewSlowTick() { delegate_.monitoring().overviewSlowTick(); }
+void LiveServiceCalls::overviewSlowTick() { host_.monitoringSide().monitoring().overviewSlowTick(); }
 
-void LiveServiceCalls::primeMonitorBaselines() { delegate_.monitors().start(); }
+void LiveServiceCalls::primeMonitorBaselines() { host_.monitoringSide().monitors().start(); }
 
-void LiveServiceCalls::updateBackgroundActivity() { delegate_.monitors().updateBackgroundActivity(); }
+void LiveServiceCalls::updateBackgroundActivity() { host_.monitoringSide().monitors().updateBackgroundActivity(); }
 
 void LiveServiceCalls::alertSwitchesChanged() {
-    delegate_.monitors().start();
-    delegate_.monitors().switchesChanged();
+    host_.monitoringSide().monitors().start();
+    host_.monitoringSide().monitors().switchesChanged();
 }
 
-void LiveServiceCalls::monitorsTick() { delegate_.monitors().tick(); }
+void LiveServiceCalls::monitorsTick() { host_.monitoringSide().monitors().tick(); }
 
-void LiveServiceCalls::scanDiskCategories() { delegate_.disk().scanCategories(); }
+void LiveServiceCalls::scanDiskCategories() { host_.upkeepSide().disk().scanCategories(); }
 
-void LiveServiceCalls::scanDeveloperTools() { delegate_.disk().scanDeveloperTools(); }
+void LiveServiceCalls::scanDeveloperTools() { host_.upkeepSide().disk().scanDeveloperTools(); }
 
-void LiveServiceCalls::scanConfig() { delegate_.disk().scanConfig(); }
-void LiveServiceCalls::scanLeftovers() { delegate_.disk().scanLeftovers(); }
+void LiveServiceCalls::scanConfig() { host_.upkeepSide().disk().scanConfig(); }
+void LiveServiceCalls::scanLeftovers() { host_.upkeepSide().disk().scanLeftovers(); }
 
-void LiveServiceCalls::binTick() { delegate_.disk().binTick(); }
+void LiveServiceCalls::binTick() { host_.upkeepSide().disk().binTick(); }
 
-void LiveServiceCalls::reviewDiskSelection() { delegate_.disk().deselectPathsWithoutVerdict(std::nullopt); }
+void LiveServiceCalls::reviewDiskSelection() { host_.upkeepSide().disk().deselectPathsWithoutVerdict(std::nullopt); }
 
-void LiveServiceCalls::resumeAllPaused() { delegate_.suspension()->resumeAll(); }
+void LiveServiceCalls::resumeAllPaused() { host_.suspension()->resumeAll(); }
 
-void LiveServiceCalls::syncPausedOverlay() { delegate_.processes().syncPausedOverlay(); }
+void LiveServiceCalls::syncPausedOverlay() { host_.monitoringSide().processes().syncPausedOverlay(); }
 
 void LiveServiceCalls::reconcilePausedProcesses(std::function<void(long)> done) {
-    reconcileTask(QPointer(&delegate_), delegate_.suspension(), std::move(done));
+    reconcileTask(QPointer(&host_.hostObject()), host_.suspension(), std::move(done));
 }
 
-void LiveServiceCalls::refreshHelperState() { delegate_.fans().refresh(); }
+void LiveServiceCalls::refreshHelperState() { host_.monitoringSide().fans().refresh(); }
 
-void LiveServiceCalls::reconcileDaemon() { delegate_.fans().verifyHelperVersion(); }
+void LiveServiceCalls::reconcileDaemon() { host_.monitoringSide().fans().verifyHelperVersion(); }
 
-void LiveServiceCalls::applyFanMode(FanMode mode) { delegate_.fans().setMode(mode); }
+void LiveServiceCalls::applyFanMode(FanMode mode) { host_.monitoringSide().fans().setMode(mode); }
 
 bool LiveServiceCalls::handBackFans(double timeoutSeconds) {
-    return delegate_.fanDaemon().resetAllToAutoBlocking(timeoutSeconds);
+    return host_.fanDaemon().resetAllToAutoBlocking(timeoutSeconds);
 }
 
-void LiveServiceCalls::closeHelperConnection() { delegate_.fanDaemon().closeConnection(); }
+void LiveServiceCalls::closeHelperConnection() { host_.fanDaemon().closeConnection(); }
 
-void LiveServiceCalls::refreshEnergy() { delegate_.energy().refresh(); }
+void LiveServiceCalls::refreshEnergy() { host_.monitoringSide().energy().refresh(); }
 
-void LiveServiceCalls::heartbeat() { delegate_.watchdog().heartbeat(); }
+void LiveServiceCalls::heartbeat() { host_.watchdog().heartbeat(); }
 
 void LiveServiceCalls::startRunLoopWatchdog() {
-    QPointer delegate(&delegate_);
-    delegate_.watchdog().start(
-        [delegate](double seconds) {
-            if (delegate) delegate->announceStallRecovery(seconds);
+    QPointer alive(&host_.hostObject());
+    LiveCallsHosting* host = &host_;
+    host_.watchdog().start(
+        [alive, host](double seconds) {
+            if (alive) host->announceStallRecovery(seconds);
         },
-        [delegate](std::vector<pid_t> gone, double freedGB) {
-            if (delegate) delegate->recordRescue(gone, freedGB);
+        [alive, host](std::vector<pid_t> gone, double freedGB) {
+            if (alive) host->recordRescue(gone, freedGB);
         },
-        [delegate](MemoryPressureLevel level) {
-            if (delegate) delegate->applyKernelPressure(level);
+        [alive, host](MemoryPressureLevel level) {
+            if (alive) host->applyKernelPressure(level);
         });
 }
 
-void LiveServiceCalls::stopRunLoopWatchdog() { delegate_.watchdog().stop(); }
+void LiveServiceCalls::stopRunLoopWatchdog() { host_.watchdog().stop(); }
 
-void LiveServiceCalls::startHangWatch() { delegate_.hangs().start(); }
+void LiveServiceCalls::startHangWatch() { host_.monitoringSide().hangs().start(); }
 
-void LiveServiceCalls::stopHangWatch() { delegate_.hangs().stop(); }
+void LiveServiceCalls::stopHangWatch() { host_.monitoringSide().hangs().stop(); }
 
-void LiveServiceCalls::checkForUpdates() { delegate_.updates().checkForUpdates(); }
+void LiveServiceCalls::checkForUpdates() { host_.upkeepSide().updates().checkForUpdates(); }
 
 void LiveServiceCalls::widenScanScope() { ScanScope::setCurrent(true); }
 
-QCoro::Task<> LiveServiceCalls::hydrateCleanLedgers() { return delegate_.clean().hydrate(); }
-QCoro::Task<> LiveServiceCalls::hydrateSystemLedger() { return delegate_.system().tweaks().hydrate(); }
+QCoro::Task<> LiveServiceCalls::hydrateCleanLedgers() { return host_.upkeepSide().clean().hydrate(); }
+QCoro::Task<> LiveServiceCalls::hydrateSystemLedger() { return host_.upkeepSide().system().tweaks().hydrate(); }
 
-void LiveServiceCalls::refreshDiskSpace() { delegate_.monitoring().refreshDiskReading(); }
+void LiveServiceCalls::refreshDiskSpace() { host_.monitoringSide().monitoring().refreshDiskReading(); }
 
-void LiveServiceCalls::checkForAppUpdates() { delegate_.apps().checkForUpdates(); }
+void LiveServiceCalls::checkForAppUpdates() { host_.upkeepSide().apps().checkForUpdates(); }
 
-void LiveServiceCalls::scanStartupItems() { delegate_.apps().readStartupItems(); }
+void LiveServiceCalls::scanStartupItems() { host_.upkeepSide().apps().readStartupItems(); }
 
 // The uninstall review opens over the main window for the departed apps
 // named; with none it opens the Leftovers page instead.
 void LiveServiceCalls::moveNotchLeftovers(const NotchLeftoversCommit& commit,
                                           std::function<void(const NotchLeftoversReceipt&)> done) {
-    delegate_.apps().moveNotchLeftovers(commit, [done = std::move(done)](const NotchLeftoversReceipt& receipt) {
+    AppsService& apps = host_.upkeepSide().apps();
+    apps.moveNotchLeftovers(commit, [done = std::move(done)](const NotchLeftoversReceipt& receipt) {
         if (done) done(receipt);
     });
 }
 
 void LiveServiceCalls::openLeftoversReview(const std::vector<std::string>& ids) {
     if (ids.empty()) {
-        delegate_.openWindow(VantryWindow::dashboard);
-        delegate_.model().navigate(DesktopSection::leftovers);
+        host_.openWindow(VantryWindow::dashboard);
+        host_.model().navigate(DesktopSection::leftovers);
         return;
     }
-    delegate_.apps().openLeftoversReview(ids);
+    host_.upkeepSide().apps().openLeftoversReview(ids);
 }
 
 std::vector<std::string> LiveServiceCalls::departedAppIDs() {
     std::vector<std::string> ids;
-    for (const auto& record : delegate_.model().apps().departed()) ids.push_back(record.bundlePath);
+    for (const auto& record : host_.model().apps().departed()) ids.push_back(record.bundlePath);
     return ids;
 }
 
-void LiveServiceCalls::scanInstalledApps() { delegate_.apps().scanInstalledApps(); }
-void LiveServiceCalls::startAppWatch() { delegate_.apps().startWatching(); }
-void LiveServiceCalls::stopAppWatch() { delegate_.apps().stopWatching(); }
-void LiveServiceCalls::enableHelper() { delegate_.fans().enableHelper(true); }
+void LiveServiceCalls::scanInstalledApps() { host_.upkeepSide().apps().scanInstalledApps(); }
+void LiveServiceCalls::startAppWatch() { host_.upkeepSide().apps().startWatching(); }
+void LiveServiceCalls::stopAppWatch() { host_.upkeepSide().apps().stopWatching(); }
+void LiveServiceCalls::enableHelper() { host_.monitoringSide().fans().enableHelper(true); }
 
-void LiveServiceCalls::refreshPermissions() { PermissionsService::refreshAll(QPointer(&delegate_.permissions())); }
+void LiveServiceCalls::refreshPermissions() {
+    PermissionsService::refreshAll(QPointer(&host_.upkeepSide().permissions()));
+}
 
-void LiveServiceCalls::refreshAndSettlePermissions() { refreshThenSettle(QPointer(&delegate_.permissions())); }
+void LiveServiceCalls::refreshAndSettlePermissions() { refreshThenSettle(QPointer(&host_.upkeepSide().permissions())); }
 
-void LiveServiceCalls::openPermissionGate() { delegate_.permissions().funnel().onboardingCompleted(); }
+void LiveServiceCalls::openPermissionGate() { host_.upkeepSide().permissions().funnel().onboardingCompleted(); }
 
-void LiveServiceCalls::startDevices() { delegate_.devices().start(); }
-void LiveServiceCalls::scanDevices() { delegate_.devices().scan(); }
-void LiveServiceCalls::stopDevices() { delegate_.devices().stop(); }
-void LiveServiceCalls::refreshQuickToolSwitches() { delegate_.quickTools().refreshSwitchStates(); }
-void LiveServiceCalls::stopQuickTools() { delegate_.quickTools().stop(); }
-bool LiveServiceCalls::networkShouldPoll() { return delegate_.network().shouldPoll(); }
+void LiveServiceCalls::startDevices() { host_.featureSide().devices().start(); }
+void LiveServiceCalls::scanDevices() { host_.featureSide().devices().scan(); }
+void LiveServiceCalls::stopDevices() { host_.featureSide().devices().stop(); }
+void LiveServiceCalls::refreshQuickToolSwitches() { host_.featureSide().quickTools().refreshSwitchStates(); }
+void LiveServiceCalls::stopQuickTools() { host_.featureSide().quickTools().stop(); }
+bool LiveServiceCalls::networkShouldPoll() { return host_.featureSide().network().shouldPoll(); }
 
-void LiveServiceCalls::refreshNetworkSockets() { delegate_.network().refreshSockets(); }
+void LiveServiceCalls::refreshNetworkSockets() { host_.featureSide().network().refreshSockets(); }
 
-void LiveServiceCalls::refreshNetworkUsage() { delegate_.network().refreshUsage(); }
+void LiveServiceCalls::refreshNetworkUsage() { host_.featureSide().network().refreshUsage(); }
 
-void LiveServiceCalls::flushNetworkHistory() { delegate_.networkHistory()->flush(); }
+void LiveServiceCalls::flushNetworkHistory() { host_.networkHistory()->flush(); }
 
 }  // namespace vantry

@@ -6,13 +6,13 @@
 
 namespace vantry {
 
-class VantryAppDelegate;
+class LiveCallsHosting;
 
-// The app's service calls: each reaches its service through the delegate's
-// lazy getter, which builds it on first use.
+// The app's service calls: each reaches its service through the side of
+// services that holds it, which builds it on first use.
 class LiveServiceCalls final : public ServiceCalls {
 public:
-    explicit LiveServiceCalls(VantryAppDelegate& delegate) : delegate_(delegate) {}
+    explicit LiveServiceCalls(LiveCallsHosting& host) : host_(host) {}
 
     void refreshMemory(bool force) override;
     void freeUpMemory() override;
@@ -88,7 +88,7 @@ public:
     void flushNetworkHistory() override;
 
 private:
-    VantryAppDelegate& delegate_;
+    LiveCallsHosting& host_;
 };
 
 }  // namespace vantry

@@ -1,7 +1,6 @@
 #include "app/services/VantryAppDelegate.h"
 
 #include "app/MenuCommands.h"
-#include "app/services/AppIntents.h"
 #include "app/services/AppLifecycle.h"
 #include "app/services/AppNotifications.h"
 #include "app/services/ApplicationControl.h"
@@ -251,6 +250,10 @@ VantryAppDelegate::~VantryAppDelegate() {
 
 VantryAppDelegate* VantryAppDelegate::current() { return currentDelegate().data(); }
 
+QCoro::Task<IntentOutcome> VantryAppDelegate::performIntent(AppIntent intent, AppIntents::FreeMemoryTimings timings) {
+    return AppIntents::perform(intent, current(), timings);
+}
+
 // MARK: - Lazy services
 
 std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> VantryAppDelegate::toastPresenter() {
@@ -483,7 +486,7 @@ const SettingsPaneOpener& VantryAppDelegate::panes() const {
 }
 
 QCoro::Task<> VantryAppDelegate::dockFreeMemory(QPointer<VantryAppDelegate> self) {
-    auto fresh = AppIntents::freshMemoryReading(self);
+    auto fresh = AppIntents::freshMemoryReading(self.data());
     const auto reading = co_await fresh;
     if (!self || !reading) co_return;
     self->openWindow(VantryWindow::dashboard);

@@ -3,8 +3,11 @@
 #include "app/AppURL.h"
 #include "app/PollingJobTable.h"
 #include "app/QuitDeferral.h"
+#include "app/services/AppIntents.h"
 #include "app/services/AppShellServicing.h"
 #include "app/services/DestructiveBatch.h"
+#include "app/services/IntentHosting.h"
+#include "app/services/LiveCallsHosting.h"
 #include "apps/LeftoversAnnouncers.h"
 #include "feedback/Breadcrumb.h"
 #include "model/MachineProfile.h"
@@ -170,7 +173,11 @@ struct VantryAppDelegateParts {
 // notices, window routing, the desktop and the app's lifecycle), each handed
 // the shared objects and callbacks, none reaching back into the delegate.
 // Main thread only.
-class VantryAppDelegate : public QObject, public AppShellServicing, public LeftoversAnnouncing {
+class VantryAppDelegate : public QObject,
+                          public AppShellServicing,
+                          public LeftoversAnnouncing,
+                          public IntentHosting,
+                          public LiveCallsHosting {
     Q_OBJECT
 public:
     explicit VantryAppDelegate(VantryAppDelegateParts parts, QObject* parent = nullptr);
@@ -179,17 +186,20 @@ public:
     // The live delegate, for code that is not handed it; empty before the
     // initialiser has finished and after the delegate is gone.
     static VantryAppDelegate* current();
+    // An intent from the desktop, acted on the live delegate; not ready without one.
+    static QCoro::Task<IntentOutcome> performIntent(AppIntent intent, AppIntents::FreeMemoryTimings timings = {});
+    QObject& hostObject() override { return *this; }
 
-    VantryModel& model() const { return *model_; }
+    VantryModel& model() const override { return *model_; }
     const std::shared_ptr<AuditLog>& audit() const { return audit_; }
-    const std::shared_ptr<SuspensionManager>& suspension() const { return suspension_; }
+    const std::shared_ptr<SuspensionManager>& suspension() const override { return suspension_; }
     LocalizationManager& localization() const { return *localization_; }
-    FanDaemon& fanDaemon() const { return *fanDaemon_; }
+    FanDaemon& fanDaemon() const override { return *fanDaemon_; }
     UpdaterController& updater() const { return *updater_; }
-    Watchdog& watchdog() const { return *watchdog_; }
+    Watchdog& watchdog() const override { return *watchdog_; }
     PollingScheduler& scheduler() const { return *scheduler_; }
     ApplicationControl& application() const { return *parts_.application; }
-    ServiceCalls& calls() const { return *calls_; }
+    ServiceCalls& calls() const override { return *calls_; }
 
     // Built on first use and kept.
     MainThreadWatchdog& hangs();
@@ -242,7 +252,7 @@ public:
     // The traffic scanner, history and resolver, made with the delegate and
     // kept for the life of the process.
     const std::shared_ptr<NetworkUsageScanner>& netUsageScanner() const { return netUsageScanner_; }
-    const std::shared_ptr<NetworkHistoryStore>& networkHistory() const { return networkHistory_; }
+    const std::shared_ptr<NetworkHistoryStore>& networkHistory() const override { return networkHistory_; }
     const std::shared_ptr<ReverseDNS>& reverseDNS() const { return reverseDNS_; }
     // A new vitals sample: its machine-wide rates go into the traffic history.
     void vitalsSampled(double netDownBps, double netUpBps);
@@ -285,9 +295,9 @@ public:
     void helperConnectionInterrupted();
     // The fan service found the helper answering again.
     void helperDidBecomeReachable();
-    void announceStallRecovery(double seconds);
-    void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB);
-    void applyKernelPressure(MemoryPressureLevel level);
+    void announceStallRecovery(double seconds) override;
+    void recordRescue(const std::vector<pid_t>& pids, double reclaimedGB) override;
+    void applyKernelPressure(MemoryPressureLevel level) override;
     void announcePendingRescue();
 
     // Polling jobs.
@@ -381,6 +391,11 @@ private:
             }
         }
     };
+
+    // The three sides of services, as the live service calls reach them.
+    MonitoringServices& monitoringSide() override { return *monitoringServices_; }
+    UpkeepServices& upkeepSide() override { return *upkeepServices_; }
+    FeatureServices& featureSide() override { return *featureServices_; }
 
     // VantryModel.showToast, for the services; does nothing once the delegate is gone.
     std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> toastPresenter();
