@@ -15,6 +15,7 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DiskState.h"
 #include "model/services/AppServices.h"
+#include "model/services/FileActionsServicing.h"
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
@@ -84,7 +85,17 @@ std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw) {
 }
 
 DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, QWidget* parent)
-    : QWidget(parent), tools_(tools), disk_(disk), home_(std::move(home)) {
+    : QWidget(parent),
+      tools_(tools),
+      disk_(disk),
+      home_(std::move(home)),
+      globals_(*this, tools_, disk_, [this] { rebuild(); }),
+      brew_(tools_,
+            [this] {
+                if (tab_ == ToolsSubTab::homebrew) rebuild();
+            }),
+      sheets_(*this, tools_, disk_, home_),
+      confirmations_(*this) {
     page_ = new QVBoxLayout(this);
     page_->setContentsMargins(0, 0, 0, 0);
     page_->setSpacing(0);
@@ -101,10 +112,10 @@ DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::stri
     });
     connect(&tools_, &ToolsState::globalsChanged, this, [this] {
         refreshHeader();
-        if (tab_ == ToolsSubTab::global) refreshGlobalsInPlace();
+        if (tab_ == ToolsSubTab::global) globals_.refreshInPlace();
     });
     connect(&tools_, &ToolsState::busyChanged, this, [this] {
-        if (tab_ == ToolsSubTab::global) refreshGlobalsInPlace();
+        if (tab_ == ToolsSubTab::global) globals_.refreshInPlace();
         if (tab_ == ToolsSubTab::docker || tab_ == ToolsSubTab::simulators || tab_ == ToolsSubTab::homebrew) rebuild();
     });
     connect(&tools_, &ToolsState::simulatorsChanged, this, [this] {
@@ -219,7 +230,7 @@ void DesktopToolsView::showEvent(QShowEvent* event) {
 
 void DesktopToolsView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeSheets();
+    sheets_.place();
 }
 
 std::string DesktopToolsView::abbreviated(const std::string& path) const {
@@ -229,16 +240,13 @@ std::string DesktopToolsView::abbreviated(const std::string& path) const {
 
 void DesktopToolsView::rebuild() {
     ChildSwap::retire(content_);
-    globalRows_.clear();
-    globalName_ = nullptr;
-    install_ = nullptr;
-    picker_ = nullptr;
+    globals_.forget();
     switch (tab_) {
         case ToolsSubTab::languages: content_ = scrolled(runtimesBody()); break;
-        case ToolsSubTab::global: content_ = scrolled(globalBody()); break;
+        case ToolsSubTab::global: content_ = scrolled(globals_.body()); break;
         case ToolsSubTab::docker: content_ = scrolled(ContainersTab::make(this, tools_)); break;
         case ToolsSubTab::simulators: content_ = scrolled(SimulatorsTab::make(this, tools_)); break;
-        case ToolsSubTab::homebrew: content_ = scrolled(HomebrewTab::make(this, tools_, brewFilter_, selectedBrew_)); break;
+        case ToolsSubTab::homebrew: content_ = scrolled(HomebrewTab::make(this, tools_, brew_.filter(), brew_.ids())); break;
     }
     page_->addWidget(content_, 1);
     content_->show();
@@ -321,5 +329,136 @@ ProfileData DesktopToolsView::runtimeProfile(const RuntimeInfo& runtime) {
 void DesktopToolsView::revealPath(const std::string& path) {
     if (AppServices* services = toolsServices(this); services && services->disk) services->disk->revealInFinder({path});
 }
+
+// MARK: global packages
+
+std::vector<std::string> DesktopToolsView::presentGlobalManagers(const std::vector<GlobalPackage>& packages) {
+    return GlobalToolsTab::presentManagers(packages);
+}
+
+std::vector<std::string> DesktopToolsView::globalManagers(const std::vector<GlobalPackage>& packages) {
+    return GlobalToolsTab::managers(packages);
+}
+
+std::vector<GlobalPackage> DesktopToolsView::sectionPackages(const std::vector<GlobalPackage>& packages,
+                                                             const std::string& manager) {
+    return GlobalToolsTab::sectionPackages(packages, manager);
+}
+
+ProfileData DesktopToolsView::globalProfile(const GlobalPackage& package) { return globals_.profile(package); }
+
+void DesktopToolsView::openGlobalProfile(const GlobalPackage& package) { showProfile(globalProfile(package)); }
+
+void DesktopToolsView::updateGlobal(const GlobalPackage& package) {
+    if (AppServices* services = toolsServices(this); services && services->tools) services->tools->upgradeGlobal(package);
+}
+
+void DesktopToolsView::copyText(const std::string& text) {
+    if (AppServices* services = toolsServices(this); services && services->fileActions)
+        services->fileActions->copyToPasteboard(text);
+}
+
+void DesktopToolsView::askUninstallGlobal(const GlobalPackage& package) { confirmations_.askUninstallGlobal(package); }
+
+void DesktopToolsView::installGlobal() { globals_.install(); }
+
+void DesktopToolsView::setGlobalManager(std::string manager) { globals_.setManager(std::move(manager)); }
+
+// MARK: containers and simulators
+
+void DesktopToolsView::askPrune() { confirmations_.askPrune(); }
+
+void DesktopToolsView::askRemoveImage(const ContainerImage& image) { confirmations_.askRemoveImage(image); }
+
+void DesktopToolsView::askRemoveContainer(const ContainerInstance& container) {
+    confirmations_.askRemoveContainer(container);
+}
+
+void DesktopToolsView::toggleContainer(const ContainerInstance& container) {
+    if (AppServices* services = toolsServices(this); services && services->tools) services->tools->toggleContainer(container);
+}
+
+void DesktopToolsView::askDeleteSimulator(const SimDevice& device) { confirmations_.askDeleteSimulator(device); }
+
+void DesktopToolsView::askDeleteUnavailableSimulators(int count) { confirmations_.askDeleteUnavailableSimulators(count); }
+
+// MARK: Homebrew
+
+void DesktopToolsView::setSelectedBrew(std::set<std::string> ids) { brew_.setIds(std::move(ids)); }
+
+void DesktopToolsView::toggleBrewSelection(const std::string& id) { brew_.toggle(id); }
+
+std::vector<BrewItem> DesktopToolsView::selectedBrewItems() const { return brew_.items(); }
+
+void DesktopToolsView::setBrewFilter(const QString& filter) { brew_.setFilter(filter); }
+
+void DesktopToolsView::updateAllBrew() {
+    if (AppServices* services = toolsServices(this); services && services->tools) services->tools->upgradeAllBrew();
+}
+
+void DesktopToolsView::upgradeBrewItem(const BrewItem& item) {
+    if (AppServices* services = toolsServices(this); services && services->tools) services->tools->upgradeBrew(item);
+}
+
+void DesktopToolsView::updateSelectedBrew() {
+    for (const auto& item : selectedBrewItems()) {
+        if (item.outdated) upgradeBrewItem(item);
+    }
+    setSelectedBrew({});
+}
+
+void DesktopToolsView::askRemoveBrew(const BrewItem& item) { confirmations_.askRemoveBrew(item); }
+
+void DesktopToolsView::askUninstallSelectedBrew() {
+    QPointer<DesktopToolsView> self(this);
+    confirmations_.askUninstallBrew(selectedBrewItems().size(), [self] {
+        if (!self) return;
+        // The selection as it is now; the queue in the service runs them one after another.
+        if (AppServices* services = toolsServices(self); services && services->tools) {
+            for (const auto& item : self->selectedBrewItems()) services->tools->uninstallBrew(item);
+        }
+        self->setSelectedBrew({});
+    });
+}
+
+ProfileData DesktopToolsView::brewProfile(const BrewItem& item) {
+    ProfileData data;
+    data.symbol = "mug";
+    data.symbolTint = Color(tokens::brand2);
+    data.title = item.name;
+    data.subtitle = item.isCask ? "Homebrew cask" : "Homebrew formula";
+    data.rows.push_back({"Version", item.version, true});
+    data.rows.push_back({"Type", item.isCask ? "Cask (app)" : "Formula (CLI/lib)", false});
+    if (item.outdated) data.rows.push_back({"Latest", item.latest, true});
+    QPointer<DesktopToolsView> self(this);
+    if (item.outdated) {
+        data.actions.push_back({tr("Update").toStdString(), false, [self, item] {
+                                    if (self) self->upgradeBrewItem(item);
+                                }});
+    }
+    data.actions.push_back({tr("Remove").toStdString(), true, [self, item] {
+                                if (self) self->askRemoveBrew(item);
+                            }});
+    return data;
+}
+
+void DesktopToolsView::refreshBulkBar() {
+    const bool shown = tab_ == ToolsSubTab::homebrew && !brew_.ids().empty();
+    sheets_.setBulkBar(shown ? HomebrewTab::bulkBar(this, selectedBrewItems()) : nullptr);
+}
+
+// MARK: sheets
+
+void DesktopToolsView::showInstall(bool shown) { sheets_.showInstall(shown); }
+
+void DesktopToolsView::inspect(std::optional<std::string> toolId) { sheets_.inspect(std::move(toolId)); }
+
+void DesktopToolsView::showProfile(ProfileData data) { sheets_.showProfile(std::move(data)); }
+
+void DesktopToolsView::closeProfile() { sheets_.closeProfile(); }
+
+QWidget* DesktopToolsView::toolchainSheet() const { return sheets_.toolchainSheet(); }
+
+QWidget* DesktopToolsView::profileSheet() const { return sheets_.profileSheet(); }
 
 }  // namespace vantry

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "developer/views/SheetScrim.h"
+#include "developer/views/BrewSelection.h"
+#include "developer/views/GlobalToolsTab.h"
+#include "developer/views/ToolsConfirmations.h"
 #include "developer/views/ToolsPageActions.h"
-#include "developer/views/ToolsRows.h"
+#include "developer/views/ToolsSheets.h"
 #include "model/BrewItem.h"
 #include "model/ContainerImage.h"
 #include "model/ContainerInstance.h"
@@ -33,7 +35,6 @@ class QVBoxLayout;
 namespace vantry {
 
 class DiskState;
-class ToolsServicing;
 class ToolsState;
 
 // The Developer page's Tools sub-page: the runtimes on the search path
@@ -44,7 +45,9 @@ class ToolsState;
 // tools and the tools state; coming on screen and each tab change load what
 // is still empty; a toolchain another page asked for opens its sheet once.
 // Actions go through the services of the environment; without them they do
-// nothing. The page's own state starts over each time it is made.
+// nothing. The page's own state starts over each time it is made. The page
+// composes the Global tools tab, the Homebrew selection, the sheets and the
+// confirmations; none of them knows the page beyond what it is handed.
 class DesktopToolsView : public QWidget, public ToolsPageActions {
     Q_OBJECT
 public:
@@ -83,7 +86,7 @@ public:
     void copyText(const std::string& text) override;
     void askUninstallGlobal(const GlobalPackage& package) override;
     void installGlobal();
-    const std::string& globalManager() const { return globalManager_; }
+    const std::string& globalManager() const { return globals_.manager(); }
     void setGlobalManager(std::string manager);
 
     // Containers: the removals and the prune ask first; Start/Stop acts at once.
@@ -96,7 +99,7 @@ public:
     void askDeleteUnavailableSimulators(int count) override;
 
     // Homebrew: the selection, the filter and the actions of its rows and bulk bar.
-    const std::set<std::string>& selectedBrew() const { return selectedBrew_; }
+    const std::set<std::string>& selectedBrew() const { return brew_.ids(); }
     void setSelectedBrew(std::set<std::string> ids) override;
     void toggleBrewSelection(const std::string& id) override;
     // The items of the tools state whose id is selected, in list order.
@@ -108,28 +111,28 @@ public:
     void askRemoveBrew(const BrewItem& item) override;
     void askUninstallSelectedBrew() override;
     ProfileData brewProfile(const BrewItem& item) override;
-    QWidget* bulkBar() const { return bulkBar_; }
+    QWidget* bulkBar() const { return sheets_.bulkBar(); }
     // The Homebrew install sheet, opened by the tab's "Install" pill.
     void showInstall(bool shown) override;
-    QWidget* installSheet() const { return installOverlay_ ? installOverlay_->sheet() : nullptr; }
+    QWidget* installSheet() const { return sheets_.installSheet(); }
 
     // The sheets: the toolchain sheet (one at a time), the profile sheet.
-    const std::optional<std::string>& inspected() const { return inspected_; }
+    const std::optional<std::string>& inspected() const { return sheets_.inspected(); }
     void inspect(std::optional<std::string> toolId);
     void showProfile(ProfileData data) override;
     void closeProfile();
     QWidget* toolchainSheet() const;
     QWidget* profileSheet() const;
-    ConfirmationDialog* pendingConfirmation() const { return confirmation_; }
+    ConfirmationDialog* pendingConfirmation() const { return confirmations_.pending(); }
 
     std::string abbreviated(const std::string& path) const override;
 
     SegmentBar<ToolsSubTab>* subTabs() const { return subTabs_; }
     RescanButton* checkButton() const { return check_; }
     RescanButton* rescanButton() const { return rescan_; }
-    QLineEdit* installField() const { return globalName_; }
-    VantryButton* installButton() const { return install_; }
-    KitChoiceButton* managerPicker() const { return picker_; }
+    QLineEdit* installField() const { return globals_.field(); }
+    VantryButton* installButton() const { return globals_.installButton(); }
+    KitChoiceButton* managerPicker() const { return globals_.picker(); }
     QWidget* content() const { return content_; }
 
 protected:
@@ -140,41 +143,24 @@ private:
     void buildHeader(QVBoxLayout* page);
     void refreshHeader();
     void rebuild();
-    void refreshGlobalsInPlace();
     QWidget* runtimesBody();
-    QWidget* globalBody();
-    QWidget* installBar();
     QWidget* placeholderBody();
-    void refreshInstallButton();
-    void placeSheets();
     void refreshBulkBar();
-    void confirm(const QString& title, const QString& message, const QString& confirmLabel,
-                 std::function<void(ToolsServicing&)> run);
 
     ToolsState& tools_;
     DiskState& disk_;
     std::string home_;
     ToolsSubTab tab_ = ToolsSubTab::languages;
-    std::optional<std::string> inspected_;
-    std::string globalManager_ = "npm";
-    std::vector<GlobalPackage> shownGlobals_;
-    std::set<std::string> selectedBrew_;
-    QString brewFilter_;
+    GlobalToolsTab globals_;
+    BrewSelection brew_;
+    ToolsSheets sheets_;
+    ToolsConfirmations confirmations_;
 
     QVBoxLayout* page_ = nullptr;
     QPointer<SegmentBar<ToolsSubTab>> subTabs_;
     QPointer<RescanButton> check_;
     QPointer<RescanButton> rescan_;
     QPointer<QWidget> content_;
-    QPointer<QLineEdit> globalName_;
-    QPointer<VantryButton> install_;
-    QPointer<KitChoiceButton> picker_;
-    std::vector<QPointer<GlobalRow>> globalRows_;
-    QPointer<SheetScrim> toolchainOverlay_;
-    QPointer<SheetScrim> profileOverlay_;
-    QPointer<SheetScrim> installOverlay_;
-    QPointer<ConfirmationDialog> confirmation_;
-    QPointer<QWidget> bulkBar_;
     QPointer<QWidget> filter_;
 };
 
