@@ -104,6 +104,9 @@ def run(gallery, screen, rules):
         root = os.path.realpath(folder)
         trace_file = os.path.join(root, "trace")
         env = dict(os.environ, TMPDIR=root, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=root)
+        # The leak checker cannot run under ptrace and ends the program with a
+        # fatal error; the sanitizer build's other tests look for leaks.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
         done = subprocess.run(["strace", "-f", "-qq", "-y", "-s", "4096", "-e", "trace=file,statfs,fstatfs",
                                "-o", trace_file, gallery, "--screens", os.path.join(root, "shots"), screen],
                               env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
