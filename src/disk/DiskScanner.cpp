@@ -11,6 +11,7 @@
 #include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
+#include "platform/PackageFolders.h"
 #include "platform/PlaceFitness.h"
 #include "platform/Places.h"
 #include "platform/SignpostInterval.h"
@@ -59,8 +60,8 @@ std::vector<std::string> linuxApplicationFolders(const Places& places) {
     std::vector<std::string> folders{joinPath(places.home(), "Applications")};
     // The user's flatpak store only where removals may look below the data base.
     if (auto data = removableBase(places, BaseFolder::data)) folders.push_back(joinPath(*data, "flatpak/app"));
-    folders.push_back(SystemRoot::resolve("/var/lib/flatpak/app"));
-    folders.push_back(SystemRoot::resolve("/var/lib/snapd/snaps"));
+    folders.push_back(flatpakSystemFolder(SystemRoot::root()) + "/app");
+    folders.push_back(snapdStateFolder(SystemRoot::root()) + "/snaps");
     return folders;
 }
 

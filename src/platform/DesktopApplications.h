@@ -45,7 +45,7 @@ public:
         static Folders current();
         // The same with the flatpak (user, then system) and snap export
         // folders in dataDirs, for a session started without the scripts
-        // that add them.
+        // that add them (the system ones where PackageFolders says).
         Folders withPackageExports() const;
     };
 

@@ -1,4 +1,5 @@
 #include "platform/DesktopApplications.h"
+#include "platform/PackageFolders.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +94,30 @@ TEST(DesktopEntryFieldsTest, ExecArgumentsAreTheWordsUnquoted) {
 
 TEST(DesktopEntryFieldsTest, TheEnvironmentsFoldersGainTheExportsItLacks) {
     ScopedEnv dirs("XDG_DATA_DIRS", "/usr/local/share:/usr/share:/var/lib/flatpak/exports/share");
+    ScopedEnv flatpak("FLATPAK_SYSTEM_DIR", "");
+    ScopedEnv snapd("SNAPPY_GLOBAL_ROOT", "");
     auto folders = DesktopApplications::Folders::current().withPackageExports();
     const std::string userExports = folders.dataHome + "/flatpak/exports/share";
     EXPECT_EQ(folders.dataDirs, (std::vector<std::string>{userExports, "/usr/local/share", "/usr/share",
                                                           "/var/lib/flatpak/exports/share", "/var/lib/snapd/desktop"}));
+}
+
+// flatpak's and snapd's own variables move their system folders, the exports with them.
+TEST(DesktopEntryFieldsTest, TheSystemExportsFollowThePackageSystemsVariables) {
+    ScopedEnv dirs("XDG_DATA_DIRS", "/usr/share");
+    ScopedEnv flatpak("FLATPAK_SYSTEM_DIR", "/srv/flatpak/");
+    ScopedEnv snapd("SNAPPY_GLOBAL_ROOT", "/srv/root");
+    auto folders = DesktopApplications::Folders::current().withPackageExports();
+    EXPECT_EQ(folders.dataDirs, (std::vector<std::string>{folders.dataHome + "/flatpak/exports/share",
+                                                          "/srv/flatpak/exports/share", "/usr/share",
+                                                          "/srv/root/var/lib/snapd/desktop"}));
+    EXPECT_EQ(flatpakSystemFolder("/elsewhere"), "/srv/flatpak");
+    EXPECT_EQ(snapdStateFolder("/elsewhere"), "/srv/root/var/lib/snapd");
+    // A variable that names no absolute folder is not there; the root given answers.
+    ScopedEnv relative("FLATPAK_SYSTEM_DIR", "flatpak");
+    ScopedEnv unset("SNAPPY_GLOBAL_ROOT", "");
+    EXPECT_EQ(flatpakSystemFolder("/elsewhere/"), "/elsewhere/var/lib/flatpak");
+    EXPECT_EQ(snapdStateFolder(""), "/var/lib/snapd");
 }
 
 }  // namespace

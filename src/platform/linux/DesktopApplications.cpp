@@ -1,6 +1,7 @@
 #include "platform/DesktopApplications.h"
 #include "base/Text.h"
 #include "platform/KeyFile.h"
+#include "platform/PackageFolders.h"
 
 #include "platform/PlaceFitness.h"
 #include "platform/SystemRoot.h"
@@ -92,11 +93,11 @@ DesktopApplications::Folders DesktopApplications::Folders::withPackageExports() 
     // snap last.
     std::vector<std::string> flatpak;
     for (const std::string& folder :
-         {folders.dataHome + "/flatpak/exports/share", std::string("/var/lib/flatpak/exports/share")}) {
+         {folders.dataHome + "/flatpak/exports/share", flatpakSystemFolder() + "/exports/share"}) {
         if (!has(folder)) flatpak.push_back(folder);
     }
     folders.dataDirs.insert(folders.dataDirs.begin(), flatpak.begin(), flatpak.end());
-    if (!has("/var/lib/snapd/desktop")) folders.dataDirs.push_back("/var/lib/snapd/desktop");
+    if (const std::string snap = snapdStateFolder() + "/desktop"; !has(snap)) folders.dataDirs.push_back(snap);
     return folders;
 }
 
