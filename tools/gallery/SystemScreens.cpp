@@ -20,7 +20,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cctype>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace vantry {
 
@@ -28,10 +31,28 @@ namespace {
 
 constexpr QSize kPageSize{1080, 720};
 
+// A value of a D-Bus address: what the address syntax does not allow as
+// it stands is written as %XX.
+std::string addressValue(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || std::strchr("-_/.*", c)) {
+            escaped.push_back(static_cast<char>(c));
+        } else {
+            escaped += {'%', kHex[c >> 4], kHex[c & 0xF]};
+        }
+    }
+    return escaped;
+}
+
 // A dconf database of the gallery's own. Tools run through `env` with its
 // folders, and gsettings on a message bus of its own for that one run
 // (dbus-run-session), so the gallery's environment and the desktop around
-// it are never touched and no bus outlives the run.
+// it are never touched and no bus outlives the run. The bus listens in the
+// run folder and starts only dconf's service, named by a file of its own,
+// so it reads no bus configuration of the machine and writes nothing
+// outside the gallery's temporary folder.
 class PrivateDesktop final : public CommandRunner {
 public:
     PrivateDesktop() {
@@ -41,6 +62,17 @@ public:
         QDir().mkpath(QString::fromStdString(runtime_));
         QFile::setPermissions(QString::fromStdString(runtime_),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString services = folder_.filePath("services");
+        QDir().mkpath(services);
+        writeText(services + "/ca.desrt.dconf.service",
+                  "[D-BUS Service]\nName=ca.desrt.dconf\nExec=/usr/libexec/dconf-service\n");
+        busConfig_ = folder_.filePath("session.conf").toStdString();
+        writeText(QString::fromStdString(busConfig_),
+                  QStringLiteral("<busconfig>\n<type>session</type>\n<keep_umask/>\n<listen>unix:dir=%1</listen>\n"
+                                 "<auth>EXTERNAL</auth>\n<servicedir>%2</servicedir>\n<policy context=\"default\">\n"
+                                 "<allow send_destination=\"*\" eavesdrop=\"true\"/>\n<allow eavesdrop=\"true\"/>\n"
+                                 "<allow own=\"*\"/>\n</policy>\n</busconfig>\n")
+                      .arg(QString::fromStdString(addressValue(runtime_)).toHtmlEscaped(), services.toHtmlEscaped()));
         // The dock's and the file manager's schemas from the test data, compiled for this run.
         schemas_ = folder_.filePath("schemas").toStdString();
         QDir().mkpath(QString::fromStdString(schemas_));
@@ -51,7 +83,9 @@ public:
                     std::optional<double> timeoutSeconds) override {
         std::vector<std::string> wrapped{"XDG_CONFIG_HOME=" + config_, "XDG_RUNTIME_DIR=" + runtime_,
                                          "GSETTINGS_SCHEMA_DIR=" + schemas_};
-        if (executable.ends_with("/gsettings")) wrapped.insert(wrapped.end(), {"/usr/bin/dbus-run-session", "--"});
+        if (executable.ends_with("/gsettings"))
+            wrapped.insert(wrapped.end(), {"/usr/bin/dbus-run-session", "--dbus-daemon=/usr/bin/dbus-daemon",
+                                           "--config-file=" + busConfig_, "--"});
         wrapped.push_back(executable);
         wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
         return runCommand("/usr/bin/env", wrapped, timeoutSeconds);
@@ -60,7 +94,13 @@ public:
     std::string ledgerPath() const { return folder_.filePath("system-ledger.json").toStdString(); }
 
 private:
+    static void writeText(const QString& path, const QString& text) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text.toUtf8());
+    }
+
     QTemporaryDir folder_;
+    std::string busConfig_;
     std::string config_;
     std::string runtime_;
     std::string schemas_;
