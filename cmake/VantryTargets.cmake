@@ -505,7 +505,19 @@ set_target_properties(vantry_gallery_screens PROPERTIES AUTOMOC ON)
 target_include_directories(vantry_gallery_screens PUBLIC ${PROJECT_SOURCE_DIR}/tools)
 # The dock, file manager and shell schemas the system screens compile, as Debian ships none of them,
 # and the made-up computer whose apps the app screens show, never the machine's own.
+# Of the machine's own data folder, only what drawing needs (icon themes, the
+# file-type database, themes, and the settings schemas the system screens'
+# gsettings reads), as links in a folder of the gallery's own that its screens
+# see after the made-up computer's (tools/gallery/GalleryEnvironment.cpp).
+set(_gallery_platform ${CMAKE_BINARY_DIR}/gallery-platform/share)
+file(MAKE_DIRECTORY ${_gallery_platform})
+foreach(_data IN ITEMS icons mime themes glib-2.0)
+  if(IS_DIRECTORY /usr/share/${_data} AND NOT EXISTS ${_gallery_platform}/${_data})
+    file(CREATE_LINK /usr/share/${_data} ${_gallery_platform}/${_data} SYMBOLIC)
+  endif()
+endforeach()
 target_compile_definitions(vantry_gallery_screens PRIVATE
+  VANTRY_GALLERY_PLATFORM="${_gallery_platform}"
   VANTRY_GALLERY_SCHEMAS="${PROJECT_SOURCE_DIR}/tests/data/tweaks/schemas"
   VANTRY_GALLERY_MACHINE="${PROJECT_SOURCE_DIR}/tests/data/apps/machine"
   VANTRY_GALLERY_CORPUS="${PROJECT_SOURCE_DIR}/packaging/leftover-corpus.json")

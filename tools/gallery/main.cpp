@@ -3,7 +3,7 @@
 // files instead and exits (scripts/screens runs it offscreen); with
 // "--notch-placed <file>" it shows the leftovers panel on the display and
 // saves a picture of the screen.
-#include "gallery/GalleryMachine.h"
+#include "gallery/GalleryEnvironment.h"
 #include "gallery/KitGallery.h"
 #include "gallery/NotchScreens.h"
 #include "gallery/ScreenCatalog.h"
@@ -13,20 +13,13 @@
 #include <QScrollArea>
 #include <QTextStream>
 
-#include <cstdlib>
-#include <string>
-#include <utility>
-
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantry Gallery"));
-    // The pictures are of the gallery's computer: its home is the home, so
-    // paths read "~/…" and nothing reads or writes the user's own folders.
-    const std::string home = vantry::GalleryMachine::shared().home();
-    ::setenv("HOME", home.c_str(), 1);
-    for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"},
-                                           {"XDG_CACHE_HOME", "/.cache"}, {"XDG_STATE_HOME", "/.local/state"}})
-        ::setenv(variable, (home + folder).c_str(), 1);
+    // The pictures are of the gallery's computer, set before any screen
+    // reads its surroundings (its documents are drawn with the application's fonts).
+    vantry::useGalleryDesktop();
+    vantry::useGalleryHome();
 
     const QStringList arguments = QApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--screens")); at >= 0) {
