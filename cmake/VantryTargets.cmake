@@ -328,7 +328,7 @@ if(VANTRY_BUILD_TESTS)
   # The base run, and the starts, visits and variants in lanes beside it,
   # each its own display, bus and user; the highest cost, so ctest starts
   # them first. The checks mostly wait on the app (under half a core each).
-  set(_live_lanes 4)
+  set(_live_lanes 6)
   add_test(NAME live COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live
                                                --slowness ${_live_slowness} --only base --starts 0)
   set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 10000)
