@@ -328,7 +328,7 @@ if(VANTRY_BUILD_TESTS)
   # The base run, and the starts, visits and variants in lanes beside it,
   # each its own display, bus and user; the highest cost, so ctest starts
   # them first. The checks mostly wait on the app (under half a core each).
-  set(_live_lanes 4)
+  set(_live_lanes 6)
   add_test(NAME live COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live
                                                --slowness ${_live_slowness} --only base --starts 0)
   set_tests_properties(live PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 10000)
@@ -562,15 +562,19 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME hostile.fit COMMAND test_fit --gtest_also_run_disabled_tests
                                              --gtest_filter=HostileHost.DISABLED_FitCheckOverPlantedEntries)
   set_tests_properties(hostile.fit PROPERTIES LABELS hostile ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
-  # The screens that show a computer's user, disks, processes and files read
-  # only the gallery's computer and write only in the gallery's folder, seen
-  # in the gallery's file calls; and a planted rule that its own reading
-  # breaks fails the check.
+  # Every screen reads only the gallery's computer and writes only in the
+  # gallery's folder, seen in the gallery's file calls; a planted rule that
+  # its own reading breaks fails the check, and the check's rules are held
+  # to written traces.
+  add_test(NAME gallery.host-reads.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fit/test_gallery_host_reads.py)
   add_test(NAME gallery.host-reads
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fit/gallery_host_reads.py
                    --gallery $<TARGET_FILE:vantry_gallery>)
   add_test(NAME gallery.host-reads.plant
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fit/gallery_host_reads.py
                    --gallery $<TARGET_FILE:vantry_gallery> --plant overview$)
-  set_tests_properties(gallery.host-reads gallery.host-reads.plant PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  set_tests_properties(gallery.host-reads.plant PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  # The whole gallery under strace: minutes, and many more in the sanitizer build.
+  set_tests_properties(gallery.host-reads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
 endif()

@@ -2,14 +2,18 @@
 """The gallery's screens read the gallery's computer, never the machine they
 are drawn on, and write nothing outside the gallery's temporary folder.
 
-Each screen named below is rendered alone (`vantry_gallery --screens`) under
-strace, with TMPDIR a folder of this check's own; every file call of the
-gallery and of any process it starts is read back. A screen fails on a
-write outside that folder, a statfs of a path outside it (a disk's figures),
-a read of another process's /proc entries (the process table), a program it
-starts, the installed leftovers reference, or a fact its rule names (the
-mount table where the screen shows disks). The platform's own reads (Qt,
-fonts, locales, libraries) are not looked at.
+Every screen is rendered (`vantry_gallery --screens`) under strace, with
+TMPDIR a folder of this check's own; every file call of the gallery and of
+any process it starts is read back and laid to the screen being drawn (the
+calls before a screen's picture is saved are that screen's). A screen fails
+on a write outside that folder, a statfs of a path outside it (a disk's
+figures), a read of another process's /proc entries (the process table), a
+program it starts, or a look at one of the host's facts below: its desktop
+entries, packages, units, machine facts, hardware, mount table, the
+programs on its PATH, the installed leftovers reference. A look that finds
+nothing counts too: on another machine it would find something. The
+platform's own reads (Qt, fonts, locales, libraries, icon themes) are not
+looked at.
 
 `--plant <screen>` runs one screen with a rule that its own reading breaks,
 so the check itself is seen to fail.
@@ -24,29 +28,37 @@ import tempfile
 
 sys.dont_write_bytecode = True
 
-# Every screen: the process table, disks' figures, programs, the installed reference.
-COMMON = [
-    (re.compile(r"^/(usr/(local/)?share/vantry)(/|$)"), "the installed leftovers reference"),
+
+def rule(pattern, what):
+    return re.compile(pattern), what
+
+
+# What a screen must never look at on the host, found or not.
+HOST_FACTS = [
+    rule(r"^/usr/(local/)?share/vantry(/|$)", "the installed leftovers reference"),
+    rule(r"^/(usr/(local/)?share|etc/xdg)/(applications|autostart)(/|$)|^/etc/xdg/mimeapps\.list$"
+         r"|^/var/lib/(flatpak|snapd)/(exports|desktop)(/|$)", "this machine's desktop entries"),
+    rule(r"^/var/lib/(dpkg|apt)(/|$)|^/var/cache/apt(/|$)|^/etc/(apt|dpkg)(/|$)|^/etc/debian_version$",
+         "this machine's packages"),
+    rule(r"^/etc/systemd(/|$)|^/(usr/)?lib/systemd/(system|user)(/|$)|^/run/systemd/(system|units)(/|$)",
+         "this machine's units"),
+    rule(r"^/(etc|usr/lib)/os-release$|^/etc/(machine-info|machine-id|hostname)$|^/proc/sys/kernel/hostname$"
+         r"|^/sys/class/dmi(/|$)|^/sys/devices/virtual/dmi(/|$)|^/proc/device-tree(/|$)", "this machine's facts"),
+    rule(r"^/sys/class/(power_supply|thermal|net|block|hwmon)(/|$)|^/dev/disk(/|$)|^/dev/(sd|vd|nvme|mmcblk)",
+         "this machine's hardware"),
+    rule(r"^/proc/(self|thread-self|\d+)/(mountinfo|mounts)$|^/proc/mounts$|^/etc/(fstab|mtab)$",
+         "this machine's mount table"),
 ]
-# The disks' labels and kinds, which only the volume list reads.
-MOUNTS = [(re.compile(r"^/dev/disk/|^/sys/class/block(/|$)"), "this machine's disks")]
-SCREENS = {
-    "overview$": COMMON,
-    "clean-review$": COMMON,
-    "clean-scanning$": COMMON,
-    "leftovers-complete$": COMMON,
-    "disk-home$": COMMON,
-    "devices-volumes-machine$": COMMON + MOUNTS,
-}
-# What the gallery runs to make its own fixture files (in its folder).
-FIXTURE_TOOLS = {"/usr/bin/zip"}
+# What the gallery runs to make its own fixture files and its private bus.
+FIXTURE_TOOLS = {"zip", "dbus-run-session", "dbus-daemon", "dbus-launch", "dconf", "env", "gsettings"}
 PROC_ENTRY = re.compile(r"^/proc/(\d+)(/|$)")
 # A plant: a rule the screen's own fixture reading breaks (its desktop entries
 # are read from the gallery's root, so planting that root's folder fails).
-PLANTS = {"overview$": [(re.compile(r"/root/usr/share/applications(/|$)"), "the planted rule")]}
+PLANTS = {"overview$": [rule(r"/root/usr/share/applications(/|$)", "the planted rule")]}
 
 CALL = re.compile(r"^(\d+) +(?:<\.\.\. )?([a-z_0-9]+)\((.*)$")
 PATH = re.compile(r'(?:^|, )(?:(-?\d+|AT_FDCWD)<([^>]*)>, )?"([^"]*)"')
+SHOT = re.compile(r"/shots/(.+)-(light|dark)\.png$")
 WRITES = {"mkdir", "mkdirat", "unlink", "unlinkat", "rename", "renameat", "renameat2", "rmdir", "symlink",
           "symlinkat", "link", "linkat", "chmod", "fchmodat", "chown", "fchownat", "lchown", "truncate",
           "utimensat", "utime", "utimes", "creat", "setxattr", "lsetxattr", "removexattr", "lremovexattr",
@@ -59,17 +71,55 @@ def full_path(fd_path, path):
     return os.path.normpath(os.path.join(fd_path, path))
 
 
-def faults_of(trace, root, rules, gallery):
-    """One sentence per call that breaks a rule."""
-    faults = []
-    # The gallery's own threads and what it starts are the trace's processes.
+def host_path_folders(search_path):
+    """The folders of the host's PATH, spelled as the calls spell them."""
+    folders = set()
+    for folder in search_path.split(":"):
+        if folder.startswith("/"):
+            folders.add(os.path.normpath(folder))
+            folders.add(os.path.realpath(folder))
+    return folders
+
+
+def fault_of(call, rest, path, root, rules, gallery, own, path_folders):
+    """The sentence for one call that breaks a rule, or None."""
+    failed = bool(re.search(r"= -1 E[A-Z]+", rest))
+    inside = path == root or path.startswith(root + "/")
+    if inside:
+        return None
+    if not failed:
+        writes = call in WRITES or (call in ("open", "openat", "openat2") and re.search(r"O_(WRONLY|RDWR|CREAT)", rest))
+        if writes and path != "/dev/null":
+            return f"{call} writes {path}, outside the gallery's folder"
+        if call in ("statfs", "statvfs"):
+            return f"statfs reads the disk of {path}"
+        if call == "execve" and path != gallery and os.path.basename(path) not in FIXTURE_TOOLS:
+            return f"starts {path}"
+        entry = PROC_ENTRY.match(path)
+        if entry and entry.group(1) not in own:
+            return f"{call} reads {path}: another process's entry in the process table"
+    for pattern, what in rules:
+        if pattern.search(path):
+            return f"{call} reads {path}: {what}"
+    if call != "execve" and os.path.dirname(path) in path_folders and os.path.basename(path) not in FIXTURE_TOOLS:
+        return f"{call} looks for {os.path.basename(path)} on this machine's PATH ({path})"
+    return None
+
+
+def faults_of(trace, root, rules, gallery, search_path=None):
+    """Each screen's faults: {screen: [sentence, ...]}, in the order drawn.
+
+    A call belongs to the next screen whose picture is saved after it; calls
+    after the last picture belong to "(after the last screen)"."""
+    path_folders = host_path_folders(os.environ.get("PATH", "") if search_path is None else search_path)
     own = {line.split(" ", 1)[0] for line in trace.splitlines() if line[:1].isdigit()}
+    screens, pending = {}, []
     for line in trace.splitlines():
         match = CALL.match(line)
         if not match:
             continue
         call, rest = match.group(2), match.group(3)
-        if rest.rstrip().endswith(("= -1", "...>")) or re.search(r"= -1 E[A-Z]+", rest):
+        if rest.rstrip().endswith("...>"):
             continue
         found = PATH.search(rest)
         if not found:
@@ -77,28 +127,21 @@ def faults_of(trace, root, rules, gallery):
         path = full_path(found.group(2), found.group(3))
         if not path.startswith("/"):
             continue
-        inside = path == root or path.startswith(root + "/")
-        writes = call in WRITES or (call in ("open", "openat", "openat2") and re.search(r"O_(WRONLY|RDWR|CREAT)", rest))
-        if writes and not inside and path != "/dev/null":
-            faults.append(f"{call} writes {path}, outside the gallery's folder")
+        shot = SHOT.search(path)
+        if shot and path.startswith(root + "/") and re.search(r"O_(WRONLY|RDWR|CREAT)", rest):
+            screens.setdefault(shot.group(1), []).extend(pending)
+            pending = []
             continue
-        if call in ("statfs", "statvfs") and not inside:
-            faults.append(f"statfs reads the disk of {path}")
-            continue
-        if call == "execve" and path != gallery and path not in FIXTURE_TOOLS:
-            faults.append(f"starts {path}")
-            continue
-        entry = PROC_ENTRY.match(path)
-        if entry and entry.group(1) not in own:
-            faults.append(f"{call} reads {path}: another process's entry in the process table")
-            continue
-        for rule, what in rules:
-            if rule.search(path):
-                faults.append(f"{call} reads {path}: {what}")
-    return faults
+        fault = fault_of(call, rest, path, root, rules, gallery, own, path_folders)
+        if fault:
+            pending.append(fault)
+    if pending:
+        screens.setdefault("(after the last screen)", []).extend(pending)
+    return {screen: sorted(set(faults)) for screen, faults in screens.items() if faults}
 
 
-def run(gallery, screen, rules):
+def run(gallery, screens, rules):
+    """Renders the screens (every one when none is named) under strace."""
     folder = tempfile.mkdtemp(prefix="vantry-gallery-check-")
     try:
         root = os.path.realpath(folder)
@@ -107,14 +150,17 @@ def run(gallery, screen, rules):
         # The leak checker cannot run under ptrace and ends the program with a
         # fatal error; the sanitizer build's other tests look for leaks.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
-        done = subprocess.run(["strace", "-f", "-qq", "-y", "-s", "4096", "-e", "trace=file,statfs,fstatfs",
-                               "-o", trace_file, gallery, "--screens", os.path.join(root, "shots"), screen],
-                              env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
+        done = subprocess.run(["strace", "-f", "-qq", "-y", "-s", "4096", "-e",
+                               "trace=file,statfs,fstatfs", "-o", trace_file, gallery, "--screens",
+                               os.path.join(root, "shots"), *screens],
+                              env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=3000)
         shots = os.listdir(os.path.join(root, "shots")) if os.path.isdir(os.path.join(root, "shots")) else []
-        if done.returncode != 0 or f"{screen.rstrip('$')}-light.png" not in shots:
-            return [f"the gallery did not render {screen} (status {done.returncode}):\n{done.stdout[-2000:]}"]
+        missing = [s for s in screens if f"{s.rstrip('$')}-light.png" not in shots]
+        if done.returncode != 0 or missing or not shots:
+            return {"(gallery)": [f"did not render {missing or 'any screen'} (status {done.returncode}):\n"
+                                  f"{done.stdout[-2000:]}"]}, shots
         with open(trace_file, encoding="utf-8", errors="replace") as text:
-            return faults_of(text.read(), root, rules, os.path.realpath(gallery))
+            return faults_of(text.read(), root, rules, os.path.realpath(gallery)), shots
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -123,23 +169,24 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--gallery", required=True)
     parser.add_argument("--plant", help="run this screen with a planted rule; passes when the check fails it")
+    parser.add_argument("screens", nargs="*", help="only these screens (a trailing $ keeps one alone)")
     arguments = parser.parse_args()
     if not shutil.which("strace"):
         print("gallery-host-reads: strace is not installed (scripts/bootstrap installs it)")
         return 77
     if arguments.plant:
-        faults = run(arguments.gallery, arguments.plant, SCREENS[arguments.plant] + PLANTS[arguments.plant])
-        planted = [f for f in faults if "the planted rule" in f]
+        faults, _ = run(arguments.gallery, [arguments.plant], HOST_FACTS + PLANTS[arguments.plant])
+        planted = [f for found in faults.values() for f in found if "the planted rule" in f]
         print(f"{arguments.plant.rstrip('$')}: the planted rule found {len(planted)} read(s)")
         return 0 if planted else 1
-    failed = 0
-    for screen, rules in SCREENS.items():
-        faults = run(arguments.gallery, screen, rules)
-        for fault in sorted(set(faults)):
-            print(f"{screen.rstrip('$')}: {fault}")
-        failed += bool(faults)
-        print(f"{screen.rstrip('$')}: {'reads this machine' if faults else 'reads only the gallery computer'}")
-    return 1 if failed else 0
+    faults, shots = run(arguments.gallery, arguments.screens, HOST_FACTS)
+    for screen, found in faults.items():
+        for fault in found:
+            print(f"{screen}: {fault}")
+    drawn = len({SHOT.search("/shots/" + s).group(1) for s in shots if SHOT.search("/shots/" + s)})
+    print(f"{drawn} screens drawn; {len(faults)} read this machine" if faults
+          else f"{drawn} screens drawn; each reads only the gallery computer")
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // Texts fit on a real display: Overview with the window at 1080 and 1440 px
 // wide, All Files in each of its views, Running now in a narrow window
-// (small tiles), and at 1440 and 920 px every sheet the Overview's cards
-// open and Clean's about sheet. After each view the app's probe tells which
+// (small tiles), and at 1440 and 920 px Clean's about sheet and (two visits
+// of their own) every sheet the Overview's cards open. After each view the app's probe tells which
 // texts it painted cut where no cut is declared, or taller than their boxes;
 // each is a failure, and every view is kept as a screenshot.
 #include "live/LiveRun.h"
@@ -194,21 +194,34 @@ void steps(LiveRun& run, const std::string& scheme) {
         steps::reportMisfits(run, "Running now at 1000 px", known);
         turnSmallTiles(run, scheme, known);
     }
-    // Clean first: the Overview's Trash card leaves Clean showing the Trash alone.
     for (const int width : {1440, 920}) {
         if (!resizeWindow(run, width)) return;
         cleanAboutFits(run, scheme, width, known);
-    }
-    for (const int width : {1440, 920}) {
-        if (!resizeWindow(run, width)) return;
-        overviewSheets(run, scheme, width, known);
     }
     resizeWindow(run, 1440);
     run.openPage(QStringLiteral("Overview"));
     run.settle(400);
 }
 
+// Every sheet the Overview's cards open, at one width: the longest part of
+// the texts' visit, so a visit of its own in a lane of its own.
+void sheetsAt(LiveRun& run, const std::string& scheme, int width) {
+    std::set<QString> known;
+    steps::reportMisfits(run, "before the visit", known);
+    if (!resizeWindow(run, width)) return;
+    overviewSheets(run, scheme, width, known);
+    resizeWindow(run, 1440);
+    run.openPage(QStringLiteral("Overview"));
+    run.settle(400);
+}
+
 const LiveVisitRegistration registration{LiveVisit{"text-fit", userApps::prepare, steps, true}};
+// After the texts' visit, in the order a lane keeps: the Overview's Trash
+// card leaves Clean showing the Trash alone.
+const LiveVisitRegistration wideSheets{
+    LiveVisit{"sheets-fit-1440", userApps::prepare, [](LiveRun& run, const std::string& scheme) { sheetsAt(run, scheme, 1440); }, true}};
+const LiveVisitRegistration narrowSheets{
+    LiveVisit{"sheets-fit-920", userApps::prepare, [](LiveRun& run, const std::string& scheme) { sheetsAt(run, scheme, 920); }, true}};
 
 }  // namespace
 

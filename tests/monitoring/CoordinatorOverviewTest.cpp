@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -332,24 +333,28 @@ TEST_F(CoordinatorFixture, AnUpdatesReadingAsksTheGiveBackOnceItHasEnded) {
     auto updates = oneUpgradeWaiting();
     updates->sizingHeld = true;
     auto coordinator = slowPassCoordinator(*this, overview, updates);
+    // A failed step ends the test with the hold let go (before the
+    // coordinator goes), so the reading's thread can end.
+    const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(&updates->sizingHeld,
+                                                                              [](std::atomic<bool>* held) { *held = false; });
     PackageReactionsSettle settle(100ms);
     settle.follow(*coordinator);
     QSignalSpy settled(&settle, &PackageReactionsSettle::settled);
     QSignalSpy listed(coordinator.get(), &MonitoringCoordinator::updatesRead);
     coordinator->overviewSlowTick();
-    ASSERT_TRUE(listed.wait(5000));
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(5000));
     QTest::qWait(300);
     EXPECT_EQ(settled.count(), 0) << "the sizes are still being asked for";
     EXPECT_TRUE(coordinator->updatesReading());
     updates->sizingHeld = false;
-    ASSERT_TRUE(settled.wait(5000));
+    ASSERT_TRUE(settled.count() > 0 || settled.wait(5000));
     QTest::qWait(300);
     EXPECT_EQ(settled.count(), 1);
     EXPECT_EQ(updates->sizings, 1);
 
     updates->listed->updates.clear();
     coordinator->overviewSlowTick();
-    ASSERT_TRUE(settled.wait(5000)) << "a list with nothing to size";
+    ASSERT_TRUE(settled.count() > 1 || settled.wait(5000)) << "a list with nothing to size";
     QTest::qWait(300);
     EXPECT_EQ(settled.count(), 2);
 
@@ -365,7 +370,7 @@ TEST_F(CoordinatorFixture, AnUpdatesReadingAsksTheGiveBackOnceItHasEnded) {
         if (++ended < 4) QTimer::singleShot(700ms, coordinator.get(), [&] { coordinator->overviewSlowTick(); });
     });
     coordinator->overviewSlowTick();
-    ASSERT_TRUE(burstSettled.wait(10'000));
+    ASSERT_TRUE(burstSettled.count() > 0 || burstSettled.wait(10'000));
     QTest::qWait(300);
     EXPECT_EQ(ended, 4);
     EXPECT_EQ(settledAtEnds, std::vector<int>(4, 0));
