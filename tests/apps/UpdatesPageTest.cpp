@@ -1,6 +1,7 @@
 #include "AppsPagesFixture.h"
 
 #include "RecordingAppsService.h"
+#include "apps/UpdateEntries.h"
 #include "apps/views/AppCells.h"
 #include "apps/views/UpdatesListView.h"
 #include "ui/views/PageChrome.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace vantry {
 namespace updatesPageTest {
@@ -65,6 +67,25 @@ TEST(UpdatesPage, CheckingLineAndEmptyNote) {
     EXPECT_TRUE(PageChrome::of(page.get())->modifier().subtitle->starts_with("0 available"));
     page->checkButton()->click();
     EXPECT_EQ(h.appsService.calls, (std::vector<std::string>{"check"}));
+}
+
+// The sources the page names are the state's answer, asked at each showing,
+// never this machine's own tools.
+TEST(UpdatesPage, NamesTheSourcesItsStateAnswers) {
+    Harness h;
+    std::vector<UpdateSource> sources{UpdateSource::snap, UpdateSource::homebrew};
+    h.apps.updateSources = [&sources] { return sources; };
+    h.apps.setUpdatesChecking(true);
+    auto page = h.show(std::make_unique<UpdatesListView>(h.apps));
+    EXPECT_EQ(page->messageText(), QStringLiteral("Checking Snap & Homebrew\u2026"));
+    sources = {UpdateSource::flatpak};
+    h.apps.updatesWaiting().setSystemUpdates({});
+    h.apps.setUpdates({});
+    h.apps.setUpdatesChecking(false);
+    const auto& subtitle = PageChrome::of(page.get())->modifier().subtitle;
+    ASSERT_TRUE(subtitle);
+    EXPECT_EQ(*subtitle, updatesSubtitle(0, {UpdateSource::flatpak}));
+    EXPECT_EQ(subtitle->find("APT"), std::string::npos) << *subtitle;
 }
 
 // Two desktop entries of one package: the second is counted with the

@@ -13,6 +13,7 @@
 #include "removal/DepartureSums.h"
 #include "platform/LoginItem.h"
 #include "platform/StartupItem.h"
+#include "platform/UpdateSources.h"
 #endif
 
 #include "apps/services/UpdatesWaiting.h"
@@ -20,6 +21,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,6 +56,9 @@ public:
 
     // Plain: the automatic update check of this run has been started.
     bool updatesAutoChecked = false;
+    // Plain: the update sources this system has, asked at each showing (a
+    // tool installed meanwhile counts); a recorded system answers its own.
+    std::function<std::vector<UpdateSource>()> updateSources = [] { return presentUpdateSources(); };
 
     // Per app or update id, the word for the work running on it ("Updating").
     const std::map<std::string, std::string>& busy() const { return busy_; }

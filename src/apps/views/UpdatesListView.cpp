@@ -184,7 +184,7 @@ void UpdatesListView::applyChrome() {
     // No count before the one reading answered: half of it would read as all.
     const bool collecting = apps_.updatesWaiting().reading().isCollecting();
     pageChrome(this,
-               updatesSubtitle(collecting ? std::nullopt : std::optional(waiting.all.size()), presentUpdateSources()),
+               updatesSubtitle(collecting ? std::nullopt : std::optional(waiting.all.size()), apps_.updateSources()),
                Binding<QString>{[this] { return query_; }, [this](QString query) { setQuery(query); }},
                "Search updates", toolbar);
 }
@@ -356,7 +356,7 @@ void UpdatesListView::rebuild() {
     const bool nothingListed = apps_.updates().empty() && waiting.all.empty();
     const bool checking = reading.isCollecting() || (apps_.updatesChecking() && nothingListed);
     QString text;
-    if (checking) text = tr(updatesCheckingText(presentUpdateSources()).c_str());
+    if (checking) text = tr(updatesCheckingText(apps_.updateSources()).c_str());
     else if (sections_.empty() && reading.state().isFailed() && searchNeedle(query_.toStdString()).empty())
         text = QString::fromStdString(readingSentence(reading.state().outcome()));
     else if (sections_.empty()) text = QString::fromStdString(updatesEmptyText(query_.toStdString()));
