@@ -325,7 +325,8 @@ CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& f
     return entries;
 }
 
-StartupTarget startupTarget(const std::string& path, const std::function<bool(const std::string&)>& unitStarts) {
+StartupTarget startupTarget(const std::string& path, const std::function<bool(const std::string&)>& unitStarts,
+                            std::string_view root) {
     std::string program;
     if (path.ends_with(".desktop")) {
         auto entry = DesktopApplications::readEntry(path, path.substr(path.rfind('/') + 1), "");
@@ -360,7 +361,7 @@ StartupTarget startupTarget(const std::string& path, const std::function<bool(co
         }
     }
     if (program.empty() || program.front() != '/') return StartupTarget::noProgram;
-    return exists(program) ? StartupTarget::present : StartupTarget::missingProgram;
+    return exists(underRoot(root, program)) ? StartupTarget::present : StartupTarget::missingProgram;
 }
 
 }  // namespace vantry::LinuxCheckupReadings

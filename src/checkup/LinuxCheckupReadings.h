@@ -96,9 +96,11 @@ CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& f
 // nothing there), none named, unreadable, or nothing because it is switched
 // off (an autostart entry with Hidden=true or X-GNOME-Autostart-enabled=false,
 // a unit `unitStarts` says does not start; without it every unit starts).
+// The program is looked for under `root` ("" for "/").
 enum class StartupTarget { present, missingProgram, noProgram, unreadable, switchedOff };
 StartupTarget startupTarget(const std::string& path,
-                            const std::function<bool(const std::string& unitPath)>& unitStarts = {});
+                            const std::function<bool(const std::string& unitPath)>& unitStarts = {},
+                            std::string_view root = {});
 
 }  // namespace LinuxCheckupReadings
 

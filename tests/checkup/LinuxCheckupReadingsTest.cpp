@@ -267,6 +267,11 @@ TEST(LinuxCheckupReadingsTest, StartupEntriesAndWhatTheyStart) {
     EXPECT_EQ(Linux::startupTarget(home / "entries/off.service"), Linux::StartupTarget::missingProgram)
         << "without the manager's answer a unit starts";
     EXPECT_EQ(Linux::startupTarget(home / "entries/missing.service"), Linux::StartupTarget::unreadable);
+    // The program an entry names is looked for under the root its system hangs from.
+    home.write("root/opt/orrery/run", "#!/bin/sh\n");
+    const std::string rooted = home.write("entries/rooted.service", "[Service]\nExecStart=/opt/orrery/run --sync\n");
+    EXPECT_EQ(Linux::startupTarget(rooted, unitStarts, home / "root"), Linux::StartupTarget::present);
+    EXPECT_EQ(Linux::startupTarget(rooted, unitStarts, home / "entries"), Linux::StartupTarget::missingProgram);
 
     DesktopApplications::Folders folders;
     folders.configHome = home / "config";
