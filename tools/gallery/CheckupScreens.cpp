@@ -1,10 +1,10 @@
 #include "gallery/CheckupScreens.h"
 
+#include "gallery/GalleryCheckup.h"
 #include "gallery/GalleryMachine.h"
 
 #include "checkup/CheckRegistry.h"
 #include "checkup/services/CheckupService.h"
-#include "checkup/services/StandardCheckRegistry.h"
 #include "checkup/views/CheckupPage.h"
 #include "helper/MaintenanceToolSpec.h"
 #include "helper/services/MaintenanceState.h"
@@ -188,19 +188,18 @@ QWidget* recordedPage(RecordedCheckup& checkup, std::optional<CheckResult> opene
     return holder;
 }
 
-// A real checkup of this machine, run once for both schemes.
+// A real checkup of the gallery's computer, run once for both schemes.
 Scene& liveScene() {
     static QTemporaryDir folder;
     static std::unique_ptr<CheckupService> service;
     static Scene* scene = [] {
         CheckupServiceParts parts;
-        parts.checks = CheckRegistry::standard();
+        parts.checks = CheckRegistry::build(GalleryCheckup::readers());
         parts.ledger = std::make_shared<FileCheckupLedgerStore>(folder.filePath("checkup-ledger.json").toStdString());
-        parts.profileProvider = [] { return MachineProfile::current(false); };
+        parts.profileProvider = GalleryCheckup::profile;
         parts.grantsProvider = [] { return GrantedTiers{true, false}; };
         parts.ledgerSample = [](Date date) {
-            return CheckupService::sampleLedgerEntry(date, {[] { return std::optional<SmartBatteryReading>(); },
-                                                            CheckRegistry::linuxThermalWarning});
+            return CheckupService::sampleLedgerEntry(date, {GalleryCheckup::battery, GalleryCheckup::thermalWarning});
         };
         service = std::make_unique<CheckupService>(std::move(parts));
         auto* made = new Scene;
