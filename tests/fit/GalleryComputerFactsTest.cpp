@@ -1,7 +1,10 @@
 // The live checkup and the feedback summary read the gallery computer's
 // facts (tests/data/apps/machine/root: a ThinkPad on battery, its packages,
 // hosts file and startup units), never those of the machine they are drawn
-// on, which has neither its battery, its recorded apt nor its units.
+// on, which has neither its battery, its recorded apt nor its units. The
+// uninstall review measures its disk.
+#include "app/services/VantryModel.h"
+#include "apps/services/AppsState.h"
 #include "checkup/services/CheckupServicing.h"
 #include "checkup/views/CheckupPage.h"
 #include "fit/ScreenFit.h"
@@ -86,6 +89,19 @@ TEST(GalleryComputerFacts, TheLiveCheckupJudgesTheGalleryComputer) {
     const CheckResult* broken = resultOf(*report, "startup.orphaned");
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->verdict.severity, Severity::info) << broken->reading.detail;
+}
+
+TEST(GalleryComputerFacts, TheUninstallReviewMeasuresTheGalleryComputersDisk) {
+    test::ensureApp();
+    for (const char* name : {"uninstall-review", "uninstall-review-here"}) {
+        SCOPED_TRACE(name);
+        const auto page = screenNamed(QString::fromUtf8(name));
+        ASSERT_NE(page, nullptr);
+        auto* model = page->findChild<VantryModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->apps().reviewDrive().total, 512'000'000'000);
+        EXPECT_EQ(model->apps().reviewDrive().free, 143'000'000'000);
+    }
 }
 
 // The gallery computer's os-release for the length of one test: the private
