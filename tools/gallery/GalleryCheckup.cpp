@@ -15,7 +15,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace vantry::GalleryCheckup {
@@ -24,18 +23,9 @@ namespace {
 
 namespace Linux = LinuxCheckupReadings;
 
-constexpr std::string_view kIndexers[] = {"localsearch-3", "localsearch", "tracker-miner-fs-3", "baloo_file"};
-constexpr std::string_view kIndexerPrograms[] = {"/usr/libexec/localsearch-3", "/usr/libexec/tracker-miner-fs-3",
-                                                 "/usr/bin/baloo_file"};
-constexpr uid_t kFirstUserId = 1000;
-
 std::string baseName(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool among(const std::string& name, const auto& names) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 // The computer's tools as the checkup finds them, by their paths under its
@@ -95,13 +85,6 @@ const Computer& computer() {
     return made;
 }
 
-// One of its system's own programs at work as a system service.
-bool isSystemService(const Computer& c, pid_t pid, const std::string& path) {
-    if (path.empty() || !Linux::isSystemProgram(path, c.root)) return false;
-    const std::string group = c.processes->readControlGroup(pid);
-    return group.starts_with("/system.slice/") && group.ends_with(".service");
-}
-
 // Whether its service manager starts a unit: `systemctl is-enabled` as its tools answer.
 bool unitStarts(const Computer& c, const std::string& unitPath) {
     const bool user = unitPath.starts_with(c.home + "/");
@@ -151,7 +134,7 @@ CheckRegistry::Readers readers() {
     // Nothing keeps it awake.
     r.sleepHolders = [] { return std::vector<SleepAssertions::Holder>{}; };
     r.isSystemHolder = [&c](const SleepAssertions::Holder& holder) {
-        return isSystemService(c, holder.pid, c.processes->readExecutablePath(holder.pid));
+        return Linux::isSystemService(*c.processes, holder.pid, c.processes->readExecutablePath(holder.pid), c.root);
     };
 
     r.driveFailing = [helper] { return helper->driveFailing(); };
@@ -190,21 +173,10 @@ CheckRegistry::Readers readers() {
                                      std::chrono::milliseconds(500));
     };
     r.isSystemWork = [&c](const CheckupProbes::ProcessSample& sample) {
-        if (!sample.uid || *sample.uid >= kFirstUserId || !sample.pid) return false;
-        return isSystemService(c, *sample.pid, sample.path);
+        return Linux::isSystemWork(sample, *c.processes, c.root);
     };
-    r.indexingEnabled = [&c]() -> std::expected<bool, ProbeError> {
-        bool installed = false;
-        for (auto program : kIndexerPrograms)
-            installed = installed || ::access(underRoot(c.root, program).c_str(), X_OK) == 0;
-        if (!installed) return std::unexpected(ProbeError::toolMissing("the desktop's file indexer"));
-        for (pid_t pid : c.processes->listAllPids())
-            if (among(baseName(c.processes->readExecutablePath(pid)), kIndexers)) return true;
-        return false;
-    };
-    r.isIndexer = [&c](const CheckupProbes::ProcessSample& sample) {
-        return among(baseName(sample.path), kIndexers) && Linux::isSystemProgram(sample.path, c.root);
-    };
+    r.indexingEnabled = [&c] { return Linux::indexingEnabled(*c.processes, c.root); };
+    r.isIndexer = [&c](const CheckupProbes::ProcessSample& sample) { return Linux::isIndexer(sample, c.root); };
     r.wifiLink = [&c] { return readWiFiLink({c.root, c.tools}); };
     return r;
 }
