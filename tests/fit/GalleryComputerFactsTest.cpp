@@ -91,6 +91,22 @@ TEST(GalleryComputerFacts, TheLiveCheckupJudgesTheGalleryComputer) {
     EXPECT_EQ(broken->verdict.severity, Severity::info) << broken->reading.detail;
 }
 
+TEST(GalleryComputerFacts, TheCheckupNamesTheGalleryComputer) {
+    test::ensureApp();
+    // Its host name (its etc/hostname); it gave no pretty name.
+    const struct {
+        const char* screen;
+        const char* heading;
+    } cases[] = {{"checkup-start", "Check orrery-laptop"}, {"checkup-running", "Checking orrery-laptop"}};
+    for (const auto& [screen, heading] : cases) {
+        const auto page = screenNamed(QString::fromUtf8(screen));
+        ASSERT_NE(page, nullptr) << screen;
+        const QStringList texts = textsOf(page.get());
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(heading)))
+            << screen << ": " << texts.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
 TEST(GalleryComputerFacts, TheUninstallReviewMeasuresTheGalleryComputersDisk) {
     test::ensureApp();
     for (const char* name : {"uninstall-review", "uninstall-review-here"}) {
