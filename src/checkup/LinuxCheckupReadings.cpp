@@ -312,6 +312,52 @@ bool isSystemProgram(const std::string& path, std::string_view root) {
     return info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool isSystemService(const ProcessTable& table, pid_t pid, const std::string& path, std::string_view root) {
+    if (path.empty() || !isSystemProgram(path, root)) return false;
+    const std::string group = table.readControlGroup(pid);
+    return group.starts_with("/system.slice/") && group.ends_with(".service");
+}
+
+namespace {
+
+constexpr std::string_view kDisplayServers[] = {"Xorg", "Xwayland", "gnome-shell", "kwin_wayland", "kwin_x11",
+                                                "sway", "weston", "mutter"};
+// The first system user id: accounts below it are the system's own.
+constexpr uid_t kFirstUserId = 1000;
+
+constexpr std::string_view kIndexers[] = {"localsearch-3", "localsearch", "tracker-miner-fs-3", "baloo_file"};
+constexpr std::string_view kIndexerPrograms[] = {"/usr/libexec/localsearch-3", "/usr/libexec/tracker-miner-fs-3",
+                                                 "/usr/bin/baloo_file"};
+
+// Whether a program's base name is one of `names`.
+bool named(const std::string& path, const auto& names) {
+    std::string_view name = path;
+    if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+}  // namespace
+
+bool isSystemWork(const CheckupProbes::ProcessSample& sample, const ProcessTable& table, std::string_view root) {
+    if (!sample.uid || *sample.uid >= kFirstUserId || !sample.pid) return false;
+    if (named(sample.path, kDisplayServers)) return false;
+    return isSystemService(table, *sample.pid, sample.path, root);
+}
+
+Probed<bool> indexingEnabled(const ProcessTable& table, std::string_view root) {
+    bool installed = false;
+    for (auto program : kIndexerPrograms)
+        installed = installed || ::access(underRoot(root, program).c_str(), X_OK) == 0;
+    if (!installed) return std::unexpected(ProbeError::toolMissing("the desktop's file indexer"));
+    for (pid_t pid : table.listAllPids())
+        if (named(table.readExecutablePath(pid), kIndexers)) return true;
+    return false;
+}
+
+bool isIndexer(const CheckupProbes::ProcessSample& sample, std::string_view root) {
+    return named(sample.path, kIndexers) && isSystemProgram(sample.path, root);
+}
+
 // MARK: - Startup
 
 CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& folders, const std::string& userUnits,
@@ -325,7 +371,8 @@ CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& f
     return entries;
 }
 
-StartupTarget startupTarget(const std::string& path, const std::function<bool(const std::string&)>& unitStarts) {
+StartupTarget startupTarget(const std::string& path, const std::function<bool(const std::string&)>& unitStarts,
+                            std::string_view root) {
     std::string program;
     if (path.ends_with(".desktop")) {
         auto entry = DesktopApplications::readEntry(path, path.substr(path.rfind('/') + 1), "");
@@ -360,7 +407,7 @@ StartupTarget startupTarget(const std::string& path, const std::function<bool(co
         }
     }
     if (program.empty() || program.front() != '/') return StartupTarget::noProgram;
-    return exists(program) ? StartupTarget::present : StartupTarget::missingProgram;
+    return exists(underRoot(root, program)) ? StartupTarget::present : StartupTarget::missingProgram;
 }
 
 }  // namespace vantry::LinuxCheckupReadings

@@ -86,6 +86,20 @@ Probed<std::vector<CheckupProbes::ProcessSample>> processSamples(const CheckupPr
 // A system program: a root-owned executable under /usr, /bin, /sbin or /lib
 // that others cannot write.
 bool isSystemProgram(const std::string& path, std::string_view root = {});
+// One of the system's own programs at work: a system program run as a
+// system service (its control group a .service of the system slice).
+bool isSystemService(const ProcessTable& table, pid_t pid, const std::string& path, std::string_view root = {});
+
+// A sample of the system's own work: a process of a system account (below
+// the first user id), not a display server, that is a system service.
+bool isSystemWork(const CheckupProbes::ProcessSample& sample, const ProcessTable& table, std::string_view root = {});
+
+// Whether the desktop's file indexer (localsearch, tracker, baloo) is at
+// work: `toolMissing` when none is installed under `root`; otherwise whether
+// one runs in the table.
+Probed<bool> indexingEnabled(const ProcessTable& table, std::string_view root = {});
+// A process sample of one of those indexers, run from the system's own program.
+bool isIndexer(const CheckupProbes::ProcessSample& sample, std::string_view root = {});
 
 // What starts without being opened: the user's autostart entries and
 // systemd user units, then the system's autostart entries and units.
@@ -96,9 +110,11 @@ CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& f
 // nothing there), none named, unreadable, or nothing because it is switched
 // off (an autostart entry with Hidden=true or X-GNOME-Autostart-enabled=false,
 // a unit `unitStarts` says does not start; without it every unit starts).
+// The program is looked for under `root` ("" for "/").
 enum class StartupTarget { present, missingProgram, noProgram, unreadable, switchedOff };
 StartupTarget startupTarget(const std::string& path,
-                            const std::function<bool(const std::string& unitPath)>& unitStarts = {});
+                            const std::function<bool(const std::string& unitPath)>& unitStarts = {},
+                            std::string_view root = {});
 
 }  // namespace LinuxCheckupReadings
 

@@ -1,8 +1,11 @@
 #include "UninstallReviewFixture.h"
 #include "apps/OwnerRemoval.h"
+#include "platform/Places.h"
 #include "platform/ToolEnding.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
+
+#include <unistd.h>
 
 namespace vantry {
 namespace uninstallReviewModalTest {
@@ -283,6 +286,40 @@ TEST(UninstallReviewModal, ATickChangesTheOpenCardInPlace) {
     EXPECT_EQ(f.row("/Apps/Alpha.app")->checkbox()->state(), CheckState::off);
     EXPECT_TRUE(f.row("/Apps/Alpha.app")->detailText()->text().startsWith("0 of 2 related files"));
     EXPECT_EQ(body->selectAll()->state(), CheckState::mixed);
+}
+
+// The review judges paths by the place table it is given: a browser profile
+// in that table's home is the guard's, and the process's own table does not
+// know that home.
+TEST(UninstallReviewModal, TheGuardKeepsWhatTheGivenPlacesProtect) {
+    test::ensureApp();
+    test::TempFolder folder;
+    Places::Sources sources;
+    sources.home = folder.mkdir("homes/ada");
+    sources.uid = ::getuid();
+    folder.mkdir("homes/ada/.mozilla/firefox/x1.default");
+    const Places places(sources);
+    const std::string profile = sources.home + "/.mozilla/firefox/x1.default";
+    for (const Places* given : {&places, static_cast<const Places*>(nullptr)}) {
+        SCOPED_TRACE(given ? "its places" : "the process's places");
+        AppsState apps;
+        QWidget window;
+        UninstallReviewContext context;
+        context.apps = &apps;
+        context.readDrive = [] { return AppsState::Drive{500'000'000'000, 100'000'000'000}; };
+        context.unreadablePlaces = [] { return std::vector<std::string>{}; };
+        context.places = given;
+        auto* overlay = new UninstallReviewOverlay(std::move(context), &window);
+        apps.setInstalled({test::installedApp("/Apps/Firefox.app")});
+        AppFootprint footprint;
+        footprint.paths = {test::attributed(profile, 10, AttributionEvidence::appPrivateName)};
+        apps.setFootprints({{"/Apps/Firefox.app", footprint}});
+        apps.setReviewIDs(std::set<std::string>{"/Apps/Firefox.app"});
+        overlay->modal()->refresh();
+        const auto& items = overlay->modal()->plan().items;
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items.front().guardReason, given ? "It's inside .mozilla, which Vantry never removes" : "");
+    }
 }
 
 TEST(UninstallRows, AccessibleLabelsAndChips) {

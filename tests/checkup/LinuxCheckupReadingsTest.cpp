@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace vantry {
@@ -267,6 +268,11 @@ TEST(LinuxCheckupReadingsTest, StartupEntriesAndWhatTheyStart) {
     EXPECT_EQ(Linux::startupTarget(home / "entries/off.service"), Linux::StartupTarget::missingProgram)
         << "without the manager's answer a unit starts";
     EXPECT_EQ(Linux::startupTarget(home / "entries/missing.service"), Linux::StartupTarget::unreadable);
+    // The program an entry names is looked for under the root its system hangs from.
+    home.write("root/opt/orrery/run", "#!/bin/sh\n");
+    const std::string rooted = home.write("entries/rooted.service", "[Service]\nExecStart=/opt/orrery/run --sync\n");
+    EXPECT_EQ(Linux::startupTarget(rooted, unitStarts, home / "root"), Linux::StartupTarget::present);
+    EXPECT_EQ(Linux::startupTarget(rooted, unitStarts, home / "entries"), Linux::StartupTarget::missingProgram);
 
     DesktopApplications::Folders folders;
     folders.configHome = home / "config";
@@ -297,6 +303,52 @@ TEST(LinuxCheckupReadingsTest, SystemProgramsAndHostNames) {
     root.write("etc/hostname", "studio.example.lan\n");
     root.write("proc/sys/kernel/hostname", "studio\n");
     EXPECT_EQ(Linux::ownHostNames(root.path()), (std::vector<std::string>{"studio.example.lan", "studio"}));
+}
+
+// System work and the file indexer, read from a recorded tree's programs and process table.
+TEST(LinuxCheckupReadingsTest, SystemWorkAndTheIndexerUnderARoot) {
+    TempFolder root;
+    for (const char* program : {"usr/sbin/cupsd", "usr/bin/Xorg", "usr/libexec/tracker-miner-fs-3"})
+        ::chmod(root.write(program, "").c_str(), 0755);
+    const struct {
+        pid_t pid;
+        const char* program;
+        const char* group;
+    } processes[] = {{410, "/usr/sbin/cupsd", "/system.slice/cups.service"},
+                     {420, "/usr/bin/Xorg", "/system.slice/display-manager.service"},
+                     {430, "/usr/sbin/cupsd", "/user.slice/user-1000.slice/session-2.scope"},
+                     {440, "/opt/tools/agent", "/system.slice/agent.service"}};
+    for (const auto& process : processes) {
+        const std::string folder = "proc/" + std::to_string(process.pid);
+        root.write(folder + "/cgroup", std::string("0::") + process.group + "\n");
+        root.write(folder + "/stat", std::to_string(process.pid) + " (x) S 1 1 1 0 -1 4194304 0 0 0 0 0 0 0 0 20 0 1 0 "
+                                         "100 1000 10 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+    }
+    const ProcessTable table(root / "proc");
+    // Files a test makes are root's only when it runs as root: only then are they the system's own.
+    const bool owned = ::geteuid() == 0;
+    const struct {
+        CheckupProbes::ProcessSample sample;
+        bool systemWork;
+    } cases[] = {
+        {{50, "/usr/sbin/cupsd", 0, 410}, owned},
+        {{50, "/usr/sbin/cupsd", 1000, 410}, false},  // a user's own
+        {{50, "/usr/bin/Xorg", 0, 420}, false},       // the display server
+        {{50, "/usr/sbin/cupsd", 0, 430}, false},     // not a service
+        {{50, "/opt/tools/agent", 0, 440}, false},    // not the system's program
+        {{50, "/usr/sbin/cupsd", 0, std::nullopt}, false},
+    };
+    for (const auto& [sample, systemWork] : cases)
+        EXPECT_EQ(Linux::isSystemWork(sample, table, root.path()), systemWork) << sample.path << " " << *sample.uid;
+
+    // Installed under the root but not running; then running.
+    EXPECT_EQ(Linux::indexingEnabled(table, root.path()), false);
+    root.write("proc/450/stat", "450 (tracker-miner-f) S 1 1 1 0 -1 4194304 0 0 0 0 0 0 0 0 20 0 1 0 100 1000 10\n");
+    std::filesystem::create_symlink("/usr/libexec/tracker-miner-fs-3", root / "proc/450/exe");
+    EXPECT_EQ(Linux::indexingEnabled(table, root.path()), true);
+    EXPECT_EQ(Linux::indexingEnabled(table, root / "proc").error().kind, ProbeError::Kind::toolMissing);
+    EXPECT_EQ(Linux::isIndexer({10, "/usr/libexec/tracker-miner-fs-3", 0, 450}, root.path()), owned);
+    EXPECT_FALSE(Linux::isIndexer({10, "/usr/sbin/cupsd", 0, 410}, root.path()));
 }
 
 TEST(LinuxCheckupReadingsTest, ProcessSharesOfThisMachine) {

@@ -336,12 +336,17 @@ InstalledApp fixtureBundle(const std::string& name, std::int64_t bytes, bool run
                         running, "Example Makers", false, std::nullopt);
 }
 
-// The main window with the uninstall review open over it.
+// The main window with the uninstall review open over it, judging paths by
+// the gallery computer's places and measuring its disk.
 DesktopDashboardView* reviewWindow(const std::function<void(AppsState&)>& fill) {
+    const GalleryMachine& machine = GalleryMachine::shared();
     auto* model = new VantryModel;
     model->setNeedsOnboarding(false);
+    if (auto disk = machine.capacity("/"))
+        model->apps().setReviewDrive({static_cast<std::int64_t>(disk->totalBytes),
+                                      static_cast<std::int64_t>(disk->availableBytes)});
     fill(model->apps());
-    auto* view = new DesktopDashboardView(*model);
+    auto* view = new DesktopDashboardView(*model, nullptr, &machine.places());
     model->setParent(view);
     KitEnvironment::setOverrides(view, {.reduceMotion = true});
     return view;

@@ -1,15 +1,18 @@
 #include "gallery/CheckupScreens.h"
 
+#include "gallery/GalleryCheckup.h"
 #include "gallery/GalleryMachine.h"
 
+#include "base/Text.h"
 #include "checkup/CheckRegistry.h"
 #include "checkup/services/CheckupService.h"
-#include "checkup/services/StandardCheckRegistry.h"
 #include "checkup/views/CheckupPage.h"
 #include "helper/MaintenanceToolSpec.h"
 #include "helper/services/MaintenanceState.h"
 #include "model/services/AppServices.h"
 #include "platform/CommandRunner.h"
+#include "platform/ComputerName.h"
+#include "platform/HostKernel.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PageChromeBar.h"
 
@@ -141,6 +144,18 @@ std::vector<MaintenanceTask> liveTasks() {
     return tasks;
 }
 
+// The gallery computer's name: its pretty host name, else its host name.
+std::string galleryComputerName() {
+    const std::string root = GalleryMachine::shared().root();
+    return computerName(root, [&root]() -> std::optional<std::string> {
+        const auto text = readKernelFile(root + "/etc/hostname");
+        if (!text) return std::nullopt;
+        const std::string_view name = trimmedView(*text);
+        if (name.empty()) return std::nullopt;
+        return std::string(name);
+    });
+}
+
 struct Scene {
     AppServices services;
     MaintenanceState maintenance;
@@ -157,6 +172,7 @@ QWidget* pageWithChrome(Scene& scene, std::optional<CheckResult> opened = std::n
     CheckupPageContext context;
     context.maintenance = &scene.maintenance;
     context.checkCount = static_cast<int>(CheckRegistry::build(CheckRegistry::Readers{}).size());
+    context.computerName = galleryComputerName;
     context.actions.restart = [] {};
     context.actions.navigate = [](DesktopSection) {};
     auto* page = new CheckupPage(std::move(context));
@@ -188,19 +204,18 @@ QWidget* recordedPage(RecordedCheckup& checkup, std::optional<CheckResult> opene
     return holder;
 }
 
-// A real checkup of this machine, run once for both schemes.
+// A real checkup of the gallery's computer, run once for both schemes.
 Scene& liveScene() {
     static QTemporaryDir folder;
     static std::unique_ptr<CheckupService> service;
     static Scene* scene = [] {
         CheckupServiceParts parts;
-        parts.checks = CheckRegistry::standard();
+        parts.checks = CheckRegistry::build(GalleryCheckup::readers());
         parts.ledger = std::make_shared<FileCheckupLedgerStore>(folder.filePath("checkup-ledger.json").toStdString());
-        parts.profileProvider = [] { return MachineProfile::current(false); };
+        parts.profileProvider = GalleryCheckup::profile;
         parts.grantsProvider = [] { return GrantedTiers{true, false}; };
         parts.ledgerSample = [](Date date) {
-            return CheckupService::sampleLedgerEntry(date, {[] { return std::optional<SmartBatteryReading>(); },
-                                                            CheckRegistry::linuxThermalWarning});
+            return CheckupService::sampleLedgerEntry(date, {GalleryCheckup::battery, GalleryCheckup::thermalWarning});
         };
         service = std::make_unique<CheckupService>(std::move(parts));
         auto* made = new Scene;

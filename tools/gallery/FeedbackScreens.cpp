@@ -1,5 +1,7 @@
 #include "gallery/FeedbackScreens.h"
 
+#include "gallery/GalleryMachine.h"
+
 #include "feedback/FeedbackContext.h"
 #include "feedback/FeedbackRelayEndpoint.h"
 #include "feedback/services/FeedbackClient.h"
@@ -7,8 +9,11 @@
 #include "feedback/services/FeedbackState.h"
 #include "feedback/views/FeedbackOverlay.h"
 #include "feedback/views/FeedbackSheet.h"
+#include "platform/HostKernel.h"
+#include "platform/MachineFacts.h"
 #include "ui/MotionAnimating.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -18,8 +23,32 @@ namespace {
 
 constexpr QSize kWindowSize{760, 620};
 
+// Its processor, an Intel one (its /proc/cpuinfo), as the kernel names it.
+constexpr std::string_view kMachine = "x86_64";
+
+// The gallery computer's system: its os-release, its processor.
+FeedbackEnvironment galleryEnvironment() {
+    FeedbackEnvironment environment = currentFeedbackEnvironment(GalleryMachine::shared().root());
+    environment.architecture = architectureName(kMachine);
+    return environment;
+}
+
+// The summary of the gallery's computer: its firmware's model, its memory, its disk.
+FeedbackDiagnostics galleryDiagnostics(std::vector<std::string> grantedPermissions) {
+    const GalleryMachine& machine = GalleryMachine::shared();
+    FeedbackMachineReadings readings;
+    readings.model = machineModelText(machine.root());
+    readings.memoryBytes = static_cast<std::uint64_t>(readPhysicalMemoryBytes(machine.root()).value_or(0));
+    if (auto disk = machine.capacity("/")) {
+        readings.diskAvailableBytes = disk->availableBytes;
+        readings.diskTotalBytes = disk->totalBytes;
+    }
+    readings.grantedPermissions = std::move(grantedPermissions);
+    return diagnosticsFrom(readings);
+}
+
 // One state and service per screen, kept for the life of the gallery. The
-// service reads this computer; sending goes nowhere.
+// service reads the gallery's computer; sending goes nowhere.
 struct FeedbackScene {
     FeedbackState state;
     InstantMotion motion;
@@ -28,12 +57,14 @@ struct FeedbackScene {
     explicit FeedbackScene(bool sendingConfigured) {
         FeedbackService::Hooks hooks;
         hooks.isShown = [] { return true; };
+        hooks.environment = galleryEnvironment;
+        hooks.diagnostics = galleryDiagnostics;
         const FeedbackRelayEndpoint endpoint =
             FeedbackRelayEndpoint::from(sendingConfigured ? "https://relay.example.org" : "", "help@example.org");
         FeedbackCrashFinder finder;
         service = std::make_unique<FeedbackService>(state, motion, finder, endpoint,
                                                     std::make_shared<FeedbackClient>(endpoint.url), std::move(hooks));
-        state.setEnvironment(currentFeedbackEnvironment());
+        state.setEnvironment(galleryEnvironment());
         service->setIncludeDiagnostics(true);
     }
 };

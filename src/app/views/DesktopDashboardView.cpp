@@ -72,9 +72,10 @@ std::optional<ColorScheme> schemeOf(AppearanceMode mode) {
 
 }  // namespace
 
-DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent)
+DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent, const Places* places)
     : QWidget(parent),
       model_(model),
+      places_(places),
       modelSection_(model.desktopSection()),
       shown_(effectiveSection(model.desktopSection(), model.settings().features())) {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -323,6 +324,7 @@ void DesktopDashboardView::makeOverlays(bool all) {
         review.settings = &model.settings();
         review.power = &model.power();
         review.setRemovalPermanent = [&model](bool permanent) { model.setAppRemovalPermanent(permanent); };
+        review.places = places_;
         uninstallReview_ = new UninstallReviewOverlay(std::move(review), this);
         connect(uninstallReview_, &UninstallReviewOverlay::visibilityChanged, this, &DesktopDashboardView::placeOverlays);
     }

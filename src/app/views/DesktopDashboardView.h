@@ -19,6 +19,7 @@ class DesktopSidebarList;
 class FeedbackOverlay;
 class FirstClearOverlay;
 class PageChromeBar;
+class Places;
 class SheetHost;
 class UninstallReviewOverlay;
 class VantryModel;
@@ -38,7 +39,9 @@ class VantryModel;
 class DesktopDashboardView : public QWidget, public DetailPath {
     Q_OBJECT
 public:
-    explicit DesktopDashboardView(VantryModel& model, QWidget* parent = nullptr);
+    // `places`: the place table the uninstall review judges paths by; the
+    // process's own when empty.
+    explicit DesktopDashboardView(VantryModel& model, QWidget* parent = nullptr, const Places* places = nullptr);
 
     static constexpr int kMinimumWidth = 920;
     static constexpr int kMinimumHeight = 680;
@@ -93,6 +96,7 @@ private:
     void makeOverlays(bool all);
 
     VantryModel& model_;
+    const Places* places_ = nullptr;
     DesktopSection modelSection_;
     DesktopSection shown_;
     bool appeared_ = false;

@@ -12,6 +12,7 @@
 #include "model/services/AppServices.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
+#include "platform/Places.h"
 #include "platform/SystemRoot.h"
 #include "platform/VolumeCapacity.h"
 #include "privileged/PrivilegedRemoval.h"
@@ -36,6 +37,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vantry {
 
 using namespace AppsPageParts;
@@ -54,6 +57,16 @@ AppsState::Drive measureStartupDisk() {
 
 UninstallReviewModal::UninstallReviewModal(UninstallReviewContext context, QWidget* parent)
     : QWidget(parent), context_(std::move(context)) {
+    if (context_.places) {
+        auto disposal = std::make_shared<const DisposalFunnel::Context>(DisposalFunnel::Context::forPlaces(*context_.places));
+        const GuardReasons keeps = guardReasonsOf(*disposal);
+        guard_ = [disposal, keeps](const std::string& path) { return keeps(path); };
+    } else {
+        guard_ = guardReasonsOf(DisposalFunnel::processContext());
+    }
+    outOfReach_ = FootprintSurface::outOfReachDomains(home(), [](const std::string& probe) {
+        return PrivilegedRemoval::isAllowedPath(probe, PrivilegedRemoval::Target::supportFile);
+    });
     auto* layout = column(this, 0);
     headerRow_ = new QWidget;
     headerRow_->setFixedHeight(52 + 32);
@@ -120,14 +133,9 @@ void UninstallReviewModal::derive() {
         for (const auto& record : apps.departed()) {
             if (ids.contains(record.bundlePath)) departedIDs_.insert(record.bundlePath);
         }
-        static const std::set<std::string> outOfReach =
-            FootprintSurface::outOfReachDomains(homeFolder(), [](const std::string& probe) {
-                return PrivilegedRemoval::isAllowedPath(probe, PrivilegedRemoval::Target::supportFile);
-            });
         plan_ = UninstallReviewPlan::build(reviewApps_, apps.footprints(), apps.pinnedDockTiles(),
                                            planKey_->permanent ? DisposalPreference::permanent : DisposalPreference::trash,
-                                           helper, departedIDs_, outOfReach,
-                                           guardReasonsOf(DisposalFunnel::processContext()));
+                                           helper, departedIDs_, outOfReach_, guard_);
         scannedIDs_.clear();
         for (const auto& app : reviewApps_) {
             if (apps.footprints().contains(app.id)) scannedIDs_.insert(app.id);
@@ -138,11 +146,13 @@ void UninstallReviewModal::derive() {
                                          apps.uninstallRun());
 }
 
+std::string UninstallReviewModal::home() const { return context_.places ? context_.places->home() : homeFolder(); }
+
 void UninstallReviewModal::prepare() {
     AppsState& apps = *context_.apps;
     if (apps.reviewDrive().total == 0) apps.setReviewDrive(context_.readDrive ? context_.readDrive() : measureStartupDisk());
     unreadable_ = context_.unreadablePlaces ? context_.unreadablePlaces()
-                                            : blindSpotPlaces(ScanScope::current().readsOtherAppData, homeFolder());
+                                            : blindSpotPlaces(ScanScope::current().readsOtherAppData, home());
     derive();
     if (AppServices* services = AppsPageParts::services(this); services && services->apps) {
         services->apps->refreshPinnedDockTiles();

@@ -24,6 +24,7 @@ class FloatingActionBar;
 class IconSegmentStrip;
 class KitText;
 class MeteredCommitButton;
+class Places;
 class PowerState;
 class SettingsState;
 class UninstallReviewBody;
@@ -33,7 +34,9 @@ class UninstallRunBody;
 // stores the Trash-or-permanent choice (none: the segment writes nothing);
 // `readDrive` measures the startup disk (none: "/" through the platform);
 // `unreadablePlaces` names the places the leftover search could not read
-// (none: the scan scope's and the recorded blind spots).
+// (none: the scan scope's and the recorded blind spots); `places` is the
+// place table whose home and protected places the review judges paths by
+// (none: the process's own).
 struct UninstallReviewContext {
     AppsState* apps = nullptr;  // required
     SettingsState* settings = nullptr;
@@ -41,6 +44,7 @@ struct UninstallReviewContext {
     std::function<void(bool permanent)> setRemovalPermanent;
     std::function<AppsState::Drive()> readDrive;
     std::function<std::vector<std::string>()> unreadablePlaces;
+    const Places* places = nullptr;
 };
 
 // The full-window modal of one uninstall: review, progress and result on
@@ -115,7 +119,13 @@ private:
         friend bool operator==(const PlanKey&, const PlanKey&) = default;
     };
 
+    // The home of the review's places.
+    std::string home() const;
+
     UninstallReviewContext context_;
+    // What the deletion guard keeps and what the helper cannot reach, for the review's places.
+    GuardReasons guard_;
+    std::set<std::string> outOfReach_;
     bool pending_ = false;
     std::uint64_t planInputs_ = 0;
     std::optional<PlanKey> planKey_;

@@ -18,30 +18,13 @@ namespace {
 
 namespace Linux = LinuxCheckupReadings;
 
-constexpr std::string_view kDisplayServers[] = {"Xorg", "Xwayland", "gnome-shell", "kwin_wayland", "kwin_x11",
-                                                "sway", "weston", "mutter"};
-constexpr std::string_view kIndexers[] = {"localsearch-3", "localsearch", "tracker-miner-fs-3", "baloo_file"};
-constexpr std::string_view kIndexerPrograms[] = {"/usr/libexec/localsearch-3", "/usr/libexec/tracker-miner-fs-3",
-                                                 "/usr/bin/baloo_file"};
-
 std::string baseName(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool among(const std::string& name, const auto& names) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
-// The first system user id: accounts below it are the system's own.
-constexpr uid_t kFirstUserId = 1000;
-
-// One of the system's own programs at work: a system program run as a
-// system service (its control group a .service of the system slice).
 bool isSystemService(pid_t pid, const std::string& path) {
-    if (path.empty() || !LinuxCheckupReadings::isSystemProgram(path)) return false;
-    const std::string group = ProcessTable::system().readControlGroup(pid);
-    return group.starts_with("/system.slice/") && group.ends_with(".service");
+    return Linux::isSystemService(ProcessTable::system(), pid, path);
 }
 
 }  // namespace
@@ -157,23 +140,10 @@ Readers linuxReaders(LinuxSources sources) {
     };
     r.samples = samples;
     r.isSystemWork = [](const CheckupProbes::ProcessSample& sample) {
-        if (!sample.uid || *sample.uid >= kFirstUserId || !sample.pid) return false;
-        if (among(baseName(sample.path), kDisplayServers)) return false;
-        return isSystemService(*sample.pid, sample.path);
+        return Linux::isSystemWork(sample, ProcessTable::system());
     };
-    r.indexingEnabled = []() -> std::expected<bool, ProbeError> {
-        bool installed = false;
-        for (auto program : kIndexerPrograms)
-            installed = installed || ::access(SystemRoot::resolve(program).c_str(), X_OK) == 0;
-        if (!installed) return std::unexpected(ProbeError::toolMissing("the desktop's file indexer"));
-        const auto& table = ProcessTable::system();
-        for (pid_t pid : table.listAllPids())
-            if (among(baseName(table.readExecutablePath(pid)), kIndexers)) return true;
-        return false;
-    };
-    r.isIndexer = [](const CheckupProbes::ProcessSample& sample) {
-        return among(baseName(sample.path), kIndexers) && Linux::isSystemProgram(sample.path);
-    };
+    r.indexingEnabled = [root] { return Linux::indexingEnabled(ProcessTable::system(), root); };
+    r.isIndexer = [](const CheckupProbes::ProcessSample& sample) { return Linux::isIndexer(sample); };
     r.wifiLink = [] { return readWiFiLink(); };
     return r;
 }
