@@ -149,6 +149,17 @@ TEST(GalleryComputerFacts, FeedbackDetailsDescribeTheGalleryComputer) {
                                                               << texts.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The Overview's machine sheet names the gallery computer's firmware model,
+// and, as it gives no serial number, shows none.
+TEST(GalleryComputerFacts, TheMachineSheetNamesTheGalleryComputer) {
+    test::ensureApp();
+    const auto page = screenNamed(QStringLiteral("overview-sheet-profile"));
+    ASSERT_NE(page, nullptr);
+    const QStringList texts = textsOf(page.get());
+    EXPECT_TRUE(texts.join(QStringLiteral(" | ")).contains(QStringLiteral("ThinkPad X13 Gen 3")))
+        << texts.join(QStringLiteral(" | ")).toStdString();
+}
+
 }  // namespace
 }  // namespace galleryComputerFactsTest
 }  // namespace vantry::fit

@@ -15,6 +15,7 @@
 #include "monitoring/HealthScore.h"
 #include "overview/services/OverviewState.h"
 #include "app/views/OverviewSheets.h"
+#include "model/MachineProfile.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QWidget>
@@ -133,7 +134,9 @@ QWidget* sheetScreen(std::optional<MetricDomain> domain) {
     auto* model = new VantryModel;
     fill(*model);
     const OverviewSheet sheet = domain ? OverviewSheet::metric(tileFor(*domain, *model)) : OverviewSheet::machineProfile();
-    QWidget* card = makeOverviewSheetCard(*model, sheet, [] {});
+    // The machine sheet names the gallery's computer.
+    static const MachineIdentity identity = MachineIdentity::read(GalleryMachine::shared().root());
+    QWidget* card = makeOverviewSheetCard(*model, sheet, [] {}, &identity);
     model->setParent(card);
     return card;
 }

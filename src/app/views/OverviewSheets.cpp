@@ -13,9 +13,10 @@ void openMetricSheet(VantryModel& model, MetricTile tile) { model.setOverviewShe
 
 void openMachineProfileSheet(VantryModel& model) { model.setOverviewSheet(OverviewSheet::machineProfile()); }
 
-QWidget* makeOverviewSheetCard(VantryModel& model, const OverviewSheet& sheet, std::function<void()> dismiss) {
+QWidget* makeOverviewSheetCard(VantryModel& model, const OverviewSheet& sheet, std::function<void()> dismiss,
+                               const MachineIdentity* identity) {
     if (!sheet.tile) {
-        auto* profile = new MachineProfileSheet(&model.vitals(), MachineIdentity::shared());
+        auto* profile = new MachineProfileSheet(&model.vitals(), identity ? *identity : MachineIdentity::shared());
         return new MetricSheetPanel(profile->eyebrow(), std::move(dismiss), profile);
     }
     MetricSheetSources sources{.memory = &model.memory(),

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace vantry {
 
+struct MachineIdentity;
+
 class VantryModel;
 
 // The overview's detail sheets over the main window. Opening one raises it
@@ -22,7 +24,8 @@ void openMachineProfileSheet(VantryModel& model);
 // The card of an overview sheet over the model's states: its links go to
 // their page (lowering the sheet first), the backup settings open in the
 // desktop's own settings where it has them, and `dismiss` is the close
-// button.
-QWidget* makeOverviewSheetCard(VantryModel& model, const OverviewSheet& sheet, std::function<void()> dismiss);
+// button. The machine sheet names `identity` (this machine's when none).
+QWidget* makeOverviewSheetCard(VantryModel& model, const OverviewSheet& sheet, std::function<void()> dismiss,
+                               const MachineIdentity* identity = nullptr);
 
 }  // namespace vantry
