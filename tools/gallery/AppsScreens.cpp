@@ -339,6 +339,10 @@ DesktopDashboardView* reviewWindow(const std::function<void(AppsState&)>& fill) 
     auto* model = new VantryModel;
     model->setNeedsOnboarding(false);
     fill(model->apps());
+    // The disk the review measures is the gallery computer's.
+    if (const auto disk = GalleryMachine::shared().capacity("/"))
+        model->apps().setReviewDrive({static_cast<std::int64_t>(disk->totalBytes),
+                                      static_cast<std::int64_t>(disk->availableBytes)});
     auto* view = new DesktopDashboardView(*model);
     model->setParent(view);
     KitEnvironment::setOverrides(view, {.reduceMotion = true});
