@@ -25,11 +25,21 @@ struct MountEntry {
 };
 
 // The mount points of this process, read from "<root>/proc/self/mountinfo".
-// The root is "" in the product; tests point it at a recorded tree.
+// A root of "" reads the process's disks (`disksRoot()`); tests point the
+// root at a recorded tree.
 class MountTable {
 public:
     // Every mount in table order; empty when the table cannot be read.
     static std::vector<MountEntry> read(std::string_view root = {});
+
+    // Where a reader given no root reads the disks this process sees: its
+    // mount table and its block devices' facts (proc/self/mountinfo,
+    // sys/class/block, dev/disk below it). "" is the live system; a picture of
+    // a made-up computer points it at that computer's recorded tree, so every
+    // page reads one set of disks. Safe to use from any thread.
+    static std::string disksRoot();
+    // "" or "/" restores the live system.
+    static void setDisksRoot(std::string root);
 
     // Every mount point other than "/", in table order, without duplicates.
     static std::vector<std::string> mountPointsBelowRoot(std::string_view root = {});

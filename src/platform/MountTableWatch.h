@@ -12,7 +12,8 @@ namespace vantry {
 // wakes.
 class MountTableWatch {
 public:
-    // `root` "" watches the live /proc/self/mountinfo; tests pass a recorded tree.
+    // `root` "" watches the process's table (MountTable::disksRoot(), the live
+    // /proc/self/mountinfo in the product); tests pass a recorded tree.
     explicit MountTableWatch(const std::string& root = {});
     ~MountTableWatch();
     MountTableWatch(const MountTableWatch&) = delete;

@@ -40,7 +40,8 @@ class MountedVolumes {
 public:
     // Where the facts are read; "" reads the live system. Tests point the
     // roots at a recorded tree (<root>/proc/self/mountinfo, <root>/sys/class/block,
-    // <root>/dev/disk/by-uuid and by-label).
+    // <root>/dev/disk/by-uuid and by-label); `current()` at the process's
+    // disks (MountTable::disksRoot()).
     struct Sources {
         std::string mountTableRoot;
         std::string sysfsRoot;

@@ -1,6 +1,11 @@
 #include "platform/MountTable.h"
 
+#include "platform/MountTableWatch.h"
+#include "platform/MountedVolumes.h"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace vantry {
 namespace mountTableTest {
@@ -36,6 +41,34 @@ TEST(MountTableTest, AMissingTableIsEmptyAndTheLiveOneHasTheRoot) {
     bool hasRoot = false;
     for (const auto& entry : live) hasRoot = hasRoot || entry.mountPoint == "/";
     EXPECT_TRUE(hasRoot);
+}
+
+// A reader given no table reads the process's disks: once they are pointed
+// at a recorded tree, every such reader (the table, its watch, the volume
+// list's sources) reads that tree, and "/" gives the live system back.
+TEST(MountTableTest, ReadersGivenNoTableFollowTheProcesssDisks) {
+    struct Restore {
+        ~Restore() { MountTable::setDisksRoot("/"); }
+    } restore;
+    MountTable::setDisksRoot(kLaptop + "/");
+    EXPECT_EQ(MountTable::disksRoot(), kLaptop);
+    EXPECT_EQ(MountTable::read(), MountTable::read(kLaptop));
+    EXPECT_EQ(MountTable::mountPointsBelowRoot(), MountTable::mountPointsBelowRoot(kLaptop));
+    const MountTableWatch watch;
+    char opened[256] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(watch.descriptor());
+    ASSERT_GT(::readlink(link.c_str(), opened, sizeof opened - 1), 0);
+    EXPECT_EQ(std::string(opened), kLaptop + "/proc/self/mountinfo");
+    const auto sources = MountedVolumes::Sources::current();
+    EXPECT_EQ(sources.mountTableRoot, kLaptop);
+    EXPECT_EQ(sources.sysfsRoot, kLaptop);
+    EXPECT_EQ(sources.devRoot, kLaptop);
+    // A table given explicitly is read as given.
+    EXPECT_TRUE(MountTable::read(kLaptop + "/nowhere").empty());
+
+    MountTable::setDisksRoot("/");
+    EXPECT_EQ(MountTable::disksRoot(), "");
+    EXPECT_EQ(MountedVolumes::Sources::current().mountTableRoot, "");
 }
 
 TEST(MountTableTest, ParseKeepsBackslashesThatAreNoEscape) {

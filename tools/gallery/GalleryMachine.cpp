@@ -358,6 +358,8 @@ MountedVolumes::Sources GalleryMachine::mounts() const {
     return sources;
 }
 
+void GalleryMachine::lendDisks() const { MountTable::setDisksRoot(root_); }
+
 std::optional<VolumeCapacity> GalleryMachine::capacity(const std::string& mountPath) const {
     if (mountPath == "/") return gigabytes(kDiskTotalGB, kDiskFreeGB);
     if (mountPath == "/boot/efi") return gigabytes(0.53, 0.47);

@@ -70,6 +70,9 @@ public:
     // each mounted disk holds; a path on none of its disks has no capacity.
     MountedVolumes::Sources mounts() const;
     std::optional<VolumeCapacity> capacity(const std::string& mountPath) const;
+    // Makes its disks the ones every reader of this process that is given no
+    // table of its own sees: its mount table and its disks' device links.
+    void lendDisks() const;
     // The label of its system disk.
     static std::string volumeName() { return "Orrery Station"; }
     // The mount point of its USB stick.

@@ -19,11 +19,11 @@
 #include "overview/views/StatBlockBody.h"
 #include "overview/views/TraceBody.h"
 #include "overview/views/WidgetCard.h"
+#include "platform/MountTable.h"
 #include "ui/ValueFormatting.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStorageInfo>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -159,15 +159,18 @@ StatBlockContent browsersContent() {
     return content;
 }
 
+// The gallery computer's system disk, from its mount table and its figures.
 LedgerContent spaceContent() {
-    const QStorageInfo root = QStorageInfo::root();
-    const double total = static_cast<double>(root.bytesTotal());
-    const double free = static_cast<double>(root.bytesAvailable());
+    const GalleryMachine& machine = GalleryMachine::shared();
+    const std::optional<VolumeCapacity> capacity = machine.capacity("/");
+    const double total = capacity ? static_cast<double>(capacity->totalBytes) : 0;
+    const double free = capacity ? static_cast<double>(capacity->availableBytes) : 0;
     const double used = std::max(total - free, 0.0);
     LedgerContent content;
-    content.artwork = WidgetArtworkRef::volume(root.rootPath().toStdString());
+    content.artwork = WidgetArtworkRef::volume("/");
     content.title = "Internal drive";
-    content.subtitle = root.device().toStdString() + " · " + root.fileSystemType().toStdString();
+    for (const MountEntry& mount : MountTable::read(machine.mounts().mountTableRoot))
+        if (mount.mountPoint == "/") content.subtitle = mount.source + " · " + mount.fileSystemType;
     content.value = formatBytesDecimal(free);
     content.unit = "free";
     content.whole = "of " + formatBytesDecimal(total);
@@ -246,7 +249,7 @@ OverviewBodiesGallery::OverviewBodiesGallery(QWidget* parent) : QWidget(parent),
         content.hero = "1.4";
         content.heroUnit = "GB";
         content.caption = "212 items";
-        content.evidence = {WidgetArtworkRef::file("/nowhere/Report.pdf"), WidgetArtworkRef::file("/nowhere/Photos.zip")};
+        content.evidence = {OverviewGallery::sampleFile("Report.pdf"), OverviewGallery::sampleFile("Photos.zip")};
         content.bleedArtwork = WidgetArtworkRef::trash(true);
         content.foot = holdFoot("Empty Trash", "Keep holding to empty");
         return new ProposalBody(content, [] {});

@@ -113,6 +113,10 @@ std::vector<WidgetArtworkRef> installedApps() {
     return apps;
 }
 
+WidgetArtworkRef sampleFile(const char* name) {
+    return WidgetArtworkRef::file(GalleryMachine::shared().home() + "/Documents/" + name);
+}
+
 }  // namespace OverviewGallery
 
 namespace {
@@ -132,9 +136,9 @@ std::vector<QIcon> someIcons(std::size_t count) {
         if (icons.size() >= count) break;
         if (auto icon = widgetArtworkIcon(app)) icons.push_back(*icon);
     }
-    for (const char* name : {"/nowhere/Report.pdf", "/nowhere/Photos.zip", "/nowhere/Notes.txt"}) {
+    for (const char* name : {"Report.pdf", "Photos.zip", "Notes.txt"}) {
         if (icons.size() >= count) break;
-        if (auto icon = widgetArtworkIcon(WidgetArtworkRef::file(name))) icons.push_back(*icon);
+        if (auto icon = widgetArtworkIcon(sampleFile(name))) icons.push_back(*icon);
     }
     return icons;
 }

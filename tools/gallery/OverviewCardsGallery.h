@@ -78,6 +78,10 @@ QWidget* stack(std::vector<Stacked> top, std::vector<Stacked> bottom = {});
 // Applications installed here, by their desktop entries.
 std::vector<WidgetArtworkRef> installedApps();
 
+// A document of the gallery computer's user, known by its name alone: no
+// such file is there, so its picture is its kind's.
+WidgetArtworkRef sampleFile(const char* name);
+
 }  // namespace OverviewGallery
 
 }  // namespace vantry

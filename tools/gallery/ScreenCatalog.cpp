@@ -18,6 +18,7 @@
 #include "gallery/DiskScreens.h"
 #include "gallery/FeedbackScreens.h"
 #include "gallery/FilesScreens.h"
+#include "gallery/GalleryMachine.h"
 #include "gallery/KitCollectionsGallery.h"
 #include "gallery/KitControlsGallery.h"
 #include "gallery/KitGallery.h"
@@ -108,6 +109,8 @@ const std::vector<Screen>& ScreenCatalog::screens() {
 }
 
 QWidget* ScreenCatalog::build(const Screen& screen, ColorScheme scheme) {
+    // Every page reads the gallery computer's disks, whatever service reads them.
+    GalleryMachine::shared().lendDisks();
     QWidget* page = screen.make();
     KitEnvironment::setOverrides(page, EnvironmentOverrides{.colorScheme = scheme});
     const ViewEnvironment environment = KitEnvironment::of(page);

@@ -10,13 +10,13 @@
 #include "overview/services/OverviewBoardState.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
+#include "platform/MountedVolumes.h"
 #include "processes/services/ProcessState.h"
 #include "system/CalendarMath.h"
 #include "system/services/VitalsState.h"
 
 #include <QMetaMethod>
 #include <QPointer>
-#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -48,9 +48,14 @@ bool ledgerIsKnown(const OverviewArrangement& arrangement, const BentoSettlement
     return within(ledger.answered, known.answered) && within(ledger.applicable, known.applicable);
 }
 
-// The startup volume's label, read once per run; "" when it has none.
+// The startup volume's label, read once per run from the volume list (the
+// process's disks); "" when it has none.
 const std::string& rootVolumeName() {
-    static const std::string name = QStorageInfo::root().name().toStdString();
+    static const std::string name = [] {
+        for (const VolumeDescription& volume : MountedVolumes::list())
+            if (volume.mountPath == "/") return volume.label.value_or("");
+        return std::string();
+    }();
     return name;
 }
 

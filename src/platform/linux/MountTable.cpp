@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace vantry {
@@ -43,6 +44,16 @@ std::string respelledFrom(std::string_view path, std::string_view folder, std::s
     if (rest.empty()) return result;
     if (result.empty() || result.back() != '/') result += '/';
     return result.append(rest);
+}
+
+std::mutex& disksRootMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& disksRootValue() {
+    static std::string root;
+    return root;
 }
 
 // Binds of binds are few; a table that loops is read no further.
@@ -116,8 +127,19 @@ std::vector<MountEntry> MountTable::parse(std::string_view mountinfo) {
     return entries;
 }
 
+std::string MountTable::disksRoot() {
+    std::lock_guard lock(disksRootMutex());
+    return disksRootValue();
+}
+
+void MountTable::setDisksRoot(std::string root) {
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    std::lock_guard lock(disksRootMutex());
+    disksRootValue() = std::move(root);
+}
+
 std::vector<MountEntry> MountTable::read(std::string_view root) {
-    std::string path = std::string(root);
+    std::string path = root.empty() ? disksRoot() : std::string(root);
     while (!path.empty() && path.back() == '/') path.pop_back();
     path += "/proc/self/mountinfo";
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "platform/MountTableWatch.h"
 
+#include "platform/MountTable.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -9,7 +11,7 @@
 namespace vantry {
 
 MountTableWatch::MountTableWatch(const std::string& root) {
-    const std::string path = root + "/proc/self/mountinfo";
+    const std::string path = (root.empty() ? MountTable::disksRoot() : root) + "/proc/self/mountinfo";
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     consume();
 }

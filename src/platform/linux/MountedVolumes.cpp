@@ -171,7 +171,8 @@ bool isVirtualBlockName(std::string_view name) {
 }  // namespace
 
 MountedVolumes::Sources MountedVolumes::Sources::current() {
-    return Sources{"", "", "", homeFolder(), readingBaseNow(BaseFolder::data)};
+    const std::string disks = MountTable::disksRoot();
+    return Sources{disks, disks, disks, homeFolder(), readingBaseNow(BaseFolder::data)};
 }
 
 bool MountedVolumes::isNetworkMount(const MountEntry& entry) {

@@ -177,7 +177,8 @@ struct Places::MountCache {
     std::shared_ptr<const std::vector<std::string>> read() {
         std::lock_guard lock(mutex);
         if (!watch) watch = std::make_unique<MountTableWatch>();
-        if (watch->changed() || !points) {
+        // A recorded table cannot tell a change: it is read at every call.
+        if (watch->changed() || !points || !MountTable::disksRoot().empty()) {
             points = std::make_shared<const std::vector<std::string>>(MountTable::mountPointsBelowRoot());
         }
         return points;
