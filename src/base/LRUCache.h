@@ -45,6 +45,18 @@ public:
 
     std::size_t capacity() const { return capacity_; }
 
+    std::size_t size() {
+        std::lock_guard lock(mutex_);
+        return entries_.size();
+    }
+
+    // Forgets every entry and gives their storage back.
+    void clear() {
+        std::lock_guard lock(mutex_);
+        std::unordered_map<Key, Entry, Hash>().swap(entries_);
+        entries_.reserve(capacity_ + 1);
+    }
+
 private:
     struct Entry {
         Value value;

@@ -41,6 +41,18 @@ TEST(LRUCacheTest, ReplacingAndRemovingKeys) {
     cache.insert(3, "c");
     EXPECT_TRUE(cache.value("b"));
     EXPECT_TRUE(cache.value("c"));
+    EXPECT_EQ(cache.size(), 2u);
+    // Cleared, it forgets everything and fills to its capacity again.
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_FALSE(cache.value("b"));
+    EXPECT_FALSE(cache.value("c"));
+    cache.insert(4, "d");
+    cache.insert(5, "e");
+    cache.insert(6, "f");
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_FALSE(cache.value("d"));
+    EXPECT_EQ(cache.value("f"), 6);
 }
 
 TEST(LRUCacheTest, CapacityOneKeepsTheNewestAndConcurrentUseIsSafe) {

@@ -1,5 +1,7 @@
 #include "WidgetCardViewsFixture.h"
 
+#include "overview/views/WidgetShapes.h"
+
 #include <QApplication>
 #include <QStackedWidget>
 
@@ -69,7 +71,9 @@ TEST_F(WidgetCardTest, TheGlowFollowsTheWidgetAndReduceTransparency) {
 }
 
 // A card's drawn ground is kept only while it shows: another page in front
-// or the window minimised lets it go, and the next show draws the same.
+// or the window minimised lets it go, and the next show draws the same. The
+// see-through shapes' pictures (a bone's here) go once no card shows, and
+// stay while another card still does.
 TEST_F(WidgetCardTest, AHiddenCardLetsItsGroundGoAndDrawsTheSameWhenShownAgain) {
     test::ensureApp();
     QWidget window;
@@ -78,6 +82,8 @@ TEST_F(WidgetCardTest, AHiddenCardLetsItsGroundGoAndDrawsTheSameWhenShownAgain) 
     pages->resize(window.size());
     auto* card = new WidgetCard(BentoWidget::battery, {WidgetGround::paper, WidgetTone::green, WidgetState::resting, {}});
     card->resize(440, 210);
+    auto* bone = new WidgetBone(120.0, 14, 7, card);
+    bone->setGeometry(20, 20, 120, 14);
     auto* holder = new QWidget;
     card->setParent(holder);
     pages->addWidget(holder);
@@ -87,6 +93,7 @@ TEST_F(WidgetCardTest, AHiddenCardLetsItsGroundGoAndDrawsTheSameWhenShownAgain) 
     auto picture = [&] { return card->grab().toImage(); };
     const QImage first = picture();
     ASSERT_TRUE(card->holdsChrome());
+    ASSERT_GT(WidgetShapes::picturesKept(), 0u);
 
     const std::vector<std::pair<const char*, std::function<void(bool)>>> ways{
         {"another page", [&](bool away) { pages->setCurrentIndex(away ? 1 : 0); }},
@@ -96,11 +103,26 @@ TEST_F(WidgetCardTest, AHiddenCardLetsItsGroundGoAndDrawsTheSameWhenShownAgain) 
         go(true);
         QApplication::processEvents();
         EXPECT_FALSE(card->holdsChrome()) << way;
+        EXPECT_EQ(WidgetShapes::picturesKept(), 0u) << way;
         go(false);
         QApplication::processEvents();
         EXPECT_EQ(picture(), first) << way;
         EXPECT_TRUE(card->holdsChrome()) << way;
+        EXPECT_GT(WidgetShapes::picturesKept(), 0u) << way;
     }
+
+    // A card on another window still shows: the pictures stay when this one hides.
+    QWidget other;
+    auto* still = new WidgetCard(BentoWidget::battery, {}, nullptr, &other);
+    still->resize(200, 200);
+    other.show();
+    QApplication::processEvents();
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_GT(WidgetShapes::picturesKept(), 0u);
+    other.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(WidgetShapes::picturesKept(), 0u);
 }
 
 TEST_F(WidgetCardTest, TheHeadlineTakesTheWideSizeFromTwoColumns) {

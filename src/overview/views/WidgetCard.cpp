@@ -1,6 +1,7 @@
 #include "overview/views/WidgetCard.h"
 
 #include "overview/views/WidgetEmberLayer.h"
+#include "overview/views/WidgetShapes.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
@@ -21,6 +22,19 @@ WidgetCard::WidgetCard(BentoWidget widget, const WidgetCardLook& look, QWidget* 
     : QWidget(parent), widget_(widget), look_(look) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (content) setContent(content);
+}
+
+namespace {
+
+int cardsShown = 0;
+
+}  // namespace
+
+WidgetCard::~WidgetCard() { leaveScreen(); }
+
+void WidgetCard::leaveScreen() {
+    if (!std::exchange(shown_, false)) return;
+    if (--cardsShown == 0) WidgetShapes::dropPictures();
 }
 
 void WidgetCard::setLook(const WidgetCardLook& look) {
@@ -84,10 +98,16 @@ void WidgetCard::resizeEvent(QResizeEvent* event) {
     if (content_) content_->setGeometry(rect());
 }
 
+void WidgetCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(shown_, true)) ++cardsShown;
+}
+
 void WidgetCard::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     chrome_ = QPixmap();
     chromeKey_.reset();
+    leaveScreen();
 }
 
 void WidgetCard::paintChrome(QPainter& painter, const ViewEnvironment& environment) const {

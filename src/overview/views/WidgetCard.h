@@ -29,6 +29,7 @@ public:
     static constexpr double kCornerRadius = 30;
 
     WidgetCard(BentoWidget widget, const WidgetCardLook& look, QWidget* content = nullptr, QWidget* parent = nullptr);
+    ~WidgetCard() override;
 
     BentoWidget widget() const { return widget_; }
     const WidgetCardLook& look() const { return look_; }
@@ -71,6 +72,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Off screen (another page, the window minimised) the ground goes: a
     // card's picture is up to half a megabyte, drawn again at the next show.
+    // Once no card shows, the kit's shape pictures go too (WidgetShapes).
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -90,6 +93,9 @@ private:
     // The ground and its glow, drawn again only when what they show changes.
     QPixmap chrome_;
     std::optional<ChromeKey> chromeKey_;
+    // Counted among the cards on screen.
+    bool shown_ = false;
+    void leaveScreen();
 };
 
 }  // namespace vantry

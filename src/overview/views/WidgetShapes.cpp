@@ -74,6 +74,10 @@ void fillShape(QPainter& painter, std::string_view kind, QPointF at, QSizeF size
     painter.drawPixmap(whole, *picture);
 }
 
+void dropPictures() { pictures().clear(); }
+
+std::size_t picturesKept() { return pictures().size(); }
+
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
     fillShape(painter, "rounded:" + std::to_string(quarter(radius)), rect.topLeft(), rect.size(), color,
               [&] { return ContinuousShape::roundedRect(QRectF(QPointF(0, 0), rect.size()), radius); });

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -26,6 +27,11 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
 // must always make the same path (made by `path` at the origin).
 void fillShape(QPainter& painter, std::string_view kind, QPointF at, QSizeF size, const QColor& color,
                const std::function<QPainterPath()>& path);
+
+// The pictures go once no card shows (another page in front, the window
+// minimised or closed to the tray): they are drawn again at the next paint.
+void dropPictures();
+std::size_t picturesKept();
 
 }  // namespace WidgetShapes
 
