@@ -205,8 +205,7 @@ DesktopDashboardView* appsWindow(DesktopSection section) {
     apps.updatesWaiting().setSystemUpdates({});
     apps.setUpdates(machine.updates);
     apps.setUpdatesChecked(true);
-    // Its package tools are apt's alone (its recorded tools), whatever this machine has.
-    apps.updateSources = [] { return presentUpdateSources([](const std::string& program) { return program == "apt-get"; }); };
+    apps.updateSources = &GalleryMachine::updateSources;
     for (const auto& shown : {machine.profile, machine.longestNamed})
         if (shown) apps.setFootprint(shown->first, shown->second);
     model->navigate(section);

@@ -7,6 +7,7 @@
 #include "platform/MountedVolumes.h"
 #include "platform/VolumeCapacity.h"
 #include "platform/Places.h"
+#include "platform/UpdateSources.h"
 #include "platform/ProcessTable.h"
 #include "monitoring/MemorySampler.h"
 #include "network/AppBandwidth.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -73,6 +75,10 @@ public:
     // Makes its disks the ones every reader of this process that is given no
     // table of its own sees: its mount table and its disks' device links.
     void lendDisks() const;
+    // The update sources its package tools give: apt's alone.
+    static std::vector<UpdateSource> updateSources() {
+        return presentUpdateSources([](const std::string& program) { return program == "apt-get"; });
+    }
     // The label of its system disk.
     static std::string volumeName() { return "Orrery Station"; }
     // The mount point of its USB stick.

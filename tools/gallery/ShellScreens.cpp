@@ -5,6 +5,7 @@
 #include "devices/services/DevicesState.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskState.h"
+#include "gallery/GalleryMachine.h"
 #include "gallery/GallerySample.h"
 #include "model/services/QuickToolsState.h"
 #include "model/services/SettingsState.h"
@@ -37,6 +38,7 @@ VantryModel* busyModel() {
     model->diskScan().setPhase(DiskScanState::Phase::scanning());
     model->apps().setUpdates({AppUpdate{.id = "1"}, AppUpdate{.id = "2"}, AppUpdate{.id = "3"}});
     model->apps().setUpdatesChecked(true);
+    model->apps().updateSources = &GalleryMachine::updateSources;
     model->quickTools().setAwakeEnabled(true);
     return model;
 }
