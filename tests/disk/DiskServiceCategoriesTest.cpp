@@ -139,7 +139,8 @@ TEST_F(DiskServiceCategoriesTest, ReadingsApartByTheGapAreWrittenAsTheyCome) {
         measured.sizes = {{"docker", 4.0}, {"logs", 2.5}};
     }
     make().scanCategories();
-    ASSERT_TRUE(waitFor([&] { return !disk().categories().empty(); }));
+    // As above: the summary can land after the rows on a busy machine.
+    ASSERT_TRUE(waitFor([&] { return !disk().categories().empty() && !disk().scanning(); }));
     const int afterRows = categoryWrites;
     const auto ids = rowIDs();
     // One at a time: each lands in its own row, whatever the order they
