@@ -28,20 +28,6 @@ namespace vantry::fit {
 namespace galleryComputerFactsTest {
 namespace {
 
-std::unique_ptr<QWidget> screenNamed(const QString& name) {
-    const auto& screens = ScreenCatalog::screens();
-    const auto found = std::find_if(screens.begin(), screens.end(), [&](const Screen& s) { return s.name == name; });
-    if (found == screens.end()) return nullptr;
-    return shownScreen(*found, ColorScheme::light, 1240);
-}
-
-QStringList textsOf(QWidget* root) {
-    QStringList texts;
-    for (const QWidget* widget : root->findChildren<QWidget*>())
-        if (widget->isVisibleTo(root) && !textOf(widget).isEmpty()) texts << textOf(widget);
-    return texts;
-}
-
 const CheckResult* resultOf(const CheckupReport& report, const std::string& id) {
     const auto found = std::find_if(report.results.begin(), report.results.end(),
                                     [&](const CheckResult& result) { return result.id.rawValue == id; });

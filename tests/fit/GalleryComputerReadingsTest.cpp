@@ -42,21 +42,6 @@ namespace vantry::fit {
 namespace galleryComputerReadingsTest {
 namespace {
 
-std::unique_ptr<QWidget> screenNamed(const QString& name) {
-    const auto& screens = ScreenCatalog::screens();
-    const auto found = std::find_if(screens.begin(), screens.end(), [&](const Screen& s) { return s.name == name; });
-    if (found == screens.end()) return nullptr;
-    return shownScreen(*found, ColorScheme::light, 1240);
-}
-
-// Every text the screen shows.
-QStringList textsOf(QWidget* root) {
-    QStringList texts;
-    for (const QWidget* widget : root->findChildren<QWidget*>())
-        if (widget->isVisibleTo(root) && !textOf(widget).isEmpty()) texts << textOf(widget);
-    return texts;
-}
-
 namespace fs = std::filesystem;
 
 bool within(const std::string& path, const std::string& folder) { return path.starts_with(folder + "/"); }

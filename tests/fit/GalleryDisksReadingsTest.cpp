@@ -26,13 +26,6 @@ namespace vantry::fit {
 namespace galleryDisksReadingsTest {
 namespace {
 
-std::unique_ptr<QWidget> screenNamed(const QString& name) {
-    const auto& screens = ScreenCatalog::screens();
-    const auto found = std::find_if(screens.begin(), screens.end(), [&](const Screen& s) { return s.name == name; });
-    if (found == screens.end()) return nullptr;
-    return shownScreen(*found, ColorScheme::light, 1240);
-}
-
 // The services, views and platform readers a screen reaches read the gallery
 // computer's mount table: the process's own table, its places' mount points
 // and the volume list all name the stick.

@@ -28,6 +28,20 @@ std::unique_ptr<QWidget> shownScreen(const Screen& screen, ColorScheme scheme, i
     return page;
 }
 
+std::unique_ptr<QWidget> screenNamed(const QString& name) {
+    const auto& screens = ScreenCatalog::screens();
+    const auto found = std::find_if(screens.begin(), screens.end(), [&](const Screen& s) { return s.name == name; });
+    if (found == screens.end()) return nullptr;
+    return shownScreen(*found, ColorScheme::light, 1240);
+}
+
+QStringList textsOf(QWidget* root) {
+    QStringList texts;
+    for (const QWidget* widget : root->findChildren<QWidget*>())
+        if (widget->isVisibleTo(root) && !textOf(widget).isEmpty()) texts << textOf(widget);
+    return texts;
+}
+
 QStringList misfitsOfEveryScreen(ColorScheme scheme, int width, double textScale) {
     const EnvironmentOverrides before = KitEnvironment::shared().appOverrides();
     KitEnvironment::shared().setAppOverrides(EnvironmentOverrides{.textScale = textScale});

@@ -18,6 +18,9 @@ namespace vantry::fit {
 // of a fixed width keeps it) and as tall as it wants at that width (a window
 // scrolls a page taller than itself), laid out.
 std::unique_ptr<QWidget> shownScreen(const Screen& screen, ColorScheme scheme, int width);
+// The catalogue's screen of that name so shown, light and 1240 wide; null
+// when there is none.
+std::unique_ptr<QWidget> screenNamed(const QString& name);
 
 // The misfits of every registered screen shown so, each after its screen's
 // name ("apps-grid: …"), at the desktop's text size `textScale`.
@@ -31,5 +34,7 @@ QStringList misfitsOf(QWidget* root);
 
 // The text a widget shows, when it is a text (kit text, label, button).
 QString textOf(const QWidget* widget);
+// Every text `root` shows.
+QStringList textsOf(QWidget* root);
 
 }  // namespace vantry::fit
