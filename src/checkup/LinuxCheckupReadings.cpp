@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
 #include "platform/HostKernel.h"
+#include "platform/RootStorage.h"
 #include "platform/SystemdUnitFiles.h"
 #include "system/ThermalCaps.h"
 
@@ -408,6 +409,12 @@ StartupTarget startupTarget(const std::string& path, const std::function<bool(co
     }
     if (program.empty() || program.front() != '/') return StartupTarget::noProgram;
     return exists(underRoot(root, program)) ? StartupTarget::present : StartupTarget::missingProgram;
+}
+
+Probed<bool> rootDiskEncrypted(std::string_view root) {
+    auto storage = readRootStorage(root);
+    if (!storage || storage->chain.empty()) return std::unexpected(ProbeError::toolMissing("a block device under /"));
+    return storage->encrypted();
 }
 
 }  // namespace vantry::LinuxCheckupReadings

@@ -31,6 +31,10 @@ using Probed = std::expected<T, ProbeError>;
 // or without the variable.
 Probed<bool> secureBootEnabled(std::string_view root);
 
+// Whether the disk "/" stands on is encrypted (a dm-crypt layer in its
+// chain); `toolMissing` when no block device is found under "/".
+Probed<bool> rootDiskEncrypted(std::string_view root);
+
 // Whether the kernel confines programs: AppArmor enabled, or SELinux
 // enforcing. Neither present reads as off.
 Probed<bool> confinementEnabled(std::string_view root);

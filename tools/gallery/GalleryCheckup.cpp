@@ -9,7 +9,6 @@
 #include "overview/BackupReading.h"
 #include "platform/HostKernel.h"
 #include "platform/RepeatingFailure.h"
-#include "platform/RootStorage.h"
 #include "platform/SystemdUnitFiles.h"
 #include "system/WiFi.h"
 
@@ -106,11 +105,7 @@ CheckRegistry::Readers readers() {
         []() -> std::expected<CheckupReadings, std::string> { return std::unexpected("the helper is not installed"); });
 
     CheckRegistry::Readers r;
-    r.diskEncrypted = [root]() -> std::expected<bool, ProbeError> {
-        auto storage = readRootStorage(root);
-        if (!storage || storage->chain.empty()) return std::unexpected(ProbeError::toolMissing("a block device under /"));
-        return storage->encrypted();
-    };
+    r.diskEncrypted = [root] { return Linux::rootDiskEncrypted(root); };
     r.secureBoot = [root] { return Linux::secureBootEnabled(root); };
     r.packages = [probes] { return Linux::packageHealth(*probes); };
     r.confinement = [root] { return Linux::confinementEnabled(root); };

@@ -4,7 +4,6 @@
 #include "checkup/services/CheckupBusReaders.h"
 #include "platform/HostKernel.h"
 #include "platform/ProcessTable.h"
-#include "platform/RootStorage.h"
 #include "platform/SystemRoot.h"
 #include "system/BatteryHealthMirror.h"
 
@@ -38,11 +37,7 @@ Readers linuxReaders(LinuxSources sources) {
     const std::string root = SystemRoot::root();
 
     Readers r;
-    r.diskEncrypted = [root]() -> std::expected<bool, ProbeError> {
-        auto storage = readRootStorage(root);
-        if (!storage || storage->chain.empty()) return std::unexpected(ProbeError::toolMissing("a block device under /"));
-        return storage->encrypted();
-    };
+    r.diskEncrypted = [root] { return Linux::rootDiskEncrypted(root); };
     r.secureBoot = [root] { return Linux::secureBootEnabled(root); };
     r.packages = [probes] { return Linux::packageHealth(*probes); };
     r.confinement = [root] { return Linux::confinementEnabled(root); };
