@@ -83,7 +83,10 @@ TEST(GalleryComputerFacts, TheCheckupNamesTheGalleryComputer) {
     const struct {
         const char* screen;
         const char* heading;
-    } cases[] = {{"checkup-start", "Check orrery-laptop"}, {"checkup-running", "Checking orrery-laptop"}};
+    } cases[] = {{"checkup-start", "Check orrery-laptop"},
+                 {"checkup-running", "Checking orrery-laptop"},
+                 // The main window's Checkup page, reached from its sidebar.
+                 {"main-checkup", "Check orrery-laptop"}};
     for (const auto& [screen, heading] : cases) {
         const auto page = screenNamed(QString::fromUtf8(screen));
         ASSERT_NE(page, nullptr) << screen;

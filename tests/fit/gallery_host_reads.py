@@ -69,8 +69,6 @@ KEPT = [
      "the gallery computer's recorded tools answer /usr/bin paths, which the runtimes list then reads"),
     (r"^main-overview$", r"reads /etc/(systemd|systemd/system|xdg/autostart): this machine's (units|desktop entries)$",
      "the place table settles the links of the folders it protects; it reads no entry in them"),
-    (r"^main-checkup$", r"openat reads /etc/machine-info: this machine's facts$",
-     "the main window's Checkup names this computer; the main window has no seam for the name yet"),
 ]
 PROC_ENTRY = re.compile(r"^/proc/(\d+)(/|$)")
 # A plant: a rule the screen's own fixture reading breaks (its desktop entries

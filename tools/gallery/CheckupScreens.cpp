@@ -3,7 +3,6 @@
 #include "gallery/GalleryCheckup.h"
 #include "gallery/GalleryMachine.h"
 
-#include "base/Text.h"
 #include "checkup/CheckRegistry.h"
 #include "checkup/services/CheckupService.h"
 #include "checkup/views/CheckupPage.h"
@@ -11,8 +10,6 @@
 #include "helper/services/MaintenanceState.h"
 #include "model/services/AppServices.h"
 #include "platform/CommandRunner.h"
-#include "platform/ComputerName.h"
-#include "platform/HostKernel.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PageChromeBar.h"
 
@@ -144,18 +141,6 @@ std::vector<MaintenanceTask> liveTasks() {
     return tasks;
 }
 
-// The gallery computer's name: its pretty host name, else its host name.
-std::string galleryComputerName() {
-    const std::string root = GalleryMachine::shared().root();
-    return computerName(root, [&root]() -> std::optional<std::string> {
-        const auto text = readKernelFile(root + "/etc/hostname");
-        if (!text) return std::nullopt;
-        const std::string_view name = trimmedView(*text);
-        if (name.empty()) return std::nullopt;
-        return std::string(name);
-    });
-}
-
 struct Scene {
     AppServices services;
     MaintenanceState maintenance;
@@ -172,7 +157,7 @@ QWidget* pageWithChrome(Scene& scene, std::optional<CheckResult> opened = std::n
     CheckupPageContext context;
     context.maintenance = &scene.maintenance;
     context.checkCount = static_cast<int>(CheckRegistry::build(CheckRegistry::Readers{}).size());
-    context.computerName = galleryComputerName;
+    context.computerName = [] { return GalleryMachine::shared().computerName(); };
     context.actions.restart = [] {};
     context.actions.navigate = [](DesktopSection) {};
     auto* page = new CheckupPage(std::move(context));

@@ -1,9 +1,12 @@
 #include "gallery/GalleryMachine.h"
 
 #include "base/PathText.h"
+#include "base/Text.h"
 #include "gallery/GalleryDocuments.h"
 #include "gallery/GalleryProcesses.h"
 #include "overview/OverviewVerdict.h"
+#include "platform/ComputerName.h"
+#include "platform/HostKernel.h"
 #include "processes/DebianOwners.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProcessVerdicts.h"
@@ -333,6 +336,16 @@ std::vector<AppBandwidth> GalleryMachine::traffic(int scan) const {
 }
 
 std::string GalleryMachine::spelled(std::string_view path) const { return homeAbbreviated(path, home_); }
+
+std::string GalleryMachine::computerName() const {
+    return vantry::computerName(root_, [this]() -> std::optional<std::string> {
+        const auto text = readKernelFile(root_ + "/etc/hostname");
+        if (!text) return std::nullopt;
+        const std::string_view name = trimmedView(*text);
+        if (name.empty()) return std::nullopt;
+        return std::string(name);
+    });
+}
 
 std::string GalleryMachine::givenName() const {
     std::ifstream in(root_ + "/etc/passwd");

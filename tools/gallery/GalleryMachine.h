@@ -65,6 +65,8 @@ public:
     // A path of its home as its user reads it ("~/Pictures").
     std::string spelled(std::string_view path) const;
 
+    // Its name as the pages say it: its pretty host name, else its host name.
+    std::string computerName() const;
     // Its user's given name, by the greeting's rule over its password
     // database (the account with the first user id).
     std::string givenName() const;

@@ -39,6 +39,7 @@ VantryModel* busyModel() {
     model->apps().setUpdates({AppUpdate{.id = "1"}, AppUpdate{.id = "2"}, AppUpdate{.id = "3"}});
     model->apps().setUpdatesChecked(true);
     model->apps().updateSources = &GalleryMachine::updateSources;
+    model->computerName = [] { return GalleryMachine::shared().computerName(); };
     model->quickTools().setAwakeEnabled(true);
     return model;
 }

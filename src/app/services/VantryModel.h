@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,8 @@ public:
     // Plain flags kept by window routing and the status item.
     bool popoverVisible = false;
     bool dashboardVisible = false;
+    // Plain: the computer's name as the pages say it; none asks the system.
+    std::function<std::string()> computerName;
 
     const std::optional<ToastMessage>& toast() const { return toast_; }
     // Shows a toast and clears it after the toast lifetime unless another

@@ -145,6 +145,7 @@ QWidget* makeCheckupPage(VantryModel& model) {
         if (AppShellServicing* shell = model.shell()) shell->restartMac();
     };
     context.showError = [&model](const std::string& text) { model.showToast(text, ToastStyle::error); };
+    context.computerName = model.computerName;
     // The table's size; its checks are built without readers, so counting
     // them asks nothing of the system.
     static const int checkCount = static_cast<int>(CheckRegistry::build(CheckRegistry::Readers{}).size());
