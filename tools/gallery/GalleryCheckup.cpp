@@ -2,6 +2,7 @@
 
 #include "gallery/GalleryMachine.h"
 
+#include "base/PathText.h"
 #include "base/Text.h"
 #include "checkup/CheckupProbes.h"
 #include "checkup/HelperCheckupReadings.h"
@@ -21,11 +22,6 @@ namespace vantry::GalleryCheckup {
 namespace {
 
 namespace Linux = LinuxCheckupReadings;
-
-std::string baseName(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The computer's tools as the checkup finds them, by their paths under its
 // root; what its package tools say of its database, and the rest as its
@@ -87,7 +83,7 @@ const Computer& computer() {
 // Whether its service manager starts a unit: `systemctl is-enabled` as its tools answer.
 bool unitStarts(const Computer& c, const std::string& unitPath) {
     const bool user = unitPath.starts_with(c.home + "/");
-    std::vector<std::string> arguments{user ? "--user" : "--system", "is-enabled", baseName(unitPath)};
+    std::vector<std::string> arguments{user ? "--user" : "--system", "is-enabled", lastPathComponent(unitPath)};
     const ShellResult answer = c.tools->run("/usr/bin/systemctl", arguments, 10.0);
     // A manager that does not answer leaves it starting, as the product's reading does.
     if (answer.exit < 0) return true;

@@ -1,5 +1,6 @@
 #include "checkup/services/StandardCheckRegistry.h"
 
+#include "base/PathText.h"
 #include "checkup/LinuxCheckupReadings.h"
 #include "checkup/services/CheckupBusReaders.h"
 #include "platform/HostKernel.h"
@@ -16,11 +17,6 @@ namespace vantry::CheckRegistry {
 namespace {
 
 namespace Linux = LinuxCheckupReadings;
-
-std::string baseName(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool isSystemService(pid_t pid, const std::string& path) {
     return Linux::isSystemService(ProcessTable::system(), pid, path);
@@ -91,7 +87,7 @@ Readers linuxReaders(LinuxSources sources) {
         const std::string userUnits = DesktopApplications::Folders::current().configHome + "/systemd/user/";
         return Linux::startupTarget(path, [&](const std::string& unit) {
             return CheckupBusReaders::unitFileStarts(unit.starts_with(userUnits) ? sessionBus : systemBus,
-                                                     baseName(unit));
+                                                     lastPathComponent(unit));
         });
     };
     r.failedUnits = [systemBus, sessionBus]() -> std::expected<std::vector<std::string>, ProbeError> {
