@@ -411,6 +411,21 @@ StartupTarget startupTarget(const std::string& path, const std::function<bool(co
     return exists(underRoot(root, program)) ? StartupTarget::present : StartupTarget::missingProgram;
 }
 
+Probed<SecurityUpdates> securityUpdates(const CheckupProbes& probes, std::string_view root,
+                                        const std::function<Probed<std::int64_t>()>& firmwareUpgrades) {
+    auto fetched = packageListsFetched(root);
+    if (!fetched) return std::unexpected(fetched.error());
+    SecurityUpdates updates;
+    updates.listsFetched = *fetched;
+    auto upgradable = probes.toolOutput("/usr/bin/apt", {"list", "--upgradable"}, true);
+    if (!upgradable) return std::unexpected(upgradable.error());
+    updates.securityUpgrades = parseSecurityUpgrades(*upgradable);
+    auto firmware = firmwareUpgrades();
+    if (!firmware) return std::unexpected(firmware.error());
+    updates.firmwareUpgrades = *firmware;
+    return updates;
+}
+
 Probed<bool> rootDiskEncrypted(std::string_view root) {
     auto storage = readRootStorage(root);
     if (!storage || storage->chain.empty()) return std::unexpected(ProbeError::toolMissing("a block device under /"));

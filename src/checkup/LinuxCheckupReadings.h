@@ -60,6 +60,10 @@ std::vector<std::string> parseSecurityUpgrades(std::string_view output);
 // The newest list under /var/lib/apt/lists (or apt's success stamp);
 // `toolMissing` without apt's lists.
 Probed<Date> packageListsFetched(std::string_view root);
+// When the lists arrived and which security upgrades apt lists (through the
+// probes), with the firmware's upgrades as `firmwareUpgrades` counts them.
+Probed<SecurityUpdates> securityUpdates(const CheckupProbes& probes, std::string_view root,
+                                        const std::function<Probed<std::int64_t>()>& firmwareUpgrades);
 
 // The machine's own host names: the kernel's host name, its first label,
 // its full name as the resolver gives it (what `hostname -f` prints), and

@@ -107,17 +107,9 @@ CheckRegistry::Readers readers() {
     r.confinement = [root] { return Linux::confinementEnabled(root); };
     r.firewallIsOn = [helper] { return helper->firewallIsOn(); };
     r.listeners = [helper] { return helper->listeners(); };
-    r.securityUpdates = [probes, root]() -> std::expected<Linux::SecurityUpdates, ProbeError> {
-        auto fetched = Linux::packageListsFetched(root);
-        if (!fetched) return std::unexpected(fetched.error());
-        Linux::SecurityUpdates updates;
-        updates.listsFetched = *fetched;
-        auto upgradable = probes->toolOutput("/usr/bin/apt", {"list", "--upgradable"}, true);
-        if (!upgradable) return std::unexpected(upgradable.error());
-        updates.securityUpgrades = Linux::parseSecurityUpgrades(*upgradable);
-        // Its firmware is up to date.
-        updates.firmwareUpgrades = 0;
-        return updates;
+    // Its firmware is up to date.
+    r.securityUpdates = [probes, root] {
+        return Linux::securityUpdates(*probes, root, [] { return Linux::Probed<std::int64_t>(0); });
     };
     r.hostsRedirects = [probes, root] { return probes->hostsRedirects(Linux::ownHostNames(root)); };
 

@@ -39,18 +39,8 @@ Readers linuxReaders(LinuxSources sources) {
     r.confinement = [root] { return Linux::confinementEnabled(root); };
     r.firewallIsOn = [helper] { return helper->firewallIsOn(); };
     r.listeners = [helper] { return helper->listeners(); };
-    r.securityUpdates = [probes, root, systemBus]() -> std::expected<Linux::SecurityUpdates, ProbeError> {
-        auto fetched = Linux::packageListsFetched(root);
-        if (!fetched) return std::unexpected(fetched.error());
-        Linux::SecurityUpdates updates;
-        updates.listsFetched = *fetched;
-        auto upgradable = probes->toolOutput("/usr/bin/apt", {"list", "--upgradable"}, true);
-        if (!upgradable) return std::unexpected(upgradable.error());
-        updates.securityUpgrades = Linux::parseSecurityUpgrades(*upgradable);
-        auto firmware = CheckupBusReaders::firmwareUpgrades(systemBus);
-        if (!firmware) return std::unexpected(firmware.error());
-        updates.firmwareUpgrades = *firmware;
-        return updates;
+    r.securityUpdates = [probes, root, systemBus] {
+        return Linux::securityUpdates(*probes, root, [&systemBus] { return CheckupBusReaders::firmwareUpgrades(systemBus); });
     };
     r.hostsRedirects = [probes, root] { return probes->hostsRedirects(Linux::ownHostNames(root)); };
 
