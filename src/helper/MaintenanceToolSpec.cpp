@@ -96,7 +96,7 @@ MaintenanceToolSpec reindex(const MaintenanceTools& tools) {
 MaintenanceTools MaintenanceTools::current() {
     MaintenanceTools tools;
     tools.find = [](const std::string& program) { return resolveProgram(program); };
-    tools.findSystem = [](const std::string& program) { return found(findOnSearchPath(program, kSystemFolders)); };
+    tools.findSystem = [](const std::string& program) { return found(findOnSearchPath(program, systemFolders())); };
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     tools.dataHome = dataHome && dataHome[0] == '/' ? std::string(dataHome) : homeFolder() + "/.local/share";
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");

@@ -29,11 +29,45 @@ std::set<pid_t>& ownPidSet() {
 
 }  // namespace
 
+namespace {
+
+std::mutex toolRootLock;
+std::string& toolRoot() {
+    static auto* root = new std::string;
+    return *root;
+}
+
+std::string underToolRoot(std::string_view folders) {
+    std::string root;
+    {
+        std::lock_guard lock(toolRootLock);
+        root = toolRoot();
+    }
+    if (root.empty()) return std::string(folders);
+    std::string result;
+    for (auto folder : splitNonEmpty(folders, ':')) {
+        if (!result.empty()) result += ':';
+        result += root + std::string(folder);
+    }
+    return result;
+}
+
+}  // namespace
+
+void setToolFoldersRoot(std::string root) {
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    std::lock_guard lock(toolRootLock);
+    toolRoot() = std::move(root);
+}
+
+std::string systemFolders() { return underToolRoot(kSystemFolders); }
+
 std::string childSearchPath(const char* ownPath, const std::string& home) {
-    std::string added = "/opt/homebrew/bin:/home/linuxbrew/.linuxbrew/bin:" + home + "/.linuxbrew/bin:/usr/local/bin:" +
-                        home + "/.cargo/bin:" + home + "/go/bin:" + home + "/.bun/bin:" + home + "/.local/bin";
+    std::string added = underToolRoot("/opt/homebrew/bin:/home/linuxbrew/.linuxbrew/bin") + ":" + home +
+                        "/.linuxbrew/bin:" + underToolRoot("/usr/local/bin") + ":" + home + "/.cargo/bin:" + home +
+                        "/go/bin:" + home + "/.bun/bin:" + home + "/.local/bin";
     if (ownPath) return std::string(ownPath) + ":" + added;
-    return "/usr/bin:/bin:/usr/sbin:/sbin:" + added;
+    return underToolRoot("/usr/bin:/bin:/usr/sbin:/sbin") + ":" + added;
 }
 
 namespace {
@@ -71,7 +105,7 @@ std::optional<std::string> resolveProgram(const std::string& program) {
     }
     static const std::set<std::string, std::less<>> administrator{"pkexec", "sudo", "apt-get", "apt", "dpkg"};
     const std::string found = findOnSearchPath(
-        program, administrator.contains(program) ? std::string(kSystemFolders)
+        program, administrator.contains(program) ? systemFolders()
                                                  : childSearchPath(std::getenv("PATH"), homeFolder()));
     if (found.empty()) return std::nullopt;
     return found;

@@ -55,6 +55,16 @@ ShellResult runCommandToRead(const std::string& executable, const std::vector<st
 // the package-manager folders under /opt, /usr/local and the home folder.
 std::string childSearchPath(const char* ownPath, const std::string& home);
 
+// The fixed folders the runner adds to PATH and takes administrator tools
+// from are read below this root: "" (the machine's own) in the product; the
+// gallery points it at its made-up computer, so its pictures never find this
+// machine's tools. Trailing slashes are dropped; "/" restores "".
+void setToolFoldersRoot(std::string root);
+
+// The folders an administrator program is taken from (kSystemFolders below
+// the tool folders' root).
+std::string systemFolders();
+
 // The first executable regular file of that name in the absolute folders of
 // the path ("" when none; a name holding "/" is not looked up). A folder or a
 // file without the execute bit is passed over.

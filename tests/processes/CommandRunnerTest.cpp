@@ -20,6 +20,35 @@ TEST(CommandRunnerTest, SearchPathKeepsOursAndAddsPackageManagers) {
     EXPECT_TRUE(childSearchPath(nullptr, "/h").starts_with("/usr/bin:/bin:/usr/sbin:/sbin:/opt/homebrew/bin:"));
 }
 
+// A made-up computer's root moves the fixed folders only: PATH's own folders
+// and the home's stay where they are, and a program is found in the root's
+// copy of a fixed folder, never in the machine's.
+TEST(CommandRunnerTest, TheToolFoldersRootMovesOnlyTheFixedFolders) {
+    test::TempFolder root;
+    root.write("usr/local/bin/vantry-probe-tool", "#!/bin/sh\n");
+    root.write("usr/sbin/apt-get", "#!/bin/sh\n");
+    ::chmod((root / "usr/local/bin/vantry-probe-tool").c_str(), 0755);
+    ::chmod((root / "usr/sbin/apt-get").c_str(), 0755);
+    const std::string r = root.path();
+    setToolFoldersRoot(r + "//");
+    const std::string moved = childSearchPath("/mine/bin", "/home/ada");
+    const std::string fallback = childSearchPath(nullptr, "/home/ada");
+    const std::string system = systemFolders();
+    const auto found = resolveProgram("apt-get");
+    const std::string probe = findOnSearchPath("vantry-probe-tool", moved);
+    setToolFoldersRoot("/");
+    EXPECT_EQ(moved, "/mine/bin:" + r + "/opt/homebrew/bin:" + r + "/home/linuxbrew/.linuxbrew/bin:/home/ada/.linuxbrew/bin:" +
+                         r + "/usr/local/bin:/home/ada/.cargo/bin:/home/ada/go/bin:/home/ada/.bun/bin:/home/ada/.local/bin");
+    EXPECT_TRUE(fallback.starts_with(r + "/usr/bin:" + r + "/bin:" + r + "/usr/sbin:" + r + "/sbin:" + r + "/opt/homebrew/bin:"))
+        << fallback;
+    EXPECT_EQ(system, r + "/usr/sbin:" + r + "/usr/bin:" + r + "/sbin:" + r + "/bin");
+    EXPECT_EQ(found, std::optional<std::string>(r + "/usr/sbin/apt-get"));
+    EXPECT_EQ(probe, r + "/usr/local/bin/vantry-probe-tool");
+    // "/" gives the machine's own folders back.
+    EXPECT_EQ(systemFolders(), std::string(kSystemFolders));
+    EXPECT_TRUE(childSearchPath("/mine/bin", "/h").starts_with("/mine/bin:/opt/homebrew/bin:"));
+}
+
 TEST(CommandRunnerTest, TheChildSeesTheSearchPathAndIsOwnWhileItRuns) {
     test::TempFolder temp;
     test::ScopedEnv home("HOME", temp.path());

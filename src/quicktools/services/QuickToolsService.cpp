@@ -47,7 +47,7 @@ constexpr OutcomeAct kFlushAct{"flush the DNS cache", "flushed"};
 // Our children's search path and the system folders, where nscd lives
 // although a user's PATH may leave them out.
 std::optional<std::string> toolOnSearchPath(const std::string& tool) {
-    std::string found = findOnSearchPath(tool, childSearchPath(::getenv("PATH"), "") + ":/usr/sbin:/sbin");
+    std::string found = findOnSearchPath(tool, childSearchPath(::getenv("PATH"), "") + ":" + systemFolders());
     if (found.empty()) return std::nullopt;
     return found;
 }
