@@ -76,13 +76,18 @@ std::string versionNumber(std::string_view output) {
 
 std::vector<RuntimeInfo> detectRuntimes(CommandRunner& runner) {
     std::vector<RuntimeInfo> runtimes;
+    const std::string home = homeFolder();
     for (const auto& probe : runtimeTable) {
         const std::string path = locateCommand(runner, probe.command);
         if (path.empty()) continue;
-        const std::string resolved = resolveOneLink(path);
+        // A system folder's program is read through the system root; one of
+        // the home's as it is.
+        const bool inHome = home != "/" && path.starts_with(home + "/");
+        const std::string onDisk = inHome ? path : SystemRoot::resolve(path);
+        const std::string resolved = inHome ? resolveOneLink(path) : SystemRoot::systemPath(resolveOneLink(onDisk));
         // The found path is data: it is run as a program, never read by a shell.
         std::string versionLine;
-        if (path.starts_with('/') && !isUnsetRustupProxy(path, resolved)) {
+        if (path.starts_with('/') && !isUnsetRustupProxy(onDisk, inHome ? resolved : SystemRoot::resolve(resolved))) {
             ShellResult result = runner.runToRead(path, {std::string(probe.versionArgument)}, 120.0);
             versionLine = firstLine(trimmedView(result.out).empty() ? result.err : result.out);
         }

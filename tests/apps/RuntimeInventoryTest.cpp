@@ -64,6 +64,41 @@ TEST(RuntimeInventoryTest, FoundRuntimesWithVersionPathAndSource) {
     EXPECT_EQ(runner.calls().size(), 12u + 5u);
 }
 
+// A program the shell finds in a system folder is read through the system
+// root (its link leads the source), and is shown and run by the path the
+// shell gave; one in the home is read where it is.
+TEST(RuntimeInventoryTest, ASystemFoldersProgramIsReadThroughTheSystemRoot) {
+    TempFolder root;
+    TempFolder home;
+    test::ScopedSystemRoot scoped(root.path());
+    test::ScopedEnv homeVariable("HOME", home.path());
+    root.write("opt/homebrew/Cellar/zig/0.11.0/bin/zig", "#!");
+    root.symlink("usr/bin/zig", "/opt/homebrew/Cellar/zig/0.11.0/bin/zig");
+    root.write("usr/bin/python3.11", "#!");
+    root.symlink("usr/bin/python3", "python3.11");
+    home.write(".pyenv/versions/3.12.1/bin/ruby", "#!");
+    const std::string ruby = home.symlink(".rbenv/shims/ruby", home / ".pyenv/versions/3.12.1/bin/ruby");
+    FakeCommandRunner runner;
+    test::answerLocate(runner, "zig", "/usr/bin/zig");
+    runner.answer("/usr/bin/zig", {"version"}, test::output("0.11.0\n"));
+    test::answerLocate(runner, "python3", "/usr/bin/python3");
+    runner.answer("/usr/bin/python3", {"--version"}, test::output("Python 3.11.2\n"));
+    test::answerLocate(runner, "ruby", ruby);
+
+    auto runtimes = AppsScanner::detectRuntimes(runner);
+    ASSERT_EQ(runtimes.size(), 3u);
+    EXPECT_EQ(runtimes[0].id, "python");
+    EXPECT_EQ(runtimes[0].path, "/usr/bin/python3");
+    EXPECT_EQ(runtimes[0].version, "3.11.2");
+    EXPECT_EQ(runtimes[0].source, "system");
+    EXPECT_EQ(runtimes[1].id, "ruby");
+    EXPECT_EQ(runtimes[1].source, "pyenv");  // its link, followed in the home
+    EXPECT_EQ(runtimes[2].id, "zig");
+    EXPECT_EQ(runtimes[2].path, "/usr/bin/zig");
+    EXPECT_EQ(runtimes[2].version, "0.11.0");
+    EXPECT_EQ(runtimes[2].source, "Homebrew");  // the root's link, which this machine does not have
+}
+
 TEST(RuntimeInventoryTest, AFoundPathIsRunAsAProgramNeverReadByAShell) {
     FakeCommandRunner runner;
     test::answerLocate(runner, "perl", "/tmp/x; touch pwned");
