@@ -55,21 +55,6 @@ FIXTURE_TOOLS = {"zip", "dbus-run-session", "dbus-daemon", "dbus-launch", "dconf
 # Reads of the host that are known and not yet given a seam: each names its
 # screens, the exact read and why it stays. Anything else fails, so a new
 # read, or a known one on another screen, is still found.
-KEPT = [
-    (r"^(disk-home|disk-all-files|disk-system-data|main-overview|developer-config-dotfiles)$",
-     r"looks for (tile-maker|dpkg-query|flatpak|snap|crontab|brew) on this machine's PATH \(/usr/local/bin/",
-     "the app adds its fixed tool folders (/usr/local/bin, Homebrew's) to every search; no seam moves them yet"),
-    (r"^main-updates$", r"looks for (flatpak|snap|brew) on this machine's PATH \(/usr/local/bin/",
-     "the main window's Updates asks the fixed tool folders too"),
-    (r"^main-updates$", r"looks for apt-get on this machine's PATH \(/usr/s?bin/apt-get\)",
-     "apt-get is looked for in the fixed system folders only, as the administrator tools are"),
-    (r"^(main-developer|developer-tools-[a-z-]+)$", r"looks for xcrun on this machine's PATH \(/usr/bin/xcrun\)",
-     "the developer tools ask for another system's tool at its own literal path, which is absent here"),
-    (r"^developer-tools-runtimes$", r"looks for (perl|python3|rustup) on this machine's PATH \(/usr/bin/",
-     "the gallery computer's recorded tools answer /usr/bin paths, which the runtimes list then reads"),
-    (r"^main-overview$", r"reads /etc/(systemd|systemd/system|xdg/autostart): this machine's (units|desktop entries)$",
-     "the place table settles the links of the folders it protects; it reads no entry in them"),
-]
 PROC_ENTRY = re.compile(r"^/proc/(\d+)(/|$)")
 # A plant: a rule the screen's own fixture reading breaks (its desktop entries
 # are read from the gallery's root, so planting that root's folder fails).
@@ -159,16 +144,6 @@ def faults_of(trace, root, rules, gallery, search_path=None):
     return {screen: sorted(set(faults)) for screen, faults in screens.items() if faults}
 
 
-def split_kept(faults):
-    """The faults a kept entry names, apart from the rest."""
-    kept, left = {}, {}
-    for screen, found in faults.items():
-        for fault in found:
-            why = next((why for where, what, why in KEPT if re.search(where, screen) and re.search(what, fault)), None)
-            (kept if why else left).setdefault(screen, []).append(f"{fault} (kept: {why})" if why else fault)
-    return kept, left
-
-
 def run(gallery, screens, rules):
     """Renders the screens (every one when none is named) under strace."""
     folder = tempfile.mkdtemp(prefix="vantry-gallery-check-")
@@ -208,18 +183,12 @@ def main():
         planted = [f for found in faults.values() for f in found if "the planted rule" in f]
         print(f"{arguments.plant.rstrip('$')}: the planted rule found {len(planted)} read(s)")
         return 0 if planted else 1
-    found_faults, shots = run(arguments.gallery, arguments.screens, HOST_FACTS)
-    kept, faults = split_kept(found_faults)
-    for screen, found in kept.items():
-        for fault in found:
-            print(f"{screen}: {fault}")
+    faults, shots = run(arguments.gallery, arguments.screens, HOST_FACTS)
     for screen, found in faults.items():
         for fault in found:
             print(f"{screen}: {fault}")
     drawn = len({SHOT.search("/shots/" + s).group(1) for s in shots if SHOT.search("/shots/" + s)})
-    held = sum(len(found) for found in kept.values())
-    print(f"{drawn} screens drawn; {len(faults)} read this machine" if faults
-          else f"{drawn} screens drawn; none reads this machine but for the {held} kept reads named above")
+    print(f"{drawn} screens drawn; {len(faults)} read this machine" if faults else f"{drawn} screens drawn; none reads this machine")
     return 1 if faults else 0
 
 

@@ -84,18 +84,6 @@ class HostReadsTest(unittest.TestCase):
         self.assertIn("mount table", found["third"][0])
         self.assertIn("hardware", found["(after the last screen)"][0])
 
-    def test_a_kept_read_passes_only_on_its_own_screens(self):
-        lookup = '100 newfstatat(AT_FDCWD, "/usr/local/bin/flatpak", 0x7ffc, 0) = -1 ENOENT (No such file)'
-        found = faults(lookup, shot(100, "disk-home"), lookup, shot(100, "overview"))
-        kept, left = check.split_kept(found)
-        self.assertEqual(list(kept), ["disk-home"])
-        self.assertIn("kept:", kept["disk-home"][0])
-        self.assertEqual(list(left), ["overview"])
-        # Another read on a kept screen is not kept.
-        other = '100 openat(AT_FDCWD, "/etc/os-release", O_RDONLY) = 3'
-        kept, left = check.split_kept(faults(other, shot(100, "disk-home")))
-        self.assertEqual((kept, list(left)), ({}, ["disk-home"]))
-
     def test_a_path_through_a_folder_descriptor_is_read_whole(self):
         found = faults('100 newfstatat(7</usr/share>, "applications/vim.desktop", {st_mode=S_IFREG}, 0) = 0',
                        shot(100, "overview"))

@@ -1,5 +1,7 @@
 #include "gallery/DeveloperScreens.h"
 
+#include "gallery/GalleryEnvironment.h"
+
 #include "gallery/GalleryMachine.h"
 
 #include "apps/BrewInventory.h"
@@ -56,6 +58,7 @@ void readHere(DiskState& disk) {
 }
 
 QWidget* configPage(ConfigSubTab tab) {
+    const ComputersSystemRoot root;
     auto* disk = new DiskState;
     auto* settings = new SettingsState;
     readHere(*disk);
@@ -71,7 +74,10 @@ QWidget* configPage(ConfigSubTab tab) {
 // Read once for all the screens: this machine's runtimes, developer tools and global packages.
 void readToolsHere(DiskState& disk, ToolsState& tools) {
     static const LocateTool locate = [](std::string_view name) { return locateHere(name); };
-    static const auto runtimes = AppsScanner::detectRuntimes(*GalleryMachine::shared().commands());
+    static const auto runtimes = [] {
+        const ComputersSystemRoot root;
+        return AppsScanner::detectRuntimes(*GalleryMachine::shared().commands());
+    }();
     static const auto devTools = [] {
         const Places& places = GalleryMachine::shared().places();
         return scanDevTools(places.home(), places.systemRoot(), places.homebrewPrefixes(), directorySizeGB());
@@ -84,6 +90,7 @@ void readToolsHere(DiskState& disk, ToolsState& tools) {
 
 // The Tools page over this machine's tools; `arrange` opens what the screen shows.
 QWidget* toolsPage(ToolsSubTab tab, std::function<void(DesktopToolsView&, ToolsState&, DiskState&)> arrange = {}) {
+    const ComputersSystemRoot root;
     auto* disk = new DiskState;
     auto* settings = new SettingsState;
     auto* tools = new ToolsState;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vantry {
 
 // What the gallery's process finds around it, set once before any screen is
@@ -19,5 +21,20 @@ void useGalleryDesktop();
 // check keeps its test home instead: a host's user files planted there are
 // what its hostile-host case proves no screen draws.
 void useGalleryHome();
+
+// For its scope, the system root is the gallery computer's, unless a screen
+// set one of its own: the pages that read system folders (where xcrun is, a
+// runtime's link) read the computer's. Not for every screen: most readers are
+// handed the computer's folders already and would read them twice over.
+class ComputersSystemRoot {
+public:
+    ComputersSystemRoot();
+    ~ComputersSystemRoot();
+    ComputersSystemRoot(const ComputersSystemRoot&) = delete;
+    ComputersSystemRoot& operator=(const ComputersSystemRoot&) = delete;
+
+private:
+    std::string previous_;
+};
 
 }  // namespace vantry

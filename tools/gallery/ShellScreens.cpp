@@ -1,5 +1,7 @@
 #include "gallery/ShellScreens.h"
 
+#include "gallery/GalleryEnvironment.h"
+
 #include "app/services/VantryModel.h"
 #include "apps/services/AppsState.h"
 #include "devices/services/DevicesState.h"
@@ -22,6 +24,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vantry {
 
@@ -51,6 +55,9 @@ QWidget* dashboardOn(DesktopSection section, const std::function<void(VantryMode
         model->navigate(section);
     }
     if (prepare) prepare(*model);
+    // The Tools page asks the system's folders where xcrun is.
+    std::optional<ComputersSystemRoot> root;
+    if (section == DesktopSection::developer) root.emplace();
     auto* view = new DesktopDashboardView(*model);
     model->setParent(view);
     return view;
