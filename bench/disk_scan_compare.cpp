@@ -101,6 +101,7 @@ DISK_SCAN_VERSUS_TOOLS(flat_200k, kFlat200k);
 DISK_SCAN_VERSUS_TOOLS(flat_800k, kFlat800k);
 DISK_SCAN_VERSUS_TOOLS(chain_200k, kChain200k);
 DISK_SCAN_VERSUS_TOOLS(chain_800k, kChain800k);
+DISK_SCAN_VERSUS_TOOLS(one_folder_1m, kSingle1m);
 
 }  // namespace
 }  // namespace vantry::bench

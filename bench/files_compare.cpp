@@ -294,6 +294,7 @@ FILES_VERSUS_TOOLS(flat_200k, kFlat200k);
 FILES_VERSUS_TOOLS(flat_800k, kFlat800k);
 FILES_VERSUS_TOOLS(chain_200k, kChain200k);
 FILES_VERSUS_TOOLS(chain_800k, kChain800k);
+FILES_VERSUS_TOOLS(one_folder_1m, kSingle1m);
 
 #define FILES_DUPLICATES(label, shape)                                                                            \
     BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusChecksums, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \
