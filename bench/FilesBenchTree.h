@@ -10,7 +10,9 @@
 // - flat: the even shape with one flat folder holding 3/8 of the files
 //   (300,000 of 800,000);
 // - chain: the even shape with a chain of folders 200 deep holding 20 % of
-//   the files.
+//   the files;
+// - single: one folder holding every file (a mail spool, a cache of
+//   thumbnails), whose listing and status reads no folder split can share.
 // The 200,000-file even and uneven trees have sizes spread log-uniformly
 // over 0-256 KiB (most files small, as on a real disk; about 4 GB, so it
 // stays in the page cache) and about 8 % of the files copies of an earlier
@@ -44,7 +46,7 @@
 
 namespace vantry::bench {
 
-enum class TreeLayout { even, uneven, flat, chain };
+enum class TreeLayout { even, uneven, flat, chain, single };
 
 struct TreeShape {
     const char* name;  // its folder under the trees folder
@@ -66,10 +68,11 @@ inline constexpr TreeShape kFlat200k{"flat-200k", 200'000, 50, 61, 4 * 1024, 0.0
 inline constexpr TreeShape kFlat800k{"flat-800k", 800'000, 125, 99, 4 * 1024, 0.0, TreeLayout::flat};
 inline constexpr TreeShape kChain200k{"chain-200k", 200'000, 40, 99, 4 * 1024, 0.0, TreeLayout::chain};
 inline constexpr TreeShape kChain800k{"chain-800k", 800'000, 160, 99, 4 * 1024, 0.0, TreeLayout::chain};
+inline constexpr TreeShape kSingle1m{"single-1m", 1'000'000, 0, 0, 4 * 1024, 0.0, TreeLayout::single};
 
-// Every shape at both sizes, the even ones first.
-inline constexpr TreeShape kAllTrees[] = {kTree200k, kTree800k, kUneven200k, kUneven800k,
-                                          kFlat200k, kFlat800k, kChain200k,  kChain800k};
+// Every shape at both sizes, the even ones first, then the one folder.
+inline constexpr TreeShape kAllTrees[] = {kTree200k, kTree800k, kUneven200k, kUneven800k, kFlat200k,
+                                          kFlat800k, kChain200k, kChain800k,  kSingle1m};
 
 inline constexpr int kFilesPerFolder = 40;
 inline constexpr int kChainDepth = 200;
@@ -200,6 +203,9 @@ inline FolderPlan folderPlan(const TreeShape& shape) {
             spread(first, shape.files - chained);
             break;
         }
+        case TreeLayout::single:
+            inOne("flat", shape.files);
+            break;
     }
     return plan;
 }
@@ -284,6 +290,7 @@ inline const char* layoutName(TreeLayout layout) {
         case TreeLayout::uneven: return "uneven";
         case TreeLayout::flat: return "flat";
         case TreeLayout::chain: return "chain";
+        case TreeLayout::single: return "one folder";
     }
     return "?";
 }

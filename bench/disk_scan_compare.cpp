@@ -74,10 +74,10 @@ void BM_DiskScanVersusTools(benchmark::State& state, const TreeShape& shape, boo
         const double gduTime = medianOfRunRatios(ours, runs[1]);
         const double gduMemory = ratio(ours.medianPeak(), runs[1].medianPeak());
         std::fprintf(stderr,
-                     "    against gdu: time %.2f, the median of the runs' ratios (goal 0.5 on every shape: %s); "
+                     "    against gdu: time %.2f, the median of the runs' ratios (goal 0.4 on every shape: %s); "
                      "memory goal 0.5 (%s)\n"
                      "    progress       %.0f reports, at most %.0f in one second (goal about 12: %s)\n",
-                     gduTime, verdict(gduTime, 0.5), verdict(gduMemory, 0.5), reports, mostPerSecond,
+                     gduTime, verdict(gduTime, 0.4), verdict(gduMemory, 0.5), reports, mostPerSecond,
                      verdict(mostPerSecond, 13));
         state.counters["scan_per_gdu_time"] = gduTime;
         state.counters["scan_per_gdu_memory"] = gduMemory;
@@ -101,6 +101,7 @@ DISK_SCAN_VERSUS_TOOLS(flat_200k, kFlat200k);
 DISK_SCAN_VERSUS_TOOLS(flat_800k, kFlat800k);
 DISK_SCAN_VERSUS_TOOLS(chain_200k, kChain200k);
 DISK_SCAN_VERSUS_TOOLS(chain_800k, kChain800k);
+DISK_SCAN_VERSUS_TOOLS(one_folder_1m, kSingle1m);
 
 }  // namespace
 }  // namespace vantry::bench

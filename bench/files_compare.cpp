@@ -2,7 +2,8 @@
 // so its wall time, CPU time and peak memory are its own: the inventory walk
 // (vantry_files_probe) against `du -s`, which reads the status of every file
 // once, and `gdu -np`, pinned to cores 8-15 (or VANTRY_BENCH_CORES) and not, on every shape of tree
-// at 200,000 and 800,000 files, with the allocated-size pass alone, and the
+// at 200,000 and 800,000 files and on one folder of 1,000,000, with the
+// allocated-size pass alone, and the
 // duplicate ladder (walk and ladder in one process) against a `find | xargs -P sha256sum` pipeline on the even and
 // uneven trees, every duplicate set checked against that pipeline's sums,
 // and against `jdupes -r -q`, every set checked against jdupes' sets. The
@@ -166,12 +167,12 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
         printRow("gdu -np", gdu);
         printRow("allocated size", size);
         std::fprintf(stderr,
-                     "    walk / gdu   time %.2f, the median of the runs' ratios (goal 0.4: %s)   memory %.2f\n"
+                     "    walk / gdu   time %.2f, the median of the runs' ratios (goal 0.35: %s)   memory %.2f\n"
                      "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
                      "    walk runs    slowest / fastest %.2f (goal 1.5: %s); du's %.2f beside them\n"
                      "                 the host took %.1f %% of the cores during the slowest walk, %.1f %% "
                      "during the fastest\n",
-                     gduRatio, verdict(gduRatio, 0.4), medianMemoryRatio({walks.ours, gdu}), timeRatio, memoryRatio,
+                     gduRatio, verdict(gduRatio, 0.35), medianMemoryRatio({walks.ours, gdu}), timeRatio, memoryRatio,
                      ratio(Figures::median(walks.ours.cpu), Figures::median(walks.theirs.cpu)), spread,
                      verdict(spread, 1.5), ratio(Figures::most(walks.theirs.seconds), walks.theirs.minSeconds()),
                      100 * walks.ours.stolenInSlowest(), 100 * walks.ours.stolenInFastest());
@@ -294,6 +295,7 @@ FILES_VERSUS_TOOLS(flat_200k, kFlat200k);
 FILES_VERSUS_TOOLS(flat_800k, kFlat800k);
 FILES_VERSUS_TOOLS(chain_200k, kChain200k);
 FILES_VERSUS_TOOLS(chain_800k, kChain800k);
+FILES_VERSUS_TOOLS(one_folder_1m, kSingle1m);
 
 #define FILES_DUPLICATES(label, shape)                                                                            \
     BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusChecksums, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \

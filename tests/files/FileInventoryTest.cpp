@@ -440,18 +440,25 @@ TEST_F(FileInventoryTest, WorkersHeldBackByTheLookaheadStillGiveTheWholeWalkInOr
 }
 
 // The bench generator's shapes, small: a flat folder (1,200 entries, read in
-// stretches by several workers) and a chain far longer than the lookahead
-// given below, and one top folder holding a fifth.
+// stretches by several workers), a chain far longer than the lookahead
+// given below, one top folder holding a fifth, and a root whose one folder
+// holds every file.
 TEST_F(FileInventoryTest, FilesWalkGivesTheDepthFirstItemsOnEveryShapeOfTree) {
     const bench::TreeShape shapes[] = {
         {"even", 3'200, 4, 9, 64, 0, bench::TreeLayout::even},
         {"uneven", 3'200, 4, 0, 64, 0, bench::TreeLayout::uneven},
         {"flat", 3'200, 4, 9, 64, 0, bench::TreeLayout::flat},
         {"chain", 3'200, 4, 9, 64, 0, bench::TreeLayout::chain},
+        {"single", 3'200, 0, 0, 64, 0, bench::TreeLayout::single},
     };
     for (const auto& shape : shapes) {
         const std::string root = generatedTree(shape);
         const auto expected = referenceOrder(root);
+        // A shape the generator got wrong would make a tree both sides agree on.
+        const auto planned = bench::treePlan(shape);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(std::count_if(
+                                       planned.begin(), planned.end(), [](const auto& file) { return file.size > 0; })))
+            << shape.name;
         std::int64_t expectedBytes = 0;
         for (const auto& path : expected) expectedBytes += test::allocated(path);
         // Every core, then two: the caller lists beside one worker whenever
