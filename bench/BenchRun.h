@@ -59,6 +59,14 @@ inline long stolenTicks() {
     return total;
 }
 
+// A program built next to the bench executable.
+inline std::string siblingProgram(const std::string& name) {
+    char self[4096] = {};
+    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return name;
+    return (std::filesystem::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name).string();
+}
+
 // Runs a program under GNU time: the peak memory a parent sees through wait4
 // would also hold the pages of this large process that the child had before
 // its exec; time's own are few.
@@ -249,13 +257,5 @@ inline long findCount(const std::string& root) {
 }
 
 inline const char* verdict(double value, double goal) { return value > 0 && value <= goal ? "met" : "MISSED"; }
-
-// A program built next to the bench executable.
-inline std::string siblingProgram(const std::string& name) {
-    char self[4096] = {};
-    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return name;
-    return (std::filesystem::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name).string();
-}
 
 }  // namespace vantry::bench
