@@ -487,6 +487,10 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_process_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProcessProbe.cpp)
     target_link_libraries(vantry_process_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_process_probe)
+    # What the comparison benches run each program under: GNU time's figures,
+    # the CPU to the microsecond.
+    add_executable(vantry_time_probe ${PROJECT_SOURCE_DIR}/bench/probe/TimeProbe.cpp)
+    add_dependencies(vantry_bench vantry_time_probe)
     # The tools these probes are set beside load a library or two; an engine
     # needs few more of the layers' many, and each one named is loaded, bound
     # and partly resident before main(). The layers' code is one section a
