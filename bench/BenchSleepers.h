@@ -19,9 +19,9 @@ namespace vantry::bench {
 // children of its own process.
 class ExtraProcesses {
 public:
+    // 1,000 of them for the rest of the bench run.
     static void ensure() { static ExtraProcesses processes(1000); }
 
-private:
     explicit ExtraProcesses(int count) {
         std::string script = "i=0; while [ $i -lt " + std::to_string(count) +
                              " ]; do /bin/sleep 3600 & i=$((i+1)); done; echo started; wait";
@@ -51,6 +51,10 @@ private:
         ::kill(-shell_, SIGKILL);
         ::waitpid(shell_, nullptr, 0);
     }
+    ExtraProcesses(const ExtraProcesses&) = delete;
+    ExtraProcesses& operator=(const ExtraProcesses&) = delete;
+
+private:
     pid_t shell_ = -1;
 };
 
