@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 extern char** environ;
@@ -46,10 +47,15 @@ public:
         (void)!::read(pipeFds[0], line, sizeof line);  // "started" once all are running
         ::close(pipeFds[0]);
     }
+    // Gone from the table when this returns (or after 10 s): whoever reaps
+    // the orphaned sleepers may take a moment, and the next figures are of
+    // the table without them.
     ~ExtraProcesses() {
         if (shell_ <= 0) return;
         ::kill(-shell_, SIGKILL);
         ::waitpid(shell_, nullptr, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::kill(-shell_, 0) == 0 && std::chrono::steady_clock::now() < deadline) ::usleep(10'000);
     }
     ExtraProcesses(const ExtraProcesses&) = delete;
     ExtraProcesses& operator=(const ExtraProcesses&) = delete;
