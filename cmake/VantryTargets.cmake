@@ -513,6 +513,11 @@ if(VANTRY_BUILD_BENCH)
     add_executable(vantry_power_probe ${PROJECT_SOURCE_DIR}/bench/probe/PowerLogProbe.cpp)
     target_link_libraries(vantry_power_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_power_probe)
+    # Nor do they look for libraries beside them, as the shared layers'
+    # programs do: a failed open in the build folder for every library
+    # they load, before main().
+    set_target_properties(vantry_files_probe vantry_disk_probe vantry_process_probe vantry_clean_probe
+      vantry_protected_probe vantry_power_probe vantry_time_probe PROPERTIES BUILD_RPATH "")
     # This machine's overview readings through the app's own wiring, printed.
     add_executable(vantry_overview_probe ${PROJECT_SOURCE_DIR}/bench/probe/OverviewProbe.cpp)
     set_target_properties(vantry_overview_probe PROPERTIES AUTOMOC ON)
