@@ -59,16 +59,28 @@ inline long stolenTicks() {
     return total;
 }
 
-// Runs a program under GNU time: the peak memory a parent sees through wait4
+// A program built next to the bench executable.
+inline std::string siblingProgram(const std::string& name) {
+    char self[4096] = {};
+    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return name;
+    return (std::filesystem::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name).string();
+}
+
+// Runs a program under GNU time, or the timer built beside the bench
+// (bench/probe/TimeProbe.cpp: the same figures, the CPU to the microsecond
+// rather than the hundredth): the peak memory a parent sees through wait4
 // would also hold the pages of this large process that the child had before
-// its exec; time's own are few.
+// its exec; a timer's own are few.
 inline Run runProgram(const std::vector<std::string>& givenArguments) {
     Run run;
     std::FILE* output = std::tmpfile();
     std::FILE* peak = std::tmpfile();
     if (!output || !peak) return run;
     const std::string peakPath = "/proc/self/fd/" + std::to_string(::fileno(peak));
-    std::vector<std::string> arguments{"/usr/bin/time", "-f", "%M %U %S %w", "-o", peakPath};
+    const std::string timer = siblingProgram("vantry_time_probe");
+    std::vector<std::string> arguments{timer, peakPath};
+    if (::access(timer.c_str(), X_OK) != 0) arguments = {"/usr/bin/time", "-f", "%M %U %S %w", "-o", peakPath};
     arguments.insert(arguments.end(), givenArguments.begin(), givenArguments.end());
     std::vector<char*> argv;
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -249,13 +261,5 @@ inline long findCount(const std::string& root) {
 }
 
 inline const char* verdict(double value, double goal) { return value > 0 && value <= goal ? "met" : "MISSED"; }
-
-// A program built next to the bench executable.
-inline std::string siblingProgram(const std::string& name) {
-    char self[4096] = {};
-    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return name;
-    return (std::filesystem::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name).string();
-}
 
 }  // namespace vantry::bench

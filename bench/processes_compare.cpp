@@ -1,24 +1,30 @@
 // The process-table scan beside `ps -e -o pid,rss,pcpu`, each a process of its
 // own, by turns (A B, B A, …): pinned to the same cores (8-15, or
-// VANTRY_BENCH_CORES), then unpinned.
+// VANTRY_BENCH_CORES), then unpinned; on the machine's table as it is, then
+// with 2,000 sleeping processes more.
 // Min and median of wall time, CPU time and peak memory, the ratios and the
 // load. scripts/bench-processes runs this.
 #include "BenchRun.h"
+#include "BenchSleepers.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace vantry::bench {
 namespace {
 
 constexpr int kPairs = 7;
+constexpr double kTimeGoal = 0.8;
+constexpr double kCpuGoal = 1.5;
 
 std::vector<std::string> pinned(bool pin, std::vector<std::string> command) {
     return pinnedTo(pin ? benchCores() : std::string(), std::move(command));
 }
 
-void BM_ProcessScanVersusPs(benchmark::State& state, bool pin) {
+void BM_ProcessScanVersusPs(benchmark::State& state, bool pin, int extra) {
+    const auto sleepers = extra > 0 ? std::make_unique<ExtraProcesses>(extra) : nullptr;
     const std::string loadBefore = loadLine();
     const std::string probe = siblingProgram("vantry_process_probe");
     for (auto _ : state) {
@@ -34,25 +40,39 @@ void BM_ProcessScanVersusPs(benchmark::State& state, bool pin) {
         double ignored = 0;
         std::sscanf(ticking.output.c_str(), "%lf %lf", &ignored, &steady);
         const double timeRatio = ratio(runs.ours.medianSeconds(), runs.theirs.medianSeconds());
+        const double ourCpu = Figures::median(runs.ours.cpu);
+        const double theirCpu = Figures::median(runs.theirs.cpu);
+        const double cpuRatio = ratio(ourCpu, theirCpu);
         std::fprintf(stderr,
-                     "\nprocess scan of %.0f processes, %s\n"
+                     "\nprocess scan of %.0f processes (%d of them sleepers the bench started), %s\n"
                      "  load average %s at the start, %s at the end\n"
                      "  inside the probe: the scan %.1f ms; each tick after it %.1f ms (mean of 10)\n"
                      "  %d runs each by turns, min / median:\n",
-                     processes, pin ? ("both pinned to cores " + benchCores()).c_str() : "unpinned", loadBefore.c_str(), loadLine().c_str(),
-                     first * 1000, steady * 1000, kPairs);
+                     processes, extra, pin ? ("both pinned to cores " + benchCores()).c_str() : "unpinned",
+                     loadBefore.c_str(), loadLine().c_str(), first * 1000, steady * 1000, kPairs);
         printRow("process scan", runs.ours);
         printRow("ps -e", runs.theirs);
-        std::fprintf(stderr, "    scan / ps      time %.2f (goal 1.0: %s)   memory %.2f   cpu %.2f\n", timeRatio,
-                     verdict(timeRatio, 1.0), ratio(runs.ours.medianPeak(), runs.theirs.medianPeak()),
-                     ratio(Figures::median(runs.ours.cpu), Figures::median(runs.theirs.cpu)));
+        std::fprintf(stderr,
+                     "    cpu (median)   scan %.1f ms, ps %.1f ms\n"
+                     "    scan / ps      time %.2f (goal %.1f: %s)   cpu %.2f (goal %.1f: %s)   memory %.2f\n",
+                     ourCpu * 1000, theirCpu * 1000, timeRatio, kTimeGoal, verdict(timeRatio, kTimeGoal), cpuRatio,
+                     kCpuGoal, verdict(cpuRatio, kCpuGoal), ratio(runs.ours.medianPeak(), runs.theirs.medianPeak()));
         state.counters["scan_per_ps_time"] = timeRatio;
+        state.counters["scan_per_ps_cpu"] = cpuRatio;
+        state.counters["scan_cpu_ms"] = ourCpu * 1000;
+        state.counters["ps_cpu_ms"] = theirCpu * 1000;
+        state.counters["processes"] = processes;
         state.counters["steady_ms"] = steady * 1000;
     }
 }
 
-BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// The table as it is first: the sleepers of the later runs are gone with them.
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned, true, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned, false, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned_2000_more, true, 2000)
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned_2000_more, false, 2000)
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vantry::bench

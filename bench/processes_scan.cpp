@@ -2,16 +2,12 @@
 // the same machine, with 1,000 extra processes running; and the scan the
 // process job makes every 10 s at rest, in processor time, alone and with
 // the verdict passes of its round.
+#include "BenchSleepers.h"
 #include "platform/CommandRunner.h"
 #include "processes/ProcessScanner.h"
 #include "processes/ProcessVerdicts.h"
 
 #include <benchmark/benchmark.h>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,51 +15,10 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
+using vantry::bench::ExtraProcesses;
 using Clock = std::chrono::steady_clock;
-
-// 1,000 sleeping processes for the life of the bench run. They are children
-// of a shell, not of the bench, because the scanner leaves out the direct
-// children of its own process.
-class ExtraProcesses {
-public:
-    static void ensure() { static ExtraProcesses processes(1000); }
-
-private:
-    explicit ExtraProcesses(int count) {
-        std::string script = "i=0; while [ $i -lt " + std::to_string(count) +
-                             " ]; do /bin/sleep 3600 & i=$((i+1)); done; echo started; wait";
-        char shell[] = "/bin/sh";
-        char flag[] = "-c";
-        char* argv[] = {shell, flag, script.data(), nullptr};
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        if (::posix_spawn(&shell_, shell, &actions, &attributes, argv, environ) != 0) shell_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        ::close(pipeFds[1]);
-        char line[16];
-        (void)!::read(pipeFds[0], line, sizeof line);  // "started" once all are running
-        ::close(pipeFds[0]);
-    }
-    ~ExtraProcesses() {
-        if (shell_ <= 0) return;
-        ::kill(-shell_, SIGKILL);
-        ::waitpid(shell_, nullptr, 0);
-    }
-    pid_t shell_ = -1;
-};
 
 vantry::ProcessScanner& scanner() {
     static vantry::ProcessScanner instance(std::make_shared<vantry::ProjectResolver>(10, 300.0));

@@ -115,6 +115,38 @@ set_source_files_properties(${VANTRY_SRC}/feedback/FeedbackRelayEndpoint.cpp
 target_link_libraries(vantry_core PUBLIC vantry_privileged vantry_platform
   SQLite::SQLite3 EXPAT::EXPAT)
 
+# The engines as the package links them, for the programs that measure one
+# engine beside another tool (bench/probe). Linked to the shared layers, such
+# a program also loads all of libvantry_core.so and the fourteen libraries it
+# names, which no user's process of the package does: 5 MB more resident and
+# twice the time before main() (the ladder 25.5 MB against 31.6 MB, both
+# runs' own work the same). With shared layers, static archives over the very
+# same objects stand beside the libraries: nothing compiles twice, and a thin
+# archive only names its objects.
+function(vantry_static_twin name)
+  if(NOT VANTRY_SHARED_LAYERS)
+    add_library(${name}_static ALIAS ${name})
+    return()
+  endif()
+  add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}>)
+  set_target_properties(${name}_static PROPERTIES LINKER_LANGUAGE CXX)
+  get_target_property(_links ${name} LINK_LIBRARIES)
+  list(TRANSFORM _links REPLACE "^(vantry_(base|platform|privileged))$" "\\1_static")
+  target_link_libraries(${name}_static PUBLIC ${_links})
+  get_target_property(_includes ${name} INTERFACE_INCLUDE_DIRECTORIES)
+  if(_includes)
+    target_include_directories(${name}_static PUBLIC ${_includes})
+  endif()
+  # The modules the layer loads are built before it: so before its twin.
+  get_target_property(_needed ${name} MANUALLY_ADDED_DEPENDENCIES)
+  if(_needed)
+    add_dependencies(${name}_static ${_needed})
+  endif()
+endfunction()
+foreach(_layer vantry_base vantry_platform vantry_privileged vantry_core)
+  vantry_static_twin(${_layer})
+endforeach()
+
 # --- Qt stand-ins of platform facilities (trash, workspace, notifications...)
 vantry_glob(_platform_qt_sources ${VANTRY_SRC}/platform/qt/*.cpp ${VANTRY_SRC}/platform/qt/*.h)
 vantry_library(vantry_platform_qt ${_platform_qt_sources})
@@ -445,16 +477,20 @@ if(VANTRY_BUILD_BENCH)
     target_link_libraries(vantry_bench PRIVATE vantry_views vantry_daemon benchmark::benchmark)
     # The file engines alone, run by the file comparison bench as a process of its own.
     add_executable(vantry_files_probe ${PROJECT_SOURCE_DIR}/bench/probe/FilesProbe.cpp)
-    target_link_libraries(vantry_files_probe PRIVATE vantry_core)
+    target_link_libraries(vantry_files_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_files_probe)
     # One whole disk scan alone, for the disk comparison bench.
     add_executable(vantry_disk_probe ${PROJECT_SOURCE_DIR}/bench/probe/DiskProbe.cpp)
-    target_link_libraries(vantry_disk_probe PRIVATE vantry_core)
+    target_link_libraries(vantry_disk_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_disk_probe)
     # One process-table scan alone, for the comparison with ps.
     add_executable(vantry_process_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProcessProbe.cpp)
-    target_link_libraries(vantry_process_probe PRIVATE vantry_core)
+    target_link_libraries(vantry_process_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_process_probe)
+    # What the comparison benches run each program under: GNU time's figures,
+    # the CPU to the microsecond.
+    add_executable(vantry_time_probe ${PROJECT_SOURCE_DIR}/bench/probe/TimeProbe.cpp)
+    add_dependencies(vantry_bench vantry_time_probe)
     # The tools these probes are set beside load a library or two; an engine
     # needs few more of the layers' many, and each one named is loaded, bound
     # and partly resident before main(). The layers' code is one section a
@@ -467,16 +503,21 @@ if(VANTRY_BUILD_BENCH)
     endforeach()
     # One clean look alone, for the clean bench's time and memory per file.
     add_executable(vantry_clean_probe ${PROJECT_SOURCE_DIR}/bench/probe/CleanProbe.cpp)
-    target_link_libraries(vantry_clean_probe PRIVATE vantry_core)
+    target_link_libraries(vantry_clean_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_clean_probe)
     # One protected-folder survey alone, for the protected-folder comparison bench.
     add_executable(vantry_protected_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProtectedProbe.cpp)
-    target_link_libraries(vantry_protected_probe PRIVATE vantry_core)
+    target_link_libraries(vantry_protected_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_protected_probe)
     # One read of the journal's power log alone, for the power-log comparison bench.
     add_executable(vantry_power_probe ${PROJECT_SOURCE_DIR}/bench/probe/PowerLogProbe.cpp)
-    target_link_libraries(vantry_power_probe PRIVATE vantry_core)
+    target_link_libraries(vantry_power_probe PRIVATE vantry_core_static)
     add_dependencies(vantry_bench vantry_power_probe)
+    # Nor do they look for libraries beside them, as the shared layers'
+    # programs do: a failed open in the build folder for every library
+    # they load, before main().
+    set_target_properties(vantry_files_probe vantry_disk_probe vantry_process_probe vantry_clean_probe
+      vantry_protected_probe vantry_power_probe vantry_time_probe PROPERTIES BUILD_RPATH "")
     # This machine's overview readings through the app's own wiring, printed.
     add_executable(vantry_overview_probe ${PROJECT_SOURCE_DIR}/bench/probe/OverviewProbe.cpp)
     set_target_properties(vantry_overview_probe PROPERTIES AUTOMOC ON)

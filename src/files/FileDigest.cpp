@@ -110,8 +110,9 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
 // reading saved. The whole rung still decides, so the answer is the same.
 constexpr std::int64_t kPrefixRead = 4096;
 // A quick hash of a file's first page; it only groups files, so it need
-// not be a digest.
-std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
+// not be a digest, nor wide: two pages that share 31 bits of it only cost
+// the whole rung a comparison. Never 0, which stands for "not read".
+std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length) {
     unsigned char* buffer = chunkBuffer();
     if (!buffer) return std::nullopt;
     const auto wanted = static_cast<std::size_t>(std::min(length, kPrefixRead));
@@ -121,7 +122,8 @@ std::optional<std::uint64_t> prefixHash(int fd, std::int64_t length) {
         if (read <= 0) return std::nullopt;
         got += static_cast<std::size_t>(read);
     }
-    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
+    const auto hash = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32)) | 1u;
 }
 
 // The whole rung reads in steps this long, two files side by side in the
@@ -140,20 +142,51 @@ bool readFully(int fd, unsigned char* into, std::size_t size, std::int64_t offse
     return true;
 }
 
-// One file in the ladder: its candidate's position and the object measured.
+// One file in the ladder: its candidate's position and the object measured
+// (its inode apart, in an InodeBook): sixteen bytes, on a large tree a peak.
 struct Rung {
     std::uint32_t candidate;
     std::uint32_t device;
     std::int64_t length;
-    std::uint64_t inode;
+};
+
+// The inode number of each file in the ladder. A walk's record holds it for
+// nearly every file, so it is read from there when asked; a file measured by
+// a status of its own keeps its number here, in a table by candidate where
+// no walk answers for any and in a small map where it answers for most.
+template <class SeenOf>
+class InodeBook {
+public:
+    InodeBook(const SeenOf& seenOf, std::size_t count, bool walked)
+        : seenOf_(seenOf), stated_(walked ? 0 : count, 0) {}
+
+    // Several workers at once, each for candidates of its own.
+    void keep(std::uint32_t candidate, std::uint64_t inode) {
+        if (!stated_.empty()) return void(stated_[candidate] = inode);
+        std::lock_guard lock(mutex_);
+        strays_.emplace(candidate, inode);
+    }
+
+    std::uint64_t of(const Rung& file) const {
+        if (!stated_.empty()) return stated_[file.candidate];
+        if (std::optional<InventoryItems::SeenFile> seen = seenOf_(file.candidate)) return seen->inode;
+        const auto stray = strays_.find(file.candidate);
+        return stray != strays_.end() ? stray->second : 0;
+    }
+
+private:
+    const SeenOf& seenOf_;
+    std::vector<std::uint64_t> stated_;
+    std::unordered_map<std::uint32_t, std::uint64_t> strays_;
+    std::mutex mutex_;
 };
 
 // A file replaced or rewritten to another length since it was measured is
 // not the file the length rung matched: left out of the whole rung, which
 // alone confirms. The prefix rung only groups, so it reads without asking.
-bool isMeasured(const Rung& file, int fd, const DevicePlaces& devices) {
+bool isMeasured(const Rung& file, std::uint64_t inode, int fd, const DevicePlaces& devices) {
     auto opened = FileStatus::readOpen(fd);
-    return opened && opened->device == devices.device(file.device) && opened->inode == file.inode &&
+    return opened && opened->device == devices.device(file.device) && opened->inode == inode &&
            opened->size == file.length;
 }
 
@@ -217,13 +250,13 @@ HashedBeside hashBeside(int firstFd, int secondFd, std::int64_t length, const Fi
 // that differ from the first are hashed one by one and sorted by digest, so
 // no group is ever compared pair by pair. `take(file, digest)` receives
 // each file whose whole content is known, by its position in `files`.
-template <class PlaceOf, class Take>
+template <class PlaceOf, class InodeOf, class Take>
 void confirmGroup(std::span<const Rung> files, const DevicePlaces& devices, const PlaceOf& placeOf,
-                  const FileDigest::CancelCheck& isCancelled, const Take& take) {
+                  const InodeOf& inodeOf, const FileDigest::CancelCheck& isCancelled, const Take& take) {
     FolderCursor cursor(false);
     auto openMeasured = [&](std::size_t file) -> std::optional<QuietFile> {
         auto opened = cursor.open(placeOf(files[file].candidate));
-        if (!opened || !isMeasured(files[file], opened->fd(), devices)) return std::nullopt;
+        if (!opened || !isMeasured(files[file], inodeOf(files[file]), opened->fd(), devices)) return std::nullopt;
         return opened;
     };
     auto hashAlone = [&](std::size_t file, std::optional<QuietFile>& opened) {
@@ -303,7 +336,7 @@ void confirmGroup(std::span<const Rung> files, const DevicePlaces& devices, cons
 bool digestsLoad() { return digestModule() != nullptr; }
 
 template <class PlaceOf, class SeenOf>
-FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, const SeenOf& seenOf,
+FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, const SeenOf& seenOf, bool walked,
                                  const FileDigest::Progress& progress, const FileDigest::CancelCheck& isCancelled,
                                  const FileDigest::HashingCheck& hashing) {
     FileDigest::DuplicateTable confirmed;
@@ -317,6 +350,8 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // Measure: regular files of one byte or more, read as themselves (a link
     // is never hashed as its target). A length of 0 marks a file left out.
     std::vector<Rung> files(count);
+    InodeBook inodes(seenOf, count, walked);
+    auto inodeOf = [&](const Rung& file) { return inodes.of(file); };
     DevicePlaces devices;
     const std::size_t slice = 512;
     concurrentPerform((count + slice - 1) / slice, [&](std::size_t block) {
@@ -331,20 +366,19 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         const std::size_t end = std::min(count, (block + 1) * slice);
         for (std::size_t index = block * slice; index < end; ++index) {
             Rung& file = files[index];
-            file = {static_cast<std::uint32_t>(index), 0, 0, 0};
+            file = {static_cast<std::uint32_t>(index), 0, 0};
             if (std::optional<InventoryItems::SeenFile> seen = seenOf(index)) {
                 // A walk keeps st_dev; a status packs major and minor apart.
                 file.length = seen->length;
                 file.device =
                     devicePlace((static_cast<std::uint64_t>(::major(seen->device)) << 32) | ::minor(seen->device));
-                file.inode = seen->inode;
                 continue;
             }
             auto status = cursor.status(placeOf(index));
             if (status && status->isRegular() && status->size >= 1) {
                 file.length = status->size;
                 file.device = devicePlace(status->device);
-                file.inode = status->inode;
+                inodes.keep(file.candidate, status->inode);
             }
         }
     });
@@ -352,9 +386,12 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
 
     // Length rung. Two names of one file-system object (hard links) are one
     // file, kept under the name given first. The files in collision are kept
-    // in place, at the front of the same list.
-    concurrentSort(files.begin(), files.end(), [](const Rung& a, const Rung& b) {
-        return std::tie(a.length, a.device, a.inode, a.candidate) < std::tie(b.length, b.device, b.inode, b.candidate);
+    // in place, at the front of the same list. Inodes only part files of one length and device.
+    concurrentSort(files.begin(), files.end(), [&](const Rung& a, const Rung& b) {
+        if (a.length != b.length) return a.length < b.length;
+        if (a.device != b.device) return a.device < b.device;
+        const std::uint64_t first = inodeOf(a), second = inodeOf(b);
+        return first != second ? first < second : a.candidate < b.candidate;
     });
     std::size_t kept = 0;
     for (std::size_t first = 0; first < files.size();) {
@@ -363,7 +400,8 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         const std::size_t start = kept;
         for (std::size_t index = first; index < last; ++index) {
             bool sameObject =
-                index > first && files[index].device == files[index - 1].device && files[index].inode == files[index - 1].inode;
+                index > first && files[index].device == files[index - 1].device &&
+                inodeOf(files[index]) == inodeOf(files[index - 1]);
             if (!sameObject) files[kept++] = files[index];
         }
         if (kept - start < 2) kept = start;
@@ -382,8 +420,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // The hashes stand beside the collided files rather than in records of
     // their own: on a large tree this rung is the ladder's peak.
     if (progress) progress(0, static_cast<int>(collided.size()));
-    std::vector<std::uint64_t> prefixes(collided.size());
-    std::vector<std::uint8_t> hashed(collided.size(), 0);  // one byte each: visitors write neighbours at once
+    std::vector<std::uint32_t> prefixes(collided.size(), 0);
     {
         std::vector<std::uint32_t> order = inOrder(collided.size());
         std::sort(order.begin(), order.end(),
@@ -391,18 +428,14 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         const bool finished = visitFiles(
             order, [&](std::uint32_t index) { return placeOf(collided[index].candidate); }, progress, isCancelled,
             [&](std::uint32_t index, int fd) {
-                if (auto hash = prefixHash(fd, collided[index].length)) {
-                    prefixes[index] = *hash;
-                    hashed[index] = 1;
-                }
+                if (auto hash = prefixHash(fd, collided[index].length)) prefixes[index] = *hash;
             });
         if (!finished) return finish();
     }
     std::vector<std::uint32_t> order;
-    order.reserve(static_cast<std::size_t>(std::count(hashed.begin(), hashed.end(), std::uint8_t{1})));
-    for (std::uint32_t index = 0; index < hashed.size(); ++index)
-        if (hashed[index]) order.push_back(index);
-    std::vector<std::uint8_t>().swap(hashed);
+    order.reserve(collided.size() - static_cast<std::size_t>(std::count(prefixes.begin(), prefixes.end(), 0u)));
+    for (std::uint32_t index = 0; index < prefixes.size(); ++index)
+        if (prefixes[index] != 0) order.push_back(index);
     concurrentSort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return std::tie(collided[a].length, prefixes[a], a) < std::tie(collided[b].length, prefixes[b], b);
     });
@@ -426,7 +459,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     }
     const std::size_t groups = starts.size();
     starts.push_back(static_cast<std::uint32_t>(inGroups));
-    std::vector<std::uint64_t>().swap(prefixes);
+    std::vector<std::uint32_t>().swap(prefixes);
     std::vector<Rung> grouped;
     grouped.reserve(inGroups);
     for (std::size_t index = 0; index < inGroups; ++index) grouped.push_back(collided[order[index]]);
@@ -455,7 +488,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
             if (isCancelled && isCancelled()) return;
             const std::size_t begin = starts[group];
             confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), devices, placeOf,
-                         isCancelled, [&](std::size_t file, const Sha256& digest) {
+                         inodeOf, isCancelled, [&](std::size_t file, const Sha256& digest) {
                              digests[begin + file] = digest;
                              std::lock_guard lock(digestedMutex);
                              digested[begin + file] = true;
@@ -539,7 +572,7 @@ FileDigest::Compared FileDigest::compare(const std::vector<FileCandidate>& candi
                                          const CancelCheck& isCancelled, const HashingCheck& hashing) {
     auto placeOf = [&](std::size_t index) { return placeOfPath(candidates[index].path); };
     auto seenOf = [](std::size_t) { return std::optional<InventoryItems::SeenFile>(); };
-    DuplicateTable table = climb(candidates.size(), placeOf, seenOf, progress, isCancelled, hashing);
+    DuplicateTable table = climb(candidates.size(), placeOf, seenOf, false, progress, isCancelled, hashing);
     Compared compared;
     compared.identical = byPath(table, [&](std::size_t index) { return candidates[index].path; });
     compared.uncompared.reserve(table.uncompared.size());
@@ -554,7 +587,7 @@ FileDigest::DuplicateTable FileDigest::identicalFiles(const InventoryItems& item
         auto [folder, name] = items.pathParts(index);
         return Place{folder, name};
     };
-    return climb(items.size(), placeOf, [&](std::size_t index) { return items.seenFile(index); }, progress,
+    return climb(items.size(), placeOf, [&](std::size_t index) { return items.seenFile(index); }, true, progress,
                  isCancelled, hashing);
 }
 

@@ -3,35 +3,29 @@
 // digestModule() on first use.
 #include "platform/DigestModule.h"
 
-#include <openssl/evp.h>
+// SHA-256 through its own functions rather than EVP: a fetch starts the
+// provider machinery and reads the library's configuration, 2 MB resident
+// for the rest of the process (a duplicate search's peak grew by it), for
+// the same assembly underneath.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <cstdint>
+#include <new>
 
 namespace vantry {
 
 namespace {
 
-const EVP_MD* sha256() {
-    static EVP_MD* algorithm = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    return algorithm ? algorithm : EVP_sha256();
-}
-
-void* sha256Create() { return EVP_MD_CTX_new(); }
-
-void sha256Destroy(void* context) { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context)); }
-
-bool sha256Begin(void* context) {
-    return context && EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context), sha256(), nullptr) == 1;
-}
-
+void* sha256Create() { return new (std::nothrow) SHA256_CTX; }
+void sha256Destroy(void* context) { delete static_cast<SHA256_CTX*>(context); }
+bool sha256Begin(void* context) { return context && SHA256_Init(static_cast<SHA256_CTX*>(context)) == 1; }
 bool sha256Add(void* context, const unsigned char* bytes, std::size_t size) {
-    return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context), bytes, size) == 1;
+    return SHA256_Update(static_cast<SHA256_CTX*>(context), bytes, size) == 1;
 }
-
 bool sha256End(void* context, unsigned char* digest32) {
-    unsigned int length = 0;
-    return EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context), digest32, &length) == 1 && length == 32;
+    return SHA256_Final(digest32, static_cast<SHA256_CTX*>(context)) == 1;
 }
 
 bool randomBytes(unsigned char* bytes, std::size_t size) {
