@@ -273,9 +273,9 @@ void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& sh
         printRow("walk + ladder", runs.ours);
         printRow("jdupes -r -q", runs.theirs);
         std::fprintf(stderr,
-                     "    ours / jdupes  time %.2f (goal 0.15: %s)   memory %.2f (goal 0.7: %s)\n"
+                     "    ours / jdupes  time %.2f (goal 0.12: %s)   memory %.2f (goal 0.6: %s)\n"
                      "  duplicate sets: jdupes %zu, ladder %zu: %s\n",
-                     timeRatio, verdict(timeRatio, 0.15), memoryRatio, verdict(memoryRatio, 0.7), expected.size(),
+                     timeRatio, verdict(timeRatio, 0.12), memoryRatio, verdict(memoryRatio, 0.6), expected.size(),
                      ours.size(), same ? "same" : "DIFFERENT");
         state.counters["ladder_per_jdupes_time"] = timeRatio;
         state.counters["ladder_per_jdupes_memory"] = memoryRatio;
