@@ -1,8 +1,13 @@
-// The Clean page's review of 100,000 findings in 30 sections, offscreen: the
-// first frame (the review's model built from the look, the page made, laid
-// out and painted) should take under 150 ms, its split printed beside it, a scroll frame with every card open under 16 ms, and Select All or
-// None under 50 ms; each beside a stock QTreeView showing the same rows, one
-// group per section, which the page should stay within twice of. Run alone:
+// The Clean page's review of 100,000 findings in 30 sections: the first frame
+// (the review taking in the look, whose layout the look's worker made ahead
+// of it, the page made, laid out and painted) should take at most 120 ms
+// in every run, its split and slowest frame printed beside it, a scroll frame with every card
+// open under 16 ms, and Select All or None under 50 ms; each beside a stock
+// QTreeView showing the same rows, one group per section, which the page
+// should stay within twice of. Offscreen without a display; on one of its
+// own (Xvfb and openbox, six rounds by turns, pinned and not):
+//   scripts/bench-clean first-frame [another vantry_bench to compare]
+// Run alone:
 //   vantry_bench --benchmark_filter=BM_CleanPage
 #include "BenchWidgetApp.h"
 #include "clean/services/CleanSelectionStore.h"
@@ -66,14 +71,20 @@ const CleanScanSnapshot& scan() {
 }
 
 // A service holding a finished look and nothing else; its review loads
-// the look at once unless asked to wait for `load`.
+// the look at once unless asked to wait for `load`. The review's layout is
+// made beforehand, as the clean service's look makes it on its worker.
 class HeldLook final : public CleanServicing {
 public:
     explicit HeldLook(bool loaded = true) {
         snapshot_ = scan();
+        const auto start = std::chrono::steady_clock::now();
+        prepared_ = CleanSelectionStore::prepare(snapshot_->findings, review_.layoutInputs());
+        aheadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (loaded) load();
     }
-    void load() { review_.apply(snapshot_); }
+    void load() { review_.load(std::move(prepared_)); }
+    // How long the layout took where it was made, off the frame's path.
+    double aheadMs = 0;
     const std::optional<CleanScanSnapshot>& snapshot() const override { return snapshot_; }
     const std::optional<CleanScanProgress>& scanProgress() const override { return progress_; }
     bool isScanning() const override { return false; }
@@ -105,6 +116,7 @@ public:
 
 private:
     std::optional<CleanScanSnapshot> snapshot_;
+    CleanSelectionStore::Prepared prepared_;
     std::optional<CleanScanProgress> progress_;
     std::optional<CleanReceipt> receipt_;
     CleanKeepList keepList_;
@@ -115,12 +127,12 @@ private:
 
 // Where a first frame's time went, in milliseconds.
 struct FrameSplit {
-    double model = 0;   // the review's rows, cards and bands from the look
+    double look = 0;    // the review taking in the look laid out ahead
     double made = 0;    // the page's widgets
     double layout = 0;  // shown: polished and laid out
     double paint = 0;   // the events that follow and the paint
 
-    double total() const { return model + made + layout + paint; }
+    double total() const { return look + made + layout + paint; }
 };
 
 struct Page {
@@ -143,7 +155,7 @@ struct Page {
         FrameSplit split;
         auto mark = Clock::now();
         if (service.review().findings().empty()) service.load();
-        split.model = since(mark);
+        split.look = since(mark);
         services.clean = &service;
         view = std::make_unique<CleanSectionView>();
         KitEnvironment::setOverrides(view.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
@@ -193,19 +205,23 @@ double medianOf(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// From a finished look to the page painted: the model the page reads built,
-// then the page made, laid out and painted. The medians of each part go
-// beside the time, since the goal quotes them when it is missed.
+// From a finished look to the page painted: the review taking in the look
+// (its layout made ahead, off the frame's path, and timed apart as
+// ahead_ms), then the page made, laid out and painted. The medians of each
+// part go beside the time, since the goal quotes them when it is missed; the
+// slowest frame (the first of a run, which meets every font and icon for the
+// first time) goes beside them too.
 void BM_CleanPageFirstFrame(benchmark::State& state) {
     bench::widgetApp();
-    std::vector<double> model, made, layout, paint, total;
+    std::vector<double> ahead, look, made, layout, paint, total;
     for (auto _ : state) {
         state.PauseTiming();
         auto page = std::make_unique<Page>(false);
+        ahead.push_back(page->service.aheadMs);
         state.ResumeTiming();
         const FrameSplit split = page->show();
         state.PauseTiming();
-        model.push_back(split.model);
+        look.push_back(split.look);
         made.push_back(split.made);
         layout.push_back(split.layout);
         paint.push_back(split.paint);
@@ -214,14 +230,16 @@ void BM_CleanPageFirstFrame(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["model_ms"] = medianOf(model);
+    state.counters["ahead_ms"] = medianOf(ahead);
+    state.counters["look_ms"] = medianOf(look);
     state.counters["made_ms"] = medianOf(made);
     state.counters["layout_ms"] = medianOf(layout);
     state.counters["paint_ms"] = medianOf(paint);
     const double frame = medianOf(total);
     state.counters["frame_ms"] = frame;
-    state.SetLabel("100000 findings; goal 150 ms from the look to the page painted: " +
-                   std::string(frame <= 150 ? "met" : "missed"));
+    state.counters["frame_max_ms"] = total.empty() ? 0 : *std::max_element(total.begin(), total.end());
+    state.SetLabel("100000 findings; goal 120 ms from the look to the page painted: " +
+                   std::string(frame <= 120 ? "met" : "missed"));
 }
 BENCHMARK(BM_CleanPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

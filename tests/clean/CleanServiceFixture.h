@@ -156,6 +156,7 @@ protected:
             };
             parts.now = [this] { return now; };
             parts.homeDirectory = homeDirectory;
+            parts.beforeReviewLayout = beforeReviewLayout;
             service_ = std::make_unique<CleanService>(std::move(parts));
         }
         return *service_;
@@ -236,6 +237,8 @@ protected:
     std::string homeDirectory = "/home/ann";
     std::optional<std::int64_t> freeSpace = 10'000'000'000;
     std::function<void()> onFreeSpace;
+    // Runs on the look's worker before the review's layout is made.
+    std::function<void()> beforeReviewLayout;
     Date now = Date(seconds(1'750'000'000));
     std::unique_ptr<CleanService> service_;
 };

@@ -48,70 +48,103 @@ bool sameSelectable(const std::vector<CleanFinding>& a, const std::vector<CleanF
 
 CleanSelectionStore::CleanSelectionStore(QObject* parent) : QObject(parent) {}
 
-void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot) {
-    const std::vector<CleanFinding> none;
-    const std::vector<CleanFinding>& given = snapshot ? snapshot->findings : none;
-    const bool selectableChanged = !sameSelectable(given, findings_);
-    findings_ = given;
-
+CleanSelectionStore::Layout CleanSelectionStore::layOut(const std::vector<CleanFinding>& findings,
+                                                        const CleanSelection& selection, const Controls& controls) {
     // The layout and the page's view of it only read the findings: a worker
     // makes them while this thread makes the rows, which need nothing of the
     // layout but where each section stands, filled in once both are done.
-    struct Layout {
+    struct Bands {
         std::vector<CleanReviewBand> all;
         std::vector<CleanReviewBand> visible;
     };
-    QFuture<Layout> layout =
-        QtConcurrent::run([&findings = findings_, lane = lane_, query = query_, order = order_, ascending = isAscending_] {
-            Layout made;
-            made.all = CleanReviewLayout::bands(findings);
-            made.visible = CleanReviewLayout::visibleBands(made.all, lane, query, order, ascending);
-            return made;
-        });
+    QFuture<Bands> bands = QtConcurrent::run([&findings, &controls] {
+        Bands made;
+        made.all = CleanReviewLayout::bands(findings);
+        made.visible = CleanReviewLayout::visibleBands(made.all, controls.lane, controls.query, controls.order,
+                                                       controls.ascending);
+        return made;
+    });
 
-    rowIndex_ = {};
-    rows_ = {};
-    cards_ = {};
-    sectionIDs_ = {};
-    findingsByCard_ = {};
-    rowIndex_.reserve(findings_.size());
-    sharedIDs_ = false;
+    Layout laid;
+    laid.rowIndex.reserve(findings.size());
     // Rows in scan order: a repeated id is the same target and path, so the
     // first of them is also the first its section lists.
     std::vector<std::size_t> rowSections;
-    rowSections.reserve(findings_.size());
-    for (const auto& finding : findings_) {
-        if (addRow(makeRow(finding, selection), kNoSection, finding).second) {
+    rowSections.reserve(findings.size());
+    for (const auto& finding : findings) {
+        CleanRowSelection row = makeRow(finding, selection);
+        // The plan counts every ticked finding, a repeated one too.
+        if (row.isSelected) laid.plan.add(finding);
+        if (laid.addRow(std::move(row), kNoSection, finding).second) {
             rowSections.push_back(sectionKey(finding.target, CleanReviewLayout::sectionKind(finding)));
         } else {
-            sharedIDs_ = true;
+            laid.sharedIDs = true;
         }
     }
 
-    Layout made = layout.takeResult();
-    allBands_ = std::move(made.all);
+    Bands made = bands.takeResult();
+    laid.allBands = std::move(made.all);
+    laid.visible = std::move(made.visible);
     std::unordered_map<std::size_t, std::size_t> places;
-    for (std::size_t b = 0; b < allBands_.size(); ++b) {
-        const auto& band = allBands_[b];
+    for (std::size_t b = 0; b < laid.allBands.size(); ++b) {
+        const auto& band = laid.allBands[b];
         for (std::size_t s = 0; s < band.sections.size(); ++s) {
             const auto& section = band.sections[s];
-            places.emplace(sectionKey(section.target, section.kind), sectionIDs_.size());
-            sectionIDs_.push_back(section.id);
-            findingsByCard_.emplace(section.id, SectionPlace{b, s});
-            cards_.emplace(section.id, makeCard(section, selection));
+            places.emplace(sectionKey(section.target, section.kind), laid.sectionIDs.size());
+            laid.sectionIDs.push_back(section.id);
+            laid.findingsByCard.emplace(section.id, SectionPlace{b, s});
+            laid.cards.emplace(section.id, makeCard(section, selection));
         }
     }
-    for (std::size_t at = 0; at < rows_.size(); ++at) {
-        if (auto place = places.find(rowSections[at]); place != places.end()) rows_[at].section = place->second;
+    for (std::size_t at = 0; at < laid.rows.size(); ++at) {
+        if (auto place = places.find(rowSections[at]); place != places.end()) laid.rows[at].section = place->second;
     }
+    return laid;
+}
 
+CleanSelectionStore::Prepared CleanSelectionStore::prepare(std::vector<CleanFinding> findings, LayoutInputs inputs) {
+    Prepared prepared;
+    const Controls controls{inputs.lane, inputs.query, inputs.order, inputs.ascending};
+    prepared.layout_ = layOut(findings, inputs.selection, controls);
+    prepared.findings_ = std::move(findings);
+    prepared.inputs_ = std::move(inputs);
+    return prepared;
+}
+
+void CleanSelectionStore::takeFindings(std::vector<CleanFinding> findings) {
+    const bool selectableChanged = !sameSelectable(findings, findings_);
+    findings_ = std::move(findings);
     selectableFindings_.reset();
     if (selectableChanged) emit selectableFindingsChanged();
     setPreviewing(std::nullopt);
     setAboutSection(std::nullopt);
+}
+
+void CleanSelectionStore::apply(const std::optional<CleanScanSnapshot>& snapshot) {
+    takeFindings(snapshot ? snapshot->findings : std::vector<CleanFinding>{});
+    laid_ = layOut(findings_, selection, controls());
+    std::vector<CleanReviewBand> visible = std::move(laid_.visible);
     emit loaded();
-    recomputePlan();
-    showBands(std::move(made.visible));
+    setPlan(laid_.plan);
+    showBands(std::move(visible));
+}
+
+void CleanSelectionStore::load(Prepared prepared) {
+    takeFindings(std::move(prepared.findings_));
+    laid_ = std::move(prepared.layout_);
+    std::vector<CleanReviewBand> visible = std::move(laid_.visible);
+    emit loaded();
+    if (selection == prepared.inputs_.selection) {
+        setPlan(laid_.plan);
+    } else {
+        resync();
+    }
+    const LayoutInputs& then = prepared.inputs_;
+    if (controls() == Controls{then.lane, then.query, then.order, then.ascending}) {
+        showBands(std::move(visible));
+    } else {
+        refreshBands();
+    }
 }
 
 const std::vector<CleanFinding>& CleanSelectionStore::selectableFindings() const {
@@ -126,42 +159,44 @@ const std::vector<CleanFinding>& CleanSelectionStore::selectableFindings() const
 }
 
 const CleanReviewSection* CleanSelectionStore::sectionAt(const SectionPlace& place) const {
-    if (place.band >= allBands_.size() || place.section >= allBands_[place.band].sections.size()) return nullptr;
-    return &allBands_[place.band].sections[place.section];
+    const auto& bands = laid_.allBands;
+    if (place.band >= bands.size() || place.section >= bands[place.band].sections.size()) return nullptr;
+    return &bands[place.band].sections[place.section];
 }
 
-std::pair<CleanSelectionStore::RowEntry&, bool> CleanSelectionStore::addRow(CleanRowSelection row, std::size_t section,
-                                                                            const CleanFinding& finding) {
-    auto& added = rows_.emplace_back(RowEntry{std::move(row), section, finding.target, finding.bytes});
-    auto [place, inserted] = rowIndex_.emplace(added.row.id, rows_.size() - 1);
+std::pair<CleanSelectionStore::RowEntry&, bool> CleanSelectionStore::Layout::addRow(CleanRowSelection row,
+                                                                                    std::size_t section,
+                                                                                    const CleanFinding& finding) {
+    auto& added = rows.emplace_back(RowEntry{std::move(row), section, finding.target, finding.bytes});
+    auto [place, inserted] = rowIndex.emplace(added.row.id, rows.size() - 1);
     if (!inserted) {
         // A second finding with the same id is the same item: keep the first.
         const std::size_t first = place->second;
-        rows_.pop_back();
-        return {rows_[first], false};
+        rows.pop_back();
+        return {rows[first], false};
     }
     return {added, true};
 }
 
 CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::string& findingID) {
-    auto found = rowIndex_.find(findingID);
-    return found == rowIndex_.end() ? nullptr : &rows_[found->second];
+    auto found = laid_.rowIndex.find(findingID);
+    return found == laid_.rowIndex.end() ? nullptr : &laid_.rows[found->second];
 }
 
 const CleanSelectionStore::RowEntry* CleanSelectionStore::entry(const std::string& findingID) const {
-    auto found = rowIndex_.find(findingID);
-    return found == rowIndex_.end() ? nullptr : &rows_[found->second];
+    auto found = laid_.rowIndex.find(findingID);
+    return found == laid_.rowIndex.end() ? nullptr : &laid_.rows[found->second];
 }
 
 const CleanRowSelection& CleanSelectionStore::row(const CleanFinding& finding) {
     if (auto* found = entry(finding.id())) return found->row;
-    return addRow(makeRow(finding, selection), kNoSection, finding).first.row;
+    return laid_.addRow(makeRow(finding, selection), kNoSection, finding).first.row;
 }
 
 const CleanSectionSelection& CleanSelectionStore::card(const CleanReviewSection& section) {
-    auto found = cards_.find(section.id);
-    if (found != cards_.end()) return found->second;
-    return cards_.emplace(section.id, makeCard(section, selection)).first->second;
+    auto found = laid_.cards.find(section.id);
+    if (found != laid_.cards.end()) return found->second;
+    return laid_.cards.emplace(section.id, makeCard(section, selection)).first->second;
 }
 
 const CleanRowSelection* CleanSelectionStore::rowWithID(const std::string& findingID) const {
@@ -170,19 +205,19 @@ const CleanRowSelection* CleanSelectionStore::rowWithID(const std::string& findi
 }
 
 const CleanSectionSelection* CleanSelectionStore::cardWithID(const std::string& sectionID) const {
-    auto found = cards_.find(sectionID);
-    return found == cards_.end() ? nullptr : &found->second;
+    auto found = laid_.cards.find(sectionID);
+    return found == laid_.cards.end() ? nullptr : &found->second;
 }
 
 std::string CleanSelectionStore::cardOfRow(const std::string& findingID) const {
     const auto* found = entry(findingID);
     if (!found || found->section == kNoSection) return {};
-    return sectionIDs_[found->section];
+    return laid_.sectionIDs[found->section];
 }
 
 const std::vector<CleanFinding>* CleanSelectionStore::cardFindings(const std::string& sectionID) const {
-    auto found = findingsByCard_.find(sectionID);
-    if (found == findingsByCard_.end()) return nullptr;
+    auto found = laid_.findingsByCard.find(sectionID);
+    if (found == laid_.findingsByCard.end()) return nullptr;
     const auto* section = sectionAt(found->second);
     return section ? &section->findings : nullptr;
 }
@@ -206,7 +241,7 @@ void CleanSelectionStore::toggle(const CleanFinding& finding) {
         found->row.isSelected = after;
         emit rowChanged(qid(id));
         if (found->section != kNoSection) {
-            if (auto card = cards_.find(sectionIDs_[found->section]); card != cards_.end()) {
+            if (auto card = laid_.cards.find(laid_.sectionIDs[found->section]); card != laid_.cards.end()) {
                 auto summary = card->second.summary;
                 summary.selectedCount += delta;
                 summary.selectedBytes += delta * finding.bytes;
@@ -220,17 +255,17 @@ void CleanSelectionStore::toggle(const CleanFinding& finding) {
 }
 
 void CleanSelectionStore::resync() {
-    if (sharedIDs_) {
+    if (laid_.sharedIDs) {
         resyncFindingByFinding();
         return;
     }
     // One pass over the rows, whose ids are made already: each row's tick,
     // and the card summaries and the plan summed on the way.
-    std::vector<CleanTargetSelectionSummary> summaries(sectionIDs_.size());
+    std::vector<CleanTargetSelectionSummary> summaries(laid_.sectionIDs.size());
     CleanPlan plan;
     std::vector<const RowEntry*> changed;
     std::size_t changes = 0;
-    for (auto& entry : rows_) {
+    for (auto& entry : laid_.rows) {
         const bool ticked = selection.isTicked(entry.target, entry.row.id);
         if (entry.row.isSelected != ticked) {
             entry.row.isSelected = ticked;
@@ -255,8 +290,9 @@ void CleanSelectionStore::resync() {
         for (const RowEntry* entry : changed) emit rowChanged(qid(entry->row.id));
     }
     if (changes > 0) emit ticksChanged();
-    for (std::size_t index = 0; index < sectionIDs_.size(); ++index) {
-        if (auto card = cards_.find(sectionIDs_[index]); card != cards_.end()) setSummary(card->second, summaries[index]);
+    for (std::size_t index = 0; index < laid_.sectionIDs.size(); ++index) {
+        auto card = laid_.cards.find(laid_.sectionIDs[index]);
+        if (card != laid_.cards.end()) setSummary(card->second, summaries[index]);
     }
     setPlan(plan);
 }
@@ -273,10 +309,10 @@ void CleanSelectionStore::resyncFindingByFinding() {
         emit rowChanged(qid(found->row.id));
     }
     if (any) emit ticksChanged();
-    for (const auto& [id, place] : findingsByCard_) {
-        auto card = cards_.find(id);
+    for (const auto& [id, place] : laid_.findingsByCard) {
+        auto card = laid_.cards.find(id);
         const auto* section = sectionAt(place);
-        if (card == cards_.end() || !section) continue;
+        if (card == laid_.cards.end() || !section) continue;
         setSummary(card->second, CleanTargetSelectionSummary::of(section->findings, selection));
     }
     recomputePlan();
@@ -297,7 +333,7 @@ void CleanSelectionStore::recomputePlan() {
 }
 
 void CleanSelectionStore::refreshBands() {
-    showBands(CleanReviewLayout::visibleBands(allBands_, lane_, query_, order_, isAscending_));
+    showBands(CleanReviewLayout::visibleBands(laid_.allBands, lane_, query_, order_, isAscending_));
 }
 
 void CleanSelectionStore::showBands(std::vector<CleanReviewBand> visible) {

@@ -46,8 +46,10 @@ struct CleanSectionSelection {
 // ticked findings does. Rows and cards are plain records held here, one per
 // finding and per section; a tick republishes just its row, its card and
 // the plan (by id), so a review of a hundred thousand rows stays quick. The
-// band list changes only with a new scan result or a control. Every
-// observed value notifies only when it changes. Main thread only.
+// band list changes only with a new scan result or a control. A look's
+// layout can be made ahead, off the main thread (`prepare`), and taken in
+// at once (`load`). Every observed value notifies only when it changes.
+// Main thread only, but for `prepare`.
 class CleanSelectionStore : public QObject {
     Q_OBJECT
 public:
@@ -61,8 +63,26 @@ public:
     // ticks of findings with the same id apply again.
     void apply(const std::optional<CleanScanSnapshot>& snapshot);
 
+    // What a layout reads besides the findings: the ticks and the page's controls.
+    struct LayoutInputs {
+        CleanSelection selection;
+        CleanLaneScope lane = CleanLaneScope::all;
+        std::string query;
+        CleanRowOrder order = CleanRowOrder::size;
+        bool ascending = false;
+    };
+    LayoutInputs layoutInputs() const { return {selection, lane_, query_, order_, isAscending_}; }
+    class Prepared;
+    // A look's findings laid out ahead of their load, as `apply` lays them
+    // out; pure, on any thread.
+    static Prepared prepare(std::vector<CleanFinding> findings, LayoutInputs inputs);
+    // Loads a look laid out ahead, as `apply` would have: what changed since
+    // its inputs were taken holds (the ticks are read into its rows again,
+    // the controls pick its bands again).
+    void load(Prepared prepared);
+
     const std::vector<CleanFinding>& findings() const { return findings_; }
-    const std::vector<CleanReviewBand>& allBands() const { return allBands_; }
+    const std::vector<CleanReviewBand>& allBands() const { return laid_.allBands; }
     const std::vector<CleanReviewBand>& bands() const { return bands_; }
     const CleanPlan& plan() const { return plan_; }
     // The findings a tick can take, in scan order; listed when first asked
@@ -141,13 +161,67 @@ private:
         std::int64_t bytes = 0;
     };
     static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+    // Everything a load makes of the findings and the inputs: the rows, the
+    // cards, the whole layout, the bands the controls show and the plan.
+    struct Layout {
+        // Never copied: the index points into the rows it was made with.
+        Layout() = default;
+        Layout(Layout&&) = default;
+        Layout& operator=(Layout&&) = default;
+        Layout(const Layout&) = delete;
+        Layout& operator=(const Layout&) = delete;
+
+        // Two findings shared an id (rows then count once).
+        bool sharedIDs = false;
+        std::vector<CleanReviewBand> allBands;
+        // Rows live in a deque (stable addresses), found by their own id.
+        std::deque<RowEntry> rows;
+        std::unordered_map<std::string_view, std::size_t> rowIndex;
+        std::unordered_map<std::string, CleanSectionSelection> cards;
+        std::vector<std::string> sectionIDs;
+        std::unordered_map<std::string, SectionPlace> findingsByCard;
+        std::vector<CleanReviewBand> visible;
+        CleanPlan plan;
+
+        // The entry of the row's id and whether it was added (false: an
+        // earlier finding of the same id holds it).
+        std::pair<RowEntry&, bool> addRow(CleanRowSelection row, std::size_t section, const CleanFinding& finding);
+    };
+
+public:
+    // A look laid out ahead: moved, never copied.
+    class Prepared {
+    public:
+        Prepared() = default;
+        const std::vector<CleanFinding>& findings() const { return findings_; }
+
+    private:
+        friend class CleanSelectionStore;
+        std::vector<CleanFinding> findings_;
+        LayoutInputs inputs_;
+        Layout layout_;
+    };
+
+private:
+    // What the page's controls were when a layout was made.
+    struct Controls {
+        CleanLaneScope lane = CleanLaneScope::all;
+        std::string query;
+        CleanRowOrder order = CleanRowOrder::size;
+        bool ascending = false;
+
+        friend bool operator==(const Controls&, const Controls&) = default;
+    };
+    Controls controls() const { return {lane_, query_, order_, isAscending_}; }
+    static Layout layOut(const std::vector<CleanFinding>& findings, const CleanSelection& selection,
+                         const Controls& controls);
+    // Takes the findings of a load: the selectable ones are told when they
+    // change, and the sheets of the last look close.
+    void takeFindings(std::vector<CleanFinding> findings);
 
     const CleanReviewSection* sectionAt(const SectionPlace& place) const;
     RowEntry* entry(const std::string& findingID);
     const RowEntry* entry(const std::string& findingID) const;
-    // The entry of the row's id and whether it was added (false: an earlier
-    // finding of the same id holds it).
-    std::pair<RowEntry&, bool> addRow(CleanRowSelection row, std::size_t section, const CleanFinding& finding);
     void setPlan(const CleanPlan& plan);
     // Shows these bands, told only when they differ from those shown.
     void showBands(std::vector<CleanReviewBand> visible);
@@ -155,15 +229,7 @@ private:
     void resyncFindingByFinding();
 
     std::vector<CleanFinding> findings_;
-    // Two findings of the last load shared an id (rows then count once).
-    bool sharedIDs_ = false;
-    std::vector<CleanReviewBand> allBands_;
-    // Rows live in a deque (stable addresses), found by their own id.
-    std::deque<RowEntry> rows_;
-    std::unordered_map<std::string_view, std::size_t> rowIndex_;
-    std::unordered_map<std::string, CleanSectionSelection> cards_;
-    std::vector<std::string> sectionIDs_;
-    std::unordered_map<std::string, SectionPlace> findingsByCard_;
+    Layout laid_;
     std::vector<CleanReviewBand> bands_;
     CleanPlan plan_;
     mutable std::optional<std::vector<CleanFinding>> selectableFindings_;

@@ -115,6 +115,14 @@ void CleanService::setSnapshot(std::optional<CleanScanSnapshot> snapshot) {
     updateStage();
 }
 
+void CleanService::showLook(CleanScanSnapshot snapshot, CleanSelectionStore::Prepared review) {
+    const bool changed = snapshot_ != snapshot;
+    snapshot_ = std::move(snapshot);
+    review_->load(std::move(review));
+    if (changed) emit snapshotChanged();
+    updateStage();
+}
+
 void CleanService::setScanProgress(std::optional<CleanScanProgress> progress) {
     if (progress == scanProgress_) return;
     scanProgress_ = std::move(progress);
@@ -245,10 +253,23 @@ QCoro::Task<> CleanService::runScan(QPointer<CleanService> self, CleanScanContex
             },
             Qt::QueuedConnection);
     };
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [scanner, fleet, context, progress, stop] {
-        return scanner->scan(fleet, context, progress, stop);
-    });
-    CleanScanSnapshot result = co_await pending;
+    // The review's layout is made here too, ahead of the page that shows it,
+    // from the ticks and controls as the look began; the main thread only
+    // takes it in.
+    struct Look {
+        CleanScanSnapshot snapshot;
+        CleanSelectionStore::Prepared review;
+    };
+    auto pending = self->offMain_.run(QualityOfService::userInitiated,
+                                      [scanner, fleet, context, progress, stop, inputs = self->review_->layoutInputs(),
+                                       hold = self->parts_.beforeReviewLayout] {
+                                          Look look{scanner->scan(fleet, context, progress, stop), {}};
+                                          if (stop.stop_requested()) return look;
+                                          if (hold) hold();
+                                          look.review = CleanSelectionStore::prepare(look.snapshot.findings, inputs);
+                                          return look;
+                                      });
+    Look result = co_await pending;
     if (!self || self->scanGeneration_ != generation) co_return;
     StageHold hold(*self);
     self->scanStop_.reset();
@@ -258,7 +279,7 @@ QCoro::Task<> CleanService::runScan(QPointer<CleanService> self, CleanScanContex
         cleanLog().notice("clean scan stopped \u2014 a stopped look shows nothing");
         co_return;
     }
-    self->setSnapshot(std::move(result));
+    self->showLook(std::move(result.snapshot), std::move(result.review));
 }
 
 // MARK: - Clean

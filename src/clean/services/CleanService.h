@@ -68,6 +68,8 @@ struct CleanServiceParts {
     CleanScanner::Durations scanDurations;             // the stored scan durations
     CleanScanner::Record recordScanDurations;
     SmartPlungeActivityPlan activityPlan = SmartPlungeActivityPlan::standard();
+    // Runs on the look's worker before the review's layout is made; tests hold it there.
+    std::function<void()> beforeReviewLayout;
 };
 
 // The service behind the Clean page, on the main thread: it starts and stops
@@ -174,6 +176,8 @@ private:
     static QCoro::Task<> removeThroughHelper(QPointer<CleanService> self, std::vector<CleanDisposalOrder> orders,
                                              PrivilegedRemoval::Target target, CleanTally& tally);
 
+    // A finished look with the review's layout made ahead of it.
+    void showLook(CleanScanSnapshot snapshot, CleanSelectionStore::Prepared review);
     void hydrateNowIfNeeded();
     CleanScanContext scanContext(bool withHelper);
     std::optional<std::int64_t> readFreeSpace() const;
