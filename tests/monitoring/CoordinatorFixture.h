@@ -117,7 +117,7 @@ struct CoordinatorFixture : ::testing::Test {
     bool popover = false, window = false, build = false, demo = false;
     double idle = 0, clock = 10'000;
     std::vector<std::string> toasts;
-    int overlaySyncs = 0, rescueStagings = 0;
+    int overlaySyncs = 0, rescueStagings = 0, scanRoundsEnded = 0;
     std::vector<VitalsSnapshot> published;
     std::vector<std::vector<ProcessToken>> terminated;
     std::vector<IdleServer> idleServers;
@@ -139,6 +139,7 @@ struct CoordinatorFixture : ::testing::Test {
         parts.vitalsSampler = vitals;
         parts.syncPausedOverlay = [this] { ++overlaySyncs; };
         parts.stageRescueTargets = [this] { ++rescueStagings; };
+        parts.afterScanRound = [this] { ++scanRoundsEnded; };
         parts.isDemoRunning = [this] { return demo; };
         parts.popoverVisible = [this] { return popover; };
         parts.mainWindowVisible = [this] { return window; };

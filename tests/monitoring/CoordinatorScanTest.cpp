@@ -90,6 +90,33 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     EXPECT_EQ(published.count(), 2);
 }
 
+// A round's tables go back to the system once, after its last publication
+// (the round before is freed by then); a call a fresh round answers reads
+// nothing and gives nothing back.
+TEST_F(CoordinatorFixture, EachScanRoundGivesBackWhatItFreedOnceAfterItsLastPublication) {
+    popover = true;
+    scanner->tables = {{proc(10, "a")}, {proc(10, "a"), proc(11, "b")}};
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    std::vector<int> givenBackAtPublication;
+    QObject::connect(coordinator.get(), &MonitoringCoordinator::scanPublished,
+                     [&] { givenBackAtPublication.push_back(scanRoundsEnded); });
+    const auto scan = [&](QualityOfService qos) {
+        coordinator->scanProcesses(qos);
+        while (coordinator->processScanRunning()) published.wait(50);
+    };
+    scan(QualityOfService::utility);  // the first round publishes twice
+    EXPECT_EQ(givenBackAtPublication, (std::vector<int>{0, 0}));
+    EXPECT_EQ(scanRoundsEnded, 1);
+    scan(QualityOfService::userInitiated);
+    EXPECT_EQ(scanner->scans, 1);
+    EXPECT_EQ(scanRoundsEnded, 1);
+    clock += MonitoringCoordinator::kFreshScanSeconds;
+    scan(QualityOfService::utility);
+    EXPECT_EQ(givenBackAtPublication, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(scanRoundsEnded, 2);
+}
+
 // A signer pass that adds nothing publishes nothing new, so every reader of
 // the scan refreshes once per reading; the snapshot still ends resolved. A
 // pass that adds a signer publishes the judged snapshot again; a signer the

@@ -14,6 +14,7 @@
 #include "monitoring/HealthScore.h"
 #include "monitoring/OverviewBaselines.h"
 #include "platform/MachineFacts.h"
+#include "platform/ProcessMemory.h"
 #include "platform/VolumeCapacity.h"
 #include "platform/WindowServer.h"
 #include "system/JournalPowerLog.h"
@@ -249,6 +250,13 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     self->processScanRunning_ = false;
     self->lastScanAt_ = self->now();
     emit self->scanPublished(true);
+    // Every ten seconds a round frees tables of every process: left to the
+    // periodic trim, the heap would rise by them between trims.
+    if (self->parts_.afterScanRound) {
+        self->parts_.afterScanRound();
+    } else {
+        returnFreedMemory();
+    }
 }
 
 std::shared_ptr<const ProcessSnapshot> MonitoringCoordinator::publishCheap(CheapResult& cheap) {

@@ -115,6 +115,10 @@ struct MonitoringCoordinatorParts {
     // nobody takes the app.
     std::function<std::optional<std::int32_t>()> frontmostPid;
     std::function<void(const std::string& bundlePath)> noteFrontmost;
+    // Called once a scan round has published: the tables it read and the
+    // round it replaced are freed by then, and go back to the system now
+    // rather than at the next periodic trim (returnFreedMemory when empty).
+    std::function<void()> afterScanRound;
     // Each called off the main thread: who holds the machine awake and the
     // backup (left empty: nobody listed, no backup reading), whether a drive
     // reports SMART and the startup volume's size in bytes (left empty: the
