@@ -101,33 +101,48 @@ void NstatNetworkSource::retireDestroyed() {
     }
 }
 
-DiagDump NstatNetworkSource::readKernel(std::chrono::steady_clock::time_point deadline) {
-    const auto counters = counters_.read();
-    if (counters && counters == dumpedAt_ && steady_ && sources_.size() <= SocketDumping::kLookupLimit) {
+DiagDump NstatNetworkSource::readKernel(const std::optional<TcpCounters>& counters,
+                                        std::chrono::steady_clock::time_point deadline) {
+    if (sameOpens(counters, dumpedAt_) && steady_ && sources_.size() <= SocketDumping::kLookupLimit) {
         std::vector<DiagSocket> known;
         known.reserve(sources_.size());
         for (const auto& [cookie, source] : sources_) known.push_back(source.socket);
         DiagLookup lookup = dumps_->lookUp(known, deadline);
         if (lookup.complete) {
             // No socket opened since the dump: these are all there are.
+            standstill_.readWhole(counters);
             return DiagDump{std::move(lookup.sockets), true, std::move(lookup.shortLengths), lookup.bufferFilled};
         }
         noteProblems(DiagDump{{}, false, std::move(lookup.shortLengths), lookup.bufferFilled});
     }
     DiagDump dump = dumps_->dumpBoth(deadline);
     if (dump.complete) {
-        steady_ = counters && counters == dumpedAt_;
+        steady_ = sameOpens(counters, dumpedAt_);
         dumpedAt_ = counters;
+        standstill_.readWhole(counters);
     } else {
         steady_ = false;
         dumpedAt_.reset();
+        standstill_.readCut();
     }
     return dump;
 }
 
 void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadline,
                                      std::vector<std::uint64_t>& unowned) {
-    const DiagDump dump = readKernel(deadline);
+    const auto counters = counters_.read();
+    if (standstill_.holds(counters)) {
+        // Not a segment since the last whole readings: no count moved and no
+        // socket came or went, so the last reading stands for this one.
+        for (auto& [cookie, source] : sources_) {
+            if (source.seenGeneration + 1 != queryGeneration_) continue;
+            source.seenGeneration = queryGeneration_;
+            if (!source.owner && source.inode != 0 && source.attempts < options_.ownerAttempts)
+                unowned.push_back(cookie);
+        }
+        return;
+    }
+    const DiagDump dump = readKernel(counters, deadline);
     noteProblems(dump);
     std::set<std::uint64_t> seen;
     std::optional<std::vector<MachineAddress>> own;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,14 +50,19 @@ public:
 
     void end(std::int32_t pid) { std::filesystem::remove_all(folder_ / std::to_string(pid)); }
 
-    // net/snmp with these TCP counters, as the kernel writes it.
-    void tcpCounters(std::uint64_t activeOpens, std::uint64_t passiveOpens, std::uint64_t established) {
+    // net/snmp with these TCP counters, as the kernel writes it. Without
+    // `segments`, InSegs and OutSegs are left out, so no reading can tell
+    // that nothing moved; with them, InSegs holds them all.
+    void tcpCounters(std::uint64_t activeOpens, std::uint64_t passiveOpens, std::uint64_t established,
+                     std::optional<std::uint64_t> segments = std::nullopt) {
+        const std::string segmentNames = segments ? " InSegs OutSegs" : "";
+        const std::string segmentValues = segments ? " " + std::to_string(*segments) + " 0" : "";
         folder_.write("net/snmp", "Ip: Forwarding DefaultTTL\nIp: 1 64\n"
                                   "Tcp: RtoAlgorithm RtoMin RtoMax MaxConn ActiveOpens PassiveOpens AttemptFails "
-                                  "EstabResets CurrEstab InSegs OutSegs RetransSegs InErrs OutRsts InCsumErrors\n"
+                                  "EstabResets CurrEstab" + segmentNames + " RetransSegs InErrs OutRsts InCsumErrors\n"
                                   "Tcp: 1 200 120000 -1 " + std::to_string(activeOpens) + " " +
                                       std::to_string(passiveOpens) + " 0 0 " + std::to_string(established) +
-                                      " 100 100 0 0 0 0\n");
+                                      segmentValues + " 0 0 0 0\n");
     }
 
 private:
