@@ -50,6 +50,9 @@ public:
 
     void end(std::int32_t pid) { std::filesystem::remove_all(folder_ / std::to_string(pid)); }
 
+    // The process's command name, as /proc/<pid>/comm gives it.
+    void command(std::int32_t pid, const std::string& name) { folder_.write(std::to_string(pid) + "/comm", name + "\n"); }
+
     // net/snmp with these TCP counters, as the kernel writes it. Without
     // `segments`, InSegs and OutSegs are left out, so no reading can tell
     // that nothing moved; with them, InSegs holds them all.
