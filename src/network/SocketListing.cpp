@@ -118,9 +118,12 @@ std::map<pid_t, DescribedProcess> describeOwners(const std::set<std::uint32_t>& 
                                                  const std::map<std::uint32_t, ProcessToken>& owners,
                                                  const ProcessSnapshot* snapshot, const std::string& procRoot) {
     std::map<pid_t, DescribedProcess> described;
+    // Both in inode order: one pass over the two.
+    auto owner = owners.begin();
     for (std::uint32_t inode : inodes) {
-        const auto owner = owners.find(inode);
-        if (owner == owners.end()) continue;
+        while (owner != owners.end() && owner->first < inode) ++owner;
+        if (owner == owners.end()) break;
+        if (owner->first != inode) continue;
         const ProcessToken token = owner->second;
         auto [entry, added] = described.try_emplace(token.pid);
         if (!added) continue;
@@ -287,9 +290,26 @@ SocketOwnerMemo::Lacking SocketOwnerMemo::lacking(const std::set<std::uint32_t>&
     return lacking;
 }
 
-std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std::uint32_t>& tcpInodes,
-                                                               const std::map<std::uint32_t, std::string>& pathOf,
-                                                               std::uint32_t uid, const std::string& procRoot) {
+bool SocketOwnerMemo::answerHolds(const std::set<std::uint32_t>& tcpInodes,
+                                  const std::map<std::uint32_t, std::string>& pathOf, std::uint32_t uid,
+                                  const std::string& procRoot) const {
+    if (walks_ == 0 || uid != uid_ || procRoot != procRoot_ || !lookedOnce_.empty()) return false;
+    if (tcpInodes != askedTcp_ || pathOf != askedPaths_) return false;
+    return std::all_of(holders_.begin(), holders_.end(), [&](const ProcessToken& token) {
+        return readProcessStartTime(token.pid, procRoot) == token.startTime;
+    });
+}
+
+const std::map<std::uint32_t, ProcessToken>& SocketOwnerMemo::owners(
+    const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf, std::uint32_t uid,
+    const std::string& procRoot) {
+    // Idle sockets ask the same at every refresh: answered without a look at each.
+    if (sinceWalk_ + 1 < kRewalkEvery && answerHolds(tcpInodes, pathOf, uid, procRoot)) {
+        ++sinceWalk_;
+        return owners_;
+    }
+    askedTcp_ = tcpInodes;
+    askedPaths_ = pathOf;
     std::set<std::uint32_t> wanted = tcpInodes;
     for (const auto& [inode, path] : pathOf) wanted.insert(inode);
     const bool whole = ++sinceWalk_ >= kRewalkEvery || walks_ == 0 || uid != uid_ || procRoot != procRoot_;
@@ -327,6 +347,8 @@ std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std
     std::map<std::string, bool, std::less<>> held;
     for (const auto& [inode, path] : pathOf) held[path] |= owners_.contains(inode);
     pathHeld_ = std::move(held);
+    holders_.clear();
+    for (const auto& [inode, owner] : owners_) holders_.insert(owner);
     return owners_;
 }
 
@@ -371,14 +393,13 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
     }
     for (const TcpTableRow& row : tables)
         if (row.uid == uid) inodes.insert(row.inode);
-    std::map<std::uint32_t, ProcessToken> owners;
-    if (memo) {
-        owners = memo->owners(inodes, pathOf, uid, procRoot);
-    } else {
+    std::map<std::uint32_t, ProcessToken> walked;
+    if (!memo) {
         std::set<std::uint32_t> wanted = inodes;
         for (const auto& [inode, path] : pathOf) wanted.insert(inode);
-        owners = findSocketOwners(wanted, uid, procRoot);
+        walked = findSocketOwners(wanted, uid, procRoot);
     }
+    const auto& owners = memo ? memo->owners(inodes, pathOf, uid, procRoot) : walked;
     if (fromHelper) {
         listing.tcp = std::move(*fromHelper);
     } else {
@@ -386,7 +407,6 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
         const TcpListed* last = memo && memo->lastTcp ? &*memo->lastTcp : nullptr;
         // Idle sockets read the same at every refresh: listed as they were.
         if (last && entries && last->entries == *entries && last->owners == owners && last->described == described) {
-            listing.tcp = last->sockets;
             listing.tcpAsBefore = true;
         } else {
             listing.tcp = tableSockets(entries ? tcpRows(*entries) : tables, owners, described);

@@ -84,9 +84,10 @@ public:
     // findSocketOwners over `tcpInodes` and the inodes of `pathOf` (the Unix
     // sockets bound to a path), answered from what earlier walks found while
     // that holds: joined with `pathOf`, the same paths and holders.
-    std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& tcpInodes,
-                                                 const std::map<std::uint32_t, std::string>& pathOf,
-                                                 std::uint32_t uid, const std::string& procRoot);
+    // The answer stays valid until the next call.
+    const std::map<std::uint32_t, ProcessToken>& owners(const std::set<std::uint32_t>& tcpInodes,
+                                                        const std::map<std::uint32_t, std::string>& pathOf,
+                                                        std::uint32_t uid, const std::string& procRoot);
     int walks() const { return walks_; }
     // The TCP sockets the last listing with this memo made from the kernel's
     // dump: the next made of the same entries, owners and processes is that.
@@ -103,8 +104,16 @@ private:
     };
     Lacking lacking(const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
                     const std::string& procRoot) const;
+    // The same sockets asked after as last time, nothing looked for once
+    // only, and every holder still running: no walk could change the answer.
+    bool answerHolds(const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
+                     std::uint32_t uid, const std::string& procRoot) const;
 
     std::set<std::uint32_t> lookedFor_;
+    // What the last refresh asked after, and the holders it found.
+    std::set<std::uint32_t> askedTcp_;
+    std::map<std::uint32_t, std::string> askedPaths_;
+    std::set<ProcessToken> holders_;
     // Looked for once among the likely processes only, and not found.
     std::set<std::uint32_t> lookedOnce_;
     std::map<std::uint32_t, ProcessToken> owners_;
@@ -122,7 +131,8 @@ private:
 struct LocalSockets {
     std::vector<NetworkSocket> tcp;
     std::vector<UnixSocket> unixSockets;
-    // `tcp` is what the memo's last listing made, not made again.
+    // The TCP sockets are the memo's last listing's (SocketOwnerMemo::lastTcp),
+    // not made again; `tcp` is then left empty.
     bool tcpAsBefore = false;
 };
 

@@ -31,6 +31,11 @@ std::string lines(std::initializer_list<const char*> all) {
     return text;
 }
 
+// The TCP sockets a listing with a memo stands for.
+const std::vector<NetworkSocket>& tcpOf(const LocalSockets& listing, const SocketOwnerMemo& memo) {
+    return listing.tcpAsBefore ? memo.lastTcp->sockets : listing.tcp;
+}
+
 std::vector<std::string> idsOf(const std::vector<NetworkSocket>& sockets) {
     std::vector<std::string> ids;
     for (const auto& socket : sockets) ids.push_back(socket.id);
@@ -338,7 +343,10 @@ TEST(SocketListingTest, ADumpThatReadsAsTheLastOneWithTheSameOwnersGivesTheLastL
         step.change();
         const LocalSockets listing = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo);
         EXPECT_EQ(listing.tcpAsBefore, step.asBefore) << step.what;
-        EXPECT_EQ(listing.tcp, listSockets(nullptr, me, std::nullopt, proc.root(), readTcp).tcp) << step.what;
+        if (step.asBefore) {
+            EXPECT_TRUE(listing.tcp.empty()) << step.what;
+        }
+        EXPECT_EQ(tcpOf(listing, memo), listSockets(nullptr, me, std::nullopt, proc.root(), readTcp).tcp) << step.what;
     }
 }
 
@@ -481,7 +489,7 @@ TEST(SocketListingTest, TheOwnerMemoWalksForWhatTheListingCouldChangeOn) {
         writeTables();
         const auto remembered = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo);
         const auto walked = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp);
-        EXPECT_EQ(idsOf(remembered.tcp), idsOf(walked.tcp)) << what;
+        EXPECT_EQ(idsOf(tcpOf(remembered, memo)), idsOf(walked.tcp)) << what;
         EXPECT_EQ(holders(remembered), holders(walked)) << what;
         return holders(remembered);
     };
