@@ -1,12 +1,15 @@
 #pragma once
 
+#include "network/NstatNetworkSource.h"
 #include "platform/SocketDiag.h"
+#include "support/FakeSocketKernel.h"
 #include "support/TestEnvironment.h"
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,5 +109,23 @@ inline DiagSocket diagSocket(std::uint64_t cookie, std::uint32_t inode, std::uin
 
 inline DiagDump wholeDump(std::vector<DiagSocket> sockets) { return DiagDump{std::move(sockets), true, {}, false}; }
 inline DiagDump partialDump(std::vector<DiagSocket> sockets) { return DiagDump{std::move(sockets), false, {}, false}; }
+
+// A source of the user's traffic over a kernel that answers dumps and
+// lookups from its sockets, with the namespace's TCP counters in the fake
+// /proc.
+struct KernelHarness {
+    explicit KernelHarness(std::uint32_t uid) {
+        auto owned = std::make_unique<FakeSocketKernel>();
+        kernel = owned.get();
+        NstatNetworkSource::Options options;
+        options.uid = uid;
+        options.procRoot = proc.root();
+        options.countersProcRoot = proc.root();
+        source = std::make_unique<NstatNetworkSource>(std::move(owned), options);
+    }
+    FakeProc proc;
+    FakeSocketKernel* kernel = nullptr;
+    std::unique_ptr<NstatNetworkSource> source;
+};
 
 }  // namespace vantry::test

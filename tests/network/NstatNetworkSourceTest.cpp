@@ -54,21 +54,8 @@ struct SourceHarness {
     std::unique_ptr<NstatNetworkSource> source;
 };
 
-// A source over a kernel that answers dumps and lookups from its sockets,
-// with the namespace's TCP counters in the fake /proc.
-struct KernelHarness {
-    KernelHarness() {
-        auto owned = std::make_unique<FakeSocketKernel>();
-        kernel = owned.get();
-        NstatNetworkSource::Options options;
-        options.uid = kUser;
-        options.procRoot = proc.root();
-        options.countersProcRoot = proc.root();
-        source = std::make_unique<NstatNetworkSource>(std::move(owned), options);
-    }
-    FakeProc proc;
-    FakeSocketKernel* kernel = nullptr;
-    std::unique_ptr<NstatNetworkSource> source;
+struct KernelHarness : test::KernelHarness {
+    KernelHarness() : test::KernelHarness(kUser) {}
 };
 
 constexpr std::uint8_t kEstablished = 1;
