@@ -263,6 +263,9 @@ if(VANTRY_BUILD_TESTS)
   # The idle bench's sampler counts every descendant's CPU once and sees
   # a rise of the resident memory, on a stand-in program.
   add_test(NAME bench-idle.sampler COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test_idle_sampler.py)
+  # The idle sockets bench's holder holds as many connections as it is asked.
+  add_test(NAME bench-idle.socket-holder
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test_socket_holder.py)
   # What the fixtures leave on this machine: the check scripts/test runs
   # around ctest, proved over a fake root.
   add_test(NAME fixture-leftovers.rules

@@ -45,22 +45,38 @@ std::map<std::int32_t, ByteCounts> NstatNetworkSource::snapshot() {
     if (!live_) return {};
     const bool priming = !primed_;
     primed_ = true;
+    const bool announced = retireDestroyed();
+    const auto counters = counters_.read();
+    // At rest: nothing moved, every socket has its owner and every owner
+    // runs, so the last totals stand without a look at each socket.
+    if (!announced && settled_ && standstill_.holds(counters) &&
+        std::all_of(holders_.begin(), holders_.end(), [&](const ProcessToken& token) { return stillRuns(token); }))
+        return totals_;
     ++queryGeneration_;
     const auto deadline =
         std::chrono::steady_clock::now() + (priming ? options_.primingDeadline : options_.snapshotDeadline);
-    retireDestroyed();
     std::vector<std::uint64_t> unowned;
-    readSockets(deadline, unowned);
+    readSockets(counters, deadline, unowned);
     findOwners(unowned, priming ? options_.primingOwnerLimit : options_.ownerLimit);
     sweep();
     if (!live_) return {};
 
-    std::map<std::int32_t, ByteCounts> totals;
-    for (const auto& [token, bytes] : retired_) add(totals[token.pid], bytes);
-    for (const auto& [cookie, source] : sources_) {
-        if (source.owner) add(totals[source.owner->pid], source.bytes);
+    totals_.clear();
+    holders_.clear();
+    settled_ = true;
+    for (const auto& [token, bytes] : retired_) {
+        add(totals_[token.pid], bytes);
+        holders_.insert(token);
     }
-    return totals;
+    for (const auto& [cookie, source] : sources_) {
+        if (source.owner) {
+            add(totals_[source.owner->pid], source.bytes);
+            holders_.insert(*source.owner);
+        } else if (source.inode != 0 && source.attempts < options_.ownerAttempts) {
+            settled_ = false;  // still looked for
+        }
+    }
+    return totals_;
 }
 
 void NstatNetworkSource::noteProblems(const DiagDump& dump) {
@@ -74,12 +90,14 @@ void NstatNetworkSource::noteProblems(const DiagDump& dump) {
     }
 }
 
-void NstatNetworkSource::retireDestroyed() {
+bool NstatNetworkSource::retireDestroyed() {
     const DiagDump notices = dumps_->destroyed();
     noteProblems(notices);
+    bool changed = false;
     for (const DiagSocket& socket : notices.sockets) {
         const auto found = sources_.find(socket.cookie);
         if (socket.uid != options_.uid) continue;
+        changed = true;
         if (found == sources_.end()) {
             // Already missed by a reading: only what that reading lacked is new.
             const auto missed = closed_.find(socket.cookie);
@@ -99,35 +117,51 @@ void NstatNetworkSource::retireDestroyed() {
         if (source.owner) add(retired_[*source.owner], source.bytes);
         sources_.erase(found);
     }
+    return changed;
 }
 
-DiagDump NstatNetworkSource::readKernel(std::chrono::steady_clock::time_point deadline) {
-    const auto counters = counters_.read();
-    if (counters && counters == dumpedAt_ && steady_ && sources_.size() <= SocketDumping::kLookupLimit) {
+DiagDump NstatNetworkSource::readKernel(const std::optional<TcpCounters>& counters,
+                                        std::chrono::steady_clock::time_point deadline) {
+    if (sameOpens(counters, dumpedAt_) && steady_ && sources_.size() <= SocketDumping::kLookupLimit) {
         std::vector<DiagSocket> known;
         known.reserve(sources_.size());
         for (const auto& [cookie, source] : sources_) known.push_back(source.socket);
         DiagLookup lookup = dumps_->lookUp(known, deadline);
         if (lookup.complete) {
             // No socket opened since the dump: these are all there are.
+            standstill_.readWhole(counters);
             return DiagDump{std::move(lookup.sockets), true, std::move(lookup.shortLengths), lookup.bufferFilled};
         }
         noteProblems(DiagDump{{}, false, std::move(lookup.shortLengths), lookup.bufferFilled});
     }
     DiagDump dump = dumps_->dumpBoth(deadline);
     if (dump.complete) {
-        steady_ = counters && counters == dumpedAt_;
+        steady_ = sameOpens(counters, dumpedAt_);
         dumpedAt_ = counters;
+        standstill_.readWhole(counters);
     } else {
         steady_ = false;
         dumpedAt_.reset();
+        standstill_.readCut();
     }
     return dump;
 }
 
-void NstatNetworkSource::readSockets(std::chrono::steady_clock::time_point deadline,
+void NstatNetworkSource::readSockets(const std::optional<TcpCounters>& counters,
+                                     std::chrono::steady_clock::time_point deadline,
                                      std::vector<std::uint64_t>& unowned) {
-    const DiagDump dump = readKernel(deadline);
+    if (standstill_.holds(counters)) {
+        // Not a segment since the last whole readings: no count moved and no
+        // socket came or went, so the last reading stands for this one.
+        for (auto& [cookie, source] : sources_) {
+            if (source.seenGeneration + 1 != queryGeneration_) continue;
+            source.seenGeneration = queryGeneration_;
+            if (!source.owner && source.inode != 0 && source.attempts < options_.ownerAttempts)
+                unowned.push_back(cookie);
+        }
+        return;
+    }
+    const DiagDump dump = readKernel(counters, deadline);
     noteProblems(dump);
     std::set<std::uint64_t> seen;
     std::optional<std::vector<MachineAddress>> own;

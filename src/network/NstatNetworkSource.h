@@ -52,8 +52,12 @@ struct NstatLayoutConfidence {
 // SocketDumping::kLookupLimit) are asked after one by one instead; such a
 // reading, answered whole, counts as a complete dump. (Two dumps: the
 // kernel counts an accepted connection a moment before it puts it in the
-// table, so one dump may have walked past it; the next has it.) Anything
-// unclear falls back to a dump.
+// table, so one dump may have walked past it; the next has it.) While not
+// even a segment has moved since the last two whole readings
+// (TcpStandstill), however many sockets are known, the last reading stands
+// and the kernel is not asked; when every socket has its owner and every
+// owner still runs, so do the last totals. Anything unclear falls back to a
+// dump.
 //
 // A socket the kernel announces destroyed, or missing from a complete dump
 // of both families, has closed: its final (else its last) counts move to
@@ -122,10 +126,12 @@ private:
     };
 
     void noteProblems(const DiagDump& dump);
-    void retireDestroyed();
+    // Whether a notice was about one of the user's sockets.
+    bool retireDestroyed();
     // One dump of both families' sockets, or the lookups standing for it.
-    DiagDump readKernel(std::chrono::steady_clock::time_point deadline);
-    void readSockets(std::chrono::steady_clock::time_point deadline, std::vector<std::uint64_t>& unowned);
+    DiagDump readKernel(const std::optional<TcpCounters>& counters, std::chrono::steady_clock::time_point deadline);
+    void readSockets(const std::optional<TcpCounters>& counters, std::chrono::steady_clock::time_point deadline,
+                     std::vector<std::uint64_t>& unowned);
     void findOwners(const std::vector<std::uint64_t>& unowned, std::size_t limit);
     void conclude(Source& source, bool understood);
     void sweep();
@@ -158,8 +164,14 @@ private:
     // The counters read before the last complete dump; nothing when the last
     // reading was cut short or the counters cannot be read.
     std::optional<TcpCounters> dumpedAt_;
-    // The dump before it began with the same counters.
+    // The dump before it began with the same opens.
     bool steady_ = false;
+    TcpStandstill standstill_;
+    // What the last snapshot that read its sockets gave, the processes it
+    // counted them for, and whether it left no socket still looked for.
+    std::map<std::int32_t, ByteCounts> totals_;
+    std::set<ProcessToken> holders_;
+    bool settled_ = false;
     std::set<std::size_t> reportedShortLengths_;
     std::set<std::size_t> reportedInfoLengths_;
     bool reportedBufferFill_ = false;

@@ -112,29 +112,53 @@ NetworkSocket socketRecord(ProcessToken owner, DescribedProcess process, int por
     return socket;
 }
 
+// How the owner of each of `inodes` is listed: from the snapshot, else by
+// its command.
+std::map<pid_t, DescribedProcess> describeOwners(const std::set<std::uint32_t>& inodes,
+                                                 const std::map<std::uint32_t, ProcessToken>& owners,
+                                                 const ProcessSnapshot* snapshot, const std::string& procRoot) {
+    std::map<pid_t, DescribedProcess> described;
+    // Both in inode order: one pass over the two.
+    auto owner = owners.begin();
+    for (std::uint32_t inode : inodes) {
+        while (owner != owners.end() && owner->first < inode) ++owner;
+        if (owner == owners.end()) break;
+        if (owner->first != inode) continue;
+        const ProcessToken token = owner->second;
+        auto [entry, added] = described.try_emplace(token.pid);
+        if (!added) continue;
+        std::string command;
+        if (!(snapshot && snapshot->process(token.pid))) {
+            std::ifstream comm(procRoot + "/" + std::to_string(token.pid) + "/comm");
+            std::getline(comm, command);
+        }
+        entry->second = describeProcess(token.pid, command, snapshot);
+    }
+    return described;
+}
+
 // The table rows of the owned sockets, as the listing shows them.
 std::vector<NetworkSocket> tableSockets(const std::vector<TcpTableRow>& rows,
                                         const std::map<std::uint32_t, ProcessToken>& owners,
-                                        const ProcessSnapshot* snapshot, const std::string& procRoot) {
-    std::map<pid_t, std::string> commands;
+                                        const std::map<pid_t, DescribedProcess>& described) {
     std::vector<NetworkSocket> sockets;
     for (const TcpTableRow& row : rows) {
         const auto owner = owners.find(row.inode);
         if (owner == owners.end()) continue;
         const ProcessToken token = owner->second;
-        auto [command, added] = commands.try_emplace(token.pid);
-        if (added && !(snapshot && snapshot->process(token.pid))) {
-            std::ifstream comm(procRoot + "/" + std::to_string(token.pid) + "/comm");
-            std::getline(comm, command->second);
-        }
-        DescribedProcess process = describeProcess(token.pid, command->second, snapshot);
-        sockets.push_back(socketRecord(token, std::move(process), row.port, row.state, row.address, row.remote));
+        sockets.push_back(socketRecord(token, described.at(token.pid), row.port, row.state, row.address, row.remote));
     }
     std::stable_sort(sockets.begin(), sockets.end(), [](const NetworkSocket& a, const NetworkSocket& b) {
         if (a.state != b.state) return a.state == NetworkState::listening;
         return std::tie(a.pid, a.address) < std::tie(b.pid, b.address);
     });
     return sockets;
+}
+
+// The inode of an entry the listing may show, as tcpRows keeps it.
+std::optional<std::uint32_t> listedInode(const TcpSocketEntry& entry) {
+    if (entry.inode == 0 || entry.inode > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(entry.inode);
 }
 
 }  // namespace
@@ -266,9 +290,26 @@ SocketOwnerMemo::Lacking SocketOwnerMemo::lacking(const std::set<std::uint32_t>&
     return lacking;
 }
 
-std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std::uint32_t>& tcpInodes,
-                                                               const std::map<std::uint32_t, std::string>& pathOf,
-                                                               std::uint32_t uid, const std::string& procRoot) {
+bool SocketOwnerMemo::answerHolds(const std::set<std::uint32_t>& tcpInodes,
+                                  const std::map<std::uint32_t, std::string>& pathOf, std::uint32_t uid,
+                                  const std::string& procRoot) const {
+    if (walks_ == 0 || uid != uid_ || procRoot != procRoot_ || !lookedOnce_.empty()) return false;
+    if (tcpInodes != askedTcp_ || pathOf != askedPaths_) return false;
+    return std::all_of(holders_.begin(), holders_.end(), [&](const ProcessToken& token) {
+        return readProcessStartTime(token.pid, procRoot) == token.startTime;
+    });
+}
+
+const std::map<std::uint32_t, ProcessToken>& SocketOwnerMemo::owners(
+    const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf, std::uint32_t uid,
+    const std::string& procRoot) {
+    // Idle sockets ask the same at every refresh: answered without a look at each.
+    if (sinceWalk_ + 1 < kRewalkEvery && answerHolds(tcpInodes, pathOf, uid, procRoot)) {
+        ++sinceWalk_;
+        return owners_;
+    }
+    askedTcp_ = tcpInodes;
+    askedPaths_ = pathOf;
     std::set<std::uint32_t> wanted = tcpInodes;
     for (const auto& [inode, path] : pathOf) wanted.insert(inode);
     const bool whole = ++sinceWalk_ >= kRewalkEvery || walks_ == 0 || uid != uid_ || procRoot != procRoot_;
@@ -306,6 +347,8 @@ std::map<std::uint32_t, ProcessToken> SocketOwnerMemo::owners(const std::set<std
     std::map<std::string, bool, std::less<>> held;
     for (const auto& [inode, path] : pathOf) held[path] |= owners_.contains(inode);
     pathHeld_ = std::move(held);
+    holders_.clear();
+    for (const auto& [inode, owner] : owners_) holders_.insert(owner);
     return owners_;
 }
 
@@ -313,9 +356,10 @@ std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries) {
     std::vector<TcpTableRow> rows;
     rows.reserve(entries.size());
     for (const TcpSocketEntry& entry : entries) {
-        if (entry.inode == 0 || entry.inode > UINT32_MAX) continue;
+        const auto inode = listedInode(entry);
+        if (!inode) continue;
         rows.push_back(tableRow(entry.ipv6, entry.listening, entry.localAddress, entry.localPort, entry.remoteAddress,
-                                entry.remotePort, static_cast<std::uint32_t>(entry.inode), entry.uid));
+                                entry.remotePort, *inode, entry.uid));
     }
     return rows;
 }
@@ -334,24 +378,43 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
                                std::make_move_iterator(established.end()));
         }
     }
-    std::vector<TcpTableRow> rows;
+    std::optional<std::vector<TcpSocketEntry>> entries;
+    std::vector<TcpTableRow> tables;
     if (!fromHelper) {
-        const auto entries = readTcp ? readTcp() : std::nullopt;
-        rows = entries ? tcpRows(*entries) : readTcpTables(procRoot);
+        entries = readTcp ? readTcp() : std::nullopt;
+        if (!entries) tables = readTcpTables(procRoot);
     }
     const auto pathOf = UnixSocketLister::readTable(procRoot);
     // One walk of the descriptors for both tables.
     std::set<std::uint32_t> inodes;
-    for (const TcpTableRow& row : rows)
-        if (row.uid == uid) inodes.insert(row.inode);
-    std::map<std::uint32_t, ProcessToken> owners;
-    if (memo) {
-        owners = memo->owners(inodes, pathOf, uid, procRoot);
-    } else {
-        for (const auto& [inode, path] : pathOf) inodes.insert(inode);
-        owners = findSocketOwners(inodes, uid, procRoot);
+    if (entries) {
+        for (const TcpSocketEntry& entry : *entries)
+            if (const auto inode = listedInode(entry); inode && entry.uid == uid) inodes.insert(*inode);
     }
-    listing.tcp = fromHelper ? std::move(*fromHelper) : tableSockets(rows, owners, snapshot, procRoot);
+    for (const TcpTableRow& row : tables)
+        if (row.uid == uid) inodes.insert(row.inode);
+    std::map<std::uint32_t, ProcessToken> walked;
+    if (!memo) {
+        std::set<std::uint32_t> wanted = inodes;
+        for (const auto& [inode, path] : pathOf) wanted.insert(inode);
+        walked = findSocketOwners(wanted, uid, procRoot);
+    }
+    const auto& owners = memo ? memo->owners(inodes, pathOf, uid, procRoot) : walked;
+    if (fromHelper) {
+        listing.tcp = std::move(*fromHelper);
+    } else {
+        auto described = describeOwners(inodes, owners, snapshot, procRoot);
+        const TcpListed* last = memo && memo->lastTcp ? &*memo->lastTcp : nullptr;
+        // Idle sockets read the same at every refresh: listed as they were.
+        if (last && entries && last->entries == *entries && last->owners == owners && last->described == described) {
+            listing.tcpAsBefore = true;
+        } else {
+            listing.tcp = tableSockets(entries ? tcpRows(*entries) : tables, owners, described);
+        }
+        if (memo && entries && !listing.tcpAsBefore)
+            memo->lastTcp = TcpListed{std::move(*entries), owners, std::move(described), listing.tcp};
+    }
+    if (memo && !entries) memo->lastTcp.reset();
     listing.unixSockets = UnixSocketLister::join(pathOf, owners, procRoot);
     return listing;
 }

@@ -43,6 +43,22 @@ std::vector<TcpTableRow> tcpRows(const std::vector<TcpSocketEntry>& entries);
 // The TCP sockets as the kernel's dump gives them; nothing when refused.
 using TcpSocketReader = std::function<std::optional<std::vector<TcpSocketEntry>>()>;
 
+// What a process is listed as.
+struct DescribedProcess {
+    std::string name;
+    std::optional<std::string> project;
+    std::optional<SpawnerKind> kind;
+    friend bool operator==(const DescribedProcess&, const DescribedProcess&) = default;
+};
+
+// The TCP sockets a listing made, with what it made them from.
+struct TcpListed {
+    std::vector<TcpSocketEntry> entries;
+    std::map<std::uint32_t, ProcessToken> owners;
+    std::map<pid_t, DescribedProcess> described;
+    std::vector<NetworkSocket> sockets;
+};
+
 // The owners the walks of the descriptors found, so that a refresh reads
 // descriptors only for what it lacks: a TCP socket it has not looked for, or
 // one whose owner has ended; the sockets at a Unix path it has not looked
@@ -68,10 +84,14 @@ public:
     // findSocketOwners over `tcpInodes` and the inodes of `pathOf` (the Unix
     // sockets bound to a path), answered from what earlier walks found while
     // that holds: joined with `pathOf`, the same paths and holders.
-    std::map<std::uint32_t, ProcessToken> owners(const std::set<std::uint32_t>& tcpInodes,
-                                                 const std::map<std::uint32_t, std::string>& pathOf,
-                                                 std::uint32_t uid, const std::string& procRoot);
+    // The answer stays valid until the next call.
+    const std::map<std::uint32_t, ProcessToken>& owners(const std::set<std::uint32_t>& tcpInodes,
+                                                        const std::map<std::uint32_t, std::string>& pathOf,
+                                                        std::uint32_t uid, const std::string& procRoot);
     int walks() const { return walks_; }
+    // The TCP sockets the last listing with this memo made from the kernel's
+    // dump: the next made of the same entries, owners and processes is that.
+    std::optional<TcpListed> lastTcp;
     // Descriptor folders read by all its walks.
     std::size_t foldersRead() const { return search_.foldersRead(); }
 
@@ -84,8 +104,16 @@ private:
     };
     Lacking lacking(const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
                     const std::string& procRoot) const;
+    // The same sockets asked after as last time, nothing looked for once
+    // only, and every holder still running: no walk could change the answer.
+    bool answerHolds(const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
+                     std::uint32_t uid, const std::string& procRoot) const;
 
     std::set<std::uint32_t> lookedFor_;
+    // What the last refresh asked after, and the holders it found.
+    std::set<std::uint32_t> askedTcp_;
+    std::map<std::uint32_t, std::string> askedPaths_;
+    std::set<ProcessToken> holders_;
     // Looked for once among the likely processes only, and not found.
     std::set<std::uint32_t> lookedOnce_;
     std::map<std::uint32_t, ProcessToken> owners_;
@@ -103,6 +131,9 @@ private:
 struct LocalSockets {
     std::vector<NetworkSocket> tcp;
     std::vector<UnixSocket> unixSockets;
+    // The TCP sockets are the memo's last listing's (SocketOwnerMemo::lastTcp),
+    // not made again; `tcp` is then left empty.
+    bool tcpAsBefore = false;
 };
 
 // The listening and established TCP sockets of the user's processes and
@@ -114,7 +145,8 @@ struct LocalSockets {
 // `readTcp` (the socket-diagnostics dump), else from <procRoot>/net/tcp and
 // tcp6; the helper's two-section listing, when given and whole, stands for
 // them. The Unix sockets come from <procRoot>/net/unix. With a memo, a walk
-// is skipped while the memo's answer holds.
+// is skipped while the memo's answer holds, and a dump that reads as the
+// last one, with the same owners described the same, gives the last list.
 // Listeners come first; each part is ordered by pid, then address.
 // Blocking: run off the main thread.
 LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
@@ -137,12 +169,6 @@ std::vector<NetworkSocket> parseLsofFields(std::string_view text, NetworkState d
 // The number after the last ":", if any ("*:8080" → 8080, "127.0.0.1:*" → none).
 std::optional<int> portOf(std::string_view address);
 
-struct DescribedProcess {
-    std::string name;
-    std::optional<std::string> project;
-    std::optional<SpawnerKind> kind;
-    friend bool operator==(const DescribedProcess&, const DescribedProcess&) = default;
-};
 // The snapshot's process for the pid, else lsof's command name alone.
 DescribedProcess describeProcess(std::int32_t pid, const std::string& command, const ProcessSnapshot* snapshot);
 

@@ -54,8 +54,10 @@ struct TcpSocketEntry {
 // after each connecting or established socket of the last reading by its
 // addresses and cookie (one that has become established since shows, one
 // that has closed goes). Anything unclear, or more than
-// SocketDumping::kLookupLimit connections, takes a whole dump. Not
-// thread-safe.
+// SocketDumping::kLookupLimit connections, takes a whole dump. While not
+// even a segment has moved since the last two whole readings
+// (TcpStandstill), the connections are the last reading's, however many,
+// and only the listeners are read. Not thread-safe.
 class TcpSocketTable {
 public:
     explicit TcpSocketTable(std::unique_ptr<SocketDumping> dumps, const std::string& countersProcRoot = "/proc");
@@ -63,14 +65,22 @@ public:
     std::optional<std::vector<TcpSocketEntry>> read();
 
 private:
+    // Keeps the connecting and established ones of `sockets`.
+    void keepConnections(std::vector<DiagSocket> sockets);
+    // The listeners' entries, then the established connections'.
+    std::vector<TcpSocketEntry> entries(const std::vector<DiagSocket>& listeners) const;
+
     std::unique_ptr<SocketDumping> dumps_;
     TcpCountersReader counters_;
+    TcpStandstill standstill_;
     // The counters read before the last whole dump; nothing after a failed one.
     std::optional<TcpCounters> dumpedAt_;
     // The whole dump before it began with the same counters.
     bool steady_ = false;
     // The connecting and established sockets of the last reading.
     std::vector<DiagSocket> connections_;
+    // The entries of the established ones among them.
+    std::vector<TcpSocketEntry> established_;
 };
 
 // The entry of a socket the diagnostics read.

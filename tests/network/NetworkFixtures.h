@@ -1,12 +1,16 @@
 #pragma once
 
+#include "network/NstatNetworkSource.h"
 #include "platform/SocketDiag.h"
+#include "support/FakeSocketKernel.h"
 #include "support/TestEnvironment.h"
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,14 +53,22 @@ public:
 
     void end(std::int32_t pid) { std::filesystem::remove_all(folder_ / std::to_string(pid)); }
 
-    // net/snmp with these TCP counters, as the kernel writes it.
-    void tcpCounters(std::uint64_t activeOpens, std::uint64_t passiveOpens, std::uint64_t established) {
+    // The process's command name, as /proc/<pid>/comm gives it.
+    void command(std::int32_t pid, const std::string& name) { folder_.write(std::to_string(pid) + "/comm", name + "\n"); }
+
+    // net/snmp with these TCP counters, as the kernel writes it. Without
+    // `segments`, InSegs and OutSegs are left out, so no reading can tell
+    // that nothing moved; with them, InSegs holds them all.
+    void tcpCounters(std::uint64_t activeOpens, std::uint64_t passiveOpens, std::uint64_t established,
+                     std::optional<std::uint64_t> segments = std::nullopt) {
+        const std::string segmentNames = segments ? " InSegs OutSegs" : "";
+        const std::string segmentValues = segments ? " " + std::to_string(*segments) + " 0" : "";
         folder_.write("net/snmp", "Ip: Forwarding DefaultTTL\nIp: 1 64\n"
                                   "Tcp: RtoAlgorithm RtoMin RtoMax MaxConn ActiveOpens PassiveOpens AttemptFails "
-                                  "EstabResets CurrEstab InSegs OutSegs RetransSegs InErrs OutRsts InCsumErrors\n"
+                                  "EstabResets CurrEstab" + segmentNames + " RetransSegs InErrs OutRsts InCsumErrors\n"
                                   "Tcp: 1 200 120000 -1 " + std::to_string(activeOpens) + " " +
                                       std::to_string(passiveOpens) + " 0 0 " + std::to_string(established) +
-                                      " 100 100 0 0 0 0\n");
+                                      segmentValues + " 0 0 0 0\n");
     }
 
 private:
@@ -97,5 +109,23 @@ inline DiagSocket diagSocket(std::uint64_t cookie, std::uint32_t inode, std::uin
 
 inline DiagDump wholeDump(std::vector<DiagSocket> sockets) { return DiagDump{std::move(sockets), true, {}, false}; }
 inline DiagDump partialDump(std::vector<DiagSocket> sockets) { return DiagDump{std::move(sockets), false, {}, false}; }
+
+// A source of the user's traffic over a kernel that answers dumps and
+// lookups from its sockets, with the namespace's TCP counters in the fake
+// /proc.
+struct KernelHarness {
+    explicit KernelHarness(std::uint32_t uid) {
+        auto owned = std::make_unique<FakeSocketKernel>();
+        kernel = owned.get();
+        NstatNetworkSource::Options options;
+        options.uid = uid;
+        options.procRoot = proc.root();
+        options.countersProcRoot = proc.root();
+        source = std::make_unique<NstatNetworkSource>(std::move(owned), options);
+    }
+    FakeProc proc;
+    FakeSocketKernel* kernel = nullptr;
+    std::unique_ptr<NstatNetworkSource> source;
+};
 
 }  // namespace vantry::test

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace vantry {
@@ -38,6 +39,8 @@ struct SourceHarness {
         NstatNetworkSource::Options options;
         options.uid = kUser;
         options.procRoot = proc.root();
+        // No net/snmp there: every reading dumps.
+        options.countersProcRoot = proc.root();
         source = std::make_unique<NstatNetworkSource>(std::move(recorded), options);
     }
     // The next snapshot sees these sockets in whole dumps of IPv4.
@@ -51,21 +54,8 @@ struct SourceHarness {
     std::unique_ptr<NstatNetworkSource> source;
 };
 
-// A source over a kernel that answers dumps and lookups from its sockets,
-// with the namespace's TCP counters in the fake /proc.
-struct KernelHarness {
-    KernelHarness() {
-        auto owned = std::make_unique<FakeSocketKernel>();
-        kernel = owned.get();
-        NstatNetworkSource::Options options;
-        options.uid = kUser;
-        options.procRoot = proc.root();
-        options.countersProcRoot = proc.root();
-        source = std::make_unique<NstatNetworkSource>(std::move(owned), options);
-    }
-    FakeProc proc;
-    FakeSocketKernel* kernel = nullptr;
-    std::unique_ptr<NstatNetworkSource> source;
+struct KernelHarness : test::KernelHarness {
+    KernelHarness() : test::KernelHarness(kUser) {}
 };
 
 constexpr std::uint8_t kEstablished = 1;
@@ -192,6 +182,7 @@ TEST(NstatNetworkSourceTest, ConnectionsWithinThisComputerAreCountedApart) {
     NstatNetworkSource::Options options;
     options.uid = kUser;
     options.procRoot = proc.root();
+    options.countersProcRoot = proc.root();
     MachineAddress own;
     own.bytes = {10, 0, 0, 5};
     int asked = 0;

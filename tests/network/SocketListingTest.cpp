@@ -31,6 +31,11 @@ std::string lines(std::initializer_list<const char*> all) {
     return text;
 }
 
+// The TCP sockets a listing with a memo stands for.
+const std::vector<NetworkSocket>& tcpOf(const LocalSockets& listing, const SocketOwnerMemo& memo) {
+    return listing.tcpAsBefore ? memo.lastTcp->sockets : listing.tcp;
+}
+
 std::vector<std::string> idsOf(const std::vector<NetworkSocket>& sockets) {
     std::vector<std::string> ids;
     for (const auto& socket : sockets) ids.push_back(socket.id);
@@ -297,6 +302,54 @@ TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) 
     EXPECT_EQ(memo.walks(), 5);
 }
 
+// Idle sockets dump the same at every refresh: the memo's last listing
+// stands for the next, and anything the listing shows that changed makes
+// it again, as a listing without the memo would.
+TEST(SocketListingTest, ADumpThatReadsAsTheLastOneWithTheSameOwnersGivesTheLastListing) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(400, me, 40, {501, 502});
+    proc.command(400, "server");
+    std::filesystem::create_directories(proc.root() + "/net");
+    std::ofstream(proc.root() + "/net/unix") << "Num       RefCount Protocol Flags    Type St Inode Path\n";
+    std::vector<TcpSocketEntry> dumped{{false, true, "0.0.0.0", 8080, "0.0.0.0", 0, 501, me},
+                                       {false, false, "127.0.0.1", 8080, "127.0.0.1", 50000, 502, me}};
+    const TcpSocketReader readTcp = [&] { return std::optional(dumped); };
+    SocketOwnerMemo memo;
+    EXPECT_FALSE(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcpAsBefore);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool asBefore;
+    };
+    const std::vector<Step> steps{
+        {"the same dump", [] {}, true},
+        {"a connection more", [&] {
+             dumped.push_back({false, false, "127.0.0.1", 50000, "127.0.0.1", 8080, 503, me});
+             proc.holds(400, 503, 9);
+         }, false},
+        {"the same again", [] {}, true},
+        {"the holder renamed", [&] { proc.command(400, "server-2"); }, false},
+        {"the holder ended, its child holds them", [&] {
+             proc.process(900, me, 90, {501, 502, 503});
+             proc.command(900, "server-2");
+             proc.end(400);
+         }, false},
+        {"at rest", [] {}, true},
+        {"every socket closed", [&] { dumped.clear(); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const LocalSockets listing = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo);
+        EXPECT_EQ(listing.tcpAsBefore, step.asBefore) << step.what;
+        if (step.asBefore) {
+            EXPECT_TRUE(listing.tcp.empty()) << step.what;
+        }
+        EXPECT_EQ(tcpOf(listing, memo), listSockets(nullptr, me, std::nullopt, proc.root(), readTcp).tcp) << step.what;
+    }
+}
+
 // A walk for what the memo lacks looks for that alone: it ends at the new
 // socket's holder, however many sockets nobody of the user's holds are
 // listed, and reads nothing for the sockets it knows.
@@ -436,7 +489,7 @@ TEST(SocketListingTest, TheOwnerMemoWalksForWhatTheListingCouldChangeOn) {
         writeTables();
         const auto remembered = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo);
         const auto walked = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp);
-        EXPECT_EQ(idsOf(remembered.tcp), idsOf(walked.tcp)) << what;
+        EXPECT_EQ(idsOf(tcpOf(remembered, memo)), idsOf(walked.tcp)) << what;
         EXPECT_EQ(holders(remembered), holders(walked)) << what;
         return holders(remembered);
     };

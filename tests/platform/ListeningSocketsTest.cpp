@@ -190,6 +190,47 @@ TEST(ListeningSocketsTest, WhileTheCountersStandStillListenersComeFromTheirTable
     }
 }
 
+// Idle connections move no segment: after two whole dumps the connections
+// are the last reading's, however many, and only the listeners are read.
+TEST(ListeningSocketsTest, WhileNotASegmentMovesOnlyTheListenersAreRead) {
+    test::TempFolder proc;
+    const auto counters = [&](std::uint64_t segments) {
+        proc.write("net/snmp", "Tcp: ActiveOpens PassiveOpens CurrEstab InSegs OutSegs\nTcp: 5 5 2 " +
+                                   std::to_string(segments) + " 9\n");
+    };
+    counters(700);
+    auto owned = std::make_unique<test::FakeSocketKernel>();
+    test::FakeSocketKernel& kernel = *owned;
+    using test::kernelSocket;
+    std::vector<std::uint64_t> established;
+    kernel.sockets.push_back(kernelSocket(1, 10, 0, 10));
+    for (std::uint64_t i = 0; i < 2 * SocketDumping::kLookupLimit; ++i) {
+        kernel.sockets.push_back(kernelSocket(100 + i, static_cast<std::uint32_t>(1000 + i), 0, 1));
+        established.push_back(1000 + i);
+    }
+    const auto listed = [&](std::vector<std::uint64_t> listeners) {
+        listeners.insert(listeners.end(), established.begin(), established.end());
+        return listeners;
+    };
+    TcpSocketTable table(std::move(owned), proc.path());
+    for (int reading = 0; reading < 2; ++reading) EXPECT_EQ(inodesOf(table.read()), listed({10}));
+    EXPECT_EQ(kernel.calls.stateDumps, 2);
+
+    // A listener opens (listening moves no counter) and the connections stand.
+    kernel.sockets.push_back(kernelSocket(2, 20, 0, 10));
+    for (int reading = 0; reading < 3; ++reading) EXPECT_EQ(inodesOf(table.read()), listed({10, 20}));
+    EXPECT_EQ(kernel.calls.stateDumps - kernel.calls.listenerDumps, 2);
+    EXPECT_EQ(kernel.calls.lookups, 0);
+
+    // A connection closes: its segments move, and the next reading dumps.
+    kernel.sockets.pop_back();
+    kernel.sockets.pop_back();
+    established.pop_back();
+    counters(702);
+    EXPECT_EQ(inodesOf(table.read()), listed({10}));
+    EXPECT_EQ(kernel.calls.stateDumps - kernel.calls.listenerDumps, 3);
+}
+
 // Against the kernel, in a namespace where only the test opens sockets.
 TEST(ListeningSocketsTest, ListenersAndConnectionsOpenedOrClosedBetweenReadingsShowAndGo) {
     const bool ran = test::inPrivateNetwork([] {

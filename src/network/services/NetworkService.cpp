@@ -36,14 +36,14 @@ QFuture<ReverseDNS::Names> namesOf(ReverseDNS& resolver, const std::vector<std::
     return future;
 }
 
-// The hosts of the established sockets' remotes, once per socket.
+// The hosts of the established sockets' remotes, once each.
 std::vector<std::string> remoteHosts(const std::vector<NetworkSocket>& sockets) {
-    std::vector<std::string> hosts;
+    std::set<std::string> hosts;
     for (const NetworkSocket& socket : sockets) {
         if (socket.state != NetworkState::established || !socket.remote) continue;
-        if (auto host = socket.remoteHost()) hosts.push_back(std::move(*host));
+        if (auto host = socket.remoteHost()) hosts.insert(std::move(*host));
     }
-    return hosts;
+    return {hosts.begin(), hosts.end()};
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::sha
     auto owners = self->owners_;
     auto pending = self->offMain_.run(QualityOfService::utility, [snapshot, helperListing, procRoot, readTcp, owners] {
         LocalSockets local = listSockets(snapshot.get(), ::getuid(), helperListing, procRoot, readTcp, owners.get());
-        return SocketListing{std::move(local.tcp), std::move(local.unixSockets)};
+        return SocketListing{std::move(local.tcp), std::move(local.unixSockets), local.tcpAsBefore};
     });
     SocketListing listing = co_await pending;
     if (!self) co_return;  // the busy flag stays set: nothing publishes any more
@@ -99,9 +99,13 @@ QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::sha
 
 QCoro::Task<> NetworkService::publishSockets(QPointer<NetworkService> self, SocketListing listing) {
     NetworkTabState& state = *self->parts_.network;
-    state.setSockets(std::move(listing.sockets));
+    // The state holds the last listing already: nothing to compare or count again.
+    if (!listing.asBefore) {
+        state.setSockets(std::move(listing.sockets));
+        self->hosts_ = remoteHosts(state.sockets());
+    }
     state.setUnixSockets(std::move(listing.unixSockets));
-    const std::vector<std::string> hosts = remoteHosts(state.sockets());
+    const std::vector<std::string> hosts = self->hosts_;
     if (self->parts_.reverseDNS) {
         auto pending = namesOf(*self->parts_.reverseDNS, hosts);
         const ReverseDNS::Names names = co_await pending;

@@ -95,6 +95,7 @@ private:
     struct SocketListing {
         std::vector<NetworkSocket> sockets;
         std::vector<UnixSocket> unixSockets;
+        bool asBefore = false;  // `sockets` are the last listing's
     };
     static QCoro::Task<> runSockets(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot);
     static QCoro::Task<> runUsage(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot);
@@ -106,6 +107,8 @@ private:
     NetworkServiceParts parts_;
     // Used by one socket refresh at a time (the busy flag keeps them apart).
     std::shared_ptr<SocketOwnerMemo> owners_ = std::make_shared<SocketOwnerMemo>();
+    // The remote hosts of the sockets published last, once each.
+    std::vector<std::string> hosts_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

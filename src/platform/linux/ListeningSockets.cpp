@@ -34,14 +34,11 @@ bool inStates(const DiagSocket& socket, std::uint32_t states) {
     return socket.state < 32 && (states & (1u << socket.state)) != 0;
 }
 
-// The listeners, then the established connections, as entries.
-std::vector<TcpSocketEntry> tableEntries(const std::vector<DiagSocket>& listeners,
-                                         const std::vector<DiagSocket>& connections) {
+// The listeners' entries.
+std::vector<TcpSocketEntry> listenerEntries(const std::vector<DiagSocket>& listeners) {
     std::vector<TcpSocketEntry> entries;
     for (const DiagSocket& socket : listeners)
         if (socket.state == kListenState) entries.push_back(tcpSocketEntry(socket));
-    for (const DiagSocket& socket : connections)
-        if (socket.state == kEstablishedState) entries.push_back(tcpSocketEntry(socket));
     return entries;
 }
 
@@ -86,33 +83,54 @@ TcpSocketEntry tcpSocketEntry(const DiagSocket& socket) {
 TcpSocketTable::TcpSocketTable(std::unique_ptr<SocketDumping> dumps, const std::string& countersProcRoot)
     : dumps_(std::move(dumps)), counters_(countersProcRoot) {}
 
+void TcpSocketTable::keepConnections(std::vector<DiagSocket> sockets) {
+    std::erase_if(sockets, [](const DiagSocket& socket) { return !inStates(socket, kConnectionStates); });
+    connections_ = std::move(sockets);
+    established_.clear();
+    for (const DiagSocket& socket : connections_)
+        if (socket.state == kEstablishedState) established_.push_back(tcpSocketEntry(socket));
+}
+
+std::vector<TcpSocketEntry> TcpSocketTable::entries(const std::vector<DiagSocket>& listeners) const {
+    std::vector<TcpSocketEntry> all = listenerEntries(listeners);
+    all.insert(all.end(), established_.begin(), established_.end());
+    return all;
+}
+
 std::optional<std::vector<TcpSocketEntry>> TcpSocketTable::read() {
     // Off the main thread; a reading that takes this long has gone wrong.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     const auto counters = counters_.read();
-    if (counters && counters == dumpedAt_ && steady_ && connections_.size() <= SocketDumping::kLookupLimit) {
+    // Opening a listener moves no counter: the small listening table is read
+    // at every reading.
+    if (standstill_.holds(counters)) {
+        const DiagDump listeners = dumps_->dumpStates(1u << kListenState, deadline);
+        if (listeners.complete) return entries(listeners.sockets);
+    }
+    if (sameOpens(counters, dumpedAt_) && steady_ && connections_.size() <= SocketDumping::kLookupLimit) {
         const DiagDump listeners = dumps_->dumpStates(1u << kListenState, deadline);
         if (listeners.complete) {
             DiagLookup lookup = dumps_->lookUp(connections_, deadline);
             if (lookup.complete) {
-                std::erase_if(lookup.sockets, [](const DiagSocket& socket) { return !inStates(socket, kConnectionStates); });
-                connections_ = std::move(lookup.sockets);
-                return tableEntries(listeners.sockets, connections_);
+                keepConnections(std::move(lookup.sockets));
+                standstill_.readWhole(counters);
+                return entries(listeners.sockets);
             }
         }
     }
     DiagDump whole = dumps_->dumpStates((1u << kListenState) | kConnectionStates, deadline);
-    connections_.clear();
     if (!whole.complete) {
+        keepConnections({});
         steady_ = false;
         dumpedAt_.reset();
+        standstill_.readCut();
         return std::nullopt;
     }
-    steady_ = counters && counters == dumpedAt_;
+    steady_ = sameOpens(counters, dumpedAt_);
     dumpedAt_ = counters;
-    for (const DiagSocket& socket : whole.sockets)
-        if (inStates(socket, kConnectionStates)) connections_.push_back(socket);
-    return tableEntries(whole.sockets, connections_);
+    standstill_.readWhole(counters);
+    keepConnections(whole.sockets);
+    return entries(whole.sockets);
 }
 
 std::optional<std::vector<TcpSocketEntry>> readTcpSocketEntries() {

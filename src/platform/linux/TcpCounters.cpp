@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vantry {
@@ -40,7 +41,30 @@ std::optional<TcpCounters> parseTcpCounters(std::string_view snmp) {
     const auto passive = value("PassiveOpens");
     const auto established = value("CurrEstab");
     if (!active || !passive || !established) return std::nullopt;
-    return TcpCounters{*active, *passive, *established};
+    TcpCounters counters{*active, *passive, *established, std::nullopt};
+    const auto in = value("InSegs");
+    const auto out = value("OutSegs");
+    if (in && out) counters.segments = *in + *out;  // unsigned: wraps
+    return counters;
+}
+
+bool sameOpens(const std::optional<TcpCounters>& now, const std::optional<TcpCounters>& before) {
+    return now && before && now->activeOpens == before->activeOpens && now->passiveOpens == before->passiveOpens &&
+           now->currentlyEstablished == before->currentlyEstablished;
+}
+
+bool nothingMoved(const std::optional<TcpCounters>& now, const std::optional<TcpCounters>& before) {
+    return now && before && now->segments && *now == *before;
+}
+
+void TcpStandstill::readWhole(const std::optional<TcpCounters>& now) {
+    readings_ = nothingMoved(now, at_) ? std::min(readings_ + 1, 2) : 1;
+    at_ = now;
+}
+
+void TcpStandstill::readCut() {
+    readings_ = 0;
+    at_.reset();
 }
 
 TcpCountersReader::TcpCountersReader(const std::string& procRoot) : file_(procRoot + "/net/snmp") {}
