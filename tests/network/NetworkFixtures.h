@@ -5,6 +5,8 @@
 #include "support/FakeSocketKernel.h"
 #include "support/TestEnvironment.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -126,6 +128,30 @@ struct KernelHarness {
     FakeProc proc;
     FakeSocketKernel* kernel = nullptr;
     std::unique_ptr<NstatNetworkSource> source;
+};
+
+// A source of this process's traffic over the real kernel of the private
+// network namespace the test runs in, counting what it asks.
+struct LiveKernelSource {
+    static LiveKernelSource open() {
+        auto diag = SocketDiag::open();
+        if (!diag) return {};
+        auto counted = std::make_unique<CountedDumps>(std::move(diag));
+        LiveKernelSource live;
+        live.calls = counted->calls;
+        NstatNetworkSource::Options options;
+        options.countersProcRoot = "/proc/thread-self";
+        live.source = std::make_unique<NstatNetworkSource>(std::move(counted), options);
+        return live;
+    }
+    // This process's totals of a new reading.
+    ByteCounts mine() {
+        const auto totals = source->snapshot();
+        const auto found = totals.find(::getpid());
+        return found == totals.end() ? ByteCounts{} : found->second;
+    }
+    std::unique_ptr<NstatNetworkSource> source;
+    std::shared_ptr<CountedDumps::Calls> calls;
 };
 
 }  // namespace vantry::test

@@ -83,18 +83,10 @@ TEST(NstatAtRestTest, WhileNotASegmentMovesTheLastReadingsStandHoweverManySocket
 // carried on one of them show at the next reading.
 TEST(NstatAtRestTest, InANamespaceOfIdleConnectionsTheReadingsAskNothingUntilBytesMove) {
     const bool ran = test::inPrivateNetwork([] {
-        auto diag = SocketDiag::open();
-        ASSERT_NE(diag, nullptr);
-        auto counted = std::make_unique<test::CountedDumps>(std::move(diag));
-        const auto calls = counted->calls;
-        NstatNetworkSource::Options options;
-        options.countersProcRoot = "/proc/thread-self";
-        NstatNetworkSource source(std::move(counted), options);
-        const auto mine = [&] {
-            const auto totals = source.snapshot();
-            const auto found = totals.find(::getpid());
-            return found == totals.end() ? ByteCounts{} : found->second;
-        };
+        auto live = test::LiveKernelSource::open();
+        ASSERT_NE(live.source, nullptr);
+        const auto calls = live.calls;
+        const auto mine = [&] { return live.mine(); };
         std::vector<std::unique_ptr<test::LoopbackPair>> pairs;
         for (std::size_t i = 0; i < SocketDumping::kLookupLimit; ++i) {
             pairs.push_back(std::make_unique<test::LoopbackPair>());

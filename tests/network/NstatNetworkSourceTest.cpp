@@ -464,18 +464,10 @@ TEST(NstatNetworkSourceTest, CountsAMillionBytesOverLoopbackForThisProcess) {
 // known connection show all the same.
 TEST(NstatNetworkSourceTest, InAQuietNamespaceBytesShowWithoutADumpAndANewConnectionAtTheNextReading) {
     const bool ran = test::inPrivateNetwork([] {
-        auto diag = SocketDiag::open();
-        ASSERT_NE(diag, nullptr);
-        auto counted = std::make_unique<test::CountedDumps>(std::move(diag));
-        const auto calls = counted->calls;
-        NstatNetworkSource::Options options;
-        options.countersProcRoot = "/proc/thread-self";
-        NstatNetworkSource source(std::move(counted), options);
-        const auto mine = [&] {
-            const auto totals = source.snapshot();
-            const auto found = totals.find(::getpid());
-            return found == totals.end() ? ByteCounts{} : found->second;
-        };
+        auto live = test::LiveKernelSource::open();
+        ASSERT_NE(live.source, nullptr);
+        const auto calls = live.calls;
+        const auto mine = [&] { return live.mine(); };
 
         auto first = std::make_unique<test::LoopbackPair>();
         ASSERT_GE(first->server, 0);
