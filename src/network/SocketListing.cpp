@@ -412,7 +412,7 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
             listing.tcp = tableSockets(entries ? tcpRows(*entries) : tables, owners, described);
         }
         if (memo && entries && !listing.tcpAsBefore)
-            memo->lastTcp = TcpListed{std::move(*entries), owners, std::move(described), listing.tcp};
+            memo->lastTcp = TcpListed{std::move(*entries), owners, std::move(described)};
     }
     if (memo && !entries) memo->lastTcp.reset();
     listing.unixSockets = UnixSocketLister::join(pathOf, owners, procRoot);

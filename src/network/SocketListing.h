@@ -51,12 +51,12 @@ struct DescribedProcess {
     friend bool operator==(const DescribedProcess&, const DescribedProcess&) = default;
 };
 
-// The TCP sockets a listing made, with what it made them from.
+// What a listing made its TCP sockets from (the sockets themselves are the
+// page's to keep).
 struct TcpListed {
     std::vector<TcpSocketEntry> entries;
     std::map<std::uint32_t, ProcessToken> owners;
     std::map<pid_t, DescribedProcess> described;
-    std::vector<NetworkSocket> sockets;
 };
 
 // The owners the walks of the descriptors found, so that a refresh reads
@@ -89,8 +89,8 @@ public:
                                                         const std::map<std::uint32_t, std::string>& pathOf,
                                                         std::uint32_t uid, const std::string& procRoot);
     int walks() const { return walks_; }
-    // The TCP sockets the last listing with this memo made from the kernel's
-    // dump: the next made of the same entries, owners and processes is that.
+    // What the last listing with this memo made its TCP sockets from, out
+    // of the kernel's dump: the next made of the same is the same list.
     std::optional<TcpListed> lastTcp;
     // Descriptor folders read by all its walks.
     std::size_t foldersRead() const { return search_.foldersRead(); }
@@ -131,8 +131,8 @@ private:
 struct LocalSockets {
     std::vector<NetworkSocket> tcp;
     std::vector<UnixSocket> unixSockets;
-    // The TCP sockets are the memo's last listing's (SocketOwnerMemo::lastTcp),
-    // not made again; `tcp` is then left empty.
+    // The TCP sockets are those of the last listing with the memo
+    // (SocketOwnerMemo::lastTcp), not made again; `tcp` is then left empty.
     bool tcpAsBefore = false;
 };
 

@@ -31,10 +31,15 @@ std::string lines(std::initializer_list<const char*> all) {
     return text;
 }
 
-// The TCP sockets a listing with a memo stands for.
-const std::vector<NetworkSocket>& tcpOf(const LocalSockets& listing, const SocketOwnerMemo& memo) {
-    return listing.tcpAsBefore ? memo.lastTcp->sockets : listing.tcp;
-}
+// The TCP sockets shown after each listing with a memo: one as before
+// leaves the last shown, as the page's service does.
+struct ShownSockets {
+    const std::vector<NetworkSocket>& after(LocalSockets listing) {
+        if (!listing.tcpAsBefore) shown = std::move(listing.tcp);
+        return shown;
+    }
+    std::vector<NetworkSocket> shown;
+};
 
 std::vector<std::string> idsOf(const std::vector<NetworkSocket>& sockets) {
     std::vector<std::string> ids;
@@ -316,7 +321,10 @@ TEST(SocketListingTest, ADumpThatReadsAsTheLastOneWithTheSameOwnersGivesTheLastL
                                        {false, false, "127.0.0.1", 8080, "127.0.0.1", 50000, 502, me}};
     const TcpSocketReader readTcp = [&] { return std::optional(dumped); };
     SocketOwnerMemo memo;
-    EXPECT_FALSE(listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo).tcpAsBefore);
+    ShownSockets shown;
+    const LocalSockets first = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo);
+    EXPECT_FALSE(first.tcpAsBefore);
+    shown.after(first);
 
     struct Step {
         const char* what;
@@ -346,7 +354,7 @@ TEST(SocketListingTest, ADumpThatReadsAsTheLastOneWithTheSameOwnersGivesTheLastL
         if (step.asBefore) {
             EXPECT_TRUE(listing.tcp.empty()) << step.what;
         }
-        EXPECT_EQ(tcpOf(listing, memo), listSockets(nullptr, me, std::nullopt, proc.root(), readTcp).tcp) << step.what;
+        EXPECT_EQ(shown.after(listing), listSockets(nullptr, me, std::nullopt, proc.root(), readTcp).tcp) << step.what;
     }
 }
 
@@ -485,11 +493,12 @@ TEST(SocketListingTest, TheOwnerMemoWalksForWhatTheListingCouldChangeOn) {
         return all;
     };
     SocketOwnerMemo memo;
+    ShownSockets shown;
     auto listBoth = [&](const char* what) {
         writeTables();
         const auto remembered = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp, &memo);
         const auto walked = listSockets(nullptr, me, std::nullopt, proc.root(), readTcp);
-        EXPECT_EQ(idsOf(tcpOf(remembered, memo)), idsOf(walked.tcp)) << what;
+        EXPECT_EQ(idsOf(shown.after(remembered)), idsOf(walked.tcp)) << what;
         EXPECT_EQ(holders(remembered), holders(walked)) << what;
         return holders(remembered);
     };
