@@ -82,8 +82,8 @@ struct ServiceHarness {
         };
         parts.now = [this] { return now; };
         parts.procRoot = std::move(procRoot);
-        // No dump: the TCP sockets come from the fake /proc's table.
-        parts.tcpSockets = [] { return std::nullopt; };
+        // No dump unless a test gives one: the TCP sockets come from the fake /proc's table.
+        parts.tcpSockets = [this] { return dumped; };
         service = std::make_unique<NetworkService>(std::move(parts));
     }
 
@@ -120,6 +120,8 @@ struct ServiceHarness {
     static constexpr std::uint32_t kUser = 1000;
     test::FakeProc kernelProc;
     test::FakeSocketKernel* kernel = nullptr;
+    // What the socket dump answers; changed only between refreshes.
+    std::optional<std::vector<TcpSocketEntry>> dumped;
     std::map<std::string, std::string> names;
     std::atomic<int> lookups{0};
     std::shared_ptr<ReverseDNS> resolver;
@@ -241,6 +243,46 @@ TEST(NetworkServiceTest, ARefreshWithTheSameHostsAndNamesNotifiesNobody) {
         state.setDnsName(host, name);
         EXPECT_EQ(told, tells) << host << " " << name;
     }
+}
+
+// Idle connections dump the same at every refresh: the page keeps the list
+// it shows and its names, and a connection that closes still goes.
+TEST(NetworkServiceTest, ADumpThatReadsAsBeforeLeavesThePagesListAndNamesAsTheyWere) {
+    test::FakeProc proc;
+    const std::uint32_t me = ::getuid();
+    proc.process(900, me, 120, {901, 902});
+    Harness harness(proc.root());
+    harness.names = {{"198.51.100.4", "mx.example"}, {"203.0.113.9", "api.example"}};
+    const TcpSocketEntry mail{false, false, "10.0.0.2", 50000, "198.51.100.4", 443, 901, me};
+    const TcpSocketEntry api{false, false, "10.0.0.2", 50001, "203.0.113.9", 993, 902, me};
+    int sockets = 0;
+    QObject::connect(&harness.network, &NetworkTabState::socketsChanged, [&] { ++sockets; });
+    const auto shownIds = [&] {
+        std::vector<std::string> ids;
+        for (const NetworkSocket& socket : harness.network.sockets()) ids.push_back(socket.id);
+        return ids;
+    };
+
+    harness.dumped = std::vector{mail, api};
+    ASSERT_TRUE(harness.refreshSockets());
+    const auto both = shownIds();
+    ASSERT_EQ(both.size(), 2u);
+    const std::map<std::string, std::string> named{{"198.51.100.4", "mx.example"}, {"203.0.113.9", "api.example"}};
+    EXPECT_EQ(harness.network.dnsNames(), named);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        ASSERT_TRUE(harness.refreshSockets());
+        EXPECT_EQ(shownIds(), both) << refresh;
+        EXPECT_EQ(harness.network.dnsNames(), named) << refresh;
+    }
+    EXPECT_EQ(sockets, 1) << "nothing changed: told once";
+
+    harness.dumped = std::vector{mail};
+    ASSERT_TRUE(harness.refreshSockets());
+    ASSERT_EQ(shownIds().size(), 1u);
+    EXPECT_EQ(harness.network.sockets().front().remoteHost(), "198.51.100.4");
+    ASSERT_TRUE(harness.refreshSockets());
+    EXPECT_EQ(shownIds().size(), 1u);
+    EXPECT_EQ(sockets, 2);
 }
 
 TEST(NetworkServiceTest, ARefreshWhileOneOfItsKindRunsDoesNothing) {
