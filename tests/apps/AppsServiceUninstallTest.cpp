@@ -253,9 +253,15 @@ TEST_F(AppsServiceUninstallTest, ABatchTakesEachAppWithItsChosenLeftoversAndSays
         stubborn.clear();
     }
     const std::int64_t before = run.freedBytes;
+    // Seen through the state's news: a loaded machine may finish the retry
+    // before the call returns.
+    bool retryRan = false;
+    QObject watching;  // the connection goes before the flag
+    QObject::connect(&harness.apps, &AppsState::uninstallRunChanged, &watching,
+                     [&] { retryRan = retryRan || harness.apps.uninstallRun().isRunning; });
     harness.service().retryUninstall({stays}, {}, false, {});
-    EXPECT_TRUE(harness.apps.uninstallRun().isRunning);
     ASSERT_TRUE(batchOver());
+    EXPECT_TRUE(retryRan);
     EXPECT_EQ(harness.apps.uninstallRun().stages.at(stays.id), UninstallStage::done("Moved to the Trash"));
     EXPECT_GT(harness.apps.uninstallRun().freedBytes, before);
     EXPECT_EQ(harness.apps.uninstallRun().failedCount(), 0);
