@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -530,6 +532,23 @@ ProcessScanner liveScanner(std::optional<std::size_t> keptFiles, bool trackOwnCh
     return ProcessScanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(), std::move(sources));
 }
 
+// A scanner that may hold the record files of every process listed now and
+// of some that come meanwhile, however many others run on the machine: held
+// files go to the lowest pids first, and a test's own child is among the
+// newest.
+ProcessScanner roomyScanner(bool trackOwnChildren = false) {
+    std::size_t processes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+        if (entry.path().filename().string().find_first_not_of("0123456789") == std::string::npos) ++processes;
+    const std::size_t files = ProcessFiles::kMostHeld * (processes + 512);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < files + 1024) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, files + 1024);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return liveScanner(files, trackOwnChildren);
+}
+
 TEST(ProcessScannerTest, RecordFilesHeldBetweenScansReadFreshFiguresAndGoWithTheirProcess) {
     // A busy grandchild (the shell, our child, is never tracked).
     test::ChildProcess shell({"/bin/sh", "-c", "/bin/sh -c 'while :; do :; done' & wait"});
@@ -538,7 +557,7 @@ TEST(ProcessScannerTest, RecordFilesHeldBetweenScansReadFreshFiguresAndGoWithThe
     const std::string statFile = std::to_string(busy) + "/stat";
     const std::string statusFile = std::to_string(busy) + "/status";
 
-    auto scanner = liveScanner(std::nullopt);
+    auto scanner = roomyScanner();
     const auto before = heldRecordFiles();
     auto first = scanner.scan(ScanCursor::empty(), false);
     ASSERT_TRUE(first.snapshot.contains(busy));
@@ -620,7 +639,7 @@ TEST(ProcessScannerTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessFi
         SCOPED_TRACE(entry.name);
         Subject subject = entry.start();
         const pid_t pid = subject.pid();
-        auto scanner = liveScanner(std::nullopt, true);
+        auto scanner = roomyScanner(true);
         const auto before = heldRecordFiles();
         auto first = scanner.scan(ScanCursor::empty(), false);
         const TrackedProcess* seen = first.snapshot.process(pid);
