@@ -1,6 +1,6 @@
 #include "files/FileDigest.h"
 
-#include "files/ConcurrentReads.h"
+#include "platform/ConcurrentReads.h"
 #include "files/DevicePlaces.h"
 #include "files/DigestWorkerBuffers.h"
 #include "files/FolderCursor.h"
@@ -585,7 +585,7 @@ FileDigest::DuplicateTable FileDigest::identicalFiles(const InventoryItems& item
                                                       const CancelCheck& isCancelled, const HashingCheck& hashing) {
     auto placeOf = [&](std::size_t index) {
         auto [folder, name] = items.pathParts(index);
-        return Place{folder, name};
+        return PathPlace{folder, name};
     };
     return climb(items.size(), placeOf, [&](std::size_t index) { return items.seenFile(index); }, true, progress,
                  isCancelled, hashing);

@@ -10,18 +10,18 @@
 
 namespace vantry {
 
-Place placeOfPath(std::string_view path) {
+PathPlace placeOfPath(std::string_view path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) return {{}, path};
     return {slash == 0 ? path.substr(0, 1) : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::expected<FileStatus, int> FolderCursor::status(const Place& place) {
+std::expected<FileStatus, int> FolderCursor::status(const PathPlace& place) {
     if (!enter(place.folder)) return std::unexpected(error_);
     return FileStatus::readAt(fd_, nameOf(place));
 }
 
-std::optional<QuietFile> FolderCursor::open(const Place& place) {
+std::optional<QuietFile> FolderCursor::open(const PathPlace& place) {
     if (!enterFolders_ && !place.folder.empty()) {
         name_.assign(place.folder);
         if (name_.back() != '/') name_.push_back('/');
@@ -54,7 +54,7 @@ bool FolderCursor::enter(std::string_view folder) {
     return true;
 }
 
-const char* FolderCursor::nameOf(const Place& place) {
+const char* FolderCursor::nameOf(const PathPlace& place) {
     name_.assign(place.name);
     return name_.c_str();
 }

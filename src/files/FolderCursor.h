@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/ConcurrentReads.h"
+#include "platform/ConcurrentReads.h"
 #include "platform/FileStatus.h"
 #include "platform/QuietFile.h"
 
@@ -18,12 +18,12 @@ namespace vantry {
 
 // Where a file lies: the folder its path names as written ("" for a bare
 // name) and its last component.
-struct Place {
+struct PathPlace {
     std::string_view folder;
     std::string_view name;
 };
 
-Place placeOfPath(std::string_view path);
+PathPlace placeOfPath(std::string_view path);
 
 // Reaches files one folder at a time: the folder of the last file stays
 // open, so the files of one folder cost a one-name lookup each rather than
@@ -37,14 +37,14 @@ public:
     FolderCursor(const FolderCursor&) = delete;
     FolderCursor& operator=(const FolderCursor&) = delete;
 
-    std::expected<FileStatus, int> status(const Place& place);
+    std::expected<FileStatus, int> status(const PathPlace& place);
 
     // Read-only, never through a final link, without moving the access time.
-    std::optional<QuietFile> open(const Place& place);
+    std::optional<QuietFile> open(const PathPlace& place);
 
 private:
     bool enter(std::string_view folder);
-    const char* nameOf(const Place& place);
+    const char* nameOf(const PathPlace& place);
     void close();
 
     std::string folder_;

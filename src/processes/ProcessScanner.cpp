@@ -3,6 +3,7 @@
 #include "base/ByteUnits.h"
 #include "platform/CommandRunner.h"
 #include "platform/ConcurrentPerform.h"
+#include "platform/ConcurrentReads.h"
 #include "platform/SystemRoot.h"
 #include "processes/ProcessCatalogs.h"
 
@@ -11,11 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
 #include <cmath>
 #include <string_view>
-#include <thread>
 
 namespace vantry {
 
@@ -160,25 +159,6 @@ std::size_t ranHash(const TrackedProcess& process) {
     return seed == 0 ? 1 : seed;
 }
 
-// Runs work(index, buffer) for every index on `threads` threads, each with
-// its own arguments buffer; the /proc reads of a large table overlap well.
-void forEachIndex(std::size_t count, std::size_t threads, std::vector<std::vector<char>>& buffers,
-                  const std::function<void(std::size_t, std::vector<char>&)>& work) {
-    constexpr std::size_t kChunk = 16;
-    std::atomic<std::size_t> next{0};
-    auto run = [&](std::vector<char>& buffer) {
-        while (true) {
-            std::size_t start = next.fetch_add(kChunk);
-            if (start >= count) break;
-            for (std::size_t index = start; index < std::min(count, start + kChunk); ++index) work(index, buffer);
-        }
-    };
-    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(buffers.size(), 1));
-    std::vector<std::jthread> helpers;
-    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(run, std::ref(buffers[i]));
-    run(buffers[0]);
-}
-
 // A process seen for the first time costs five more reads than one seen
 // before (its executable, directory, arguments, environment and control
 // group), about what starting a thread costs; a tick that meets few of them
@@ -223,12 +203,14 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     // close. A process seen first may hold its own while the limit allows.
     std::vector<ProcessFiles> files(pids.size());
     std::vector<char> mayHold(pids.size(), 0);
+    std::vector<char> carried(pids.size(), 0);
     std::size_t holding = 0;
     for (std::size_t index = 0; index < pids.size(); ++index) {
         if (auto held = files_.find(pids[index]); held != files_.end()) {
             files[index] = std::move(held->second);
             holding += static_cast<std::size_t>(files[index].held());
             mayHold[index] = 1;
+            carried[index] = 1;
         }
     }
     files_.clear();
@@ -248,9 +230,15 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     // The descriptors the rest of the app holds come first.
     if (threads > 1) reserveDescriptors(holding + 256);
 
-    forEachIndex(pids.size(), threads, argumentBuffers_, [&](std::size_t index, std::vector<char>& argumentBuffer) {
+    // The reads of a large table overlap well. Held files live on the
+    // process's own descriptor table, the caller's alone among the workers:
+    // it reads those carried over, and only what it reads is held anew.
+    const ConcurrentReadsPlan plan{std::max<std::size_t>(threads, 1), [&](std::size_t index) { return carried[index] != 0; }};
+    concurrentReads(pids.size(), plan, [&](std::size_t index, std::size_t worker) {
+        std::vector<char>& argumentBuffer = argumentBuffers_[worker];
         ScanSlot& slot = slots[index];
-        ProcessFolder folder(table_, pids[index], mayHold[index] ? &files[index] : nullptr);
+        const bool holds = mayHold[index] && worker == 0;
+        ProcessFolder folder(table_, pids[index], holds ? &files[index] : nullptr);
         auto record = folder.record(boot);
         if (!record) return;
         slot.read = true;

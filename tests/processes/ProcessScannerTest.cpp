@@ -559,7 +559,9 @@ TEST(ProcessScannerTest, RecordFilesHeldBetweenScansReadFreshFiguresAndGoWithThe
 
     auto scanner = roomyScanner();
     const auto before = heldRecordFiles();
-    auto first = scanner.scan(ScanCursor::empty(), false);
+    // The first look reads the table on several workers, and only the
+    // caller's reads stay open: the tick after it holds the rest.
+    auto first = scanner.scan(scanner.scan(ScanCursor::empty(), false).cursor, false);
     ASSERT_TRUE(first.snapshot.contains(busy));
     auto held = heldRecordFiles();
     EXPECT_EQ(held.count(statFile) - before.count(statFile), 1u);
@@ -641,7 +643,7 @@ TEST(ProcessScannerTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessFi
         const pid_t pid = subject.pid();
         auto scanner = roomyScanner(true);
         const auto before = heldRecordFiles();
-        auto first = scanner.scan(ScanCursor::empty(), false);
+        auto first = scanner.scan(scanner.scan(ScanCursor::empty(), false).cursor, false);
         const TrackedProcess* seen = first.snapshot.process(pid);
         ASSERT_NE(seen, nullptr);
         EXPECT_EQ(heldFor(pid, before), (HeldOfOne{1, 1, 1}));
@@ -675,7 +677,7 @@ TEST(ProcessScannerTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessFi
 TEST(ProcessScannerTest, AKernelThreadIsReadFromItsStatAndHoldsNothingElse) {
     auto scanner = liveScanner(std::nullopt);
     const auto before = heldRecordFiles();
-    auto scan = scanner.scan(ScanCursor::empty(), false);
+    auto scan = scanner.scan(scanner.scan(ScanCursor::empty(), false).cursor, false);
     const auto& processes = scan.snapshot.processes();
     auto thread = std::find_if(processes.begin(), processes.end(), [](const TrackedProcess& p) { return p.kernelThread; });
     if (thread == processes.end()) GTEST_SKIP() << "this table lists no kernel thread (a pid namespace of its own)";
