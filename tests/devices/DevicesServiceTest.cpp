@@ -4,6 +4,7 @@
 #include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,27 @@ TEST_F(DevicesServiceTest, RequestsDuringAScanRunExactlyOneMore) {
     EXPECT_EQ(probes->scanCount, 2);
     EXPECT_TRUE(state.scanned());
     EXPECT_FALSE(service->rescanQueued());
+}
+
+// A scan that finds what the last one found tells nobody: the status menu
+// and the pages that follow the devices are rebuilt for a change only.
+TEST_F(DevicesServiceTest, AScanThatFindsTheSameDevicesTellsNobody) {
+    const DeviceScan first{std::vector{device("Keys", "aa:bb")}, true, {volume("Stick", "/media/stick")}, false};
+    DeviceScan otherVolume = first;
+    otherVolume.volumes.push_back(volume("Card", "/media/card"));
+    DeviceScan otherDevice = otherVolume;
+    otherDevice.bluetooth->front().name = "Keyboard";
+    probes->scans = {first, first, otherVolume, otherVolume, otherDevice};
+    QSignalSpy news(&state, &DevicesState::devicesChanged);
+    const int expected[] = {2, 2, 3, 3, 4};  // the first scan sets both lists
+    for (int round = 0; round < 5; ++round) {
+        service->scan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probes->scanCount == round + 1; }, 5000));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(news.count(), expected[round]) << "after scan " << round + 1;
+    }
+    EXPECT_EQ(state.volumes().size(), 2u);
+    EXPECT_EQ(state.bluetoothDevices().front().name, "Keyboard");
 }
 
 TEST_F(DevicesServiceTest, ABluetoothTimeOutKeepsTheLastListButUpdatesVolumes) {

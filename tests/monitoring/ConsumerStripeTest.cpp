@@ -49,6 +49,26 @@ TEST_F(Stripe, TheRowFitsTheLaneWithThePausedTileBehindTheSeparatorAndAnOverflow
     EXPECT_GT(stripe->separator()->x(), stripe->card(bundle("C"))->x());
 }
 
+// Scans come every few seconds: a stripe whose window is minimised keeps its
+// tiles, and shows the latest scan once the window is back.
+TEST_F(Stripe, AMinimisedWindowShowsTheLatestScanOnceItIsBack) {
+    scanApps(3);
+    open(932);
+    ASSERT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B", "C"}));
+    const AppTileCard* first = stripe->card(bundle("A"));
+    stripe->showMinimized();
+    QApplication::processEvents();
+    scanApps(4);
+    scanApps(5);
+    EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B", "C"})) << "nothing laid out unseen";
+    EXPECT_EQ(stripe->card(bundle("D")), nullptr);
+    stripe->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(names(stripe->shownTiles()), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_NE(stripe->card(bundle("D")), nullptr);
+    EXPECT_EQ(stripe->card(bundle("A")), first) << "a tile still shown is the same card";
+}
+
 TEST_F(Stripe, BeforeTheFirstScanThePlaceholderRowIsReadAsOnePhrase) {
     open(1000);
     ASSERT_TRUE(stripe->skeleton()->isVisible());

@@ -107,6 +107,33 @@ TEST_F(BentoSectionTest, ANewFigureIsDrawnInItsOwnCardAndNowhereElse) {
         << "nor are they painted again";
 }
 
+// The board of a minimised window is laid out once the window is back,
+// with the latest figures.
+TEST_F(BentoSectionTest, AMinimisedWindowTakesTheLatestBoardOnceItIsBack) {
+    settle();
+    auto found = std::find_if(madeCards.begin(), madeCards.end(), [](const BentoCard& card) {
+        return card.widget == W::network && card.content && card.content->as<TraceContent>();
+    });
+    ASSERT_NE(found, madeCards.end());
+    auto headline = [this] {
+        auto* body = qobject_cast<TraceBody*>(section->cell(W::network)->front()->frame()->content());
+        return body ? body->headline()->text() : QString();
+    };
+    const QString before = headline();
+    section->showMinimized();
+    QApplication::processEvents();
+    for (const char* figure : {"12 KB/s down", "987 KB/s down"}) {
+        TraceContent next = *found->content->as<TraceContent>();
+        next.headline = figure;
+        found->content = WidgetContent(next);
+        rebuild();
+    }
+    EXPECT_EQ(headline(), before) << "nothing laid out unseen";
+    section->showNormal();
+    settle();
+    EXPECT_EQ(headline(), QStringLiteral("987 KB/s down"));
+}
+
 // A new reading of one card is that card's change alone: the state names
 // it and keeps every card where it stood, and the board lays out nothing
 // (its height is not asked for again). A card taken off is the board's.

@@ -19,6 +19,7 @@
 #include "ui/views/RowMenu.h"
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/SectionLabel.h"
+#include "ui/views/VantryButton.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -6,14 +6,14 @@ namespace vantry {
 
 DevicesState::DevicesState(QObject* parent) : QObject(parent) {}
 
+// Each scan hands the whole list again; what follows it (the status menu
+// among them) is rebuilt only when it changed.
 void DevicesState::setBluetoothDevices(std::vector<BluetoothDevice> devices) {
-    bluetoothDevices_ = std::move(devices);
-    emit devicesChanged();
+    if (assignIfChanged(bluetoothDevices_, std::move(devices))) emit devicesChanged();
 }
 
 void DevicesState::setVolumes(std::vector<MountedVolume> volumes) {
-    volumes_ = std::move(volumes);
-    emit devicesChanged();
+    if (assignIfChanged(volumes_, std::move(volumes))) emit devicesChanged();
 }
 
 void DevicesState::setBluetoothRunning(bool running) {

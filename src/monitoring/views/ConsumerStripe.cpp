@@ -18,6 +18,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionScope.h"
+#include "ui/views/SeenRefresh.h"
 #include "ui/views/SystemArtwork.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
@@ -108,11 +109,14 @@ ConsumerStripe::ConsumerStripe(ProcessState& process, MemoryState& memory, Strip
     empty_->hide();
 
     connect(rowMotion_, &MotionScope::valueChanged, this, &ConsumerStripe::placeRow);
-    connect(&process_, &ProcessState::snapshotChanged, this, &ConsumerStripe::render);
-    connect(&process_, &ProcessState::suspendedPidsChanged, this, &ConsumerStripe::render);
-    connect(&process_, &ProcessState::activationChanged, this, &ConsumerStripe::render);
-    connect(&process_, &ProcessState::audioPidsChanged, this, &ConsumerStripe::render);
-    connect(&memory_, &MemoryState::snapshotChanged, this, &ConsumerStripe::render);
+    // Readings come every few seconds: a window off screen lays out its tiles once it is seen.
+    seen_ = new SeenRefresh(this, [this] { render(); });
+    auto renderSeen = [this] { seen_->request(); };
+    connect(&process_, &ProcessState::snapshotChanged, this, renderSeen);
+    connect(&process_, &ProcessState::suspendedPidsChanged, this, renderSeen);
+    connect(&process_, &ProcessState::activationChanged, this, renderSeen);
+    connect(&process_, &ProcessState::audioPidsChanged, this, renderSeen);
+    connect(&memory_, &MemoryState::snapshotChanged, this, renderSeen);
     connect(&strip_, &StripSelectionState::pinnedChanged, this, &ConsumerStripe::render);
     connect(&strip_, &StripSelectionState::selectionChanged, this, &ConsumerStripe::refreshBar);
     render();

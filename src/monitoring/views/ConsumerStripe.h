@@ -19,6 +19,7 @@ class AppIconStack;
 class AppTileCard;
 class KitText;
 class MotionScope;
+class SeenRefresh;
 class StripMarqueeOverlay;
 class MemoryState;
 class ProcessState;
@@ -113,6 +114,7 @@ private:
     QWidget* skeleton_;
     KitText* empty_;
     MotionScope* rowMotion_;
+    SeenRefresh* seen_ = nullptr;
     // Where each piece of the row starts and ends its move (cards by id).
     std::map<std::string, std::pair<QRect, QRect>> cardMoves_;
     std::pair<QRect, QRect> separatorMove_;

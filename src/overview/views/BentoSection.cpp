@@ -28,6 +28,7 @@
 #include "ui/views/LoopEffect.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/PageSectionHeader.h"
+#include "ui/views/SeenRefresh.h"
 #include "ui/views/SymbolImage.h"
 
 #include <QApplication>
@@ -228,7 +229,10 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     cellActions_ = cellActionsOn(*this);
     chipActions_ = chipActionsOn(*this);
     backActions_ = backActionsOn(*this);
-    connect(&board_, &OverviewBoardState::boardChanged, this, &BentoSection::boardChanged);
+    // The board comes every minute, thinned while the app rests: a window off
+    // screen lays its cards out once it is seen.
+    auto* boardSeen = new SeenRefresh(this, [this] { boardChanged(); });
+    connect(&board_, &OverviewBoardState::boardChanged, boardSeen, &SeenRefresh::request);
     connect(&cards_, &OverviewCardsState::arrangementChanged, this, &BentoSection::refresh);
     arranging_ = new MotionScope(std::nullopt, cards_.editing() ? 1 : 0, this);
     connect(arranging_, &MotionScope::valueChanged, this, [this](double value) {
