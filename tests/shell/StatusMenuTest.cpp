@@ -11,6 +11,8 @@
 
 #include <QMenu>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -227,6 +229,32 @@ TEST(StatusMenu, TheItemsMenuFollowsTheStatesItReadsWithoutBeingOpened) {
     harness.model().settings().setFeatures({FeatureFlag::aiTab});
     QApplication::processEvents();
     EXPECT_TRUE(named(*controller.menu(), "AI"));
+
+    // A drive's free space moves with every scan: the menu stays as built
+    // until the drives it lists change.
+    auto settle = [] {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    MountedVolume stick{.id = "3", .name = "Stick", .path = "/media/stick", .ejectable = true, .freeBytes = 100};
+    harness.model().devices().setVolumes({stick});
+    settle();
+    QPointer<QAction> built = named(*controller.menu(), "Eject");
+    ASSERT_TRUE(built);
+    EXPECT_TRUE(named(*built->menu(), "Stick"));
+    for (std::int64_t free : {200, 300}) {
+        stick.freeBytes = free;
+        harness.model().devices().setVolumes({stick});
+        settle();
+    }
+    EXPECT_FALSE(built.isNull()) << "not built again for a figure it does not show";
+    stick.name = "Backup Stick";
+    harness.model().devices().setVolumes({stick});
+    settle();
+    EXPECT_TRUE(built.isNull());
+    const QAction* renamed = named(*controller.menu(), "Eject");
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(named(*renamed->menu(), "Backup Stick"));
 }
 
 }  // namespace

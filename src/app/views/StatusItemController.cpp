@@ -104,7 +104,10 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
         if (delegate_ && !menuTimer_.isActive()) StatusMenu::refreshMemoryEntry(delegate_->model(), *menu_);
     });
     connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &StatusItemController::scheduleMenu);
-    connect(&model.devices(), &DevicesState::devicesChanged, this, &StatusItemController::scheduleMenu);
+    // A volume's free space moves with every scan; the menu lists only its drives.
+    connect(&model.devices(), &DevicesState::devicesChanged, this, [this] {
+        if (delegate_ && StatusMenu::listedDrives(delegate_->model()) != drivesListed_) scheduleMenu();
+    });
     menu_->installEventFilter(this);
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
         closePopover();
@@ -235,6 +238,7 @@ void StatusItemController::rebuildMenu() {
         return;
     }
     StatusMenu::build(*delegate_, *menu_);
+    drivesListed_ = StatusMenu::listedDrives(delegate_->model());
 }
 
 bool StatusItemController::eventFilter(QObject* watched, QEvent* event) {

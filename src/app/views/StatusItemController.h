@@ -16,7 +16,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 class QMenu;
 
@@ -114,6 +116,8 @@ private:
     GlyphInk ink_ = GlyphInk::dark;
     QTimer faceTimer_;
     QTimer menuTimer_;
+    // The drives the built menu lists.
+    std::vector<std::string> drivesListed_;
     Log log_{"statusitem"};
 };
 

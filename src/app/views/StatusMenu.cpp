@@ -112,6 +112,15 @@ QString memoryTitle(const Snapshot& reading) {
 
 }  // namespace
 
+std::vector<std::string> StatusMenu::listedDrives(const VantryModel& model) {
+    std::vector<std::string> drives;
+    for (const MountedVolume& volume : model.devices().volumes()) {
+        if (!volume.ejectable || volume.isInternal) continue;
+        drives.push_back(volume.id + '\n' + volume.name + '\n' + volume.path);
+    }
+    return drives;
+}
+
 QString StatusMenu::entryTitle(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -7,6 +7,8 @@
 #include "model/MountedVolume.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -56,6 +58,11 @@ public:
     // A title for a menu entry, with "&" kept literal rather than taken for
     // a mnemonic.
     static QString entryTitle(const QString& text);
+
+    // What the Eject submenu lists of the model's volumes: each external
+    // drive's id, name and path (their free space, which moves all the time,
+    // is not shown).
+    static std::vector<std::string> listedDrives(const VantryModel& model);
 };
 
 }  // namespace vantry
