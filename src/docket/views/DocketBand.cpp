@@ -14,6 +14,7 @@
 #include "ui/views/DetailSheet.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/SeenRefresh.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -105,9 +106,11 @@ DocketBand::DocketBand(DocketState& state, DocketBandContext context, DocketHead
     };
     rail_ = new DocketRail(railSlots(), lattice(), width(), std::move(actions), this);
     rebuildFoot();
-    connect(&state_, &DocketState::docketChanged, this, &DocketBand::refresh);
-    connect(&state_, &DocketState::receiptChanged, this, &DocketBand::refresh);
-    connect(&state_, &DocketState::endingsChanged, this, &DocketBand::refresh);
+    // The docket is read again with the Overview's rounds: a window off screen shows it once seen.
+    auto* seen = new SeenRefresh(this, [this] { refresh(); });
+    connect(&state_, &DocketState::docketChanged, seen, &SeenRefresh::request);
+    connect(&state_, &DocketState::receiptChanged, seen, &SeenRefresh::request);
+    connect(&state_, &DocketState::endingsChanged, seen, &SeenRefresh::request);
     connect(header_, &QObject::destroyed, this, [this] { header_ = nullptr; });
 }
 
