@@ -143,7 +143,7 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent, Machine machine)
     page_->setBelow(below_);
 
     connect(board_, &BentoSection::heightChanged, this, &OverviewGrid::relayoutBelow);
-    connect(boardState_.get(), &OverviewBoardState::rowsChanged, page_->band(), &DocketBand::refresh);
+    connect(boardState_.get(), &OverviewBoardState::rowsChanged, page_->band(), &DocketBand::refreshWhenSeen);
     // Entering arranging mode closes the detail that is open.
     connect(&model.overviewCards(), &OverviewCardsState::editingChanged, this, [this, &model] {
         if (model.overviewCards().editing()) model.setOverviewSheet(std::nullopt);

@@ -107,10 +107,10 @@ DocketBand::DocketBand(DocketState& state, DocketBandContext context, DocketHead
     rail_ = new DocketRail(railSlots(), lattice(), width(), std::move(actions), this);
     rebuildFoot();
     // The docket is read again with the Overview's rounds: a window off screen shows it once seen.
-    auto* seen = new SeenRefresh(this, [this] { refresh(); });
-    connect(&state_, &DocketState::docketChanged, seen, &SeenRefresh::request);
-    connect(&state_, &DocketState::receiptChanged, seen, &SeenRefresh::request);
-    connect(&state_, &DocketState::endingsChanged, seen, &SeenRefresh::request);
+    seen_ = new SeenRefresh(this, [this] { refresh(); });
+    connect(&state_, &DocketState::docketChanged, this, &DocketBand::refreshWhenSeen);
+    connect(&state_, &DocketState::receiptChanged, this, &DocketBand::refreshWhenSeen);
+    connect(&state_, &DocketState::endingsChanged, this, &DocketBand::refreshWhenSeen);
     connect(header_, &QObject::destroyed, this, [this] { header_ = nullptr; });
 }
 
@@ -179,6 +179,8 @@ std::optional<QString> DocketBand::reviewLabel() const {
     const bool now = context_.words && context_.words(docket).needsYouNow;
     return now ? tr("Review all %1").arg(count) : tr("Review all");
 }
+
+void DocketBand::refreshWhenSeen() { seen_->request(); }
 
 void DocketBand::refresh() {
     bool headerMoved = false;

@@ -20,6 +20,7 @@ namespace vantry {
 
 class DetailSheetPresenter;
 class DocketState;
+class SeenRefresh;
 
 // What the digest's band reaches outside itself. Any of it may be empty: a
 // missing callback makes its control do nothing, a missing wording says
@@ -91,11 +92,15 @@ public:
 
 public slots:
     void refresh();
+    // A refresh for news of the docket or the board: at once, or once the
+    // window off screen is seen again.
+    void refreshWhenSeen();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    SeenRefresh* seen_ = nullptr;
     void relayout();
     std::optional<std::tuple<int, std::vector<DocketWithheld>, bool>> footFrom() const;
     void rebuildFoot();
