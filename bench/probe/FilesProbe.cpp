@@ -12,7 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <vector>
 #include <string>
 
 namespace {
@@ -54,10 +54,24 @@ int main(int argc, char** argv) {
         auto confirmed = vantry::FileDigest::identicalFiles(result.items, {}, [] { return false; });
         const double laddered = secondsSince(start);
         std::printf("%.6f %.6f %zu\n", walked, laddered, confirmed.entries.size());
-        std::ofstream out(argv[3]);
+        // Each set's key is written out once, and the lines go out in large
+        // writes, as a tool of this kind prints its sets.
+        std::vector<std::string> keys(confirmed.digests.size());
+        std::string lines;
+        std::FILE* out = std::fopen(argv[3], "w");
+        if (!out) return 1;
         for (const auto& entry : confirmed.entries) {
-            out << confirmed.key(entry.digest) << '\t' << result.items.path(entry.item) << '\n';
+            std::string& key = keys[entry.digest];
+            if (key.empty()) key = confirmed.key(entry.digest);
+            const auto [folder, name] = result.items.pathParts(entry.item);
+            lines.append(key).append(1, '\t').append(folder).append(name).append(1, '\n');
+            if (lines.size() >= (1 << 16)) {
+                std::fwrite(lines.data(), 1, lines.size(), out);
+                lines.clear();
+            }
         }
+        std::fwrite(lines.data(), 1, lines.size(), out);
+        if (std::fclose(out) != 0) return 1;
     } else {
         return 2;
     }

@@ -386,27 +386,46 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
 
     // Length rung. Two names of one file-system object (hard links) are one
     // file, kept under the name given first. The files in collision are kept
-    // in place, at the front of the same list. Inodes only part files of one length and device.
-    concurrentSort(files.begin(), files.end(), [&](const Rung& a, const Rung& b) {
-        if (a.length != b.length) return a.length < b.length;
-        if (a.device != b.device) return a.device < b.device;
-        const std::uint64_t first = inodeOf(a), second = inodeOf(b);
-        return first != second ? first < second : a.candidate < b.candidate;
+    // in place, at the front of the same list. Inodes only part files of one
+    // length and device, so they are looked up inside a collision, once a
+    // file, and never by the sort of the whole list.
+    concurrentSort(files.begin(), files.end(), [](const Rung& a, const Rung& b) {
+        return std::tie(a.length, a.device, a.candidate) < std::tie(b.length, b.device, b.candidate);
+    });
+    // Each file's inode, by its place in the sorted list: looked up side by
+    // side, since the sort left the walk's records in no order.
+    std::vector<std::uint64_t> objects(files.size());
+    concurrentPerform((files.size() + slice - 1) / slice, [&](std::size_t block) {
+        const std::size_t end = std::min(files.size(), (block + 1) * slice);
+        for (std::size_t index = block * slice; index < end; ++index) {
+            const bool collides = (index > 0 && files[index - 1].length == files[index].length) ||
+                                  (index + 1 < files.size() && files[index + 1].length == files[index].length);
+            if (collides) objects[index] = inodeOf(files[index]);
+        }
     });
     std::size_t kept = 0;
+    std::vector<std::pair<std::uint64_t, Rung>> byObject;
     for (std::size_t first = 0; first < files.size();) {
         std::size_t last = first + 1;
         while (last < files.size() && files[last].length == files[first].length) ++last;
-        const std::size_t start = kept;
-        for (std::size_t index = first; index < last; ++index) {
-            bool sameObject =
-                index > first && files[index].device == files[index - 1].device &&
-                inodeOf(files[index]) == inodeOf(files[index - 1]);
-            if (!sameObject) files[kept++] = files[index];
+        if (last - first >= 2) {
+            byObject.clear();
+            for (std::size_t index = first; index < last; ++index) byObject.emplace_back(objects[index], files[index]);
+            std::sort(byObject.begin(), byObject.end(), [](const auto& a, const auto& b) {
+                return std::tie(a.second.device, a.first, a.second.candidate) <
+                       std::tie(b.second.device, b.first, b.second.candidate);
+            });
+            const std::size_t start = kept;
+            for (std::size_t index = 0; index < byObject.size(); ++index) {
+                const bool sameObject = index > 0 && byObject[index].second.device == byObject[index - 1].second.device &&
+                                        byObject[index].first == byObject[index - 1].first;
+                if (!sameObject) files[kept++] = byObject[index].second;
+            }
+            if (kept - start < 2) kept = start;
         }
-        if (kept - start < 2) kept = start;
         first = last;
     }
+    std::vector<std::uint64_t>().swap(objects);
     files.resize(kept);
     std::vector<Rung>& collided = files;
     collisions = collided.size();
