@@ -114,7 +114,7 @@ NetworkSocket socketRecord(ProcessToken owner, DescribedProcess process, int por
 
 // How the owner of each of `inodes` is listed: from the snapshot, else by
 // its command.
-std::map<pid_t, DescribedProcess> describeOwners(const std::set<std::uint32_t>& inodes,
+std::map<pid_t, DescribedProcess> describeOwners(const SocketInodes& inodes,
                                                  const std::map<std::uint32_t, ProcessToken>& owners,
                                                  const ProcessSnapshot* snapshot, const std::string& procRoot) {
     std::map<pid_t, DescribedProcess> described;
@@ -251,7 +251,7 @@ std::vector<TcpTableRow> readTcpTables(const std::string& procRoot) {
     return rows;
 }
 
-SocketOwnerMemo::Lacking SocketOwnerMemo::lacking(const std::set<std::uint32_t>& tcpInodes,
+SocketOwnerMemo::Lacking SocketOwnerMemo::lacking(const SocketInodes& tcpInodes,
                                                   const std::map<std::uint32_t, std::string>& pathOf,
                                                   const std::string& procRoot) const {
     std::map<pid_t, bool> alive;
@@ -290,7 +290,7 @@ SocketOwnerMemo::Lacking SocketOwnerMemo::lacking(const std::set<std::uint32_t>&
     return lacking;
 }
 
-bool SocketOwnerMemo::answerHolds(const std::set<std::uint32_t>& tcpInodes,
+bool SocketOwnerMemo::answerHolds(const SocketInodes& tcpInodes,
                                   const std::map<std::uint32_t, std::string>& pathOf, std::uint32_t uid,
                                   const std::string& procRoot) const {
     if (walks_ == 0 || uid != uid_ || procRoot != procRoot_ || !lookedOnce_.empty()) return false;
@@ -301,16 +301,17 @@ bool SocketOwnerMemo::answerHolds(const std::set<std::uint32_t>& tcpInodes,
 }
 
 const std::map<std::uint32_t, ProcessToken>& SocketOwnerMemo::owners(
-    const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf, std::uint32_t uid,
+    const SocketInodes& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf, std::uint32_t uid,
     const std::string& procRoot) {
     // Idle sockets ask the same at every refresh: answered without a look at each.
-    if (sinceWalk_ + 1 < kRewalkEvery && answerHolds(tcpInodes, pathOf, uid, procRoot)) {
+    asBefore_ = sinceWalk_ + 1 < kRewalkEvery && answerHolds(tcpInodes, pathOf, uid, procRoot);
+    if (asBefore_) {
         ++sinceWalk_;
         return owners_;
     }
     askedTcp_ = tcpInodes;
     askedPaths_ = pathOf;
-    std::set<std::uint32_t> wanted = tcpInodes;
+    std::set<std::uint32_t> wanted(tcpInodes.begin(), tcpInodes.end());
     for (const auto& [inode, path] : pathOf) wanted.insert(inode);
     const bool whole = ++sinceWalk_ >= kRewalkEvery || walks_ == 0 || uid != uid_ || procRoot != procRoot_;
     const Lacking missing = whole ? Lacking{{}, wanted} : lacking(tcpInodes, pathOf, procRoot);
@@ -386,16 +387,18 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
     }
     const auto pathOf = UnixSocketLister::readTable(procRoot);
     // One walk of the descriptors for both tables.
-    std::set<std::uint32_t> inodes;
+    SocketInodes inodes;
     if (entries) {
         for (const TcpSocketEntry& entry : *entries)
-            if (const auto inode = listedInode(entry); inode && entry.uid == uid) inodes.insert(*inode);
+            if (const auto inode = listedInode(entry); inode && entry.uid == uid) inodes.push_back(*inode);
     }
     for (const TcpTableRow& row : tables)
-        if (row.uid == uid) inodes.insert(row.inode);
+        if (row.uid == uid) inodes.push_back(row.inode);
+    std::sort(inodes.begin(), inodes.end());
+    inodes.erase(std::unique(inodes.begin(), inodes.end()), inodes.end());
     std::map<std::uint32_t, ProcessToken> walked;
     if (!memo) {
-        std::set<std::uint32_t> wanted = inodes;
+        std::set<std::uint32_t> wanted(inodes.begin(), inodes.end());
         for (const auto& [inode, path] : pathOf) wanted.insert(inode);
         walked = findSocketOwners(wanted, uid, procRoot);
     }
@@ -406,7 +409,10 @@ LocalSockets listSockets(const ProcessSnapshot* snapshot, std::uint32_t uid,
         auto described = describeOwners(inodes, owners, snapshot, procRoot);
         const TcpListed* last = memo && memo->lastTcp ? &*memo->lastTcp : nullptr;
         // Idle sockets read the same at every refresh: listed as they were.
-        if (last && entries && last->entries == *entries && last->owners == owners && last->described == described) {
+        // The last listing kept the memo's owners as they were then, so an
+        // answer as before needs no comparing.
+        const bool sameOwners = last && (memo->answeredAsBefore() || last->owners == owners);
+        if (last && entries && last->entries == *entries && sameOwners && last->described == described) {
             listing.tcpAsBefore = true;
         } else {
             listing.tcp = tableSockets(entries ? tcpRows(*entries) : tables, owners, described);

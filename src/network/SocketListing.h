@@ -51,6 +51,10 @@ struct DescribedProcess {
     friend bool operator==(const DescribedProcess&, const DescribedProcess&) = default;
 };
 
+// The sockets a refresh asks after, by inode: ascending, each once. A
+// refresh at rest compares it with the last one's, so it is a flat list.
+using SocketInodes = std::vector<std::uint32_t>;
+
 // What a listing made its TCP sockets from (the sockets themselves are the
 // page's to keep).
 struct TcpListed {
@@ -85,9 +89,11 @@ public:
     // sockets bound to a path), answered from what earlier walks found while
     // that holds: joined with `pathOf`, the same paths and holders.
     // The answer stays valid until the next call.
-    const std::map<std::uint32_t, ProcessToken>& owners(const std::set<std::uint32_t>& tcpInodes,
+    const std::map<std::uint32_t, ProcessToken>& owners(const SocketInodes& tcpInodes,
                                                         const std::map<std::uint32_t, std::string>& pathOf,
                                                         std::uint32_t uid, const std::string& procRoot);
+    // Whether the last answer was the one before it, unchanged (no walk ran).
+    bool answeredAsBefore() const { return asBefore_; }
     int walks() const { return walks_; }
     // What the last listing with this memo made its TCP sockets from, out
     // of the kernel's dump: the next made of the same is the same list.
@@ -102,16 +108,16 @@ private:
         std::set<std::uint32_t> first;
         std::set<std::uint32_t> again;
     };
-    Lacking lacking(const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
+    Lacking lacking(const SocketInodes& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
                     const std::string& procRoot) const;
     // The same sockets asked after as last time, nothing looked for once
     // only, and every holder still running: no walk could change the answer.
-    bool answerHolds(const std::set<std::uint32_t>& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
+    bool answerHolds(const SocketInodes& tcpInodes, const std::map<std::uint32_t, std::string>& pathOf,
                      std::uint32_t uid, const std::string& procRoot) const;
 
     std::set<std::uint32_t> lookedFor_;
     // What the last refresh asked after, and the holders it found.
-    std::set<std::uint32_t> askedTcp_;
+    SocketInodes askedTcp_;
     std::map<std::uint32_t, std::string> askedPaths_;
     std::set<ProcessToken> holders_;
     // Looked for once among the likely processes only, and not found.
@@ -124,6 +130,7 @@ private:
     std::string procRoot_;
     int sinceWalk_ = 0;
     int walks_ = 0;
+    bool asBefore_ = false;
     SocketOwnerSearch search_;
 };
 

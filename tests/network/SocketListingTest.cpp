@@ -279,7 +279,7 @@ TEST(SocketListingTest, TheOwnerMemoWalksAgainOnlyWhenItsAnswerMayNoLongerHold) 
     struct Step {
         const char* what;
         std::function<void()> change;
-        std::set<std::uint32_t> inodes;
+        SocketInodes inodes;
         Owners owners;
         int walks;
     };
@@ -345,6 +345,11 @@ TEST(SocketListingTest, ADumpThatReadsAsTheLastOneWithTheSameOwnersGivesTheLastL
              proc.end(400);
          }, false},
         {"at rest", [] {}, true},
+        {"the holder's pid taken by a new run of it", [&] {
+             proc.process(900, me, 91, {501, 502, 503});
+             proc.command(900, "server-2");
+         }, false},
+        {"at rest again", [] {}, true},
         {"every socket closed", [&] { dumped.clear(); }, false},
     };
     for (const Step& step : steps) {
@@ -378,7 +383,7 @@ TEST(SocketListingTest, TheOwnerMemoReadsDescriptorsOnlyForWhatItLacks) {
     struct Step {
         const char* what;
         std::function<void()> change;
-        std::set<std::uint32_t> inodes;
+        SocketInodes inodes;
         std::map<std::uint32_t, std::string> paths;
         Owners owners;
         std::size_t folders;  // read by this refresh
@@ -404,7 +409,7 @@ TEST(SocketListingTest, TheOwnerMemoReadsDescriptorsOnlyForWhatItLacks) {
         step.change();
         EXPECT_EQ(memo.owners(step.inodes, step.paths, me, proc.root()), step.owners) << step.what;
         EXPECT_EQ(memo.foldersRead() - before, step.folders) << step.what;
-        std::set<std::uint32_t> all = step.inodes;
+        std::set<std::uint32_t> all(step.inodes.begin(), step.inodes.end());
         for (const auto& [inode, path] : step.paths) all.insert(inode);
         auto walked = findSocketOwners(all, me, proc.root());
         // Accepted connections at a held path are named by the path, not by a walk.
