@@ -31,6 +31,9 @@ struct MountedVolume {
     std::int64_t freeBytes = 0;
     std::vector<VolumeBlocker> blockers;
 
+    // A drive the menus offer to eject: ejectable, and not one of the machine's own.
+    bool offeredForEjecting() const { return ejectable && !isInternal; }
+
     friend bool operator==(const MountedVolume&, const MountedVolume&) = default;
 };
 

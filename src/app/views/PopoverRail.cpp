@@ -204,7 +204,7 @@ bool PopoverRail::isOn(QuickToolID tool) const { return quickToolIsOn(tool, mode
 bool PopoverRail::available(QuickToolID tool) const {
     if (tool != QuickToolID::eject) return true;
     for (const auto& volume : model_.devices().volumes())
-        if (volume.ejectable && !volume.isInternal) return true;
+        if (volume.offeredForEjecting()) return true;
     return false;
 }
 

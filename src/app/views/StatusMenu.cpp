@@ -91,7 +91,7 @@ void addEject(const VantryModel& model, const StatusMenuActions& actions, QMenu&
     menu.addMenu(eject)->setIcon(symbolIcon(menu, "eject.fill"));
     bool anyDrive = false;
     for (const MountedVolume& volume : model.devices().volumes()) {
-        if (!volume.ejectable || volume.isInternal) continue;
+        if (!volume.offeredForEjecting()) continue;
         QAction* drive = eject->addAction(StatusMenu::entryTitle(viewText(volume.name)));
         QObject::connect(drive, &QAction::triggered, drive, [act = actions.ejectVolume, volume] {
             if (act) act(volume);
@@ -115,7 +115,7 @@ QString memoryTitle(const Snapshot& reading) {
 std::vector<std::string> StatusMenu::listedDrives(const VantryModel& model) {
     std::vector<std::string> drives;
     for (const MountedVolume& volume : model.devices().volumes()) {
-        if (!volume.ejectable || volume.isInternal) continue;
+        if (!volume.offeredForEjecting()) continue;
         drives.push_back(volume.id + '\n' + volume.name + '\n' + volume.path);
     }
     return drives;

@@ -118,7 +118,7 @@ QuickToolSubjects quickToolSubjects(const QuickToolModel& model) {
     subjects.awake = model.quickTools.awakeConfig();
     subjects.awakeUntil = model.quickTools.awakeUntil();
     for (const MountedVolume& volume : model.devices.volumes()) {
-        if (!volume.ejectable || volume.isInternal) continue;
+        if (!volume.offeredForEjecting()) continue;
         QuickToolDrive drive{volume.id, volume.name, std::nullopt, std::nullopt};
         if (volume.totalBytes >= 1) drive.capacity = formatBytesDecimal(static_cast<double>(volume.totalBytes));
         if (!volume.blockers.empty()) drive.heldBy = volume.blockers.front().command;
