@@ -2,7 +2,7 @@
 
 #include "platform/ConcurrentReads.h"
 #include "files/DevicePlaces.h"
-#include "files/DigestWorkerBuffers.h"
+#include "files/DigestReads.h"
 #include "files/FolderCursor.h"
 #include "platform/FolderDescent.h"
 #include "files/InventoryItems.h"
@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -28,13 +27,6 @@
 namespace vantry {
 
 namespace {
-
-using digestWorker::HashContext;
-using digestWorker::threadContext;
-
-unsigned char* chunkBuffer() {
-    return digestWorker::chunkBuffer<static_cast<std::size_t>(FileDigest::chunkLength)>();
-}
 
 std::string digestText(std::span<const unsigned char, 32> digest) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -61,40 +53,7 @@ std::vector<std::string> hexByteStrings(std::span<const unsigned char, 32> diges
 
 namespace {
 
-using Sha256 = std::array<unsigned char, 32>;
-
-// Hashes an open file's first `prefix` bytes, or all of it, reading `step`
-// bytes at a time into the worker's buffer. The length is the file's as it
-// is now: sought to its end unless the caller has just read its status.
-std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
-                               const FileDigest::CancelCheck& isCancelled,
-                               std::int64_t step = FileDigest::chunkLength,
-                               std::optional<std::int64_t> currentLength = std::nullopt,
-                               unsigned char* into = nullptr) {
-    const off_t end = currentLength ? static_cast<off_t>(*currentLength) : ::lseek(fd, 0, SEEK_END);
-    if (end < 0) return std::nullopt;
-    const std::int64_t wanted = wholeContent ? end : std::min<std::int64_t>(end, prefix);
-
-    const HashContext& hashing = threadContext();
-    const DigestModule* module = hashing.module();
-    void* context = hashing.get();
-    if (!module || !module->sha256Begin(context)) return std::nullopt;
-    unsigned char* buffer = into ? into : chunkBuffer();
-    if (!buffer) return std::nullopt;
-    std::int64_t hashed = 0;
-    while (hashed < wanted) {
-        if (isCancelled && isCancelled()) return std::nullopt;
-        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(wanted - hashed, step));
-        ssize_t got = ::pread(fd, buffer, size, hashed);
-        if (got <= 0) break;
-        if (!module->sha256Add(context, buffer, static_cast<std::size_t>(got))) return std::nullopt;
-        hashed += got;
-    }
-    if (hashed != wanted) return std::nullopt;
-    Sha256 value{};
-    if (!module->sha256End(context, value.data())) return std::nullopt;
-    return value;
-}
+using namespace digestReads;
 
 std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bool wholeContent,
                                 const FileDigest::CancelCheck& isCancelled) {
@@ -102,44 +61,6 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
     auto file = openQuietly(path, false);
     if (!file) return std::nullopt;
     return hashFile(file->fd(), prefix, wholeContent, isCancelled);
-}
-
-// What the prefix rung reads of each file. Copies that are not identical
-// almost always differ in their first page, and this rung reads every file
-// of a shared length: a page there instead of 64 KiB is most of the ladder's
-// reading saved. The whole rung still decides, so the answer is the same.
-constexpr std::int64_t kPrefixRead = 4096;
-// A quick hash of a file's first page; it only groups files, so it need
-// not be a digest, nor wide: two pages that share 31 bits of it only cost
-// the whole rung a comparison. Never 0, which stands for "not read".
-std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length) {
-    unsigned char* buffer = chunkBuffer();
-    if (!buffer) return std::nullopt;
-    const auto wanted = static_cast<std::size_t>(std::min(length, kPrefixRead));
-    std::size_t got = 0;
-    while (got < wanted) {
-        const ssize_t read = ::pread(fd, buffer + got, wanted - got, static_cast<off_t>(got));
-        if (read <= 0) return std::nullopt;
-        got += static_cast<std::size_t>(read);
-    }
-    const auto hash = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32)) | 1u;
-}
-
-// The whole rung reads in steps this long, two files side by side in the
-// worker's buffer: only these pages of it become resident, where a digest's
-// one megabyte per worker would be most of what the ladder holds.
-constexpr std::int64_t kWholeStep = 65'536;
-
-// Reads `size` bytes at `offset` in full; false on a short or failed read.
-bool readFully(int fd, unsigned char* into, std::size_t size, std::int64_t offset) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t read = ::pread(fd, into + got, size - got, static_cast<off_t>(offset) + got);
-        if (read <= 0) return false;
-        got += static_cast<std::size_t>(read);
-    }
-    return true;
 }
 
 // One file in the ladder: its candidate's position and the object measured
@@ -188,60 +109,6 @@ bool isMeasured(const Rung& file, std::uint64_t inode, int fd, const DevicePlace
     auto opened = FileStatus::readOpen(fd);
     return opened && opened->device == devices.device(file.device) && opened->inode == inode &&
            opened->size == file.length;
-}
-
-enum class Comparison { same, different, firstFailed, secondFailed };
-
-// Whether two open files of `length` bytes hold the same bytes; the first
-// one's content is already in `first` when it fits one step.
-Comparison compareContent(int firstFd, int secondFd, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
-    unsigned char* first = chunkBuffer();
-    if (!first) return Comparison::firstFailed;
-    unsigned char* second = first + kWholeStep;
-    const bool firstHeld = length <= kWholeStep;
-    for (std::int64_t offset = 0; offset < length; offset += kWholeStep) {
-        if (isCancelled && isCancelled()) return Comparison::secondFailed;
-        const auto size = static_cast<std::size_t>(std::min(length - offset, kWholeStep));
-        if (!firstHeld && !readFully(firstFd, first, size, offset)) return Comparison::firstFailed;
-        if (!readFully(secondFd, second, size, offset)) return Comparison::secondFailed;
-        if (std::memcmp(first, second, size) != 0) return Comparison::different;
-    }
-    return Comparison::same;
-}
-
-// The first file of a group hashed in one pass that also compares the next
-// one with it, so neither is read twice. The first's last step stays in the
-// buffer's first half, as hashing alone leaves it.
-struct HashedBeside {
-    std::optional<Sha256> digest;  // the first file's; none when it could not be read in full
-    Comparison second = Comparison::secondFailed;
-};
-
-HashedBeside hashBeside(int firstFd, int secondFd, std::int64_t length, const FileDigest::CancelCheck& isCancelled) {
-    HashedBeside result;
-    const HashContext& hashing = threadContext();
-    const DigestModule* module = hashing.module();
-    void* context = hashing.get();
-    unsigned char* first = chunkBuffer();
-    if (!module || !first || !module->sha256Begin(context)) return result;
-    unsigned char* second = first + kWholeStep;
-    Comparison compared = Comparison::same;
-    for (std::int64_t offset = 0; offset < length; offset += kWholeStep) {
-        if (isCancelled && isCancelled()) return result;
-        const auto size = static_cast<std::size_t>(std::min(length - offset, kWholeStep));
-        if (!readFully(firstFd, first, size, offset) || !module->sha256Add(context, first, size)) return result;
-        if (compared != Comparison::same) continue;
-        if (!readFully(secondFd, second, size, offset)) {
-            compared = Comparison::secondFailed;
-        } else if (std::memcmp(first, second, size) != 0) {
-            compared = Comparison::different;
-        }
-    }
-    Sha256 value{};
-    if (!module->sha256End(context, value.data())) return result;
-    result.digest = value;
-    result.second = compared;
-    return result;
 }
 
 // The whole rung over one group of files that share a length and a first

@@ -38,7 +38,6 @@ struct FileDigest {
     using HashingCheck = std::function<bool()>;
 
     static constexpr std::int64_t prefixLength = 65'536;
-    static constexpr std::int64_t chunkLength = 1'048'576;
 
     // The files confirmed identical to at least one other, by their place in
     // the list given, and the digest each shares with its set: one small

@@ -1,50 +1,4 @@
-#include "CleanFindings.h"
-#include "support/FakeCleanService.h"
-#include "support/TestEnvironment.h"
-#include "support/ViewQueries.h"
-
-#include "clean/views/CleanCardRowList.h"
-#include "clean/views/CleanFindingRow.h"
-#include "clean/views/CleanFooter.h"
-#include "clean/views/CleanLookStage.h"
-#include "clean/views/CleanReceiptCard.h"
-#include "clean/views/CleanRevealHeader.h"
-#include "clean/views/CleanReviewView.h"
-#include "clean/views/RemovalRecordView.h"
-#include "ui/views/PageSectionHeader.h"
-#include "ui/views/KitText.h"
-#include "clean/views/CleanRowActions.h"
-#include "clean/views/CleanSectionCard.h"
-#include "clean/views/CleanSectionView.h"
-#include "files/views/InlinePathName.h"
-#include "model/services/AppServices.h"
-#include "ui/views/Checkbox.h"
-#include "ui/views/HoldToConfirmButton.h"
-#include "ui/views/KitEnvironment.h"
-#include "ui/views/KitText.h"
-#include "ui/views/PageChrome.h"
-#include "ui/views/PageChromeBar.h"
-#include "ui/views/RowActionIcons.h"
-#include "ui/views/ScanLaunch.h"
-#include "ui/views/ScanStage.h"
-#include "ui/views/IconOverlayButton.h"
-#include "ui/views/PrimaryPillButton.h"
-#include "ui/views/WorkingReadouts.h"
-#include "ui/views/CapacityBar.h"
-#include "ui/views/CapacityLegend.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTest>
-#include <QToolButton>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "CleanPageFixture.h"
 
 namespace vantry {
 namespace cleanPageTest {
@@ -54,56 +8,9 @@ using enum CleanTarget;
 using test::finding;
 using Stage = CleanSectionView::Stage;
 
-CleanScanSnapshot snapshotOf(std::vector<CleanFinding> findings) {
-    CleanScanSnapshot snapshot;
-    snapshot.findings = std::move(findings);
-    return snapshot;
-}
-
-void settle() {
-    for (int round = 0; round < 4; ++round) QApplication::processEvents();
-}
-
-class CleanPageTest : public ::testing::Test {
-protected:
-    CleanPageTest() {
-        test::ensureApp();
-        services.clean = &fake;
-    }
-
-    // The page over the fake service, on screen.
-    CleanSectionView& page(CleanPageContext context = {}) {
-        if (!page_) {
-            page_ = std::make_unique<CleanSectionView>(std::move(context));
-            KitEnvironment::setOverrides(page_.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
-            page_->resize(1000, 900);
-            page_->show();
-            settle();
-        }
-        return *page_;
-    }
-
-    CleanSectionCard& card(const std::string& sectionID) {
-        CleanReviewView* review = page().review();
-        EXPECT_NE(review, nullptr);
-        CleanSectionCard* found = review ? review->card(sectionID) : nullptr;
-        EXPECT_NE(found, nullptr) << sectionID;
-        return *found;
-    }
-
-    CleanFindingRow* row(const std::string& sectionID, const std::string& path) {
-        CleanSectionCard& shown = card(sectionID);
-        if (!shown.rows()) return nullptr;
-        for (const auto& [index, made] : shown.rows()->liveRows()) {
-            if (made->finding().path == path) return made;
-        }
-        return nullptr;
-    }
-
-    test::FakeCleanService fake;
-    AppServices services;
-    std::unique_ptr<CleanSectionView> page_;
-};
+using CleanPageTest = cleanPageFixture::CleanPageFixture;
+using cleanPageFixture::settle;
+using cleanPageFixture::snapshotOf;
 
 TEST_F(CleanPageTest, StageFollowsTheServiceAndTheChromeFollowsTheStage) {
     struct Case {
@@ -518,84 +425,6 @@ TEST_F(CleanPageTest, TheLegendGivesTheTrashItsOwnEntry) {
     EXPECT_EQ(header->bar()->accessibleValue(),
               "clutter your computer rebuilds by itself 3 MB, in the Trash 25 KB, and your own files, moved to the "
               "Trash 2 MB");
-}
-
-TEST_F(CleanPageTest, ReceiptStageOffersTheWayBackOnlyWhileFindingsRemain) {
-    CleanReceipt receipt;
-    receipt.freed = {1'500'000'000, 0};
-    fake.setReceipt(receipt);
-    CleanSectionView& view = page();
-    auto* card = qobject_cast<CleanReceiptCard*>(view.receiptCard());
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->headline()->text(), "1.5 GB freed");
-    EXPECT_EQ(card->seeWhatsLeft(), nullptr);
-    test::click(card->lookAgainButton());
-    EXPECT_EQ(fake.scansStarted, 1);
-
-    fake.setSnapshot(snapshotOf({finding(appCaches, "/c/a")}));
-    card = qobject_cast<CleanReceiptCard*>(view.receiptCard());
-    ASSERT_NE(card->seeWhatsLeft(), nullptr);
-    test::click(card->seeWhatsLeft());
-    settle();
-    EXPECT_EQ(fake.receiptsDismissed, 1);
-    EXPECT_EQ(view.stage(), Stage::review);
-}
-
-TEST_F(CleanPageTest, OneSheetAtATimeByPriorityAndASystemDismissalClearsEverySource) {
-    fake.setSnapshot(snapshotOf({finding(appLogs, "/h/logs/one", 1'000)}));
-    CleanSectionView& view = page();
-    std::vector<std::string> made;
-    for (auto kind : {CleanSheet::Kind::preview, CleanSheet::Kind::about, CleanSheet::Kind::record}) {
-        view.setSheetMaker(kind, [&made](const CleanSheet& sheet, std::function<void()> dismiss) {
-            made.push_back(sheet.id());
-            auto* content = new QPushButton(QString::fromStdString(sheet.id()));
-            content->setWindowTitle(QString::fromStdString(sheet.id()));
-            QObject::connect(content, &QPushButton::clicked, content, [dismiss] { dismiss(); });
-            return content;
-        });
-    }
-    fake.review().setPreviewing(finding(appLogs, "/h/logs/one", 1'000));
-    fake.review().setAboutSection(fake.review().bands().front().sections.front());
-    ASSERT_NE(view.sheetDialog(), nullptr);
-    EXPECT_EQ(made.back(), "about:appLogs");  // about wins over preview
-    EXPECT_EQ(view.sheetDialog()->accessibleName(), "about:appLogs");
-    test::click(view.sheetDialog()->content());  // its own dismissal clears only the about
-    EXPECT_EQ(made.back(), "preview:appLogs:/h/logs/one");
-    view.showRecord();
-    EXPECT_EQ(made.back(), "record");
-    QTest::keyClick(view.sheetDialog(), Qt::Key_Escape);  // by the system: every source
-    settle();
-    EXPECT_FALSE(view.isShowingRecord());
-    EXPECT_FALSE(fake.review().previewing());
-    EXPECT_FALSE(fake.review().aboutSection());
-    EXPECT_FALSE(view.sheet());
-}
-
-TEST_F(CleanPageTest, TheRecordButtonOpensTheRecordReadAfreshFromTheLedgers) {
-    CleanSectionView& view = page();
-    CleanRecord record;
-    record.id = UUID::random();
-    record.finishedAt = std::chrono::system_clock::now() - std::chrono::days(40);
-    record.fileCount = 12;
-    record.bytesRemoved = 3'000'000;
-    record.categories = {DiskCategoryID::downloads};
-    fake.storedHistory.records = {record};
-    auto* button = PageChrome::of(&view)->modifier().trailing->findChild<QToolButton*>("record");
-    ASSERT_NE(button, nullptr);
-    test::click(button);
-    settle();
-    EXPECT_EQ(fake.historyReloads, 1);
-    ASSERT_NE(view.sheetDialog(), nullptr);
-    auto* shown = qobject_cast<RemovalRecordView*>(view.sheetDialog()->content());
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->rowTexts().size(), 1);
-    EXPECT_TRUE(shown->rowTexts().front().contains("12 files from Downloads")) << shown->rowTexts().front().toStdString();
-    auto* close = test::findButton(shown, QStringLiteral("Close"));
-    ASSERT_NE(close, nullptr);
-    test::click(close);
-    settle();
-    EXPECT_FALSE(view.isShowingRecord());
-    EXPECT_FALSE(view.sheet());
 }
 
 }  // namespace
