@@ -5,18 +5,21 @@ if(VANTRY_BUILD_BENCH)
   if(benchmark_FOUND AND _bench_sources)
     add_executable(vantry_bench ${_bench_sources})
     target_link_libraries(vantry_bench PRIVATE vantry_views vantry_daemon benchmark::benchmark)
-    # The file engines alone, run by the file comparison bench as a process of its own.
-    add_executable(vantry_files_probe ${PROJECT_SOURCE_DIR}/bench/probe/FilesProbe.cpp)
-    target_link_libraries(vantry_files_probe PRIVATE vantry_core_static)
-    add_dependencies(vantry_bench vantry_files_probe)
-    # One whole disk scan alone, for the disk comparison bench.
-    add_executable(vantry_disk_probe ${PROJECT_SOURCE_DIR}/bench/probe/DiskProbe.cpp)
-    target_link_libraries(vantry_disk_probe PRIVATE vantry_core_static)
-    add_dependencies(vantry_bench vantry_disk_probe)
-    # One process-table scan alone, for the comparison with ps.
-    add_executable(vantry_process_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProcessProbe.cpp)
-    target_link_libraries(vantry_process_probe PRIVATE vantry_core_static)
-    add_dependencies(vantry_bench vantry_process_probe)
+    # The engines alone, each run by its comparison bench as a process of its
+    # own: the file engines (FilesProbe), one whole disk scan (DiskProbe), one
+    # process-table scan for the comparison with ps (ProcessProbe), one clean
+    # look for the clean bench's time and memory per file (CleanProbe), one
+    # protected-folder survey (ProtectedProbe) and one read of the journal's
+    # power log (PowerLogProbe).
+    foreach(_pair files:FilesProbe disk:DiskProbe process:ProcessProbe clean:CleanProbe protected:ProtectedProbe
+            power:PowerLogProbe)
+      string(REPLACE ":" ";" _pair ${_pair})
+      list(GET _pair 0 _name)
+      list(GET _pair 1 _source)
+      add_executable(vantry_${_name}_probe ${PROJECT_SOURCE_DIR}/bench/probe/${_source}.cpp)
+      target_link_libraries(vantry_${_name}_probe PRIVATE vantry_core_static)
+      add_dependencies(vantry_bench vantry_${_name}_probe)
+    endforeach()
     # What the comparison benches run each program under: GNU time's figures,
     # the CPU to the microsecond.
     add_executable(vantry_time_probe ${PROJECT_SOURCE_DIR}/bench/probe/TimeProbe.cpp)
@@ -31,18 +34,6 @@ if(VANTRY_BUILD_BENCH)
     foreach(_probe vantry_process_probe vantry_files_probe vantry_disk_probe)
       target_link_options(${_probe} PRIVATE "LINKER:--as-needed" "LINKER:--gc-sections")
     endforeach()
-    # One clean look alone, for the clean bench's time and memory per file.
-    add_executable(vantry_clean_probe ${PROJECT_SOURCE_DIR}/bench/probe/CleanProbe.cpp)
-    target_link_libraries(vantry_clean_probe PRIVATE vantry_core_static)
-    add_dependencies(vantry_bench vantry_clean_probe)
-    # One protected-folder survey alone, for the protected-folder comparison bench.
-    add_executable(vantry_protected_probe ${PROJECT_SOURCE_DIR}/bench/probe/ProtectedProbe.cpp)
-    target_link_libraries(vantry_protected_probe PRIVATE vantry_core_static)
-    add_dependencies(vantry_bench vantry_protected_probe)
-    # One read of the journal's power log alone, for the power-log comparison bench.
-    add_executable(vantry_power_probe ${PROJECT_SOURCE_DIR}/bench/probe/PowerLogProbe.cpp)
-    target_link_libraries(vantry_power_probe PRIVATE vantry_core_static)
-    add_dependencies(vantry_bench vantry_power_probe)
     # Nor do they look for libraries beside them, as the shared layers'
     # programs do: a failed open in the build folder for every library
     # they load, before main().

@@ -173,6 +173,93 @@ TEST(SocketDiagTest, ShortMessagesAndAttributesAreSkippedWithTheirLengths) {
 
 }
 
+TEST(SocketDiagTest, TheOneRequestForBothFamiliesAsksForTheSameStatesAndInfo) {
+    const auto bytes = diagDumpBothRequest(23);
+    ASSERT_EQ(bytes.size(), sizeof(nlmsghdr) + sizeof(inet_diag_req));
+    nlmsghdr header;
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    EXPECT_EQ(header.nlmsg_type, TCPDIAG_GETSOCK);
+    EXPECT_EQ(header.nlmsg_flags, NLM_F_REQUEST | NLM_F_DUMP);
+    EXPECT_EQ(header.nlmsg_seq, 23u);
+    inet_diag_req request;
+    std::memcpy(&request, bytes.data() + sizeof(header), sizeof(request));
+    EXPECT_EQ(request.idiag_ext, 1u << (INET_DIAG_INFO - 1));
+    for (std::uint32_t state : {1u, 2u, 4u, 5u, 7u, 8u, 9u, 11u}) EXPECT_TRUE(request.idiag_states & (1u << state)) << state;
+    for (std::uint32_t state : {6u, 10u, 12u}) EXPECT_FALSE(request.idiag_states & (1u << state)) << state;
+}
+
+TEST(SocketDiagTest, TheRequestAsksForTcpInfoOfEveryStateButListenTimeWaitAndNewSynRecv) {
+    const auto bytes = diagDumpRequest(SocketFamily::inet6, 17);
+    ASSERT_EQ(bytes.size(), sizeof(nlmsghdr) + sizeof(inet_diag_req_v2));
+    nlmsghdr header;
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    EXPECT_EQ(header.nlmsg_type, SOCK_DIAG_BY_FAMILY);
+    EXPECT_EQ(header.nlmsg_flags, NLM_F_REQUEST | NLM_F_DUMP);
+    EXPECT_EQ(header.nlmsg_seq, 17u);
+    inet_diag_req_v2 request;
+    std::memcpy(&request, bytes.data() + sizeof(header), sizeof(request));
+    EXPECT_EQ(request.sdiag_family, AF_INET6);
+    EXPECT_EQ(request.sdiag_protocol, IPPROTO_TCP);
+    EXPECT_EQ(request.idiag_ext, 1u << (INET_DIAG_INFO - 1));
+    for (std::uint32_t state : {1u, 2u, 4u, 5u, 7u, 8u, 9u, 11u}) EXPECT_TRUE(request.idiag_states & (1u << state)) << state;
+    for (std::uint32_t state : {6u, 10u, 12u}) EXPECT_FALSE(request.idiag_states & (1u << state)) << state;
+}
+
+TEST(SocketDiagTest, EachLookupAsksForOneSocketByItsFamilyAndId) {
+    DiagSocket four;
+    four.family = SocketFamily::inet;
+    four.id[0] = 0x1f;
+    four.id[47] = 0xaa;
+    DiagSocket six;
+    six.family = SocketFamily::inet6;
+    six.id[20] = 0x55;
+    const auto bytes = diagLookupRequests({four, six}, 41);
+    struct Message {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    };
+    ASSERT_EQ(bytes.size(), 2 * sizeof(Message));
+    for (std::size_t i = 0; i < 2; ++i) {
+        Message message;
+        std::memcpy(&message, bytes.data() + i * sizeof(Message), sizeof(message));
+        EXPECT_EQ(message.header.nlmsg_len, sizeof(Message));
+        EXPECT_EQ(message.header.nlmsg_type, SOCK_DIAG_BY_FAMILY);
+        EXPECT_EQ(message.header.nlmsg_flags, NLM_F_REQUEST) << "not a dump";
+        EXPECT_EQ(message.header.nlmsg_seq, 41 + i);
+        EXPECT_EQ(message.request.sdiag_family, i == 0 ? AF_INET : AF_INET6);
+        EXPECT_EQ(message.request.sdiag_protocol, IPPROTO_TCP);
+        EXPECT_EQ(message.request.idiag_ext, 1u << (INET_DIAG_INFO - 1));
+        EXPECT_EQ(std::memcmp(&message.request.id, (i == 0 ? four : six).id.data(), sizeof(message.request.id)), 0);
+    }
+}
+
+TEST(SocketDiagTest, LookupRepliesAreReadBySequence) {
+    Datagram datagram;
+    datagram.socket(11, 77, 5, 1000, kFullInfo, 900, 90, 90, 0)
+        .error(12, ENOENT)
+        .error(13, ESTALE)
+        .error(14, EPERM)
+        .error(9, ENOENT)  // not ours: an earlier reading's
+        .error(10, ENOENT, 2);  // too short to say which error
+    std::vector<DiagLookupReply> replies(6);
+    std::vector<std::size_t> shortLengths;
+    readDiagLookupReplies(datagram.bytes.data(), datagram.bytes.size(), 10, replies, shortLengths);
+    using Kind = DiagLookupReply::Kind;
+    EXPECT_EQ(replies[0].kind, Kind::refused) << "an answer that cannot be read";
+    ASSERT_EQ(replies[1].kind, Kind::found);
+    EXPECT_EQ(replies[1].socket.cookie, 77u);
+    EXPECT_EQ(replies[1].socket.received, 900u);
+    EXPECT_EQ(replies[2].kind, Kind::gone) << "no such socket";
+    EXPECT_EQ(replies[3].kind, Kind::gone) << "another cookie at its addresses";
+    EXPECT_EQ(replies[4].kind, Kind::refused);
+    EXPECT_EQ(replies[5].kind, Kind::pending) << "no reply to sequence 15 yet";
+    EXPECT_EQ(shortLengths, std::vector<std::size_t>{sizeof(nlmsghdr) + 2});
+
+    std::vector<DiagLookupReply> later(1);
+    readDiagLookupReplies(datagram.bytes.data(), datagram.bytes.size(), 9, later, shortLengths);
+    EXPECT_EQ(later[0].kind, Kind::gone) << "the same bytes read for the reading they belong to";
+}
+
 }  // namespace
 }  // namespace socketDiagTest
 }  // namespace vantry
