@@ -51,6 +51,10 @@
 // The Clean page over a fake clean service, shown.
 namespace vantry::cleanPageFixture {
 
+using enum CleanTarget;
+using test::finding;
+using Stage = CleanSectionView::Stage;
+
 inline CleanScanSnapshot snapshotOf(std::vector<CleanFinding> findings) {
     CleanScanSnapshot snapshot;
     snapshot.findings = std::move(findings);

@@ -4,12 +4,9 @@ namespace vantry {
 namespace cleanPageSheetsTest {
 namespace {
 
-using enum CleanTarget;
-using test::finding;
-using Stage = CleanSectionView::Stage;
-using CleanPageSheetsTest = cleanPageFixture::CleanPageFixture;
-using cleanPageFixture::settle;
-using cleanPageFixture::snapshotOf;
+// The fixture's names: its targets, findings and stages.
+using namespace cleanPageFixture;
+using CleanPageSheetsTest = CleanPageFixture;
 
 TEST_F(CleanPageSheetsTest, ReceiptStageOffersTheWayBackOnlyWhileFindingsRemain) {
     CleanReceipt receipt;

@@ -4,13 +4,9 @@ namespace vantry {
 namespace cleanPageTest {
 namespace {
 
-using enum CleanTarget;
-using test::finding;
-using Stage = CleanSectionView::Stage;
-
-using CleanPageTest = cleanPageFixture::CleanPageFixture;
-using cleanPageFixture::settle;
-using cleanPageFixture::snapshotOf;
+// The fixture's names: its targets, findings and stages.
+using namespace cleanPageFixture;
+using CleanPageTest = CleanPageFixture;
 
 TEST_F(CleanPageTest, StageFollowsTheServiceAndTheChromeFollowsTheStage) {
     struct Case {
