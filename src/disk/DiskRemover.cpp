@@ -234,6 +234,9 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
         request.lane = CleanDisposal::permanent;
         request.estimatedBytes = item.bytes;
         request.expectedIdentity = item.identity();
+        // The user picked this very item on the Disk page: the one choice a
+        // user folder's contents may leave by.
+        request.provenance = DisposalFunnel::Provenance::chosenOnDiskPage;
         auto disposal = DisposalFunnel::dispose(request, funnel);
         const bool wasFirst = !publishedOnce;
         if (disposal.removed()) {

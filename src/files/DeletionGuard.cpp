@@ -1,5 +1,6 @@
 #include "files/DeletionGuard.h"
 
+#include "base/PathText.h"
 #include "base/TextCase.h"
 #include "files/FootprintSurface.h"
 #include "platform/PathResolution.h"
@@ -34,12 +35,6 @@ std::string normalised(std::string_view path) { return composed(lowercased(compo
 
 void appendOnce(std::vector<std::string>& list, std::string entry) {
     if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(std::move(entry));
-}
-
-// Below /run/media/<user>/<volume>: the user's files on a removable volume,
-// which /run as a protected tree does not cover.
-bool isBelowRunMediaVolume(const std::vector<std::string>& components) {
-    return components.size() >= 6 && components[1] == "run" && components[2] == "media";
 }
 
 // Device and inode of an existing folder (links followed).
@@ -281,8 +276,7 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>&
     // Whether a protected entry covers a path at or below it: /run does not
     // cover the user's files on a volume mounted below /run/media.
     auto covers = [](const PreparedPath& entry, const PreparedPath& path) {
-        bool isRun = entry.components.size() == 2 && entry.components[1] == "run";
-        return !(isRun && isBelowRunMediaVolume(path.components));
+        return !liesOnRemovableVolume(entry.text, path.text);
     };
 
     // The protected folder, if any, that an existing folder on the path is
@@ -339,8 +333,9 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>&
         const RemovalTarget& target = targets[index];
         const std::string& display = target.expanded;
         std::optional<Kind> refusal;
-        if (display.empty() || display.front() != '/' || display.find('\0') != std::string::npos) {
-            // A relative path would be acted on wherever the remover stands.
+        if (display.empty() || display.front() != '/' || containsControlCharacters(display)) {
+            // A relative path would be acted on wherever the remover stands;
+            // a control character is refused by the screen and the act too.
             refusal = Kind::outsideCleanupScope();
         } else {
             // Judge what a remover acts on (the door's standard spelling, the

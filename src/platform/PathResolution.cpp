@@ -105,7 +105,9 @@ std::vector<std::string_view> pathComponents(std::string_view path) {
     return components;
 }
 
-std::string resolveSymbolicLinks(std::string_view path) {
+std::string resolveSymbolicLinks(std::string_view path) { return resolveSymbolicLinks(path, nullptr); }
+
+std::string resolveSymbolicLinks(std::string_view path, std::vector<std::string>* linksCrossed) {
     if (path.empty() || path.front() != '/') return standardizePath(path);
     std::deque<std::string> pending = pieces(path);
     std::string resolved = "/";
@@ -122,6 +124,7 @@ std::string resolveSymbolicLinks(std::string_view path) {
         if (linksFollowed < kMaximumLinks) {
             if (auto target = linkTarget(candidate); target && !target->empty()) {
                 ++linksFollowed;
+                if (linksCrossed) linksCrossed->push_back(candidate);
                 auto targetPieces = pieces(*target);
                 pending.insert(pending.begin(), targetPieces.begin(), targetPieces.end());
                 if (target->front() == '/') resolved = "/";

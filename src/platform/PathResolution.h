@@ -24,6 +24,9 @@ std::optional<std::string> readLinkAt(int folder, const char* name);
 // rest is applied textually. Link loops stop after 40 links; the remaining
 // names are kept as written. A relative path comes back standardized only.
 std::string resolveSymbolicLinks(std::string_view path);
+// The same, adding to `linksCrossed` where each link followed stands (its
+// folder resolved, its own name kept), in the order they were met.
+std::string resolveSymbolicLinks(std::string_view path, std::vector<std::string>* linksCrossed);
 
 // What a remover acts on when it is given this path: the parent folder with
 // its links resolved and the last name kept as written, so a link is judged

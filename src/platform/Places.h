@@ -59,6 +59,24 @@ inline constexpr std::string_view kLinuxSystemTrees[] = {
     "/root", "/boot", "/proc", "/sys", "/dev", "/etc", "/usr", "/var/lib", "/srv", "/snap", "/run",
 };
 
+// Whether `path` lies on a removable volume whose top is
+// <run>/media/<user>/<volume>, `run` being the /run tree as the caller spells
+// it: the user's own files, which /run as a protected tree does not cover.
+// The volume's top itself is not below it. On the text alone.
+inline bool liesOnRemovableVolume(std::string_view run, std::string_view path) {
+    if (!run.ends_with("/run")) return false;
+    if (!path.starts_with(run) || path.substr(run.size()).find("/media/") != 0) return false;
+    std::string_view rest = path.substr(run.size() + 7);
+    int names = 0;
+    for (std::size_t at = 0; at < rest.size();) {
+        const std::size_t slash = rest.find('/', at);
+        const std::size_t end = slash == std::string_view::npos ? rest.size() : slash;
+        if (end > at) ++names;
+        at = end + 1;
+    }
+    return names >= 3;
+}
+
 // The place table of one home folder on one system. Every path it answers is
 // absolute and resolved (symbolic links followed where the path exists,
 // otherwise standardised), so a home reached through a link ("/home" -> "var/home")

@@ -31,6 +31,13 @@ public:
     void protect(dev_t device, ino_t inode, std::string path, std::string name, bool below,
                  const ProtectedHomeFolder* profile);
 
+    // Marks the folder with this identity as a user folder (Documents ...):
+    // what lies inside it goes only when the user chose it there.
+    void protectPersonal(dev_t device, ino_t inode, std::string path, std::string name);
+
+    // A folder on the way to an item that is a user folder, by identity.
+    std::optional<Match> matchPersonal(dev_t device, ino_t inode) const;
+
     // A folder a descent passes on its way to an item (`rest` is the path
     // from it to the item): refused when it is protected at or below.
     std::optional<Match> matchFolderOnTheWay(dev_t device, ino_t inode, std::string_view rest) const;
@@ -44,6 +51,7 @@ private:
         std::string name;
         bool below = false;
         std::optional<ProtectedHomeFolder> profile;
+        bool personal = false;
     };
     std::map<std::pair<dev_t, ino_t>, Entry> entries_;
 };

@@ -51,24 +51,34 @@ struct TargetFolderName {
     dev_t device = 0;
     ino_t inode = 0;
     std::string path;
+    std::vector<std::string> links;  // the links crossed on the way to it
 };
 
-std::optional<std::string> nameOfFolder(int fd, std::string_view text, std::optional<TargetFolderName>* last) {
-    if (!last) return pathOfDescriptor(fd);
+// Where the links a path's folders cross stand, as the kernel meets them.
+std::vector<std::string> linksCrossedTo(std::string_view folder) {
+    std::vector<std::string> links;
+    resolveSymbolicLinks(folder, &links);
+    return links;
+}
+
+std::optional<TargetFolderName> nameOfFolder(int fd, std::string_view text, std::optional<TargetFolderName>* last) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return std::nullopt;
-    if (*last && (*last)->text == text && (*last)->device == info.st_dev && (*last)->inode == info.st_ino) {
-        return (*last)->path;
+    if (last && *last && (*last)->text == text && (*last)->device == info.st_dev && (*last)->inode == info.st_ino) {
+        return *last;
     }
     auto path = pathOfDescriptor(fd);
-    if (path) *last = TargetFolderName{std::string(text), info.st_dev, info.st_ino, *path};
-    return path;
+    if (!path) return std::nullopt;
+    TargetFolderName named{std::string(text), info.st_dev, info.st_ino, *path, linksCrossedTo(text)};
+    if (last) *last = named;
+    return named;
 }
 
 struct ItemFacts {
     std::optional<struct stat> facts;
     std::string located;
     std::optional<std::string> leadsTo;
+    std::vector<std::string> linksOnTheWay;
 };
 
 // The item at a path whose last component is a plain name: its folder
@@ -83,11 +93,13 @@ std::optional<ItemFacts> readThroughFolder(const std::string& path, std::optiona
     auto opened = FolderDescent::descend(AT_FDCWD, folderPath, true);
     if (!opened) return std::nullopt;
     HeldDescriptor folder(*opened);
-    auto known = nameOfFolder(folder.fd, folderPath, last);
-    if (!known) return std::nullopt;
+    auto named = nameOfFolder(folder.fd, folderPath, last);
+    if (!named) return std::nullopt;
+    const std::string* known = &named->path;
 
     ItemFacts item;
     item.located = *known == "/" ? "/" + name : *known + "/" + name;
+    item.linksOnTheWay = std::move(named->links);
     HeldDescriptor held(::openat(folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (held.fd < 0) return item;
     struct stat info {};
@@ -103,6 +115,12 @@ std::optional<ItemFacts> readThroughFolder(const std::string& path, std::optiona
     return item;
 }
 
+bool endsInPlainName(std::string_view path) {
+    if (path.size() < 2 || path.back() == '/') return false;
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    return name != "." && name != "..";
+}
+
 // The same read by the path's text alone, for a path whose last component
 // is no plain name (a trailing "/", "." or "..") or whose folder the kernel
 // does not name. A trailing "/" makes the kernel follow the last name, as
@@ -112,6 +130,13 @@ ItemFacts readByText(const std::string& path, bool readIdentity) {
     if (readIdentity) item.facts = FileIdentity::readHeld(path);
     const bool followsLast = path.size() > 1 && path.back() == '/';
     item.located = followsLast ? resolveSymbolicLinks(path) : resolveParentKeepingName(path);
+    // A last ".", ".." or "/" makes the kernel follow the last name too.
+    if (endsInPlainName(path)) {
+        const std::size_t slash = path.rfind('/');
+        item.linksOnTheWay = linksCrossedTo(slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash));
+    } else {
+        item.linksOnTheWay = linksCrossedTo(path);
+    }
     struct stat info {};
     const bool dangling = ::lstat(item.located.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
                           ::stat(item.located.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
@@ -122,11 +147,6 @@ ItemFacts readByText(const std::string& path, bool readIdentity) {
     return item;
 }
 
-bool endsInPlainName(std::string_view path) {
-    if (path.size() < 2 || path.back() == '/') return false;
-    std::string_view name = path.substr(path.rfind('/') + 1);
-    return name != "." && name != "..";
-}
 
 // The mount table a list of targets reads once, and only when a target
 // lies below a mount: through a place table's, else the live one.
@@ -171,6 +191,7 @@ RemovalTarget resolveAfter(std::string_view path, const Places* places, std::opt
         }
         target.standard = std::move(item->located);
         target.leadsTo = std::move(item->leadsTo);
+        target.linksOnTheWay = std::move(item->linksOnTheWay);
         if (places) target.mountPoints = places->sharedMountPoints();
         // Only a path below a mount other than "/" can lie below a bind.
         const bool mayBeBound = !target.mountPoints || liesBelowAMount(target.standard, *target.mountPoints);

@@ -60,6 +60,12 @@ struct RemovalTarget {
     // When the item is a link that leads somewhere: where it leads, every
     // link followed; none otherwise.
     std::optional<std::string> leadsTo;
+    // Where each symbolic link the way to the item crosses stands (its
+    // folder resolved, its own name kept), outermost first: the folders
+    // above the item, and the item itself when the spelling makes the
+    // kernel follow it. A removal without the look's identity follows none
+    // of these below its root.
+    std::vector<std::string> linksOnTheWay;
 
     // Read once, through a descriptor opened on the item without following
     // a link (O_PATH | O_NOFOLLOW), as the given spelling names it; none
@@ -89,6 +95,9 @@ struct RemovalTarget {
     Judgement structure;
     Judgement policy;
     Judgement protection;
+    // The user folder (Documents, Downloads ...) the target is in, which only
+    // an item the user chose there on the Disk page may leave.
+    Judgement personal;
 
     // What the platform reads at the door. Without a place table (the
     // daemon, the deletion guard) no base, mount or Trash is looked up and

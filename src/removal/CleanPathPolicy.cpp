@@ -1,5 +1,6 @@
 #include "removal/CleanPathPolicy.h"
 
+#include "base/PathText.h"
 #include "base/Text.h"
 #include "base/TextCase.h"
 #include "platform/Places.h"
@@ -40,16 +41,8 @@ constexpr std::string_view kCriticalTrees[] = {
     "/var/audit", "/private/var/db", "/private/var/audit",
 };
 
-// Below /run/media/<user>/<volume>: a file on a removable volume.
-bool isBelowRunMediaVolume(std::string_view path) {
-    constexpr std::string_view prefix = "/run/media/";
-    if (!path.starts_with(prefix)) return false;
-    std::string_view rest = path.substr(prefix.size());
-    return splitNonEmpty(rest, '/').size() >= 3;
-}
-
 bool isLinuxCritical(std::string_view path) {
-    if (isBelowRunMediaVolume(path)) return false;
+    if (liesOnRemovableVolume("/run", path)) return false;
     for (auto tree : kLinuxSystemTrees) {
         if (isBeneath(path, tree)) return true;
     }
@@ -116,18 +109,7 @@ std::string CleanPathPolicy::normalize(std::string_view input) {
     return path;
 }
 
-bool CleanPathPolicy::containsControlCharacters(std::string_view path) {
-    for (std::size_t index = 0; index < path.size(); ++index) {
-        auto byte = static_cast<unsigned char>(path[index]);
-        if (byte < 0x20 || byte == 0x7F) return true;
-        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
-        if (byte == 0xC2 && index + 1 < path.size()) {
-            auto next = static_cast<unsigned char>(path[index + 1]);
-            if (next >= 0x80 && next <= 0x9F) return true;
-        }
-    }
-    return false;
-}
+bool CleanPathPolicy::containsControlCharacters(std::string_view path) { return vantry::containsControlCharacters(path); }
 
 bool CleanPathPolicy::isEndpointSecurityPath(std::string_view path) {
     if (!path.starts_with("/private/var/folders/") && !path.starts_with("/var/folders/")) return false;

@@ -1,11 +1,13 @@
 #include "removal/DisposalFunnel.h"
 
+#include "base/PathText.h"
 #include "platform/FreedBytes.h"
 #include "platform/Log.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/RemovalOrder.h"
 #include "privileged/SafeRemoval.h"
 #include "platform/PathResolution.h"
+#include "platform/PlaceFitness.h"
 #include "removal/CleanPathPolicy.h"
 #include "removal/StructurePaths.h"
 
@@ -70,6 +72,44 @@ RemovalTarget::Judgement protectionOf(const RemovalTarget& target, const Funnel:
     return {};
 }
 
+// An item directly in a Trash's files/ folder, or its info file in info/:
+// a Trash keeps what was thrown away wherever it lies, ~/Documents/Trash too.
+bool isTrashEntry(const RemovalTarget& target, const Places& places) {
+    if (target.inTrashItems) return true;
+    const std::string folder = deletingLastPathComponent(target.standard);
+    return lastPathComponent(folder) == "info" && target.standard.ends_with(".trashinfo") &&
+           places.isTrashItemsFolder(deletingLastPathComponent(folder) + "/files");
+}
+
+// The user folder a target lies in: by its standard spelling, the place a
+// bind mount shows there, where a link leads, and by identity every folder
+// on the way, so no spelling, link or mount reaches a document unnamed.
+RemovalTarget::Judgement personalOf(const RemovalTarget& target, const Funnel::Context& context) {
+    if (!context.protectedPlaces || !target.given.starts_with('/') || target.standard.empty()) return {};
+    if (isTrashEntry(target, *context.places)) return {};
+    auto judged = [](const std::string& name) {
+        return RemovalTarget::Judgement{Verdict::protectedStructure,
+                                        "it lies inside " + name + ", which only the user's own choice on the Disk "
+                                        "page removes from",
+                                        name, true};
+    };
+    std::vector<const std::string*> spellings{&target.standard, &target.source};
+    if (target.leadsTo) spellings.push_back(&*target.leadsTo);
+    for (const std::string* spelling : spellings) {
+        if (spelling->empty()) continue;
+        if (auto held = context.protectedPlaces->personalFolder(*spelling)) return judged(held->name);
+    }
+    const auto& identities = context.protectedPlaces->identities();
+    if (!identities || identities->empty()) return {};
+    const std::string& path = target.standard;
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        struct stat folder {};
+        if (::stat(path.substr(0, slash).c_str(), &folder) != 0) break;
+        if (auto held = identities->matchPersonal(folder.st_dev, folder.st_ino)) return judged(held->name);
+    }
+    return {};
+}
+
 void appendOnceIfSet(std::vector<std::string>& list, std::string path) {
     if (!path.empty() && std::find(list.begin(), list.end(), path) == list.end()) list.push_back(std::move(path));
 }
@@ -81,9 +121,12 @@ struct Declined {
     std::string reason;
 };
 
-// What the target's verdicts refuse, the first that does.
-std::optional<Declined> screened(const RemovalTarget& target) {
-    for (const auto* judgement : {&target.structure, &target.policy, &target.protection}) {
+// What the target's verdicts refuse, the first that does. A user folder's
+// contents refuse every caller but the Disk page's own choice.
+std::optional<Declined> screened(const RemovalTarget& target, Funnel::Provenance provenance) {
+    const bool chosenThere = provenance == Funnel::Provenance::chosenOnDiskPage;
+    for (const auto* judgement : {&target.structure, &target.policy, &target.protection, &target.personal}) {
+        if (judgement == &target.personal && chosenThere) continue;
         if (!judgement->refuses()) continue;
         const auto refusal = judgement->verdict == Verdict::untrustedSpelling ? Funnel::Refusal::noConstantRoot
                                                                               : Funnel::Refusal::protectedStructure;
@@ -92,9 +135,16 @@ std::optional<Declined> screened(const RemovalTarget& target) {
     return std::nullopt;
 }
 
+// A request without the look's identity follows no symbolic link below
+// its root (only those at or above it: a linked /home, /proc/self/root, a
+// fit base such as ~/.cache leading to a hidden folder); with the identity
+// read at the look, the object itself proves what was chosen.
+enum class Witness { lookIdentity, none };
+
 // Where a descent starts: the deepest constant root (as its links lead) or
 // mount point strictly above the target's standard spelling.
-std::variant<SafeRemoval::Start, Declined> planDescent(const RemovalTarget& target, const Funnel::Context& context) {
+std::variant<SafeRemoval::Start, Declined> planDescent(const RemovalTarget& target, const Funnel::Context& context,
+                                                       Witness witness) {
     auto roots = context.resolvedRoots.empty() ? context.constantRoots : context.resolvedRoots;
     if (target.mountPoints) {
         for (const auto& point : *target.mountPoints) appendOnceIfSet(roots, point);
@@ -106,6 +156,17 @@ std::variant<SafeRemoval::Start, Declined> planDescent(const RemovalTarget& targ
     }
     std::string root = *std::max_element(candidates.begin(), candidates.end(),
                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    if (witness == Witness::none) {
+        for (const auto& link : target.linksOnTheWay) {
+            const bool followed = std::find(context.followedLinks.begin(), context.followedLinks.end(), link) !=
+                                  context.followedLinks.end();
+            if (!followed && !Funnel::rootsContaining(link, {root}).empty()) {
+                return Declined{Funnel::Refusal::escapedItsRoot,
+                                "the way to it passes a symbolic link below " + root + ", and nothing proves what it "
+                                "leads to now is what was chosen"};
+            }
+        }
+    }
     return SafeRemoval::Start{std::move(root), {}, SafeRemoval::MountRule::stayOnTopFileSystem};
 }
 
@@ -211,8 +272,10 @@ struct Companion {
 Companion companionOf(const RemovalTarget& item, const Funnel::Context& context) {
     const RemovalTarget* info = item.trashInfo.get();
     if (!item.inTrashItems || !info || !S_ISREG(info->type)) return {};
-    if (auto declined = screened(*info)) return {info, std::nullopt, std::move(declined)};
-    auto planned = planDescent(*info, context);
+    if (auto declined = screened(*info, Funnel::Provenance::handNavigated)) {
+        return {info, std::nullopt, std::move(declined)};
+    }
+    auto planned = planDescent(*info, context, Witness::none);
     if (auto* declined = std::get_if<Declined>(&planned)) return {info, std::nullopt, std::move(*declined)};
     return {info, RemovalOrder::Step{info, std::get<SafeRemoval::Start>(std::move(planned))}, std::nullopt};
 }
@@ -262,9 +325,25 @@ std::vector<std::string> DisposalFunnel::constantRoots(const Places& places) {
     return roots;
 }
 
+std::vector<std::string> DisposalFunnel::followedBaseLinks(const Places& places) {
+    std::vector<std::string> links;
+    for (BaseFolder which : {BaseFolder::config, BaseFolder::data, BaseFolder::cache, BaseFolder::state}) {
+        const auto base = removableBase(places, which);
+        if (!base) continue;
+        // The default's spelling: a link there leads to the base the
+        // allow-list judged fit, so following it reaches no other place.
+        std::vector<std::string> crossed;
+        const std::string spelled = places.home() + "/" + std::string(baseDefault(which));
+        if (resolveSymbolicLinks(spelled, &crossed) != *base) continue;
+        for (auto& link : crossed) appendOnceIfSet(links, std::move(link));
+    }
+    return links;
+}
+
 DisposalFunnel::Context DisposalFunnel::Context::forPlaces(const Places& places) {
-    Context context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places), {}};
+    Context context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places), {}, {}};
     for (const auto& root : context.constantRoots) appendOnceIfSet(context.resolvedRoots, resolveSymbolicLinks(root));
+    context.followedLinks = followedBaseLinks(places);
     return context;
 }
 
@@ -369,6 +448,7 @@ void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
         }
     }
     target.protection = protectionOf(target, context);
+    target.personal = personalOf(target, context);
 }
 
 std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(std::string_view path, const Context& context) {
@@ -389,8 +469,8 @@ std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_vi
 }
 
 std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(const RemovalTarget& target, const Context& context) {
-    if (auto declined = screened(target)) return declined->refusal;
-    const auto planned = planDescent(target, context);
+    if (auto declined = screened(target, Provenance::vantryFinding)) return declined->refusal;
+    const auto planned = planDescent(target, context, Witness::none);
     if (const auto* declined = std::get_if<Declined>(&planned)) return declined->refusal;
     return std::nullopt;
 }
@@ -415,7 +495,7 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const R
         cleaning().error("refused {}: lane {} never deletes", priv(path), pub(rawValue(request.lane)));
         return refused(Refusal::laneNeverDeletes);
     }
-    if (auto declined = screened(target)) return refusedAs(*declined, path);
+    if (auto declined = screened(target, request.provenance)) return refusedAs(*declined, path);
 
     // Everything the gate decides is decided here; what lies below is one
     // order carried out in one trip.
@@ -429,7 +509,7 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const R
             return refused(Refusal::identityChanged);
         }
         measured = measure(request, target);
-        auto planned = planDescent(target, context);
+        auto planned = planDescent(target, context, request.expectedIdentity ? Witness::lookIdentity : Witness::none);
         if (const auto* declined = std::get_if<Declined>(&planned)) return refusedAs(*declined, path);
         order.item = RemovalOrder::Step{&target, std::get<SafeRemoval::Start>(std::move(planned))};
     }

@@ -30,8 +30,10 @@ namespace vantry {
 // throws or asks the user anything. Stateless; callable from any thread.
 class DisposalFunnel {
 public:
-    // Who chose the item; the gate treats both alike.
-    enum class Provenance { handNavigated, vantryFinding };
+    // Who chose the item. Only an item the user chose on the Disk page may
+    // lie inside a user folder (Documents, Downloads ...); DiskRemover alone
+    // sends that.
+    enum class Provenance { handNavigated, vantryFinding, chosenOnDiskPage };
 
     struct Request {
         std::string path;
@@ -121,6 +123,8 @@ public:
         // The constant roots as their links lead, which a standard spelling
         // lies below; a descent opens one of these.
         std::vector<std::string> resolvedRoots;
+        // followedBaseLinks, built once.
+        std::vector<std::string> followedLinks;
 
         static Context forPlaces(const Places& places);
     };
@@ -148,10 +152,13 @@ public:
     // What the gate refuses of a target before it touches anything (the
     // lane, the item's presence and identity aside): structure of the system
     // or the account, a path the path policy rejects, what is always
-    // protected (ProtectedPlaces), whatever found or chose the path, and a
-    // place no constant root holds. The act refuses exactly these. The
-    // string form is a door: it resolves the path once (reading the disk)
-    // and judges the target, so every spelling of one object has its verdict.
+    // protected (ProtectedPlaces), whatever found or chose the path, a place
+    // inside a user folder, a place no constant root holds, and a way that
+    // crosses a symbolic link below that root. The act refuses exactly these
+    // for a request without the look's identity that the Disk page did not
+    // choose. The string form is a door: it resolves the path once (reading
+    // the disk) and judges the target, so every spelling of one object has
+    // its verdict.
     static std::optional<Refusal> refusalFor(std::string_view path, const Context& context);
     static std::optional<Refusal> refusalFor(const RemovalTarget& target, const Context& context);
     // Only what is always protected: the last line, which also screens what
@@ -159,6 +166,11 @@ public:
     // holds. The string form is a door as `refusalFor`'s is.
     static std::optional<ProtectedPlaces::Match> alwaysProtected(std::string_view path, const Context& context);
     static std::optional<ProtectedPlaces::Match> alwaysProtected(const RemovalTarget& target, const Context& context);
+
+    // The spellings of the fit base folders that may be links (~/.cache
+    // leading to a hidden folder of the home): the only links below a root a
+    // removal without the look's identity follows.
+    static std::vector<std::string> followedBaseLinks(const Places& places);
 
     // The fixed roots: the allowed roots of every removal target of the
     // privileged helper, "/Users", "/Volumes", "/opt" and "/usr/local"

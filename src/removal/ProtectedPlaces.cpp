@@ -33,16 +33,6 @@ std::string nameOf(std::string_view entry) {
     return std::string(slash == std::string_view::npos ? entry : entry.substr(slash + 1));
 }
 
-// /run covers the system's runtime files, not the user's files on a volume
-// mounted below /run/media/<user>/<volume>.
-bool entryBelowRunMediaVolume(std::string_view entry, std::string_view key) {
-    if (!entry.ends_with("/run")) return false;
-    std::string_view rest = key.substr(entry.size());
-    if (!rest.starts_with("/media/")) return false;
-    rest.remove_prefix(7);
-    return splitNonEmpty(rest, '/').size() >= 3;
-}
-
 template <class Map>
 const std::string* find(const Map& map, std::string_view key) {
     auto found = map.find(key);
@@ -112,9 +102,18 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
         itself(entry);
         identify(entry, false);
     }
-    for (const auto& entry : lists.personalFolders) {
+    std::vector<std::string> personal = lists.personalFolders;
+    for (const auto& folder : places.userFolders()) {
+        if (std::find(personal.begin(), personal.end(), folder) == personal.end()) personal.push_back(folder);
+    }
+    for (const auto& entry : personal) {
         itself(entry);
         identify(entry, false);
+        made->personal_.emplace(folded(entry), nameOf(entry));
+        struct stat info {};
+        if (::stat(entry.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            identities->protectPersonal(info.st_dev, info.st_ino, entry, nameOf(entry));
+        }
     }
     // Every folder above the home (the place table keeps it standard).
     for (std::string folder = places.home(); !folder.empty();) {
@@ -127,6 +126,16 @@ std::shared_ptr<const ProtectedPlaces> ProtectedPlaces::build(const DeletionGuar
     return made;
 }
 
+std::optional<ProtectedPlaces::Match> ProtectedPlaces::personalFolder(std::string_view path) const {
+    if (!path.starts_with('/')) return std::nullopt;
+    const std::string key = folded(path);
+    // Every folder above the path, deepest first; the path itself is `match`'s.
+    for (std::size_t end = key.rfind('/'); end != std::string::npos && end > 0; end = key.rfind('/', end - 1)) {
+        if (const auto* name = find(personal_, std::string_view(key).substr(0, end))) return Match{*name, true};
+    }
+    return std::nullopt;
+}
+
 std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view path) const {
     if (!path.starts_with('/')) return std::nullopt;
     const std::string key = folded(path);
@@ -135,7 +144,7 @@ std::optional<ProtectedPlaces::Match> ProtectedPlaces::match(std::string_view pa
     for (std::size_t end = key.size(); end > 0; end = key.rfind('/', end - 1)) {
         const std::string_view prefix = std::string_view(key).substr(0, end);
         if (const auto* name = find(below_, prefix)) {
-            if (entryBelowRunMediaVolume(prefix, key)) continue;
+            if (liesOnRemovableVolume(prefix, key)) continue;
             // A browser profile's own caches may go; the match is exact-case.
             auto profile = profiles_.find(prefix);
             if (profile != profiles_.end() && profile->second->isProfileCache(path)) return std::nullopt;

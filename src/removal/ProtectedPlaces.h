@@ -42,6 +42,12 @@ public:
     // The protected place an absolute, standardised path is or lies in.
     std::optional<Match> match(std::string_view path) const;
 
+    // The user folder (the personal folders and every folder user-dirs.dirs
+    // names) an absolute, standardised path lies in, below it; by text, its
+    // letter case ignored. The folders themselves are `match`'s. The same by
+    // identity is `identities()->matchPersonal`.
+    std::optional<Match> personalFolder(std::string_view path) const;
+
     // The same by identity (device and inode), for what a descent has open,
     // so a link or bind mount of a protected folder is refused as the folder:
     //   - a folder on the way to an item: refused when it is a folder
@@ -64,6 +70,7 @@ private:
     std::string uid_;
     Names itself_;
     Names below_;
+    Names personal_;
     std::unordered_map<std::string, const ProtectedHomeFolder*, TextHash, std::equal_to<>> profiles_;
     std::vector<ProtectedHomeFolder> profileFolders_;  // fixed once built: the maps point into it
     std::shared_ptr<const ProtectedIdentities> identities_;
