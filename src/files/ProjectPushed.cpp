@@ -106,6 +106,21 @@ bool keepsItsGitFolder(const Git& git, const std::string& tree, const Removed& r
     return true;
 }
 
+// Whether the tree's objects are all its own or borrowed from a store that
+// stays (a clone made with --shared or --reference reads the objects it does
+// not hold from another repository's).
+bool borrowsNothingFromTheFolder(const Git& git, const std::string& tree, const Removed& removed) {
+    const auto counted = git.ask(tree, {"count-objects", "-v"});
+    if (!counted.succeeded()) return false;
+    for (auto line : splitNonEmpty(counted.out, '\n')) {
+        if (!line.starts_with("alternate: ")) continue;
+        // A quoted path (odd bytes in it) is not read back here.
+        const std::string store(line.substr(11));
+        if (!store.starts_with('/') || removed.meets(store)) return false;
+    }
+    return true;
+}
+
 // The filter drivers the tree's settings name ("filter.<driver>.<key>"); a
 // name git could not be handed back whole in "-c" leaves it unread.
 bool readDrivers(const Git& git, const std::string& tree, std::set<std::string>& drivers) {
@@ -128,7 +143,7 @@ bool readDrivers(const Git& git, const std::string& tree, std::set<std::string>&
 // linked work trees and its filter drivers; the trees found are queued.
 bool readTree(const Git& git, const std::string& tree, int depth, const Removed& removed, WorkTrees& found,
               std::deque<std::pair<std::string, int>>& queue) {
-    if (!keepsItsGitFolder(git, tree, removed)) return false;
+    if (!keepsItsGitFolder(git, tree, removed) || !borrowsNothingFromTheFolder(git, tree, removed)) return false;
     const std::string realTree = realPath(tree);
 
     // "<tag> <mode> <object> <stage>\t<path>": a tag "S" is skip-worktree, a
@@ -139,7 +154,8 @@ bool readTree(const Git& git, const std::string& tree, int depth, const Removed&
     for (auto entry : splitNonEmpty(index.out, '\0')) {
         const auto space = entry.find(' ');
         const auto tab = entry.find('\t');
-        if (space == 0 || space == std::string_view::npos || tab == std::string_view::npos || tab < space) return false;
+        // The tag is one letter; a line of another shape is not read.
+        if (space != 1 || tab == std::string_view::npos || tab < space) return false;
         const char tag = entry.front();
         const std::string path(entry.substr(tab + 1));
         const bool hidden = tag == 'S' || std::islower(static_cast<unsigned char>(tag));
@@ -154,16 +170,23 @@ bool readTree(const Git& git, const std::string& tree, int depth, const Removed&
         queue.emplace_back(submodule, depth + 1);
     }
 
-    // "worktree <path>" opens each record.
+    // "worktree <path>" opens each record. A bare repository's record has no
+    // work tree to read: its branches and stash are the ones every linked
+    // tree's questions already cover.
     const auto linked = git.ask(tree, {"worktree", "list", "--porcelain", "-z"});
     if (!linked.succeeded()) return false;
-    bool listed = false;
+    std::vector<std::pair<std::string, bool>> records;  // path, bare
     for (auto field : splitNonEmpty(linked.out, '\0')) {
-        if (!field.starts_with("worktree ")) continue;
-        listed = true;
-        queue.emplace_back(std::string(field.substr(9)), depth);
+        if (field.starts_with("worktree ")) {
+            records.emplace_back(std::string(field.substr(9)), false);
+        } else if (field == "bare" && !records.empty()) {
+            records.back().second = true;
+        }
     }
-    if (!listed) return false;
+    if (records.empty()) return false;
+    for (const auto& [path, bare] : records) {
+        if (!bare) queue.emplace_back(path, depth);
+    }
 
     found.trees.push_back(tree);
     return readDrivers(git, tree, found.drivers);

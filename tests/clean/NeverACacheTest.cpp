@@ -2,6 +2,7 @@
 
 #include "disk/DiskRule.h"
 #include "leftovers/LeftoverSurvey.h"
+#include "platform/CommandRunner.h"
 #include "platform/PlaceFitness.h"
 #include "platform/WorkTrees.h"
 #include "support/CleanFleetRun.h"
@@ -9,6 +10,8 @@
 #include "support/MountSandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -130,6 +133,52 @@ TEST(NeverACacheTest, AFolderInOrHoldingAWorkTreeOrAUserFolderIsNeverACache) {
     // A bounded look stops at its depth.
     EXPECT_FALSE(holdsWorkTree(home + "/.cache/deep", 3));
     EXPECT_TRUE(holdsWorkTree(home + "/.cache/deep", 5));
+}
+
+// A bare repository (a mirror, a git folder moved out of its work tree) is
+// known by its shape: HEAD beside the folders objects/ and refs/.
+TEST(NeverACacheTest, ABareRepositoryIsKnownByItsShapeAndAFileNamedHeadAloneIsNot) {
+    test::TempFolder folder;
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;    // below the case's folder
+        std::vector<std::string> folders;  // below the case's folder
+        std::vector<std::pair<std::string, std::string>> links;
+        bool repository;
+    };
+    const std::vector<Case> cases{
+        {"HEAD, objects/ and refs/", {"a/b/HEAD"}, {"a/b/objects/pack", "a/b/refs/heads"}, {}, true},
+        {"objects/ and refs/ reached through links", {"a/b/HEAD"}, {"store/objects", "store/refs"},
+         {{"a/b/objects", "../../store/objects"}, {"a/b/refs", "../../store/refs"}}, true},
+        {"only a file named HEAD", {"a/b/HEAD"}, {}, {}, false},
+        {"a file named HEAD beside other folders", {"a/b/HEAD"}, {"a/b/src", "a/b/docs"}, {}, false},
+        {"HEAD and objects/, no refs/", {"a/b/HEAD"}, {"a/b/objects"}, {}, false},
+        {"refs a file", {"a/b/HEAD", "a/b/refs"}, {"a/b/objects"}, {}, false},
+        {"HEAD a folder", {}, {"a/b/HEAD", "a/b/objects", "a/b/refs"}, {}, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string top = folder.mkdir("case" + std::to_string(index++));
+        for (const auto& file : c.files) folder.write(top.substr(folder.path().size() + 1) + "/" + file, "ref: refs/heads/main\n");
+        for (const auto& made : c.folders) fs::create_directories(top + "/" + made);
+        for (const auto& [link, target] : c.links) fs::create_directory_symlink(target, top + "/" + link);
+        EXPECT_EQ(holdsWorkTree(top), c.repository);
+        EXPECT_EQ(holdsWorkTree(top + "/a/b"), c.repository) << "the folder itself";
+        EXPECT_EQ(liesInWorkTree(top + "/a/b/objects/pack", top), c.repository);
+        // Two levels below the top: a look one level deep does not reach it.
+        EXPECT_FALSE(holdsWorkTree(top, 1));
+        EXPECT_EQ(holdsWorkTree(top, 2), c.repository);
+    }
+
+    // The shape git itself makes.
+    if (::access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed: its own shape is not looked at";
+    const std::string mirrors = folder.mkdir("mirrors/github/tool.git");
+    SystemCommandRunner runner;
+    ASSERT_EQ(runner.run("/usr/bin/git", {"init", "--bare", "-q", mirrors}, 60).exit, 0);
+    EXPECT_TRUE(holdsWorkTree(folder / "mirrors"));
+    EXPECT_FALSE(holdsWorkTree(folder / "mirrors", 1));
+    EXPECT_TRUE(liesInWorkTree(mirrors + "/refs/heads", folder / "mirrors"));
 }
 
 // A user folder shown through a bind mount is known by its identity.

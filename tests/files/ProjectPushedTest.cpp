@@ -1,4 +1,5 @@
 #include "files/ProjectPushed.h"
+#include "files/GitProjects.h"
 #include "support/FakeCommandRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -15,58 +16,7 @@ namespace vantry {
 namespace projectPushedTest {
 namespace {
 
-// Real repositories: a bare one stands for the remote, a clone for the
-// project whose build output or node_modules would be removed.
-class ProjectPushedTest : public ::testing::Test {
-public:
-    void SetUp() override {
-        for (const char* candidate : {"/usr/bin/git", "/usr/local/bin/git", "/bin/git"}) {
-            if (git.empty() && ::access(candidate, X_OK) == 0) git = candidate;
-        }
-        if (git.empty()) GTEST_SKIP() << "git is not installed";
-    }
-
-    void run(const std::string& where, std::vector<std::string> arguments) {
-        std::vector<std::string> full{"-c", "user.name=Ada", "-c", "user.email=ada@example.org",
-                                      "-c", "init.defaultBranch=main", "-c", "commit.gpgsign=false", "-C", where};
-        full.insert(full.end(), arguments.begin(), arguments.end());
-        auto result = runner.run(git, full, 60);
-        ASSERT_EQ(result.exit, 0) << arguments.front() << ": " << result.err;
-    }
-
-    // A project with one pushed commit, node_modules ignored.
-    std::string pushedProject(const std::string& name) {
-        const std::string remote = folder.mkdir(name + ".git");
-        run(remote, {"init", "--bare", "-q"});
-        const std::string project = folder.mkdir(name);
-        run(project, {"init", "-q"});
-        folder.write(name + "/.gitignore", "node_modules/\n");
-        folder.write(name + "/src/main.js", "console.log(1)\n");
-        folder.write(name + "/build/out.js", "built\n");
-        run(project, {"add", ".gitignore", "src/main.js", "build/out.js"});
-        run(project, {"commit", "-q", "-m", "first"});
-        run(project, {"remote", "add", "origin", remote});
-        run(project, {"push", "-q", "-u", "origin", "main"});
-        folder.write(name + "/node_modules/left-pad/index.js", "module.exports = 1\n");
-        return project;
-    }
-
-    // The project's path below the temporary folder.
-    std::string relative(const std::string& path) const { return path.substr(folder.path().size() + 1); }
-
-    // build/ ignored as well, that change committed and pushed: out.js stays
-    // tracked inside an ignored folder.
-    void ignoreBuildAndPush(const std::string& project) {
-        folder.write(relative(project) + "/.gitignore", "node_modules/\nbuild/\n");
-        run(project, {"add", ".gitignore"});
-        run(project, {"commit", "-q", "-m", "ignore build"});
-        run(project, {"push", "-q", "origin", "main"});
-    }
-
-    test::TempFolder folder;
-    SystemCommandRunner runner;
-    std::string git;
-};
+class ProjectPushedTest : public test::GitProjects {};
 
 TEST_F(ProjectPushedTest, OnlyAProjectWhoseEveryCommitAndFileIsElsewhereCountsAsPushed) {
     struct Case {
@@ -175,58 +125,135 @@ TEST_F(ProjectPushedTest, AFolderInsideAnotherRepositoryOrNoneIsNeverPushed) {
     EXPECT_TRUE(isProjectPushed(runner, git, alias, alias + "/node_modules"));
 }
 
+// Git's "-z" lists: each record ended by a NUL.
+std::string records(std::initializer_list<std::string> each) {
+    std::string joined;
+    for (const auto& record : each) joined += record + '\0';
+    return joined;
+}
+
 // Only a full answer showing nothing unpushed counts: any question that
 // fails, times out or answers empty where an answer is due leaves the
-// project not pushed.
-TEST(ProjectPushedAnswersTest, AnAnswerThatFailsTimesOutOrIsMissingIsNeverPushed) {
+// project not pushed, and so does an answer naming something of the
+// repository inside the folder.
+class ProjectPushedAnswersTest : public ::testing::Test {
+public:
+    // The questions asked before the repositories' settings are read, and
+    // the ones asked after, with the filter drivers they name emptied.
+    std::vector<std::string> arguments(std::vector<std::string> rest, std::vector<std::string> settings = {}) const {
+        std::vector<std::string> full{"--no-optional-locks", "-c", "core.fsmonitor="};
+        full.insert(full.end(), settings.begin(), settings.end());
+        full.insert(full.end(), {"-C", project});
+        full.insert(full.end(), rest.begin(), rest.end());
+        return full;
+    }
+
     const std::string git = "/usr/bin/git";
     test::TempFolder folder;
     const std::string project = folder.mkdir("app");
-    auto arguments = [&](std::vector<std::string> rest) {
-        std::vector<std::string> full{"--no-optional-locks", "-c", "core.fsmonitor=", "-C", project};
-        full.insert(full.end(), rest.begin(), rest.end());
-        return full;
-    };
+    const std::string removed = project + "/node_modules";
     const std::vector<std::string> upstream{"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{u}"};
+    const std::vector<std::string> gitFolders{"rev-parse", "--path-format=absolute", "--absolute-git-dir",
+                                              "--git-common-dir"};
+    const std::vector<std::string> objects{"count-objects", "-v"};
+    const std::vector<std::string> index{"ls-files", "--stage", "-v", "-z"};
+    const std::vector<std::string> linked{"worktree", "list", "--porcelain", "-z"};
+    const std::vector<std::string> drivers{"config", "-z", "--name-only", "--get-regexp", "^filter\\."};
     const std::vector<std::string> status{"status", "--porcelain=v2", "--ignore-submodules=none",
                                           "--untracked-files=normal"};
     const std::vector<std::string> unpushed{"rev-list", "HEAD", "--branches", "--not", "--remotes"};
+    const std::string oneTree = records({"worktree " + project, "HEAD 1f2e", "branch refs/heads/main", ""});
     // Every question and a pushed project's answer to it.
-    const std::vector<std::pair<std::vector<std::string>, ShellResult>> pushed{
+    const std::vector<std::pair<std::vector<std::string>, ShellResult>> gathering{
         {{"rev-parse", "--show-toplevel"}, {project + "\n", "", 0}},
         {upstream, {"origin/main\n", "", 0}},
+        {gitFolders, {project + "/.git\n" + project + "/.git\n", "", 0}},
+        {objects, {"count: 0\nsize: 0\nin-pack: 6\npacks: 1\n", "", 0}},
+        {index, {records({"H 100644 5a1e 0\tsrc/main.js", "H 100644 9c3d 0\tnode_modules/.keep"}), "", 0}},
+        {linked, {oneTree, "", 0}},
+        {drivers, {"", "", 1}},
+    };
+    const std::vector<std::pair<std::vector<std::string>, ShellResult>> work{
         {{"remote"}, {"origin\n", "", 0}},
         {unpushed, {"", "", 0}},
         {{"stash", "list"}, {"", "", 0}},
         {status, {"", "", 0}},
-        {{"ls-files", "--stage", "-z"}, {"", "", 0}},
     };
+
+    void answerPushed(test::FakeCommandRunner& runner, const std::vector<std::string>& settings = {}) const {
+        for (const auto& [question, answer] : gathering) runner.answer(git, arguments(question), answer);
+        for (const auto& [question, answer] : work) runner.answer(git, arguments(question, settings), answer);
+    }
+};
+
+TEST_F(ProjectPushedAnswersTest, AnAnswerThatFailsTimesOutOrNamesTheFolderIsNeverPushed) {
     struct Case {
         const char* name;
         std::vector<std::string> question;
         ShellResult answer;
+        bool pushed;
     };
+    const std::string hidden = "\tnode_modules/left-pad/index.js";
     const std::vector<Case> cases{
-        {"the top unknown", {"rev-parse", "--show-toplevel"}, {"", "fatal: not a git repository", 128}},
-        {"no upstream", upstream, {"", "fatal: no upstream configured for branch 'main'", 128}},
-        {"an empty upstream", upstream, {"", "", 0}},
-        {"no remote", {"remote"}, {"", "", 0}},
-        {"the commit list timed out", unpushed, {"", "", -2}},
-        {"the commit list failed", unpushed, {"", "fatal: bad revision", 128}},
-        {"the status timed out with nothing printed", status, {"", "", -2}},
-        {"the status ended by a signal", status, {"", "", 9}},
-        {"the index unreadable", {"ls-files", "--stage", "-z"}, {"", "fatal: index file corrupt", 128}},
+        {"every answer a pushed project's", {"remote"}, {"origin\n", "", 0}, true},
+        {"the top unknown", {"rev-parse", "--show-toplevel"}, {"", "fatal: not a git repository", 128}, false},
+        {"no upstream", upstream, {"", "fatal: no upstream configured for branch 'main'", 128}, false},
+        {"an empty upstream", upstream, {"", "", 0}, false},
+        {"no remote", {"remote"}, {"", "", 0}, false},
+        {"the commit list timed out", unpushed, {"", "", -2}, false},
+        {"the commit list failed", unpushed, {"", "fatal: bad revision", 128}, false},
+        {"the status timed out with nothing printed", status, {"", "", -2}, false},
+        {"the status ended by a signal", status, {"", "", 9}, false},
+        {"the index unreadable", index, {"", "fatal: index file corrupt", 128}, false},
+        {"the git folders unknown", gitFolders, {"", "fatal: not a git repository", 128}, false},
+        {"one git folder named of two", gitFolders, {project + "/.git\n", "", 0}, false},
+        {"the git folder inside the folder", gitFolders, {removed + "/repo.git\n" + removed + "/repo.git\n", "", 0}, false},
+        {"the shared git folder inside the folder", gitFolders, {project + "/.git\n" + removed + "/main.git\n", "", 0},
+         false},
+        {"the git folder holding the folder", gitFolders, {project + "\n" + project + "\n", "", 0}, false},
+        {"the object count failed", objects, {"", "fatal: bad object", 128}, false},
+        {"objects borrowed from a store in the folder", objects, {"count: 0\nalternate: " + removed + "/objects\n", "", 0},
+         false},
+        {"objects borrowed from a store elsewhere", objects, {"count: 0\nalternate: /srv/mirror.git/objects\n", "", 0},
+         true},
+        {"objects borrowed from a store named in quotes", objects, {"alternate: \"/srv/odd\\tname\"\n", "", 0}, false},
+        {"a skip-worktree file in the folder", index, {records({"S 100644 5a1e 0" + hidden}), "", 0}, false},
+        {"an assume-unchanged file in the folder", index, {records({"h 100644 5a1e 0" + hidden}), "", 0}, false},
+        {"both marks on a file in the folder", index, {records({"s 100644 5a1e 0" + hidden}), "", 0}, false},
+        {"a skip-worktree file beside the folder", index, {records({"S 100644 5a1e 0\tsrc/main.js"}), "", 0},
+         true},
+        {"an index line not read", index, {records({"100644 5a1e 0\tsrc/main.js"}), "", 0}, false},
+        {"the work tree list failed", linked, {"", "fatal: bad worktree", 128}, false},
+        {"the work tree list empty", linked, {"", "", 0}, false},
+        {"the settings unreadable", drivers, {"", "fatal: bad config line 3", 128}, false},
+        {"a driver name no setting can carry back", drivers, {records({"filter.a=b.clean"}), "", 0}, false},
     };
-    test::FakeCommandRunner all;
-    for (const auto& [question, answer] : pushed) all.answer(git, arguments(question), answer);
-    EXPECT_TRUE(isProjectPushed(all, git, project, project + "/node_modules")) << "the fixture is not pushed";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::FakeCommandRunner runner;
-        for (const auto& [question, answer] : pushed) runner.answer(git, arguments(question), answer);
+        answerPushed(runner);
         runner.answer(git, arguments(c.question), c.answer);
-        EXPECT_FALSE(isProjectPushed(runner, git, project, project + "/node_modules"));
+        EXPECT_EQ(isProjectPushed(runner, git, project, removed), c.pushed);
     }
+}
+
+// The repositories' filter drivers are emptied for every question about
+// their work; a question asked without that is not answered here, so the
+// project is not pushed.
+TEST_F(ProjectPushedAnswersTest, TheWorkIsAskedAboutWithEveryFilterDriverEmptied) {
+    const ShellResult named{records({"filter.lfs.clean", "filter.lfs.smudge", "filter.my.tool.process"}), "", 0};
+    const std::vector<std::string> emptied{"-c", "filter.lfs.clean=",     "-c", "filter.lfs.smudge=",
+                                           "-c", "filter.lfs.process=",   "-c", "filter.my.tool.clean=",
+                                           "-c", "filter.my.tool.smudge=", "-c", "filter.my.tool.process="};
+    test::FakeCommandRunner runner;
+    answerPushed(runner, emptied);
+    runner.answer(git, arguments(drivers), named);
+    EXPECT_TRUE(isProjectPushed(runner, git, project, removed));
+
+    test::FakeCommandRunner unemptied;
+    answerPushed(unemptied);
+    unemptied.answer(git, arguments(drivers), named);
+    EXPECT_FALSE(isProjectPushed(unemptied, git, project, removed));
 }
 
 // Every file below a repository's .git (modules of its submodules included)
@@ -248,37 +275,6 @@ std::map<std::string, std::string> gitFolderOf(const std::string& project) {
 // the whole work tree's, every submodule at every depth included.
 class SuperprojectPushedTest : public ProjectPushedTest {
 public:
-    // A bare remote with one commit on main, and its name.
-    std::string remoteWithCommit(const std::string& name) {
-        const std::string remote = folder.mkdir(name + ".git");
-        run(remote, {"init", "--bare", "-q"});
-        const std::string seed = folder.mkdir(name + "-seed");
-        folder.write(relative(seed) + "/lib.c", "int lib;\n");
-        run(seed, {"init", "-q"});
-        run(seed, {"add", "lib.c"});
-        run(seed, {"commit", "-q", "-m", "lib"});
-        run(seed, {"push", "-q", remote, "main"});
-        return remote;
-    }
-
-    // Adds a submodule from `remote` at `path` in `project`, committed.
-    void addSubmodule(const std::string& project, const std::string& remote, const std::string& path) {
-        run(project, {"-c", "protocol.file.allow=always", "submodule", "add", "-q", remote, path});
-        run(project, {"commit", "-q", "-m", "add " + path});
-    }
-
-    // A commit of a new file in a work tree; the commit of a submodule's new
-    // state in the work tree that holds it.
-    void commitIn(const std::string& tree, const std::string& file) {
-        folder.write(relative(tree) + "/" + file, file + "\n");
-        run(tree, {"add", file});
-        run(tree, {"commit", "-q", "-m", file});
-    }
-    void recordIn(const std::string& holder, const std::string& path) {
-        run(holder, {"add", path});
-        run(holder, {"commit", "-q", "-m", "record " + path});
-    }
-
     // A superproject, pushed with its upstream set, holding the submodule
     // "sub", which holds "deep"; everything pushed.
     std::string pushedSuperproject(const std::string& tag) {

@@ -11,9 +11,10 @@ namespace {
 
 bool isWorkTreeMarker(std::string_view name) { return name == ".git" || name == ".hg" || name == ".svn"; }
 
+// Links followed: git reads a git folder's objects/ and refs/ through them.
 bool isFolder(const std::string& path) {
     struct stat facts {};
-    return ::lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+    return ::stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
 // A bare repository: HEAD (a file, or a link in old repositories) beside the
