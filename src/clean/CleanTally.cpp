@@ -50,8 +50,11 @@ void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunn
                 // beside the mount left the disk: that much is freed.
                 const auto& kept = *outcome.keptMount;
                 addFreed(kept.bytesLeft, kept.basis, CleanDisposal::permanent);
-                if (kept.bytesLeft > 0 && kept.basis != DisposalFunnel::ByteBasis::unknown) targets.insert(order.target);
-                failures.push_back({order.findingID, order.target, order.displayName, CleanFailureReason::keptMountPoint});
+                if (kept.bytesLeft > 0 && kept.basis != DisposalFunnel::ByteBasis::unknown) {
+                    targets.insert(order.target);
+                }
+                failures.push_back(
+                    {order.findingID, order.target, order.displayName, CleanFailureReason::keptMountPoint});
             } else {
                 failures.push_back({order.findingID, order.target, order.displayName, reason(outcome.error)});
             }

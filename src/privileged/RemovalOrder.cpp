@@ -65,7 +65,8 @@ void readWhatStayed(const SafeRemoval::Descent& descent, const RemovalTarget& ta
         if (point.starts_with(inside)) report.mountsInside.push_back(point);
     }
     if (report.mountsInside.empty()) return;
-    const int fd = ::openat(descent.directory(), descent.name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::openat(descent.directory(), descent.name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat now {};
     if (::fstat(fd, &now) == 0 && target.stillHolds(now)) {
@@ -104,7 +105,9 @@ Order::StepReport carry(const Order::Step& step, Order::Lane lane, const Places*
     if (lane == Order::Lane::permanent) {
         if (auto removed = opened->removeItem(); !removed) {
             auto failed = failedWith(removed.error(), &step);
-            if (target.isDirectory() && stoppedAtAMount(removed.error())) readWhatStayed(*opened, target, places, failed);
+            if (target.isDirectory() && stoppedAtAMount(removed.error())) {
+                readWhatStayed(*opened, target, places, failed);
+            }
             return failed;
         }
     } else {

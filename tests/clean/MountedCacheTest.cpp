@@ -211,14 +211,19 @@ TEST(MountedCacheTest, AFolderEmptiedDownToAMountIsCreditedWhatLeftAndSaidAsTheM
         fixture.ageEverything();
         VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
             test::SandboxChecks check;
+            const std::string papers = fixture.home + "/Papers";
             const bool mounted = c.mount == Mount::tmpfs        ? test::mountTmpfs(point)
-                                 : c.mount == Mount::bindFolder ? test::bindMount(fixture.home + "/Papers/work", point)
-                                                                : test::bindMount(fixture.home + "/Papers/pinned.txt", point);
+                                 : c.mount == Mount::bindFolder ? test::bindMount(papers + "/work", point)
+                                                                : test::bindMount(papers + "/pinned.txt", point);
             if (!mounted) throw test::SandboxSkip{"mounts are refused here"};
             if (c.mount == Mount::tmpfs) std::ofstream(point + "/on-the-disk.bin") << std::string(2 << 20, 'd');
-            const auto shownBefore = c.mount == Mount::bindFile ? std::map<std::string, std::string>{{point, test::contentsOf(point)}}
-                                                                : test::filesBelow(point);
-            const auto papersBefore = test::filesBelow(fixture.home + "/Papers");
+            // What the mount shows, read through it.
+            auto shown = [&] {
+                if (c.mount != Mount::bindFile) return test::filesBelow(point);
+                return std::map<std::string, std::string>{{point, test::contentsOf(point)}};
+            };
+            const auto shownBefore = shown();
+            const auto papersBefore = test::filesBelow(papers);
             auto places = std::make_shared<const Places>(fixture.sources());
             const auto looked = test::scanStandardFleet(fixture.home, places);
             const auto before = offeredBytes(looked, app);
@@ -252,15 +257,14 @@ TEST(MountedCacheTest, AFolderEmptiedDownToAMountIsCreditedWhatLeftAndSaidAsTheM
                 check(said == keptSentence, "said as: " + said);
             }
             check(exists(point), "the mount point went");
-            const auto shownAfter = c.mount == Mount::bindFile ? std::map<std::string, std::string>{{point, test::contentsOf(point)}}
-                                                               : test::filesBelow(point);
-            check(shownAfter == shownBefore, "what the mount shows changed");
-            check(test::filesBelow(fixture.home + "/Papers") == papersBefore, "the user's papers changed");
+            check(shown() == shownBefore, "what the mount shows changed");
+            check(test::filesBelow(papers) == papersBefore, "the user's papers changed");
 
             // What the review offers afterwards is what a new look offers.
             const auto again = test::scanStandardFleet(fixture.home, places);
-            const auto review = looked.filtered([&](const CleanFinding& f) { return !tally.removedIDs.contains(f.id()); })
-                                    .remeasured(CleanRemovalRun::sizesNow(CleanRemovalRun::keptAtMounts(looked, tally)));
+            const auto stayed = [&](const CleanFinding& f) { return !tally.removedIDs.contains(f.id()); };
+            const auto keptNow = CleanRemovalRun::sizesNow(CleanRemovalRun::keptAtMounts(looked, tally));
+            const auto review = looked.filtered(stayed).remeasured(keptNow);
             const auto offeredAgain = offeredBytes(again, app);
             const auto offeredInReview = offeredBytes(review, app);
             check(offeredInReview == offeredAgain,

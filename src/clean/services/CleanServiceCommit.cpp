@@ -132,8 +132,8 @@ QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vecto
     const Date finishedAt = now();
     StageHold hold(*self);
     self->noteFreed(tally.total(), finishedAt, true);
-    self->setSnapshot(snapshot.filtered([&](const CleanFinding& finding) { return !tally.removedIDs.contains(finding.id()); })
-                          .remeasured(keptNow));
+    const auto stayed = [&](const CleanFinding& finding) { return !tally.removedIDs.contains(finding.id()); };
+    self->setSnapshot(snapshot.filtered(stayed).remeasured(keptNow));
     self->review_->selection = CleanSelection{};
     self->review_->resync();
 
