@@ -24,6 +24,9 @@ std::string explanation(CleanFailureReason reason) {
             return "No answer came back about it, so it was left alone. Try cleaning it once more.";
         case CleanFailureReason::neverRemoved:
             return "This one is only ever shown, never removed. There's nothing for you to do.";
+        case CleanFailureReason::keptMountPoint:
+            return "Another disk or folder is mounted inside it. Everything else in it was removed; the mount point "
+                   "stays, and so does what it shows.";
     }
     return {};
 }

@@ -18,13 +18,17 @@ enum class CleanFailureReason {
     needsYourPermission,
     noAnswer,
     neverRemoved,
+    // A disk or folder is mounted inside it: everything else went, the
+    // mount and the folders that hold it stayed.
+    keptMountPoint,
 };
 
 template <>
 struct RawNames<CleanFailureReason> {
     static constexpr std::array names{"inUse",          "notPermitted",        "changedSinceLookedAt",
                                       "movedWhileWorking", "macOSNeedsIt",     "couldNotBeSure",
-                                      "needsYourPermission", "noAnswer",       "neverRemoved"};
+                                      "needsYourPermission", "noAnswer",       "neverRemoved",
+                                      "keptMountPoint"};
 };
 
 // The sentence the receipt shows for the reason.

@@ -2,6 +2,8 @@
 
 #include "clean/CleanRemovalBatching.h"
 #include "clean/CleanLog.h"
+#include "files/DirectorySizer.h"
+#include "files/ScanScope.h"
 #include "platform/Log.h"
 #include "platform/UptimeClock.h"
 
@@ -179,6 +181,32 @@ void CleanRemovalRun::logSpaceCheck(const CleanReceipt& receipt) {
             }
         },
         receipt.spaceCheck().value);
+}
+
+std::map<std::string, std::string> CleanRemovalRun::keptAtMounts(const CleanScanSnapshot& looked,
+                                                                 const CleanTally& tally) {
+    std::set<std::string> kept;
+    for (const auto& failure : tally.failures) {
+        if (failure.reason == CleanFailureReason::keptMountPoint) kept.insert(failure.findingID);
+    }
+    std::map<std::string, std::string> paths;
+    if (kept.empty()) return paths;
+    for (const auto& finding : looked.findings) {
+        if (kept.contains(finding.id())) paths.emplace(finding.id(), finding.path);
+    }
+    return paths;
+}
+
+std::map<std::string, std::int64_t> CleanRemovalRun::sizesNow(const std::map<std::string, std::string>& paths) {
+    std::vector<std::string> toSize;
+    for (const auto& [id, path] : paths) toSize.push_back(path);
+    const auto sizes = DirectorySizer::reaches(toSize, ScanScope::current());
+    std::map<std::string, std::int64_t> now;
+    for (const auto& [id, path] : paths) {
+        const auto size = sizes.find(path);
+        now[id] = size == sizes.end() ? 0 : size->second.bytes;
+    }
+    return now;
 }
 
 }  // namespace vantry

@@ -2,6 +2,7 @@
 
 #include "clean/CleanDisposalOrder.h"
 #include "clean/CleanReceipt.h"
+#include "clean/CleanScanSnapshot.h"
 #include "clean/CleanStopFlag.h"
 #include "clean/CleanTally.h"
 #include "privileged/PrivilegedRemoval.h"
@@ -90,6 +91,14 @@ struct CleanRemovalRun {
 
     // The free-space line of a finished clean.
     static void logSpaceCheck(const CleanReceipt& receipt);
+
+    // The findings of `looked` that the run emptied down to a mount inside
+    // them: their paths, by id.
+    static std::map<std::string, std::string> keptAtMounts(const CleanScanSnapshot& looked, const CleanTally& tally);
+    // Each at what the look's own sizer reads of it now (0 when it cannot
+    // size it): what the review offers of them afterwards. Blocking; off the
+    // main thread.
+    static std::map<std::string, std::int64_t> sizesNow(const std::map<std::string, std::string>& paths);
 
     static double monotonicSeconds();
     static bool existsWithoutFollowing(const std::string& path);

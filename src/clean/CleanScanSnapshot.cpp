@@ -67,4 +67,15 @@ CleanScanSnapshot CleanScanSnapshot::after(const RemovalNotice& notice) const {
     return result;
 }
 
+CleanScanSnapshot CleanScanSnapshot::remeasured(const std::map<std::string, std::int64_t>& bytesNow) const {
+    CleanScanSnapshot result = filtered([&](const CleanFinding& finding) {
+        const auto now = bytesNow.find(finding.id());
+        return now == bytesNow.end() || now->second > 0;
+    });
+    for (auto& finding : result.findings) {
+        if (const auto now = bytesNow.find(finding.id()); now != bytesNow.end()) finding.bytes = now->second;
+    }
+    return result;
+}
+
 }  // namespace vantry

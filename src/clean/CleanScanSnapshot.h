@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct CleanScanSnapshot {
     // lay inside what went) goes, a folder that held some of what went
     // holds that much less (never below nothing).
     CleanScanSnapshot after(const RemovalNotice& notice) const;
+    // With the findings of `bytesNow` (by id) at those sizes; one at nothing
+    // goes, as the look leaves out a folder that measures nothing.
+    CleanScanSnapshot remeasured(const std::map<std::string, std::int64_t>& bytesNow) const;
 
     // Findings, the three target lists (in order), both dates and the set-aside bases.
     friend bool operator==(const CleanScanSnapshot&, const CleanScanSnapshot&) = default;

@@ -45,6 +45,16 @@ void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunn
                 noteRemoved(order);
             } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
                 failures.push_back({order.findingID, order.target, order.displayName, reason(outcome.refusal)});
+            } else if (outcome.keptMount) {
+                // The folder stays for the mount inside it, but what lay
+                // beside the mount left the disk: that much is freed.
+                const auto& kept = *outcome.keptMount;
+                addFreed(kept.bytesLeft, kept.basis, CleanDisposal::permanent);
+                if (kept.bytesLeft > 0 && kept.basis != DisposalFunnel::ByteBasis::unknown) {
+                    targets.insert(order.target);
+                }
+                failures.push_back(
+                    {order.findingID, order.target, order.displayName, CleanFailureReason::keptMountPoint});
             } else {
                 failures.push_back({order.findingID, order.target, order.displayName, reason(outcome.error)});
             }

@@ -24,7 +24,7 @@ struct CleanTally {
     CleanFreedBytes freed;    // deleted for good
     CleanFreedBytes trashed;  // moved to the Trash
     std::vector<CleanFailure> failures;
-    std::set<CleanTarget> targets;  // targets with at least one item removed
+    std::set<CleanTarget> targets;  // targets with at least one item removed, or emptied down to a mount
     int attemptedCount = 0;         // orders whose fate is recorded
     // Of the removed findings, those that were folders (as the scan read
     // them): a record counts files and folders, never findings as files.
@@ -41,7 +41,9 @@ struct CleanTally {
     // unknown basis count nowhere.
     void addFreed(std::int64_t bytes, DisposalFunnel::ByteBasis basis, CleanDisposal lane);
 
-    // The funnel's answer for an order that is not handed to the helper.
+    // The funnel's answer for an order that is not handed to the helper. A
+    // folder emptied down to a mount inside it stays (keptMountPoint) and
+    // is credited what left the disk beside the mount.
     void recordLocal(const CleanDisposalOrder& order, const DisposalFunnel::Disposal& disposal);
     // An order the helper (or a later check) confirmed gone: counted at the
     // scan's estimate, since nothing measured it.

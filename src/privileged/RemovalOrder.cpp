@@ -1,10 +1,17 @@
 #include "privileged/RemovalOrder.h"
 
+#include "platform/FreedBytes.h"
+#include "platform/MountTable.h"
 #include "platform/OwnFileChanges.h"
+#include "platform/Places.h"
 #include "platform/Trash.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 #include <utility>
 #include <variant>
@@ -40,6 +47,34 @@ Order::StepReport failedWith(SafeRemoval::Failure failure, const Order::Step* st
     return report;
 }
 
+// A walk that met a mount inside a folder it was emptying: a directory on
+// another file system is never entered, a mounted file never unlinks.
+bool stoppedAtAMount(const SafeRemoval::Failure& failure) {
+    const auto* denied = std::get_if<SafeRemoval::Denied>(&failure);
+    return denied && (denied->error == EXDEV || denied->error == EBUSY);
+}
+
+// What stayed of a folder whose removal stopped at a mount: the mount points
+// inside it, and what the folder, as it stands now, would still free.
+void readWhatStayed(const SafeRemoval::Descent& descent, const RemovalTarget& target, const Places* places,
+                    Order::StepReport& report) {
+    const auto points = places ? places->sharedMountPoints()
+                               : std::make_shared<const std::vector<std::string>>(MountTable::mountPointsBelowRoot());
+    const std::string inside = target.walked() + "/";
+    for (const auto& point : *points) {
+        if (point.starts_with(inside)) report.mountsInside.push_back(point);
+    }
+    if (report.mountsInside.empty()) return;
+    const int fd =
+        ::openat(descent.directory(), descent.name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && target.stillHolds(now)) {
+        if (auto stays = folderDeparture(fd)) report.stillFrees = stays->freedBytes;
+    }
+    ::close(fd);
+}
+
 // What the disk shows now, read by the path as the caller names it rather
 // than through the descriptors the act used, so a success is what anyone
 // looking would see.
@@ -68,7 +103,13 @@ Order::StepReport carry(const Order::Step& step, Order::Lane lane, const Places*
     // The app's own removal is no departure for the folder watch.
     OwnFileChanges::note(path);
     if (lane == Order::Lane::permanent) {
-        if (auto removed = opened->removeItem(); !removed) return failedWith(removed.error(), &step);
+        if (auto removed = opened->removeItem(); !removed) {
+            auto failed = failedWith(removed.error(), &step);
+            if (target.isDirectory() && stoppedAtAMount(removed.error())) {
+                readWhatStayed(*opened, target, places, failed);
+            }
+            return failed;
+        }
     } else {
         auto moved = Trash::moveEntry(opened->directory(), opened->name(), path, *places);
         if (!moved) {

@@ -4,8 +4,10 @@
 #include "platform/RemovalTarget.h"
 #include "privileged/SafeRemoval.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -53,6 +55,12 @@ struct RemovalOrder {
         // its info file (empty when none was found).
         std::string trashItem;
         std::string trashInfo;
+        // After a folder's removal stopped at a mount (EXDEV, or EBUSY for a
+        // mounted file): the mount points that still lie inside it, as the
+        // mount table reads now, and what the folder would still free, read
+        // through its held parent (none when it could not be read).
+        std::vector<std::string> mountsInside;
+        std::optional<std::int64_t> stillFrees;
 
         // Gone, in the Trash, or found gone already: what lets an item's
         // info file go with it.

@@ -185,7 +185,9 @@ Funnel::Disposal refusedAs(const Declined& declined, const std::string& path) {
 }
 
 // The result of a descent that failed on its way down or at the item.
-Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const RemovalOrder::Step& step) {
+// `measured` is what the item was to free, read before the act.
+Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const RemovalOrder::Step& step,
+                                const Funnel::Measure& measured) {
     const SafeRemoval::Failure& failure = *report.failure;
     if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return alreadyGone();
     const std::string& path = step.target->standard;
@@ -207,6 +209,19 @@ Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const Re
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure)) {
         FileWriteError error = FileWriteError::fromErrno(denied->error, path);
+        // Emptied down to a mount inside it: what left is the difference
+        // between what the folder was to free and what it still would.
+        if (!report.mountsInside.empty()) {
+            Funnel::KeptMount kept{report.mountsInside.front(), 0, Funnel::ByteBasis::unknown};
+            if (measured.basis == Funnel::ByteBasis::measured && report.stillFrees) {
+                kept.bytesLeft = std::max<std::int64_t>(0, measured.bytes - *report.stillFrees);
+                kept.basis = Funnel::ByteBasis::measured;
+            }
+            cleaning().notice("{} was emptied down to the mount point {} inside it, which stays; {} bytes left the "
+                              "disk",
+                              priv(path), priv(kept.mountPoint), pub(kept.bytesLeft));
+            return {Funnel::Failed{std::move(error), std::move(kept)}, 0, Funnel::ByteBasis::unknown};
+        }
         cleaning().error("could not remove {}: errno {} — {}", priv(path), pub(denied->error),
                          pub(error.systemDescription()));
         return failed(std::move(error));
@@ -231,7 +246,7 @@ Funnel::Disposal disposalOf(const RemovalOrder::StepReport& report, const std::o
     const std::int64_t bytes = measured.bytes;
     const Funnel::ByteBasis basis = measured.basis;
     if (!step) return alreadyGone();
-    if (report.failure) return descentFailure(report, *step);
+    if (report.failure) return descentFailure(report, *step, measured);
     const std::string& path = step->target->given;
     if (report.trashError) {
         cleaning().error("could not move {} to the Trash: {}", priv(step->target->standard),

@@ -75,8 +75,19 @@ public:
         Refusal refusal = Refusal::noConstantRoot;
         friend bool operator==(const Refused&, const Refused&) = default;
     };
+    // A folder emptied down to the mount points inside it: whatever could
+    // go went, and the mounts, with the folders that hold them, stayed. The
+    // bytes are what the disk no longer holds, read back after the act.
+    struct KeptMount {
+        std::string mountPoint;  // the first mount point inside that stayed
+        std::int64_t bytesLeft = 0;
+        ByteBasis basis = ByteBasis::unknown;
+        friend bool operator==(const KeptMount&, const KeptMount&) = default;
+    };
     struct Failed {
         FileWriteError error;
+        // Only when the removal stopped at a mount point inside the item.
+        std::optional<KeptMount> keptMount;
         friend bool operator==(const Failed&, const Failed&) = default;
     };
     struct AlreadyGone {
@@ -111,6 +122,12 @@ public:
             return basis == ByteBasis::measured ? bytes : callers.value_or(bytes);
         }
         const Failed* failure() const { return std::get_if<Failed>(&outcome); }
+        // A failure that stopped at a mount point inside the item, having
+        // taken the rest; `bytes` stays 0, the bytes that left are its own.
+        const KeptMount* keptMount() const {
+            const auto* failed = failure();
+            return failed && failed->keptMount ? &*failed->keptMount : nullptr;
+        }
         const Refused* refusal() const { return std::get_if<Refused>(&outcome); }
 
         friend bool operator==(const Disposal&, const Disposal&) = default;

@@ -90,8 +90,10 @@ TEST(CleanSelectionTest, SummariesAndPlans) {
     EXPECT_EQ(plan, (CleanPlan{5, 7'900, 3}));
 }
 
-TEST(CleanFailureReasonTest, RawValuesDecodeOnlyTheNineNames) {
-    EXPECT_EQ(allCases<CleanFailureReason>().size(), 9u);
+TEST(CleanFailureReasonTest, RawValuesDecodeOnlyTheTenNames) {
+    // The nine of the receipt's wording, and a folder kept for the mount inside it.
+    EXPECT_EQ(allCases<CleanFailureReason>().size(), 10u);
+    EXPECT_EQ(nlohmann::json("keptMountPoint").get<CleanFailureReason>(), CleanFailureReason::keptMountPoint);
     EXPECT_EQ(rawValue(CleanFailureReason::changedSinceLookedAt), "changedSinceLookedAt");
     EXPECT_EQ(nlohmann::json(CleanFailureReason::noAnswer), "noAnswer");
     EXPECT_EQ(nlohmann::json("neverRemoved").get<CleanFailureReason>(), CleanFailureReason::neverRemoved);

@@ -1,5 +1,8 @@
 #include "KeptHomeFixture.h"
 
+#include "clean/CleanFailureReason.h"
+#include "clean/CleanRemovalRun.h"
+#include "clean/CleanStopFlag.h"
 #include "files/DeletionGuard.h"
 #include "platform/PlaceFitness.h"
 #include "support/CleanFleetRun.h"
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 namespace vantry {
 namespace mountedCacheTest {
@@ -143,6 +148,133 @@ TEST(MountedCacheTest, AFindingHoldingAMountIsOfferedAndRemovedWithoutIt) {
         }
         return check.failures();
     });
+}
+
+// Every entry below `folder` but the mount point and what it shows, with
+// its allocated bytes, read before the act: what a removal could take.
+std::map<std::string, std::int64_t> takeableBelow(const std::string& folder, const std::string& mountPoint) {
+    std::map<std::string, std::int64_t> entries;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string path = it->path().string();
+        if (path == mountPoint) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0) entries[path] = static_cast<std::int64_t>(info.st_blocks) * 512;
+    }
+    return entries;
+}
+
+std::optional<std::int64_t> offeredBytes(const CleanScanSnapshot& snapshot, const std::string& path) {
+    for (const auto& finding : snapshot.findings) {
+        if (finding.path == path) return finding.bytes;
+    }
+    return std::nullopt;
+}
+
+// A cache folder holding a mount deeper down, the user's own folder bound
+// there among them: the clean takes what lies beside the mount and keeps
+// the mount, credits exactly what left the disk, and says the folder stayed
+// for the mount point, never for an app using it. The review then offers
+// the folder as a new look does, never at its size before the clean.
+TEST(MountedCacheTest, AFolderEmptiedDownToAMountIsCreditedWhatLeftAndSaidAsTheMount) {
+    enum class Mount { bindFolder, tmpfs, bindFile };
+    struct Case {
+        const char* name;
+        const char* point;  // below the cache folder
+        Mount mount;
+    };
+    const std::vector<Case> cases{
+        {"the user's work folder bound inside it", "sub", Mount::bindFolder},
+        {"a disk mounted deeper inside it", "deep/disk", Mount::tmpfs},
+        {"a file of the user's bound inside it", "pinned.txt", Mount::bindFile},
+    };
+    const std::string keptSentence =
+        "Another disk or folder is mounted inside it. Everything else in it was removed; the mount point stays, and "
+        "so does what it shows.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptHome fixture;
+        const std::string app = fixture.home + "/.cache/app-a";
+        const std::string point = app + "/" + c.point;
+        fixture.folder.write("homes/ada/.cache/app-a/blob", std::string(100 * 1024, 'b'));
+        fixture.folder.write("homes/ada/.cache/app-a/nested/more.bin", std::string(200 * 1024, 'm'));
+        fixture.folder.write("homes/ada/Papers/work/thesis.tex", "\\chapter{One}");
+        fixture.folder.write("homes/ada/Papers/work/data/samples.bin", std::string(1 << 20, 's'));
+        fixture.folder.write("homes/ada/Papers/pinned.txt", std::string(64 * 1024, 'p'));
+        if (c.mount == Mount::bindFile) {
+            fixture.folder.write(std::string("homes/ada/.cache/app-a/") + c.point, "");
+        } else {
+            fixture.folder.mkdir(std::string("homes/ada/.cache/app-a/") + c.point);
+        }
+        fixture.ageEverything();
+        VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+            test::SandboxChecks check;
+            const std::string papers = fixture.home + "/Papers";
+            const bool mounted = c.mount == Mount::tmpfs        ? test::mountTmpfs(point)
+                                 : c.mount == Mount::bindFolder ? test::bindMount(papers + "/work", point)
+                                                                : test::bindMount(papers + "/pinned.txt", point);
+            if (!mounted) throw test::SandboxSkip{"mounts are refused here"};
+            if (c.mount == Mount::tmpfs) std::ofstream(point + "/on-the-disk.bin") << std::string(2 << 20, 'd');
+            // What the mount shows, read through it.
+            auto shown = [&] {
+                if (c.mount != Mount::bindFile) return test::filesBelow(point);
+                return std::map<std::string, std::string>{{point, test::contentsOf(point)}};
+            };
+            const auto shownBefore = shown();
+            const auto papersBefore = test::filesBelow(papers);
+            auto places = std::make_shared<const Places>(fixture.sources());
+            const auto looked = test::scanStandardFleet(fixture.home, places);
+            const auto before = offeredBytes(looked, app);
+            check(before && *before >= 300 * 1024, "the look did not offer the cache folder");
+            if (!before) return check.failures();
+            const auto takeable = takeableBelow(app, point);
+
+            const auto finding = std::find_if(looked.findings.begin(), looked.findings.end(),
+                                              [&](const CleanFinding& f) { return f.path == app; });
+            const std::vector<CleanDisposalOrder> batch{CleanDisposalOrder::forFinding(*finding)};
+            const auto context = Funnel::Context::forPlaces(*places);
+            CleanStopFlag flag;
+            const auto dispositions = CleanRemovalRun::disposeLocally(
+                batch, flag, nullptr, [&](const Funnel::Request& made) { return Funnel::dispose(made, context); });
+            CleanTally tally;
+            (void)CleanRemovalRun::tallyBatch(batch, dispositions, tally);
+
+            // The oracle is the disk: every entry that is gone, at what it held.
+            std::int64_t left = 0;
+            for (const auto& [path, bytes] : takeable) left += exists(path) ? 0 : bytes;
+            check(!exists(app + "/blob") && !exists(app + "/nested"), "what lay beside the mount stayed");
+            check(left >= 300 * 1024, "too little went: " + std::to_string(left));
+            check(tally.freed.measured == left && tally.freed.estimated == 0,
+                  "credited " + std::to_string(tally.freed.measured) + " (+" + std::to_string(tally.freed.estimated) +
+                      " estimated) for " + std::to_string(left) + " that left the disk");
+            check(tally.removedIDs.empty(), "the folder holding the mount was said removed");
+            check(tally.failures.size() == 1 && tally.failures.front().reason == CleanFailureReason::keptMountPoint,
+                  "the folder did not stay for its mount point");
+            if (!tally.failures.empty()) {
+                const std::string said = explanation(tally.failures.front().reason);
+                check(said == keptSentence, "said as: " + said);
+            }
+            check(exists(point), "the mount point went");
+            check(shown() == shownBefore, "what the mount shows changed");
+            check(test::filesBelow(papers) == papersBefore, "the user's papers changed");
+
+            // What the review offers afterwards is what a new look offers.
+            const auto again = test::scanStandardFleet(fixture.home, places);
+            const auto stayed = [&](const CleanFinding& f) { return !tally.removedIDs.contains(f.id()); };
+            const auto keptNow = CleanRemovalRun::sizesNow(CleanRemovalRun::keptAtMounts(looked, tally));
+            const auto review = looked.filtered(stayed).remeasured(keptNow);
+            const auto offeredAgain = offeredBytes(again, app);
+            const auto offeredInReview = offeredBytes(review, app);
+            check(offeredInReview == offeredAgain,
+                  "the review offers " + std::to_string(offeredInReview.value_or(-1)) + ", a new look " +
+                      std::to_string(offeredAgain.value_or(-1)));
+            check(!offeredInReview || *offeredInReview < 300 * 1024, "offered again at its old size");
+            check(fixture.keptChanges().empty(), fixture.keptChanges());
+            return check.failures();
+        });
+    }
 }
 
 }  // namespace

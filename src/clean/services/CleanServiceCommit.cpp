@@ -119,10 +119,21 @@ QCoro::Task<> CleanService::performClean(QPointer<CleanService> self, std::vecto
     }
 
     const auto freeAfter = self->readFreeSpace();
+    // A folder emptied down to a mount inside it stays, at what the look
+    // reads of it now: never at its size before the clean.
+    const auto keptAtMounts = CleanRemovalRun::keptAtMounts(snapshot, tally);
+    std::map<std::string, std::int64_t> keptNow;
+    if (!keptAtMounts.empty()) {
+        auto sizing = self->offMain_.run(QualityOfService::userInitiated,
+                                         [keptAtMounts] { return CleanRemovalRun::sizesNow(keptAtMounts); });
+        keptNow = co_await sizing;
+        if (!self) co_return;
+    }
     const Date finishedAt = now();
     StageHold hold(*self);
     self->noteFreed(tally.total(), finishedAt, true);
-    self->setSnapshot(snapshot.filtered([&](const CleanFinding& finding) { return !tally.removedIDs.contains(finding.id()); }));
+    const auto stayed = [&](const CleanFinding& finding) { return !tally.removedIDs.contains(finding.id()); };
+    self->setSnapshot(snapshot.filtered(stayed).remeasured(keptNow));
     self->review_->selection = CleanSelection{};
     self->review_->resync();
 
