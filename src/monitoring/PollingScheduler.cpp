@@ -12,6 +12,10 @@ PollingScheduler::PollingScheduler(std::shared_ptr<SchedulerTimers> timers, std:
 
 PollingScheduler::~PollingScheduler() {
     *self_ = nullptr;
+    stop();
+}
+
+void PollingScheduler::stop() {
     stopTimers();
     cancelLaunchFires();
 }
@@ -28,8 +32,7 @@ void PollingScheduler::cancelLaunchFires() {
 }
 
 void PollingScheduler::start(std::vector<Job> jobs) {
-    stopTimers();
-    cancelLaunchFires();
+    stop();
     jobs_ = std::move(jobs);
     startedAt_ = std::chrono::system_clock::now();
 

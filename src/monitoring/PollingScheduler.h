@@ -43,6 +43,9 @@ public:
     // Replaces the job list and restarts everything: old timers stop, pending
     // launch fires are dropped, counts start again at 0.
     void start(std::vector<Job> jobs);
+    // Ends every job (the quit's step): timers stop and pending launch
+    // fires are dropped; the list stays, so a later start may replace it.
+    void stop();
 
     // The action of the timer of the job at `index`.
     void fire(std::size_t index);

@@ -52,7 +52,11 @@ constexpr std::size_t kProcessHistoryCapacity = 90;
 }  // namespace
 
 AppLifecycle::AppLifecycle(AppLifecycleParts parts)
-    : parts_(std::move(parts)), model_(*parts_.model), calls_(*parts_.calls), application_(*parts_.application) {
+    : parts_(std::move(parts)),
+      phases_(parts_.phases ? *parts_.phases : LaunchPhases::shared()),
+      model_(*parts_.model),
+      calls_(*parts_.calls),
+      application_(*parts_.application) {
     quitWait_.setSingleShot(true);
     connect(&quitWait_, &QTimer::timeout, this, &AppLifecycle::heldQuitTimedOut);
 }
@@ -79,7 +83,7 @@ void AppLifecycle::didFinishLaunching() {
         return;
     }
     didStartUp_ = true;
-    LaunchPhases::shared().mark("single-instance check");
+    phases_.mark("single-instance check");
 
     QPointer self(this);
     calls_.startHangWatch();
@@ -88,10 +92,10 @@ void AppLifecycle::didFinishLaunching() {
     // The stored last-in-front times before the first scan stamps anything.
     activationTracker_ = std::make_unique<AppActivationTracker>(model_.process(), AppDefaults::store());
     activationTracker_->start();
-    LaunchPhases::shared().mark("hang watch and activation tracker");
+    phases_.mark("hang watch and activation tracker");
 
     model_.loadSettings();
-    LaunchPhases::shared().mark("settings loaded");
+    phases_.mark("settings loaded");
     // Traffic that no app could be named for, in the user's language.
     parts_.netUsageScanner->setEverythingElseName(localizedText("Everything else"));
     parts_.networkHistory->setEverythingElseName(localizedText("Everything else"));
@@ -102,7 +106,7 @@ void AppLifecycle::didFinishLaunching() {
     // Full Disk Access reads granted here and the scope is already full, so
     // this first reading starts no rescan on top of the launch's own scans.
     calls_.refreshPermissions();
-    LaunchPhases::shared().mark("permissions read");
+    phases_.mark("permissions read");
     parts_.syncLaunchAtLogin();
     auto ignored = storedStringArray(AppDefaults::store(), kIgnoredUpdatesKey).value_or(std::vector<std::string>{});
     model_.apps().setIgnoredUpdates({ignored.begin(), ignored.end()});
@@ -151,27 +155,27 @@ void AppLifecycle::didFinishLaunching() {
     // needs it at once to decide whether a window shows at all).
     const bool windowAtLaunch =
         !model_.settings().menuBarOnly() || (model_.needsOnboarding() && !model_.settings().skipIntro());
-    if (windowAtLaunch && !LaunchPhases::shared().firstFramePassed()) {
+    if (windowAtLaunch && !phases_.firstFramePassed()) {
         statusItemPending_ = true;
-        LaunchPhases::shared().afterFirstFrame([self] {
+        phases_.afterFirstFrame([self] {
             if (self && self->statusItemPending_) self->makeStatusItem();
         });
     } else {
         makeStatusItem();
     }
-    LaunchPhases::shared().mark("helper, energy and status item");
+    phases_.mark("helper, energy and status item");
 
     parts_.services();
     hydrateLaunchLedgers(self);
     model_.process().setHistory(std::make_shared<ProcessHistory>(kProcessHistoryCapacity));
-    LaunchPhases::shared().mark("services made");
+    phases_.mark("services made");
     // The first scans, the jobs and the watches fill what the window shows
     // after its first frame: started before it, their tools and threads take
     // the cores that frame is drawn on. They start once it is on screen, in
     // the launch's order; a menu bar only launch starts them at once.
-    if (windowAtLaunch && LaunchPhases::shared().awaitingFirstFrame()) {
+    if (windowAtLaunch && phases_.awaitingFirstFrame()) {
         launchWorkPending_ = true;
-        LaunchPhases::shared().afterFirstFrame([self] {
+        phases_.afterFirstFrame([self] {
             if (self && self->launchWorkPending_) self->startLaunchWork();
         });
     } else {
@@ -205,7 +209,7 @@ void AppLifecycle::startLaunchWork() {
     calls_.startRunLoopWatchdog();
     calls_.stageRescueTargets();
     calls_.startAppWatch();
-    LaunchPhases::shared().mark("first scans, jobs and watches started");
+    phases_.mark("first scans, jobs and watches started");
 }
 
 void AppLifecycle::makeStatusItem() {
@@ -283,6 +287,10 @@ void AppLifecycle::willTerminate() {
     if (!didStartUp_) return;
     // A quit before the first frame starts none of what waited for it.
     launchWorkPending_ = false;
+    statusItemPending_ = false;
+    // The jobs end with the quit, while the event loop still runs: their
+    // timers are freed now, and no tick reaches a service stopped below.
+    parts_.stopJobs();
     calls_.stopRunLoopWatchdog();
     calls_.saveMemoryTrend();
     // A pause still waiting for its thread must not stop anything after this.

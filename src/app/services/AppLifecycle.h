@@ -27,6 +27,7 @@ class ApplicationControl;
 class AskService;
 class AuditLog;
 class FanDaemon;
+class LaunchPhases;
 class NetworkHistoryStore;
 class NetworkUsageScanner;
 class NotificationCenter;
@@ -49,6 +50,8 @@ struct AppLifecycleParts {
     std::shared_ptr<NetworkHistoryStore> networkHistory;
     // A test executable sets this: the launch then does nothing at all.
     bool testRun = false;
+    // The launch's steps and its wait for the first frame; the process's when empty.
+    LaunchPhases* phases = nullptr;
     // The single-instance check: true when another copy of the app runs.
     std::function<bool()> anotherCopyRuns;
     // A quit held for uninstall batches goes ahead after this long.
@@ -70,6 +73,8 @@ struct AppLifecycleParts {
     std::function<void(VantryWindow)> openWindow;
     std::function<void()> registerGlobalShortcuts;
     std::function<void()> scheduleJobs;
+    // Ends the polling jobs' timers and launch fires.
+    std::function<void()> stopJobs;
     // The kernel reads calm again: the memory alerts' episode is over.
     std::function<void()> pressureEpisodeEnded;
     std::function<AskService&()> ask;
@@ -132,6 +137,7 @@ private:
     void heldQuitTimedOut();
 
     AppLifecycleParts parts_;
+    LaunchPhases& phases_;
     VantryModel& model_;
     ServiceCalls& calls_;
     ApplicationControl& application_;

@@ -98,6 +98,7 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     life.netUsageScanner = netUsageScanner_;
     life.networkHistory = networkHistory_;
     life.testRun = parts_.testRun;
+    life.phases = parts_.launchPhases;
     life.anotherCopyRuns = parts_.anotherCopyRuns;
     life.quitWaitLimit = parts_.quitWaitLimit;
     life.helperReconcileDelay = parts_.helperReconcileDelay;
@@ -122,6 +123,7 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     life.openWindow = [this](VantryWindow window) { openWindow(window); };
     life.registerGlobalShortcuts = [this] { registerGlobalShortcuts(); };
     life.scheduleJobs = [this] { scheduleJobs(); };
+    life.stopJobs = [this] { scheduler_->stop(); };
     life.pressureEpisodeEnded = [this] { notifications_->pressureEpisodeEnded(); };
     life.ask = [this]() -> AskService& { return ask(); };
     lifecycle_ = std::make_unique<AppLifecycle>(std::move(life));

@@ -63,6 +63,7 @@ class FeedbackService;
 class AskService;
 class FreeFlowController;
 class HelperRegistration;
+class LaunchPhases;
 class LedgerArtworkStoring;
 class LocalizationManager;
 class MainThreadWatchdog;
@@ -118,6 +119,9 @@ struct VantryAppDelegateParts {
     std::function<std::unique_ptr<ServiceCalls>(VantryAppDelegate&)> serviceCalls;
     // The polling jobs' timers; the event loop's when left empty.
     std::shared_ptr<SchedulerTimers> timers;
+    // The launch's steps and its wait for the first frame; outlives the
+    // delegate. The process's own when left empty.
+    LaunchPhases* launchPhases = nullptr;
     // Left empty: the files in the app's data folder.
     std::shared_ptr<AuditLog> audit;
     std::shared_ptr<SuspensionManager> suspension;
