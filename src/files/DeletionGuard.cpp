@@ -175,6 +175,9 @@ DeletionGuard::Lists DeletionGuard::Lists::build(const Places& places) {
     for (const char* name : {"/Desktop", "/Documents", "/Downloads", "/Movies", "/Music", "/Pictures", "/Public"}) {
         addHome(personal, name);
     }
+    // Every folder of user-dirs.dirs (Templates, a localised name, one
+    // outside the home) is the user's as much as those above.
+    for (const auto& folder : places.userFolders()) appendOnce(personal, folder);
 
     // Every counterpart of an expected or protected place stands where the
     // place does.

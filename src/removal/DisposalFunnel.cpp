@@ -122,10 +122,10 @@ struct Declined {
 };
 
 // Whether a request may reach inside a user folder: the Disk page's own
-// choice, or a "Your files" finding that names the object the look read
-// (`withLookIdentity`) by a way that crosses no link.
+// choice of the very object its look read (`withLookIdentity`), or a "Your
+// files" finding naming that object by a way that crosses no link.
 bool mayEnterUserFolder(const RemovalTarget& target, Funnel::Provenance provenance, bool withLookIdentity) {
-    if (provenance == Funnel::Provenance::chosenOnDiskPage) return true;
+    if (provenance == Funnel::Provenance::chosenOnDiskPage) return withLookIdentity;
     return provenance == Funnel::Provenance::yourFilesFinding && withLookIdentity && target.linksOnTheWay.empty() &&
            !target.leadsTo;
 }

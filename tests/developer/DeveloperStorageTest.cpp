@@ -6,6 +6,7 @@
 #include "platform/Places.h"
 #include "processes/CommandPresence.h"
 #include "support/FakeCommandRunner.h"
+#include "support/FakePushedRepository.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -30,27 +31,15 @@ std::vector<std::string> findArguments(const std::string& root) {
 }
 
 std::vector<std::string> gitArguments(const std::string& project, std::vector<std::string> rest) {
-    std::vector<std::string> arguments{"--no-optional-locks", "-c", "core.fsmonitor=", "-C", project};
-    arguments.insert(arguments.end(), rest.begin(), rest.end());
-    return arguments;
+    return test::gitQuestion(project, std::move(rest));
 }
 
 // A project that is its own repository with an upstream and a remote, no
 // stash, nothing changed or untracked and no submodule, and the commits git
 // lists as on no remote.
 void repository(FakeCommandRunner& runner, const std::string& project, const std::string& unpushed) {
-    runner.answer(program("git"), gitArguments(project, {"rev-parse", "--show-toplevel"}), ShellResult{project + "\n", "", 0});
-    runner.answer(program("git"), gitArguments(project, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{u}"}),
-                  ShellResult{"origin/main\n", "", 0});
-    runner.answer(program("git"), gitArguments(project, {"remote"}), ShellResult{"origin\n", "", 0});
-    runner.answer(program("git"), gitArguments(project, {"rev-list", "HEAD", "--branches", "--not", "--remotes"}),
-                  ShellResult{unpushed, "", 0});
-    runner.answer(program("git"), gitArguments(project, {"stash", "list"}), ShellResult{"", "", 0});
-    runner.answer(program("git"),
-                  gitArguments(project, {"status", "--porcelain=v2", "--ignore-submodules=none", "--untracked-files=normal"}),
-                  ShellResult{"", "", 0});
-    runner.answer(program("git"), gitArguments(project, {"ls-files", "--stage", "-z"}),
-                  ShellResult{std::string("100644 e69de29bb2d1d6434b8b29ae775ad8c2e48c5391 0\tindex.js\0", 59), "", 0});
+    test::answerRepository(runner, program("git"), project, ShellResult{unpushed, "", 0}, ShellResult{"origin\n", "", 0},
+                           std::string("H 100644 e69de29bb2d1d6434b8b29ae775ad8c2e48c5391 0\tindex.js\0", 61));
 }
 
 using test::sizes;

@@ -170,11 +170,15 @@ TEST_F(DisposalFunnelTest, WhatIsAlwaysProtectedNeverGoesWhateverChoseIt) {
         EXPECT_TRUE(Funnel::dispose(request(path), context).removed()) << path;
         EXPECT_FALSE(exists(path)) << path;
     }
-    // A document goes only as the user's own choice on the Disk page.
+    // A document goes only as the user's own choice on the Disk page, of
+    // the very file that page read.
     EXPECT_EQ(Funnel::dispose(request(report), context).outcome, refusedWith(Funnel::Refusal::protectedStructure));
     EXPECT_TRUE(exists(report));
     auto chosen = request(report);
     chosen.provenance = Funnel::Provenance::chosenOnDiskPage;
+    EXPECT_EQ(Funnel::dispose(chosen, context).outcome, refusedWith(Funnel::Refusal::protectedStructure));
+    EXPECT_TRUE(exists(report));
+    chosen.expectedIdentity = FileIdentity::read(report);
     EXPECT_TRUE(Funnel::dispose(chosen, context).removed());
     EXPECT_FALSE(exists(report));
     Log::clearRecent();

@@ -6,6 +6,7 @@
 #include "files/FilesTestSupport.h"
 #include "platform/Places.h"
 #include "support/FakeCommandRunner.h"
+#include "support/FakePushedRepository.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -230,26 +231,13 @@ protected:
         runner.answer("/usr/bin/find", findArguments(folder), printed(out));
     }
     static std::vector<std::string> gitArguments(const std::string& project, std::vector<std::string> rest) {
-        std::vector<std::string> arguments{"--no-optional-locks", "-c", "core.fsmonitor=", "-C", project};
-        arguments.insert(arguments.end(), rest.begin(), rest.end());
-        return arguments;
+        return test::gitQuestion(project, std::move(rest));
     }
     // A project that is its own repository with an upstream and a remote,
     // no stash, nothing changed or untracked and no submodule, and the
     // commits git lists as on no remote.
     void unpushed(const std::string& project, ShellResult answer, ShellResult remotes = printed("origin\n")) {
-        runner.answer("/usr/bin/git", gitArguments(project, {"rev-parse", "--show-toplevel"}), printed(project + "\n"));
-        runner.answer("/usr/bin/git", gitArguments(project, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{u}"}),
-                      printed("origin/main\n"));
-        runner.answer("/usr/bin/git", gitArguments(project, {"remote"}), std::move(remotes));
-        runner.answer("/usr/bin/git", gitArguments(project, {"rev-list", "HEAD", "--branches", "--not", "--remotes"}),
-                      std::move(answer));
-        runner.answer("/usr/bin/git", gitArguments(project, {"stash", "list"}), printed(""));
-        runner.answer("/usr/bin/git",
-                      gitArguments(project, {"status", "--porcelain=v2", "--ignore-submodules=none",
-                                             "--untracked-files=normal"}),
-                      printed(""));
-        runner.answer("/usr/bin/git", gitArguments(project, {"ls-files", "--stage", "-z"}), printed(""));
+        test::answerRepository(runner, "/usr/bin/git", project, std::move(answer), std::move(remotes));
     }
     // A stale folder of the given size inside a project.
     std::string project(const std::string& relative, off_t bytes) {

@@ -266,12 +266,12 @@ TEST_F(DeletionGuardTest, LinuxCounterpartsOfTheProtectedFolders) {
     EXPECT_EQ(verdict(home + "/Videos/holiday.mp4", scope, built), Kind::insideProtected("Videos"));
     EXPECT_EQ(verdict(home + "/Downloads2", scope, built), Kind::insideProtected("Downloads2"));
     EXPECT_EQ(verdict(places / "shared pictures/a.png", scope, built), Kind::insideProtected("shared pictures"));
-    // Templates is no personal folder; a user folder turned off (set to the
-    // home folder) or set above it covers nothing.
-    EXPECT_EQ(verdict(home + "/Templates/letter.odt", scope, built), std::nullopt);
+    // Every folder user-dirs.dirs names is the user's, Templates too; a user
+    // folder turned off (set to the home folder) or set above it covers nothing.
+    EXPECT_EQ(verdict(home + "/Templates/letter.odt", scope, built), Kind::insideProtected("Templates"));
     EXPECT_EQ(verdict(home + "/.cache/thumbnails", scope, built), std::nullopt);
     auto personal = built.personalFolders;
-    EXPECT_EQ(personal.size(), 7u + 3u);
+    EXPECT_EQ(personal.size(), 7u + 4u);
 }
 
 TEST_F(DeletionGuardTest, TheFoldersHoldingTheLinuxCounterpartsCannotGoAsAWhole) {
