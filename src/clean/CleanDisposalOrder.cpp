@@ -2,6 +2,11 @@
 
 namespace vantry {
 
+DisposalFunnel::Provenance CleanDisposalOrder::findingProvenance(CleanTarget target) {
+    return isUserFiles(target) ? DisposalFunnel::Provenance::yourFilesFinding
+                               : DisposalFunnel::Provenance::vantryFinding;
+}
+
 CleanDisposalOrder CleanDisposalOrder::forFinding(const CleanFinding& finding) {
     CleanDisposalOrder order;
     order.findingID = finding.id();
@@ -11,7 +16,7 @@ CleanDisposalOrder CleanDisposalOrder::forFinding(const CleanFinding& finding) {
     order.request.lane = disposal(finding.target);
     order.request.expectedIdentity = finding.identity;
     order.request.estimatedBytes = finding.bytes;
-    order.request.provenance = DisposalFunnel::Provenance::vantryFinding;
+    order.request.provenance = findingProvenance(finding.target);
     return order;
 }
 

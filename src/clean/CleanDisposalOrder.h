@@ -18,6 +18,9 @@ struct CleanDisposalOrder {
     // The finding's path in its target's lane, proven against the identity
     // the scan read, with the scan's size as the estimate.
     static CleanDisposalOrder forFinding(const CleanFinding& finding);
+    // Who chose a finding of the target: the "Your files" band's findings
+    // are the user's own files, approved one by one.
+    static DisposalFunnel::Provenance findingProvenance(CleanTarget target);
 
     friend bool operator==(const CleanDisposalOrder&, const CleanDisposalOrder&) = default;
 };

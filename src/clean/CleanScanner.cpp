@@ -1,6 +1,7 @@
 #include "clean/CleanScanner.h"
 
 #include "base/PathText.h"
+#include "clean/CleanDisposalOrder.h"
 #include "clean/CleanFindingDedup.h"
 #include "clean/CleanHomePlaces.h"
 #include "clean/CleanLog.h"
@@ -71,7 +72,9 @@ void dropWhatCannotGo(std::vector<CleanFinding>& findings, CleanTarget target, c
     const bool byHelper = CleanRemovalBatching::helperTarget(target).has_value();
     std::erase_if(findings, [&](const CleanFinding& finding) {
         const bool refused = byHelper ? DisposalFunnel::alwaysProtected(finding.path, funnel).has_value()
-                                      : DisposalFunnel::refusalFor(finding.path, funnel).has_value();
+                                      : DisposalFunnel::refusalFor(finding.path, funnel,
+                                                                   CleanDisposalOrder::findingProvenance(target))
+                                                .has_value();
         if (refused) {
             cleanLog().notice("detector {} offered {}, which the removal funnel refuses; dropped", rawValue(target),
                              priv(finding.path));

@@ -18,6 +18,12 @@ namespace {
 std::expected<std::vector<DetectorFS::Candidate>, CleanDetectorError> itemsOf(const std::string& folder,
                                                                              const std::string& suffix,
                                                                              std::stop_token stop) {
+    // What a Trash that is a link shows is another folder's: nothing of it
+    // is Trash, and emptying leaves it alone.
+    if (auto link = Trash::linkOnTheWay(folder)) {
+        CleanDetectorSupport::log().notice("trash: {} is a symbolic link; nothing in it is listed", priv(*link));
+        return std::vector<DetectorFS::Candidate>{};
+    }
     auto names = CleanDetectorSupport::sortedContents(folder);
     if (!names) return std::unexpected(names.error());
     std::vector<DetectorFS::Candidate> candidates;

@@ -1,8 +1,10 @@
 #include "disk/TrashEmptyReport.h"
 
 #include "base/CountWording.h"
+#include "base/PathText.h"
 
 #include "disk/HelperRemovalTally.h"
+#include "platform/Trash.h"
 #include "ui/ValueFormatting.h"
 
 namespace vantry {
@@ -45,7 +47,23 @@ std::string TrashEmptyReport::partialWording(std::int64_t freed, int left, bool 
                          left);
 }
 
-TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const TrashHelperPass& helper) {
+namespace {
+
+// A Trash that is a link was left alone: said after whatever else happened,
+// and alone when nothing else did.
+TrashEmptyReport withLinked(TrashEmptyReport report, const TrashCan::Result& local, std::string_view home) {
+    if (local.linked.empty()) return report;
+    const std::string said = Trash::linkedTrashSentence(homeAbbreviated(local.linked.front(), home));
+    if (report.outcome.kind == OutcomeKind::nothingToDo) {
+        report.text = said;
+        report.icon = std::nullopt;
+    } else {
+        report.text += " " + said;
+    }
+    return report;
+}
+
+TrashEmptyReport reportOf(const TrashCan::Result& local, const TrashHelperPass& helper) {
     TrashEmptyReport report;
     report.freedBytes = local.freedBytes + helper.freedBytes;
     const int left = helper.left + static_cast<int>(local.failed.size());
@@ -70,11 +88,18 @@ TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const Trash
     }
     // What the system itself holds back is no grant of ours to ask for.
     if (helper.helperNotApproved) report.needsGrant = PermissionID::privilegedHelper;
-    report.text = partialWording(report.freedBytes, left, helper.refusedByMacOS, helper.helperNotApproved);
+    report.text = TrashEmptyReport::partialWording(report.freedBytes, left, helper.refusedByMacOS, helper.helperNotApproved);
     report.style = ToastStyle::error;
     // Some of it went: what stayed was not permitted to go, or not yet.
     report.outcome = Outcome::refusedBy(Refusal::notPermitted);
     return report;
+}
+
+}  // namespace
+
+TrashEmptyReport TrashEmptyReport::of(const TrashCan::Result& local, const TrashHelperPass& helper,
+                                      std::string_view home) {
+    return withLinked(reportOf(local, helper), local, home);
 }
 
 }  // namespace vantry

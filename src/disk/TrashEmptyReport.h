@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantry {
@@ -42,7 +43,9 @@ struct TrashEmptyReport {
 
     friend bool operator==(const TrashEmptyReport&, const TrashEmptyReport&) = default;
 
-    static TrashEmptyReport of(const TrashCan::Result& local, const TrashHelperPass& helper);
+    // `home` shortens a linked Trash's folder to "~/..." in its sentence.
+    static TrashEmptyReport of(const TrashCan::Result& local, const TrashHelperPass& helper,
+                               std::string_view home = {});
 
     // The sentence when something stayed. Sizes through the byte formatter.
     static std::string partialWording(std::int64_t freed, int left, bool refusedByMacOS, bool helperNotApproved);

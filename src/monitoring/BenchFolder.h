@@ -19,6 +19,9 @@ struct BenchFolder {
     std::optional<std::int64_t> untouchedBytes;  // only with a cutoff
     std::optional<int> untouchedItemCount;
     std::vector<std::string> sample;  // up to 4 of the biggest entries (of the untouched, with a cutoff)
+    // What was left unread, as the sentence that says why (a Trash that is a
+    // symbolic link shows another folder's contents); "" when all was read.
+    std::string leftAlone;
 
     friend bool operator==(const BenchFolder&, const BenchFolder&) = default;
 

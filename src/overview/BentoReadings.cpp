@@ -397,12 +397,14 @@ Result binCard(const std::optional<BenchFolder>& trash, bool emptying) {
     ProposalContent content;
     content.subject = {"trash", "Trash", false};
     if (trash->itemCount < 1) {
-        content.headline = "The Trash is empty";
-        content.caption = "Nothing waiting to be removed";
+        // A Trash that is a link is not empty: it is left alone, and says why.
+        content.headline = trash->leftAlone.empty() ? "The Trash is empty" : "The Trash is left alone";
+        content.caption = trash->leftAlone.empty() ? std::string("Nothing waiting to be removed") : trash->leftAlone;
         content.bleedArtwork = WidgetArtworkRef::trash(false);
     } else {
         content.hero = formatByteCount(trash->bytes);
         content.caption = formatCountMessage("{count, plural, one {# item} other {# items}}", trash->itemCount);
+        if (!trash->leftAlone.empty()) *content.caption += ". " + trash->leftAlone;
         content.bleedArtwork = WidgetArtworkRef::trash(true);
         content.foot = WidgetActionFoot{"Empty the Trash", "Keep holding…", true, emptying, "Emptying the Trash…"};
     }

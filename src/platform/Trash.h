@@ -81,6 +81,15 @@ public:
     // The sentence of a disk without a Trash.
     static std::string noTrashSentence(const std::string& path);
 
+    // The symbolic link a Trash's items folder is or lies behind, if any:
+    // the files/ folder itself, the Trash folder holding it, and the shared
+    // .Trash holding a disk's <uid> folder. What such a Trash shows is some
+    // other folder's contents, so it is never emptied or counted.
+    static std::optional<std::string> linkOnTheWay(const std::string& itemsFolder);
+    // The sentence of a Trash left alone for that; `shown` is its folder as
+    // the user reads it (~/.local/share/Trash).
+    static std::string linkedTrashSentence(const std::string& shown);
+
     // Whether a disk's per-user Trash folder (<top>/.Trash/<uid> or
     // <top>/.Trash-<uid>) is this user's, as the freedesktop rules ask before
     // it is read, emptied or moved into: a real folder (no link), owned by

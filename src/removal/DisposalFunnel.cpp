@@ -121,12 +121,21 @@ struct Declined {
     std::string reason;
 };
 
+// Whether a request may reach inside a user folder: the Disk page's own
+// choice, or a "Your files" finding that names the object the look read
+// (`withLookIdentity`) by a way that crosses no link.
+bool mayEnterUserFolder(const RemovalTarget& target, Funnel::Provenance provenance, bool withLookIdentity) {
+    if (provenance == Funnel::Provenance::chosenOnDiskPage) return true;
+    return provenance == Funnel::Provenance::yourFilesFinding && withLookIdentity && target.linksOnTheWay.empty() &&
+           !target.leadsTo;
+}
+
 // What the target's verdicts refuse, the first that does. A user folder's
-// contents refuse every caller but the Disk page's own choice.
-std::optional<Declined> screened(const RemovalTarget& target, Funnel::Provenance provenance) {
-    const bool chosenThere = provenance == Funnel::Provenance::chosenOnDiskPage;
+// contents refuse every caller but those above.
+std::optional<Declined> screened(const RemovalTarget& target, Funnel::Provenance provenance, bool withLookIdentity) {
+    const bool mayEnter = mayEnterUserFolder(target, provenance, withLookIdentity);
     for (const auto* judgement : {&target.structure, &target.policy, &target.protection, &target.personal}) {
-        if (judgement == &target.personal && chosenThere) continue;
+        if (judgement == &target.personal && mayEnter) continue;
         if (!judgement->refuses()) continue;
         const auto refusal = judgement->verdict == Verdict::untrustedSpelling ? Funnel::Refusal::noConstantRoot
                                                                               : Funnel::Refusal::protectedStructure;
@@ -272,7 +281,7 @@ struct Companion {
 Companion companionOf(const RemovalTarget& item, const Funnel::Context& context) {
     const RemovalTarget* info = item.trashInfo.get();
     if (!item.inTrashItems || !info || !S_ISREG(info->type)) return {};
-    if (auto declined = screened(*info, Funnel::Provenance::handNavigated)) {
+    if (auto declined = screened(*info, Funnel::Provenance::handNavigated, false)) {
         return {info, std::nullopt, std::move(declined)};
     }
     auto planned = planDescent(*info, context, Witness::none);
@@ -463,13 +472,16 @@ std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(const Remo
     return ProtectedPlaces::Match{target.protection.name, target.protection.below};
 }
 
-std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_view path, const Context& context) {
+std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(std::string_view path, const Context& context,
+                                                                  Provenance provenance) {
     // The door: resolved once, then judged as its target.
-    return refusalFor(target(path, context), context);
+    return refusalFor(target(path, context), context, provenance);
 }
 
-std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(const RemovalTarget& target, const Context& context) {
-    if (auto declined = screened(target, Provenance::vantryFinding)) return declined->refusal;
+std::optional<DisposalFunnel::Refusal> DisposalFunnel::refusalFor(const RemovalTarget& target, const Context& context,
+                                                                  Provenance provenance) {
+    // The look reads the identity it will send with the finding.
+    if (auto declined = screened(target, provenance, true)) return declined->refusal;
     const auto planned = planDescent(target, context, Witness::none);
     if (const auto* declined = std::get_if<Declined>(&planned)) return declined->refusal;
     return std::nullopt;
@@ -495,7 +507,9 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const R
         cleaning().error("refused {}: lane {} never deletes", priv(path), pub(rawValue(request.lane)));
         return refused(Refusal::laneNeverDeletes);
     }
-    if (auto declined = screened(target, request.provenance)) return refusedAs(*declined, path);
+    if (auto declined = screened(target, request.provenance, request.expectedIdentity.has_value())) {
+        return refusedAs(*declined, path);
+    }
 
     // Everything the gate decides is decided here; what lies below is one
     // order carried out in one trip.

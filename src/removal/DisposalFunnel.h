@@ -30,10 +30,13 @@ namespace vantry {
 // throws or asks the user anything. Stateless; callable from any thread.
 class DisposalFunnel {
 public:
-    // Who chose the item. Only an item the user chose on the Disk page may
-    // lie inside a user folder (Documents, Downloads ...); DiskRemover alone
-    // sends that.
-    enum class Provenance { handNavigated, vantryFinding, chosenOnDiskPage };
+    // Who chose the item. Only an item the user chose on the Disk page
+    // (DiskRemover alone sends that) may lie inside a user folder
+    // (Documents, Downloads ...), and a finding of the Clean review's "Your
+    // files" band (large old files, installers ...: its detectors look
+    // there, and the user approves each item), the latter only as the very
+    // object the look read and spelled without a link.
+    enum class Provenance { handNavigated, vantryFinding, chosenOnDiskPage, yourFilesFinding };
 
     struct Request {
         std::string path;
@@ -159,8 +162,10 @@ public:
     // choose. The string form is a door: it resolves the path once (reading
     // the disk) and judges the target, so every spelling of one object has
     // its verdict.
-    static std::optional<Refusal> refusalFor(std::string_view path, const Context& context);
-    static std::optional<Refusal> refusalFor(const RemovalTarget& target, const Context& context);
+    static std::optional<Refusal> refusalFor(std::string_view path, const Context& context,
+                                             Provenance provenance = Provenance::vantryFinding);
+    static std::optional<Refusal> refusalFor(const RemovalTarget& target, const Context& context,
+                                             Provenance provenance = Provenance::vantryFinding);
     // Only what is always protected: the last line, which also screens what
     // is handed to the privileged helper. The protected folder, when one
     // holds. The string form is a door as `refusalFor`'s is.

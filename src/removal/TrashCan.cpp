@@ -4,6 +4,7 @@
 #include "files/DirectorySizer.h"
 #include "files/FolderReader.h"
 #include "files/ScanBeacon.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/Trash.h"
@@ -11,6 +12,9 @@
 #include "removal/DisposalFunnel.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -85,24 +89,47 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
 TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& scope,
                                  const DisposalFunnel::Context& funnel) {
     const std::string items = itemsFolderOf(folder);
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(items.c_str()), ::closedir);
+    if (auto link = Trash::linkOnTheWay(items)) {
+        cleaningLog().error("the Trash at {} is a symbolic link; it is left alone", priv(*link));
+        Result result;
+        result.linked.push_back(*link);
+        return result;
+    }
+    // Opened without following a link, so a files/ swapped for one since
+    // is not listed through it.
+    const int opened = ::open(items.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(opened >= 0 ? ::fdopendir(opened) : nullptr, ::closedir);
     if (!directory) {
         const int error = errno;
+        if (opened >= 0) ::close(opened);
+        if (error == ELOOP) {  // made a link since the check
+            Result result;
+            result.linked.push_back(items);
+            return result;
+        }
         if (error == ENOENT) return {};
         Result result = Result::unreadable();
         result.readFailure = ReadFailure::at(items, error);
         cleaningLog().error("the Trash could not be listed: {}", result.readFailure->sentence("The Trash"));
         return result;
     }
-    std::vector<std::string> names;
+    // Each entry with the identity read as it was listed: the removal takes
+    // that object or nothing.
+    std::vector<std::pair<std::string, std::optional<FileIdentity>>> entries;
     while (dirent* entry = ::readdir(directory.get())) {
         std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
+        if (name == "." || name == "..") continue;
+        struct stat facts {};
+        std::optional<FileIdentity> identity;
+        if (::fstatat(::dirfd(directory.get()), name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0) {
+            identity = FileIdentity::fromStat(facts);
+        }
+        entries.emplace_back(std::move(name), identity);
     }
     directory.reset();
 
     Result result;
-    for (const auto& name : names) {
+    for (const auto& [name, identity] : entries) {
         const std::string path = joinPath(items, name);
         auto reach = DirectorySizer::reach(path, scope, ScanBeacon::currentHand());
         const std::int64_t bytes = reach ? reach->bytes : 0;
@@ -111,6 +138,7 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
         request.lane = CleanDisposal::permanent;
         request.estimatedBytes = bytes;
         request.provenance = DisposalFunnel::Provenance::handNavigated;
+        request.expectedIdentity = identity;
         auto disposal = DisposalFunnel::dispose(request, funnel);
         std::visit(
             [&](const auto& outcome) {

@@ -30,6 +30,9 @@ struct TrashCan {
         bool couldNotRead = false;                // the Trash folder itself could not be listed
         std::optional<ReadFailure> readFailure;   // why, when it could not
         std::vector<RemovalNotice::Item> went;    // what was deleted, in listing order
+        // Trash folders left alone: the folder or its files/ is a symbolic
+        // link (Trash::linkOnTheWay), so what it shows is someone else's.
+        std::vector<std::string> linked;
 
         static const Result& unreadable();
 
@@ -45,7 +48,9 @@ struct TrashCan {
     // files/) each item's .trashinfo goes with it, and then every .trashinfo
     // of info/ whose item is gone, or that is a symbolic link (unlinked,
     // never followed), so info/ keeps only the info of items that stayed.
-    // A missing folder empties to nothing. Blocks for the whole run.
+    // A missing folder empties to nothing; a Trash that is, or whose files/
+    // is, a symbolic link is not emptied at all, and files/ is listed
+    // without following a link. Blocks for the whole run.
     static Result empty(const std::string& folder, const ScanScope& scope);
     // The same through a funnel judging against the given places.
     static Result empty(const std::string& folder, const ScanScope& scope, const DisposalFunnel::Context& funnel);

@@ -58,7 +58,9 @@ TEST(CleanDisposalOrderTest, MadeFromAFinding) {
     EXPECT_EQ(made.request.lane, CleanDisposal::trash);
     EXPECT_EQ(made.request.expectedIdentity, found.identity);
     EXPECT_EQ(made.request.estimatedBytes, 7'000);
-    EXPECT_EQ(made.request.provenance, Funnel::Provenance::vantryFinding);
+    EXPECT_EQ(made.request.provenance, Funnel::Provenance::yourFilesFinding);
+    EXPECT_EQ(CleanDisposalOrder::forFinding(finding(appCaches, "/c/app")).request.provenance,
+              Funnel::Provenance::vantryFinding);
     EXPECT_EQ(CleanDisposalOrder::forFinding(finding(purgeableSpace, "/")).request.lane, CleanDisposal::reportOnly);
 }
 

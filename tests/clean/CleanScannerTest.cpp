@@ -268,9 +268,10 @@ TEST_F(CleanScannerTest, WhatTheRemovalFunnelWouldRefuseIsNeverOffered) {
                                            home + "/.cache",
                                            home + "/Documents",
                                            home + "/.local/share/Trash/files",
-                                           home + "/.local/share/keyrings"};
-    const std::vector<std::string> kept{home + "/.cache/app", home + "/.local/share/Trash/files/old.txt",
-                                        home + "/Documents/report.pdf"};
+                                           home + "/.local/share/keyrings",
+                                           // a document is no cache of an app's
+                                           home + "/Documents/report.pdf"};
+    const std::vector<std::string> kept{home + "/.cache/app", home + "/.local/share/Trash/files/old.txt"};
     std::vector<CleanFinding> offered;
     for (const auto& path : refused) offered.push_back(itemFinding(appCaches, path));
     for (const auto& path : kept) offered.push_back(itemFinding(appCaches, path));
@@ -294,6 +295,30 @@ TEST_F(CleanScannerTest, WhatTheRemovalFunnelWouldRefuseIsNeverOffered) {
             << line.message;
     }
     EXPECT_EQ(dropped, refused.size() + 1);
+}
+
+// The "Your files" band looks inside the user folders by design: its
+// findings there are offered as the files themselves, never through a link,
+// while a cache detector's finding there is dropped.
+TEST_F(CleanScannerTest, YourFilesFindingsInAUserFolderAreOfferedOnlyByTheirOwnSpelling) {
+    test::TempFolder folder;
+    const std::string home = folder.mkdir("homes/ada");
+    const std::string old = folder.write("homes/ada/Downloads/old.iso", "iso");
+    folder.mkdir("homes/ada/.cache");
+    folder.symlink("homes/ada/.cache/dl", home + "/Downloads");
+    Places::Sources sources;
+    sources.home = home;
+    sources.uid = ::getuid();
+    auto withHome = context();
+    withHome.homeDirectory = home;
+    withHome.places = std::make_shared<const Places>(sources);
+    auto snapshot = scanner().scan({fake(largeOldFiles, returning({itemFinding(largeOldFiles, old),
+                                                                   itemFinding(largeOldFiles, home + "/.cache/dl/old.iso")})),
+                                    fake(appCaches, returning({itemFinding(appCaches, old)}))},
+                                   withHome, recorder.progress());
+    std::vector<std::pair<CleanTarget, std::string>> offered;
+    for (const auto& each : snapshot.findings) offered.emplace_back(each.target, each.path);
+    EXPECT_EQ(offered, (std::vector<std::pair<CleanTarget, std::string>>{{largeOldFiles, old}}));
 }
 
 TEST_F(CleanScannerTest, FindingsKeepFleetOrderWhateverOrderDetectorsFinishIn) {

@@ -153,8 +153,8 @@ TEST_F(DisposalFunnelTest, WhatIsAlwaysProtectedNeverGoesWhateverChoseIt) {
         folder.write("disk/.Trash-" + uid + "/files/film.mkv", "film"),
         cache("app/old.log"),
         folder.write("homes/ada/.sshx/a", "a lookalike"),
-        folder.write("homes/ada/Documents/report.pdf", "mine to remove"),
     };
+    const std::string report = folder.write("homes/ada/Documents/report.pdf", "mine to remove");
     Places places(sources(folder / "disks"));
     const auto context = Funnel::Context::forPlaces(places);
     for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
@@ -170,6 +170,13 @@ TEST_F(DisposalFunnelTest, WhatIsAlwaysProtectedNeverGoesWhateverChoseIt) {
         EXPECT_TRUE(Funnel::dispose(request(path), context).removed()) << path;
         EXPECT_FALSE(exists(path)) << path;
     }
+    // A document goes only as the user's own choice on the Disk page.
+    EXPECT_EQ(Funnel::dispose(request(report), context).outcome, refusedWith(Funnel::Refusal::protectedStructure));
+    EXPECT_TRUE(exists(report));
+    auto chosen = request(report);
+    chosen.provenance = Funnel::Provenance::chosenOnDiskPage;
+    EXPECT_TRUE(Funnel::dispose(chosen, context).removed());
+    EXPECT_FALSE(exists(report));
     Log::clearRecent();
     Funnel::dispose(request(home + "/.ssh/id_ed25519/"), context);
     auto lines = Log::recent();

@@ -102,8 +102,6 @@ TEST(SpellingVerdictTest, EverySpellingOfATargetHasTheVerdictOfItsStandardSpelli
         {"a detour out of the link into the keys",
          [](const CacheHome& m) { return m.cache("sshlink/../.ssh/id_ed25519"); },
          [](const CacheHome& m) { return m.home + "/.ssh/id_ed25519"; }},
-        {"through a link to another cache", [](const CacheHome& m) { return m.cache("alias/blob"); },
-         [](const CacheHome& m) { return m.cache("app-b/blob"); }},
         {"through the process's own root", [](const CacheHome& m) { return "/proc/self/root" + m.cache("app-a"); },
          appA},
     };
@@ -117,6 +115,10 @@ TEST(SpellingVerdictTest, EverySpellingOfATargetHasTheVerdictOfItsStandardSpelli
             EXPECT_EQ(spelled.guard == "may go", spelled.act == "removed") << spelled;
         }
     }
+    // A link below the root is not followed by the screen or the act, even
+    // to another cache: nothing proves what it leads to now was chosen.
+    EXPECT_EQ(verdictsOf([](const CacheHome& m) { return m.cache("alias/blob"); }, CleanDisposal::permanent),
+              (Verdicts{"refused escapedItsRoot", "may go", "refused escapedItsRoot"}));
     // The standard spellings themselves, so the table above compares real verdicts.
     EXPECT_EQ(verdictsOf([](const CacheHome& m) { return m.cache("app-a"); }, CleanDisposal::permanent),
               (Verdicts{"may go", "may go", "removed"}));
@@ -200,7 +202,8 @@ std::string actWord(const GroundHome& home, const std::string& path, CleanDispos
 // Over generated spellings of the ground's targets (slashes, dots, detours,
 // links inside and outside the base, a bind mount, /proc/self/root), each
 // judged on a home made afresh: the screen, the guard and the act give the
-// verdict of the clean spelling, and agree with one another. The top of the
+// verdict of the clean spelling, and agree with one another, but for a link
+// in the base, which the screen and the act refuse to pass. The top of the
 // bind mount is a mount point, never removed whatever it shows.
 std::string spellingsKeepOneVerdict(const std::string& home, const std::string& systemRoot) {
     GroundHome home_(home, systemRoot, true);
@@ -226,6 +229,16 @@ std::string spellingsKeepOneVerdict(const std::string& home, const std::string& 
                 RC_ASSERT(spelled.guard != "may go");
                 RC_ASSERT(spelledAct != "removed");
                 RC_ASSERT(test::exists(spelling.clean));
+                return;
+            }
+            // A link in the base lies below the removal's root: without the
+            // look's identity the screen and the act never follow it, while
+            // the guard judges what it leads to.
+            if (spelling.uses(test::SpellingTwist::linkInside) || spelling.uses(test::SpellingTwist::linkOutside)) {
+                RC_ASSERT(spelled.screen == (clean.screen == "may go" ? "refused escapedItsRoot" : clean.screen));
+                RC_ASSERT(spelled.guard == clean.guard);
+                RC_ASSERT(spelledAct != "removed");
+                RC_ASSERT(spelledAct == spelled.screen);
                 return;
             }
             RC_ASSERT(spelled.screen == clean.screen);

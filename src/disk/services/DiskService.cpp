@@ -3,6 +3,7 @@
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
 
+#include "base/PathText.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanlinessFixes.h"
 #include "clean/TrashDetector.h"
@@ -173,13 +174,21 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     }
     if (!parts_.measureTrash) {
         auto budget = parts_.timings.trashBudget;
-        parts_.measureTrash = [budget](const std::vector<std::string>& folders) -> std::optional<BenchFolder> {
+        const Places* places = parts_.places;
+        parts_.measureTrash = [budget, places](const std::vector<std::string>& folders) -> std::optional<BenchFolder> {
             // The budget runs from the request, waiting included.
             const auto deadline = std::chrono::steady_clock::now() + budget;
             const bool wide = ScanScope::current().readsOtherAppData;
             BenchFolder all;
             std::vector<std::pair<std::int64_t, std::string>> biggest;
             for (const auto& folder : folders) {
+                if (auto link = Trash::linkOnTheWay(folder)) {
+                    // Never emptied, so never counted as Trash.
+                    if (all.leftAlone.empty()) {
+                        all.leftAlone = Trash::linkedTrashSentence(homeAbbreviated(*link, places->home()));
+                    }
+                    continue;
+                }
                 if (!isFolder(folder)) continue;  // a Trash never used is empty
                 auto one = BenchFolder::measure(folder, std::nullopt, wide, deadline);
                 if (!one) return std::nullopt;

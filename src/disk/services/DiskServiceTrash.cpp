@@ -32,6 +32,7 @@ TrashCan::Result together(const std::vector<TrashCan::Result>& results) {
                                       one.needsAdministrator.end());
         all.failed.insert(all.failed.end(), one.failed.begin(), one.failed.end());
         all.went.insert(all.went.end(), one.went.begin(), one.went.end());
+        all.linked.insert(all.linked.end(), one.linked.begin(), one.linked.end());
         all.couldNotRead = all.couldNotRead || one.couldNotRead;
         if (!all.readFailure) all.readFailure = one.readFailure;  // the first Trash that refused says why
     }
@@ -147,7 +148,7 @@ QCoro::Task<> DiskService::runEmptyTrash(QPointer<DiskService> self, std::vector
     disk.trash().setEmptyTrashPromptGB(std::nullopt);
     if (self->parts_.refreshDiskSpace) self->parts_.refreshDiskSpace();
 
-    auto report = TrashEmptyReport::of(local, helper);
+    auto report = TrashEmptyReport::of(local, helper, self->parts_.places ? self->parts_.places->home() : std::string());
     // What the helper took is not listed by item; the pages hear of what went here.
     self->tellRemovals(kTrashSource, local.went);
     if (report.freedBytes > 0 && self->parts_.freeFlow) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace vantry {
 
@@ -313,6 +314,28 @@ std::string Trash::noTrashSentence(const std::string& path) {
     auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return "The disk that holds \u201C" + name + "\u201D has no Trash Vantry can use, so it was left where it is.";
+}
+
+std::optional<std::string> Trash::linkOnTheWay(const std::string& itemsFolder) {
+    std::vector<std::string> folders{itemsFolder};
+    for (int level = 0; level < 2; ++level) {
+        const auto slash = folders.back().rfind('/');
+        if (slash == std::string::npos || slash == 0) break;
+        folders.push_back(folders.back().substr(0, slash));
+    }
+    // files/, its Trash, and the shared .Trash only above a <uid> folder.
+    if (folders.size() == 3 && !folders[2].ends_with("/.Trash")) folders.pop_back();
+    std::optional<std::string> outermost;
+    for (const auto& folder : folders) {
+        struct stat facts {};
+        if (::lstat(folder.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode)) outermost = folder;
+    }
+    return outermost;
+}
+
+std::string Trash::linkedTrashSentence(const std::string& shown) {
+    return "The Trash at " + shown + " is a link to another folder, so Vantry leaves it alone and counts "
+           "nothing in it.";
 }
 
 std::expected<Trash::Placement, FileWriteError> Trash::moveEntry(int parent, const std::string& name,
