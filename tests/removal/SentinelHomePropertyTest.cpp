@@ -140,6 +140,11 @@ HomeVerdict throughItsActs(const test::GeneratedHome& drawn) {
         const std::string described = act.described();
         if (auto failed = run.run(act); !failed.empty()) {
             if (const char* fault = knownFault(described, failed)) {
+                if (std::getenv("VANTRY_SENTINEL_ALL")) {
+                    std::printf("%sact %d (%s), a known fault:\n%s\n", drawn.described().c_str(), number,
+                                described.c_str(), failed.c_str());
+                    std::fflush(stdout);
+                }
                 verdict.faults.push_back(fault);
                 home.settle();
             } else {
@@ -182,7 +187,10 @@ TEST(SentinelHomeProperty, NoRemovalActTakesWhatTheUserKeeps) {
             }
             if (verdict.failure.empty()) continue;
             ++failedHomes;
-            if (std::getenv("VANTRY_SENTINEL_ALL")) std::printf("%s%s\n", drawn.described().c_str(), verdict.failure.c_str());
+            if (std::getenv("VANTRY_SENTINEL_ALL")) {
+                std::printf("%s%s\n", drawn.described().c_str(), verdict.failure.c_str());
+                std::fflush(stdout);
+            }
             if (failedIndices.size() < 400) failedIndices += " " + std::to_string(index);
             if (firstFailure.empty()) firstFailure = drawn.described() + verdict.failure;
         }
