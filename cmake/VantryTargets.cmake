@@ -194,6 +194,8 @@ if(VANTRY_BUILD_TESTS)
   find_package(rapidcheck CONFIG REQUIRED)
   target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test
     rapidcheck_gtest)
+  # The sentinel homes take their files' digests themselves, with no code of ours.
+  target_link_libraries(vantry_test_support PRIVATE OpenSSL::Crypto)
   target_compile_definitions(vantry_test_support PUBLIC
     VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTRY_DAEMON_EXECUTABLE="$<TARGET_FILE:com.vantry.bellows>")
