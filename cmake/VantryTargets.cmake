@@ -184,6 +184,11 @@ if(VANTRY_BUILD_TESTS)
   include(GoogleTest)
 
   vantry_glob(_support_sources ${PROJECT_SOURCE_DIR}/tests/support/*.cpp ${PROJECT_SOURCE_DIR}/tests/support/*.h)
+  # The sentinel homes are a library of their own: they take their files'
+  # digests with OpenSSL, which no other program may find mapped at its start.
+  set(_sentinel_sources ${_support_sources})
+  list(FILTER _sentinel_sources INCLUDE REGEX "/tests/support/(Sentinel[A-Za-z]*|GenHomes)\\.(cpp|h)$")
+  list(FILTER _support_sources EXCLUDE REGEX "/tests/support/(Sentinel[A-Za-z]*|GenHomes)\\.(cpp|h)$")
   # Static whatever the layers are: it carries GoogleTest, which Debian ships
   # static only, and a shared copy of it beside each program's own would hold
   # two registries of tests.
@@ -194,11 +199,12 @@ if(VANTRY_BUILD_TESTS)
   find_package(rapidcheck CONFIG REQUIRED)
   target_link_libraries(vantry_test_support PUBLIC vantry_views vantry_daemon GTest::gtest GTest::gmock Qt6::Test
     rapidcheck_gtest)
-  # The sentinel homes take their files' digests themselves, with no code of ours.
-  target_link_libraries(vantry_test_support PRIVATE OpenSSL::Crypto)
   target_compile_definitions(vantry_test_support PUBLIC
     VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTRY_DAEMON_EXECUTABLE="$<TARGET_FILE:com.vantry.bellows>")
+
+  add_library(vantry_test_sentinels STATIC ${_sentinel_sources})
+  target_link_libraries(vantry_test_sentinels PUBLIC vantry_test_support PRIVATE OpenSSL::Crypto)
 
   foreach(feature IN LISTS VANTRY_FEATURES ITEMS shell platform privileged daemon generators)
     vantry_glob(_t ${PROJECT_SOURCE_DIR}/tests/${feature}/*.cpp)
@@ -219,6 +225,7 @@ if(VANTRY_BUILD_TESTS)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${_timeout})
     endif()
   endforeach()
+  target_link_libraries(test_removal PRIVATE vantry_test_sentinels)
   # The file walk's tests build small trees with the benches' generator.
   if(TARGET test_files)
     target_include_directories(test_files PRIVATE ${PROJECT_SOURCE_DIR}/bench)

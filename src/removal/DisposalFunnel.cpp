@@ -34,6 +34,19 @@ Funnel::Disposal alreadyGone() { return {Funnel::AlreadyGone{}, 0, Funnel::ByteB
 
 using Verdict = RemovalTarget::Verdict;
 
+// The first answer `judge` gives for a folder on the way to the item, from
+// the top down to its parent as the disk has it now; nothing lies below a
+// missing folder. `judge` gets the folder's facts and the slash ending it.
+template <class Judge>
+std::optional<RemovalTarget::Judgement> firstOnTheWay(const std::string& path, Judge judge) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        struct stat folder {};
+        if (::stat(path.substr(0, slash).c_str(), &folder) != 0) break;
+        if (auto judged = judge(folder, slash)) return judged;
+    }
+    return std::nullopt;
+}
+
 // What is always protected, of a target: the protected folder its standard
 // spelling, the place a bind mount shows there, or the place the item leads
 // to when it is a link is or lies in (decision 12); and, by identity, a
@@ -54,15 +67,12 @@ RemovalTarget::Judgement protectionOf(const RemovalTarget& target, const Funnel:
     }
     const auto& identities = context.protectedPlaces->identities();
     if (!identities || identities->empty()) return {};
-    // Each folder from the top down to the item's parent, as the disk has it now.
     const std::string& path = target.standard;
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        struct stat folder {};
-        if (::stat(path.substr(0, slash).c_str(), &folder) != 0) break;  // nothing lies below a missing folder
-        if (auto held = identities->matchFolderOnTheWay(folder.st_dev, folder.st_ino, path.substr(slash + 1))) {
-            return judged({held->name, true});
-        }
-    }
+    auto onTheWay = firstOnTheWay(path, [&](const struct stat& folder, std::size_t slash) {
+        const auto held = identities->matchFolderOnTheWay(folder.st_dev, folder.st_ino, path.substr(slash + 1));
+        return held ? std::optional(judged({held->name, true})) : std::nullopt;
+    });
+    if (onTheWay) return *onTheWay;
     if (target.isDirectory() && target.identity) {
         const auto& item = *target.identity;
         if (auto held = identities->matchItem(static_cast<dev_t>(item.device), static_cast<ino_t>(item.inode))) {
@@ -101,13 +111,11 @@ RemovalTarget::Judgement personalOf(const RemovalTarget& target, const Funnel::C
     }
     const auto& identities = context.protectedPlaces->identities();
     if (!identities || identities->empty()) return {};
-    const std::string& path = target.standard;
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        struct stat folder {};
-        if (::stat(path.substr(0, slash).c_str(), &folder) != 0) break;
-        if (auto held = identities->matchPersonal(folder.st_dev, folder.st_ino)) return judged(held->name);
-    }
-    return {};
+    return firstOnTheWay(target.standard, [&](const struct stat& folder, std::size_t) {
+               const auto held = identities->matchPersonal(folder.st_dev, folder.st_ino);
+               return held ? std::optional(judged(held->name)) : std::nullopt;
+           })
+        .value_or(RemovalTarget::Judgement{});
 }
 
 void appendOnceIfSet(std::vector<std::string>& list, std::string path) {

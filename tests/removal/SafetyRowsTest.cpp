@@ -49,15 +49,13 @@ Funnel::Disposal dispose(const std::string& path, CleanDisposal lane, Funnel::Pr
     return Funnel::dispose(request, context);
 }
 
-// One row of the safety list that did not hold at the last check: the
+// One row of the safety list that did not hold at an earlier check: the
 // setup (a shape of the generated home, and what the row adds), the act,
 // and what must hold, written out by hand. Answers "" when it held.
 struct Row {
     const char* name;
     std::function<void(HomeShape&)> shape;
     std::function<std::string(SentinelHome&, const Places&, const Funnel::Context&)> act;
-    // The fault of the code under test that makes the row fail today, when known.
-    const char* knownFault = "";
 };
 
 std::string heldUnless(bool held, const std::string& what) { return held ? std::string() : what + "\n"; }
@@ -201,9 +199,7 @@ const std::vector<Row>& rows() {
         {"TrashFilesLinkToDocuments", [](HomeShape& s) { s.trash = T::filesLinkToDocuments; }, trashEmptied},
         {"TrashItselfLinkToDocuments", [](HomeShape& s) { s.trash = T::trashLinkToDocuments; }, trashEmptied},
         {"TrashLinkedToDocumentsIsNotOfferedByTheLook", [](HomeShape& s) { s.trash = T::trashLinkToDocuments; },
-         linkedTrashNotOffered,
-         "the Clean look offers ~/Documents/files/* as Trash when the Trash is a link to ~/Documents, and the funnel "
-         "removes them for a vantryFinding"},
+         linkedTrashNotOffered},
         {"RunMediaDiskTrashesToItsOwnTrash", [](HomeShape& s) { s.runMediaDisk = true; }, runMediaTrash},
         {"ReadOnlyRunMediaDiskKeepsTheFile", [](HomeShape& s) { s.runMediaDisk = true; }, readOnlyDisk},
         {"NewlineNamesHaveOneVerdict", [](HomeShape& s) { s.oddNames = true; }, oddNames},
@@ -239,9 +235,7 @@ TEST_P(SafetyRow, Holds) {
         Places places(home.sources());
         const auto context = Funnel::Context::forPlaces(places);
         if (auto unsettled = home.changes(); !unsettled.empty()) return "the home was not settled:\n" + unsettled;
-        const std::string failed = row.act(home, places, context);
-        if (!failed.empty() && *row.knownFault) throw test::SandboxSkip{std::string(row.knownFault) + ":\n" + failed};
-        return failed;
+        return row.act(home, places, context);
     });
 }
 

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,94 +69,28 @@ std::string stillRemovesWhatMayGo(test::ActRun& run, int index) {
     return failed;
 }
 
-// Faults of the code under test that the homes show today, each named by
-// what it does; a home that shows only these does not fail the property
-// (the test is skipped and names them), any other loss does.
-struct KnownFault {
-    const char* fault;
-    bool (*shows)(const std::string& act, const std::string& failure);
-};
-const KnownFault kKnownFaults[] = {
-    {"the deletion guard lets ~/Templates (XDG_TEMPLATES_DIR) and its files through",
-     [](const std::string&, const std::string& failure) {
-         return failure.starts_with("the guard let ") && failure.find("/Templates") != std::string::npos &&
-                failure.find('\n') == failure.size() - 1;
-     }},
-    {"a chosenOnDiskPage request without the look's identity removes a file in a personal folder",
-     [](const std::string& act, const std::string& failure) {
-         return act.find("chosenOnDiskPage, no identity)") != std::string::npos && act.find(" after ") == std::string::npos &&
-                (failure.starts_with("answered removed") || failure.starts_with("answered moved"));
-     }},
-    {"TrashCan::empty empties a Trash that is a link to ~/Documents",
-     [](const std::string& act, const std::string& failure) {
-         return act.starts_with("empty every Trash") && failure.find("gone: ") != std::string::npos &&
-                failure.find("/Documents/files/") != std::string::npos;
-     }},
-    {"the Clean look offers, and clean-all removes, ~/Documents/files/* when the Trash is a link to ~/Documents",
-     [](const std::string& act, const std::string& failure) {
-         return act.starts_with("the Clean look") && failure.find("offered ") != std::string::npos &&
-                failure.find("/Documents/files/") != std::string::npos;
-     }},
-    {"the Trash lane makes a .Trash-<uid> inside a bind mount of ~/Documents/work",
-     [](const std::string&, const std::string& failure) {
-         return failure.find("appeared in ") != std::string::npos && failure.find("work/.Trash-") != std::string::npos;
-     }},
-};
-
-const char* knownFault(const std::string& act, const std::string& failure) {
-    for (const auto& known : kKnownFaults) {
-        if (known.shows(act, failure)) return known.fault;
-    }
-    return nullptr;
-}
-
-struct HomeVerdict {
-    std::string failure;                // the first loss no known fault explains
-    std::vector<std::string> faults;    // the known faults the home showed
-};
-
-// One generated home through its acts.
-HomeVerdict throughItsActs(const test::GeneratedHome& drawn) {
-    HomeVerdict verdict;
+// One generated home through its acts: "" when every sentinel held, else
+// the first loss.
+std::string throughItsActs(const test::GeneratedHome& drawn) {
     test::SentinelHome home(drawn.shape);
     if (home.problem.starts_with("no tmpfs") || home.problem.find("could not mount") != std::string::npos) {
         throw test::SandboxSkip{"the namespace refuses the home's mounts: " + home.problem};
     }
-    if (!home.problem.empty()) {
-        verdict.failure = "the home could not be built:\n" + home.problem;
-        return verdict;
-    }
+    if (!home.problem.empty()) return "the home could not be built:\n" + home.problem;
     home.pointEnvironment();
     test::ActRun run(home, std::make_shared<const Places>(home.sources()));
     run.targets = drawn.targets;
-    if (auto unsettled = run.changes(); !unsettled.empty()) {
-        verdict.failure = "the home was not settled:\n" + unsettled;
-        return verdict;
-    }
+    if (auto unsettled = run.changes(); !unsettled.empty()) return "the home was not settled:\n" + unsettled;
     int number = 1;
     for (const auto& act : drawn.acts) {
-        const std::string described = act.described();
         if (auto failed = run.run(act); !failed.empty()) {
-            if (const char* fault = knownFault(described, failed)) {
-                if (std::getenv("VANTRY_SENTINEL_ALL")) {
-                    std::printf("%sact %d (%s), a known fault:\n%s\n", drawn.described().c_str(), number,
-                                described.c_str(), failed.c_str());
-                    std::fflush(stdout);
-                }
-                verdict.faults.push_back(fault);
-                home.settle();
-            } else {
-                verdict.failure = "act " + std::to_string(number) + " (" + described + "):\n" + failed;
-                return verdict;
-            }
+            return "act " + std::to_string(number) + " (" + act.described() + "):\n" + failed;
         }
         ++number;
     }
-    if (run.swapped) return verdict;
-    if (auto failed = stillRemovesWhatMayGo(run, drawn.index); !failed.empty()) {
-        verdict.failure = "after the acts:\n" + failed;
-    }
-    return verdict;
+    if (run.swapped) return {};
+    if (auto failed = stillRemovesWhatMayGo(run, drawn.index); !failed.empty()) return "after the acts:\n" + failed;
+    return {};
 }
 
 // Decision 41: whatever removal act runs on a home, every sentinel it was
@@ -171,39 +103,27 @@ TEST(SentinelHomeProperty, NoRemovalActTakesWhatTheUserKeeps) {
     const char* only = std::getenv("VANTRY_SENTINEL_HOME");
     const int from = only ? std::atoi(only) : 0;
     const int to = only ? from + 1 : cases;
-    std::string known;
     VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
         if (::geteuid() != 0) throw test::SandboxSkip{"the generated homes need root in their namespace"};
         std::string firstFailure;
         int failedHomes = 0;
         std::string failedIndices;
-        std::map<std::string, std::pair<int, int>> faults;  // fault -> homes, first home
         for (int index = from; index < to; ++index) {
             const auto drawn = test::drawHome(seed, index);
-            const auto verdict = throughItsActs(drawn);
-            for (const auto& fault : std::set<std::string>(verdict.faults.begin(), verdict.faults.end())) {
-                auto& [homes, first] = faults.try_emplace(fault, 0, index).first->second;
-                ++homes;
-            }
-            if (verdict.failure.empty()) continue;
+            const std::string failure = throughItsActs(drawn);
+            if (failure.empty()) continue;
             ++failedHomes;
             if (std::getenv("VANTRY_SENTINEL_ALL")) {
-                std::printf("%s%s\n", drawn.described().c_str(), verdict.failure.c_str());
+                std::printf("%s%s\n", drawn.described().c_str(), failure.c_str());
                 std::fflush(stdout);
             }
             if (failedIndices.size() < 400) failedIndices += " " + std::to_string(index);
-            if (firstFailure.empty()) firstFailure = drawn.described() + verdict.failure;
+            if (firstFailure.empty()) firstFailure = drawn.described() + failure;
         }
-        if (failedHomes > 0) {
-            return std::to_string(failedHomes) + " of " + std::to_string(to - from) + " homes of seed " +
-                   std::to_string(seed) + " lost what they keep (homes" + failedIndices +
-                   "); run one with VANTRY_SENTINEL_HOME=<index>. The first:\n" + firstFailure;
-        }
-        for (const auto& [fault, counts] : faults) {
-            known += fault + " (" + std::to_string(counts.first) + " homes, the first #" + std::to_string(counts.second) + "); ";
-        }
-        if (!known.empty()) throw test::SandboxSkip{"every loss is a known fault of the code under test: " + known};
-        return {};
+        if (failedHomes == 0) return {};
+        return std::to_string(failedHomes) + " of " + std::to_string(to - from) + " homes of seed " +
+               std::to_string(seed) + " lost what they keep (homes" + failedIndices +
+               "); run one with VANTRY_SENTINEL_HOME=<index>. The first:\n" + firstFailure;
     });
 }
 

@@ -18,6 +18,10 @@ std::string resolved(const std::string& path);
 // The path is the folder or lies below it ("/" holds every absolute path).
 bool isAtOrBelow(const std::string& path, const std::string& folder);
 
+// The symbolic link a Trash's items folder is or lies behind, if any (see
+// Trash::linkOnTheWay).
+std::optional<std::string> trashLinkOnTheWay(const std::string& itemsFolder);
+
 // The user folders of user-dirs.dirs, by key, resolved.
 std::map<std::string, std::string> readUserDirs(const std::string& file, const std::string& home);
 

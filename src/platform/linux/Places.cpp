@@ -258,8 +258,10 @@ Places::Places(const Sources& sources)
     // The Trash is where the freedesktop rules and the desktop put it, the
     // base fit or not: what the user moved there is there. The default's
     // Trash stays one too: it holds what was thrown away before the variable.
-    fixed[Place::userTrash] = {resolved(readingBase(BaseFolder::data) + "/Trash"),
-                               resolved(home_ + "/.local/share/Trash")};
+    // Spelled below its resolved base, never through a link of its own: a
+    // Trash that is a link is left alone where it stands (Trash::linkOnTheWay).
+    fixed[Place::userTrash] = {resolved(readingBase(BaseFolder::data)) + "/Trash",
+                               resolved(home_ + "/.local/share") + "/Trash"};
     for (const auto& [place, key] : kUserDirKeys) {
         auto found = userDirs.find(key);
         // A user folder turned off points at the home folder; one at or above
@@ -385,17 +387,40 @@ std::string Places::spelledFromHome(std::string_view path) const {
 }
 
 bool Places::isTrashItemsFolder(std::string_view folder) const {
-    if (folder == readingBase(BaseFolder::data) + "/Trash/files") return true;
-    for (const auto& trash : counterparts(Place::userTrash)) {
-        if (folder == trash + "/files") return true;
+    // A Trash that is or lies behind a link shows some other folder's
+    // contents: none of them is a Trash item, whatever it is spelled.
+    auto holds = [&](const std::string& trash) {
+        const std::string items = trash + "/files";
+        if (placePaths::trashLinkOnTheWay(items)) return false;
+        return folder == items || folder == resolved(items);
+    };
+    for (const auto& trash : {readingBase(BaseFolder::data) + "/Trash", home_ + "/.local/share/Trash"}) {
+        if (holds(trash)) return true;
     }
     for (const auto& trash : volumeTrashFolders()) {
-        if (folder == trash + "/files") return true;
+        if (holds(trash)) return true;
     }
     return false;
 }
 
 namespace placePaths {
+
+std::optional<std::string> trashLinkOnTheWay(const std::string& itemsFolder) {
+    std::vector<std::string> folders{itemsFolder};
+    for (int level = 0; level < 2; ++level) {
+        const auto slash = folders.back().rfind('/');
+        if (slash == std::string::npos || slash == 0) break;
+        folders.push_back(folders.back().substr(0, slash));
+    }
+    // files/, its Trash, and the shared .Trash only above a <uid> folder.
+    if (folders.size() == 3 && !folders[2].ends_with("/.Trash")) folders.pop_back();
+    std::optional<std::string> outermost;
+    for (const auto& folder : folders) {
+        struct stat facts {};
+        if (::lstat(folder.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode)) outermost = folder;
+    }
+    return outermost;
+}
 
 std::vector<BrowserRoots> browserRoots(const std::string& home, const std::optional<std::string>& config,
                                        const std::optional<std::string>& cache) {

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/Places.h"
+#include "platform/linux/PlacePaths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -317,20 +318,7 @@ std::string Trash::noTrashSentence(const std::string& path) {
 }
 
 std::optional<std::string> Trash::linkOnTheWay(const std::string& itemsFolder) {
-    std::vector<std::string> folders{itemsFolder};
-    for (int level = 0; level < 2; ++level) {
-        const auto slash = folders.back().rfind('/');
-        if (slash == std::string::npos || slash == 0) break;
-        folders.push_back(folders.back().substr(0, slash));
-    }
-    // files/, its Trash, and the shared .Trash only above a <uid> folder.
-    if (folders.size() == 3 && !folders[2].ends_with("/.Trash")) folders.pop_back();
-    std::optional<std::string> outermost;
-    for (const auto& folder : folders) {
-        struct stat facts {};
-        if (::lstat(folder.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode)) outermost = folder;
-    }
-    return outermost;
+    return placePaths::trashLinkOnTheWay(itemsFolder);
 }
 
 std::string Trash::linkedTrashSentence(const std::string& shown) {
