@@ -336,6 +336,14 @@ std::optional<std::string> heroWarning(int heldForReview, std::int64_t heldBytes
            " Review to free another " + formatByteCount(heldBytes) + ".";
 }
 
+HeroReclaimWords heroReclaimWords(const UninstallCommit& commit, DisposalPreference disposal) {
+    // Leftovers go the chosen way; casks and packaged apps leave for good whatever the choice.
+    if (disposal == DisposalPreference::permanent) return {"will be freed", "Will be freed"};
+    const bool leavesForGood = commit.kinds.contains(RemovalKind::homebrew) || commit.kinds.contains(RemovalKind::permanent);
+    if (!leavesForGood) return {"will be moved to the Trash", "To the Trash"};
+    return {"will be removed", "To be removed"};
+}
+
 std::string formatGBTB(std::int64_t bytes) {
     static const ByteCountFormatter formatter(ByteCountFormatter::Unit::gigabytes, ByteCountFormatter::Unit::terabytes);
     // The shared formatter writes a zero as a word; this line wants the number.

@@ -110,6 +110,15 @@ std::string failureTally(const UninstallRun::FailureGroup& group);
 // for review (none without such items), the free space now and after.
 std::string heroSentence(bool allDeparted, int apps, int files, DisposalPreference disposal);
 std::optional<std::string> heroWarning(int heldForReview, std::int64_t heldBytes);
+// Where the hero's figure goes: what goes to the Trash is still on the disk,
+// so it is never "freed" ("will be moved to the Trash"); what leaves for good
+// is ("will be freed"); a commit that does both says "will be removed". The
+// legend's label says the same.
+struct HeroReclaimWords {
+    std::string after;   // the words after the size
+    std::string legend;  // the bar's segment
+};
+HeroReclaimWords heroReclaimWords(const UninstallCommit& commit, DisposalPreference disposal);
 std::string freeSpaceLine(std::int64_t free, std::int64_t after);
 // Decimal gigabytes or terabytes only, a zero as a number.
 std::string formatGBTB(std::int64_t bytes);

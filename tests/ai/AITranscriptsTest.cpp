@@ -2,6 +2,8 @@
 
 #include "ui/views/TextFit.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -225,6 +227,47 @@ TEST_F(TranscriptsTest, DoneAndEscapeClose) {
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_EQ(dismissed, 2);
+}
+
+// The sheet sits in a window beside other controls, as it does in the app.
+// Once a delete is confirmed or cancelled the confirmation is gone, and the
+// keyboard is back in the sheet: Escape closes it without a click first.
+TEST_F(TranscriptsTest, AfterTheConfirmationEscapeClosesTheSheet) {
+    log("p", "old.jsonl", "older", 1, 3600s);
+    log("p", "new.jsonl", "newer", 1, 60s);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* beside = new QPushButton(QStringLiteral("Beside"));
+    layout->addWidget(beside);
+    auto* view = new TranscriptsView(context());
+    KitEnvironment::setOverrides(view, {.services = &services});
+    layout->addWidget(view, 1);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitFor([&] { return view->loaded() && !view->loadingTurns(); }));
+
+    auto escapeWhereTheFocusIs = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == view || view->isAncestorOf(focus)))
+            << "the focus is on " << (focus ? focus->metaObject()->className() : "nothing");
+        QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
+    };
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        dismissed = 0;
+        QTest::mouseClick(view->deleteButton(), Qt::LeftButton);
+        ASSERT_TRUE(view->deleteDialog());
+        QAbstractButton* answer = confirmed ? view->deleteDialog()->confirmButton() : view->deleteDialog()->cancelButton();
+        QTest::mouseClick(answer, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(view->deleteDialog());
+        ASSERT_TRUE(waitFor([&] { return !view->loadingTurns(); }));
+        escapeWhereTheFocusIs();
+        EXPECT_EQ(dismissed, 1);
+    }
+    EXPECT_EQ(view->sessions().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "apps/OwnerRemoval.h"
 #include "platform/Places.h"
 #include "platform/ToolEnding.h"
+#include "ui/views/CapacityBar.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 
@@ -286,6 +287,78 @@ TEST(UninstallReviewModal, ATickChangesTheOpenCardInPlace) {
     EXPECT_EQ(f.row("/Apps/Alpha.app")->checkbox()->state(), CheckState::off);
     EXPECT_TRUE(f.row("/Apps/Alpha.app")->detailText()->text().startsWith("0 of 2 related files"));
     EXPECT_EQ(body->selectAll()->state(), CheckState::mixed);
+}
+
+// What goes to the Trash is still on the disk: the hero says it goes there,
+// and says "freed" only of what leaves for good.
+TEST(UninstallReviewModal, TheHeroSaysWhereTheSelectionGoes) {
+    ModalFixture f;
+    f.open();
+    auto heroWords = [&] {
+        std::vector<std::string> words;
+        for (auto* text : f.modal().reviewBody()->reclaimFigure()->parentWidget()->findChildren<KitText*>()) {
+            words.push_back(text->text().toStdString());
+        }
+        return words;
+    };
+    auto heroLabel = [&] { return f.modal().reviewBody()->reclaimFigure()->parentWidget()->accessibleName().toStdString(); };
+    const std::string size = formatByteCount(5'310'000);
+    EXPECT_FALSE(f.settings.values().appRemovalPermanent);
+    EXPECT_EQ(heroWords(), (std::vector<std::string>{size, "will be moved to the Trash"}));
+    EXPECT_EQ(heroLabel(), size + " will be moved to the Trash");
+    EXPECT_EQ(f.modal().reviewBody()->driveBar()->segments().at(1).label, "To the Trash");
+
+    QTest::mouseClick(f.modal().removalChoice()->segments().at(1), Qt::LeftButton);
+    f.settle();
+    EXPECT_EQ(heroWords(), (std::vector<std::string>{size, "will be freed"}));
+    EXPECT_EQ(heroLabel(), size + " will be freed");
+    EXPECT_EQ(f.modal().reviewBody()->driveBar()->segments().at(1).label, "Will be freed");
+}
+
+// The hold commits while a card is open and scrolled into: the run body
+// takes the review body's place, and the card's windowed column, on its way
+// out, no longer maps itself from the scroll area it has left.
+TEST(UninstallReviewModal, CommittingWithACardOpenSwapsInTheRunBody) {
+    ModalFixture f;
+    AppFootprint many;
+    for (int i = 0; i < 300; ++i) {
+        many.paths.push_back(test::attributed("/h/Library/Caches/com.alpha/" + std::to_string(10000 + i), 1000,
+                                              AttributionEvidence::bundleIDAnchored, false, "Caches"));
+    }
+    f.apps.setFootprints({{"/Apps/Alpha.app", many}, {"/Apps/Beta.app", {}}});
+    f.open();
+    QTest::mouseClick(f.row("/Apps/Alpha.app"), Qt::LeftButton);
+    f.settle();
+    QApplication::processEvents();
+    ASSERT_EQ(f.apps.reviewExpanded(), (std::set<std::string>{"/Apps/Alpha.app"}));
+    QPointer<WindowedRowColumn> column = f.modal().reviewBody()->leftoverColumns("/Apps/Alpha.app").front();
+    ASSERT_FALSE(column->liveRows().empty());
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = column->parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+
+    auto* hold = f.modal().commitButton();
+    QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.appsService.calls.empty(); }, 5'000));
+    QTest::mouseRelease(hold, Qt::LeftButton, {}, hold->rect().center());
+    // What the service does as the batch starts.
+    const auto alpha = f.modal().plan().app("/Apps/Alpha.app").value();
+    const auto beta = f.modal().plan().app("/Apps/Beta.app").value();
+    f.apps.setUninstallRun(runOf({alpha, beta}, {UninstallStage::working("Moving"), UninstallStage::waiting()}, true));
+    f.settle();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.modal().runBody());
+    EXPECT_FALSE(f.modal().reviewBody());
+    // The run body is scrolled and resized in the same area; the old column is gone.
+    scroll->verticalScrollBar()->setValue(0);
+    f.window.resize(1000, 700);
+    f.overlay->place(f.window.rect());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(column);
+    EXPECT_EQ(f.modal().title()->text(), "Uninstalling 2 Apps");
 }
 
 // The review judges paths by the place table it is given: a browser profile

@@ -224,6 +224,29 @@ TEST(UninstallHeroWording, SentencesWarningAndFreeSpace) {
     for (const auto& c : cases) {
         EXPECT_EQ(UninstallWording::heroSentence(c.allDeparted, c.apps, c.files, c.disposal), c.sentence);
     }
+    // The figure's words: the Trash keeps what it is given, so only what leaves for good is "freed".
+    const struct {
+        const char* name;
+        std::vector<UninstallApp> apps;
+        DisposalPreference disposal;
+        const char* after;
+        const char* legend;
+    } reclaims[] = {
+        {"to the Trash", {uapp("/A.app", "A")}, DisposalPreference::trash, "will be moved to the Trash", "To the Trash"},
+        {"leftovers of a departed app", {uapp("/G.app", "G", 0, true)}, DisposalPreference::trash,
+         "will be moved to the Trash", "To the Trash"},
+        {"for good", {uapp("/A.app", "A")}, DisposalPreference::permanent, "will be freed", "Will be freed"},
+        {"a cask beside an app", {uapp("/A.app", "A"), uapp("/C.app", "C", 5, false, false, true)},
+         DisposalPreference::trash, "will be removed", "To be removed"},
+        {"a cask for good", {uapp("/C.app", "C", 5, false, false, true)}, DisposalPreference::permanent, "will be freed",
+         "Will be freed"},
+    };
+    for (const auto& c : reclaims) {
+        SCOPED_TRACE(c.name);
+        const auto words = UninstallWording::heroReclaimWords(UninstallCommit::make(c.apps, c.disposal, 10), c.disposal);
+        EXPECT_EQ(words.after, c.after);
+        EXPECT_EQ(words.legend, c.legend);
+    }
     EXPECT_FALSE(UninstallWording::heroWarning(0, 500));
     EXPECT_EQ(*UninstallWording::heroWarning(2, 4'000'000),
               "2 files won't be removed. Review to free another " + formatByteCount(4'000'000) + ".");

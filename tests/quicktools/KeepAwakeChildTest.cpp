@@ -60,13 +60,29 @@ bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(
 TEST(AwakeChildLauncherTest, AChildReportsItsOwnEndButNotOneItWasAskedFor) {
     test::ensureApp();
     ProcessAwakeChildLauncher launcher;
-    bool exited = false;
-    auto quick = launcher.launch("sleep", {"0.2"}, [&] { exited = true; });
+    std::optional<AwakeChildEnd> exited;
+    auto quick = launcher.launch("sleep", {"0.2"}, [&](AwakeChildEnd end) { exited = end; });
     ASSERT_TRUE(quick);
-    EXPECT_TRUE(waitUntil([&] { return exited; }));
+    EXPECT_TRUE(waitUntil([&] { return exited.has_value(); }));
+    EXPECT_EQ(exited, (AwakeChildEnd{.signalled = false, .code = 0}));
+    EXPECT_FALSE(exited->failed());
+
+    // A failing child says so; one killed from outside says by what.
+    exited.reset();
+    auto failing = launcher.launch("sh", {"-c", "exit 1"}, [&](AwakeChildEnd end) { exited = end; });
+    ASSERT_TRUE(failing);
+    ASSERT_TRUE(waitUntil([&] { return exited.has_value(); }));
+    EXPECT_EQ(exited, (AwakeChildEnd{.signalled = false, .code = 1}));
+    EXPECT_TRUE(exited->failed());
+    exited.reset();
+    auto killed = launcher.launch("sh", {"-c", "kill -KILL $$"}, [&](AwakeChildEnd end) { exited = end; });
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(waitUntil([&] { return exited.has_value(); }));
+    EXPECT_TRUE(exited->signalled);
+    EXPECT_FALSE(exited->failed());
 
     bool endedExit = false;
-    auto held = launcher.launch("sleep", {"37.5"}, [&] { endedExit = true; });
+    auto held = launcher.launch("sleep", {"37.5"}, [&](AwakeChildEnd) { endedExit = true; });
     ASSERT_TRUE(held);
     ASSERT_TRUE(waitUntil([] { return ownChildren({"/usr/bin/sleep", "37.5"}).size() +
                                           ownChildren({"/bin/sleep", "37.5"}).size() == 1; }));
@@ -76,7 +92,7 @@ TEST(AwakeChildLauncherTest, AChildReportsItsOwnEndButNotOneItWasAskedFor) {
     QTest::qWait(100);
     EXPECT_FALSE(endedExit);
 
-    EXPECT_EQ(launcher.launch("no-such-keep-awake-tool", {}, [] {}), nullptr);
+    EXPECT_EQ(launcher.launch("no-such-keep-awake-tool", {}, [](AwakeChildEnd) {}), nullptr);
 }
 
 // org.freedesktop.portal.Inhibit and the Close of its requests, answered on
@@ -124,7 +140,7 @@ class WatchingLauncher final : public AwakeChildLauncher {
 public:
     std::vector<std::vector<std::string>> asked;
     std::unique_ptr<AwakeChild> launch(const std::string& program, const std::vector<std::string>& arguments,
-                                       std::function<void()> exited) override {
+                                       std::function<void(AwakeChildEnd)> exited) override {
         std::vector<std::string> line{program};
         line.insert(line.end(), arguments.begin(), arguments.end());
         asked.push_back(line);
@@ -300,6 +316,47 @@ TEST_F(KeepAwakeBusTest, WithoutThePortalARealInhibitorIsHeldUntilKeepAwakeEnds)
 
     service->setKeepAwake(false);
     EXPECT_TRUE(waitUntil([&] { return logind.released(); }));
+}
+
+// Where logind cannot be reached, systemd-inhibit holds nothing and exits 1
+// at once: Keep Awake did not start, and that is what the user is told, for
+// an open-ended and a timed choice alike; the failure is never announced as
+// a Keep Awake that ran out.
+TEST(KeepAwakeWithoutLogind, AnInhibitorThatCannotHoldIsSaidToHaveFailed) {
+    test::ensureApp();
+    if (QStandardPaths::findExecutable("systemd-inhibit").isEmpty()) GTEST_SKIP() << "no systemd-inhibit here";
+    test::TempFolder folder;
+    const QByteArray systemBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + QByteArray::fromStdString(folder / "no-bus"));
+    auto restore = qScopeGuard([&] {
+        if (systemBus.isNull()) {
+            qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        } else {
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus);
+        }
+    });
+    QuickToolsState state;
+    std::vector<std::string> toasts;
+    std::vector<std::string> notifications;
+    QuickToolsServiceParts parts;
+    parts.state = &state;
+    parts.bus = QDBusConnection(QStringLiteral("keep-awake-without-logind"));
+    parts.showToast = [&](const std::string& text, ToastStyle, std::optional<std::string>) { toasts.push_back(text); };
+    parts.postNotification = [&](const std::string& title, const std::string&, const std::string&) {
+        notifications.push_back(title);
+    };
+    auto service = std::make_unique<QuickToolsService>(std::move(parts));
+    for (const AwakeDuration duration : {AwakeDuration::indefinite, AwakeDuration::hour}) {
+        SCOPED_TRACE(std::string(rawValue(duration)));
+        toasts.clear();
+        state.setAwakeConfig({.system = true, .display = false, .duration = duration});
+        service->setKeepAwake(true);
+        ASSERT_TRUE(waitUntil([&] { return !state.awakeEnabled(); }));
+        EXPECT_TRUE(waitUntil([&] { return !toasts.empty(); }));
+        EXPECT_EQ(toasts, std::vector<std::string>{"Couldn't start Keep Awake"});
+        EXPECT_EQ(state.awakeUntil(), std::nullopt);
+        EXPECT_TRUE(notifications.empty());
+    }
 }
 
 }  // namespace

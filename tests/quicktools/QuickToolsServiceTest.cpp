@@ -38,30 +38,44 @@ TEST_F(QuickToolsServiceTest, KeepAwakeRunsOneChildAndEndsItSilently) {
     EXPECT_TRUE(notifications.empty());
 }
 
+// A child that ran its course is announced when timed and wanted; one that
+// failed (systemd-inhibit exits 1 where logind cannot hold) held nothing and
+// is said to have failed, whatever its duration.
 TEST_F(QuickToolsServiceTest, AChildThatEndsByItselfIsAnnouncedOnlyWhenTimedAndWanted) {
+    const RecordedToast failed{"Couldn't start Keep Awake", ToastStyle::error, "exclamationmark.triangle"};
     struct Case {
         const char* name;
         AwakeDuration duration;
         bool reminders;
+        AwakeChildEnd end;
         bool announced;
+        bool saysFailed;
     };
-    for (const auto& c : {Case{"timed, reminders on", AwakeDuration::hour, true, true},
-                          Case{"timed, reminders off", AwakeDuration::restOfDay, false, false},
-                          Case{"until turned off, killed from outside", AwakeDuration::indefinite, true, false}}) {
+    for (const auto& c : {Case{"timed, reminders on", AwakeDuration::hour, true, {}, true, false},
+                          Case{"timed, reminders off", AwakeDuration::restOfDay, false, {}, false, false},
+                          Case{"until turned off, killed from outside", AwakeDuration::indefinite, true,
+                               {.signalled = true, .code = 15}, false, false},
+                          Case{"timed, killed from outside", AwakeDuration::hour, true, {.signalled = true, .code = 9},
+                               true, false},
+                          Case{"timed, nothing held", AwakeDuration::hour, true, {.signalled = false, .code = 1}, false,
+                               true},
+                          Case{"until turned off, nothing held", AwakeDuration::indefinite, true,
+                               {.signalled = false, .code = 1}, false, true}}) {
         SCOPED_TRACE(c.name);
         notifications.clear();
+        toasts.clear();
         reminders = c.reminders;
         state.setAwakeConfig({.system = true, .display = false, .duration = c.duration});
         service->setKeepAwake(true);
-        launcher->launches.back().exited();
+        launcher->launches.back().exited(c.end);
         EXPECT_FALSE(state.awakeEnabled());
         EXPECT_EQ(state.awakeUntil(), std::nullopt);
         EXPECT_EQ(notifications.size(), c.announced ? 1u : 0u);
         if (c.announced) {
             EXPECT_EQ(notifications[0], "Keep-Awake ended | Your computer can sleep normally again. | vantry.awake.ended");
         }
+        EXPECT_EQ(toasts, c.saysFailed ? std::vector<RecordedToast>{failed} : std::vector<RecordedToast>{});
     }
-    EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(QuickToolsServiceTest, KeepAwakeThatCannotStartSaysSoAndStaysOff) {

@@ -22,6 +22,7 @@
 #include "ui/services/PressCaptureCounter.h"
 #include "ui/ValueFormatting.h"
 
+#include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QActionGroup>
 #include <QApplication>
@@ -158,6 +159,24 @@ TEST_F(RunningPage, ShowsTheSkeletonUntilTheFirstScanThenTheBoard) {
     EXPECT_TRUE(view->emptyText()->isVisible());
     EXPECT_EQ(view->emptyText()->text(), "Nothing else is open right now.");
     EXPECT_TRUE(view->headline()->text().contains("4 apps are open."));
+}
+
+// The headline is drawn in two inks, but it reads as its words: its text
+// (what the fit check and the screen map read) and every accessible text of
+// it are the plain sentence, with no markup in it.
+TEST_F(RunningPage, TheHeadlineReadsAsPlainWords) {
+    scan();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view->headline());
+    ASSERT_TRUE(accessible);
+    const QString words = QStringLiteral("4 apps are open.");
+    EXPECT_EQ(view->headline()->text().toStdString(), words.toStdString());
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), words.toStdString());
+    for (const auto kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        EXPECT_FALSE(accessible->text(kind).contains(QLatin1Char('<'))) << accessible->text(kind).toStdString();
+    }
+    if (QAccessibleTextInterface* text = accessible->textInterface()) {
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), words.toStdString());
+    }
 }
 
 // Layout requests that reach a widget.

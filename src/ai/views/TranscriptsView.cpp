@@ -331,6 +331,16 @@ void TranscriptsView::deleteSession(const TranscriptSession& session) {
     rebuildConversation();
 }
 
+void TranscriptsView::takeBackFocus() {
+    // The confirmation held the keyboard and, going, handed it to whatever
+    // came next in the window: the sheet's own keys (Escape) need it here.
+    if (delete_ && delete_->isVisible() && delete_->focusPolicy() != Qt::NoFocus) {
+        delete_->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
 QString TranscriptsView::placeholderText() const {
     if (!selected_) return tr("Select a session to read it");
     if (!loadingTurns_ && turns_.empty()) return tr("Nothing to show in this session");
@@ -442,9 +452,12 @@ void TranscriptsView::rebuildConversation() {
                 if (!self) return;
                 self->dialog_ = nullptr;
                 self->deleteSession(session);
+                self->takeBackFocus();
             },
             [self = QPointer(this)] {
-                if (self) self->dialog_ = nullptr;
+                if (!self) return;
+                self->dialog_ = nullptr;
+                self->takeBackFocus();
             });
     });
     header->addWidget(export_);

@@ -98,6 +98,8 @@ private:
     void rebuildList();
     void rebuildConversation();
     void appendTurns();
+    // The keyboard back in the sheet once the delete confirmation is gone.
+    void takeBackFocus();
 
     TranscriptsContext context_;
     std::vector<TranscriptSession> sessions_;

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace vantry {
 
@@ -35,6 +37,12 @@ QWidget* UninstallReviewBody::makeHero() {
     const int fileCount = tally_.selectedFiles;
     const int heldForReview = tally_.heldForReview;
     const std::int64_t heldBytes = tally_.kept.bytes;
+    std::set<std::string> throughOwner;
+    for (const auto& app : plan_.apps) {
+        if (app.leavesThroughOwner) throughOwner.insert(app.id);
+    }
+    const UninstallWording::HeroReclaimWords words =
+        UninstallWording::heroReclaimWords(uninstallCommit(plan_, selection, throughOwner, tally_), plan_.disposal);
 
     auto* hero = new QWidget;
     // Each half at the top, as tall as its width needs: an alignment on the
@@ -55,8 +63,8 @@ QWidget* UninstallReviewBody::makeHero() {
         reclaim_ = new KitText(viewText(formatByteCount(reclaim)), styleFont(TextStyle::largeTitle, FontWeight::bold),
                                tokens::greenChipInk);
         figureRow->addWidget(reclaim_);
-        figureRow->addWidget(new KitText(tr("will be freed"), styleFont(TextStyle::title3), tokens::inkMuted));
-        figure->setAccessibleName(tr("%1 will be freed").arg(viewText(formatByteCount(reclaim))));
+        figureRow->addWidget(new KitText(viewText(words.after), styleFont(TextStyle::title3), tokens::inkMuted));
+        figure->setAccessibleName(viewText(formatByteCount(reclaim) + " " + words.after));
     }
     figureRow->addStretch();
     summaryColumn->addWidget(figure);
@@ -97,7 +105,7 @@ QWidget* UninstallReviewBody::makeHero() {
                                     tokens::inkBody));
     driveColumn->addWidget(labels);
     const auto segments =
-        uninstallDriveSegments(UninstallBarPhase::review, "Will be freed", "Available", total, free, selected);
+        uninstallDriveSegments(UninstallBarPhase::review, words.legend, "Available", total, free, selected);
     bar_ = new CapacityBar(segments, BarGeometry::CapacitySettings{18, 0, 2, 0}, CapacityBar::Track{},
                            viewText(reviewDriveText(UninstallBarPhase::review, total, free, selected)));
     driveColumn->addWidget(bar_);

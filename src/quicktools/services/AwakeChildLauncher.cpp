@@ -41,7 +41,7 @@ private:
 
 std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string& program,
                                                              const std::vector<std::string>& arguments,
-                                                             std::function<void()> exited) {
+                                                             std::function<void(AwakeChildEnd)> exited) {
     const auto resolved = resolveProgram(program);
     if (!resolved) return nullptr;
     const QString path = QString::fromStdString(*resolved);
@@ -69,10 +69,11 @@ std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string&
         delete process;
         return nullptr;
     }
-    QObject::connect(process, &QProcess::finished, process, [process, exited = std::move(exited)] {
-        process->deleteLater();
-        if (exited) exited();
-    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, exited = std::move(exited)](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (exited) exited({status == QProcess::CrashExit, code});
+                     });
     return std::make_unique<ProcessAwakeChild>(process);
 }
 

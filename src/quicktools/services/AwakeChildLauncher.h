@@ -16,14 +16,28 @@ public:
     virtual void end() = 0;
 };
 
+// How a child ended by itself: the status it exited with, or the signal
+// that ended it.
+struct AwakeChildEnd {
+    bool signalled = false;
+    int code = 0;  // the exit status, or the signal's number
+    friend bool operator==(const AwakeChildEnd&, const AwakeChildEnd&) = default;
+
+    // It exited with a failure of its own: systemd-inhibit answers 1 when
+    // logind cannot be asked or will not hold the lock (and passes on the
+    // failure of what it ran).
+    bool failed() const { return !signalled && code != 0; }
+};
+
 // Starts Keep Awake children: the program as the command runner resolves
-// it, with its arguments as given; each child ends when the app ends. `exited` runs on the main thread when the child
-// ends by itself. Nothing when the child could not be started.
+// it, with its arguments as given; each child ends when the app ends.
+// `exited` runs on the main thread, with how it ended, when the child ends
+// by itself. Nothing when the child could not be started.
 class AwakeChildLauncher {
 public:
     virtual ~AwakeChildLauncher() = default;
     virtual std::unique_ptr<AwakeChild> launch(const std::string& program, const std::vector<std::string>& arguments,
-                                               std::function<void()> exited) = 0;
+                                               std::function<void(AwakeChildEnd)> exited) = 0;
 };
 
 // The launcher of real processes (QProcess), each in a process group of its
@@ -34,7 +48,7 @@ public:
 class ProcessAwakeChildLauncher final : public AwakeChildLauncher {
 public:
     std::unique_ptr<AwakeChild> launch(const std::string& program, const std::vector<std::string>& arguments,
-                                       std::function<void()> exited) override;
+                                       std::function<void(AwakeChildEnd)> exited) override;
 };
 
 }  // namespace vantry

@@ -216,8 +216,8 @@ void QuickToolsService::startKeepAwake(bool usePortal) {
     QPointer self(this);
     std::unique_ptr<AwakeChild> child;
     if (plan) {
-        child = parts_.launcher->launch(plan->program, plan->arguments, [self, generation] {
-            if (self) self->awakeChildExited(generation);
+        child = parts_.launcher->launch(plan->program, plan->arguments, [self, generation](AwakeChildEnd end) {
+            if (self) self->awakeChildExited(generation, end);
         });
     }
     if (!child) {
@@ -250,7 +250,7 @@ void QuickToolsService::startKeepAwake(bool usePortal) {
     });
 }
 
-void QuickToolsService::awakeChildExited(std::uint64_t generation) {
+void QuickToolsService::awakeChildExited(std::uint64_t generation, AwakeChildEnd end) {
     if (generation != awakeGeneration_ || !awakeChild_) return;
     QuickToolsState& state = *parts_.state;
     const bool timed = state.awakeUntil().has_value();
@@ -258,6 +258,13 @@ void QuickToolsService::awakeChildExited(std::uint64_t generation) {
     releaseInhibition();
     state.setAwakeEnabled(false);
     state.setAwakeUntil(std::nullopt);
+    // A child that failed held nothing: that is a start that did not take,
+    // never a Keep Awake that ran its course.
+    if (end.failed()) {
+        log_.error("the Keep Awake child exited with status {}", pub(end.code));
+        toast("Couldn't start Keep Awake", ToastStyle::error, "exclamationmark.triangle");
+        return;
+    }
     if (timed && parts_.awakeReminders() && parts_.postNotification) {
         parts_.postNotification("Keep-Awake ended", "Your computer can sleep normally again.", "vantry.awake.ended");
     }

@@ -153,7 +153,7 @@ private:
     void noteMicEnding(const Outcome& outcome);
     std::optional<std::string> findTool(const std::string& tool) const;
     void startKeepAwake(bool usePortal);
-    void awakeChildExited(std::uint64_t generation);
+    void awakeChildExited(std::uint64_t generation, AwakeChildEnd end);
     void releaseInhibition();
     void toast(const std::string& text, ToastStyle style, const char* symbol);
     // `tool`'s act begins a step that may run long; or has ended.

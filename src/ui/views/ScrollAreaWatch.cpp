@@ -11,7 +11,19 @@ ScrollAreaWatch::ScrollAreaWatch(QWidget* widget, std::function<void()> changed,
     widget_->installEventFilter(this);
 }
 
-QScrollArea* ScrollAreaWatch::area() const { return qobject_cast<QScrollArea*>(area_.data()); }
+QScrollArea* ScrollAreaWatch::area() const {
+    // An ancestor can take the widget out of the area (a scroll area's
+    // takeWidget) without the widget hearing of it: the area is its own only
+    // while its viewport still holds the widget.
+    auto* found = qobject_cast<QScrollArea*>(area_.data());
+    if (!found || !found->viewport()->isAncestorOf(widget_)) return nullptr;
+    return found;
+}
+
+void ScrollAreaWatch::areaChanged() {
+    if (!area()) update();
+    if (changed_) changed_();
+}
 
 void ScrollAreaWatch::update() {
     QScrollArea* found = nullptr;
@@ -19,17 +31,15 @@ void ScrollAreaWatch::update() {
         found = qobject_cast<QScrollArea*>(up);
     }
     QWidget* content = found ? found->widget() : nullptr;
-    if (found == area() && content == content_) return;
-    if (QScrollArea* old = area()) old->verticalScrollBar()->disconnect(this);
+    if (found == area_.data() && content == content_) return;
+    if (auto* old = qobject_cast<QScrollArea*>(area_.data())) old->verticalScrollBar()->disconnect(this);
     if (viewport_) viewport_->removeEventFilter(this);
     if (content_) content_->removeEventFilter(this);
     area_ = found;
     viewport_ = found ? found->viewport() : nullptr;
     content_ = content;
     if (found) {
-        connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-            if (changed_) changed_();
-        });
+        connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { areaChanged(); });
         viewport_->installEventFilter(this);
     }
     if (content_ && contentResized_) content_->installEventFilter(this);
@@ -40,7 +50,7 @@ bool ScrollAreaWatch::eventFilter(QObject* watched, QEvent* event) {
         update();
         if (changed_) changed_();
     } else if (viewport_ && watched == viewport_.data() && event->type() == QEvent::Resize) {
-        if (changed_) changed_();
+        areaChanged();
     } else if (content_ && watched == content_ && event->type() == QEvent::Resize) {
         if (contentResized_) contentResized_();
     }

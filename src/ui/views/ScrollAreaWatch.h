@@ -19,7 +19,8 @@ class ScrollAreaWatch : public QObject {
 public:
     ScrollAreaWatch(QWidget* widget, std::function<void()> changed, std::function<void()> contentResized = {});
 
-    // The area above the widget now (none outside one, or while it is going).
+    // The area above the widget now (none outside one, once an ancestor has
+    // taken it out, or while the area is going).
     QScrollArea* area() const;
     // Looks the area up again.
     void update();
@@ -28,6 +29,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The area scrolled or was resized: looked up again first when the widget has left it.
+    void areaChanged();
+
     QWidget* widget_;
     std::function<void()> changed_;
     std::function<void()> contentResized_;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     std::vector<std::string> arguments(argv + 2, argv + argc);
     vantry::ProcessAwakeChildLauncher launcher;
-    auto child = launcher.launch(argv[1], arguments, [] { QCoreApplication::exit(3); });
+    auto child = launcher.launch(argv[1], arguments, [](vantry::AwakeChildEnd) { QCoreApplication::exit(3); });
     if (!child) {
         std::puts("absent");
         return 2;
