@@ -236,13 +236,21 @@ if(VANTRY_BUILD_TESTS)
   add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/check_layers.py)
   add_test(NAME layers.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_check_layers.py)
-  # No two files of a folder include each other and no class split over
-  # files has two that call each other (read with libclang over this build's
-  # compile_commands.json), and the check's own tests.
+  # Angle includes and macros planted in a copy of the real src/ that the
+  # check must refuse.
+  add_test(NAME layers.plants
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_layers_plants.py)
+  # The files of a folder include one another around no ring, and the files
+  # of a class split over several call one another around none (read with
+  # libclang over this build's compile_commands.json) but the known ones,
+  # and the check's own tests.
   add_test(NAME structure COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/check_structure.py
                                   --build ${CMAKE_BINARY_DIR})
   add_test(NAME structure.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_check_structure.py)
+  # Rings of includes planted in a copy of the real src/ that the check must name.
+  add_test(NAME structure.plants
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_structure_plants.py)
   # The tokens the layers, batches and repeats checks read the code as.
   add_test(NAME layers.tokens
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/tokens/test_cpp_tokens.py)

@@ -1,30 +1,6 @@
 #include "files/FileFacts.h"
 
-#include "files/FileInventory.h"
-
 namespace vantry {
-
-namespace {
-
-template <class Items>
-FileFacts::Triage sortItems(const Items& items, Date now, std::chrono::seconds quietCacheAge,
-                            std::chrono::seconds staleAge) {
-    FileFacts::Triage lists;
-    for (const auto& item : items) {
-        const FileCandidate& candidate = item.candidate;
-        const FileFacts::Verdict verdict = item.facts.judge(now, quietCacheAge);
-        if (verdict.needsYou) lists.needsYou.push_back(ReviewFile{candidate, *verdict.needsYou});
-        if (verdict.evidence) lists.safe.push_back(EvidencedFile{candidate, *verdict.evidence});
-        switch (FileFacts::lensOf(candidate.lastOpened, now, staleAge)) {
-            case FileFacts::Lens::neverOpened: lists.neverOpened.push_back(candidate); break;
-            case FileFacts::Lens::openedLongAgo: lists.openedLongAgo.push_back(candidate); break;
-            case FileFacts::Lens::none: break;
-        }
-    }
-    return lists;
-}
-
-}  // namespace
 
 FileFacts::Verdict FileFacts::judge(Date now, std::chrono::seconds quietCacheAge) const {
     Verdict verdict;
@@ -55,16 +31,6 @@ FileFacts::Lens FileFacts::lensOf(const LastOpened& lastOpened, Date now, std::c
         case LastOpened::Kind::unmeasured: break;
     }
     return Lens::none;
-}
-
-FileFacts::Triage FileFacts::triage(const std::vector<InventoryItem>& items, Date now,
-                                    std::chrono::seconds quietCacheAge, std::chrono::seconds staleAge) {
-    return sortItems(items, now, quietCacheAge, staleAge);
-}
-
-FileFacts::Triage FileFacts::triage(const InventoryItems& items, Date now, std::chrono::seconds quietCacheAge,
-                                    std::chrono::seconds staleAge) {
-    return sortItems(items, now, quietCacheAge, staleAge);
 }
 
 int LargeOldFileRule::ageDays(std::optional<int> daysSinceOpened, std::optional<int> daysSinceModified) {

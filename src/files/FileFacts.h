@@ -7,12 +7,8 @@
 
 #include <chrono>
 #include <optional>
-#include <vector>
 
 namespace vantry {
-
-struct InventoryItem;
-class InventoryItems;
 
 // The evidence attached to every scanned file: what decides whether it may be
 // offered for removal, must be left to the user, or is never offered.
@@ -30,13 +26,6 @@ struct FileFacts {
 
     friend bool operator==(const FileFacts&, const FileFacts&) = default;
 
-    struct Triage {
-        std::vector<EvidencedFile> safe;
-        std::vector<ReviewFile> needsYou;
-        std::vector<FileCandidate> neverOpened;
-        std::vector<FileCandidate> openedLongAgo;
-    };
-
     // What one item is: offered with this evidence, left to the user for
     // this reason, or neither.
     struct Verdict {
@@ -47,13 +36,6 @@ struct FileFacts {
     // The browse lens an item's last use puts it in, if any.
     enum class Lens { none, neverOpened, openedLongAgo };
     static Lens lensOf(const LastOpened& lastOpened, Date now, std::chrono::seconds staleAge);
-
-    // Sorts an inventory into the lists the disk pages show, each in item
-    // order. Ages are strict: exactly the quiet-cache or stale age is not past it.
-    static Triage triage(const std::vector<InventoryItem>& items, Date now, std::chrono::seconds quietCacheAge,
-                         std::chrono::seconds staleAge);
-    static Triage triage(const InventoryItems& items, Date now, std::chrono::seconds quietCacheAge,
-                         std::chrono::seconds staleAge);
 };
 
 // The size-and-age rule of the large-old-files cleanup target.

@@ -8,6 +8,7 @@
 #include "disk/DiskScanner.h"
 #include "files/FileFacts.h"
 #include "files/FileInventory.h"
+#include "files/InventoryTriage.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST_P(DiskScanBesideFindTest, ItemsAndTalliesAreWhatFindLists) {
     if (c.startup) walked.push_back(fixture.home / "Pictures/Screenshots");
     for (const auto& root : walked) {
         const auto walk = FileInventory::files(root, C::documents, 1000, [] { return false; });
-        const auto triage = FileFacts::triage(walk.items, kNow, kQuietAge, kYear);
+        const auto triage = InventoryTriage::of(walk.items, kNow, kQuietAge, kYear);
         for (const auto& file : triage.neverOpened) never.bytes += file.bytes, never.itemCount++;
         for (const auto& file : triage.openedLongAgo) stale.bytes += file.bytes, stale.itemCount++;
     }

@@ -1,5 +1,5 @@
 #include "files/FileFacts.h"
-#include "files/FileInventory.h"
+#include "files/InventoryTriage.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(FileFactsTest, VerdictTakesTheFirstRuleThatApplies) {
         {"plain", {}, std::nullopt, false},
     };
     for (const auto& test : cases) {
-        auto lists = FileFacts::triage({item(test.name, test.facts)}, now, quietAge, staleAge);
+        auto lists = InventoryTriage::of({item(test.name, test.facts)}, now, quietAge, staleAge);
         EXPECT_EQ(lists.needsYou.size(), test.needsYou ? 1u : 0u) << test.name;
         if (test.safe) {
             ASSERT_EQ(lists.safe.size(), 1u) << test.name;
@@ -83,7 +83,7 @@ TEST(FileFactsTest, OpeningLensIsIndependentOfTheVerdictAndKeepsOrder) {
         item("e-never", {}, LastOpened::never()),
         item("f-recent", {}, LastOpened::at(now - hours(1))),
     };
-    auto lists = FileFacts::triage(items, now, quietAge, staleAge);
+    auto lists = InventoryTriage::of(items, now, quietAge, staleAge);
     EXPECT_EQ(names(lists.neverOpened), (std::vector<std::string>{"a-never", "e-never"}));
     EXPECT_EQ(names(lists.openedLongAgo), (std::vector<std::string>{"c-stale"}));
     EXPECT_EQ(names(lists.safe), (std::vector<std::string>{"c-stale"}));

@@ -1,22 +1,25 @@
 #!/usr/bin/env python3
-"""Checks that the quoted includes under src/ point down the folder order.
+"""Checks that the includes under src/ point down the folder order.
 
 The order is written once, in folder-order.txt beside this script: one layer a
 line, lowest first; the folders on one line share a layer. After the line
 "features:" each line ranks features instead, lowest first, above every
 folder listed before it: a feature is a top folder of src/, and its folder,
 its services/ and its views/ share its rank. A file belongs to the folder
-that holds it. An include is refused when it reaches a folder of a higher
-layer (for a feature, a feature of higher rank, whatever the tiers), when it
-closes a cycle between folders or between features, when an engine folder
-reaches a services/ or views/ folder or a services/ folder reaches a views/
-folder, and when either folder is missing from the order. It also refuses a
-use of standardizePath (a call, a reference, a macro) in the removal's lower
-stops (removal/, privileged/ and the deletion guard, headers included)
-outside the doors named below. Both read the code as tokens (tools/tokens):
-what a comment or a string holds is no include and no call. Exits 1 and
-names the file, the line and the rule for each refusal, the includes grouped
-by the pair of folders or features they break; exits 0 when there is none.
+that holds it. An include, in quotes or in angle brackets (found below src/,
+as the build's include folder gives it), is refused when it reaches a folder
+of a higher layer (for a feature, a feature of higher rank, whatever the
+tiers), when it closes a cycle between folders or between features, when an
+engine folder reaches a services/ or views/ folder or a services/ folder
+reaches a views/ folder, and when either folder is missing from the order.
+It also refuses a use of standardizePath (a call, a reference, a macro's
+definition, a macro that expands to it wherever under src/ the macro is
+defined, pasted with ## or not) in the removal's lower stops (removal/,
+privileged/ and the deletion guard, headers included) outside the doors
+named below. Both read the code as tokens (tools/tokens): what a comment or
+a string holds is no include and no call. Exits 1 and names the file, the
+line and the rule for each refusal, the includes grouped by the pair of
+folders or features they break; exits 0 when there is none.
 """
 import argparse
 import os
@@ -24,7 +27,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tokens"))
+import cpp_macros  # noqa: E402
 import cpp_tokens  # noqa: E402
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
@@ -124,13 +129,25 @@ def read_source(path):
         return source.read()
 
 
+def included(directive):
+    """The file a directive includes, as written: its path for a quoted
+    include, `<path>` for one in angle brackets; None for any other."""
+    quoted = cpp_tokens.included(directive)
+    if quoted is not None:
+        return quoted
+    words = [token.text for token in directive.tokens]
+    if len(words) >= 3 and words[0] == "include" and words[1] == "<" and ">" in words[2:]:
+        return "<" + "".join(words[2:len(words) - words[::-1].index(">") - 1]) + ">"
+    return None
+
+
 def read_includes(root):
-    """Yields (file, line, included path) for every quoted include that names a file under root."""
+    """Yields (file, line, included as written) for every include, quoted or in angle brackets."""
     for path, relative in source_files(root):
         for directive in cpp_tokens.directives(read_source(path)):
-            included = cpp_tokens.included(directive)
-            if included is not None:
-                yield relative, directive.line, included
+            written = included(directive)
+            if written is not None:
+                yield relative, directive.line, written
 
 
 # Engines (plain C++) sit below services (Qt Core), which sit below views (Qt
@@ -150,7 +167,14 @@ def folder_of(relative_path):
 
 
 def resolve(root, including, included):
-    """The included file's path relative to root, the way the compiler finds it, or None."""
+    """The included file's path relative to root, the way the compiler finds
+    it (the build gives root as an include folder), or None: a quoted one
+    beside the including file first, one in angle brackets below root alone."""
+    if included.startswith("<"):
+        inside = os.path.normpath(included[1:-1])
+        if not inside.startswith("..") and not os.path.isabs(inside) and os.path.isfile(os.path.join(root, inside)):
+            return inside.replace(os.sep, "/")
+        return None
     beside = os.path.normpath(os.path.join(os.path.dirname(including), included))
     if not beside.startswith("..") and os.path.isfile(os.path.join(root, beside)):
         return beside.replace(os.sep, "/")
@@ -347,9 +371,12 @@ def function_owners(tokens):
 
 
 def check_standardising(root):
-    """Refusals of standardizePath's uses outside the doors, as 'file:line: message' lines."""
+    """Refusals of standardizePath's uses outside the doors, as 'file:line:
+    message' lines: the name itself, and a macro that expands to it wherever
+    the tree defines the macro."""
     refusals = []
     shown_root = os.path.basename(os.path.normpath(root))
+    defined = cpp_macros.tree_macros((path, relative.replace(os.sep, "/")) for path, relative in source_files(root))
     for path, relative in source_files(root):
         relative = relative.replace(os.sep, "/")
         if not in_standardising_place(relative):
@@ -361,9 +388,14 @@ def check_standardising(root):
                 for token in directive.tokens if is_name(token) and token.text == STANDARDISER]
         code = cpp_tokens.code(tokens)
         owners = function_owners(code)
-        for token, owner in zip(code, owners):
-            if is_name(token) and token.text == STANDARDISER and owner not in doors:
-                uses.append((token.line, "file scope" if owner is None else owner))
+        for at, macro in sorted(cpp_macros.uses_of(STANDARDISER, code, defined).items()):
+            if owners[at] in doors:
+                continue
+            where = "file scope" if owners[at] is None else owners[at]
+            if macro is not None:
+                file, line = macro.where
+                where = f"{where}, through the macro {macro.name} ({shown_root}/{file}:{line})"
+            uses.append((code[at].line, where))
         for line, where in sorted(uses):
             refusals.append(f"{shown_root}/{relative}:{line}: uses standardizePath in {where}; "
                             "below its door a removal's path is a RemovalTarget, standardised once "

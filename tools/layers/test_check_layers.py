@@ -58,6 +58,14 @@ CASES = [
     ("platform/Log.h", "model/Record.h", "points up a layer"),
     ("disk/views/Page.h", "app/views/Main.cpp", "points up a layer"),
     ("disk/Rule.h", "ui/views/Button.h", "engines include no services or views"),
+    # In angle brackets: found below src/ alone, as the build's include folder gives it.
+    ("disk/Walk.h", "<files/Reader.h>", None),
+    ("disk/Walk.h", "<Rule.h>", None),                           # not beside: no file of the tree
+    ("files/Reader.cpp", "<../disk/Walk.h>", None),              # above src/
+    ("files/Reader.cpp", "<string>", None),
+    ("files/Reader.h", "<disk/Walk.h>", "points up a layer"),
+    ("platform/Log.h", "<model/Record.h>", "points up a layer"),
+    ("disk/services/DiskState.h", "<ui/views/Button.h>", "services include no views"),
     ("disk/Rule.h", "ui/services/Timers.h", "engines include no services or views"),
     ("disk/services/DiskState.h", "ui/views/Button.h", "services include no views"),
 ]
@@ -81,7 +89,7 @@ class Tree:
         with open(path, "w", encoding="utf-8") as out:
             out.write("#pragma once\n\n")
             for included in includes:
-                out.write(f'#include "{included}"\n')
+                out.write(f"#include {included}\n" if included.startswith("<") else f'#include "{included}"\n')
 
     def check(self):
         return check_layers.check(self.root, check_layers.read_order(self.order), "folder-order.txt")
@@ -182,6 +190,9 @@ RANKED_CASES = [
     ("disk/services/DiskState.h", "files/views/List.h", "services include no views"),
     ("model/services/Slots.h", "files/services/Watch.h", "points up a layer"),  # the slots reaching a feature
     ("ui/views/Button.h", "files/Reader.h", "points up a layer"),
+    ("files/Reader.h", "<disk/Walk.h>", f"feature files/ (rank 0) {HIGHER}"),
+    ("files/views/List.h", "<disk/services/DiskState.h>", f"feature files/ (rank 0) {HIGHER}"),
+    ("disk/views/Page.h", "<files/views/List.h>", None),
 ]
 
 
@@ -438,6 +449,68 @@ class PlantedInTheRealTree(unittest.TestCase):
         original, _ = self.rewrite("removal/DisposalFunnel.cpp", lambda original: (original + words, words))
         self.addCleanup(self.restore, "removal/DisposalFunnel.cpp", original)
         self.assertEqual(check_layers.check_standardising(self.root), [])
+
+
+# Where the macros stand: the removal's stop and a door of it, each using
+# standardizePath on line 3 through `{use}`; the definitions are written
+# outside the removal, in platform/ and base/, as each case gives them.
+STOP = "#pragma once\n\nvoid plantedStop(const char* path) {{ (void){use}; }}\n"
+DOOR = "#pragma once\n\nbool isSystemOrAccountStructure(const char* path) {{ (void){use}; return false; }}\n"
+STD = "#define PLANTED_STD standardizePath\n"
+CAT = "#define PLANTED_CAT(a, b) a ## b\n"
+CALLED = "#define PLANTED_CALL(f, ...) f(__VA_ARGS__)\n"
+
+# (what, {file: definitions}, the use, the macro the refusal names and where, or None when it passes)
+MACRO_CASES = [
+    ("an object-like macro of platform/", {"platform/Names.h": STD}, "PLANTED_STD(path)",
+     "PLANTED_STD (src/platform/Names.h:1)"),
+    ("a function-like macro of base/", {"base/Calls.h": "#define PLANTED_FIX(p) standardizePath(p)\n"},
+     "PLANTED_FIX(path)", "PLANTED_FIX (src/base/Calls.h:1)"),
+    ("through a macro that calls what it is given", {"base/Calls.h": CALLED + STD},
+     "PLANTED_CALL(PLANTED_STD, path)", "PLANTED_CALL (src/base/Calls.h:1)"),
+    ("pasted", {"base/Join.h": CAT}, "PLANTED_CAT(standardize, Path)(path)", "PLANTED_CAT (src/base/Join.h:1)"),
+    ("pasted in an object-like body", {"platform/Names.h": "#define PLANTED_STD standardize##Path\n"},
+     "PLANTED_STD(path)", "PLANTED_STD (src/platform/Names.h:1)"),
+    ("pasted from macros expanded first",
+     {"base/Join.h": CAT + "#define PLANTED_XCAT(a, b) PLANTED_CAT(a, b)\n",
+      "platform/Names.h": "#define PLANTED_S standardize\n#define PLANTED_P Path\n"},
+     "PLANTED_XCAT(PLANTED_S, PLANTED_P)(path)", "PLANTED_XCAT (src/base/Join.h:2)"),
+    ("a macro whose body ends in another's name", {"base/Join.h": CAT + "#define PLANTED_JOIN PLANTED_CAT\n"},
+     "PLANTED_JOIN(standardize, Path)(path)", "PLANTED_JOIN (src/base/Join.h:2)"),
+    ("one of two definitions of a name",
+     {"disk/Names.h": "#define PLANTED_STD plainPath\n", "platform/Names.h": STD}, "PLANTED_STD(path)",
+     "PLANTED_STD (src/platform/Names.h:1)"),
+    # What the compiler does not read as a call of it.
+    ("pasted from names not expanded beside ##",
+     {"base/Join.h": CAT, "platform/Names.h": "#define PLANTED_S standardize\n#define PLANTED_P Path\n"},
+     "PLANTED_CAT(PLANTED_S, PLANTED_P)(path)", None),
+    ("made a string", {"base/Calls.h": "#define PLANTED_TEXT(x) #x\n"}, "PLANTED_TEXT(standardizePath)", None),
+    ("a function-like macro's name alone", {"base/Calls.h": "#define PLANTED_FIX(p) standardizePath(p)\n"},
+     "PLANTED_FIX", None),
+    ("a macro that names itself", {"base/Calls.h": "#define PLANTED_SELF PLANTED_SELF\n"}, "PLANTED_SELF", None),
+]
+
+
+class MacrosWhereverDefined(unittest.TestCase):
+    def test_a_macro_that_expands_to_standardizePath_is_refused_where_it_is_used_outside_the_doors(self):
+        for what, definitions, use, macro in MACRO_CASES:
+            with self.subTest(what):
+                tree = Tree()
+                self.addCleanup(tree.remove)
+                for name, text in {**definitions, "removal/Stop.h": STOP.format(use=use),
+                                   "removal/StructurePaths.cpp": DOOR.format(use=use)}.items():
+                    path = os.path.join(tree.root, name)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, "w", encoding="utf-8") as out:
+                        out.write(text)
+                refusals = check_layers.check_standardising(tree.root)
+                if macro is None:
+                    self.assertEqual(refusals, [])
+                    continue
+                self.assertEqual(len(refusals), 1, refusals)
+                self.assertTrue(refusals[0].startswith(
+                    f"src/removal/Stop.h:3: uses standardizePath in plantedStop, through the macro {macro}; "),
+                    refusals[0])
 
 
 class DrawnOnce(unittest.TestCase):

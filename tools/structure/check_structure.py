@@ -3,51 +3,55 @@
 
 Two rules, read from the code rather than from lines:
 
-- Files: no two units of one top-level folder of src/ include each other. A
-  unit is a header and the source of the same stem beside it (Foo.h and
-  Foo.cpp); unit A includes unit B when a file of A includes B's header. The
-  includes are read as tokens (tools/tokens), so a comment or a string holds
-  none.
-- Classes: no class has members defined in two files that each call (or take
-  the address of, or name) members the other file defines. The candidates are
-  found cheaply first, as tokens: a class a header defines, whose members are
-  defined at file scope (`Class::member(`) in two sources that each mention a
-  name the other defines. Only those sources are parsed, with libclang
+- Files: the units of one top-level folder of src/ include one another one
+  way, around no ring of any length. A unit is a header and the source of
+  the same stem beside it (Foo.h and Foo.cpp); unit A includes unit B when a
+  file of A includes B's header, in quotes or in angle brackets. The
+  includes are read as tokens (tools/tokens), so a comment or a string
+  holds none.
+- Classes: the files a class's members are defined in call one another one
+  way: no ring of them in which each calls (or takes the address of, or
+  names) members the next defines. The candidates are found cheaply first,
+  as tokens: a class a header defines, whose members are defined at file
+  scope (`Class::member(`) in sources that each mention a name the next
+  defines, around a ring. Only those sources are parsed, with libclang
   (python3-clang-14, which scripts/bootstrap installs) and the flags the
-  build's compile_commands.json gives them or their unity batch, in parallel,
-  over one precompiled header for each class's sources.
+  build's compile_commands.json gives them or their unity batch, in
+  parallel, over one precompiled header for each class's sources.
   libclang 14 does not read every expression of C++23; a member used only in
   one it cannot read goes unseen, and the check says how many there were.
 
-Exits 1 and names, for each pair, the files and what each uses of the other;
-exits 0 when there is none, 2 when the build's commands or libclang are
-missing.
+Units or files that reach one another are named together, with a shortest
+ring through them and what makes each link (the includes, the members
+used). The rings of classes listed in known-rings.txt beside this script,
+each with its reason, are named as known and pass; a ring that differs from
+its line fails, and so does a line whose ring is gone.
+
+Exits 1 and names each ring with its links; exits 0 when there is none but
+the known, 2 when the build's commands, libclang or a readable list of the
+known rings are missing.
 """
 import argparse
 import collections
 import concurrent.futures
-import json
 import os
-import shlex
-import shutil
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tokens"))
 sys.path.insert(0, os.path.join(HERE, "..", "layers"))
 import check_layers  # noqa: E402
 import cpp_tokens  # noqa: E402
+from clang_reading import (HEADER_SUFFIXES, SetupError, compile_arguments, load_clang,  # noqa: E402
+                           precompile_headers, read_class_uses, with_precompiled)
 
-HEADER_SUFFIXES = (".h", ".hpp")
 SOURCE_SUFFIXES = (".cpp", ".cc")
-# Shown for each way of a pair; the count says how many more there are.
+# Shown for each link of a ring; the count says how many more there are.
 SHOWN_USES = 6
-
-
-class SetupError(Exception):
-    pass
+KNOWN_RINGS = os.path.join(HERE, "known-rings.txt")
 
 
 def unit_of(relative):
@@ -58,7 +62,38 @@ def top_folder(relative):
     return relative.split("/", 1)[0]
 
 
-# --- files that include each other ------------------------------------------
+def rings(links):
+    """The groups of a graph given by its links ({(a, b): what makes it})
+    whose members all reach one another, as (the members in order, a
+    shortest ring through the first, the links between members: the ring's
+    in its order, then the rest)."""
+    edges = collections.defaultdict(set)
+    for a, b in links:
+        edges[a].add(b)
+    found = []
+    for group in sorted(check_layers.find_cycles(edges)):
+        members = set(group)
+        ring = check_layers.shortest_ring(edges, group)
+        along = list(zip(ring, ring[1:] + ring[:1]))
+        inside = along + [(a, b) for a in group for b in sorted(edges[a]) if b in members and (a, b) not in along]
+        found.append((group, ring, inside))
+    return found
+
+
+def ring_heading(group, ring, links, shown_root, pair, words):
+    """How a group is named: a pair as `a <-> b: pair`, a group that is one
+    ring and no more as `a -> b -> c -> a: words around a ring`, any other as
+    its members and one ring through them."""
+    shown = [f"{shown_root}/{member}" for member in group]
+    if len(group) == 2:
+        return f"{shown[0]} <-> {shown[1]}: {pair}"
+    path = " -> ".join(f"{shown_root}/{member}" for member in ring + ring[:1])
+    if len(links) == len(group):
+        return f"{path}: {words} around a ring"
+    return f"{', '.join(shown)}: {words} around rings such as {path}"
+
+
+# --- files that include one another -----------------------------------------
 
 
 def unit_includes(root):
@@ -77,24 +112,53 @@ def unit_includes(root):
     return edges
 
 
-def mutual_includes(root):
-    """Pairs of units of one top-level folder that include each other, as
-    (unit a, unit b, includes a -> b, includes b -> a), a < b, in order."""
-    edges = unit_includes(root)
-    pairs = []
-    for (a, b), forward in sorted(edges.items()):
-        if a < b and (b, a) in edges and top_folder(a) == top_folder(b):
-            pairs.append((a, b, forward, edges[(b, a)]))
-    return pairs
+def include_rings(root):
+    """The units of one top-level folder that include one another, as
+    (the units, a shortest ring, {link: its includes} in the links' order);
+    units of two folders are left to the layers check."""
+    edges = {link: includes for link, includes in unit_includes(root).items()
+             if top_folder(link[0]) == top_folder(link[1])}
+    return [(group, ring, {link: edges[link] for link in inside}) for group, ring, inside in rings(edges)]
 
 
-def report_includes(pairs, shown_root):
+def report_includes(found, shown_root):
     lines = []
-    for a, b, forward, backward in pairs:
-        lines.append(f"{shown_root}/{a} <-> {shown_root}/{b}: the two files include each other")
-        for including, line, included in forward + backward:
-            lines.append(f"    {shown_root}/{including}:{line} -> {included}")
+    for group, ring, links in found:
+        lines.append(ring_heading(group, ring, links, shown_root, "the two files include each other",
+                                  "the files include one another"))
+        for includes in links.values():
+            for including, line, included in includes:
+                lines.append(f"    {shown_root}/{including}:{line} -> {included}")
     return lines
+
+
+# --- the rings known until their class is split -----------------------------
+
+
+class KnownError(Exception):
+    pass
+
+
+def read_known(path):
+    """The known rings: (class name, its files) mapped to (line number,
+    reason), one a line as `class Name: a.cpp b.cpp ...  # reason`."""
+    known = {}
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            ring, _, reason = line.partition("#")
+            if not ring.strip():
+                continue
+            head, colon, files = ring.partition(":")
+            words = head.split()
+            if not colon or len(words) != 2 or words[0] != "class" or len(files.split()) < 2:
+                raise KnownError(f"{path}:{number}: not `class Name: a.cpp b.cpp ...  # reason`")
+            if not reason.strip():
+                raise KnownError(f"{path}:{number}: the ring of {words[1]} has no reason after a '#'")
+            key = (words[1], frozenset(files.split()))
+            if key in known:
+                raise KnownError(f"{path}:{number}: the ring of {words[1]} is listed twice")
+            known[key] = (number, reason.strip())
+    return known
 
 
 # --- classes over files that call each other --------------------------------
@@ -216,10 +280,10 @@ def may_use(name, members, mentioned):
 
 def candidate_classes(root, pool=None):
     """Maps each class a header defines, whose members are defined at file
-    scope in two sources that each mention a member the other defines, to
-    the sources of such pairs. A class a source defines for itself alone
-    cannot be split; a source that names nothing the other defines cannot
-    call it."""
+    scope in sources that may reach one another around a ring (each
+    mentions a member the next defines), to the sources on such rings. A
+    class a source defines for itself alone cannot be split; a source that
+    names nothing another defines cannot call it."""
     jobs = [(path, relative.replace(os.sep, "/")) for path, relative in check_layers.source_files(root)
             if relative.endswith(HEADER_SUFFIXES + SOURCE_SUFFIXES)]
     scanned = pool.map(scan_file, jobs, chunksize=16) if pool else map(scan_file, jobs)
@@ -237,254 +301,19 @@ def candidate_classes(root, pool=None):
     for name, sources in defined.items():
         if name not in in_headers:
             continue
-        paired = {a for a in sources for b in sources if a != b and unit_of(a) != unit_of(b)
-                  and may_use(name, sources[b], mentions[a]) and may_use(name, sources[a], mentions[b])}
-        if paired:
-            candidates[name] = sorted(paired)
+        reach = {a: {b for b in sources if b != a and unit_of(a) != unit_of(b)
+                     and may_use(name, sources[b], mentions[a])} for a in sources}
+        on_rings = sorted({f for group in check_layers.find_cycles(reach) for f in group})
+        if on_rings:
+            candidates[name] = on_rings
     return candidates
 
 
-def load_clang():
-    """The clang.cindex module; Debian installs it for its own python3 only."""
-    try:
-        import clang.cindex as cindex
-    except ImportError:
-        sys.path.append("/usr/lib/python3/dist-packages")
-        try:
-            import clang.cindex as cindex
-        except ImportError as error:
-            raise SetupError("no clang.cindex: run scripts/bootstrap (python3-clang-14)") from error
-    return cindex
-
-
-# Flags clang reads as the compiler does; the rest (warnings, code
-# generation, debug information) change nothing of what a name refers to.
-KEPT_WITH_VALUE = ("-I", "-isystem", "-iquote", "-D", "-U", "-include")
-
-
-def clang_arguments(command, directory):
-    words = shlex.split(command) if isinstance(command, str) else list(command)
-    kept = []
-    i = 1
-    while i < len(words):
-        word, i = words[i], i + 1
-        flag = next((f for f in KEPT_WITH_VALUE if word.startswith(f) and not word.startswith("-include-")), None)
-        if flag is not None:
-            value = word[len(flag):]
-            if not value and i < len(words):
-                value, i = words[i], i + 1
-            if flag in ("-I", "-isystem", "-iquote"):
-                value = os.path.join(directory, value)  # a path of its own when absolute
-            kept += [flag, value]
-        elif word.startswith("-std="):
-            # clang 14 knows C++23 by its draft name.
-            kept.append(word.replace("c++23", "c++2b").replace("gnu++23", "gnu++2b"))
-        elif word == "-fPIC":
-            kept.append(word)
-    return kept
-
-
-def compile_arguments(build, root):
-    """Maps each source under root (relative) to clang's arguments for it,
-    reading the unity batches' sources out of the batch files the build wrote."""
-    database = os.path.join(build, "compile_commands.json")
-    if not os.path.isfile(database):
-        raise SetupError(f"no {database}: configure the build first (cmake --preset default)")
-    with open(database, encoding="utf-8") as commands:
-        entries = json.load(commands)
-    root = os.path.realpath(root)
-    arguments = {}
-    for entry in entries:
-        command = entry.get("command") or entry.get("arguments")
-        directory = entry.get("directory", build)
-        path = os.path.realpath(os.path.join(directory, entry["file"]))
-        members = [path]
-        if "/Unity/" in path:
-            try:
-                with open(path, encoding="utf-8") as batch:
-                    text = batch.read()
-            except OSError:
-                continue
-            members = [os.path.realpath(os.path.join(os.path.dirname(path), d.tokens[1].text.strip('"')))
-                       for d in cpp_tokens.directives(text) if cpp_tokens.included(d)]
-        for member in members:
-            if member.startswith(root + os.sep):
-                arguments.setdefault(os.path.relpath(member, root).replace(os.sep, "/"),
-                                     clang_arguments(command, directory))
-    return arguments
-
-
-# libclang's CXTranslationUnit_ForSerialization: a unit that can be saved.
-FOR_SERIALIZATION = 0x10
-
-
-def precompile(job):
-    """Parses the text of a build's precompiled header (the build's own is
-    g++'s, which clang cannot read), after <expected> and followed by the
-    project's headers its sources include, into a libclang one, so that each
-    source's parse reads little but the source. Where those headers cannot
-    stand together in one unit, it does without them. Returns (its path or
-    None, the errors met)."""
-    header, arguments, target, project_headers = job
-    cindex = load_clang()
-    text = EXPECTED_FIRST
-    if header is not None:
-        copy = target[:-len(".pch")] + "-build.hxx"  # beside no .gch, which clang would try first
-        shutil.copyfile(header, copy)
-        text += f'#include "{copy}"\n'
-    errors = []
-    for headers in (project_headers, []) if project_headers else ([],):
-        wrapper = target[:-len(".pch")] + ".hxx"
-        with open(wrapper, "w", encoding="utf-8") as out:
-            out.write(text + "".join(f'#include "{h}"\n' for h in headers))
-        try:
-            unit = cindex.Index.create().parse(
-                wrapper, args=arguments + ["-x", "c++-header"],
-                options=FOR_SERIALIZATION | cindex.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES)
-        except cindex.TranslationUnitLoadError as error:
-            errors = [f"libclang could not precompile {header or 'the standard headers'}: {error}"]
-            continue
-        errors = [str(d) for d in unit.diagnostics if d.severity >= cindex.Diagnostic.Error]
-        if errors:
-            continue
-        try:
-            unit.save(target)
-        except cindex.TranslationUnitSaveError as error:
-            return None, [f"libclang could not save {target}: {error}"]
-        return target, []
-    return None, errors
-
-
-# libstdc++ 12 offers std::expected only where __cpp_concepts says C++20's
-# concepts, which clang 14 does not claim though it reads the header. Raised
-# for that header alone: libstdc++'s <variant> under it asks what clang 14
-# cannot give, so it and the headers <expected> shares come first.
-EXPECTED_FIRST = """\
-#include <variant>
-#include <optional>
-#include <utility>
-#include <initializer_list>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <string>
-#include <type_traits>
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wbuiltin-macro-redefined"
-#undef __cpp_concepts
-#define __cpp_concepts 202002L
-#include <expected>
-#undef __cpp_concepts
-#define __cpp_concepts 201907L
-#pragma clang diagnostic pop
-"""
-
-
-def split_included(arguments):
-    """(the header given by -include or None, the arguments without it)."""
-    if "-include" in arguments:
-        at = arguments.index("-include")
-        return arguments[at + 1], arguments[:at] + arguments[at + 2:]
-    return None, arguments
-
-
-def project_headers(root, relative):
-    """The headers of the tree a source includes itself, as absolute paths."""
-    with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
-        text = source.read()
-    found = []
-    for directive in cpp_tokens.directives(text):
-        included = cpp_tokens.included(directive)
-        target = included and check_layers.resolve(root, relative, included)
-        if target and target.endswith(HEADER_SUFFIXES):
-            found.append(os.path.abspath(os.path.join(root, target)))
-    return found
-
-
-def precompile_headers(root, groups, scratch, pool):
-    """Maps each group's key to a libclang precompiled header for its
-    sources (a group: sources sharing their arguments, which include
-    one another's headers without harm, as one class's do); and the errors
-    met making them. `groups` maps a key to (the arguments, the sources)."""
-    jobs = []
-    for key, (given, sources) in groups.items():
-        header, rest = split_included(given)
-        if header is not None and not os.path.isfile(header):
-            header = None
-        headers = []
-        for relative in sources:
-            headers += [h for h in project_headers(root, relative) if h not in headers]
-        jobs.append((key, (header, rest, os.path.join(scratch, f"header{len(jobs)}.pch"), headers)))
-    done = list(pool.map(precompile, [job for _, job in jobs]))
-    errors = [(job[0] or "(the standard headers)", found[0], len(found))
-              for (_, job), (_, found) in zip(jobs, done) if found]
-    return {key: target for (key, _), (target, _) in zip(jobs, done) if target is not None}, errors
-
-
-def with_precompiled(arguments, target):
-    """The arguments with the libclang precompiled header in the build's
-    one's place; without one where it could not be made (the parse then
-    says what it misses)."""
-    _, rest = split_included(arguments)
-    return rest + ["-include-pch", target] if target is not None else rest
-
-
-METHOD_KINDS = ("CXX_METHOD", "CONSTRUCTOR", "DESTRUCTOR", "CONVERSION_FUNCTION", "FUNCTION_TEMPLATE")
-REFERENCE_KINDS = ("CALL_EXPR", "MEMBER_REF_EXPR", "DECL_REF_EXPR", "OVERLOADED_DECL_REF")
-
-
-def read_class_uses(job):
-    """Parses one source; returns (file, definitions, uses, errors) for the
-    candidate classes: definitions as (class, member usr, member name, line)
-    of the members the file defines, uses as (class, member usr, member name,
-    line) of the members its code refers to."""
-    path, relative, arguments, names = job
-    cindex = load_clang()
-    kinds = cindex.CursorKind
-    methods = {getattr(kinds, k) for k in METHOD_KINDS}
-    references = {getattr(kinds, k) for k in REFERENCE_KINDS}
-    index = cindex.Index.create()
-    try:
-        unit = index.parse(path, args=arguments)
-    except cindex.TranslationUnitLoadError:
-        return relative, [], [], ["libclang could not read the file: " + " ".join(arguments)]
-    errors = [str(d) for d in unit.diagnostics if d.severity >= cindex.Diagnostic.Error]
-
-    def owner(cursor):
-        """The candidate class a member belongs to, as (usr, name), or None."""
-        if cursor is None or cursor.kind not in methods:
-            return None
-        parent = cursor.semantic_parent
-        if parent is None or parent.spelling not in names or parent.kind not in (
-                kinds.CLASS_DECL, kinds.STRUCT_DECL, kinds.CLASS_TEMPLATE):
-            return None
-        return parent.get_usr(), parent.spelling
-
-    definitions, uses = set(), set()
-    real = os.path.realpath(path)
-    stack = [c for c in unit.cursor.get_children()
-             if c.location.file is not None and os.path.realpath(c.location.file.name) == real]
-    while stack:
-        cursor = stack.pop()
-        kind = cursor.kind
-        if kind in methods and cursor.is_definition():
-            owned = owner(cursor)
-            if owned:
-                definitions.add((owned, cursor.get_usr(), cursor.spelling, cursor.location.line))
-        elif kind in references:
-            target = cursor.referenced
-            owned = owner(target)
-            if owned:
-                uses.add((owned, target.get_usr(), target.spelling, cursor.location.line))
-        stack.extend(cursor.get_children())
-    return relative, sorted(definitions), sorted(uses), errors
-
-
-def class_pairs(root, build, jobs=None):
-    """Classes over two files that call each other both ways, as (class name,
-    file a, file b, uses a -> b, uses b -> a) with uses as (line, member);
-    the errors making the precompiled headers and those parsing the files,
-    each as (file, first error, count)."""
+def class_rings(root, build, jobs=None):
+    """Classes over files that call one another around a ring, as (class
+    name, the files, a shortest ring, {link: its uses} in the links' order)
+    with uses as (line, member); the errors making the precompiled headers
+    and those parsing the files, each as (file, first error, count)."""
     load_clang()
     with tempfile.TemporaryDirectory(prefix="structure-") as scratch, \
             concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
@@ -522,7 +351,7 @@ def class_pairs(root, build, jobs=None):
             names_of[usr] = name
         for (usr, _), member, member_name, line in uses:
             used[usr][relative].add((line, member, member_name))
-    pairs = []
+    found = []
     for usr in sorted(defined, key=lambda u: names_of[u]):
         owners = defined[usr]
         reaches = collections.defaultdict(list)  # (from file, to file) -> [(line, member)]
@@ -531,26 +360,47 @@ def class_pairs(root, build, jobs=None):
                 home = owners.get(member)
                 if home is not None and home != relative and unit_of(home) != unit_of(relative):
                     reaches[(relative, home)].append((line, member_name))
-        for (a, b), forward in sorted(reaches.items()):
-            if a < b and (b, a) in reaches:
-                pairs.append((names_of[usr], a, b, forward, reaches[(b, a)]))
-    return pairs, header_errors, errors
+        for group, ring, inside in rings(reaches):
+            found.append((names_of[usr], group, ring, {link: reaches[link] for link in inside}))
+    return found, header_errors, errors
 
 
-def report_classes(pairs, shown_root):
-    lines = []
-    for name, a, b, forward, backward in pairs:
-        lines.append(f"class {name}: {shown_root}/{a} <-> {shown_root}/{b}: "
-                     "each file calls members the other defines")
-        for source, uses in ((a, forward), (b, backward)):
-            members = []
-            for line, member in uses:
-                if member not in (m for _, m in members):
-                    members.append((line, member))
-            shown = ", ".join(f"{m} (line {line})" for line, m in members[:SHOWN_USES])
-            more = f" and {len(members) - SHOWN_USES} more" if len(members) > SHOWN_USES else ""
-            lines.append(f"    {shown_root}/{source} uses {shown}{more}")
-    return lines
+def report_uses(source, target, uses, shown_root, pair):
+    members = []
+    for line, member in uses:
+        if member not in (m for _, m in members):
+            members.append((line, member))
+    shown = ", ".join(f"{m} (line {line})" for line, m in members[:SHOWN_USES])
+    more = f" and {len(members) - SHOWN_USES} more" if len(members) > SHOWN_USES else ""
+    defined = "" if pair else f" of {shown_root}/{target}"
+    return f"    {shown_root}/{source} uses {shown}{more}{defined}"
+
+
+def report_classes(found, shown_root, known=None, known_name=KNOWN_RINGS):
+    """(the lines of the rings that fail, the lines of the known ones); a
+    line of `known` whose ring is not found fails too."""
+    known = known or {}
+    refused, allowed, seen = [], [], set()
+    listed = os.path.basename(known_name)
+    for name, group, ring, links in found:
+        lines = [f"class {name}: " + ring_heading(group, ring, links, shown_root,
+                                                  "each file calls members the other defines",
+                                                  "the files call members one another defines")]
+        key = (name, frozenset(group))
+        if key in known:
+            seen.add(key)
+            number, reason = known[key]
+            lines.append(f"    known ({listed}:{number}): {reason}")
+        else:
+            lines += [f"    not the ring {listed}:{number} allows: it holds {', '.join(sorted(files))}"
+                      for (other, files), (number, _) in sorted(known.items(), key=lambda k: k[1]) if other == name]
+        lines += [report_uses(a, b, uses, shown_root, len(group) == 2) for (a, b), uses in links.items()]
+        (allowed if key in known else refused).extend(lines)
+    for (name, files), (number, _) in sorted(known.items(), key=lambda k: k[1]):
+        if (name, files) not in seen:
+            refused.append(f"{listed}:{number}: the files of class {name} ({', '.join(sorted(files))}) call one "
+                           "another around no ring now; remove the line")
+    return refused, allowed
 
 
 def main(argv=None):
@@ -559,6 +409,8 @@ def main(argv=None):
                         help="the source folder (default: src/ of this checkout)")
     parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build", "default"),
                         help="the build folder holding compile_commands.json (default: build/default)")
+    parser.add_argument("--known", default=KNOWN_RINGS,
+                        help="the rings known until their class is split (default: known-rings.txt beside this script)")
     # A parse holds up to 600 MB: eight at once at most, whatever the processors.
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1),
                         help="parsers at once (default: one a processor, eight at most)")
@@ -567,14 +419,17 @@ def main(argv=None):
     arguments = parser.parse_args(argv)
     root = os.path.normpath(arguments.root)
     shown_root = os.path.basename(root)
-    refusals = report_includes(mutual_includes(root), shown_root)
+    refusals = report_includes(include_rings(root), shown_root)
+    allowed = []
     if not arguments.files_only:
         try:
-            pairs, header_errors, errors = class_pairs(root, os.path.normpath(arguments.build), arguments.jobs)
-        except SetupError as error:
+            known = read_known(arguments.known)
+            found, header_errors, errors = class_rings(root, os.path.normpath(arguments.build), arguments.jobs)
+        except (OSError, KnownError, SetupError) as error:
             print(f"structure: {error}", file=sys.stderr)
             return 2
-        refusals += report_classes(pairs, shown_root)
+        refused, allowed = report_classes(found, shown_root, known, arguments.known)
+        refusals += refused
         for header, first, count in header_errors:
             print(f"structure: {header}: {count} error(s) precompiling it, the first: {first}", file=sys.stderr)
         if errors and not arguments.verbose:
@@ -583,10 +438,10 @@ def main(argv=None):
                   file=sys.stderr)
         for relative, first, count in errors if arguments.verbose else ():
             print(f"structure: {shown_root}/{relative}: {count} error(s), the first: {first}", file=sys.stderr)
-    for refusal in refusals:
-        print(refusal)
+    for line in refusals + allowed:
+        print(line)
     if refusals:
-        print("structure: files or classes that call each other both ways", file=sys.stderr)
+        print("structure: files or classes that call one another around a ring", file=sys.stderr)
         return 1
     return 0
 

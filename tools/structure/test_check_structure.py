@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Tests of check_structure.py: small trees of headers and sources, with the
-build's commands beside them, holding pairs that must pass and must fail."""
+build's commands beside them, holding rings that must pass and must fail."""
 import contextlib
 import io
 import json
@@ -28,6 +28,8 @@ class Tree:
         os.makedirs(self.root)
         os.makedirs(self.build)
         self.batches = {}  # batch name -> its sources
+        self.known = os.path.join(self.folder, "known-rings.txt")
+        self.know("")
 
     def write(self, name, text):
         path = os.path.join(self.root, name)
@@ -36,7 +38,13 @@ class Tree:
             out.write(text)
 
     def header(self, name, includes=(), body=""):
-        self.write(name, "#pragma once\n" + "".join(f'#include "{i}"\n' for i in includes) + body)
+        """Writes a file with its includes, quoted unless written as `<path>`."""
+        self.write(name, "#pragma once\n" + "".join(f"#include {i}\n" if i.startswith("<") else f'#include "{i}"\n'
+                                                    for i in includes) + body)
+
+    def know(self, text):
+        with open(self.known, "w", encoding="utf-8") as out:
+            out.write(text)
 
     def batch(self, name, sources):
         self.batches[name] = sources
@@ -77,24 +85,25 @@ class Tree:
         with open(os.path.join(self.build, "compile_commands.json"), "w", encoding="utf-8") as out:
             json.dump(entries, out)
 
-    def include_pairs(self):
-        return [(a, b) for a, b, _, _ in check_structure.mutual_includes(self.root)]
+    def include_rings(self):
+        return [tuple(group) for group, _, _ in check_structure.include_rings(self.root)]
 
-    def class_pairs(self):
-        pairs, header_errors, errors = check_structure.class_pairs(self.root, self.build, jobs=2)
-        return [(name, a, b) for name, a, b, _, _ in pairs], header_errors, errors
+    def class_rings(self):
+        found, header_errors, errors = check_structure.class_rings(self.root, self.build, jobs=2)
+        return [(name, *group) for name, group, _, _ in found], header_errors, errors
 
     def run(self, *extra):
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
-            code = check_structure.main(["--root", self.root, "--build", self.build, "--jobs", "2", *extra])
+            code = check_structure.main(["--root", self.root, "--build", self.build, "--known", self.known,
+                                         "--jobs", "2", *extra])
         return code, printed.getvalue()
 
     def remove(self):
         shutil.rmtree(self.folder)
 
 
-# Each case: the files of feature/ as {name: includes}, and the pairs the check names.
+# Each case: the files of feature/ as {name: includes}, and the groups the check names.
 INCLUDE_CASES = [
     ("a source and a source each including the other's header",
      {"A.h": [], "A.cpp": ["feature/A.h", "feature/B.h"], "B.h": [], "B.cpp": ["feature/B.h", "feature/A.h"]},
@@ -103,36 +112,59 @@ INCLUDE_CASES = [
      [("feature/A", "feature/B")]),
     ("written beside, without the folder", {"A.h": [], "A.cpp": ["B.h"], "B.h": ["A.h"]},
      [("feature/A", "feature/B")]),
+    ("in angle brackets", {"A.h": ["<feature/B.h>"], "B.h": [], "B.cpp": ["<feature/A.h>"]},
+     [("feature/A", "feature/B")]),
+    ("a ring of three", {"A.h": ["feature/B.h"], "B.h": ["feature/C.h"], "C.h": [], "C.cpp": ["feature/A.h"]},
+     [("feature/A", "feature/B", "feature/C")]),
+    ("a ring of three closed in angle brackets",
+     {"A.h": ["feature/B.h"], "B.h": ["feature/C.h"], "C.h": [], "C.cpp": ["<feature/A.h>"]},
+     [("feature/A", "feature/B", "feature/C")]),
+    ("a ring of five through sources",
+     {"A.cpp": ["feature/B.h"], "B.cpp": ["feature/C.h"], "C.cpp": ["feature/D.h"], "D.cpp": ["feature/E.h"],
+      "E.cpp": ["feature/A.h"], "A.h": [], "B.h": [], "C.h": [], "D.h": [], "E.h": []},
+     [("feature/A", "feature/B", "feature/C", "feature/D", "feature/E")]),
+    ("two rings sharing a unit, named as one",
+     {"A.h": ["feature/B.h"], "B.h": ["feature/C.h", "feature/D.h"], "C.h": ["feature/A.h"], "D.h": ["feature/B.h"]},
+     [("feature/A", "feature/B", "feature/C", "feature/D")]),
+    ("two rings apart, named apart",
+     {"A.h": ["feature/B.h"], "B.h": ["feature/A.h", "feature/C.h"], "C.h": ["feature/D.h"], "D.h": ["feature/C.h"]},
+     [("feature/A", "feature/B"), ("feature/C", "feature/D")]),
     ("one way", {"A.h": [], "A.cpp": ["feature/A.h", "feature/B.h"], "B.h": [], "B.cpp": ["feature/B.h"]}, []),
     ("a chain", {"A.h": ["feature/B.h"], "B.h": ["feature/C.h"], "C.h": [], "C.cpp": ["feature/C.h"]}, []),
+    ("a chain that meets itself one way",
+     {"A.h": ["feature/B.h", "feature/C.h"], "B.h": ["feature/C.h"], "C.h": [], "C.cpp": ["feature/C.h"]}, []),
+    # The compiler looks for an angle include below the include folder alone, never beside.
+    ("in angle brackets, beside, without the folder", {"A.h": [], "A.cpp": ["<B.h>"], "B.h": ["A.h"]}, []),
     ("a unit's header and source", {"A.h": [], "A.cpp": ["feature/A.h"]}, []),
     ("both including a third", {"A.cpp": ["feature/C.h"], "B.cpp": ["feature/C.h"], "C.h": []}, []),
 ]
 
 
 class Includes(unittest.TestCase):
-    def test_two_units_of_a_folder_that_include_each_other_are_a_pair(self):
-        for what, files, pairs in INCLUDE_CASES:
+    def test_units_of_a_folder_that_include_one_another_around_a_ring_are_named(self):
+        for what, files, groups in INCLUDE_CASES:
             with self.subTest(what):
                 tree = Tree()
                 self.addCleanup(tree.remove)
                 for name, includes in files.items():
                     tree.header(f"feature/{name}", includes)
-                self.assertEqual(tree.include_pairs(), pairs)
+                self.assertEqual(tree.include_rings(), groups)
 
     def test_an_include_in_a_comment_or_a_string_is_none(self):
         tree = Tree()
         self.addCleanup(tree.remove)
         tree.header("feature/A.h", ["feature/B.h"])
-        tree.write("feature/B.cpp", '// #include "feature/A.h"\nconst char* k = "#include \\"feature/A.h\\"";\n')
-        self.assertEqual(tree.include_pairs(), [])
+        tree.write("feature/B.cpp", '// #include "feature/A.h"\nconst char* k = "#include \\"feature/A.h\\"";\n'
+                   '/* #include <feature/A.h> */\n')
+        self.assertEqual(tree.include_rings(), [])
 
     def test_units_of_two_folders_are_left_to_the_layers_check(self):
         tree = Tree()
         self.addCleanup(tree.remove)
         tree.header("one/A.h", ["two/B.h"])
-        tree.header("two/B.h", ["one/A.h"])
-        self.assertEqual(tree.include_pairs(), [])
+        tree.header("two/B.h", ["one/C.h"])
+        tree.header("one/C.h", ["one/A.h"])
+        self.assertEqual(tree.include_rings(), [])
 
     def test_the_command_names_each_pair_with_its_includes(self):
         tree = Tree()
@@ -146,6 +178,28 @@ class Includes(unittest.TestCase):
             "    src/feature/B.cpp:2 -> feature/A.h"]) + "\n"))
         tree.write("feature/B.cpp", '#include "feature/B.h"\n')
         self.assertEqual(tree.run("--files-only"), (0, ""))
+
+    def test_the_command_names_a_ring_along_its_links_and_a_tangle_by_its_members(self):
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        tree.header("feature/A.h", ["feature/B.h"])
+        tree.header("feature/B.h", ["feature/C.h"])
+        tree.header("feature/C.h")
+        tree.write("feature/C.cpp", '#include "feature/C.h"\n#include <feature/A.h>\n')
+        self.assertEqual(tree.run("--files-only"), (1, "\n".join([
+            "src/feature/A -> src/feature/B -> src/feature/C -> src/feature/A: the files include one another "
+            "around a ring",
+            "    src/feature/A.h:2 -> feature/B.h",
+            "    src/feature/B.h:2 -> feature/C.h",
+            "    src/feature/C.cpp:2 -> <feature/A.h>"]) + "\n"))
+        tree.header("feature/C.h", ["feature/B.h"])  # a pair inside the ring: one group, two rings
+        self.assertEqual(tree.run("--files-only"), (1, "\n".join([
+            "src/feature/A, src/feature/B, src/feature/C: the files include one another around rings such as "
+            "src/feature/A -> src/feature/B -> src/feature/C -> src/feature/A",
+            "    src/feature/A.h:2 -> feature/B.h",
+            "    src/feature/B.h:2 -> feature/C.h",
+            "    src/feature/C.cpp:2 -> <feature/A.h>",
+            "    src/feature/C.h:2 -> feature/B.h"]) + "\n"))
 
 
 SPLIT_HEADER = """\
@@ -218,9 +272,9 @@ class Classes(unittest.TestCase):
                 self.addCleanup(tree.remove)
                 planted_till(tree, bodies)
                 tree.commands()
-                pairs, header_errors, errors = tree.class_pairs()
+                rings, header_errors, errors = tree.class_rings()
                 self.assertEqual((header_errors, errors), ([], []))
-                self.assertEqual(pairs, [("Till", "shop/Till.cpp", "shop/TillClosing.cpp")] if paired else [])
+                self.assertEqual(rings, [("Till", "shop/Till.cpp", "shop/TillClosing.cpp")] if paired else [])
 
     def test_a_batched_source_is_read_with_its_batch_flags_and_precompiled_header(self):
         # The sources use <string> from the build's precompiled header alone.
@@ -230,8 +284,7 @@ class Classes(unittest.TestCase):
         tree.write("shop/Other.cpp", "int other() { return 1; }\n")
         tree.batch("unity_0_cxx.cxx", ["shop/Till.cpp", "shop/TillClosing.cpp"])
         tree.commands(precompiled="#include <string>\n")
-        pairs, header_errors, errors = tree.class_pairs()
-        self.assertEqual((pairs, header_errors, errors), ([("Till", "shop/Till.cpp", "shop/TillClosing.cpp")], [], []))
+        self.assertEqual(tree.class_rings(), ([("Till", "shop/Till.cpp", "shop/TillClosing.cpp")], [], []))
 
     def test_sources_whose_headers_clash_together_are_still_read(self):
         # Each source alone compiles; their headers together define one function twice.
@@ -246,7 +299,7 @@ class Classes(unittest.TestCase):
                 planted = f'#include "shop/{side}.h"\n' + text.read()
             tree.write(f"shop/{source}", planted)
         tree.commands()
-        self.assertEqual(tree.class_pairs(), ([("Till", "shop/Till.cpp", "shop/TillClosing.cpp")], [], []))
+        self.assertEqual(tree.class_rings(), ([("Till", "shop/Till.cpp", "shop/TillClosing.cpp")], [], []))
 
     def test_classes_of_one_name_in_two_namespaces_are_two(self):
         tree = Tree()
@@ -259,7 +312,7 @@ class Classes(unittest.TestCase):
         tree.write("south/Gate.cpp", '#include "north/Gate.h"\n#include "south/Gate.h"\n'
                    "namespace south { void Gate::a() { north::Gate().b(); } void Gate::b() {} }\n")
         tree.commands()
-        self.assertEqual(tree.class_pairs(), ([], [], []))
+        self.assertEqual(tree.class_rings(), ([], [], []))
 
     def test_the_command_names_the_class_its_files_and_what_each_uses(self):
         tree = Tree()
@@ -280,6 +333,129 @@ class Classes(unittest.TestCase):
         closing = os.path.join(tree.root, "shop", "TillClosing.cpp")
         os.rename(closing, closing.replace("TillClosing", "TillLater"))  # not in the build until it is configured
         self.assertEqual(tree.run(), (2, ""))
+
+
+RING_HEADER = """\
+#pragma once
+namespace shop {
+class Till {
+public:
+    void open();
+    void close();
+    void count();
+    void tally();
+};
+}
+"""
+# One member of shop::Till a file: (file, member).
+RING_FILES = [("shop/Till.cpp", "open"), ("shop/TillClosing.cpp", "close"), ("shop/TillCounting.cpp", "count"),
+              ("shop/TillTally.cpp", "tally")]
+ALL_FOUR = ("Till", "shop/Till.cpp", "shop/TillClosing.cpp", "shop/TillCounting.cpp", "shop/TillTally.cpp")
+
+# (what, the calls each member makes, the groups named)
+RING_CASES = [
+    ("a ring of three", dict(open="close", close="count", count="open"),
+     [("Till", "shop/Till.cpp", "shop/TillClosing.cpp", "shop/TillCounting.cpp")]),
+    ("a ring of four the other way round", dict(open="tally", tally="count", count="close", close="open"), [ALL_FOUR]),
+    ("a ring with a pair inside it", dict(open="close", close="count tally", count="open", tally="close"), [ALL_FOUR]),
+    ("a chain of four", dict(open="close", close="count", count="tally"), []),
+    ("a chain that meets itself one way", dict(open="close count", close="count tally", count="tally"), []),
+]
+
+
+def planted_ring(tree, calls):
+    """Writes shop::Till with each member in a file of its own, calling the members `calls` names."""
+    tree.write("shop/Till.h", RING_HEADER)
+    for name, member in RING_FILES:
+        body = " ".join(f"{called}();" for called in calls.get(member, "").split())
+        tree.write(name, f'#include "shop/Till.h"\nnamespace shop {{\nvoid Till::{member}() {{ {body} }}\n}}\n')
+    tree.commands()
+
+
+class ClassRings(unittest.TestCase):
+    def tree(self, calls):
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        planted_ring(tree, calls)
+        return tree
+
+    def test_a_class_over_files_that_call_one_another_around_a_ring_is_named(self):
+        for what, calls, groups in RING_CASES:
+            with self.subTest(what):
+                self.assertEqual(self.tree(calls).class_rings(), (groups, [], []))
+
+    def test_the_command_names_the_ring_along_what_each_file_uses_of_the_next(self):
+        tree = self.tree(dict(open="close", close="count", count="open"))
+        self.assertEqual(tree.run(), (1, "\n".join([
+            "class Till: src/shop/Till.cpp -> src/shop/TillClosing.cpp -> src/shop/TillCounting.cpp -> "
+            "src/shop/Till.cpp: the files call members one another defines around a ring",
+            "    src/shop/Till.cpp uses close (line 3) of src/shop/TillClosing.cpp",
+            "    src/shop/TillClosing.cpp uses count (line 3) of src/shop/TillCounting.cpp",
+            "    src/shop/TillCounting.cpp uses open (line 3) of src/shop/Till.cpp"]) + "\n"))
+
+    def test_a_known_ring_is_named_as_known_and_passes(self):
+        tree = self.tree(dict(open="close", close="count", count="open"))
+        tree.know("# the rings known\nclass Till: shop/TillCounting.cpp shop/Till.cpp shop/TillClosing.cpp"
+                  "  # until the till is split\n")
+        code, printed = tree.run()
+        self.assertEqual(code, 0, printed)
+        self.assertEqual(printed.splitlines()[:2], [
+            "class Till: src/shop/Till.cpp -> src/shop/TillClosing.cpp -> src/shop/TillCounting.cpp -> "
+            "src/shop/Till.cpp: the files call members one another defines around a ring",
+            "    known (known-rings.txt:2): until the till is split"])
+
+    def test_a_ring_other_than_the_known_one_fails_and_so_does_the_line_it_left(self):
+        known = "class Till: shop/Till.cpp shop/TillClosing.cpp shop/TillCounting.cpp  # until the till is split\n"
+        cases = [
+            # (what, the calls, the lines printed after the ring's heading, or all lines)
+            ("a fourth file joins the ring", dict(open="close", close="count", count="tally", tally="open"),
+             ["    not the ring known-rings.txt:1 allows: it holds shop/Till.cpp, shop/TillClosing.cpp, "
+              "shop/TillCounting.cpp"]),
+            ("the ring is gone", dict(open="close", close="count"), []),
+        ]
+        stale = ("known-rings.txt:1: the files of class Till (shop/Till.cpp, shop/TillClosing.cpp, "
+                 "shop/TillCounting.cpp) call one another around no ring now; remove the line")
+        for what, calls, notes in cases:
+            with self.subTest(what):
+                tree = self.tree(calls)
+                tree.know(known)
+                code, printed = tree.run()
+                lines = printed.splitlines()
+                self.assertEqual(code, 1, printed)
+                self.assertEqual(lines[-1], stale)
+                if notes:
+                    self.assertTrue(lines[0].startswith("class Till: "), lines)
+                    self.assertEqual(lines[1:1 + len(notes)], notes)
+                else:
+                    self.assertEqual(lines, [stale])
+
+    def test_a_line_of_the_known_rings_without_its_reason_or_its_files_stops_the_check(self):
+        for line in ("class Till: shop/Till.cpp shop/TillClosing.cpp\n", "class Till: shop/Till.cpp  # one file\n",
+                     "Till: shop/Till.cpp shop/TillClosing.cpp  # no class\n",
+                     "class Till: shop/Till.cpp shop/TillClosing.cpp  # twice\n" * 2):
+            with self.subTest(line):
+                tree = self.tree(dict(open="close", close="open"))
+                tree.know(line)
+                self.assertEqual(tree.run(), (2, ""))
+
+    def test_the_real_list_does_not_let_a_new_ring_of_a_known_class_pass(self):
+        # A ring of the class the real list knows, over other files, is not the known one.
+        tree = Tree()
+        self.addCleanup(tree.remove)
+        tree.write("apps/services/AppsService.h", RING_HEADER.replace("shop", "vantry").replace("Till", "AppsService"))
+        for name, member in RING_FILES[:3]:
+            called = {"open": "close", "close": "count", "count": "open"}[member]
+            tree.write(name.replace("shop/Till", "apps/services/AppsService"),
+                       f'#include "apps/services/AppsService.h"\nnamespace vantry {{\n'
+                       f"void AppsService::{member}() {{ {called}(); }}\n}}\n")
+        tree.commands()
+        shutil.copyfile(check_structure.KNOWN_RINGS, tree.known)
+        code, printed = tree.run()
+        lines = printed.splitlines()
+        self.assertEqual(code, 1, printed)
+        self.assertTrue(lines[0].startswith("class AppsService: src/apps/services/AppsService.cpp -> "), lines)
+        self.assertTrue(lines[1].startswith("    not the ring known-rings.txt:"), lines)
+        self.assertIn("around no ring now; remove the line", lines[-1])
 
 
 if __name__ == "__main__":
