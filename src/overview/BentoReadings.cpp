@@ -397,10 +397,11 @@ Result binCard(const std::optional<BenchFolder>& trash, bool emptying) {
     ProposalContent content;
     content.subject = {"trash", "Trash", false};
     if (trash->itemCount < 1) {
-        // A Trash that is a link is not empty: it is left alone, and says why.
+        // A Trash that is a link is not empty: it is left alone, and says why
+        // across the card's whole width, with no picture beside the words.
         content.headline = trash->leftAlone.empty() ? "The Trash is empty" : "The Trash is left alone";
         content.caption = trash->leftAlone.empty() ? std::string("Nothing waiting to be removed") : trash->leftAlone;
-        content.bleedArtwork = WidgetArtworkRef::trash(false);
+        if (trash->leftAlone.empty()) content.bleedArtwork = WidgetArtworkRef::trash(false);
     } else {
         content.hero = formatByteCount(trash->bytes);
         content.caption = formatCountMessage("{count, plural, one {# item} other {# items}}", trash->itemCount);

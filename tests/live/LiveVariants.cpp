@@ -383,6 +383,53 @@ void germanFit(LiveRun& run) {
     }
 }
 
+// The home's Trash/files made a link to ~/Documents, which holds the
+// person's files: the Overview's Trash card says it is left alone and
+// offers no emptying of what the link shows.
+void trashLinkedToDocuments(LiveFixture& fixture) {
+    fixture.changes.push_back([](const fs::path& home) {
+        fs::create_directories(home / "Documents");
+        std::ofstream(home / "Documents/budget-2027.ods") << std::string(64 * 1024, 'b');
+        fs::remove_all(home / ".local/share/Trash/files");
+        fs::create_directory_symlink(home / "Documents", home / ".local/share/Trash/files");
+    });
+}
+
+void trashLeftAlone(LiveRun& run) {
+    if (!run.openPage(QStringLiteral("Overview"))) return;
+    auto says = [](const MappedWidget& widget, const char* words) {
+        return (widget.text + QChar('\n') + widget.accessible).contains(QLatin1String(words));
+    };
+    std::optional<ScreenMap> map;
+    const MappedWidget* card = nullptr;
+    // The card fills in once the Trash is measured.
+    for (int round = 0; round < 6 && !card && run.alive(); ++round) {
+        run.settle(1500);
+        card = steps::scrollTo(run, map, [&](const MappedWidget& widget) { return says(widget, "The Trash is left alone"); }, 12);
+    }
+    if (card) {
+        if (const MappedWindow* window = map->mainWindow()) {
+            for (int notch = 0; notch < 2; ++notch) run.clickAt(window->rect.center(), "scroll the Overview down", 20, 5);
+            run.settle(400);
+        }
+    }
+    run.shoot("variants/trash-linked-overview.png");
+    if (!card) {
+        run.report().fail({run.run(), "visit",
+                           "trash-linked: the Overview does not say the linked Trash is left alone; on screen: " +
+                               run.pressableNow(),
+                           1, run.ring().last(), {}});
+        return;
+    }
+    for (const auto& widget : map->widgets) {
+        if (widget.enabled && says(widget, "Empty the Trash")) {
+            run.report().fail({run.run(), "visit", "trash-linked: \"Empty the Trash\" is offered over a Trash that is a link",
+                               1, run.ring().last(), {}});
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<LiveVariant>& liveVariants() {
@@ -418,6 +465,8 @@ const std::vector<LiveVariant>& liveVariants() {
              cleanOffersNothingKept(run, "cache-holds-work-tree");
              cacheHoldsWorkTree::exploreOffersNothingOfIt(run);
          }},
+        // The Trash's files/ a link to ~/Documents: left alone, said so, never emptied.
+        {"trash-linked", trashLinkedToDocuments, {}, trashLeftAlone},
         // German numbers and dates, and names too long for any column.
         {"german-fit", [](LiveFixture& fixture) { fixture.addLongNames(); },
          [](QProcessEnvironment& environment) {
