@@ -29,6 +29,24 @@ TEST_F(CleanPageSheetsTest, ReceiptStageOffersTheWayBackOnlyWhileFindingsRemain)
     EXPECT_EQ(view.stage(), Stage::review);
 }
 
+// A folder emptied down to a mount inside it: the receipt credits what left
+// and says the mount point kept it, never an app holding it, and the look
+// after it no longer offers the folder, so there is nothing left to see.
+TEST_F(CleanPageSheetsTest, AFolderKeptForAMountInsideItIsCreditedAndSaidAsTheMount) {
+    CleanReceipt receipt;
+    receipt.freed = {300'000, 0};
+    receipt.failures = {CleanFailure{"app-a", CleanTarget::appCaches, "app-a", CleanFailureReason::keptMountPoint}};
+    fake.setReceipt(receipt);
+    CleanSectionView& view = page();
+    auto* card = qobject_cast<CleanReceiptCard*>(view.receiptCard());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->headline()->text(), "300 KB freed");
+    const QString said = card->qualifierTexts().join('\n');
+    EXPECT_TRUE(said.contains("Another disk or folder is mounted inside it.")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Quit that app")) << said.toStdString();
+    EXPECT_EQ(card->seeWhatsLeft(), nullptr);
+}
+
 TEST_F(CleanPageSheetsTest, OneSheetAtATimeByPriorityAndASystemDismissalClearsEverySource) {
     fake.setSnapshot(snapshotOf({finding(appLogs, "/h/logs/one", 1'000)}));
     CleanSectionView& view = page();
