@@ -253,6 +253,12 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
             record.failures.push_back(item.path);
             needsAdministrator_.push_back({item.path, item.bytes});
             log.notice("{} needs an administrator: this account cannot unlink it", priv(item.name));
+        } else if (const auto* kept = disposal.keptMount()) {
+            // It stays for the mount inside it; what else it held left the disk.
+            record.failures.push_back(item.path);
+            record.bytesRemoved += kept->bytesLeft;
+            log.notice("{} stays for the mount point inside it; {} bytes left the disk", priv(item.name),
+                       pub(kept->bytesLeft));
         } else if (failure) {
             record.failures.push_back(item.path);
             log.error("could not remove {}: {}", priv(item.name), pub(failure->error.userMessage()));

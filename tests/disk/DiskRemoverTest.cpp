@@ -5,6 +5,7 @@
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "support/EntryExists.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,35 @@ TEST_F(DiskRemoverTest, EachItemEndsInExactlyOnePile) {
     EXPECT_FALSE(written[0].restorable);
     EXPECT_DOUBLE_EQ(written[0].sizeGB, static_cast<double>(fileBytes + folderBytes) / 1'073'741'824.0);
     EXPECT_EQ(written[0].detail, "2 removed \u00B7 2 failed \u00B7 2 already gone \u00B7 0 left untouched");
+}
+
+// A folder chosen on the Disk page with a disk mounted inside it: what lay
+// beside the mount left and is credited, the folder stays for its mount
+// point and is said to, and what the mount shows is untouched.
+TEST_F(DiskRemoverTest, AFolderEmptiedDownToAMountInsideItIsCreditedWhatLeft) {
+    const std::string app = home + "/Library/Caches/app";
+    const std::string blob = cache("app/blob", std::string(100 * 1024, 'b'));
+    const std::string more = cache("app/nested/more.bin", std::string(40 * 1024, 'm'));
+    folder.mkdir("homes/ada/Library/Caches/app/disk");
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        test::SandboxChecks check;
+        if (!test::mountTmpfs(app + "/disk")) throw test::SandboxSkip{"mounts are refused here"};
+        std::ofstream(app + "/disk/on-the-disk.bin") << std::string(64 * 1024, 'd');
+        // The place table reads its recorded mount table, as the app reads the system's.
+        std::ofstream(folder / "table/proc/self/mountinfo", std::ios::app)
+            << "40 22 0:50 / " << app << "/disk rw - tmpfs tmpfs rw\n";
+        // The oracle is the disk: what each entry beside the mount held.
+        const std::int64_t beside = test::allocated(blob) + test::allocated(more) + test::allocated(app + "/nested");
+        DiskRemover remover;
+        const auto result = remover.remove({candidate(app, 300 * 1024, true)}, [](const RemovalProgress&) {}, audit, funnel);
+        check(!exists(blob) && !exists(app + "/nested"), "what lay beside the mount stayed");
+        check(exists(app + "/disk/on-the-disk.bin"), "what the mount shows went");
+        check(result.failures == std::vector<std::string>{app}, "the folder was not said to stay");
+        check(result.removed == 0, "the folder holding the mount was said removed");
+        check(result.bytesRemoved == beside,
+              "credited " + std::to_string(result.bytesRemoved) + " for " + std::to_string(beside) + " that left");
+        return check.failures();
+    });
 }
 
 TEST_F(DiskRemoverTest, ALongRunPublishesAtLeastEveryThirtySecondItem) {
