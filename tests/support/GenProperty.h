@@ -50,6 +50,15 @@ PropertyRun runProperty(const std::string& name, Testable&& property, int cases 
     return propertyDetail::summarise(result, name, params.seed, params.maxSuccess);
 }
 
+// The generator drawn at the largest size whatever the case's: RapidCheck
+// scales a range, and so a choice among elements, with the case's size, so
+// early cases would draw only the first few choices; this draws every
+// choice as often from the first case on (and still shrinks toward the first).
+template <typename T>
+rc::Gen<T> evenly(rc::Gen<T> generator) {
+    return rc::gen::resize(100, std::move(generator));
+}
+
 // `count` values drawn from the generator with propertySeed(), their sizes
 // rising from 0 to 100 as a run's cases do: to check what a generator makes
 // (that every kind of case comes up), not to prove a rule.

@@ -1,6 +1,7 @@
 #include "support/GenToolEndings.h"
 
 #include "support/FakeCommandRunner.h"
+#include "support/GenProperty.h"
 
 #include <sys/stat.h>
 
@@ -24,14 +25,6 @@ std::string singleQuoted(const std::string& text) {
         }
     }
     return quoted + "'";
-}
-
-// RapidCheck scales a range with the case's size, so early cases would draw
-// only the first few choices: these draw every choice as often from the
-// first case on (and still shrink toward the first).
-template <class T>
-rc::Gen<T> evenly(rc::Gen<T> generator) {
-    return rc::gen::resize(100, std::move(generator));
 }
 
 struct NamedSignal {
