@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -94,6 +95,12 @@ test::PropertyRun runOnGround(const std::string& root, const Standardiser& stand
             problem = added.error();
             return {};
         }
+    }
+    // The sandbox's own process works in the ground, so /proc/self/cwd
+    // spellings go down into it.
+    if (::chdir(ground->root().c_str()) != 0) {
+        problem = "cannot work in " + ground->root();
+        return {};
     }
     return test::runProperty("spelling meets its clean form", [&] {
         const auto spelling = *test::genSpelling(*ground);

@@ -182,15 +182,20 @@ PathSpelling drawSpelling(const std::vector<SpellingStep>& steps, bool endsInFol
             spelling.text = "/proc/" + process + "/root" + spelling.text;
             mark(SpellingTwist::procSelfRoot);
         } else {
-            // From the process's folder up to the top, then down to the target.
-            std::string up = "/proc/" + process + "/cwd";
-            char here[PATH_MAX];
-            if (::getcwd(here, sizeof here) != nullptr) {
-                for (const char* c = here; *c != '\0'; ++c) {
-                    if (*c == '/' && c[1] != '\0') up += "/..";
+            // From the process's folder: down to the target when it lies
+            // below, else up to the top and down again.
+            const std::string cwd = "/proc/" + process + "/cwd";
+            char buffer[PATH_MAX];
+            const std::string here = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
+            if (here != "/" && spelling.text.starts_with(here + "/")) {
+                spelling.text = cwd + spelling.text.substr(here.size());
+            } else {
+                std::string up = cwd;
+                for (std::size_t index = 0; index + 1 < here.size(); ++index) {
+                    if (here[index] == '/') up += "/..";
                 }
+                spelling.text = up + spelling.text;
             }
-            spelling.text = up + spelling.text;
             mark(SpellingTwist::procSelfCwd);
         }
     }
@@ -473,7 +478,7 @@ rc::Gen<PathSpelling> genSpellingOf(const SpellingGround& ground, std::string ta
 
         // What the target is, whatever the spelling allows.
         if (isLink) used.push_back(SpellingTwist::linkAsTarget);
-        if (holdsControlCharacter(target)) used.push_back(SpellingTwist::controlCharacter);
+
         if (ground.caseTwinOf(target)) used.push_back(SpellingTwist::caseVariant);
         const auto own = ground.ownFileSystem();
         if (own && isUnder(target, *own)) used.push_back(SpellingTwist::ownFileSystem);
@@ -488,6 +493,11 @@ rc::Gen<PathSpelling> genSpellingOf(const SpellingGround& ground, std::string ta
         PathSpelling spelling =
             drawSpelling(steps, !isLink && ground.isFolder(target), throughLinkToIt, allowed, detourAt, std::move(used));
         spelling.clean = target;
+        // The target's own name, or a detour's.
+        if (holdsControlCharacter(spelling.text)) {
+            spelling.twists.push_back(SpellingTwist::controlCharacter);
+            std::sort(spelling.twists.begin(), spelling.twists.end());
+        }
         const bool boundTop = way && (way->twist == SpellingTwist::bindMount || way->twist == SpellingTwist::bindInside) &&
                               target == way->replaced;
         spelling.atMountTop = boundTop || (own && target == *own);

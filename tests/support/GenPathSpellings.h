@@ -33,8 +33,8 @@ enum class SpellingTwist {
     bindInside,        // through a bind mount inside the base of a folder outside it
     ownFileSystem,     // the target lies on a file system of its own mounted inside the base
     procSelfRoot,      // "/proc/self/root", "/proc/thread-self/root" or "/proc/<pid>/root" in front
-    procSelfCwd,       // "/proc/self/cwd/../.." (to the top from the process's folder) in front
-    controlCharacter,  // a name on the way holds a control character (a newline, a tab, DEL ...)
+    procSelfCwd,       // "/proc/self/cwd" (thread-self, <pid>) in front: down from the process's folder, or up from it
+    controlCharacter,  // a name of the spelling holds a control character (a newline, a tab, DEL ...): the target's, or a detour's
     caseVariant,       // the target's name differs from another target's only in letter case
 };
 // The twist's name as a log or a failure shows it ("doubledSlash").

@@ -439,25 +439,6 @@ std::optional<std::string_view> knownSwitchFault(bool behindPrompt, bool promptF
     return std::nullopt;
 }
 
-void KeptOut::add(std::string_view fault) {
-    for (auto& [name, count] : counts_) {
-        if (name == fault) {
-            ++count;
-            return;
-        }
-    }
-    counts_.emplace_back(std::string(fault), 1);
-}
-
-std::string KeptOut::report() const {
-    std::string text;
-    for (const auto& [name, count] : counts_) {
-        text += (text.empty() ? "kept out as known faults of the product: " : "; ") + name + " (" +
-                std::to_string(count) + (count == 1 ? " case)" : " cases)");
-    }
-    return text;
-}
-
 void answerWith(FakeCommandRunner& runner, const std::string& executable, const std::vector<std::string>& arguments,
                 const ToolEnding& ending) {
     runner.answer(executable, arguments, ending.asShellResult());

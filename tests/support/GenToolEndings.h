@@ -2,6 +2,7 @@
 
 #include "base/Outcome.h"
 #include "platform/CommandRunner.h"
+#include "support/GenProperty.h"
 
 #include <rapidcheck.h>
 
@@ -155,17 +156,6 @@ const std::vector<PackageReadBack>& packageReadBacks();
 std::optional<std::string_view> knownFault(const ToolEnding& ending, bool behindPrompt);
 // The same for a unit switch that found its tools so.
 std::optional<std::string_view> knownSwitchFault(bool behindPrompt, bool promptFound, bool systemctlFound);
-// Counts the cases a property kept out, by fault, and says them.
-class KeptOut {
-public:
-    void add(std::string_view fault);
-    // "kept out as known faults of the product: <fault> (3 cases); …", "" for none.
-    std::string report() const;
-
-private:
-    std::vector<std::pair<std::string, int>> counts_;
-};
-
 // Makes the fake runner answer the command (exact arguments) with the ending.
 void answerWith(FakeCommandRunner& runner, const std::string& executable, const std::vector<std::string>& arguments,
                 const ToolEnding& ending);
