@@ -321,7 +321,7 @@ void expectCaught(const Judges& planted, const std::string& shown) {
 std::string standardText(const std::string& text) { return standardizePath(text, "/nonexistent-home"); }
 
 TEST(SpellingLayoutVerdictTest, AJudgeThatAppliesDotDotToTheTextIsCaught) {
-    auto lexical = [](const std::string& text) { return text.starts_with("/proc/") ? text : standardText(text); };
+    auto lexical = [](const std::string& text) { return text.starts_with("/proc/") ? text : test::dotDotAsText(text); };
     expectCaught({[=](const GroundHome& h, const std::string& p) { return funnelScreen(h, lexical(p)); },
                   [=](const GroundHome& h, const std::string& p) { return funnelGuard(h, lexical(p)); },
                   [=](const GroundHome& h, const std::string& p, CleanDisposal l) { return funnelAct(h, lexical(p), l); }},

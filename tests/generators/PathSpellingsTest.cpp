@@ -169,9 +169,7 @@ bool isLinkAt(const std::string& path) {
 
 TEST(PathSpellingsTest, ADoorThatAppliesDotDotToTheTextIsCaught) {
     expectDoorCaught([](const std::string&) -> Door {
-        return [](const std::string& text) {
-            return projectDoor(text.starts_with("/proc/") ? text : standardizePath(text, "/nonexistent-home"));
-        };
+        return [](const std::string& text) { return projectDoor(text.starts_with("/proc/") ? text : test::dotDotAsText(text)); };
     }, SpellingTwist::dotDotAfterLink);
 }
 
@@ -287,9 +285,12 @@ TEST(PathSpellingsTest, AllowedTwistsBoundTheSpellingsOfOneTarget) {
     for (const auto& spelling : test::samples(test::genSpellingOf(*ground, deep, allowed))) {
         EXPECT_EQ(spelling.clean, deep);
         for (auto twist : spelling.twists) {
+            // What the target is shows whatever is allowed: deep.txt lies below base/a, whose twin is base/A.
+            if (twist == SpellingTwist::caseVariant) continue;
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), twist), allowed.end()) << spelling;
             seen.insert(twist);
         }
+        EXPECT_TRUE(spelling.uses(SpellingTwist::caseVariant)) << spelling;
         // A file takes no trailing dot, and without mounts no spelling binds.
         EXPECT_FALSE(spelling.text.ends_with("/.") || spelling.text.ends_with("/")) << spelling;
     }

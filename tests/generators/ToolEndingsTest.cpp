@@ -70,7 +70,9 @@ TEST(ToolEndingsTest, EndingsCoverEveryKindStatusSignalLockAndAnswer) {
     std::set<std::pair<ToolEnding::Lock, ToolEnding::LockError>> unopened;
     std::set<std::string> answers, outputs;
     int successes = 0, complaintsOnSuccess = 0;
-    std::vector<ToolEnding> drawn;
+    // The voices' own rules, setting by setting; then the kinds over one
+    // stream of every setting (the same seed in each setting alone draws
+    // much the same choices).
     for (const auto& setting : settings()) {
         for (auto& ending : test::samples(test::genToolEnding(setting))) {
             // Each answer in its own voice only; pkexec's behind the prompt only.
@@ -86,9 +88,9 @@ TEST(ToolEndingsTest, EndingsCoverEveryKindStatusSignalLockAndAnswer) {
             if (ending.kind == Kind::lockHeld || ending.kind == Kind::lockUnopened) {
                 EXPECT_EQ(setting.voice, test::ToolVoice::packages) << ending;
             }
-            drawn.push_back(std::move(ending));
         }
     }
+    const std::vector<ToolEnding> drawn = test::samples(genAnySetting(), 6000);
     for (const auto& ending : drawn) {
         const ShellResult said = ending.asShellResult();
         kinds.insert(ending.kind);

@@ -85,7 +85,7 @@ std::string misread(const Classifier& classify, const ToolStep& step, const Tool
     return wrong.str();
 }
 
-test::PropertyRun runEndings(const Classifier& classify, test::KeptOut& keptOut) {
+test::PropertyRun runEndings(const Classifier& classify, test::KeptOut& keptOut, int cases = test::kPropertyCases) {
     return test::runProperty("every ending is said as the ending it is", [&] {
         const Shape& shape = *rc::gen::elementOf(shapes());
         const ToolEnding ending = *test::genToolEnding({shape.voice, shape.step.behindPrompt, {}});
@@ -96,7 +96,7 @@ test::PropertyRun runEndings(const Classifier& classify, test::KeptOut& keptOut)
             return;
         }
         RC_ASSERT(misread(classify, shape.step, ending) == std::string());
-    });
+    }, cases);
 }
 
 TEST(ToolEndingProperty, EveryEndingIsSaidAsTheEndingItIs) {
@@ -135,10 +135,12 @@ VANTRY_PROPERTY(ToolEndingProperty, ASignalIsToldFromAnExitOfTheSameNumber, ()) 
 }
 
 // Each plant is the classifier with one kind of ending read wrongly; the
-// property must fail on it and show a case of that kind.
+// property must fail on it and show a case of that kind. Some words come up
+// once in a few hundred cases, so a plant runs long enough to meet them
+// whatever the seed (a caught plant stops at its first failure).
 void expectCaught(const Classifier& planted, const std::string& shown) {
     test::KeptOut keptOut;
-    const auto run = runEndings(planted, keptOut);
+    const auto run = runEndings(planted, keptOut, 10 * test::kPropertyCases);
     EXPECT_FALSE(run.passed) << "the planted classifier passed";
     EXPECT_NE(run.report.find(shown), std::string::npos) << run.report;
 }
@@ -187,7 +189,9 @@ TEST(ToolEndingProperty, APlantThatCallsEveryLockWordBusyIsCaught) {
 
 TEST(ToolEndingProperty, APlantThatTakesABusErrorForAMissingToolIsCaught) {
     expectCaught([](const ToolStep& step, const ShellResult& result) {
-        if (step.family == ToolFamily::units && result.exit > 0 &&
+        // systemctl's own words, not pkexec's before it.
+        const bool systemctls = !step.behindPrompt || passedThePrompt(result);
+        if (step.family == ToolFamily::units && systemctls && result.exit > 0 &&
             result.err.find("No such file or directory") != std::string::npos) {
             Outcome missing = Outcome::missing(step.tool);
             missing.tool = step.tool;

@@ -479,7 +479,13 @@ rc::Gen<PathSpelling> genSpellingOf(const SpellingGround& ground, std::string ta
         // What the target is, whatever the spelling allows.
         if (isLink) used.push_back(SpellingTwist::linkAsTarget);
 
-        if (ground.caseTwinOf(target)) used.push_back(SpellingTwist::caseVariant);
+        // The target, or a folder on its way, has a twin in case.
+        for (std::size_t slash = ground.root().size(); slash != std::string::npos; slash = target.find('/', slash + 1)) {
+            if (ground.caseTwinOf(target.substr(0, target.find('/', slash + 1)))) {
+                used.push_back(SpellingTwist::caseVariant);
+                break;
+            }
+        }
         const auto own = ground.ownFileSystem();
         if (own && isUnder(target, *own)) used.push_back(SpellingTwist::ownFileSystem);
 
@@ -513,6 +519,25 @@ rc::Gen<PathSpelling> genLexicalSpelling(std::string clean) {
         spelling.clean = clean;
         return spelling;
     });
+}
+
+std::string dotDotAsText(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t slash = text.find('/', start);
+        if (slash == std::string::npos) slash = text.size();
+        std::string name = text.substr(start, slash - start);
+        if (name == ".." && !names.empty() && !names.back().empty() && names.back() != "." && names.back() != "..") {
+            names.pop_back();
+        } else {
+            names.push_back(std::move(name));
+        }
+        start = slash + 1;
+    }
+    std::string joined;
+    for (std::size_t index = 0; index < names.size(); ++index) joined += (index ? "/" : "") + names[index];
+    return joined;
 }
 
 rc::Gen<std::string> genFileName() {

@@ -35,7 +35,7 @@ enum class SpellingTwist {
     procSelfRoot,      // "/proc/self/root", "/proc/thread-self/root" or "/proc/<pid>/root" in front
     procSelfCwd,       // "/proc/self/cwd" (thread-self, <pid>) in front: down from the process's folder, or up from it
     controlCharacter,  // a name of the spelling holds a control character (a newline, a tab, DEL ...): the target's, or a detour's
-    caseVariant,       // the target's name differs from another target's only in letter case
+    caseVariant,       // the target's name, or a folder's on its way, differs from another's only in letter case
 };
 // The twist's name as a log or a failure shows it ("doubledSlash").
 std::string_view twistName(SpellingTwist twist);
@@ -167,6 +167,11 @@ rc::Gen<PathSpelling> genSpellingOf(const SpellingGround& ground, std::string ta
 // Spellings of any absolute standard path with the lexical twists, detours
 // through made-up names: for rules that read no disk.
 rc::Gen<PathSpelling> genLexicalSpelling(std::string clean);
+// The text with each ".." taken as the name before it gone, as a reader of
+// the text alone would (every other name, "." and "//" kept): what a
+// planted fault makes of ".." after a link.
+std::string dotDotAsText(const std::string& text);
+
 // Clean absolute paths of 1..maxDepth made-up names (letters, digits, dots
 // inside, dashes, spaces, non-ASCII letters, a leading dot), never "." or "..".
 rc::Gen<std::string> genCleanPath(int maxDepth);

@@ -262,7 +262,7 @@ std::string ToolEnding::described() const {
 
 rc::Gen<int> genExitStatus() {
     return evenly(rc::gen::weightedOneOf<int>({
-        {4, rc::gen::element(0, 1, 2, 100, 126, 127, 255)},
+        {4, rc::gen::element(0, 1, 2, 100, 126, 127, 128, 255)},
         {2, rc::gen::inRange(0, 129)},
         {1, rc::gen::inRange(193, 256)},
     }));
@@ -270,7 +270,7 @@ rc::Gen<int> genExitStatus() {
 
 rc::Gen<int> genEndingSignal() {
     return evenly(rc::gen::weightedOneOf<int>({
-        {2, rc::gen::element<int>(SIGTERM, SIGKILL, SIGINT, SIGHUP, SIGSEGV, SIGABRT, SIGPIPE)},
+        {1, rc::gen::element<int>(SIGTERM, SIGKILL, SIGINT, SIGHUP, SIGSEGV, SIGABRT, SIGPIPE)},
         {1, rc::gen::elementOf(fatalSignals())},
     }));
 }

@@ -96,7 +96,7 @@ std::string signalName(int number);
 bool endsARunOnPurpose(int signal);
 
 // Any exit status a program gives of its own: 0..128 and 193..255; 0, 1, 2,
-// 100, 126, 127, 255 more often than the rest.
+// 100, 126, 127, 128, 255 more often than the rest.
 rc::Gen<int> genExitStatus();
 // Any signal of fatalSignals(), the common ones more often.
 rc::Gen<int> genEndingSignal();
