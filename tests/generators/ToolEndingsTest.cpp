@@ -20,12 +20,30 @@ using Kind = ToolEnding::Kind;
 // enough for a thousand cases.
 constexpr double kStandInTimeout = 0.02;
 
+// Every setting an act draws endings in: each voice, before the prompt and behind it.
+const std::vector<test::EndingSetting>& settings() {
+    static const std::vector<test::EndingSetting> all = [] {
+        std::vector<test::EndingSetting> made;
+        for (auto voice : {test::ToolVoice::anyTool, test::ToolVoice::packages, test::ToolVoice::units}) {
+            for (bool prompt : {false, true}) made.push_back({voice, prompt, {}});
+        }
+        return made;
+    }();
+    return all;
+}
+
+rc::Gen<ToolEnding> genAnySetting() {
+    return rc::gen::mapcat(rc::gen::elementOf(settings()), [](const test::EndingSetting& setting) {
+        return test::genToolEnding(setting);
+    });
+}
+
 // The two faces of an ending agree: a stand-in run for real through the
 // command runner answers what the fake runner answers for it.
 TEST(ToolEndingsTest, AStandInEndsTheWayTheFakeRunnerAnswers) {
     test::TempFolder folder;
     auto run = test::runProperty("stand-in ends as the fake answers", [&] {
-        const auto ending = *test::genToolEnding();
+        const auto ending = *genAnySetting();
         const std::string path = test::writeStandIn(folder.path(), "tool", ending);
         test::FakeCommandRunner fake;
         test::answerWith(fake, path, {"--flag"}, ending);
@@ -45,35 +63,149 @@ TEST(ToolEndingsTest, AStandInEndsTheWayTheFakeRunnerAnswers) {
     EXPECT_TRUE(run.passed) << run.report;
 }
 
-TEST(ToolEndingsTest, EndingsCoverEveryKindStatusSignalAndLock) {
+TEST(ToolEndingsTest, EndingsCoverEveryKindStatusSignalLockAndAnswer) {
     std::set<Kind> kinds;
-    std::set<int> statuses, endSignals;
-    std::set<ToolEnding::Lock> locks;
-    int successes = 0;
-    const auto drawn = test::samples(test::genToolEnding());
-    for (const auto& ending : drawn) {
-        kinds.insert(ending.kind);
-        if (ending.kind == Kind::exited) statuses.insert(ending.status);
-        if (ending.kind == Kind::signalled) endSignals.insert(ending.signal);
-        if (ending.kind == Kind::lockHeld) {
-            locks.insert(ending.lock);
-            EXPECT_EQ(ending.asShellResult().exit, ending.lockStatus());
-            if (ending.lock != ToolEnding::Lock::dpkgDatabase) {
-                EXPECT_NE(ending.asShellResult().err.find(" " + std::to_string(ending.lockHolder)), std::string::npos);
+    std::set<int> statuses, marked, passedOn;
+    std::set<std::pair<ToolEnding::Lock, bool>> heldOrNot;
+    std::set<std::pair<ToolEnding::Lock, ToolEnding::LockError>> unopened;
+    std::set<std::string> answers, outputs;
+    int successes = 0, complaintsOnSuccess = 0;
+    // The voices' own rules, setting by setting; then the kinds over one
+    // stream of every setting (the same seed in each setting alone draws
+    // much the same choices).
+    for (const auto& setting : settings()) {
+        for (auto& ending : test::samples(test::genToolEnding(setting))) {
+            // Each answer in its own voice only; pkexec's behind the prompt only.
+            if (ending.kind == Kind::answered) {
+                const auto& answer = ending.answered();
+                EXPECT_TRUE(answer.byPrompt ? setting.behindPrompt
+                                            : answer.voice == test::ToolVoice::anyTool || answer.voice == setting.voice)
+                    << ending;
+                if (answer.byPrompt) {
+                    EXPECT_EQ(ending.out, "") << "pkexec writes nothing on its output: " << ending;
+                }
+            }
+            if (ending.kind == Kind::lockHeld || ending.kind == Kind::lockUnopened) {
+                EXPECT_EQ(setting.voice, test::ToolVoice::packages) << ending;
             }
         }
-        successes += ending.succeeded();
-        EXPECT_EQ(ending.succeeded(), ending.asShellResult().succeeded()) << ending;
     }
-    EXPECT_EQ(kinds.size(), 5u);
-    EXPECT_EQ(endSignals, (std::set<int>{SIGTERM, SIGKILL, SIGINT}));
-    EXPECT_EQ(locks.size(), 5u);
-    for (int status : {0, 1, 2, 100, 126, 127, 255}) EXPECT_TRUE(statuses.contains(status)) << status;
-    EXPECT_GT(*statuses.rbegin(), 128);
-    EXPECT_LE(*statuses.rbegin(), 255);
+    const std::vector<ToolEnding> drawn = test::samples(genAnySetting(), 6000);
+    for (const auto& ending : drawn) {
+        const ShellResult said = ending.asShellResult();
+        kinds.insert(ending.kind);
+        outputs.insert(ending.out);
+        switch (ending.kind) {
+        case Kind::exited:
+            statuses.insert(ending.status);
+            EXPECT_TRUE(ending.status <= 128 || ending.status > 192) << "a signal passed on, drawn as an exit: " << ending;
+            break;
+        case Kind::signalled:
+            marked.insert(ending.signal);
+            EXPECT_EQ(said.signal, ending.signal);
+            break;
+        case Kind::passedOn:
+            passedOn.insert(ending.signal);
+            EXPECT_EQ(said.exit, 128 + ending.signal);
+            EXPECT_EQ(said.signal, 0);
+            break;
+        case Kind::lockHeld:
+            heldOrNot.insert({ending.lock, true});
+            if (ending.lock != ToolEnding::Lock::dpkgDatabase) {
+                EXPECT_NE(said.err.find(" " + std::to_string(ending.lockHolder)), std::string::npos);
+            }
+            [[fallthrough]];
+        case Kind::lockUnopened:
+            if (ending.kind == Kind::lockUnopened) unopened.insert({ending.lock, ending.lockError});
+            EXPECT_EQ(said.exit, ending.lockStatus());
+            EXPECT_NE(said.err.find(ending.lockMessage()), std::string::npos);
+            break;
+        case Kind::answered:
+            answers.insert(std::string(ending.answered().name));
+            EXPECT_EQ(said.exit, ending.answered().status);
+            complaintsOnSuccess += ending.answered().status == 0;
+            break;
+        default: break;
+        }
+        successes += ending.succeeded();
+        EXPECT_EQ(ending.succeeded(), said.succeeded()) << ending;
+    }
+    EXPECT_EQ(kinds.size(), 8u);
+    const std::set<int> fatal(test::fatalSignals().begin(), test::fatalSignals().end());
+    EXPECT_EQ(marked, fatal);
+    EXPECT_EQ(passedOn, fatal);
+    for (int named : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGFPE, SIGKILL, SIGSEGV, SIGPIPE, SIGTERM, SIGBUS}) {
+        EXPECT_TRUE(fatal.contains(named)) << test::signalName(named);
+    }
+    EXPECT_EQ(heldOrNot.size(), 5u);
+    EXPECT_EQ(unopened.size(), 15u) << "every lock, missing, read-only and denied";
+    EXPECT_EQ(answers.size(), test::toolAnswers().size());
+    EXPECT_GT(complaintsOnSuccess, 0) << "no error printed on exit 0";
+    for (int status : {0, 1, 2, 100, 126, 127, 128, 255}) EXPECT_TRUE(statuses.contains(status)) << status;
+    EXPECT_GT(*statuses.rbegin(), 192);
     EXPECT_GE(*statuses.begin(), 0);
+    EXPECT_GT(outputs.size(), 15u) << "the output drawn is only a few fixed lines";
     // Success comes up often enough for chains to reach their later steps.
     EXPECT_GT(successes, static_cast<int>(drawn.size()) / 5);
+}
+
+// Every meaning has its tools' words, a success exits 0 and pkexec answers
+// with its own two statuses.
+TEST(ToolEndingsTest, AnswersSayEveryMeaningInTheirToolsWords) {
+    std::set<test::Meaning> meanings;
+    for (const auto& answer : test::toolAnswers()) {
+        meanings.insert(answer.meaning);
+        EXPECT_TRUE(answer.text.ends_with('\n')) << answer.name;
+        EXPECT_EQ(answer.meaning == test::Meaning::done, answer.status == 0) << answer.name;
+        if (answer.byPrompt) {
+            EXPECT_TRUE(answer.text.starts_with("Error ")) << answer.name;
+            EXPECT_TRUE(answer.status == 126 || answer.status == 127) << answer.name;
+        }
+    }
+    EXPECT_EQ(meanings.size(), 7u);
+}
+
+// What dpkg-query reads back after a removal: every state is drawn, with
+// what it leaves on the disk.
+TEST(ToolEndingsTest, ReadBacksCoverEveryStateAPackageIsLeftIn) {
+    std::set<std::string> names;
+    std::set<test::PackageReadBack::Left> left;
+    for (const auto& read : test::samples(test::genPackageReadBack(), 300)) {
+        names.insert(read.name);
+        left.insert(read.left);
+    }
+    EXPECT_EQ(names.size(), test::packageReadBacks().size());
+    EXPECT_EQ(left.size(), 3u);
+    std::set<char> letters;
+    for (const auto& read : test::packageReadBacks()) {
+        if (read.answer.exit == 0) letters.insert(read.answer.out.at(1));
+        if (read.name.starts_with("half-")) {
+            EXPECT_EQ(read.left, test::PackageReadBack::Left::files) << read.name;
+        }
+    }
+    EXPECT_EQ(letters, (std::set<char>{'n', 'c', 'i', 'H', 'F', 'U', 'W', 't'}));
+}
+
+// The list of known faults names what it keeps out, and keeps out only
+// those cases.
+TEST(ToolEndingsTest, TheKnownFaultsAreNamedAndNarrow) {
+    test::KeptOut keptOut;
+    int kept = 0, drawn = 0;
+    for (const auto& setting : settings()) {
+        for (const auto& ending : test::samples(test::genToolEnding(setting), 300)) {
+            ++drawn;
+            if (auto fault = test::knownFault(ending, setting.behindPrompt)) {
+                keptOut.add(*fault);
+                ++kept;
+                EXPECT_TRUE(ending.kind == Kind::lockUnopened || ending.kind == Kind::answered) << ending;
+            }
+        }
+    }
+    EXPECT_LT(kept, drawn / 10);
+    EXPECT_NE(keptOut.report().find("kept out as known faults of the product: "), std::string::npos);
+    EXPECT_TRUE(test::knownSwitchFault(true, true, false).has_value());
+    EXPECT_FALSE(test::knownSwitchFault(false, true, false).has_value());
+    EXPECT_EQ(test::KeptOut().report(), "");
 }
 
 TEST(ToolEndingsTest, ChainsHaveTwoOrThreeStepsThatEndApart) {

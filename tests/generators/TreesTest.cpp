@@ -133,9 +133,18 @@ TEST(TreesTest, RemovingTheChosenNamesFreesWhatTheModelSays) {
 
 TEST(TreesTest, GeneratedTreesHoldEveryKindOfCase) {
     bool sharedAcrossChoice = false, wholeInChoice = false, mounted = false, sparse = false, longLink = false,
-         linkToFolder = false;
+         linkToFolder = false, dotDotAfterLink = false, linkChosen = false, chosenHoldsMount = false;
     for (const auto& tree : test::samples(test::genTree())) {
         mounted = mounted || !tree.mountPoints().empty();
+        for (const auto& link : tree.links) {
+            for (const auto& other : tree.links) {
+                dotDotAfterLink = dotDotAfterLink || link.target.find(other.path + "/../") != std::string::npos;
+            }
+            for (const auto& chosen : tree.chosen) linkChosen = linkChosen || chosen == link.path;
+        }
+        for (const auto& point : tree.mountPoints()) {
+            for (const auto& chosen : tree.chosen) chosenHoldsMount = chosenHoldsMount || point.starts_with(chosen + "/");
+        }
         longLink = longLink || std::any_of(tree.links.begin(), tree.links.end(),
                                            [](const auto& link) { return link.allocatedBytes() > 0; });
         for (const auto& link : tree.links) {
@@ -166,6 +175,9 @@ TEST(TreesTest, GeneratedTreesHoldEveryKindOfCase) {
     EXPECT_TRUE(sparse);
     EXPECT_TRUE(longLink);
     EXPECT_TRUE(linkToFolder);
+    EXPECT_TRUE(dotDotAfterLink) << "no link leads through another and \"..\" after it";
+    EXPECT_TRUE(linkChosen) << "no link is itself chosen";
+    EXPECT_TRUE(chosenHoldsMount) << "no chosen folder holds a mount";
 }
 
 // The model's own arithmetic on one tree a person can read.

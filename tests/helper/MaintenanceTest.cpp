@@ -155,8 +155,9 @@ TEST(PrivilegedMaintenanceTest, OutcomesAndWhatThePromptGaveBack) {
 // sentence of how it ended, never a line the prompt or the entry printed.
 TEST(PrivilegedMaintenanceTest, EveryEndingOfThePromptIsSaidWithoutWhatWasPrinted) {
     auto run = test::runProperty("the prompt's endings said as themselves", [] {
-        const auto ending = *test::genToolEnding();
+        const auto ending = *test::genToolEnding({test::ToolVoice::anyTool, true, {}});
         const ShellResult ended = ending.asShellResult();
+        const auto expected = test::expectedEnding(ending, false, true);
         auto answered = PrivilegedMaintenance::promptResults(ended);
         // Nothing the generator prints is the entry's answer.
         RC_ASSERT(!answered.has_value());
@@ -166,12 +167,10 @@ TEST(PrivilegedMaintenanceTest, EveryEndingOfThePromptIsSaidWithoutWhatWasPrinte
             std::string line = printed.substr(0, printed.find('\n'));
             if (line.size() > 4) RC_ASSERT(message.find(line) == std::string::npos);
         }
-        if (ending.kind == test::ToolEnding::Kind::missing)
+        if (expected.absent == test::ExpectedEnding::Absent::prompt)
             RC_ASSERT(message == "The administrator prompt (pkexec) is missing, so nothing was run.");
-        if (ending.kind == test::ToolEnding::Kind::exited && ending.status == 126 && ending.out.empty())
-            RC_ASSERT(message == "Cancelled at the admin prompt");
-        if (ending.kind == test::ToolEnding::Kind::exited && ending.status == 0)
-            RC_ASSERT(message.find("could not") != std::string::npos);
+        if (expected.refusal == Refusal::dismissed) RC_ASSERT(message == "Cancelled at the admin prompt");
+        if (expected.kind == OutcomeKind::done) RC_ASSERT(message.find("could not") != std::string::npos);
     });
     EXPECT_TRUE(run.passed) << run.report;
 }

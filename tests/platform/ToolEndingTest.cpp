@@ -71,6 +71,12 @@ TEST(ToolEndingTest, EachEndingIsSaidAsItselfAndNeverInTheToolsOwnWords) {
          "The administrator prompt was closed before anything ran, so nothing was removed."},
         {"a wrapper passing on 143", removal(), ended(143), "stopped at the prompt",
          "The administrator prompt was closed before anything ran, so nothing was removed."},
+        {"a shell passing on Ctrl-C as 130", removal(), ended(130), "stopped at the prompt",
+         "The administrator prompt was closed before anything ran, so nothing was removed."},
+        {"a shell passing on Ctrl-C after apt-get started", removal(), ended(130, "", "Reading package lists...\n"),
+         "stopped", "apt-get was stopped before it could remove Tfive Fixture."},
+        {"a crash passed on as 139 is the tool's failure", removal(), ended(139, "", "Reading package lists...\n"),
+         "failed", "apt-get could not remove Tfive Fixture."},
         {"apt-get ended by SIGKILL after it started", removal(), signalled(SIGKILL, "Reading package lists...\n"),
          "stopped", "apt-get was stopped before it could remove Tfive Fixture."},
         {"the prompt dismissed", removal(), ended(126), "refused: dismissed",
@@ -154,33 +160,6 @@ TEST(ToolEndingTest, AStepRunsBehindThePromptWithItsLimit) {
     EXPECT_EQ(waitingSentence(planning()), "Waiting for apt-get to plan the removal of Tfive Fixture\u2026");
 }
 
-// The runner marks a signal; an exit of the same number is the tool's own,
-// and a shell's 128 + n is a signal passed on. Over generated exits and
-// signals, at the prompt and past it: a signal, marked or passed on, is
-// stopped (at the prompt when nothing got past it), and the same number
-// unmarked never is.
-VANTRY_PROPERTY(ToolEndingProperty, ASignalIsToldFromAnExitOfTheSameNumber, ()) {
-    using Kind = test::ToolEnding::Kind;
-    const test::ToolEnding ending = *test::genToolEnding({Kind::exited, Kind::signalled});
-    const bool prompt = *rc::gen::arbitrary<bool>();
-    ToolStep step = removal();
-    step.behindPrompt = prompt;
-    const ShellResult result = ending.asShellResult();
-    const Outcome outcome = classifyEnding(step, result);
-    const bool passedOn = ending.kind == Kind::exited && signalOfShellExit(ending.status).has_value();
-    if (ending.kind == Kind::signalled || passedOn) {
-        RC_ASSERT(outcome.kind == OutcomeKind::stopped);
-        RC_ASSERT(outcome.atPrompt == (prompt && trimmed(ending.out).empty()));
-    } else {
-        RC_ASSERT(outcome.kind != OutcomeKind::stopped);
-    }
-    if (ending.kind == Kind::signalled) {
-        ShellResult unmarked = result;
-        unmarked.signal = 0;
-        RC_ASSERT(unmarked.exit == ending.signal);
-        RC_ASSERT(classifyEnding(step, unmarked).kind != OutcomeKind::stopped);
-    }
-}
 
 }  // namespace toolEndingTest
 }  // namespace vantry

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <mutex>
 
 namespace vantry {
@@ -43,29 +42,14 @@ private:
     int reads_ = 0;
 };
 
-bool shellSignal(int status) {
-    for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGKILL, SIGTERM}) {
-        if (status == 128 + number) return true;
-    }
-    return false;
-}
-
-// What an ending comes to at a step: unavailable, timed out, stopped, or
-// (for a read) could not read, (for the set) failed; done for success.
-OutcomeKind expectedKind(const ToolEnding& ending, bool read) {
-    switch (ending.kind) {
-        case Kind::missing: return OutcomeKind::unavailable;
-        case Kind::timedOut: return OutcomeKind::timedOut;
-        case Kind::signalled: return OutcomeKind::stopped;
-        default: break;
-    }
-    if (ending.status == 0) return OutcomeKind::done;
-    if (shellSignal(ending.status)) return OutcomeKind::stopped;
-    return read ? OutcomeKind::couldNotRead : OutcomeKind::failed;
-}
+// What an ending comes to at a step, told from the ending alone:
+// unavailable, timed out, stopped, or (for a read) could not read, (for the
+// set) failed; done for success.
+OutcomeKind expectedKind(const ToolEnding& ending, bool read) { return test::expectedEnding(ending, read, false).kind; }
 
 VANTRY_PROPERTY(MicEndingProperty, AMuteSaysTheEndingThatDecidedIt, ()) {
-    const std::vector<Kind> kinds{Kind::exited, Kind::signalled, Kind::timedOut, Kind::missing};
+    const std::vector<Kind> kinds{Kind::exited, Kind::signalled, Kind::passedOn, Kind::answered, Kind::timedOut,
+                                  Kind::missing};
     const ToolEnding read = *test::genToolEnding(kinds);
     const ToolEnding set = *test::genToolEnding(kinds);
     const ToolEnding readBack = *test::genToolEnding(kinds);

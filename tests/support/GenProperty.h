@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,28 @@ PropertyRun runProperty(const std::string& name, Testable&& property, int cases 
     auto result = propertyDetail::checkQuietly(rc::detail::toProperty(std::forward<Testable>(property)), name, params);
     return propertyDetail::summarise(result, name, params.seed, params.maxSuccess);
 }
+
+// The generator drawn at the largest size whatever the case's: RapidCheck
+// scales a range, and so a choice among elements, with the case's size, so
+// early cases would draw only the first few choices; this draws every
+// choice as often from the first case on (and still shrinks toward the first).
+template <typename T>
+rc::Gen<T> evenly(rc::Gen<T> generator) {
+    return rc::gen::resize(100, std::move(generator));
+}
+
+// Counts the cases a property kept out as known faults of the product, by
+// fault, and says them: a test prints what it kept out, so the list is read
+// at every run and shrinks as the faults are fixed.
+class KeptOut {
+public:
+    void add(std::string_view fault);
+    // "kept out as known faults of the product: <fault> (3 cases); …", "" for none.
+    std::string report() const;
+
+private:
+    std::vector<std::pair<std::string, int>> counts_;
+};
 
 // `count` values drawn from the generator with propertySeed(), their sizes
 // rising from 0 to 100 as a run's cases do: to check what a generator makes

@@ -266,16 +266,21 @@ rc::Gen<GeneratedTree> genTree(TreeShape shape) {
             const int home = *rc::gen::inRange(-1, folderCount);
             GeneratedTree::Link link{joinedUnder(folderPath(home), uniqueName()), {}};
             auto existing = tree.names();
+            std::string up;
+            for (char c : folderPath(home)) {
+                if (c == '/') up += "../";
+            }
+            if (home >= 0) up += "../";
             if (existing.empty() || drawsOneIn(4)) {
                 link.target = "missing_" + std::to_string(serial++);
-            } else {
+            } else if (!tree.links.empty() && drawsOneIn(4)) {
+                // ".." after another link: the kernel leaves where that link
+                // leads, not the folder it lies in.
+                const auto& through = *rc::gen::elementOf(tree.links);
                 const std::string to = *rc::gen::elementOf(existing);
-                std::string up;
-                for (char c : folderPath(home)) {
-                    if (c == '/') up += "../";
-                }
-                if (home >= 0) up += "../";
-                link.target = up + to;
+                link.target = up + through.path + "/../" + to.substr(to.rfind('/') + 1);
+            } else {
+                link.target = up + *rc::gen::elementOf(existing);
             }
             // A long target resolves the same: "./" over and over in front.
             if (shape.longLinks && drawsOneIn(3)) {

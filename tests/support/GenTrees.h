@@ -86,8 +86,10 @@ struct TreeShape {
 };
 // Trees with names of every kind genFileName makes (unique in their folder),
 // empty, partly written, sparse and multi-page files, hard links within one
-// file system, links to names of the tree (some dangling, some long) and a
-// chosen set that takes some of a file's names and leaves others.
+// file system, links to names of the tree (some dangling, some long, some
+// through another link and ".." after it), mount points inside, and a chosen
+// set that takes some of a file's names and leaves others, links themselves
+// and folders that hold a mount.
 rc::Gen<GeneratedTree> genTree(TreeShape shape = {});
 
 // A folder holding a private tmpfs on which trees are made one after
