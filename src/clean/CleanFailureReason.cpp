@@ -27,6 +27,9 @@ std::string explanation(CleanFailureReason reason) {
         case CleanFailureReason::keptMountPoint:
             return "Another disk or folder is mounted inside it. Everything else in it was removed; the mount point "
                    "stays, and so does what it shows.";
+        case CleanFailureReason::holdsMountPoint:
+            return "Another disk or folder is mounted inside it, and the Trash would take that along, so it was left "
+                   "where it is.";
     }
     return {};
 }

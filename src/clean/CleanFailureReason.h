@@ -21,6 +21,9 @@ enum class CleanFailureReason {
     // A disk or folder is mounted inside it: everything else went, the
     // mount and the folders that hold it stayed.
     keptMountPoint,
+    // A disk or folder is mounted inside it and it was to go to the Trash,
+    // which would carry the mount along: all of it stayed.
+    holdsMountPoint,
 };
 
 template <>
@@ -28,7 +31,7 @@ struct RawNames<CleanFailureReason> {
     static constexpr std::array names{"inUse",          "notPermitted",        "changedSinceLookedAt",
                                       "movedWhileWorking", "macOSNeedsIt",     "couldNotBeSure",
                                       "needsYourPermission", "noAnswer",       "neverRemoved",
-                                      "keptMountPoint"};
+                                      "keptMountPoint", "holdsMountPoint"};
 };
 
 // The sentence the receipt shows for the reason.

@@ -1,5 +1,7 @@
 #include "clean/CleanTally.h"
 
+#include <cerrno>
+
 #include <algorithm>
 
 namespace vantry {
@@ -96,6 +98,7 @@ CleanFailureReason CleanTally::reason(DisposalFunnel::Refusal refusal) {
 }
 
 CleanFailureReason CleanTally::reason(const FileWriteError& error) {
+    if (error.code == EXDEV) return CleanFailureReason::holdsMountPoint;
     return error.isNoWritePermission() ? CleanFailureReason::notPermitted : CleanFailureReason::inUse;
 }
 

@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "platform/FreedBytes.h"
 #include "platform/Log.h"
+#include "platform/MountTable.h"
 #include "privileged/PrivilegedRemoval.h"
 #include "privileged/RemovalOrder.h"
 #include "privileged/SafeRemoval.h"
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <variant>
 
@@ -43,6 +45,18 @@ std::optional<RemovalTarget::Judgement> firstOnTheWay(const std::string& path, J
         struct stat folder {};
         if (::stat(path.substr(0, slash).c_str(), &folder) != 0) break;
         if (auto judged = judge(folder, slash)) return judged;
+    }
+    return std::nullopt;
+}
+
+// The first mount point strictly inside the target, as the mount table has
+// it now.
+std::optional<std::string> mountPointInside(const RemovalTarget& target, const Funnel::Context& context) {
+    const auto points = context.places ? context.places->sharedMountPoints()
+                                       : std::make_shared<const std::vector<std::string>>(MountTable::mountPointsBelowRoot());
+    const std::string inside = target.standard + "/";
+    for (const auto& point : *points) {
+        if (point.starts_with(inside)) return point;
     }
     return std::nullopt;
 }
@@ -462,9 +476,12 @@ void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
     auto refusedBy = [](CleanPathRefusal refusal, Verdict verdict) {
         return RemovalTarget::Judgement{verdict, "path policy — " + std::string(rawValue(refusal)), {}, false};
     };
-    if (auto verdict = CleanPathPolicy::evaluate(target.given, places);
-        !verdict.allowed && (verdict.refusal == CleanPathRefusal::notAbsolute ||
-                             verdict.refusal == CleanPathRefusal::containsControlCharacters)) {
+    // A control character anywhere in the spelling, a detour's "..\t/.."
+    // too, refuses it, whatever else the policy would say first.
+    if (containsControlCharacters(target.given)) {
+        target.policy = refusedBy(CleanPathRefusal::containsControlCharacters, Verdict::untrustedSpelling);
+    } else if (auto verdict = CleanPathPolicy::evaluate(target.given, places);
+               !verdict.allowed && verdict.refusal == CleanPathRefusal::notAbsolute) {
         target.policy = refusedBy(verdict.refusal, Verdict::untrustedSpelling);
     } else if (!target.absolute || target.standard.empty()) {
         target.policy = refusedBy(CleanPathRefusal::notAbsolute, Verdict::untrustedSpelling);
@@ -548,6 +565,16 @@ DisposalFunnel::Disposal DisposalFunnel::dispose(const Request& request, const R
         measured = measure(request, target);
         auto planned = planDescent(target, context, request.expectedIdentity ? Witness::lookIdentity : Witness::none);
         if (const auto* declined = std::get_if<Declined>(&planned)) return refusedAs(*declined, path);
+        // The Trash would carry a mount inside along, and whatever empties
+        // that Trash later would reach through it: a folder holding one
+        // stays whole.
+        if (request.lane == CleanDisposal::trash && target.isDirectory()) {
+            if (auto point = mountPointInside(target, context)) {
+                cleaning().error("could not move {} to the Trash: the mount point {} lies inside it", priv(path),
+                                 priv(*point));
+                return failed(FileWriteError::fromErrno(EXDEV, path));
+            }
+        }
         order.item = RemovalOrder::Step{&target, std::get<SafeRemoval::Start>(std::move(planned))};
     }
     // A Trash item takes its info file with it, so the Trash lists no item

@@ -90,10 +90,12 @@ TEST(CleanSelectionTest, SummariesAndPlans) {
     EXPECT_EQ(plan, (CleanPlan{5, 7'900, 3}));
 }
 
-TEST(CleanFailureReasonTest, RawValuesDecodeOnlyTheTenNames) {
-    // The nine of the receipt's wording, and a folder kept for the mount inside it.
-    EXPECT_EQ(allCases<CleanFailureReason>().size(), 10u);
+TEST(CleanFailureReasonTest, RawValuesDecodeOnlyTheElevenNames) {
+    // The nine of the receipt's wording, a folder kept for the mount inside
+    // it, and one the Trash lane left whole for it.
+    EXPECT_EQ(allCases<CleanFailureReason>().size(), 11u);
     EXPECT_EQ(nlohmann::json("keptMountPoint").get<CleanFailureReason>(), CleanFailureReason::keptMountPoint);
+    EXPECT_EQ(nlohmann::json("holdsMountPoint").get<CleanFailureReason>(), CleanFailureReason::holdsMountPoint);
     EXPECT_EQ(rawValue(CleanFailureReason::changedSinceLookedAt), "changedSinceLookedAt");
     EXPECT_EQ(nlohmann::json(CleanFailureReason::noAnswer), "noAnswer");
     EXPECT_EQ(nlohmann::json("neverRemoved").get<CleanFailureReason>(), CleanFailureReason::neverRemoved);

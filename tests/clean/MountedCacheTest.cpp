@@ -3,6 +3,7 @@
 #include "clean/CleanFailureReason.h"
 #include "clean/CleanRemovalRun.h"
 #include "clean/CleanStopFlag.h"
+#include "clean/CleanTally.h"
 #include "files/DeletionGuard.h"
 #include "platform/PlaceFitness.h"
 #include "support/CleanFleetRun.h"
@@ -132,6 +133,19 @@ TEST(MountedCacheTest, AFindingHoldingAMountIsOfferedAndRemovedWithoutIt) {
                   "sized with what lies past the mount: " + std::to_string(finding.bytes));
         }
         const auto context = Funnel::Context::forPlaces(*places);
+        // The Trash would carry the mount along: through that lane the
+        // folder stays whole, said as the mount inside it.
+        Funnel::Request trashed = request(app);
+        trashed.lane = CleanDisposal::trash;
+        trashed.expectedIdentity = FileIdentity::read(app);
+        const auto kept = Funnel::dispose(trashed, context);
+        check(kept.failure() && kept.failure()->error.code == EXDEV, "the Trash lane did not keep the folder");
+        check(exists(app + "/blob") && exists(disk + "/on-the-disk.bin"), "the Trash lane took something");
+        check(!exists(fixture.home + "/.local/share/Trash/files/app"), "the folder went to the Trash");
+        if (const auto* failure = kept.failure()) {
+            check(CleanTally::reason(failure->error) == CleanFailureReason::holdsMountPoint,
+                  "the receipt would say: " + explanation(CleanTally::reason(failure->error)));
+        }
         Funnel::Request made = request(app);
         made.expectedIdentity = FileIdentity::read(app);
         const auto disposal = Funnel::dispose(made, context);

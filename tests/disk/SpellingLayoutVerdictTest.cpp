@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -166,18 +165,6 @@ Expected expectedOf(const GroundHome& home, const PathSpelling& spelling) {
     return expected;
 }
 
-// Spellings the product judges wrongly today, each a fault another change
-// owns: the property keeps them out and its test prints what it kept out.
-std::optional<std::string_view> knownFault(const Expected& expected, CleanDisposal lane) {
-    if (lane == CleanDisposal::trash && expected.holdsMount && !expected.refused && !expected.linkOnTheWay) {
-        return "the Trash lane moves a folder that holds a mount point into the Trash, the mount with it";
-    }
-    if (expected.untrustedOnlyByItsText) {
-        return "a spelling whose control character lies in a detour passes the screen and is taken by the act";
-    }
-    return std::nullopt;
-}
-
 std::string word(const Funnel::Disposal& disposal) {
     if (disposal.removed()) return "removed";
     if (const auto* refused = disposal.refusal()) return "refused " + std::string(Funnel::name(refused->refusal));
@@ -240,7 +227,7 @@ std::string leftBehind(const GroundHome& home, const PathSpelling& spelling, boo
     return wrong.str();
 }
 
-test::PropertyRun spellingVerdicts(GroundHome& home, const Judges& judges, int cases, test::KeptOut& keptOut) {
+test::PropertyRun spellingVerdicts(GroundHome& home, const Judges& judges, int cases) {
     return test::runProperty(
         "every spelling has the verdict its place has",
         [&] {
@@ -249,10 +236,6 @@ test::PropertyRun spellingVerdicts(GroundHome& home, const Judges& judges, int c
             const auto lane = *rc::gen::arbitrary<bool>() ? CleanDisposal::trash : CleanDisposal::permanent;
             const Expected expected = expectedOf(home, spelling);
             RC_LOG() << spelling << " in the " << rawValue(lane) << " lane: " << expected.described() << "\n";
-            if (auto fault = knownFault(expected, lane)) {
-                keptOut.add(*fault);
-                return;
-            }
             const std::string screen = judges.screen(home, spelling.text);
             const std::string guard = judges.guard(home, spelling.text);
             const std::string act = judges.act(home, spelling.text, lane);
@@ -295,10 +278,7 @@ void inGroundHome(const Judges& judges, const std::function<std::string(const te
         // The sandbox's process works beside the home, so /proc/self/cwd
         // spellings go down into it.
         if (::chdir((folder / "homes").c_str()) != 0) return std::string("cannot work beside the home");
-        test::KeptOut keptOut;
-        const std::string said = check(spellingVerdicts(made, judges, cases, keptOut));
-        if (!keptOut.report().empty()) std::cout << keptOut.report() << "\n" << std::flush;
-        return said;
+        return check(spellingVerdicts(made, judges, cases));
     });
 }
 
