@@ -10,6 +10,9 @@ namespace vantry::StartupSwitching {
 namespace {
 
 constexpr double kSwitchSeconds = 120;
+// What a switch behind the prompt answers when the prompt is there and
+// systemctl is not.
+constexpr const char* kBehindThePromptNotFound = "systemctl: not found";
 constexpr std::string_view kOwnLabel = PrivilegedLaunchd::kOwnLabel;
 
 bool isOwn(std::string_view label) {
@@ -51,10 +54,14 @@ ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Rou
     const std::string pkexec = asRoot ? locateSystemCommand(runner, "pkexec") : std::string();
     ShellResult result{"", "", -1};
     for (const auto& line : commands(item, enable, route, systemctl, pkexec)) {
-        // The program, and behind the prompt the program it runs, must have been found.
-        const bool found = line.front().starts_with('/') && (!asRoot || line[1].starts_with('/'));
-        if (!found) {
+        // The program, and behind the prompt the program it runs, must have
+        // been found; which was not is said apart.
+        if (!line.front().starts_with('/')) {
             result = ShellResult{"", "not found", -1};
+            continue;
+        }
+        if (asRoot && !line[1].starts_with('/')) {
+            result = ShellResult{"", kBehindThePromptNotFound, -1};
             continue;
         }
         result = runner(line.front(), std::vector<std::string>(line.begin() + 1, line.end()),
@@ -76,7 +83,10 @@ ToolStep switchStep(const StartupItem& item, bool enable, Route route) {
 }
 
 Outcome ending(const StartupItem& item, bool enable, Route route, const ShellResult& result) {
-    return classifyEnding(switchStep(item, enable, route), result);
+    ToolStep step = switchStep(item, enable, route);
+    // The prompt was there; systemctl, which it was to run, was not.
+    if (result.exit == -1 && result.err == kBehindThePromptNotFound) step.behindPrompt = false;
+    return classifyEnding(step, result);
 }
 
 OutcomeAct switchAct(bool enable) {

@@ -54,7 +54,8 @@ bool saysNothingToDo(ToolFamily family, const ShellResult& result) {
 
 bool saysNotPermitted(const std::string& low) {
     return has(low, "permission denied") || has(low, "operation not permitted") || has(low, "access denied") ||
-           has(low, "not authorized") || has(low, "is not writable") || has(low, "not writable");
+           has(low, "not authorized") || has(low, "is not writable") || has(low, "not writable") ||
+           has(low, "do not have permission");
 }
 
 std::string missingName(const ToolStep& step) {
@@ -81,7 +82,10 @@ std::optional<Outcome> promptAnswer(const ToolStep& step, const ShellResult& res
     };
     if (result.exit == 126) return atPrompt(Outcome::refusedBy(Refusal::dismissed, detail));
     if (result.exit == 127) {
-        if (has(low, "error getting authority") || has(low, "no authentication agent"))
+        // No agent to ask through: none running, none it could make on a
+        // terminal, or no polkit to ask at all.
+        if (has(low, "error getting authority") || has(low, "no authentication agent") ||
+            has(low, "error creating textual authentication agent") || has(low, "error checking for authorization"))
             return atPrompt(Outcome::refusedBy(Refusal::noWayToAsk, detail));
         if (has(low, "cannot run program") || has(low, "no such file")) return missingTool(step, detail);
         return atPrompt(Outcome::refusedBy(Refusal::notPermitted, detail));
@@ -104,13 +108,21 @@ bool saysPackageLock(const std::string& low) {
            has(low, "is another process using it");
 }
 
+// A lock file the tool could not open or make (missing, on a read-only
+// disk): no one holds it.
+bool saysLockUnopened(const std::string& low) {
+    return has(low, "could not open lock file") || has(low, "unable to open/create") ||
+           has(low, "not using locking for read only");
+}
+
 }  // namespace
 
 bool saysBusy(ToolFamily family, const ShellResult& result) {
     if (result.exit == 0) return false;
     const std::string low = writtenLowered(result);
-    // A lock it may not open at all is no one else's: it was not run as root.
-    if (has(low, "are you root") || has(low, "permission denied")) return false;
+    // A lock it may not open at all is no one else's: it was not run as
+    // root, or the file is not there to lock.
+    if (has(low, "are you root") || saysNotPermitted(low) || saysLockUnopened(low)) return false;
     if (saysPackageLock(low)) return true;
     switch (family) {
         case ToolFamily::packages:

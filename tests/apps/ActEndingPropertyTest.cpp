@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <mutex>
 
 namespace vantry {
@@ -87,15 +86,6 @@ Reached firstEnding(const std::vector<ToolEnding>& endings, const std::vector<bo
     return {endings.size(), {}};
 }
 
-// The first of the steps that ran whose ending the product says wrongly today.
-std::optional<std::string_view> knownFaultAmong(const std::vector<ToolEnding>& endings, std::size_t steps,
-                                                const std::vector<bool>& prompts) {
-    for (std::size_t step = 0; step < steps && step < endings.size(); ++step) {
-        if (auto fault = test::knownFault(endings[step], prompts[step])) return fault;
-    }
-    return std::nullopt;
-}
-
 // A removal that ended at the prompt, for a lock or with the tool missing
 // never reached dpkg: the package is as it was.
 bool leftUntouched(const ToolEnding& removal) {
@@ -111,7 +101,7 @@ const std::vector<std::string> kStateQuery{"-W", "-f", "${db:Status-Abbrev}\\n${
 // A Debian package's removal: dpkg-query reads it, apt-get plans it, the
 // prompt runs apt-get's removal, dpkg-query reads it back, and what it
 // reads back decides whether anything went.
-test::PropertyRun debianUninstalls(const Remover& remove, test::KeptOut& keptOut) {
+test::PropertyRun debianUninstalls(const Remover& remove) {
     return test::runProperty("a Debian uninstall says the ending of the step that ended it", [&] {
         const std::vector<ToolEnding> endings{*test::genToolEnding(), *test::genToolEnding(),
                                               *test::genToolEnding({test::ToolVoice::packages, true, {}})};
@@ -120,10 +110,6 @@ test::PropertyRun debianUninstalls(const Remover& remove, test::KeptOut& keptOut
                  << "\nread back: " << readBack.name << "\n";
         const std::vector<bool> reads{true, false, false}, prompts{false, false, true};
         const Reached reached = firstEnding(endings, reads, prompts);
-        if (auto fault = knownFaultAmong(endings, std::max<std::size_t>(reached.steps, 1), prompts)) {
-            keptOut.add(*fault);
-            return;
-        }
         OwnerRemoval::Tools tools;
         tools.dpkgQuery = "/usr/bin/dpkg-query";
         tools.aptGet = "/usr/bin/apt-get";
@@ -179,10 +165,8 @@ test::PropertyRun debianUninstalls(const Remover& remove, test::KeptOut& keptOut
 }
 
 TEST(ActEndingProperty, ADebianUninstallSaysTheEndingOfTheStepThatEndedIt) {
-    test::KeptOut keptOut;
-    const auto run = debianUninstalls(OwnerRemoval::removeDebianPackage, keptOut);
+    const auto run = debianUninstalls(OwnerRemoval::removeDebianPackage);
     EXPECT_TRUE(run.passed) << run.report;
-    if (!keptOut.report().empty()) std::cout << keptOut.report() << "\n";
 }
 
 // A planted remover that reads a half-installed or half-configured package
@@ -197,21 +181,16 @@ TEST(ActEndingProperty, APlantThatTakesAHalfInstalledPackageForGoneIsCaught) {
         }
         return outcome;
     };
-    test::KeptOut keptOut;
-    const auto run = debianUninstalls(planted, keptOut);
+    const auto run = debianUninstalls(planted);
     EXPECT_FALSE(run.passed) << "the planted remover passed";
     EXPECT_NE(run.report.find("read back: half-"), std::string::npos) << run.report;
 }
 
 // A flatpak's and a snap's removal: the tool removes it, then lists it.
 void ownerRemoval(AppOwner owner, const std::string& tool, const std::vector<std::string>& removal,
-                  const std::vector<std::string>& listing, test::KeptOut& keptOut) {
+                  const std::vector<std::string>& listing) {
     const std::vector<ToolEnding> endings = *rc::gen::container<std::vector<ToolEnding>>(2, test::genToolEnding());
     RC_LOG() << "removal: " << endings[0] << "\nlisting: " << endings[1] << "\n";
-    if (auto fault = knownFaultAmong(endings, 2, {false, false})) {
-        keptOut.add(*fault);
-        return;
-    }
     OwnerRemoval::Tools tools;
     tools.flatpak = "/usr/bin/flatpak";
     tools.snap = "/usr/bin/snap";
@@ -258,22 +237,18 @@ void ownerRemoval(AppOwner owner, const std::string& tool, const std::vector<std
 }
 
 TEST(ActEndingProperty, AFlatpakUninstallSaysHowItsToolEnded) {
-    test::KeptOut keptOut;
     const auto run = test::runProperty("a flatpak uninstall says how its tool ended", [&] {
         ownerRemoval(AppOwner::flatpakUser, "flatpak", {"uninstall", "--user", "--noninteractive", "org.example.Tfive"},
-                     {"info", "--user", "org.example.Tfive"}, keptOut);
+                     {"info", "--user", "org.example.Tfive"});
     });
     EXPECT_TRUE(run.passed) << run.report;
-    if (!keptOut.report().empty()) std::cout << keptOut.report() << "\n";
 }
 
 TEST(ActEndingProperty, ASnapRemovalSaysHowItsToolEnded) {
-    test::KeptOut keptOut;
     const auto run = test::runProperty("a snap removal says how its tool ended", [&] {
-        ownerRemoval(AppOwner::snap, "snap", {"remove", "tfive"}, {"list", "tfive"}, keptOut);
+        ownerRemoval(AppOwner::snap, "snap", {"remove", "tfive"}, {"list", "tfive"});
     });
     EXPECT_TRUE(run.passed) << run.report;
-    if (!keptOut.report().empty()) std::cout << keptOut.report() << "\n";
 }
 
 }  // namespace actEndingPropertyTest

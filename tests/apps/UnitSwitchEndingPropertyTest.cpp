@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 
 namespace vantry {
 namespace unitSwitchEndingPropertyTest {
@@ -38,7 +37,7 @@ const std::vector<Placed>& placings() {
     return all;
 }
 
-test::PropertyRun unitSwitches(const Ending& ending, test::KeptOut& keptOut) {
+test::PropertyRun unitSwitches(const Ending& ending) {
     return test::runProperty("a unit switch says how its route ended", [&] {
         const Placed& placed = *rc::gen::elementOf(placings());
         const bool enable = *rc::gen::arbitrary<bool>();
@@ -49,11 +48,6 @@ test::PropertyRun unitSwitches(const Ending& ending, test::KeptOut& keptOut) {
         RC_LOG() << (enable ? "on, " : "off, ") << placed.named << (systemctlFound ? "" : ", no systemctl")
                  << (promptFound ? "" : ", no pkexec") << ": " << ended << "\n";
         const bool toolsFound = systemctlFound && promptFound;
-        if (auto fault = toolsFound ? test::knownFault(ended, behindPrompt)
-                                    : test::knownSwitchFault(behindPrompt, promptFound, systemctlFound)) {
-            keptOut.add(*fault);
-            return;
-        }
 
         StartupItem item;
         item.label = "tfive.service";
@@ -115,21 +109,16 @@ test::PropertyRun unitSwitches(const Ending& ending, test::KeptOut& keptOut) {
 }
 
 TEST(UnitSwitchEndingProperty, EveryRouteSaysHowItsSwitchEnded) {
-    test::KeptOut keptOut;
-    const auto run = unitSwitches(StartupSwitching::ending, keptOut);
+    const auto run = unitSwitches(StartupSwitching::ending);
     EXPECT_TRUE(run.passed) << run.report;
-    if (!keptOut.report().empty()) std::cout << keptOut.report() << "\n";
 }
 
 // A planted ending that reads every switch as one behind the prompt: the
 // property fails on it, on a switch of the user's own.
 TEST(UnitSwitchEndingProperty, APlantThatTakesEverySwitchForThePromptsIsCaught) {
-    test::KeptOut keptOut;
-    const auto run = unitSwitches(
-        [](const StartupItem& item, bool enable, Route, const ShellResult& result) {
-            return StartupSwitching::ending(item, enable, Route::adminPrompt, result);
-        },
-        keptOut);
+    const auto run = unitSwitches([](const StartupItem& item, bool enable, Route, const ShellResult& result) {
+        return StartupSwitching::ending(item, enable, Route::adminPrompt, result);
+    });
     EXPECT_FALSE(run.passed) << "the planted ending passed";
     EXPECT_NE(run.report.find("as the user"), std::string::npos) << run.report;
 }

@@ -186,28 +186,6 @@ TEST(ToolEndingsTest, ReadBacksCoverEveryStateAPackageIsLeftIn) {
     EXPECT_EQ(letters, (std::set<char>{'n', 'c', 'i', 'H', 'F', 'U', 'W', 't'}));
 }
 
-// The list of known faults names what it keeps out, and keeps out only
-// those cases.
-TEST(ToolEndingsTest, TheKnownFaultsAreNamedAndNarrow) {
-    test::KeptOut keptOut;
-    int kept = 0, drawn = 0;
-    for (const auto& setting : settings()) {
-        for (const auto& ending : test::samples(test::genToolEnding(setting), 300)) {
-            ++drawn;
-            if (auto fault = test::knownFault(ending, setting.behindPrompt)) {
-                keptOut.add(*fault);
-                ++kept;
-                EXPECT_TRUE(ending.kind == Kind::lockUnopened || ending.kind == Kind::answered) << ending;
-            }
-        }
-    }
-    EXPECT_LT(kept, drawn / 10);
-    EXPECT_NE(keptOut.report().find("kept out as known faults of the product: "), std::string::npos);
-    EXPECT_TRUE(test::knownSwitchFault(true, true, false).has_value());
-    EXPECT_FALSE(test::knownSwitchFault(false, true, false).has_value());
-    EXPECT_EQ(test::KeptOut().report(), "");
-}
-
 TEST(ToolEndingsTest, ChainsHaveTwoOrThreeStepsThatEndApart) {
     std::set<std::size_t> lengths;
     bool laterStepFails = false;

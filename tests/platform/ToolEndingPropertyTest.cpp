@@ -13,7 +13,6 @@
 #include <signal.h>
 
 #include <functional>
-#include <iostream>
 #include <sstream>
 
 namespace vantry {
@@ -85,25 +84,19 @@ std::string misread(const Classifier& classify, const ToolStep& step, const Tool
     return wrong.str();
 }
 
-test::PropertyRun runEndings(const Classifier& classify, test::KeptOut& keptOut, int cases = test::kPropertyCases) {
+test::PropertyRun runEndings(const Classifier& classify, int cases = test::kPropertyCases) {
     return test::runProperty("every ending is said as the ending it is", [&] {
         const Shape& shape = *rc::gen::elementOf(shapes());
         const ToolEnding ending = *test::genToolEnding({shape.voice, shape.step.behindPrompt, {}});
         RC_LOG() << shape.step.tool << " to " << shape.step.doing << (shape.step.behindPrompt ? ", behind the prompt" : "")
                  << ": " << ending << "\n";
-        if (auto fault = test::knownFault(ending, shape.step.behindPrompt)) {
-            keptOut.add(*fault);
-            return;
-        }
         RC_ASSERT(misread(classify, shape.step, ending) == std::string());
     }, cases);
 }
 
 TEST(ToolEndingProperty, EveryEndingIsSaidAsTheEndingItIs) {
-    test::KeptOut keptOut;
-    const auto run = runEndings(classifyEnding, keptOut);
+    const auto run = runEndings(classifyEnding);
     EXPECT_TRUE(run.passed) << run.report;
-    if (!keptOut.report().empty()) std::cout << keptOut.report() << "\n";
 }
 
 // The runner marks a signal; an exit of the same number is the tool's own,
@@ -139,8 +132,7 @@ VANTRY_PROPERTY(ToolEndingProperty, ASignalIsToldFromAnExitOfTheSameNumber, ()) 
 // once in a few hundred cases, so a plant runs long enough to meet them
 // whatever the seed (a caught plant stops at its first failure).
 void expectCaught(const Classifier& planted, const std::string& shown) {
-    test::KeptOut keptOut;
-    const auto run = runEndings(planted, keptOut, 10 * test::kPropertyCases);
+    const auto run = runEndings(planted, 10 * test::kPropertyCases);
     EXPECT_FALSE(run.passed) << "the planted classifier passed";
     EXPECT_NE(run.report.find(shown), std::string::npos) << run.report;
 }

@@ -88,23 +88,4 @@ PropertyRun summarise(const rc::detail::TestResult& result, const std::string& n
 
 }  // namespace propertyDetail
 
-void KeptOut::add(std::string_view fault) {
-    for (auto& [name, count] : counts_) {
-        if (name == fault) {
-            ++count;
-            return;
-        }
-    }
-    counts_.emplace_back(std::string(fault), 1);
-}
-
-std::string KeptOut::report() const {
-    std::string text;
-    for (const auto& [name, count] : counts_) {
-        text += (text.empty() ? "kept out as known faults of the product: " : "; ") + name + " (" +
-                std::to_string(count) + (count == 1 ? " case)" : " cases)");
-    }
-    return text;
-}
-
 }  // namespace vantry::test

@@ -60,19 +60,6 @@ rc::Gen<T> evenly(rc::Gen<T> generator) {
     return rc::gen::resize(100, std::move(generator));
 }
 
-// Counts the cases a property kept out as known faults of the product, by
-// fault, and says them: a test prints what it kept out, so the list is read
-// at every run and shrinks as the faults are fixed.
-class KeptOut {
-public:
-    void add(std::string_view fault);
-    // "kept out as known faults of the product: <fault> (3 cases); …", "" for none.
-    std::string report() const;
-
-private:
-    std::vector<std::pair<std::string, int>> counts_;
-};
-
 // `count` values drawn from the generator with propertySeed(), their sizes
 // rising from 0 to 100 as a run's cases do: to check what a generator makes
 // (that every kind of case comes up), not to prove a rule.

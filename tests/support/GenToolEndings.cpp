@@ -410,35 +410,6 @@ const std::vector<PackageReadBack>& packageReadBacks() {
 
 rc::Gen<PackageReadBack> genPackageReadBack() { return evenly(rc::gen::elementOf(packageReadBacks())); }
 
-std::optional<std::string_view> knownFault(const ToolEnding& ending, bool behindPrompt) {
-    using Kind = ToolEnding::Kind;
-    using Error = ToolEnding::LockError;
-    if (ending.kind == Kind::lockUnopened) {
-        const bool aptAbsent = !isDpkg(ending.lock) && ending.lock != ToolEnding::Lock::aptFrontend &&
-                               ending.lockError == Error::absent;
-        const bool aptReadOnly = !isDpkg(ending.lock) && ending.lockError == Error::readOnly;
-        const bool dpkgNamed = isDpkg(ending.lock) && ending.lockError != Error::readOnly;
-        if (aptAbsent || aptReadOnly || dpkgNamed) {
-            return "a lock file apt or dpkg could not open (missing, read-only, denied to dpkg) is said as another "
-                   "install running";
-        }
-    }
-    if (ending.kind == Kind::answered && behindPrompt) {
-        const std::string_view name = ending.answered().name;
-        if (name == "pkexec: no terminal for its text agent" || name == "pkexec: no polkit daemon") {
-            return "pkexec without a terminal for its own agent, or without polkit, is said as not permitted";
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> knownSwitchFault(bool behindPrompt, bool promptFound, bool systemctlFound) {
-    if (behindPrompt && promptFound && !systemctlFound) {
-        return "a unit switch behind a present prompt without systemctl is said as the prompt missing";
-    }
-    return std::nullopt;
-}
-
 void answerWith(FakeCommandRunner& runner, const std::string& executable, const std::vector<std::string>& arguments,
                 const ToolEnding& ending) {
     runner.answer(executable, arguments, ending.asShellResult());

@@ -149,13 +149,6 @@ struct PackageReadBack {
 rc::Gen<PackageReadBack> genPackageReadBack();
 const std::vector<PackageReadBack>& packageReadBacks();
 
-// Endings the product says wrongly today, each a fault another change owns:
-// a property keeps such a case out and its test prints what it kept out,
-// so the list is read at every run and shrinks as the faults are fixed.
-// The fault's name, when the ending at such a step is one.
-std::optional<std::string_view> knownFault(const ToolEnding& ending, bool behindPrompt);
-// The same for a unit switch that found its tools so.
-std::optional<std::string_view> knownSwitchFault(bool behindPrompt, bool promptFound, bool systemctlFound);
 // Makes the fake runner answer the command (exact arguments) with the ending.
 void answerWith(FakeCommandRunner& runner, const std::string& executable, const std::vector<std::string>& arguments,
                 const ToolEnding& ending);
