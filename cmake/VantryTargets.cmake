@@ -352,7 +352,11 @@ if(VANTRY_BUILD_TESTS)
     target_link_libraries(test_shell PRIVATE PkgConfig::XCB_XTEST)
   endif()
   vantry_glob(_live_sources ${PROJECT_SOURCE_DIR}/tests/live/*.cpp ${PROJECT_SOURCE_DIR}/tests/live/*.h)
-  add_executable(vantry_live_check ${_live_sources} ${PROJECT_SOURCE_DIR}/tests/support/PortalStandIn.h)
+  # The app's system of its own: the machine's places covered by the fixture's.
+  set(_host_cover_sources ${PROJECT_SOURCE_DIR}/tests/support/HostCover.cpp
+      ${PROJECT_SOURCE_DIR}/tests/support/FixtureSystem.cpp)
+  add_executable(vantry_live_check ${_live_sources} ${PROJECT_SOURCE_DIR}/tests/support/PortalStandIn.h
+                 ${_host_cover_sources})
   set_target_properties(vantry_live_check PROPERTIES AUTOMOC ON)
   target_include_directories(vantry_live_check PRIVATE ${PROJECT_SOURCE_DIR}/tests ${VANTRY_SRC})
   # The fixture switches every feature flag on: their names, read from the enum's table.
@@ -367,7 +371,8 @@ if(VANTRY_BUILD_TESTS)
   # A visit's launcher into a package system of its own (a private mount
   # namespace, as the tests' sandbox makes one), beside the check.
   add_executable(vantry_live_packages ${PROJECT_SOURCE_DIR}/tests/live/packages/LivePackages.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/PrivatePackageSystem.cpp ${PROJECT_SOURCE_DIR}/tests/support/MountSandbox.cpp)
+    ${PROJECT_SOURCE_DIR}/tests/support/PrivatePackageSystem.cpp ${PROJECT_SOURCE_DIR}/tests/support/MountSandbox.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/HostCover.cpp)
   target_include_directories(vantry_live_packages PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(vantry_live_packages PRIVATE vantry_platform)
   target_compile_definitions(vantry_live_packages PRIVATE VANTRY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
@@ -578,3 +583,6 @@ if(VANTRY_BUILD_TESTS)
   # The whole gallery under strace: minutes, and many more in the sanitizer build.
   set_tests_properties(gallery.host-reads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
 endif()
+
+# The whole-program lanes, after every program's tests are registered.
+include(${PROJECT_SOURCE_DIR}/cmake/LaneTargets.cmake)

@@ -10,7 +10,6 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -78,10 +77,14 @@ bool LiveApp::start(const QProcessEnvironment& extra, const QStringList& launche
         process_.setProgram(session_.program());
         process_.setArguments(session_.appArguments());
     } else {
+        // The launcher covers the machine with the app's system itself, after
+        // it layered the package system (a layer hides a cover made before it).
         process_.setProgram(launcher.front());
-        process_.setArguments(launcher.mid(1) + QStringList{QStringLiteral("--uid"), QString::number(user.uid),
-                                                            QStringLiteral("--gid"), QString::number(user.gid),
-                                                            QStringLiteral("--"), session_.program()} +
+        process_.setArguments(launcher.mid(1) +
+                              QStringList{QStringLiteral("--system-root"),
+                                          QString::fromStdString(session_.systemRoot().string()),
+                                          QStringLiteral("--uid"), QString::number(user.uid), QStringLiteral("--gid"),
+                                          QString::number(user.gid), QStringLiteral("--"), session_.program()} +
                               session_.appArguments());
     }
     QProcessEnvironment environment = session_.environment();
@@ -91,14 +94,15 @@ bool LiveApp::start(const QProcessEnvironment& extra, const QStringList& launche
     environment.insert(extra);
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(QString::fromStdString(session_.home().string()));
-    const bool launched = !launcher.isEmpty();
-    process_.setChildProcessModifier([user, launched] {
-        if (user.separate && !launched) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) ::_exit(126);
+    if (launcher.isEmpty()) {
+        std::string problem;
+        if (!session_.runAsApp(process_, problem)) {
+            fail("setup", problem);
+            return false;
         }
-        // Set after the user changes, which clears it: the app never outlives the check.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
+    } else {
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
     log_ << "---- start (" << run_ << ")\n";
     ring_.add("start the app (" + run_ + ")");
     process_.start();

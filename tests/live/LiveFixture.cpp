@@ -1,6 +1,7 @@
 #include "live/LiveFixture.h"
 
 #include "support/FixtureAptState.h"
+#include "support/FixtureSystem.h"
 
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,16 @@ bool LiveFixture::build(const fs::path& home, std::string& problem) const {
     test::writeFixtureAptState(aptRoot.string(), kAptUpgradable, {});
     write(aptConfig(home), "Dir \"" + aptRoot.string() + "/\";\n");
     for (const auto& change : changes) change(home);
+    return true;
+}
+
+bool LiveFixture::buildSystem(const fs::path& root, std::string& problem) {
+    try {
+        test::writePlainSystem(root.string());
+    } catch (const std::exception& failure) {
+        problem = failure.what();
+        return false;
+    }
     return true;
 }
 

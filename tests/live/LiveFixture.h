@@ -26,6 +26,12 @@ struct LiveFixture {
     // Builds it in an empty folder; false (with the reason) when it cannot.
     bool build(const std::filesystem::path& home, std::string& problem) const;
 
+    // The system the app sees instead of this machine's (its desktop
+    // entries, packages, units, homes and facts; support/HostCover.h names
+    // them): a Debian 12 with nothing installed, so what this machine has
+    // installed never shows. False (with the reason) when it cannot be made.
+    static bool buildSystem(const std::filesystem::path& root, std::string& problem);
+
     // The apt configuration every start reads (APT_CONFIG): a package state
     // of the home's own with kAptUpgradable packages behind, so no visit
     // shows what this machine's apt knows. A visit may name its own.

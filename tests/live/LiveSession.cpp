@@ -1,6 +1,7 @@
 #include "live/LiveSession.h"
 
 #include "live/XDriver.h"
+#include "support/HostCover.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,6 +16,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 namespace vantry::live {
@@ -257,6 +259,32 @@ bool LiveSession::startCompositor() {
 
 void LiveSession::runAsUser(QProcess& process) const { asUser(process, user_); }
 
+bool LiveSession::runAsApp(QProcess& process, std::string& problem) const {
+    test::HostCover cover;
+    try {
+        cover = test::planHostCover(systemRoot().string());
+    } catch (const std::exception& failure) {
+        problem = std::string("cannot plan the app's system of its own: ") + failure.what();
+        return false;
+    }
+    process.setChildProcessModifier([user = user_, cover] {
+        // Only the kernel is called here: the check's other threads may hold
+        // any lock at the fork.
+        if (const char* refused = test::enterHostCover(cover)) {
+            static constexpr char kWhy[] = "live check: the app's system of its own: ";
+            [[maybe_unused]] auto a = ::write(STDERR_FILENO, kWhy, sizeof kWhy - 1);
+            [[maybe_unused]] auto b = ::write(STDERR_FILENO, refused, std::strlen(refused));
+            [[maybe_unused]] auto c = ::write(STDERR_FILENO, "\n", 1);
+            ::_exit(125);
+        }
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+        // Set after the user changes, which clears it: the app never outlives the check.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    return true;
+}
+
 QImage LiveSession::compositorScreenshot() {
     if (kind_ != LiveDisplay::wayland) return {};
     const fs::path folder = root_ / "shots";
@@ -330,6 +358,10 @@ bool LiveSession::freshHome(const LiveFixture& fixture, std::string& problem) {
     std::error_code error;
     fs::remove_all(home(), error);
     if (!fixture.build(home(), problem)) return false;
+    // A start in a package system of its own installs into it: the next
+    // start finds it as it was made.
+    fs::remove_all(systemRoot(), error);
+    if (!LiveFixture::buildSystem(systemRoot(), problem)) return false;
     fs::permissions(home(), fs::perms::owner_all, error);
     own(home(), user_);
     fs::remove(probeSocket(), error);

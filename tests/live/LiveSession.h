@@ -73,7 +73,8 @@ public:
     // Empty when everything is up.
     const std::string& problem() const { return problem_; }
 
-    // A fresh home built from the fixture, owned by the app's user.
+    // A fresh home built from the fixture, owned by the app's user, and a
+    // fresh system root.
     bool freshHome(const LiveFixture& fixture, std::string& problem);
 
     // The scheme the portal reports: tells the bus when it changes.
@@ -87,12 +88,19 @@ public:
     QProcessEnvironment environment() const;
     // Makes `process` run as the app's user, ended with the check.
     void runAsUser(QProcess& process) const;
+    // Makes `process` start as the app starts: in the system of its own
+    // (the machine's places covered by systemRoot()'s, support/HostCover.h),
+    // then as the app's user, ended with the check. False, with the reason,
+    // when the covers cannot be planned.
+    bool runAsApp(QProcess& process, std::string& problem) const;
     LiveDisplay displayKind() const { return kind_; }
     // The compositor's picture of the screen through weston-screenshooter;
     // null where the compositor gives none. Wayland only.
     QImage compositorScreenshot();
     const LiveUser& user() const { return user_; }
     std::filesystem::path home() const { return root_ / "home"; }
+    // The system the app sees in place of the machine's, remade with the home.
+    std::filesystem::path systemRoot() const { return root_ / "system"; }
     std::filesystem::path probeSocket() const { return root_ / "run/probe"; }
     // The X display (":5") or the Wayland socket's name.
     const std::string& display() const { return kind_ == LiveDisplay::x11 ? display_->name() : waylandSocket_; }

@@ -12,7 +12,6 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
-#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,11 +34,11 @@ void launchWith(LiveRun& run, const QString& address) {
     environment.remove(QStringLiteral("VANTRY_LIVE_PROBE"));  // the running copy answers the probe
     launch.setProcessEnvironment(environment);
     launch.setWorkingDirectory(QString::fromStdString(run.session().home().string()));
-    const LiveUser user = run.session().user();
-    launch.setChildProcessModifier([user] {
-        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
-            ::_exit(126);
-    });
+    std::string problem;
+    if (!run.session().runAsApp(launch, problem)) {
+        fail(run, problem);
+        return;
+    }
     launch.setStandardOutputFile(QProcess::nullDevice());
     launch.setStandardErrorFile(QProcess::nullDevice());
     launch.start(run.session().program(), {address});

@@ -5,18 +5,19 @@
 // as root; and, when asked, dpkg's two locks held by another process. Then
 // it becomes the app's user and runs the app in its own place, so the app
 // is the process the check started. Nothing of it reaches the machine: the
-// namespace goes with the app.
+// namespace goes with the app. The machine's desktop entries, packages,
+// units and homes are covered by the app's system (--system-root,
+// support/HostCover.h), so the database copied is that system's.
 //
-//   vantry_live_packages --scratch DIR [--app-name NAME] [--locks-held]
+//   vantry_live_packages --scratch DIR --system-root DIR [--app-name NAME] [--locks-held]
 //                        --uid U --gid G -- APP [ARGUMENTS...]
 #include "support/FixturePrefix.h"
+#include "support/HostCover.h"
 #include "support/MountSandbox.h"
 #include "support/PrivatePackageSystem.h"
 
 #include <fcntl.h>
 #include <grp.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@ namespace fs = std::filesystem;
 
 struct Options {
     std::string scratch;
+    std::string systemRoot;
     std::string appName = "Tfive Fixture";
     bool locksHeld = false;
     uid_t uid = 0;
@@ -60,6 +62,7 @@ Options parse(int argc, char** argv) {
     for (; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument == "--scratch") options.scratch = value("--scratch");
+        else if (argument == "--system-root") options.systemRoot = value("--system-root");
         else if (argument == "--app-name") options.appName = value("--app-name");
         else if (argument == "--locks-held") options.locksHeld = true;
         else if (argument == "--uid") options.uid = static_cast<uid_t>(std::stoul(value("--uid")));
@@ -68,14 +71,18 @@ Options parse(int argc, char** argv) {
         else giveUp("unknown argument " + argument);
     }
     for (++index; index < argc; ++index) options.app.emplace_back(argv[index]);
-    if (options.scratch.empty() || options.app.empty()) giveUp("--scratch and the app are needed");
+    if (options.scratch.empty() || options.systemRoot.empty() || options.app.empty())
+        giveUp("--scratch, --system-root and the app are needed");
     return options;
 }
 
 // The fixture: one desktop entry where the desktop looks, and the program it names.
-void installFixture(const Options& options) {
+void installFixture(const Options& options, const vantry::test::HostCover& cover) {
     vantry::test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"});
     vantry::test::layerPackageSystem(options.scratch);
+    // The layers hid the covers below them: the app's system goes over them again.
+    if (const char* refused = vantry::test::bindHostCover(cover.under(vantry::test::layeredPlaces())))
+        throw std::runtime_error(std::string(refused) + ": " + std::strerror(errno));
     const std::string name = std::string(vantry::test::kFixturePrefix) + "live-tfive";
     const std::string program = "/opt/" + name + "/tfive";
     std::string error;
@@ -145,15 +152,14 @@ void holdTheLocks() {
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     try {
-        if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error(std::string("no mount namespace: ") + std::strerror(errno));
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            throw std::runtime_error(std::string("cannot make the mounts private: ") + std::strerror(errno));
-        }
+        const vantry::test::HostCover cover = vantry::test::planHostCover(options.systemRoot);
+        if (const char* refused = vantry::test::enterHostCover(cover))
+            throw std::runtime_error(std::string(refused) + ": " + std::strerror(errno));
         // dpkg wants root's folders on the search path; the app gets its own back.
         const char* given = std::getenv("PATH");
         const std::string path = given ? given : "";
         ::setenv("PATH", ("/usr/local/sbin:/usr/sbin:/sbin:" + path).c_str(), 1);
-        installFixture(options);
+        installFixture(options, cover);
         ::setenv("PATH", path.c_str(), 1);
         standInForThePrompt();
         if (options.locksHeld) holdTheLocks();

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""The lanes runner's rules, held to written ctest listings, gtest reports,
+logs and records of what a test opened."""
+import json
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_lanes  # noqa: E402
+
+
+def gtest(program, name, labels=None):
+    properties = [{"name": "ENVIRONMENT", "value": ["QT_QPA_PLATFORM=offscreen"]}]
+    if labels:
+        properties.append({"name": "LABELS", "value": labels})
+    return {"name": name, "command": [program, f"--gtest_filter={name}", "--gtest_also_run_disabled_tests"],
+            "properties": properties}
+
+
+LISTING = {"tests": [
+    gtest("/b/test_apps", "ScanTest.ReadsEntries"),
+    gtest("/b/test_apps", "ScanTest.ReadsTheMachine", ["live"]),
+    gtest("/b/test_disk", "DiskTest.Measures"),
+    {"name": "layers", "command": ["/usr/bin/python3", "check_layers.py"], "properties": []},
+    {"name": "live", "command": ["/b/vantry_live_check", "--app", "/b/vantry"], "properties": [
+        {"name": "LABELS", "value": ["live"]}]},
+]}
+
+
+class ListingTest(unittest.TestCase):
+    def test_only_gtest_programs_are_lanes_programs_and_live_tests_are_set_apart(self):
+        programs = program_lanes.programs_of(LISTING)
+        self.assertEqual(sorted(programs), ["/b/test_apps", "/b/test_disk"])
+        self.assertEqual(programs["/b/test_apps"]["tests"], ["ScanTest.ReadsEntries", "ScanTest.ReadsTheMachine"])
+        self.assertEqual(programs["/b/test_apps"]["live"], {"ScanTest.ReadsTheMachine": "ScanTest.ReadsTheMachine"})
+        self.assertEqual(programs["/b/test_disk"]["env"], {"QT_QPA_PLATFORM": "offscreen"})
+
+    def test_a_live_test_is_named_with_its_reason_and_one_without_or_unknown_fails(self):
+        programs = program_lanes.programs_of(LISTING)
+        cases = [
+            ({"ScanTest.ReadsTheMachine": "reads this machine's dpkg lists"},
+             ["left out (live): ScanTest.ReadsTheMachine in test_apps: reads this machine's dpkg lists"], 0),
+            ({}, [], 1),
+            ({"ScanTest.ReadsTheMachine": "why", "GoneTest.Renamed": "why"}, None, 1),
+        ]
+        for reasons, lines, problems in cases:
+            with self.subTest(reasons=reasons):
+                found, wrong = program_lanes.exclusions(programs, reasons)
+                if lines is not None:
+                    self.assertEqual(found, lines)
+                self.assertEqual(len(wrong), problems, wrong)
+
+    def test_the_table_reads_names_and_reasons_and_skips_comments(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as table:
+            table.write("# a comment | with a bar\n\n  Suite.Name | it reads the display | really\nno bar here\n")
+        try:
+            self.assertEqual(program_lanes.live_reasons(table.name), {"Suite.Name": "it reads the display | really"})
+        finally:
+            os.remove(table.name)
+
+
+class JudgingTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.report = os.path.join(self.folder, "report.json")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def write_report(self, cases):
+        suites = {}
+        for name, failure in cases:
+            suite, _, case = name.partition(".")
+            entry = {"name": case, "status": "RUN", "result": "COMPLETED"}
+            if failure:
+                entry["failures"] = [{"failure": failure, "type": ""}]
+            suites.setdefault(suite, []).append(entry)
+        with open(self.report, "w", encoding="utf-8") as out:
+            json.dump({"testsuites": [{"name": s, "testsuite": c} for s, c in suites.items()]}, out)
+
+    def test_each_failed_test_is_named_with_its_place_and_words(self):
+        self.write_report([("A.Passes", None), ("A.Fails", "/src/a.cpp:12\nValue of: x\n  Actual: 1"), ("B.Ok", None)])
+        found = program_lanes.failures_of("shuffled", "/b/test_a", self.report, "", 1)
+        self.assertEqual(found, ["shuffled: A.Fails failed: /src/a.cpp:12 Value of: x"])
+
+    def test_a_program_that_ends_without_its_report_names_the_test_it_was_in(self):
+        log = ("[ RUN      ] A.First\n[       OK ] A.First (1 ms)\n[ RUN      ] A.Second\nSegmentation fault\n")
+        cases = [(log, -11, "shuffled: test_a ended (signal 11) in A.Second without its report"),
+                 ("[ RUN      ] A.First\n[       OK ] A.First (1 ms)\n", 134,
+                  "shuffled: test_a ended (signal 6) without its report"),
+                 ("", None, "shuffled: test_a ended (timed out) without its report")]
+        for text, status, expected in cases:
+            with self.subTest(status=status):
+                self.assertEqual(program_lanes.failures_of("shuffled", "/b/test_a", self.report, text, status), [expected])
+
+    def test_an_opened_place_fails_its_test_even_when_every_test_passed(self):
+        self.write_report([("A.Reads", None)])
+        reads_path = os.path.join(self.folder, "reads")
+        lists = "".join(f"A.Lists\t/var/lib/dpkg/info/p{n}.list\tdpkg-query\n" for n in range(4))
+        with open(reads_path, "w", encoding="utf-8") as out:
+            out.write("A.Reads\t/var/lib/dpkg/status\ttest_a\n(before the first test)\t/etc/os-release\ttest_a\n"
+                      "A.Reads\t/etc/xdg/autostart\tsh\n" + lists)
+        reads = program_lanes.read_reads(reads_path)
+        found = program_lanes.failures_of("hermetic", "/b/test_a", self.report, "", 0, reads)
+        self.assertEqual(sorted(found), sorted([
+            "hermetic: A.Reads opened this machine's /etc/xdg/autostart, /var/lib/dpkg/status "
+            "(sh, test_a; tests/support/HostCover.h)",
+            "hermetic: (before the first test) opened this machine's /etc/os-release (test_a; tests/support/HostCover.h)",
+            "hermetic: A.Lists opened this machine's 4 files in /var/lib/dpkg/info (dpkg-query; tests/support/HostCover.h)",
+        ]))
+
+    def test_the_log_followed_as_it_grows_tells_the_test_running_and_since_when(self):
+        job = program_lanes.Job("shuffled", "/b/test_a", {}, self.folder)
+        os.makedirs(os.path.dirname(job.log), exist_ok=True)
+        with open(job.log, "w", encoding="utf-8") as log:
+            job.reader = open(job.log, encoding="utf-8")
+            steps = [("[ RUN      ] A.First\n", 1.0, ("A.First", 1.0)),
+                     ("some output\n[       OK ] A.First (3 ms)\n[ RUN      ] A.Sec", 2.0, (None, 1.0)),
+                     ("ond\n", 3.0, ("A.Second", 3.0)),
+                     ("[  FAILED  ] A.Second (1 ms)\n", 4.0, (None, 3.0))]
+            for text, now, expected in steps:
+                log.write(text)
+                log.flush()
+                with self.subTest(text=text):
+                    self.assertEqual(job.follow(now), expected)
+        job.close()
+
+    def test_a_failing_status_with_no_failed_test_still_fails(self):
+        self.write_report([("A.Passes", None)])
+        self.assertEqual(program_lanes.failures_of("hermetic", "/b/test_a", self.report, "", 3),
+                         ["hermetic: test_a ended (status 3) with no failed test"])
+
+
+if __name__ == "__main__":
+    unittest.main()
