@@ -73,7 +73,10 @@ ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Rou
 ToolStep switchStep(const StartupItem& item, bool enable, Route route) {
     ToolStep step;
     const bool unit = SessionStartupItems::isSystemdUnit(item);
-    step.tool = unit ? "systemctl" : "launchctl";
+    // A property list has no service manager here: the ending names what is
+    // missing, never another system's tool.
+    step.tool = unit ? "systemctl" : "";
+    if (!unit) step.missingPhrase = "a service manager that switches this item";
     step.doing = (enable ? "turn on " : "turn off ") + item.label;
     step.family = unit ? ToolFamily::units : ToolFamily::generic;
     step.changes = true;

@@ -7,7 +7,6 @@
 #include "clean/CrashReportsDetector.h"
 #include "clean/DeveloperCacheDetectors.h"
 #include "clean/DeviceBackupDetectors.h"
-#include "clean/FailedTimeMachineBackupDetector.h"
 #include "clean/HalfFinishedDownloadsDetector.h"
 #include "clean/LargeOldFileDetector.h"
 #include "clean/MailAttachmentCopiesDetector.h"
@@ -18,7 +17,6 @@
 #include "clean/StaleBrowserUpdaterDetector.h"
 #include "clean/SystemLevelDetectors.h"
 #include "clean/ThumbnailCachesDetector.h"
-#include "clean/TimeMachineBackupStatus.h"
 #include "clean/TrashDetector.h"
 #include "platform/Places.h"
 #include "platform/SystemRoot.h"
@@ -92,8 +90,6 @@ CleanDetectorFleet standardFleet(const FleetReach& reach, const Places& table) {
                                                  kRunningMacOSMajorVersion),
         std::make_shared<AppInstallerDetector>(appInstallers),
         std::make_shared<LargeOldFileDetector>(largeOldFiles, LargeOldFileRule{10'000'000, 365}),
-        std::make_shared<FailedTimeMachineBackupDetector>(failedTimeMachineBackups, reach("/Volumes"),
-                                                          [] { return timeMachineBackupStatus(); }),
         std::make_shared<OrphanCleanDetector>(orphanedAppData),
         std::make_shared<PurgeableSpaceDetector>(purgeableSpace),
         std::make_shared<DevToolCachesDetector>(devToolCaches),

@@ -28,4 +28,16 @@ struct NotConfigured {
 using BackupStatus =
     std::variant<BackupStates::Running, BackupStates::Idle, BackupStates::Unknown, BackupStates::NotConfigured>;
 
+// The desktop's backup tool a reading came from.
+enum class BackupTool { dejaDup, timeshift };
+
+inline const char* backupToolName(BackupTool tool) { return tool == BackupTool::timeshift ? "Timeshift" : "Déjà Dup"; }
+
+// A reading with the tool that gave it; the tool is unknown when none said.
+struct BackupAnswer {
+    BackupStatus status;
+    std::optional<BackupTool> tool;
+    friend bool operator==(const BackupAnswer&, const BackupAnswer&) = default;
+};
+
 }  // namespace vantry

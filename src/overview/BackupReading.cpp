@@ -3,8 +3,12 @@
 #include "base/Text.h"
 #include "model/InternetDateTime.h"
 #include "platform/AreaLogs.h"
+#include "platform/KeyFile.h"
 #include "platform/Log.h"
+#include "platform/SystemRoot.h"
 #include "platform/TimeshiftSetup.h"
+
+#include <filesystem>
 
 namespace vantry::BackupReading {
 
@@ -58,40 +62,67 @@ std::optional<Facts> readDejaDup(CommandRunner& runner, RepeatingFailure& failur
             systemLog().error("The backup tool's settings could not be read, and the Overview says nothing rather "
                               "than guessing: gsettings stopped with code {}",
                               result.exit);
-        return Facts{BackupStates::Unknown{}, false};
+        return Facts{BackupStates::Unknown{}, false, BackupTool::dejaDup};
     }
     bool empty = false;
     auto date = parseLastBackup(result.out, empty);
     if (empty) {
         failures.recovered();
-        return Facts{BackupStates::NotConfigured{}, false};
+        return Facts{BackupStates::NotConfigured{}, false, BackupTool::dejaDup};
     }
     if (!date) {
         if (failures.shouldLog("unreadable date"))
             systemLog().error("The backup tool's last backup has no readable date, and the Overview says nothing "
                               "rather than guessing: {}",
                               pub(trimmed(result.out)));
-        return Facts{BackupStates::Unknown{}, false};
+        return Facts{BackupStates::Unknown{}, false, BackupTool::dejaDup};
     }
     failures.recovered();
-    return Facts{BackupStates::Idle{*date}, true};
+    return Facts{BackupStates::Idle{*date}, true, BackupTool::dejaDup};
+}
+
+std::optional<Facts> readDejaDupFlatpak(const std::string& home) {
+    const std::string app = home + "/.var/app/org.gnome.DejaDup";
+    std::error_code error;
+    if (!std::filesystem::is_directory(app, error)) return std::nullopt;
+    // Never run yet: GLib has written no settings for it.
+    const auto settings = readKeyFile(app + "/config/glib-2.0/settings/keyfile");
+    const Facts never{BackupStates::NotConfigured{}, false, BackupTool::dejaDup};
+    if (!settings) return never;
+    const auto group = settings->find("org/gnome/deja-dup");
+    if (group == settings->end()) return never;
+    const auto value = group->second.find("last-backup");
+    if (value == group->second.end()) return never;
+    bool empty = false;
+    const auto date = parseLastBackup(value->second, empty);
+    if (empty) return never;
+    if (!date) return Facts{BackupStates::Unknown{}, false, BackupTool::dejaDup};
+    return Facts{BackupStates::Idle{*date}, true, BackupTool::dejaDup};
 }
 
 std::optional<Facts> readTimeshift(std::string_view root) {
     auto setup = TimeshiftSetup::read(root);
     if (!setup || !setup->isBackup()) return std::nullopt;
-    // The backup disk is not connected: set up, and nothing to say of it now.
-    if (!setup->mountPoint) return Facts{BackupStates::Unknown{}, true};
+    const Facts unknown{BackupStates::Unknown{}, true, BackupTool::timeshift};
+    if (!setup->mountPoint) {
+        // The backup disk is not connected: set up, and nothing to say of it now.
+        if (!setup->device) return unknown;
+        // Connected, and mounted only while Timeshift works: its run logs keep the last copy.
+        const auto recorded = TimeshiftSetup::recordedCopyDates(root);
+        if (recorded.empty()) return unknown;
+        return Facts{BackupStates::Idle{recorded.back()}, true, BackupTool::timeshift};
+    }
     const auto dates = setup->copyDates(root);
-    if (dates.empty()) return Facts{BackupStates::NotConfigured{}, true};
-    return Facts{BackupStates::Idle{dates.back()}, true};
+    if (dates.empty()) return Facts{BackupStates::NotConfigured{}, true, BackupTool::timeshift};
+    return Facts{BackupStates::Idle{dates.back()}, true, BackupTool::timeshift};
 }
 
 std::optional<Facts> read(CommandRunner& runner, RepeatingFailure& failures, std::string_view root) {
-    auto dejaDup = readDejaDup(runner, failures);
-    auto timeshift = readTimeshift(root);
-    if (dejaDup && timeshift) return combined(*dejaDup, *timeshift);
-    return dejaDup ? dejaDup : timeshift;
+    std::optional<Facts> facts;
+    for (auto one : {readDejaDup(runner, failures), readDejaDupFlatpak(homeFolder()), readTimeshift(root)}) {
+        if (one) facts = facts ? combined(*facts, *one) : *one;
+    }
+    return facts;
 }
 
 Shared::Shared(Reader reader, Clock clock)

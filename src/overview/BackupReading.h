@@ -17,8 +17,10 @@ namespace vantry {
 
 // The backup of this computer, read from the backup tools the desktop has:
 // Déjà Dup (its settings through gsettings: the last backup, or the last
-// run where the tool is older than that key) and Timeshift writing copies to
-// another disk (their newest date on that disk while it is connected). A
+// run where the tool is older than that key; installed as a flatpak, the same
+// keys in its own settings file under ~/.var/app) and Timeshift writing copies
+// to another disk (their newest date on that disk while it is mounted, else
+// the last copy its run logs record while the disk is connected). A
 // Timeshift in btrfs mode or on the system's own disk, and snapper, keep
 // snapshots, not backups: they count on System Data, never here. Nothing
 // when this computer has neither tool set up to ask.
@@ -32,6 +34,7 @@ struct Facts {
     // A place to back up to is set up, whatever its state now (a backup
     // disk that is not connected is still one).
     bool destinationSetUp = false;
+    std::optional<BackupTool> tool;  // the one whose reading this is
     friend bool operator==(const Facts&, const Facts&) = default;
 };
 
@@ -40,6 +43,9 @@ std::optional<Facts> read(CommandRunner& runner, RepeatingFailure& failures, std
 // Déjà Dup alone: nothing when its schema (or gsettings) is missing;
 // unknown, logged once per cause, when the answer cannot be read.
 std::optional<Facts> readDejaDup(CommandRunner& runner, RepeatingFailure& failures);
+// Déjà Dup installed as a flatpak, from the settings file GLib keeps for it
+// under `home`; nothing when it is not installed so.
+std::optional<Facts> readDejaDupFlatpak(const std::string& home);
 // Timeshift alone, when it writes to another disk.
 std::optional<Facts> readTimeshift(std::string_view root);
 

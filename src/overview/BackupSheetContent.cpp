@@ -26,7 +26,11 @@ MetricSheetContent backupContent(const MetricTile& tile, const BackupSheetReadin
     MetricSheetContent content;
     content.about = "This watches your backups, the copy of this computer that lives on another disk. It is the one "
                     "thing on this page that protects you from losing anything. Nothing is broken.";
-    content.provenance = "Déjà Dup settings · last backup · read-only";
+    // Credited to the tool whose records the reading came from.
+    const std::string source = !in.tool                             ? std::string("The backup tool's records")
+                               : *in.tool == BackupTool::timeshift ? std::string("Timeshift's records")
+                                                                   : std::string("Déjà Dup settings");
+    content.provenance = source + " · last backup · read-only";
     content.linkTitle = "Show system details";
 
     // No backup tool on this computer reads as no answer, with nothing to open.
@@ -34,11 +38,12 @@ MetricSheetContent backupContent(const MetricTile& tile, const BackupSheetReadin
     const bool offerSettings = in.backup.has_value() && in.canOpenSettings;
 
     if (std::holds_alternative<BackupStates::Unknown>(status)) {
-        content.cause = "Vantry could not read your backups";
+        content.cause = in.tool ? std::string("Vantry could not read ") + backupToolName(*in.tool)
+                                : std::string("Vantry could not read your backups");
         content.consequence = "The system did not answer when Vantry asked about backups. The usual reason is that the "
                               "backup drive is not connected right now. It says nothing about whether this computer "
                               "is backed up, so open your backup tool to see for yourself.";
-        content.provenance = "Déjà Dup settings · did not answer";
+        content.provenance = source + " · did not answer";
         if (offerSettings) {
             content.subjectLabel = "What to do";
             content.subject = settingsSubject("Open your backup settings");

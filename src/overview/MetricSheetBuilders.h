@@ -99,6 +99,7 @@ MetricSheetContent awakeContent(const MetricTile& tile, const AwakeSheetReadings
 // the desktop can open them.
 struct BackupSheetReadings {
     std::optional<BackupStatus> backup;
+    std::optional<BackupTool> tool;  // the one that made the copy; nothing when none said
     Date now{};
     bool canOpenSettings = false;
     std::string locale = currentLocale();

@@ -79,9 +79,6 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"vantry", "vantry"},
     {"com.vantry.bellows", "vantry"},
     // Another system's
-    {"osascript", kOtherSystemsTool},
-    {"system_profiler", kOtherSystemsTool},
-    {"tmutil", kOtherSystemsTool},
     {"xcrun", kOtherSystemsTool},
 };
 

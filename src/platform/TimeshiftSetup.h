@@ -32,6 +32,14 @@ struct TimeshiftSetup {
     // named "2024-03-01_09-30-01", local time), oldest first; none when the
     // device is not mounted.
     std::vector<Date> copyDates(std::string_view root = {}) const;
+
+    // The copies Timeshift's own run logs record, which every user may read
+    // while the device is not mounted (/var/log/timeshift/<date>_<mode>.log):
+    // a run that wrote a copy's control file (".../snapshots/<name>/info.json")
+    // records that copy by its name; one that only says "Snapshot saved
+    // successfully", the run's own time from the log's name. Oldest first;
+    // none when the logs cannot be read.
+    static std::vector<Date> recordedCopyDates(std::string_view root = {});
 };
 
 }  // namespace vantry

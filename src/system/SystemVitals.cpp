@@ -196,6 +196,12 @@ SystemVitals::Throttle SystemVitals::readThrottle() {
     // A counter that rose since the last turn: the processor was held back meanwhile.
     const bool rose = now && throttleEvents_ && *now > *throttleEvents_;
     throttleEvents_ = now;
+    // The kernel throttles without a cooling device's say: while its counters
+    // rise, the speed the processor runs at is the limit.
+    if (rose) {
+        if (auto speed = ThermalCaps::throttledSpeed(sources_.root))
+            throttle.limit = throttle.limit ? std::min(*throttle.limit, *speed) : *speed;
+    }
     throttle.throttled = (throttle.limit && *throttle.limit < 100) || rose;
     return throttle;
 }

@@ -53,7 +53,9 @@ struct VitalsSnapshot {
     std::optional<double> gpuPct;
     std::optional<int> gpuCores;
     std::optional<double> cpuTempC;
-    std::optional<int> cpuSpeedLimit;  // percent the thermal framework leaves; nothing without a cooling device
+    // Percent the thermal framework leaves, or the speed the processor runs at
+    // while its throttle counters rise; nothing without either.
+    std::optional<int> cpuSpeedLimit;
     bool cpuThrottled = false;         // held back by heat: a limit below 100, or throttling since the last turn
     std::optional<double> gpuTempC;
     std::optional<int> fanRPM;  // the fastest fan

@@ -90,4 +90,19 @@ std::expected<std::optional<std::int64_t>, std::string> throttleEvents(std::stri
     return total;
 }
 
+std::optional<int> throttledSpeed(std::string_view root) {
+    std::optional<int> fastest;
+    const std::string policies = underRoot(root, "/sys/devices/system/cpu/cpufreq");
+    for (const auto& policy : folderNames(policies)) {
+        if (!isNumberedFolder(policy, "policy")) continue;
+        auto current = number(policies + "/" + policy + "/scaling_cur_freq");
+        auto maximum = number(policies + "/" + policy + "/cpuinfo_max_freq");
+        if (!current || !maximum || *maximum < 1 || *current < 0) continue;
+        const int share = percentOf(std::min(*current, *maximum), *maximum);
+        fastest = fastest ? std::max(*fastest, share) : share;
+    }
+    if (!fastest) return std::nullopt;
+    return std::clamp(*fastest, 1, 99);
+}
+
 }  // namespace vantry::ThermalCaps

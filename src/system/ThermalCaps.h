@@ -9,8 +9,9 @@
 namespace vantry {
 
 // How much the thermal framework holds the processor back, read from the
-// kernel under a root folder ("" for "/"). The current frequency is never
-// the limit: an idle core runs slow without being held back.
+// kernel under a root folder ("" for "/"). The current frequency is the
+// limit only while the throttle counters rise: an idle core runs slow
+// without being held back.
 namespace ThermalCaps {
 
 // The speed the processor may reach, in percent: for each processor
@@ -27,6 +28,13 @@ std::optional<int> speedLimit(std::string_view root);
 // package), nothing when there are none; the error names the counter file
 // that did not hold a number.
 std::expected<std::optional<std::int64_t>, std::string> throttleEvents(std::string_view root);
+
+// The speed a processor held back by its throttle counters runs at, in
+// percent: the fastest cpufreq policy's scaling_cur_freq against its
+// cpuinfo_max_freq (an idle core runs slow, the busiest shows the cap),
+// kept between 1 and 99 as the counters say it was held back. Nothing
+// without a readable policy. Only for a turn whose counters rose.
+std::optional<int> throttledSpeed(std::string_view root);
 
 }  // namespace ThermalCaps
 

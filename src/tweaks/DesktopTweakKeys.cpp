@@ -133,6 +133,12 @@ std::string_view DesktopTweakKeys::titleOf(std::string_view domain, std::string_
     return found == kRows.end() ? std::string_view() : found->title;
 }
 
+std::string_view DesktopTweakKeys::desktopKeyOf(std::string_view domain, std::string_view key) {
+    auto found =
+        std::ranges::find_if(kRows, [&](const DesktopTweakKey& row) { return row.domain == domain && row.key == key; });
+    return found == kRows.end() ? std::string_view() : found->desktopKey;
+}
+
 const DesktopTweakKey* DesktopTweakKeys::forDesktopKey(std::string_view desktopDomain, std::string_view desktopKey) {
     auto found = std::ranges::find_if(kRows, [&](const DesktopTweakKey& row) {
         return row.desktopDomain == desktopDomain && row.desktopKey == desktopKey;

@@ -55,6 +55,9 @@ public:
                                                       DesktopFamily family);
     // The title of a page's setting, whichever desktop holds it ("" for none).
     static std::string_view titleOf(std::string_view domain, std::string_view key);
+    // The desktop key that holds a page's setting, whichever desktop holds
+    // it ("" for none): what a row names under its title.
+    static std::string_view desktopKeyOf(std::string_view domain, std::string_view key);
     // The row of a desktop key, as the change ledger records it; nothing for
     // a key the table does not hold.
     static const DesktopTweakKey* forDesktopKey(std::string_view desktopDomain, std::string_view desktopKey);

@@ -1,6 +1,7 @@
 #include "tweaks/SystemTweakWording.h"
 
 #include "base/CountWording.h"
+#include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/TweakOutcome.h"
 
 #include <charconv>
@@ -122,10 +123,15 @@ std::string revealSpeedDetail(DockRevealSpeed speed) {
 }
 
 std::string revealCaption(DockRevealSpeed speed) {
-    return std::string(DockKey::kDelay) + " · " + DockKey::kAnimation + " — " + revealSpeedDetail(speed);
+    // Named by the desktop's own keys, as the other rows are.
+    return std::string(DesktopTweakKeys::desktopKeyOf(DockKey::kDomain, DockKey::kDelay)) + " · " +
+           std::string(DesktopTweakKeys::desktopKeyOf(DockKey::kDomain, DockKey::kAnimation)) + " — " +
+           revealSpeedDetail(speed);
 }
 
-std::string keyCaption(const std::string& key, const std::string& detail) { return key + " · " + detail; }
+std::string keyCaption(const std::string& key, const std::string& detail) {
+    return key.empty() ? detail : key + " · " + detail;
+}
 
 std::vector<std::string> catalogue() {
     std::vector<std::string> out{systemSubtitle(0), systemSubtitle(3), *issueCount(1), *issueCount(2),
@@ -141,7 +147,9 @@ std::vector<std::string> catalogue() {
                                  revealFooter, behaviourSection, behaviourFooter, staticOnlyTitle, staticOnlyDetail,
                                  filesSubtitle, filesWindowsSection, fullPathTitle, fullPathDetail, filesFooter,
                                  restartFilesStep, noRestartNeeded, windowsSubtitle, windowsSection, animationsTitle,
-                                 animationsDetail, windowsFooter, keyCaption("static-only", staticOnlyDetail)};
+                                 animationsDetail, windowsFooter,
+                                 keyCaption(std::string(DesktopTweakKeys::desktopKeyOf(DockKey::kDomain, "static-only")),
+                                            staticOnlyDetail)};
     for (auto speed : allCases<DockRevealSpeed>()) {
         out.push_back(revealSpeedTitle(speed));
         out.push_back(revealCaption(speed));

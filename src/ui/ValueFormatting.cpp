@@ -2,10 +2,10 @@
 
 #include "base/IcuText.h"
 #include "model/AppDefaults.h"
+#include "platform/MeasurementSystem.h"
 
 #include <unicode/measunit.h>
 #include <unicode/numberformatter.h>
-#include <unicode/ulocdata.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,16 +59,6 @@ std::string measurement(double value, ByteCountFormatter::Unit unit, int fractio
     icu::UnicodeString text = formatted.toString(status);
     const std::string figure = U_FAILURE(status) ? std::to_string(value) : toUtf8(text);
     return figure + " " + ByteCountFormatter::unitWord(unit, value, locale);
-}
-
-// Whether the locale measures in US units; looked up once per locale and thread.
-bool usesUSMeasures(const std::string& locale) {
-    thread_local std::map<std::string, bool> known;
-    auto found = known.find(locale);
-    if (found != known.end()) return found->second;
-    UErrorCode status = U_ZERO_ERROR;
-    const UMeasurementSystem system = ulocdata_getMeasurementSystem(locale.c_str(), &status);
-    return known[locale] = U_SUCCESS(status) && system == UMS_US;
 }
 
 }  // namespace
@@ -189,8 +179,9 @@ std::string formatTemperature(std::optional<double> celsius) {
         if (const auto* text = stored->asString()) unit = *text;
     }
     bool fahrenheit = unit == "fahrenheit";
-    // The user's own region measures, whatever the digits are written in.
-    if (unit != "celsius" && unit != "fahrenheit") fahrenheit = usesUSMeasures(icu::Locale::getDefault().getName());
+    // The locale's own measures, as the C library reads LC_MEASUREMENT: ICU
+    // takes C and C.UTF-8 for US English, which measure in metric.
+    if (unit != "celsius" && unit != "fahrenheit") fahrenheit = measuresInUSUnits();
 
     const double degrees = fahrenheit ? std::round(*celsius * 9 / 5 + 32) : std::round(*celsius);
     if (std::fabs(degrees) > static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2)) return "—";

@@ -51,10 +51,10 @@ TEST_F(UpdaterControllerTest, StartsTheUpdaterWithTheUserAgentOfThisLaunch) {
     UpdaterController updater(std::make_unique<RecordingFramework>(record),
                               QUrl(QStringLiteral("https://example.com/updates/")));
     EXPECT_EQ(record.starts, 1);
-    EXPECT_EQ(record.userAgent, QStringLiteral("Vantry/3.2 macOS/0 ") + architecture());
+    EXPECT_EQ(record.userAgent, QStringLiteral("Vantry/3.2 Linux ") + architecture());
 
     useVersion(PropertyValue("9.9"));  // built once per launch
-    EXPECT_EQ(record.userAgent, QStringLiteral("Vantry/3.2 macOS/0 ") + architecture());
+    EXPECT_EQ(record.userAgent, QStringLiteral("Vantry/3.2 Linux ") + architecture());
 }
 
 TEST_F(UpdaterControllerTest, TheFeedAddressIsComputedAnewForEveryCheck) {
@@ -76,7 +76,7 @@ TEST_F(UpdaterControllerTest, WithoutAVersionTheUserAgentIsVantryAlone) {
     useVersion(std::nullopt);
     RecordingFramework::Record record;
     UpdaterController updater(std::make_unique<RecordingFramework>(record));
-    EXPECT_TRUE(record.userAgent.startsWith(QStringLiteral("Vantry macOS/0 ")));
+    EXPECT_TRUE(record.userAgent.startsWith(QStringLiteral("Vantry Linux ")));
     EXPECT_TRUE(record.feedAddress()->startsWith(QStringLiteral("https://")));
 }
 

@@ -99,6 +99,13 @@ TEST(StartupSwitchingTest, ALaunchdPropertyListFailsWithoutRunningAnything) {
         EXPECT_FALSE(StartupSwitching::run(runner, daemon, false, route).succeeded());
     }
     EXPECT_TRUE(runner.calls().empty());
+    // Said as what is missing here, with no other system's tool named.
+    const auto said = StartupSwitching::ending(agent, false, Route::userShell,
+                                               StartupSwitching::run(runner, agent, false, Route::userShell));
+    EXPECT_EQ(said.kind, OutcomeKind::unavailable);
+    const std::string sentence = outcomeSentence(said, StartupSwitching::switchAct(false));
+    EXPECT_NE(sentence.find("service manager that switches this item is missing"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find("launchctl"), std::string::npos) << sentence;
 }
 
 TEST(StartupSwitchingTest, UnitsRunSystemctlAsFound) {

@@ -48,10 +48,10 @@ TEST(UpdateFeedTest, AnAddressThatCannotBeTakenApartGivesNothing) {
 }
 
 TEST(UpdateFeedTest, TheUserAgentNamesVersionSystemAndProcessor) {
-    EXPECT_EQ(updateUserAgent(QStringLiteral("1.0"), 15, false), QStringLiteral("Vantry/1.0 macOS/15 x86_64"));
-    EXPECT_EQ(updateUserAgent(QStringLiteral(" 2.4\n"), 14, true), QStringLiteral("Vantry/2.4 macOS/14 arm64"));
-    EXPECT_EQ(updateUserAgent(QStringLiteral(" \t"), 0, false), QStringLiteral("Vantry macOS/0 x86_64"));
-    EXPECT_EQ(updateUserAgent(std::nullopt, 0, true), QStringLiteral("Vantry macOS/0 arm64"));
+    EXPECT_EQ(updateUserAgent(QStringLiteral("1.0"), false), QStringLiteral("Vantry/1.0 Linux x86_64"));
+    EXPECT_EQ(updateUserAgent(QStringLiteral(" 2.4\n"), true), QStringLiteral("Vantry/2.4 Linux arm64"));
+    EXPECT_EQ(updateUserAgent(QStringLiteral(" \t"), false), QStringLiteral("Vantry Linux x86_64"));
+    EXPECT_EQ(updateUserAgent(std::nullopt, true), QStringLiteral("Vantry Linux arm64"));
 }
 
 }  // namespace

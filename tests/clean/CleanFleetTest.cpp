@@ -21,6 +21,7 @@ namespace {
 
 using enum CleanTarget;
 
+// Rosetta and unfinished Time Machine backups are another system's: no detector here.
 TEST(CleanFleetTest, OneDetectorPerTargetInTableOrderAndNoRosettaOnLinux) {
     std::vector<CleanTarget> targets;
     for (const auto& detector : CleanFleet::standard()) targets.push_back(detector->target());
@@ -28,7 +29,7 @@ TEST(CleanFleetTest, OneDetectorPerTargetInTableOrderAndNoRosettaOnLinux) {
                            trash, appCaches, containerCaches, appLogs, crashReports, savedWindowStates, thumbnailCaches,
                            halfFinishedDownloads, safariCache, chromeFamilyCaches, firefoxCache, staleBrowserUpdaters,
                            mailAttachmentCopies, messagesPreviewCaches, iosDeviceBackups, deviceFirmware,
-                           macOSInstallers, appInstallers, largeOldFiles, failedTimeMachineBackups, orphanedAppData,
+                           macOSInstallers, appInstallers, largeOldFiles, orphanedAppData,
                            purgeableSpace, devToolCaches, projectBuildArtifacts, aiToolCaches, downloadedAIModels,
                            systemCaches, systemLogs, gpuShaderCaches}));
 }

@@ -1,10 +1,7 @@
 #include "CleanDetectorFixture.h"
 
-#include "clean/FailedTimeMachineBackupDetector.h"
 #include "clean/OrphanCleanDetector.h"
 #include "clean/PurgeableSpaceDetector.h"
-#include "clean/TimeMachineBackupStatus.h"
-#include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -14,78 +11,6 @@ namespace {
 
 using enum CleanTarget;
 using Paths = std::vector<std::string>;
-
-class FailedTimeMachineBackupTest : public test::CleanDetectorFixture {
-protected:
-    FailedTimeMachineBackupDetector detector(ProcessProbeResult answer) {
-        return FailedTimeMachineBackupDetector(
-            failedTimeMachineBackups, temp / "Volumes",
-            [this, answer] {
-                ++probes;
-                return answer;
-            },
-            [this](const std::string& path) { return !path.ends_with("/Network"); });
-    }
-
-    std::string backup(const std::string& relative, double hours) {
-        auto path = temp.write("Volumes/" + relative + "/blob", std::string(5000, 'b'));
-        auto folder = path.substr(0, path.rfind('/'));
-        dateTree(folder, hours / 24.0);
-        return folder;
-    }
-
-    int probes = 0;
-};
-
-TEST_F(FailedTimeMachineBackupTest, UnfinishedBackupsOfLocalDisksAfterTwoDays) {
-    backup("Studio/Backups.backupdb/Studio Mac/2024-03-04-101010.inprogress", 48);
-    backup("Studio/Backups.backupdb/Studio Mac/2024-03-05-101010.inprogress", 47);
-    backup("Studio/Backups.backupdb/Studio Mac/2024-03-01-000000/Macintosh HD/x.INPROGRESS", 100);
-    backup("Studio/Backups.backupdb/Studio Mac/2024-03-01-000000/deeper/than/limit.inprogress", 100);
-    backup("Studio/Backups.backupdb/Loose.InProgress", 100);
-    backup("Network/Backups.backupdb/Laptop/a.inprogress", 100);
-    temp.mkdir("Volumes/Plain");
-
-    auto findings = detect(detector(ProcessProbeResult::notRunning));
-    ASSERT_EQ(findings.size(), 2u);
-    EXPECT_TRUE(findings[0].path.ends_with("Backups.backupdb/Loose.InProgress"));
-    EXPECT_TRUE(findings[0].displayName.starts_with("Unfinished backup of Studio: stopped ")) << findings[0].displayName;
-    EXPECT_TRUE(findings[1].path.ends_with("Studio Mac/2024-03-04-101010.inprogress"));
-    EXPECT_TRUE(findings[1].displayName.starts_with("Unfinished backup of Studio Mac: stopped "));
-    EXPECT_EQ(findings[1].evidence, CleanEvidence::of(CleanEvidence::Case::incompleteLeftover));
-    EXPECT_EQ(probes, 1);
-}
-
-TEST_F(FailedTimeMachineBackupTest, NothingWhileTimeMachineRunsOrCannotBeAsked) {
-    backup("Studio/Backups.backupdb/Mac/a.inprogress", 100);
-    EXPECT_TRUE(detect(detector(ProcessProbeResult::running)).empty());
-    EXPECT_TRUE(detect(detector(ProcessProbeResult::couldNotDetermine)).empty());
-}
-
-TEST_F(FailedTimeMachineBackupTest, WithoutBackupDisksTimeMachineIsNeverAsked) {
-    temp.mkdir("Volumes/USB/Photos");
-    EXPECT_TRUE(detect(detector(ProcessProbeResult::notRunning)).empty());
-    EXPECT_EQ(probes, 0);
-}
-
-TEST(TimeMachineStatusTest, TheRunningLineDecides) {
-    const std::vector<std::pair<std::string, ProcessProbeResult>> cases{
-        {"Backup session status:\n{\n    ClientID = \"com.apple.backupd\";\n    Running = 1;\n}\n",
-         ProcessProbeResult::running},
-        {"{\n    \"Running\" = \"0\";\n}\n", ProcessProbeResult::notRunning},
-        {"{\n    Running= 1 ;;\n}\n", ProcessProbeResult::running},
-        {"{\n    RunningX;\n    Running = 2;\n}\n", ProcessProbeResult::notRunning},
-        {"{\n    Percent = 1;\n}\n", ProcessProbeResult::couldNotDetermine},
-        {"", ProcessProbeResult::couldNotDetermine},
-    };
-    for (const auto& [output, answer] : cases) EXPECT_EQ(timeMachineStatusFromOutput(output), answer) << output;
-
-    test::FakeCommandRunner runner;
-    runner.answer("/usr/bin/tmutil", {"status"}, {"Running = 1;\n", "", 0});
-    EXPECT_EQ(timeMachineBackupStatus(runner), ProcessProbeResult::running);
-    runner.answer("/usr/bin/tmutil", {"status"}, {"Running = 1;\n", "", 127});
-    EXPECT_EQ(timeMachineBackupStatus(runner), ProcessProbeResult::couldNotDetermine);
-}
 
 class OrphanCleanDetectorTest : public test::CleanDetectorFixture {
 protected:

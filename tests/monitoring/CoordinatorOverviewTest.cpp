@@ -237,7 +237,7 @@ TEST_F(CoordinatorFixture, TheOverviewPassReadsThroughItsSources) {
             return std::optional<std::vector<SleepAssertions::Holder>>(
                 std::vector<SleepAssertions::Holder>{{4242, "Video Player", "PreventSystemSleep", 60}});
         };
-        parts.backup = [] { return std::optional<BackupStatus>(); };
+        parts.backup = [] { return std::optional<BackupAnswer>(); };
         parts.probeNVMeSMART = [&] {
             ++probes;
             return true;

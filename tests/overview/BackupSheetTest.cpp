@@ -1,8 +1,14 @@
 #include "MetricSheetFixture.h"
 
+#include "overview/BackupReading.h"
+#include "support/FakeCommandRunner.h"
+#include "support/SnapshotDisks.h"
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace vantry {
 namespace backupSheetTest {
@@ -68,7 +74,7 @@ TEST(BackupSheet, ProgressChartAndWhatCanBeOpened) {
     // Unreadable: no chart even with a reading on the tile.
     content = backupContent(tileOf(MetricDomain::backup), backup(BackupStates::Unknown{}));
     EXPECT_FALSE(content.chart);
-    EXPECT_EQ(content.provenance, "Déjà Dup settings · did not answer");
+    EXPECT_EQ(content.provenance, "The backup tool's records · did not answer");
     // An instrument with nothing to draw: no chart in any case.
     content = backupContent(tileOf(MetricDomain::backup, {MetricInstrument::Unread{}}), backup(BackupStates::Running{0.5}));
     EXPECT_FALSE(content.chart);
@@ -78,6 +84,49 @@ TEST(BackupSheet, ProgressChartAndWhatCanBeOpened) {
     EXPECT_EQ(content.cause, "Vantry could not read your backups");
     EXPECT_FALSE(content.subject);
     EXPECT_FALSE(backupContent(tileOf(MetricDomain::backup), backup(BackupStates::NotConfigured{}, false)).subject);
+}
+
+// The sheet credits the tool whose records gave the reading, from Timeshift's
+// own run logs on a disk that is connected and not mounted to Déjà Dup's
+// settings as a flatpak keeps them.
+TEST(BackupSheet, NamesTheToolThatMadeTheCopy) {
+    test::TempFolder home;
+    test::ScopedEnv homeVariable("HOME", home.path());
+    test::FakeCommandRunner noGsettings;
+    RepeatingFailure failures;
+
+    test::SnapshotDisks disks;
+    disks.timeshift(test::SnapshotDisks::kUsbUuid, false);
+    disks.root.write("var/log/timeshift/2026-03-07_10-00-00_backup.log",
+                     "Created control file: /run/timeshift/1/backup/timeshift/snapshots/2026-03-07_10-00-00/info.json\n"
+                     "RSYNC Snapshot saved successfully (41s)\n");
+    auto facts = BackupReading::read(noGsettings, failures, disks.path());
+    ASSERT_TRUE(facts);
+    auto in = backup(facts->status);
+    in.tool = facts->tool;
+    auto content = backupContent(tileOf(MetricDomain::backup), in);
+    EXPECT_EQ(content.cause, "This computer is backed up");
+    EXPECT_EQ(content.provenance, "Timeshift's records · last backup · read-only");
+
+    std::filesystem::remove(disks.root / "dev/disk/by-uuid/3333-usb");  // the disk taken away
+    facts = BackupReading::read(noGsettings, failures, disks.path());
+    ASSERT_TRUE(facts);
+    in = backup(facts->status);
+    in.tool = facts->tool;
+    content = backupContent(tileOf(MetricDomain::backup), in);
+    EXPECT_EQ(content.cause, "Vantry could not read Timeshift");
+    EXPECT_EQ(content.provenance, "Timeshift's records · did not answer");
+
+    test::TempFolder noTimeshift;
+    home.write(".var/app/org.gnome.DejaDup/config/glib-2.0/settings/keyfile",
+               "[org/gnome/deja-dup]\nlast-backup='2026-03-09T08:00:00Z'\n");
+    facts = BackupReading::read(noGsettings, failures, noTimeshift.path());
+    ASSERT_TRUE(facts);
+    in = backup(facts->status);
+    in.tool = facts->tool;
+    content = backupContent(tileOf(MetricDomain::backup), in);
+    EXPECT_EQ(content.cause, "This computer is backed up");
+    EXPECT_EQ(content.provenance, "Déjà Dup settings · last backup · read-only");
 }
 
 }  // namespace

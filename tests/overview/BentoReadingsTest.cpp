@@ -332,16 +332,22 @@ TEST(BentoStatBlocks, BrowsersTemperatureAndFans) {
     EXPECT_FALSE(R::temperatureCard(snapshot, fans));
 }
 
-TEST(BentoPieces, TheFanNoteSaysWhatTheCoolingDevicesLeaveAndNothingForAnIdleCore) {
+// From a recorded /sys to the card: a cooling device's states, or the
+// kernel's throttle counters rising between two turns with the core at the
+// speed it was held to, are the note; an idle core alone is none.
+TEST(BentoPieces, TheFanNoteSaysWhatHoldsTheProcessorBackAndNothingForAnIdleCore) {
     struct Case {
         std::string name;
         int current;
         std::string coreFrequency;
+        int throttleRise;
         std::optional<std::string> note;
     };
     const std::vector<Case> cases{
-        {"two of five states engaged", 2, "3200000", "60% speed to stay cool"},
-        {"an idle core at a low frequency, nothing engaged", 0, "400000", std::nullopt},
+        {"two of five states engaged", 2, "3200000", 0, "60% speed to stay cool"},
+        {"an idle core at a low frequency, nothing engaged", 0, "400000", 0, std::nullopt},
+        {"the throttle counter rose by 7, the core at 2.4 of 4 GHz", 0, "2400000", 7, "60% speed to stay cool"},
+        {"the counter rose, the core reads its top speed", 0, "4000000", 1, "99% speed to stay cool"},
     };
     for (const auto& c : cases) {
         test::TempFolder root;
@@ -351,11 +357,17 @@ TEST(BentoPieces, TheFanNoteSaysWhatTheCoolingDevicesLeaveAndNothingForAnIdleCor
         root.write("sys/devices/system/cpu/cpufreq/policy0/scaling_cur_freq", c.coreFrequency + "\n");
         root.write("sys/devices/system/cpu/cpufreq/policy0/scaling_max_freq", "4000000\n");
         root.write("sys/devices/system/cpu/cpufreq/policy0/cpuinfo_max_freq", "4000000\n");
+        const std::string counter = "sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count";
+        root.write(counter, "12\n");
         SystemVitals::Sources sources;
         sources.root = root.path();
         sources.readBattery = [] { return std::optional<BatteryInfo>(); };
         SystemVitals vitals(sources);
         VitalsSnapshot snapshot = vitals.sample();
+        if (c.throttleRise > 0) {
+            root.write(counter, std::to_string(12 + c.throttleRise) + "\n");
+            while (vitals.tick() <= 30) snapshot = vitals.sample();  // the next speed-limit turn
+        }
         snapshot.cpuTempC = 70;
         R::FanFacts fans;
         fans.daemon = FanDaemonState::enabled;

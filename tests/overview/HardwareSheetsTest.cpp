@@ -1,6 +1,9 @@
 #include "MetricSheetFixture.h"
 
 #include "model/AppDefaults.h"
+#include "overview/BentoReadings.h"
+#include "support/GenLocales.h"
+#include "system/SystemVitals.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,46 @@ TEST_F(TemperatureSheet, FanAndGraphicsRowsOnlyWithTheirReadings) {
     EXPECT_EQ(fahrenheit.chart->value, "140°F");
     EXPECT_EQ(fahrenheit.chart->ceiling, "of 212°F");
     EXPECT_NE(fahrenheit.consequence.find("212°F"), std::string::npos);
+}
+
+// With the unit on Auto the sheet speaks the unit the locale measures in,
+// as the C library reads LC_MEASUREMENT (C.UTF-8 is metric); the card keeps
+// degrees Celsius under every locale.
+TEST(TemperatureUnit, TheSheetFollowsTheLocaleAndTheCardStaysCelsius) {
+    AppDefaults::store().set("vantry.tempUnit", PropertyValue("auto"));
+    struct Case {
+        std::string lang;
+        std::string value;
+        std::string ceiling;
+    };
+    const std::vector<Case> cases{{"en_US.UTF-8", "160°F", "of 212°F"},
+                                  {"de_DE.UTF-8", "71°C", "of 100°C"},
+                                  {"C.UTF-8", "71°C", "of 100°C"}};
+    std::string skipped;
+    for (const auto& c : cases) {
+        test::ScopedLocale locale({.lang = c.lang});
+        if (!locale.problem().empty()) {
+            EXPECT_NE(c.lang, "C.UTF-8") << "C.UTF-8 always exists: " << locale.problem();
+            skipped += " " + c.lang + ": " + locale.problem() + ";";
+            continue;
+        }
+        const test::ScopedIcuDefault icu(c.lang);
+        const auto sheet = temperatureContent(tileOf(MetricDomain::temperature), {.chip = "Intel", .cpuTempC = 71});
+        EXPECT_EQ(sheet.chart->value, c.value) << c.lang;
+        EXPECT_EQ(sheet.chart->ceiling, c.ceiling) << c.lang;
+        EXPECT_EQ(sheet.breakdown.back().value, c.ceiling.substr(3)) << c.lang;
+
+        VitalsSnapshot snapshot = VitalsSnapshot::empty(Date{});
+        snapshot.cpuTempC = 71;
+        const auto card = BentoReadings::temperatureCard(snapshot, {});
+        ASSERT_TRUE(card && card->content) << c.lang;
+        const auto* block = card->content->as<StatBlockContent>();
+        ASSERT_TRUE(block) << c.lang;
+        EXPECT_EQ(block->hero, "71") << c.lang;
+        EXPECT_EQ(block->heroUnit, "°C") << c.lang;
+    }
+    AppDefaults::store().remove("vantry.tempUnit");
+    if (!skipped.empty()) GTEST_SKIP() << "locales absent:" << skipped;
 }
 
 // MARK: Battery

@@ -159,7 +159,6 @@ protected:
                 for (int i = 0; i < count; ++i) listed.push_back(static_cast<std::uint32_t>(pid * 10 + i));
             return listed;
         };
-        parts.noteAppleEventsOutcome = [this](const AppleEventsOutcome& outcome) { outcomes.push_back(outcome); };
         parts.refreshAfterQuit = [this] { ++refreshes; };
         parts.setReceipt = [this](const ActReceipt& receipt, BentoWidget widget, Date) {
             receipts.emplace_back(receipt, widget);
@@ -216,7 +215,6 @@ protected:
         now.battery->timeRemainingMin = minutes;
         vitals.setNow(now);
     }
-    std::vector<AppleEventsOutcome> outcomes;
     int refreshes = 0;
     std::vector<std::pair<ActReceipt, BentoWidget>> receipts;
     std::vector<Toast> toasts;

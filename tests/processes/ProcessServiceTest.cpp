@@ -1,5 +1,6 @@
 #include "ProcessServiceFixture.h"
 
+#include "model/AppleEventsOutcome.h"
 #include "processes/services/ProcessService.h"
 #include "processes/ProcessScanner.h"
 #include "support/FakeCommandRunner.h"
@@ -143,56 +144,32 @@ TEST_F(ProcessServiceTest, AHogWhosePidWasReusedLeavesNothingToRelaunch) {
     EXPECT_FALSE(state.lastQuitHog());
 }
 
-TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksXcodeForExactlyThatProject) {
-    commands->answerAny("/usr/bin/osascript",
-                        ShellResult{"", "execution error: Not authorized to send Apple events to Xcode. (-1743)", 1});
-    service->closeProject("shop", {}, "Xcode");
-    ASSERT_TRUE(waitForToasts(1));
-    EXPECT_EQ(toasts[0], (Toast{"The system blocked Vantry from controlling Xcode — close the project with Ctrl+Shift+W.",
-                                ToastStyle::info, "checkmark.seal"}));
-    ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0], (AppleEventsOutcome{AppleEventsOutcome::Kind::denied, "Xcode"}));
-    ASSERT_EQ(commands->calls().size(), 1u);
-    EXPECT_THAT(commands->calls()[0].arguments, ElementsAre("-e", ProcessService::closeProjectScript("shop")));
-
+// Closing a project ends its processes and leaves the project to the user in
+// the editor; no editor is asked from outside, so nothing is run.
+TEST_F(ProcessServiceTest, ClosingAProjectEndsItsProcessesAndAsksNoEditor) {
     SleepingChild child;
     scanned({child.token()});
     service->closeProject("shop", {child.token()}, "Cursor");
-    ASSERT_TRUE(waitForToasts(3));
-    EXPECT_EQ(toasts[1], (Toast{"Closed 1 process for shop", ToastStyle::success, "checkmark.seal"}));
-    EXPECT_EQ(toasts[2], (Toast{"Now close shop in Cursor: Ctrl+Shift+W", ToastStyle::info, "keyboard"}));
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[0], (Toast{"Closed 1 process for shop", ToastStyle::success, "checkmark.seal"}));
+    EXPECT_EQ(toasts[1], (Toast{"Now close shop in Cursor: Ctrl+Shift+W", ToastStyle::info, "keyboard"}));
     EXPECT_TRUE(child.ended());
 
-    service->closeProject("shop", {}, "xcode");  // not Xcode: not asked
-    ASSERT_TRUE(waitForToasts(4));
-    EXPECT_EQ(toasts[3].text, "Now close shop in xcode: Ctrl+Shift+W");
-    EXPECT_EQ(commands->calls().size(), 1u);
+    service->closeProject("shop", {}, "Xcode");
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2], (Toast{"Now close shop in Xcode: Ctrl+Shift+W", ToastStyle::info, "keyboard"}));
 
     service->closeProject("shop", {}, std::nullopt);
-    ASSERT_TRUE(waitForToasts(5));
-    EXPECT_EQ(toasts[4], (Toast{"Nothing to close for shop — already quiet", ToastStyle::info, std::nullopt}));
+    ASSERT_TRUE(waitForToasts(4));
+    EXPECT_EQ(toasts[3], (Toast{"Nothing to close for shop — already quiet", ToastStyle::info, std::nullopt}));
 
     // Survivors are not counted as closed.
     scanned({initProcess()});
     service->closeProject("shop", {initProcess()}, std::nullopt);
-    ASSERT_TRUE(waitForToasts(6));
-    EXPECT_EQ(toasts[5].style, ToastStyle::error);
+    ASSERT_TRUE(waitForToasts(5));
+    EXPECT_EQ(toasts[4].style, ToastStyle::error);
     EXPECT_TRUE(audited().empty());
-
-    // A missing osascript is a plain failure.
-    commands = std::make_shared<test::FakeCommandRunner>();
-    service.reset();
-    makeService();
-    service->closeProject("shop", {}, "Xcode");
-    ASSERT_TRUE(waitForToasts(7));
-    EXPECT_EQ(toasts[6].text, "Xcode didn't close the project automatically (Ctrl+Shift+W).");
-    EXPECT_EQ(outcomes.back().kind, AppleEventsOutcome::Kind::failed);
-}
-
-TEST(CloseProjectScriptTest, QuotesTheNameForAnAppleScriptString) {
-    EXPECT_EQ(ProcessService::closeProjectScript(R"(my "app" \ o'k)"),
-              R"(tell application "Xcode" to close (every workspace document whose name is "my \"app\" \\ o'k")"
-              R"( or name is "my \"app\" \\ o'k.xcodeproj" or name is "my \"app\" \\ o'k.xcworkspace"))");
+    EXPECT_TRUE(commands->calls().empty()) << "no editor is asked from outside";
 }
 
 TEST(AppleEventsOutcomeTest, ClassifiesOsascriptRuns) {

@@ -3,8 +3,6 @@
 #include "SystemTrees.h"
 #include "platform/NetworkInterfaces.h"
 #include "support/FileOpens.h"
-#include "support/GenProperty.h"
-#include "system/ThermalCaps.h"
 #include "support/TestEnvironment.h"
 
 #include "LogLines.h"
@@ -303,74 +301,63 @@ TEST(SystemVitalsTest, TheSpeedLimitIsWhatTheCoolingDevicesLeave) {
     }
 }
 
-// Over generated cooling devices and cores: the limit is the least the
-// processor's devices leave, and a core's current frequency never moves it.
-TEST(ThermalCapsTest, TheLimitIsWhatTheDevicesLeaveWhateverTheCoresRunAt) {
-    auto run = test::runProperty("cooling devices give the limit", [] {
-        struct Device {
-            std::string type;
-            int current;
-            int maximum;
-        };
-        const auto count = *rc::gen::inRange(0, 5);
-        std::vector<Device> devices;
-        for (int index = 0; index < count; ++index)
-            devices.push_back({*rc::gen::element<std::string>("Processor", "thermal-cpufreq-0", "cpufreq-cpu3",
-                                                              "intel_powerclamp", "Fan", "LCD"),
-                               *rc::gen::inRange(-1, 25), *rc::gen::inRange(0, 21)});
-        const auto cores = *rc::gen::container<std::vector<int>>(*rc::gen::inRange(0, 4), rc::gen::inRange(100'000, 5'000'000));
-
-        test::TempFolder root;
-        for (std::size_t index = 0; index < devices.size(); ++index) {
-            const std::string base = "sys/class/thermal/cooling_device" + std::to_string(index) + "/";
-            root.write(base + "type", devices[index].type + "\n");
-            root.write(base + "cur_state", std::to_string(devices[index].current) + "\n");
-            root.write(base + "max_state", std::to_string(devices[index].maximum) + "\n");
-        }
-        for (std::size_t index = 0; index < cores.size(); ++index) {
-            const std::string base = "sys/devices/system/cpu/cpufreq/policy" + std::to_string(index) + "/";
-            root.write(base + "scaling_cur_freq", std::to_string(cores[index]) + "\n");
-            root.write(base + "scaling_max_freq", "5000000\n");
-            root.write(base + "cpuinfo_max_freq", "5000000\n");
-        }
-
-        std::optional<int> expected;
-        bool anyDevice = false;
-        for (const auto& device : devices) {
-            const bool processor = device.type == "Processor" || device.type.find("cpufreq") != std::string::npos;
-            if (!processor || device.maximum < 1) continue;
-            anyDevice = true;
-            const int engaged = std::clamp(device.current, 0, device.maximum);
-            if (engaged == 0) continue;
-            const int share = static_cast<int>(std::lround(100.0 * (device.maximum - engaged) / device.maximum));
-            expected = expected ? std::min(*expected, share) : share;
-        }
-        if (anyDevice && !expected) expected = 100;
-        RC_ASSERT(ThermalCaps::speedLimit(root.path()) == expected);
-    }, 600);
-    EXPECT_TRUE(run.passed) << run.report;
-}
-
-TEST(SystemVitalsTest, ARiseOfTheThrottleCountersMarksTheTurnThrottled) {
-    Machine machine("laptop");
-    machine.cooling(0, 5);
-    auto counters = [&](int core, int package) {
-        for (const char* cpu : {"cpu0", "cpu1"}) {
-            const std::string base = std::string("sys/devices/system/cpu/") + cpu + "/thermal_throttle/";
-            machine.write(base + "core_throttle_count", std::to_string(core) + "\n");
-            machine.write(base + "package_throttle_count", std::to_string(package) + "\n");
-        }
+// A rise of the kernel's throttle counters between two turns holds the
+// processor back: the speed it runs at then is the limit, below 100 even
+// when a core reads its top frequency; a turn without a rise says nothing.
+TEST(SystemVitalsTest, ARiseOfTheThrottleCountersIsTheSpeedLimitOfThatTurn) {
+    struct Policy {
+        int current;
+        int maximum;
     };
-    counters(4, 10);
-    SystemVitals vitals(machine.sources());
-    EXPECT_FALSE(vitals.sample().cpuThrottled) << "counts from before the first turn say nothing about now";
-    counters(5, 10);
-    while (vitals.tick() < 30) EXPECT_FALSE(vitals.sample().cpuThrottled);
-    auto risen = vitals.sample();
-    EXPECT_TRUE(risen.cpuThrottled);
-    EXPECT_EQ(risen.cpuSpeedLimit, 100);
-    while (vitals.tick() < 60) vitals.sample();
-    EXPECT_FALSE(vitals.sample().cpuThrottled) << "no rise since the last turn";
+    struct Case {
+        std::string name;
+        std::vector<Policy> policies;
+        int coreRise;
+        int packageRise;
+        std::optional<int> coolingEngaged;  // of 5 states; nothing: no cooling device
+        std::optional<int> limitWhenRisen;
+        std::optional<int> limitAfter;
+    };
+    const std::vector<Case> cases{
+        {"the core counter rises, the busiest core at 70 %", {{2'000'000, 4'000'000}, {2'800'000, 4'000'000}}, 1, 0, 0, 70, 100},
+        {"the package counter rises alone", {{1'500'000, 3'000'000}}, 0, 7, 0, 50, 100},
+        {"no cooling device, only the counters", {{1'200'000, 4'000'000}}, 7, 0, std::nullopt, 30, std::nullopt},
+        {"a core at its top speed still was held back", {{4'000'000, 4'000'000}}, 2, 0, 0, 99, 100},
+        {"an engaged device that leaves less wins", {{3'600'000, 4'000'000}}, 1, 1, 3, 40, 40},
+        {"no frequency to read: throttled without a figure", {}, 3, 0, 0, 100, 100},
+    };
+    for (const auto& c : cases) {
+        Machine machine("laptop");
+        if (c.coolingEngaged) machine.cooling(*c.coolingEngaged, 5);
+        else std::filesystem::remove_all(machine.folder / "sys/class/thermal/cooling_device0");
+        for (std::size_t index = 0; index < c.policies.size(); ++index) {
+            const std::string base = "sys/devices/system/cpu/cpufreq/policy" + std::to_string(index) + "/";
+            machine.write(base + "scaling_cur_freq", std::to_string(c.policies[index].current) + "\n");
+            machine.write(base + "scaling_max_freq", std::to_string(c.policies[index].maximum) + "\n");
+            machine.write(base + "cpuinfo_max_freq", std::to_string(c.policies[index].maximum) + "\n");
+        }
+        auto counters = [&](int core, int package) {
+            for (const char* cpu : {"cpu0", "cpu1"}) {
+                const std::string base = std::string("sys/devices/system/cpu/") + cpu + "/thermal_throttle/";
+                machine.write(base + "core_throttle_count", std::to_string(core) + "\n");
+                machine.write(base + "package_throttle_count", std::to_string(package) + "\n");
+            }
+        };
+        counters(4, 10);
+        SystemVitals vitals(machine.sources());
+        auto first = vitals.sample();
+        EXPECT_EQ(first.cpuThrottled, c.limitAfter && *c.limitAfter < 100)
+            << c.name << ": counts from before the first turn say nothing about now";
+        counters(4 + c.coreRise, 10 + c.packageRise);
+        while (vitals.tick() < 30) EXPECT_EQ(vitals.sample().cpuSpeedLimit, first.cpuSpeedLimit) << c.name;
+        auto risen = vitals.sample();
+        EXPECT_TRUE(risen.cpuThrottled) << c.name;
+        EXPECT_EQ(risen.cpuSpeedLimit, c.limitWhenRisen) << c.name;
+        while (vitals.tick() < 60) EXPECT_EQ(vitals.sample().cpuSpeedLimit, c.limitWhenRisen) << c.name;
+        auto after = vitals.sample();
+        EXPECT_EQ(after.cpuSpeedLimit, c.limitAfter) << c.name << ": no rise since the last turn";
+        EXPECT_EQ(after.cpuThrottled, c.limitAfter && *c.limitAfter < 100) << c.name;
+    }
 }
 
 // The battery is read every 15th tick from the power supply class; its

@@ -64,7 +64,7 @@ TEST_F(GroupPages, TheRevealPickerWritesBothTimingsAndShowsWhatTheDesktopHolds) 
     waitForRead(*page);
     ASSERT_TRUE(page->group()->revealPicker());
     EXPECT_EQ(page->group()->revealPicker()->currentText(), "System default");
-    EXPECT_EQ(page->group()->revealCaption()->text(), "autohide-delay · autohide-time-modifier — Both keys reset");
+    EXPECT_EQ(page->group()->revealCaption()->text(), "show-delay · animation-time — Both keys reset");
 
     prefs->writeDelay = std::chrono::milliseconds(100);
     page->group()->revealPicker()->activated(1);  // "Fast"
@@ -122,7 +122,8 @@ TEST_F(GroupPages, AnimationsShowOnWhenUnsetAndOffWritesFalse) {
     QApplication::processEvents();
     const QStringList texts = test::shownTexts(page->group());
     EXPECT_TRUE(texts.contains(QString::fromStdString(
-        "NSAutomaticWindowAnimationsEnabled · " + SystemTweakWording::animationsDetail)));
+        "enable-animations · " + SystemTweakWording::animationsDetail)));
+    for (const QString& text : texts) EXPECT_FALSE(text.contains("NSAutomaticWindowAnimationsEnabled")) << text.toStdString();
 }
 
 TEST_F(GroupPages, SearchKeepsMatchingRowsAndDropsEmptySections) {

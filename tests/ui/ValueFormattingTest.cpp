@@ -3,12 +3,16 @@
 #include "ui/ValueFormatting.h"
 #include "base/CountWording.h"
 #include "base/SentenceLanguage.h"
+#include "support/GenLocales.h"
 #include "support/TestEnvironment.h"
 
 #include <unicode/locid.h>
 
 #include <gtest/gtest.h>
 #include <vector>
+#include <clocale>
+#include <cstdlib>
+#include <optional>
 #include <functional>
 
 #include <limits>
@@ -200,20 +204,61 @@ TEST(ValueFormatting, TemperatureFollowsTheSettingOnEveryCall) {
     store.set("vantry.tempUnit", PropertyValue("fahrenheit"));
     EXPECT_EQ(formatTemperature(100), "212°F");
 
-    for (const char* stored : {"auto", "kelvin"}) {
-        store.set("vantry.tempUnit", PropertyValue(stored));
-        {
-            DefaultLocale us("en_US");
-            EXPECT_EQ(formatTemperature(36.6), "98°F") << stored;
-        }
-        {
-            DefaultLocale metric("en_GB");
-            EXPECT_EQ(formatTemperature(36.6), "37°C") << stored;
-        }
-    }
     store.remove("vantry.tempUnit");
-    DefaultLocale metric("de_DE");
-    EXPECT_EQ(formatTemperature(36.6), "37°C");
+}
+
+// Auto (and a value nobody wrote) is the unit LC_MEASUREMENT names as the C
+// library reads it: C and C.UTF-8 are metric, though ICU takes them for US
+// English; a set unit holds under every locale.
+TEST(ValueFormatting, AutoTemperatureIsTheUnitTheLocaleMeasuresIn) {
+    AppDefaults::useTestSuite();
+    auto& store = AppDefaults::store();
+    struct Case {
+        std::string lang;
+        std::optional<std::string> measurement;  // LC_MEASUREMENT set apart
+        std::string automatic;
+    };
+    const std::vector<Case> cases{
+        {"en_US.UTF-8", std::nullopt, "98°F"}, {"de_DE.UTF-8", std::nullopt, "37°C"},
+        {"C.UTF-8", std::nullopt, "37°C"},     {"C", std::nullopt, "37°C"},
+        {"fr_FR.UTF-8", std::nullopt, "37°C"}, {"de_DE.UTF-8", "en_US.UTF-8", "98°F"},
+        {"en_US.UTF-8", "C.UTF-8", "37°C"},
+    };
+    const char* host = std::getenv("LC_MEASUREMENT");
+    const std::optional<std::string> hostMeasurement = host ? std::optional<std::string>(host) : std::nullopt;
+    std::string skipped;
+    for (const auto& c : cases) {
+        ::unsetenv("LC_MEASUREMENT");
+        const std::string name = c.lang + (c.measurement ? " LC_MEASUREMENT=" + *c.measurement : "");
+        test::ScopedLocale locale({.lang = c.lang});
+        if (c.measurement) {
+            ::setenv("LC_MEASUREMENT", c.measurement->c_str(), 1);
+            if (!std::setlocale(LC_MEASUREMENT, "")) {
+                skipped += " " + name + ": the C library does not take it;";
+                continue;
+            }
+        }
+        if (!locale.problem().empty()) {
+            EXPECT_NE(c.lang.rfind("C", 0), 0u) << name << " always exists: " << locale.problem();
+            skipped += " " + name + ": " + locale.problem() + ";";
+            continue;
+        }
+        const test::ScopedIcuDefault icu(c.lang);
+        for (const char* stored : {"auto", "kelvin"}) {
+            store.set("vantry.tempUnit", PropertyValue(stored));
+            EXPECT_EQ(formatTemperature(36.6), c.automatic) << name << " " << stored;
+        }
+        store.remove("vantry.tempUnit");
+        EXPECT_EQ(formatTemperature(36.6), c.automatic) << name << " with no setting";
+        store.set("vantry.tempUnit", PropertyValue("celsius"));
+        EXPECT_EQ(formatTemperature(36.6), "37°C") << name;
+        store.set("vantry.tempUnit", PropertyValue("fahrenheit"));
+        EXPECT_EQ(formatTemperature(36.6), "98°F") << name;
+        store.remove("vantry.tempUnit");
+    }
+    if (hostMeasurement) ::setenv("LC_MEASUREMENT", hostMeasurement->c_str(), 1);
+    else ::unsetenv("LC_MEASUREMENT");
+    if (!skipped.empty()) GTEST_SKIP() << "locales absent:" << skipped;
 }
 
 TEST(ValueFormatting, TemperatureThatIsNotANumberReadsAsADash) {

@@ -9,11 +9,14 @@ The check reads src/ for the programs it runs:
   - the program argument of every run: runCommand, runCommandInOwnSession,
     a command runner's run/runInOwnSession or call operator (runner(...),
     commands(...), (*commands)(...)), the checkup's toolOutput and run, the
-    helper's runTool, the classifier's runStep, QProcess's setProgram and
-    start, read across lines; a literal is taken as it is, a name through
+    helper's runTool, the classifier's runStep, QProcess's setProgram,
+    start and startDetached, the C library's exec family (execl, execlp,
+    execv, execvp, …) and posix_spawn/posix_spawnp (its second argument),
+    read across lines; a literal is taken as it is, a name through
     its definition in the same file or its header (a constant, a local, a
     ToolPath member's default anywhere in src/), a call through the literal
     it is given (SystemRoot::resolve("/usr/bin/xcrun"));
+  - the first word of the text handed to the C library's system();
   - every literal absolute path of a program folder ("/usr/bin/gsettings");
   - every name handed to a lookup of programs (findCommand, commandExists,
     locateCommand, locateSystemCommand, resolveProgram, findOnSearchPath,
@@ -37,7 +40,9 @@ ENTRY = re.compile(r'\{\s*"([^"]+)"\s*,\s*(?:"([^"]*)"|(kOtherSystemsTool))\s*\}
 RUN_CALL = re.compile(
     r"(?:\brunCommand(?:InOwnSession)?|\brunTool|\brunStep|\btoolOutput|"
     r"(?:\.|->)\s*(?:run|runInOwnSession)|\b(?:runner|runner_|commands|commands_)|\(\s*\*\s*(?:commands|runner)\s*\)|"
-    r"\bsetProgram)\s*\(")
+    r"\bsetProgram|\bstartDetached|(?:\.|->)\s*start|\bexec(?:l|lp|le|v|vp|ve|vpe)|\bposix_spawnp?)\s*\(")
+# The C library's system(): std::system, ::system, or a bare call given its text.
+SYSTEM_CALL = re.compile(r'(?:\bstd::|(?<![\w>:.])::|(?<![\w>:.]))system\s*\(')
 LOOKUP_CALL = re.compile(
     r"(?:\b(?:findCommand|commandExists|resolveProgram|findOnSearchPath|toolOnSearchPath)|"
     r"\b(?:locateCommand|locateSystemCommand)\s*\(\s*\w+\s*,|\btools\.(?:find|findSystem))\s*\(?")
@@ -89,7 +94,13 @@ def strip_comments(text):
 
 def first_argument(text, start):
     """The text of the first argument of the call whose "(" ends at start."""
+    return nth_argument(text, start, 0)
+
+
+def nth_argument(text, start, wanted):
+    """The text of the argument at index wanted of the call whose "(" ends at start ("" when it has fewer)."""
     depth = 0
+    index_of_argument = 0
     index = start
     while index < len(text):
         char = text[index]
@@ -103,12 +114,15 @@ def first_argument(text, start):
             depth += 1
         elif char in ")]}":
             if depth == 0:
-                return text[start:index].strip()
+                return text[start:index].strip() if index_of_argument == wanted else ""
             depth -= 1
         elif char == "," and depth == 0:
-            return text[start:index].strip()
+            if index_of_argument == wanted:
+                return text[start:index].strip()
+            index_of_argument += 1
+            start = index + 1
         index += 1
-    return text[start:].strip()
+    return text[start:].strip() if index_of_argument == wanted else ""
 
 
 def program_of(literal):
@@ -220,7 +234,9 @@ def scan(sources):
         own = by_stem[os.path.splitext(source.relative)[0]]
         text = source.text
         for match in RUN_CALL.finditer(text):
-            argument = first_argument(text, match.end())
+            # posix_spawn takes the pid first, then the program.
+            spawn = re.search(r"posix_spawnp?\s*\($", match.group(0))
+            argument = nth_argument(text, match.end(), 1) if spawn else first_argument(text, match.end())
             if not argument or looks_like_declaration(argument):
                 continue
             programs = programs_of_argument(argument, own, all_texts)
@@ -230,6 +246,17 @@ def scan(sources):
                 unresolved.append((source.relative, line_of(text, match.start()), argument))
                 continue
             for program in programs:
+                found.append((source.relative, line_of(text, match.start()), program))
+        for match in SYSTEM_CALL.finditer(text):
+            argument = first_argument(text, match.end())
+            literal = re.match(r'^"((?:[^"\\]|\\.)*)"$', argument)
+            if not literal:
+                if argument and not looks_like_declaration(argument):
+                    unresolved.append((source.relative, line_of(text, match.start()), argument))
+                continue
+            words = literal.group(1).split()
+            program = program_of(words[0]) if words else None
+            if program:
                 found.append((source.relative, line_of(text, match.start()), program))
         for match in LOOKUP_CALL.finditer(text):
             argument = first_argument(text, match.end())

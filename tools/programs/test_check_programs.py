@@ -70,6 +70,14 @@ class CheckProgramsTest(unittest.TestCase):
             "a process's program": ("process->setProgram(\"gnome-screenshot\");", "gnome-screenshot"),
             "a tool of the helper": ("struct Tools { ToolPath tar{\"/bin/tar\"}; };\nrunTool(tools.tar, {}, false);", "tar"),
             "the first word of a fixed shell text": ("runner(\"/bin/sh\", {\"-c\", \"lsblk -J 2>/dev/null\"}, 5);", "lsblk"),
+            "QProcess::startDetached": ("QProcess::startDetached(\"frobnicate\", {\"--now\"});", "frobnicate"),
+            "a QProcess started with its program": ("QProcess process;\nprocess.start(\"zapper\", {\"-q\"});", "zapper"),
+            "a QProcess pointer started": ("auto* p = new QProcess;\np->start(QStringLiteral(\"zapper\"), {});", "zapper"),
+            "execlp": ("::execlp(\"frobnicate\", \"frobnicate\", \"-x\", nullptr);", "frobnicate"),
+            "execv with a constant": ("constexpr const char* kFrob = \"/usr/bin/frob\";\nexecv(kFrob, argv);", "frob"),
+            "posix_spawnp's program": ("posix_spawnp(&pid, \"zapper\", nullptr, nullptr, argv, environ);", "zapper"),
+            "the C library's system()": ("std::system(\"frobnicate --all >/dev/null\");", "frobnicate"),
+            "system() without std": ("if (::system(\"zapper -q\") != 0) return;", "zapper"),
         }
         for name, (code, program) in cases.items():
             with self.subTest(name):
@@ -77,6 +85,21 @@ class CheckProgramsTest(unittest.TestCase):
                 self.assertEqual(status, 1, name)
                 self.assertIn("runs " + program + ",", errors)
                 self.assertIn("src/feature/Planted.cpp:", errors)
+
+    def test_start_forms_of_listed_programs_and_lookalikes_pass(self):
+        code = """
+            void f() {
+                QProcess::startDetached("gsettings", {"set"});
+                process.start("pkexec", {});
+                ::execlp("sh", "sh", "-c", "exit 0", nullptr);
+                std::system("gsettings get a b");
+                timer.start(250);
+                const ProcessTable& table = ProcessTable::system();
+                const std::string volumes = system("/Volumes");
+            }
+        """
+        status, errors = Tree({"feature/Forms.cpp": code}).check()
+        self.assertEqual(status, 0, errors)
 
     def test_a_commented_out_call_is_not_a_run(self):
         status, errors = Tree({"feature/Quiet.cpp": "/* runner(\"ghost\", {}, 1); */\n// runCommand(\"ghost\", {});\n"}).check()

@@ -229,10 +229,10 @@ void MonitoringServices::addOverviewSources(MonitoringCoordinatorParts& parts) {
     };
     parts.sleepHolders = inhibitors;
     // The one backup reading the Checkup's Backups check reads too.
-    parts.backup = []() -> std::optional<BackupStatus> {
+    parts.backup = []() -> std::optional<BackupAnswer> {
         auto facts = BackupReading::Shared::system().current();
         if (!facts) return std::nullopt;
-        return facts->status;
+        return BackupAnswer{facts->status, facts->tool};
     };
     JournalPowerLog::Parts journal;
     journal.runner = parts.commands;

@@ -3,7 +3,6 @@
 #include "apps/services/UpdateFeed.h"
 #include "platform/MachineArchitecture.h"
 #include "platform/MainBundle.h"
-#include "platform/OperatingSystemVersion.h"
 
 namespace vantry {
 
@@ -11,8 +10,7 @@ UpdaterController::UpdaterController(std::unique_ptr<SoftwareUpdateFramework> fr
                                      QObject* parent)
     : QObject(parent), framework_(std::move(framework)), feedBase_(std::move(feedBase)) {
     framework_->start([this] { return feedAddress(); });
-    framework_->setUserAgent(updateUserAgent(shortVersion(), static_cast<int>(operatingSystemVersion()[0]),
-                                                 hasArm64Processor()));
+    framework_->setUserAgent(updateUserAgent(shortVersion(), hasArm64Processor()));
 }
 
 UpdaterController::~UpdaterController() = default;

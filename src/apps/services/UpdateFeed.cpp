@@ -30,10 +30,10 @@ std::optional<QUrl> appcastURL(const QUrl& base, const std::optional<QString>& v
     return address;
 }
 
-QString updateUserAgent(const std::optional<QString>& version, int osMajor, bool isArm64) {
+QString updateUserAgent(const std::optional<QString>& version, bool isArm64) {
     const QString trimmed = version ? version->trimmed() : QString();
     QString agent = trimmed.isEmpty() ? QStringLiteral("Vantry") : QStringLiteral("Vantry/") + trimmed;
-    agent += QStringLiteral(" macOS/") + QString::number(osMajor);
+    agent += QStringLiteral(" Linux");
     agent += isArm64 ? QStringLiteral(" arm64") : QStringLiteral(" x86_64");
     return agent;
 }

@@ -13,8 +13,8 @@ namespace vantry {
 // taken apart into its components.
 std::optional<QUrl> appcastURL(const QUrl& base, const std::optional<QString>& version);
 
-// The user agent of the feed requests: "Vantry/<version> macOS/<major>
-// arm64|x86_64", or "Vantry macOS/..." without a (non-blank) version.
-QString updateUserAgent(const std::optional<QString>& version, int osMajor, bool isArm64);
+// The user agent of the feed requests: "Vantry/<version> Linux
+// arm64|x86_64", or "Vantry Linux ..." without a (non-blank) version.
+QString updateUserAgent(const std::optional<QString>& version, bool isArm64);
 
 }  // namespace vantry

@@ -446,7 +446,7 @@ QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoord
     auto capacitySource = self->parts_.startupCapacityBytes;
     struct Reading {
         std::vector<SleepAssertions::Holder> holders;
-        std::optional<BackupStatus> backup;
+        std::optional<BackupAnswer> backup;
         std::optional<bool> smart;
         std::optional<std::int64_t> capacity;
     };
@@ -469,7 +469,8 @@ QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoord
     if (!self || !self->parts_.overview) co_return;
     OverviewReadingsSink& overview = *self->parts_.overview;
     overview.setSleepHolders(std::move(reading.holders));
-    overview.setBackup(std::move(reading.backup));
+    overview.setBackupTool(reading.backup ? reading.backup->tool : std::nullopt);
+    overview.setBackup(reading.backup ? std::optional(reading.backup->status) : std::nullopt);
     if (reading.smart) overview.setHasNVMeSMART(reading.smart);
     if (reading.capacity) overview.setStorageCapacityBytes(reading.capacity);
     overview.setReadAt(std::chrono::system_clock::now());

@@ -124,7 +124,7 @@ struct MonitoringCoordinatorParts {
     // reports SMART and the startup volume's size in bytes (left empty: the
     // system's own).
     std::function<std::optional<std::vector<SleepAssertions::Holder>>()> sleepHolders;
-    std::function<std::optional<BackupStatus>()> backup;
+    std::function<std::optional<BackupAnswer>()> backup;
     std::function<bool()> probeNVMeSMART;
     std::function<std::optional<std::int64_t>()> startupCapacityBytes;
     // The power log (the journal's when left empty) and the

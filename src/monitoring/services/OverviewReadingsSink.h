@@ -30,6 +30,8 @@ public:
     virtual void setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> holders) = 0;
     // Nothing: this computer has no backup tool to ask.
     virtual void setBackup(std::optional<BackupStatus> backup) = 0;
+    // The tool the backup reading came from; nothing when none said.
+    virtual void setBackupTool(std::optional<BackupTool>) {}
     virtual void setHasNVMeSMART(std::optional<bool> capable) = 0;
     virtual void setStorageCapacityBytes(std::optional<std::int64_t> bytes) = 0;
     virtual void setReadAt(std::optional<Date> at) = 0;

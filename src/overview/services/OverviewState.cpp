@@ -20,6 +20,10 @@ void OverviewState::setBackup(std::optional<BackupStatus> backup) {
     if (assignIfChanged(backup_, std::move(backup))) emit overviewChanged();
 }
 
+void OverviewState::setBackupTool(std::optional<BackupTool> tool) {
+    if (assignIfChanged(backupTool_, tool)) emit overviewChanged();
+}
+
 void OverviewState::setHasNVMeSMART(std::optional<bool> capable) {
     if (assignIfChanged(hasNVMeSMART_, capable)) emit overviewChanged();
 }

@@ -45,6 +45,8 @@ public:
     // this computer. A running backup's progress is a fraction from 0 to 1.
     const std::optional<BackupStatus>& backup() const { return backup_; }
     void setBackup(std::optional<BackupStatus> backup) override;
+    const std::optional<BackupTool>& backupTool() const { return backupTool_; }
+    void setBackupTool(std::optional<BackupTool> tool) override;
     std::optional<bool> hasNVMeSMART() const override { return hasNVMeSMART_; }
     void setHasNVMeSMART(std::optional<bool> capable) override;
     const std::optional<std::int64_t>& storageCapacityBytes() const { return storageCapacityBytes_; }
@@ -132,6 +134,7 @@ signals:
 private:
     std::optional<std::vector<SleepAssertions::Holder>> sleepHolders_;
     std::optional<BackupStatus> backup_ = BackupStatus{BackupStates::Unknown{}};
+    std::optional<BackupTool> backupTool_;
     std::optional<bool> hasNVMeSMART_;
     std::optional<std::int64_t> storageCapacityBytes_;
     std::optional<Date> readAt_;

@@ -166,7 +166,10 @@ MetricSheetContent MetricSheet::build() const {
         }
         case MetricDomain::backup: {
             BackupSheetReadings in{.now = std::chrono::system_clock::now()};
-            if (s.overview) in.backup = s.overview->backup();
+            if (s.overview) {
+                in.backup = s.overview->backup();
+                in.tool = s.overview->backupTool();
+            }
             in.canOpenSettings = reach_.canOpenBackupSettings && reach_.openBackupSettings && reach_.canOpenBackupSettings();
             return backupContent(tile_, in);
         }

@@ -101,6 +101,31 @@ std::optional<TimeshiftSetup> TimeshiftSetup::read(std::string_view root) {
     return setup;
 }
 
+std::vector<Date> TimeshiftSetup::recordedCopyDates(std::string_view root) {
+    std::vector<Date> dates;
+    const std::string folder = underRoot(root, "/var/log/timeshift");
+    for (const auto& name : folderNames(folder)) {
+        // 2024-03-01_09-30-01_backup.log
+        if (name.size() < 25 || name.compare(19, 1, "_") != 0 || !name.ends_with(".log")) continue;
+        const auto runAt = copyDate(name.substr(0, 19));
+        if (!runAt) continue;
+        const auto text = settingsText(folder + "/" + name);
+        if (!text) continue;
+        std::optional<Date> recorded;
+        // The control file's path is no sentence, so it reads the same in every language.
+        for (std::size_t at = text->find("/snapshots/"); at != std::string::npos; at = text->find("/snapshots/", at + 1)) {
+            const std::size_t start = at + 11;
+            if (start + 29 > text->size()) break;
+            if (text->compare(start + 19, 10, "/info.json") != 0) continue;
+            if (auto copy = copyDate(text->substr(start, 19))) recorded = recorded ? std::max(*recorded, *copy) : *copy;
+        }
+        if (!recorded && text->find("Snapshot saved successfully") != std::string::npos) recorded = runAt;
+        if (recorded) dates.push_back(*recorded);
+    }
+    std::sort(dates.begin(), dates.end());
+    return dates;
+}
+
 std::vector<Date> TimeshiftSetup::copyDates(std::string_view root) const {
     std::vector<Date> dates;
     if (!mountPoint) return dates;

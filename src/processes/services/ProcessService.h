@@ -3,7 +3,6 @@
 #include "base/services/OwnedWork.h"
 
 #include "base/Dates.h"
-#include "model/AppleEventsOutcome.h"
 #include "model/BentoWidget.h"
 #include "model/ToastMessage.h"
 #include "platform/ProcessControl.h"
@@ -63,8 +62,6 @@ struct ProcessServiceParts {
     // The windows the window manager lists now, nothing when the display
     // cannot be read (clientWindows by default). Background lane.
     std::function<std::optional<std::vector<std::uint32_t>>()> openWindows;
-    // The permissions service learns each Apple-events outcome; main thread.
-    std::function<void(const AppleEventsOutcome&)> noteAppleEventsOutcome;
     // Fresh memory readings after a relaunch (MemoryService.refresh(false)).
     std::function<void()> refreshAfterQuit;
     // Keeps a receipt for an overview widget (OverviewCardsState.setReceipt).
@@ -115,10 +112,6 @@ public:
                       std::optional<std::string> editor) override;
     void quitWithReceipt(std::string name, std::optional<std::string> bundlePath, std::vector<ProcessToken> processes,
                          std::optional<std::string> watchedPath) override;
-
-    // The AppleScript that asks Xcode to close the workspace documents of
-    // exactly this project, its name quoted for an AppleScript string.
-    static std::string closeProjectScript(const std::string& projectName);
 
 private:
     struct BatteryBaseline {

@@ -126,23 +126,6 @@ QCoro::Task<> ProcessService::runQuitAppBySignals(QPointer<ProcessService> self,
 
 // Close project.
 
-std::string ProcessService::closeProjectScript(const std::string& projectName) {
-    std::string quoted;
-    for (char c : projectName) {
-        if (c == '\\') {
-            quoted += "\\\\";
-        } else if (c == '"') {
-            quoted += "\\\"";
-        } else {
-            quoted += c;
-        }
-    }
-    // Only the project's own workspace documents, never every name that
-    // happens to contain it.
-    return "tell application \"Xcode\" to close (every workspace document whose name is \"" + quoted +
-           "\" or name is \"" + quoted + ".xcodeproj\" or name is \"" + quoted + ".xcworkspace\")";
-}
-
 void ProcessService::closeProject(std::string name, std::vector<ProcessToken> processes,
                                   std::optional<std::string> editor) {
     // What the latest scan no longer holds is not the project's any more.
@@ -151,48 +134,25 @@ void ProcessService::closeProject(std::string name, std::vector<ProcessToken> pr
 
 QCoro::Task<> ProcessService::runCloseProject(QPointer<ProcessService> self, std::string name,
                                               std::vector<ProcessToken> targets, std::optional<std::string> editor) {
-    struct EditorResult {
-        TerminationResult termination;
-        std::optional<std::string> message;
-        std::optional<AppleEventsOutcome> outcome;
-    };
-    auto commands = self->parts_.commands;
+    // No editor here takes a request to close a project from outside: its
+    // processes end, and the user closes the project in the editor.
     auto grace = self->parts_.timings.closeProjectGraceSeconds;
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [commands, grace, targets, editor, name] {
-        EditorResult out;
-        out.termination = terminatePids(targets, false, grace);
-        if (editor != std::optional<std::string>("Xcode")) return out;
-        // osascript with the script as one argument: the name never meets a shell.
-        auto run = (*commands)("/usr/bin/osascript", {"-e", closeProjectScript(name)}, 120.0);
-        out.outcome = AppleEventsOutcome::classify(run.exit, run.err);
-        switch (out.outcome->kind) {
-            case AppleEventsOutcome::Kind::denied:
-                out.message = localizedText(
-                    "The system blocked Vantry from controlling Xcode — close the project with Ctrl+Shift+W.");
-                break;
-            case AppleEventsOutcome::Kind::ok: out.message = localizedText("Asked Xcode to close %@.", {name}); break;
-            default: out.message = localizedText("Xcode didn't close the project automatically (Ctrl+Shift+W)."); break;
-        }
-        return out;
-    });
-    auto result = co_await pending;
+    auto pending = self->offMain_.run(QualityOfService::userInitiated,
+                                      [grace, targets] { return terminatePids(targets, false, grace); });
+    auto termination = co_await pending;
     if (!self) co_return;
-    if (result.outcome && self->parts_.noteAppleEventsOutcome) self->parts_.noteAppleEventsOutcome(*result.outcome);
-    auto closed = result.termination.ended.size();
+    auto closed = termination.ended.size();
     if (closed >= 1) {
         self->toast(localizedCount("{count, plural, one {Closed # process for %@} other {Closed # processes for %@}}", countOf(closed), {name}), ToastStyle::success,
                     "checkmark.seal");
     } else if (!targets.empty()) {
         self->toast(localizedText("Couldn't close the processes of %@ — still running", {name}), ToastStyle::error);
     }
-    if (editor && *editor != "Xcode") {
+    if (editor) {
         self->toast(localizedText("Now close %@ in %@: Ctrl+Shift+W", {name, *editor}), ToastStyle::info, "keyboard");
         co_return;
     }
-    if (result.message) self->toast(*result.message, ToastStyle::info, "checkmark.seal");
-    if (targets.empty() && !editor) {
-        self->toast(localizedText("Nothing to close for %@ — already quiet", {name}), ToastStyle::info);
-    }
+    if (targets.empty()) self->toast(localizedText("Nothing to close for %@ — already quiet", {name}), ToastStyle::info);
 }
 
 // Quit with receipt.

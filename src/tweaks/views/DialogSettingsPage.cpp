@@ -1,6 +1,7 @@
 #include "tweaks/views/DialogSettingsPage.h"
 
 #include "model/services/AppServices.h"
+#include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/SystemTweakWording.h"
 #include "tweaks/services/DialogSettingsServicing.h"
 #include "ui/views/KitEnvironment.h"
@@ -32,7 +33,8 @@ DialogGroupView::DialogGroupView(DialogConfiguration configuration, std::vector<
     if (shown) {
         auto* section = new SystemFormSection(systemText(W::windowsSection), systemText(W::windowsFooter));
         headers_.push_back(section->headerText());
-        auto row = systemSwitchRow(W::animationsTitle, W::keyCaption(animations.name, W::animationsDetail),
+        const std::string desktopKey(DesktopTweakKeys::desktopKeyOf(DialogKey::kDomain, animations.name));
+        auto row = systemSwitchRow(W::animationsTitle, W::keyCaption(desktopKey, W::animationsDetail),
                                    configuration.windowAnimations.value_or(true), !busy,
                                    [onSet, animations](bool on) {
                                        if (onSet) onSet(animations, PreferenceValue::boolean(on));

@@ -2,6 +2,7 @@
 
 #include "base/RawEnum.h"
 #include "model/services/AppServices.h"
+#include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/SystemTweakWording.h"
 #include "tweaks/services/DockSettingsServicing.h"
 #include "ui/DesignTokens.h"
@@ -73,7 +74,8 @@ DockGroupView::DockGroupView(DockConfiguration configuration, std::vector<std::s
     if (has(staticOnly.name) && systemRowMatches(systemText(W::staticOnlyTitle), staticOnly.name, query)) {
         auto* section = new SystemFormSection(systemText(W::behaviourSection), systemText(W::behaviourFooter));
         headers_.push_back(section->headerText());
-        auto row = systemSwitchRow(W::staticOnlyTitle, W::keyCaption(staticOnly.name, W::staticOnlyDetail),
+        const std::string desktopKey(DesktopTweakKeys::desktopKeyOf(DockKey::kDomain, staticOnly.name));
+        auto row = systemSwitchRow(W::staticOnlyTitle, W::keyCaption(desktopKey, W::staticOnlyDetail),
                                    configuration.staticOnly.value_or(false), !busy, [onSet, staticOnly](bool on) {
                                        // Off writes false; it does not hand the key back.
                                        if (onSet) onSet(staticOnly, PreferenceValue::boolean(on));

@@ -1,6 +1,7 @@
 #include "tweaks/views/FinderSettingsPage.h"
 
 #include "model/services/AppServices.h"
+#include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/SystemTweakWording.h"
 #include "tweaks/services/FinderSettingsServicing.h"
 #include "ui/views/KitEnvironment.h"
@@ -32,7 +33,8 @@ FinderGroupView::FinderGroupView(FinderConfiguration configuration, std::vector<
     if (shown) {
         auto* section = new SystemFormSection(systemText(W::filesWindowsSection), systemText(W::filesFooter));
         headers_.push_back(section->headerText());
-        auto row = systemSwitchRow(W::fullPathTitle, W::keyCaption(fullPath.name, W::fullPathDetail),
+        const std::string desktopKey(DesktopTweakKeys::desktopKeyOf(fullPath.domain, fullPath.name));
+        auto row = systemSwitchRow(W::fullPathTitle, W::keyCaption(desktopKey, W::fullPathDetail),
                                    configuration.posixPathInTitle.value_or(false), !busy, [onSet, fullPath](bool on) {
                                        if (onSet) onSet(fullPath, PreferenceValue::boolean(on));
                                    });
