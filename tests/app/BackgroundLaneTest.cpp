@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,13 @@ bool pumpUntil(const std::function<bool()>& condition) {
 class Gates {
 public:
     explicit Gates(int count) : open_(count, false) {}
+    // A step that failed leaves jobs at their gates, and the lane's pools
+    // wait for them as the lane goes: they are let go, and off this object.
+    ~Gates() {
+        openAll();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return running_ == 0; });
+    }
     void open(int job) {
         {
             std::lock_guard lock(mutex_);
@@ -59,6 +68,7 @@ public:
             changed_.wait(lock, [&] { return open_[job]; });
             --running_;
         }
+        changed_.notify_all();
         return job * 10;
     }
     std::vector<int> started() const {
@@ -135,19 +145,25 @@ TEST_F(BackgroundLaneTest, UtilityWorkRunsFourAtATimeInArrivalOrder) {
     EXPECT_EQ(results.front(), 0);
 }
 
-// The threads of this process, as the kernel counts them.
-int threadCount() {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
+// The threads of this process, as the kernel lists them.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(entry.path().filename());
+    return ids;
+}
+
+// The threads listed now that were not among `before`. Threads that were
+// there already are not counted either way: an earlier test's, its work
+// done, may still be on its way out.
+std::size_t threadsSince(const std::set<std::string>& before) {
+    std::size_t added = 0;
+    for (const auto& id : threadIds()) added += before.contains(id) ? 0 : 1;
+    return added;
 }
 
 TEST_F(BackgroundLaneTest, ThreadsABurstStartedGoOnceTheyIdle) {
     BackgroundLane lane(4, 2);
-    const int before = threadCount();
+    const std::set<std::string> before = threadIds();
     Gates gates(6);
     int finished = 0;
     std::vector<QCoro::Task<void>> tasks;
@@ -161,11 +177,11 @@ TEST_F(BackgroundLaneTest, ThreadsABurstStartedGoOnceTheyIdle) {
         }(lane, gates, finished, job, qos));
     }
     ASSERT_TRUE(pumpUntil([&] { return gates.running() == 6; }));
-    EXPECT_GE(threadCount(), before + 6);
+    EXPECT_GE(threadsSince(before), 6u);
     gates.openAll();
     ASSERT_TRUE(pumpUntil([&] { return finished == 6; }));
     // The app rests with the threads it had, not the burst's.
-    EXPECT_TRUE(pumpUntil([&] { return threadCount() <= before; })) << threadCount() << " threads, " << before << " before";
+    EXPECT_TRUE(pumpUntil([&] { return threadsSince(before) == 0; })) << threadsSince(before) << " threads of the burst";
 }
 
 TEST_F(BackgroundLaneTest, OtherClassesAreNeverQueuedBehindTheLane) {

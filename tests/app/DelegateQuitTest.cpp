@@ -12,6 +12,7 @@
 #include "processes/services/PauseOverlayPresenting.h"
 #include "processes/services/ProcessService.h"
 #include "processes/services/ProcessState.h"
+#include "support/LetGo.h"
 #include "support/SleepingChild.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -183,6 +184,15 @@ TEST_F(DelegateTest, APauseStillUnderWayWhenTheAppQuitsLeavesNothingStopped) {
     std::condition_variable changed;
     bool open = false;
     int busy = 0;
+    auto letThemGo = [&] {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        pool.waitForDone();
+    };
+    const test::LetGo failed(letThemGo);
     for (int i = 0; i < pool.maxThreadCount(); ++i) {
         (void)QtConcurrent::run(&pool, [&] {
             std::unique_lock lock(mutex);
@@ -198,12 +208,7 @@ TEST_F(DelegateTest, APauseStillUnderWayWhenTheAppQuitsLeavesNothingStopped) {
     delegate.processes().pause({child.token()});
     delegate.requestQuit();
     ASSERT_EQ(harness.application.quits, 1);
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-    }
-    changed.notify_all();
-    pool.waitForDone();  // as the app's end does: the queued pause runs now
+    letThemGo();  // as the app's end does: the queued pause runs now
 
     EXPECT_FALSE(child.stopped());
     EXPECT_TRUE(delegate.suspension()->paused().empty());

@@ -51,6 +51,12 @@ public:
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return open_; });
     }
+    // For the test's own thread: false when it was not opened in time, so
+    // a step that never comes fails the test instead of hanging it.
+    bool opened() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return open_; });
+    }
 
 private:
     std::mutex mutex_;
@@ -282,7 +288,7 @@ TEST_F(AppsServiceUninstallTest, AStopWaitsForTheAppInProgressAndTheRestNeverSta
 
     harness.service().uninstallBatch({first, second, third}, {}, false, {}, {});
     ASSERT_TRUE(harness.waitFor([&] { return harness.apps.uninstallRun().workingAppID() == second.id; }));
-    quitAsked.wait();
+    ASSERT_TRUE(quitAsked.opened()) << "the quit was asked";
     harness.service().requestUninstallStop();
     harness.service().dismissUninstallRun();  // not while it runs
     EXPECT_TRUE(harness.apps.uninstallRun().stopRequested);
@@ -314,7 +320,7 @@ TEST_F(AppsServiceUninstallTest, ABatchThatCannotStartOnlyCallsItsCompletion) {
     const auto one = bundle("One");
     holdQuitOf = one.bundlePath;
     harness.service().uninstallBatch({one}, {}, false, {}, {});
-    quitAsked.wait();
+    ASSERT_TRUE(quitAsked.opened()) << "the quit was asked";
     const auto running = harness.apps.uninstallRun();
     harness.service().uninstallBatch({bundle("Two")}, {}, false, {}, [&] { ++completions; });
     EXPECT_EQ(completions, 2);

@@ -126,6 +126,8 @@ struct Harness {
     // Follow-up reads (a rescan after an action) still run on the pools and
     // call back into these members: they end before the members go.
     ~Harness() {
+        // A step that failed may have left runs at a closed gate.
+        if (auto* gated = dynamic_cast<GatedRunner*>(commands.get())) gated->open();
         service.reset();
         QThreadPool::globalInstance()->waitForDone();
         BackgroundLane::shared().userInitiatedPool().waitForDone();

@@ -10,6 +10,7 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "processes/services/ProcessState.h"
 #include "support/FakeCommandRunner.h"
+#include "support/LetGo.h"
 #include "support/TestEnvironment.h"
 #include "system/StorageHistory.h"
 #include "system/services/VitalsState.h"

@@ -335,8 +335,7 @@ TEST_F(CoordinatorFixture, AnUpdatesReadingAsksTheGiveBackOnceItHasEnded) {
     auto coordinator = slowPassCoordinator(*this, overview, updates);
     // A failed step ends the test with the hold let go (before the
     // coordinator goes), so the reading's thread can end.
-    const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> letGo(&updates->sizingHeld,
-                                                                              [](std::atomic<bool>* held) { *held = false; });
+    const test::LetGo letGo([updates] { updates->sizingHeld = false; });
     PackageReactionsSettle settle(100ms);
     settle.follow(*coordinator);
     QSignalSpy settled(&settle, &PackageReactionsSettle::settled);

@@ -26,6 +26,7 @@ TEST_F(CoordinatorFixture, HiddenScansRunOnEveryThirdCallAndDroppedCallsStillCou
     EXPECT_FALSE(coordinator->processScanRunning());
     EXPECT_EQ(scanner->scans, 0);
     scanner->hold = true;
+    const test::LetGo failed([this] { scanner->hold = false; });
     coordinator->scanProcesses(QualityOfService::utility);
     EXPECT_TRUE(coordinator->processScanRunning());
     popover = true;
@@ -249,6 +250,8 @@ TEST_F(CoordinatorFixture, AScanThatNeverReturnsIsAbandonedAndLaterScansRun) {
     scanner->tables = {{proc(10, "a")}};
     scanner->hold = true;
     auto coordinator = make(0.05);
+    // The coordinator waits for its scan as it goes: a failed step lets the scan end first.
+    const test::LetGo failed([this] { scanner->hold = false; });
     QSignalSpy abandoned(coordinator.get(), &MonitoringCoordinator::scanAbandoned);
     coordinator->scanProcesses(QualityOfService::utility);
     ASSERT_TRUE(abandoned.wait(5000));

@@ -3,6 +3,7 @@
 #include "monitoring/MemorySampler.h"
 #include "monitoring/services/MemoryService.h"
 #include "processes/services/ProcessState.h"
+#include "support/LetGo.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
@@ -217,17 +218,22 @@ TEST_F(MemoryServiceFixture, AnOlderRefreshFinishingLastNeverReplacesANewerReadi
         return s;
     };
     auto service = make(sources);
+    auto openGate = [&] {
+        {
+            std::lock_guard lock(gate);
+            open = true;
+        }
+        opened.notify_all();
+    };
+    // The service waits for the held reading as it goes: a failed step opens the gate first.
+    const test::LetGo failed(openGate);
     QSignalSpy spy(service.get(), &MemoryService::refreshed);
     service->refresh(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 1; }, 5000));
     service->refresh(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 1; }, 5000));
     EXPECT_DOUBLE_EQ(memory.snapshot().freeGB, 7);
-    {
-        std::lock_guard lock(gate);
-        open = true;
-    }
-    opened.notify_all();
+    openGate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 2; }, 5000));
     EXPECT_DOUBLE_EQ(memory.snapshot().freeGB, 7);
     EXPECT_EQ(memory.trend().size(), 1u);

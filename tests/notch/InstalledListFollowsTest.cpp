@@ -180,6 +180,7 @@ TEST(InstalledListOwnershipTest, ARemovalUnderWayOwnsItsApp) {
 TEST(InstalledListFollowsSandboxTest, APackageRemovedAndInstalledAgain) {
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
+    ASSERT_TRUE(test::endPoolThreadsBeforeTheFork()) << "work of an earlier test still runs";
     VANTRY_IN_PRIVATE_MOUNTS([&] {
         const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "follows", "Gamma");
         const std::string& package = fixture.name;

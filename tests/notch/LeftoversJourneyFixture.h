@@ -9,6 +9,7 @@
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "apps/services/AppsState.h"
+#include "base/services/LaneDrain.h"
 #include "files/ScanScope.h"
 #include "model/services/SettingsState.h"
 #include "notch/services/NotchPanelController.h"
@@ -72,10 +73,11 @@ public:
         parts.announcer = &announcers;
         makePanel();
     }
+    // Every pool's threads end with the journey, so none outlives its test.
     virtual ~LeftoversJourney() {
         harness.release();
         panel.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        drainBackgroundWork(60'000);
         ScanScope::setCurrent(scopeBefore);
     }
 
@@ -193,6 +195,12 @@ public:
     std::mutex mutex;
     Clock::time_point now = Clock::time_point{} + std::chrono::seconds(1000);
 };
+
+// Before a journey's sandbox: its child is a fork of this process with this
+// thread alone, and a pool that still counts an idle thread of an earlier
+// test would hand the child's work to a thread that is not there. False
+// when some work still runs.
+inline bool endPoolThreadsBeforeTheFork() { return drainBackgroundWork(60'000); }
 
 // Inside a private mount sandbox: dpkg over a private copy of its database
 // and a package of one desktop entry, its name kFixturePrefix, `stem` and

@@ -113,6 +113,7 @@ std::string answeredOffersThroughAnInstallAndARestart(const std::string& scratch
 TEST(LeftoversJourneyTest, AnsweredOffersStayAnsweredThroughOtherInstallsAndARestart) {
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
+    ASSERT_TRUE(test::endPoolThreadsBeforeTheFork()) << "work of an earlier test still runs";
     VANTRY_IN_PRIVATE_MOUNTS([&] { return answeredOffersThroughAnInstallAndARestart(scratch); });
 }
 

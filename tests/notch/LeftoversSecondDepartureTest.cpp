@@ -106,6 +106,7 @@ TEST_F(LeftoversSecondDepartureTest, TwoAppImagesGoingApartAreOnePanelAndOneAnsw
 TEST(LeftoversSecondDepartureSandboxTest, APackageRemovedWhileThePanelIsUpJoinsItsOffer) {
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
+    ASSERT_TRUE(test::endPoolThreadsBeforeTheFork()) << "work of an earlier test still runs";
     VANTRY_IN_PRIVATE_MOUNTS([&] {
         const test::SandboxPackage fixture = test::installSandboxPackage(scratch, "second", "Gamma");
         const std::string& package = fixture.name;

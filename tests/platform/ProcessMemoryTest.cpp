@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,13 +65,9 @@ void touch(char* block, std::size_t size) {
 // On the heap the app keeps, a large block freed after an even larger one
 // still leaves the resident set at once, though small blocks live on around
 // it; left to itself the allocator would have raised its threshold at the
-// first free and kept the second block in the heap.
-TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Its allocator stands in for glibc's: the threshold does not reach it and
-    // a freed block waits in quarantine, resident.
-    GTEST_SKIP() << "under AddressSanitizer, the allocator's threshold does not reach the allocator in use";
-#endif
+// first free and kept the second block in the heap. As an exit code: 0 when
+// it held.
+int largeBlocksGoBack() {
     keepHeapSmall();
     constexpr std::size_t kFirst = 30 << 20;  // under the most the allocator would raise its threshold to
     constexpr std::size_t kSecond = 24 << 20;
@@ -84,9 +81,25 @@ TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
     const std::size_t held = residentBytesExactly();
     std::free(second);
     const std::size_t freed = residentBytesExactly();
-    EXPECT_GT(held, freed + kSecond / 2) << held << " resident before the free, " << freed << " after";
     std::free(before);
     std::free(after);
+    if (held > freed + kSecond / 2) return 0;
+    std::fprintf(stderr, "%zu resident before the free, %zu after\n", held, freed);
+    std::fflush(stderr);
+    return 1;
+}
+
+TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its allocator stands in for glibc's: the threshold does not reach it and
+    // a freed block waits in quarantine, resident.
+    GTEST_SKIP() << "under AddressSanitizer, the allocator's threshold does not reach the allocator in use";
+#endif
+    // Earlier tests' frees can leave a free run in the heap that takes the
+    // blocks without the threshold being asked: the heap is a fresh
+    // program's, as the app's is when it starts.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(largeBlocksGoBack()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

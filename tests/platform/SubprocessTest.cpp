@@ -244,6 +244,10 @@ int quitWithToolsInFlight() {
 }
 
 TEST(SubprocessQuitTest, AtQuitEveryToolInFlightEndsAndNoneStarts) {
+    // A forked child would share this process's quit descriptor, and its
+    // quit would end every later tool of this process too: the child is a
+    // fresh run of the program, with a descriptor of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(quitWithToolsInFlight()), ::testing::ExitedWithCode(0), "");
 }
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -260,7 +261,10 @@ TEST(QuickLookPanel, OneWindowShowsTheLastFile) {
     test::ensureApp();
     test::TempFolder folder;
     QWidget owner;
-    EXPECT_EQ(QuickLookPanel::shownPath(), homeFolder());
+    // The window is the process's one: before any show it holds the home
+    // folder, which only a program that has shown nothing yet can tell.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(QuickLookPanel::shownPath() == homeFolder() ? 0 : 1), ::testing::ExitedWithCode(0), "");
     const std::string first = folder.write("a.txt", "one");
     const std::string second = folder.write("b.txt", "two");
     QuickLookPanel::show(first, &owner);

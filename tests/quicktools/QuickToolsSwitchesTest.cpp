@@ -180,9 +180,17 @@ TEST_F(QuickToolsServiceTest, AMicrophoneThatCannotBeMutedHereIsSaidWhereItsCont
         QuickToolsValues values;
         values.order = defaultToolOrder();
         state.setValues(values);
+        // Without pactl the reason stands before the read-back has asked
+        // anything: its volume read is waited for too, or it lands among
+        // the steps counted below.
+        const auto volumeReads = [&] {
+            return std::ranges::count_if(commands->calls(), [](const auto& call) { return call.arguments == kGetVolume; });
+        };
+        const auto readsBefore = volumeReads();
         service = make();
         service->refreshSwitchStates();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state.unavailableReason(QuickToolID::mic).has_value(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return volumeReads() > readsBefore && state.unavailableReason(QuickToolID::mic).has_value(); }, 10'000));
         EXPECT_EQ(state.unavailableReason(QuickToolID::mic), c.reason);
         // The tool stays in the lists.
         const auto shown = state.shownTools();

@@ -35,17 +35,19 @@ int propertyCases(int atLeast) {
     return asked > static_cast<std::uint64_t>(atLeast) && asked < 100'000'000 ? static_cast<int>(asked) : atLeast;
 }
 
+void nameSeedForRapidCheck() {
+    if (std::getenv("RC_PARAMS") == nullptr) {
+        ::setenv("RC_PARAMS", ("seed=" + std::to_string(propertySeed())).c_str(), 0);
+    }
+}
+
 namespace propertyDetail {
 
 rc::detail::TestParams paramsFor(int cases) {
-    // RapidCheck announces its own configuration once, a random seed unless
-    // RC_PARAMS names one: name ours, so the log shows the seed runs use.
-    [[maybe_unused]] static const bool announced = [] {
-        if (std::getenv("RC_PARAMS") == nullptr) {
-            ::setenv("RC_PARAMS", ("seed=" + std::to_string(propertySeed())).c_str(), 0);
-        }
-        return !rc::detail::configToMinimalString(rc::detail::configuration()).empty();
-    }();
+    // RapidCheck announces its own configuration once, from RC_PARAMS as
+    // nameSeedForRapidCheck set it.
+    [[maybe_unused]] static const bool announced =
+        !rc::detail::configToMinimalString(rc::detail::configuration()).empty();
     rc::detail::TestParams params;
     params.seed = propertySeed();
     params.maxSuccess = propertyCases(cases);

@@ -30,6 +30,11 @@ struct PropertyRun {
 
 // The seed in use: $VANTRY_PROPERTY_SEED (decimal, or hex with 0x) when set, else kPropertySeed.
 std::uint64_t propertySeed();
+
+// RapidCheck announces its configuration, a random seed unless RC_PARAMS
+// names one: ours is named once, as the program starts, so the log shows the
+// seed the runs use and no test changes the environment for the next.
+void nameSeedForRapidCheck();
 // The cases in use: `atLeast`, or $VANTRY_PROPERTY_CASES when that is more.
 int propertyCases(int atLeast = kPropertyCases);
 

@@ -1,5 +1,8 @@
 // Every test executable starts here: a private HOME and XDG folders under a
-// fresh temporary folder, and the defaults test suite chosen explicitly.
+// fresh temporary folder, the defaults test suite chosen explicitly, and
+// each test held to leaving the process as it found it.
+#include "support/EachTestAlone.h"
+#include "support/GenProperty.h"
 #include "support/TestEnvironment.h"
 
 #include "model/AppDefaults.h"
@@ -10,7 +13,9 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     vantry::test::TestEnvironment::setUpProcess();
+    vantry::test::nameSeedForRapidCheck();
     vantry::AppDefaults::useTestSuite();
+    vantry::test::keepEachTestAlone();
     int result = RUN_ALL_TESTS();
     vantry::test::TestEnvironment::tearDownProcess();
     return result;

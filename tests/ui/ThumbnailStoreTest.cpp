@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -213,7 +214,12 @@ private:
 class ThumbnailStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureApp(); }
-    void TearDown() override { gate.openAll(); }
+    // A store waits for its generations as it goes: the gate opens first,
+    // so a failed step never leaves one waiting on a generation held here.
+    void TearDown() override {
+        gate.openAll();
+        stores.clear();
+    }
 
     ThumbnailStore::Options gated(std::chrono::milliseconds budget = 60s) {
         ThumbnailStore::Options options;
@@ -221,12 +227,16 @@ protected:
         options.generator = [this](const std::string& path, int pixels) { return gate.generate(path, pixels); };
         return options;
     }
+    ThumbnailStore& made(ThumbnailStore::Options options) {
+        return *stores.emplace_back(std::make_unique<ThumbnailStore>(std::move(options)));
+    }
 
     Gate gate;
+    std::vector<std::unique_ptr<ThumbnailStore>> stores;
 };
 
 TEST_F(ThumbnailStoreTest, SixRunAtOnceAndWaitingViewsGoBeforeWarming) {
-    ThumbnailStore store(gated());
+    ThumbnailStore& store = made(gated());
     std::vector<std::string> answered;
     auto ask = [&](const std::string& path, bool warming) {
         store.thumbnail(path, 100, warming, nullptr, [&, path](const Thumbnail&) { answered.push_back(path); });
@@ -255,7 +265,7 @@ TEST_F(ThumbnailStoreTest, SixRunAtOnceAndWaitingViewsGoBeforeWarming) {
 }
 
 TEST_F(ThumbnailStoreTest, RequestsInOneBucketShareOneGeneration) {
-    ThumbnailStore store(gated());
+    ThumbnailStore& store = made(gated());
     int answers = 0;
     store.thumbnail("/a.png", 130, false, nullptr, [&](const Thumbnail& t) { answers += t.isIcon ? 0 : 1; });
     store.thumbnail("/a.png", 190, false, nullptr, [&](const Thumbnail& t) { answers += t.isIcon ? 0 : 1; });
@@ -270,7 +280,7 @@ TEST_F(ThumbnailStoreTest, RequestsInOneBucketShareOneGeneration) {
 }
 
 TEST_F(ThumbnailStoreTest, TheNearestHeldSizeStandsInAndTiesGoToTheFirstStored) {
-    ThumbnailStore store(gated());
+    ThumbnailStore& store = made(gated());
     gate.openAll();
     auto load = [&](double pixels) {
         bool done = false;
@@ -330,7 +340,7 @@ TEST_F(ThumbnailStoreTest, TheBudgetEvictsTheLeastRecentlyUsedButNeverTheLastEnt
 TEST_F(ThumbnailStoreTest, AStuckGenerationGivesUpItsSlotAndItsLatePictureIsDropped) {
     auto options = gated(200ms);
     options.maxConcurrent = 1;
-    ThumbnailStore store(options);
+    ThumbnailStore& store = made(options);
     std::vector<bool> stuckAnswers;
     store.thumbnail("/stuck.png", 100, false, nullptr, [&](const Thumbnail& t) { stuckAnswers.push_back(t.isIcon); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return stuckAnswers.size() == 1; }, 30'000));
@@ -351,7 +361,7 @@ TEST_F(ThumbnailStoreTest, AStuckGenerationGivesUpItsSlotAndItsLatePictureIsDrop
 }
 
 TEST_F(ThumbnailStoreTest, ALoadThatEndsAfterItsCallerIsGoneAnswersNoOne) {
-    ThumbnailStore store(gated());
+    ThumbnailStore& store = made(gated());
     auto* context = new QObject;
     int answered = 0;
     store.thumbnail("/gone.png", 100, false, context, [&](const Thumbnail&) { ++answered; });
@@ -395,7 +405,7 @@ TEST_F(ThumbnailStoreTest, AFileReplacedInPlaceNeverShowsItsOldPicture) {
 }
 
 TEST_F(ThumbnailStoreTest, TheViewShowsTheIconFirstThenThePicture) {
-    ThumbnailStore store(gated());
+    ThumbnailStore& store = made(gated());
     std::vector<bool> resolved;
     auto* view = new FileThumbnail("/shot.png", 100, std::nullopt, Color("surface-well"), nullptr, &store);
     view->setOnResolved([&](bool isIcon) { resolved.push_back(isIcon); });
