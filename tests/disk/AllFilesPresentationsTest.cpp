@@ -37,6 +37,13 @@ std::vector<std::string> shownPaths(const DiskFileBrowser& browser) {
 
 class AllFilesPresentations : public test::AllFilesFixture, public ::testing::WithParamInterface<DiskBrowseView> {
 protected:
+    // The chosen presentation is kept across launches: the next test finds
+    // the list, as a first launch does.
+    void TearDown() override {
+        scan.setBrowseView(DiskBrowseView::list);
+        test::AllFilesFixture::TearDown();
+    }
+
     // Ticks (or unticks) a question and waits until the presentation holds
     // the composed files.
     std::vector<std::string> tick(DiskAllFilesView& view, const UUID& question) {
