@@ -291,6 +291,11 @@ if(VANTRY_BUILD_TESTS)
   # around ctest, proved over a fake root.
   add_test(NAME fixture-leftovers.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/test_fixture_leftovers.py)
+  # Which test of a program reads this machine (tests/support/suite_host_reads.py,
+  # run over a test program under strace), proved over written traces and a
+  # planted read.
+  add_test(NAME suite.host-reads.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/test_suite_host_reads.py)
   # The package tests again while another process holds this machine's dpkg
   # locks (root only, else skipped): their package system is the sandbox's
   # own, so they pass all the same. The holder dies with the lane.

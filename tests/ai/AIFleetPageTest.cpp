@@ -19,7 +19,9 @@ protected:
         p.spawner.kind = SpawnerKind::agent;
         p.spawnerChain = std::move(chain);
         p.agent.isAgent = true;
-        p.executablePath = "/home/me/.local/bin/agent";
+        // A made-up program under the sandbox: the page's look at it never
+        // reaches this machine.
+        p.executablePath = test::TestEnvironment::sandbox() + "/root/home/me/.local/bin/agent";
         return p;
     }
     static TrackedProcess mcp(std::int32_t pid) {

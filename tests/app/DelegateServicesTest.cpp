@@ -272,6 +272,9 @@ TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {
 // finder judges by: before it nothing is offered, after it a removed app's
 // folder is, and an installed app's never.
 TEST_F(DelegateTest, TheCleanScanFindsLeftoversByTheInstalledAppsTheAppsScanFound) {
+    // dpkg's database and the unit folders are the test's own, and empty.
+    test::TempFolder root;
+    test::ScopedSystemRoot systemRoot(root.path());
     DelegateHarness harness;
     const std::string entry = xdgDataHome() + "/applications/org.example.Kept.desktop";
     std::vector<std::string> made{entry};
@@ -344,6 +347,9 @@ TEST_F(DelegateTest, TheCurrentDelegateGoesWithIt) {
 }
 
 TEST_F(DelegateTest, TheFanServiceRecordsTheHelperPermission) {
+    // A system without the helper's units, whatever this machine has.
+    test::TempFolder root;
+    test::ScopedSystemRoot systemRoot(root.path());
     DelegateHarness harness;
     harness.delegate->fans().refresh();  // no helper is registered here
     EXPECT_NE(harness.model().permissions().status(PermissionID::privilegedHelper), PermissionStatus::granted);

@@ -121,6 +121,7 @@ TEST(OwnRemovalsTest, WhatTheFunnelMovesToTheTrashNeverReachesTheWatch) {
     temp.write("home/Applications/Tool.AppImage", "x");
     Places::Sources sources;
     sources.home = temp / "home";
+    sources.systemRoot = temp.mkdir("root");
     sources.uid = ::getuid();
     const Places places(sources);
     const auto context = DisposalFunnel::Context::forPlaces(places);

@@ -49,9 +49,11 @@ using namespace std::chrono_literals;
 // Records what the pages ask of the apps service.
 using test::RecordingApps;
 
+// A made-up entry under the sandbox's data folder: what the pages look up
+// of it is never this machine's.
 inline InstalledApp app(std::string name, std::int64_t bytes = 1000,
                         std::optional<std::string> bundleID = std::nullopt) {
-    std::string path = "/usr/share/applications/" + name + ".desktop";
+    std::string path = test::TestEnvironment::sandbox() + "/usr/share/applications/" + name + ".desktop";
     return InstalledApp(path, name, path, std::move(bundleID), "1.0", bytes, 0, {}, std::nullopt, std::nullopt, false,
                         false, "", false, std::nullopt);
 }

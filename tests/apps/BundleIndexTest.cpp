@@ -1,5 +1,7 @@
 #include "apps/BundleIndex.h"
 #include "platform/Log.h"
+#include "support/DpkgAdminFolder.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +60,14 @@ TEST_F(BundleIndexTest, TableLowerCasesIdentifiersAndDropsTheDataVolume) {
     EXPECT_EQ(table.at("org.example.volume"), (std::vector<std::string>{"/System/Volumes/Data"}));
 }
 
-// Linux keeps no index of bundle identifiers: the installed register of
-// this machine answers instead, believed because its package tools answered.
+// Linux keeps no index of bundle identifiers: the installed register
+// answers instead, believed because its package tools answered. dpkg-query
+// reads a database of the test's own ($DPKG_ADMINDIR), never this machine's.
 TEST_F(BundleIndexTest, OnLinuxTheInstalledRegisterAnswers) {
+    test::TempFolder folder;
+    test::DpkgAdminFolder dpkg(folder / "dpkg");
+    dpkg.install({.name = "dpkg", .version = "1.21.22", .architecture = "amd64"});
+    test::ScopedEnv admin("DPKG_ADMINDIR", dpkg.path());
     auto result = BundleIndex::current();
     EXPECT_TRUE(result.isTrustworthy);
     EXPECT_TRUE(result.pathsByBundleID.contains("dpkg")) << "the package manager is a package of its own";

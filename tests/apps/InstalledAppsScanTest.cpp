@@ -102,6 +102,9 @@ TEST(SortByNameTest, LetterCaseIgnoredAccentsOrderedEqualNamesKeepTheirPlace) {
 class InstalledAppsScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // dpkg's database and the snap and flatpak folders are the fixture's,
+        // never this machine's.
+        systemRoot.emplace(temp.mkdir("root"));
         home = temp.mkdir("home");
         folders.configHome = temp.mkdir("home/.config");
         folders.dataHome = temp.mkdir("home/.local/share");
@@ -121,9 +124,13 @@ protected:
     void mountsWith(const char* options) {
         mounts.write("proc/self/mountinfo", std::string("22 1 259:2 / / ") + options + " - ext4 /dev/sda1 rw\n");
     }
-    void TearDown() override { FileUse::setAccessTimeProbeForTesting({}); }
+    void TearDown() override {
+        FileUse::setAccessTimeProbeForTesting({});
+        systemRoot.reset();
+    }
 
     TempFolder temp;
+    std::optional<ScopedSystemRoot> systemRoot;
     TempFolder mounts;
     std::string home;
     DesktopApplications::Folders folders;

@@ -18,14 +18,14 @@ TEST(RuntimeInventoryTest, FoundRuntimesWithVersionPathAndSource) {
     FakeCommandRunner runner;
     test::answerLocate(runner, "node", node);
     runner.answer(node, {"--version"}, test::output("v21.1.0\n"));
-    test::answerLocate(runner, "python3", "/home/u/.pyenv/shims/python3");
-    runner.answer("/home/u/.pyenv/shims/python3", {"--version"}, test::output("Python 3.12.1\n"));
+    test::answerLocate(runner, "python3", temp / "home/u/.pyenv/shims/python3");
+    runner.answer(temp / "home/u/.pyenv/shims/python3", {"--version"}, test::output("Python 3.12.1\n"));
     // java prints its version on the error stream only.
     test::answerLocate(runner, "java", "/usr/bin/vantry-test-java");
     runner.answer("/usr/bin/vantry-test-java", {"-version"},
                   ShellResult{"", "openjdk version \"17.0.9\" 2023-10-17\nmore", 0});
-    test::answerLocate(runner, "rustc", "/home/u/.cargo/bin/rustc");
-    runner.answer("/home/u/.cargo/bin/rustc", {"--version"}, test::output("rustc 1.74.0 (79e9716c9 2023-11-13)\n"));
+    test::answerLocate(runner, "rustc", temp / "home/u/.cargo/bin/rustc");
+    runner.answer(temp / "home/u/.cargo/bin/rustc", {"--version"}, test::output("rustc 1.74.0 (79e9716c9 2023-11-13)\n"));
     test::answerLocate(runner, "zig", "/srv/tools/zig");
     runner.answer("/srv/tools/zig", {"version"}, test::output("dev build\n"));
 

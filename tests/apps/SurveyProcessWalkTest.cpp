@@ -72,6 +72,8 @@ private:
 
 TEST(SurveyProcessWalkTest, OneSurveyReadsEachProcessOnceAndGivesWhatTheTwoWalksGive) {
     test::TempFolder folder;
+    // dpkg's database the survey reads owners from is the fixture's.
+    test::ScopedSystemRoot root(folder.mkdir("root"));
     const std::string entry = test::writeTextEditorEntry(folder);
     const DesktopApplications::Folders folders = test::desktopFoldersIn(folder);
     const ProcessTable table(ownRecordedTable(folder));

@@ -100,6 +100,7 @@ TEST(UninstallReviewTest, AFolderTheGuardKeepsIsShownKeptWithItsReasonAndNeverOf
     test::TempFolder folder;
     Places::Sources sources;
     sources.home = folder.mkdir("homes/ada");
+    sources.systemRoot = folder.mkdir("root");
     sources.uid = ::getuid();
     const std::string home = sources.home;
     for (const char* made : {".mozilla/firefox/x1.default", ".config/google-chrome/Default", ".cache/mozilla/firefox",

@@ -303,7 +303,8 @@ TEST(UninstallOutcomeReview, AnAppWhosePackageKeepsItsSettingsNeverLeavesNothing
         SCOPED_TRACE(row.name);
         EXPECT_EQ(UninstallWording::leftBehindText(row.held, 500, false, row.keeps), row.chip);
         UninstallAppRow::Figures figures;
-        figures.app = uapp("/usr/share/applications/tiny.desktop", "Tiny");
+        // A made-up entry under the sandbox's own data folder.
+        figures.app = uapp(test::TestEnvironment::sandbox() + "/usr/share/applications/tiny.desktop", "Tiny");
         figures.app.ownerKeeps = row.keeps;
         figures.held = {row.held, 500};
         UninstallAppRow shown(figures, {}, {});

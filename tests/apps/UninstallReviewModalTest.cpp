@@ -369,6 +369,7 @@ TEST(UninstallReviewModal, TheGuardKeepsWhatTheGivenPlacesProtect) {
     test::TempFolder folder;
     Places::Sources sources;
     sources.home = folder.mkdir("homes/ada");
+    sources.systemRoot = folder.mkdir("root");
     sources.uid = ::getuid();
     folder.mkdir("homes/ada/.mozilla/firefox/x1.default");
     const Places places(sources);

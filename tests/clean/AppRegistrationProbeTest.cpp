@@ -120,8 +120,8 @@ TEST_F(AppRegistrationProbeTest, CurrentSourcesFollowTheEnvironmentAndTheSystemR
     auto current = AppRegistrationProbe::Sources::current();
     EXPECT_EQ(current.dataFolders,
               (std::vector<std::string>{folder / "data", folder / "data/flatpak/exports/share",
-                                        "/var/lib/flatpak/exports/share", folder / "usr/share",
-                                        "/var/lib/snapd/desktop"}));
+                                        folder / "root/var/lib/flatpak/exports/share", folder / "usr/share",
+                                        folder / "root/var/lib/snapd/desktop"}));
     EXPECT_EQ(current.bundleFolders.front(), folder / "root/Applications");
     EXPECT_EQ(current.bundleFolders.back(), homeFolder() + "/Applications");
 

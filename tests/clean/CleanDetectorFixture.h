@@ -75,6 +75,9 @@ protected:
     }
 
     TempFolder temp;
+    // The place table the detectors build around the home stands on a system
+    // root of the test's own, never this machine's.
+    ScopedSystemRoot systemRoot{temp.mkdir("root")};
     std::string home;
     Date now = std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now());
     CleanScanContext context;

@@ -111,6 +111,7 @@ TEST(CleanFleetLinkedHomeTest, EachFolderIsOfferedOnceByOnePath) {
     }
     folder.mkdir("real/.cache/huggingface");
     const std::string home = folder.symlink("home", folder / "real");
+    test::ScopedSystemRoot root(folder.mkdir("root"));
 
     auto snapshot = test::scanStandardFleet(home);
 
@@ -130,6 +131,7 @@ TEST(CleanFleetLinkedHomeTest, EachFolderIsOfferedOnceByOnePath) {
 TEST(CleanFleetXdgTest, NoDetectorOffersWhatAHomeKeepsUnderAnyXdgSetting) {
     test::TempFolder folder;
     const std::string home = folder.mkdir("homes/ada");
+    folder.mkdir("root");
     for (const char* relative :
          {".ssh/id_ed25519", ".ssh/known_hosts", ".gnupg/pubring.kbx", ".gnupg/private-keys-v1.d/A1.key",
           ".local/share/keyrings/login.keyring", ".local/share/Trash/files/old.txt",
@@ -166,6 +168,7 @@ TEST(CleanFleetXdgTest, NoDetectorOffersWhatAHomeKeepsUnderAnyXdgSetting) {
         SCOPED_TRACE("XDG base folders: " + value);
         Places::Sources sources;
         sources.home = home;
+        sources.systemRoot = folder / "root";
         sources.uid = ::getuid();
         sources.xdgCacheHome = sources.xdgConfigHome = sources.xdgDataHome = sources.xdgStateHome = value;
         auto snapshot = test::scanStandardFleet(home, std::make_shared<const Places>(sources));

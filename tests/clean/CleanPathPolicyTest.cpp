@@ -69,7 +69,7 @@ TEST(CleanPathPolicyTest, NormalisationAndTheSystemRoot) {
 
     // Under a test system root the system's own names are judged too.
     test::TempFolder root;
-    Places places = placesWithHome("/home/ada", root.path());
+    Places places = placesWithHome(root.mkdir("home/ada"), root.path());
     EXPECT_EQ(CleanPathPolicy::evaluate(root / "usr/bin/x", places), CleanPathVerdict::refuse(R::criticalPath));
     EXPECT_EQ(CleanPathPolicy::evaluate(root / "Users/alice", places), CleanPathVerdict::refuse(R::homeDirectoryRoot));
     EXPECT_TRUE(CleanPathPolicy::evaluate(root / "Library/Caches/x", places).allowed);
@@ -77,7 +77,10 @@ TEST(CleanPathPolicyTest, NormalisationAndTheSystemRoot) {
 
 // A whole Linux home is never offered, nor are the trees the system keeps.
 TEST(CleanPathPolicyTest, LinuxHomesAndSystemTrees) {
-    Places places = placesWithHome("/var/home/ada");
+    // The made-up home lies under a root of the test's own.
+    test::TempFolder root;
+    const std::string homes = root.mkdir("var/home");
+    Places places = placesWithHome(homes + "/ada", root.path());
     const auto allowed = CleanPathVerdict::allow();
     const auto critical = CleanPathVerdict::refuse(R::criticalPath);
     const auto home = CleanPathVerdict::refuse(R::homeDirectoryRoot);
@@ -88,9 +91,9 @@ TEST(CleanPathPolicyTest, LinuxHomesAndSystemTrees) {
         {"/home/bob", home},
         {"/home/bob/", home},
         {"/home/bob/.cache/x", allowed},
-        {"/var/home/ada", home},  // the folder that holds this home counts as /Users
-        {"/var/home/bob", home},
-        {"/var/home/ada/.cache", allowed},
+        {homes + "/ada", home},  // the folder that holds this home counts as /Users
+        {homes + "/bob", home},
+        {homes + "/ada/.cache", allowed},
         {"/root", critical},
         {"/root/.cache/x", critical},
         {"/boot/efi/EFI/x", critical},
@@ -117,7 +120,7 @@ TEST(CleanPathPolicyTest, LinuxHomesAndSystemTrees) {
     for (const auto& c : cases) EXPECT_EQ(CleanPathPolicy::evaluate(c.path, places), c.expected) << c.path;
 
     // A home directly in "/" has no folder of homes; the home itself is still one.
-    Places rooted = placesWithHome("/ada");
+    Places rooted = placesWithHome("/ada", root.path());
     EXPECT_EQ(CleanPathPolicy::evaluate("/ada", rooted), home);
     EXPECT_TRUE(CleanPathPolicy::evaluate("/ada/x", rooted).allowed);
     EXPECT_TRUE(CleanPathPolicy::evaluate("/opt/x", rooted).allowed);

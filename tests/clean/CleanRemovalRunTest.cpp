@@ -253,6 +253,7 @@ TEST_F(HelperBatchTest, WhatIsAlwaysProtectedIsNeverHandedToTheHelper) {
     test::TempFolder folder;
     Places::Sources sources;
     sources.home = folder.mkdir("homes/ada");
+    sources.systemRoot = folder.mkdir("root");
     sources.uid = ::getuid();
     const Places places(sources);
     const auto funnel = Funnel::Context::forPlaces(places);

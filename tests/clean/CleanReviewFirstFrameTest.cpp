@@ -123,12 +123,12 @@ class CleanReviewFirstFrameTest : public CleanServiceTest {
 protected:
     // 6,000 findings: enough to be laid out off the main thread.
     void useALargeLook() {
-        use(CleanTarget::appCaches, many(CleanTarget::appCaches, "/home/ann/.cache/app", 3'000, 1'000));
-        use(CleanTarget::appLogs, many(CleanTarget::appLogs, "/home/ann/.local/state/app", 2'000, 500));
+        use(CleanTarget::appCaches, many(CleanTarget::appCaches, homeDirectory + "/.cache/app", 3'000, 1'000));
+        use(CleanTarget::appLogs, many(CleanTarget::appLogs, homeDirectory + "/.local/state/app", 2'000, 500));
         std::vector<CleanFinding> movies;
         for (int index = 0; index < 1'000; ++index) {
             movies.push_back(finding(CleanTarget::largeOldFiles,
-                                     "/home/ann/Movies/clip" + std::to_string(index) + (index % 2 ? ".mov" : ".jpg"),
+                                     homeDirectory + "/Movies/clip" + std::to_string(index) + (index % 2 ? ".mov" : ".jpg"),
                                      9'000'000 + index));
         }
         use(CleanTarget::largeOldFiles, std::move(movies));

@@ -97,7 +97,7 @@ protected:
 
     CleanScanContext context() {
         CleanScanContext value;
-        value.homeDirectory = "/home/ann";
+        value.homeDirectory = ann;
         value.hasFullDiskAccess = true;
         value.hasPrivilegedHelper = true;
         value.now = std::chrono::system_clock::now();
@@ -105,6 +105,11 @@ protected:
     }
 
     Recorder recorder;
+    // A made-up home under a system root of the test's own: what the scan
+    // looks at around it is never this machine's.
+    test::TempFolder temp;
+    test::ScopedSystemRoot root{temp.mkdir("root")};
+    std::string ann = temp.mkdir("root/home/ann");
 };
 
 TEST(CleanScannerWidthTest, FollowsTheProcessorCount) {
@@ -128,7 +133,7 @@ TEST_F(CleanScannerTest, TargetsTheContextCannotReachAreLockedAndNeverCalled) {
     CleanDetectorFleet fleet;
     std::vector<std::shared_ptr<FakeDetector>> fakes;
     for (const auto& detector : CleanFleet::standard()) {
-        fakes.push_back(fake(detector->target(), returning({itemFinding(detector->target(), "/home/ann/" +
+        fakes.push_back(fake(detector->target(), returning({itemFinding(detector->target(), ann + "/" +
                                                                         std::string(rawValue(detector->target())))})));
         fleet.push_back(fakes.back());
     }
@@ -149,7 +154,7 @@ TEST_F(CleanScannerTest, TargetsTheContextCannotReachAreLockedAndNeverCalled) {
 }
 
 TEST_F(CleanScannerTest, AFleetOfOnlyLockedTargetsStartsNothingAndPublishesNothing) {
-    auto detector = fake(trash, returning({itemFinding(trash, "/home/ann/.Trash/a")}));
+    auto detector = fake(trash, returning({itemFinding(trash, ann + "/.Trash/a")}));
     auto bare = context();
     bare.hasFullDiskAccess = false;
     auto snapshot = scanner().scan({detector}, bare, recorder.progress());
@@ -161,13 +166,13 @@ TEST_F(CleanScannerTest, AFleetOfOnlyLockedTargetsStartsNothingAndPublishesNothi
 }
 
 TEST_F(CleanScannerTest, AFailedDetectorIsIncompleteAndTheOthersStillCount) {
-    auto failing = fake(appLogs, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
-        return std::unexpected(CleanDetectorError::listingFailed("/home/ann/Library/Logs"));
+    auto failing = fake(appLogs, [this](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        return std::unexpected(CleanDetectorError::listingFailed(ann + "/Library/Logs"));
     });
     auto throwing = fake(crashReports, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
         throw std::runtime_error("broken");
     });
-    auto fine = fake(appCaches, returning({itemFinding(appCaches, "/home/ann/Library/Caches/x")}));
+    auto fine = fake(appCaches, returning({itemFinding(appCaches, ann + "/Library/Caches/x")}));
     Log::clearRecent();
     auto snapshot = scanner().scan({fine, failing, throwing}, context(), recorder.progress());
     auto lines = Log::recent();
@@ -178,11 +183,11 @@ TEST_F(CleanScannerTest, AFailedDetectorIsIncompleteAndTheOthersStillCount) {
     };
     EXPECT_TRUE(logged("detector appLogs failed: A folder could not be read."));
     EXPECT_TRUE(logged("detector crashReports failed:"));
-    for (const auto& line : lines) EXPECT_EQ(line.message.find("/home/ann"), std::string::npos) << "paths stay private";
+    for (const auto& line : lines) EXPECT_EQ(line.message.find(ann), std::string::npos) << "paths stay private";
 
     EXPECT_EQ(snapshot.incompleteTargets, (std::vector<CleanTarget>{appLogs, crashReports}));
     ASSERT_EQ(snapshot.findings.size(), 1u);
-    EXPECT_EQ(snapshot.findings[0].path, "/home/ann/Library/Caches/x");
+    EXPECT_EQ(snapshot.findings[0].path, ann + "/Library/Caches/x");
     ASSERT_TRUE(recorder.recorded.has_value());
     EXPECT_TRUE(recorder.recorded->contains(appCaches));
     EXPECT_FALSE(recorder.recorded->contains(appLogs));
@@ -190,7 +195,7 @@ TEST_F(CleanScannerTest, AFailedDetectorIsIncompleteAndTheOthersStillCount) {
 }
 
 TEST_F(CleanScannerTest, ACancellationFromOneDetectorStopsTheWholeLook) {
-    auto fine = fake(appCaches, returning({itemFinding(appCaches, "/home/ann/Library/Caches/x")}));
+    auto fine = fake(appCaches, returning({itemFinding(appCaches, ann + "/Library/Caches/x")}));
     auto cancelling = fake(appLogs, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
         return std::unexpected(CleanDetectorError::cancelled());
     });
@@ -207,7 +212,7 @@ TEST_F(CleanScannerTest, AStoppedLookShowsNothingAndStillStartsEveryDetector) {
     std::atomic<bool> firstDone = false;
     auto fine = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
         firstDone = true;
-        return std::vector<CleanFinding>{itemFinding(appCaches, "/home/ann/Library/Caches/x")};
+        return std::vector<CleanFinding>{itemFinding(appCaches, ann + "/Library/Caches/x")};
     });
     auto waiting = fake(appLogs, [&](const CleanScanContext&, std::stop_token stop) -> CleanDetection {
         waitFor([&] { return firstDone.load(); });
@@ -235,16 +240,16 @@ TEST_F(CleanScannerTest, AStoppedLookShowsNothingAndStillStartsEveryDetector) {
 }
 
 TEST_F(CleanScannerTest, KeptPathsAndWhatLiesBelowThemNeverReachTheSnapshot) {
-    auto detector = fake(appCaches, returning({itemFinding(appCaches, "/home/ann/Library/Caches/kept"),
-                                              itemFinding(appCaches, "/home/ann/Library/Caches/kept/inner"),
-                                              itemFinding(appCaches, "/home/ann/Library/Caches/kept-too"),
-                                              itemFinding(appCaches, "/home/ann/Library/Caches/other")}));
+    auto detector = fake(appCaches, returning({itemFinding(appCaches, ann + "/Library/Caches/kept"),
+                                              itemFinding(appCaches, ann + "/Library/Caches/kept/inner"),
+                                              itemFinding(appCaches, ann + "/Library/Caches/kept-too"),
+                                              itemFinding(appCaches, ann + "/Library/Caches/other")}));
     auto withKeepList = context();
-    withKeepList.keepList.paths = {"/home/ann/Library/Caches/kept"};
+    withKeepList.keepList.paths = {ann + "/Library/Caches/kept"};
     auto snapshot = scanner().scan({detector}, withKeepList, recorder.progress());
     std::vector<std::string> paths;
     for (const auto& item : snapshot.findings) paths.push_back(item.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/home/ann/Library/Caches/kept-too", "/home/ann/Library/Caches/other"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{ann + "/Library/Caches/kept-too", ann + "/Library/Caches/other"}));
 }
 
 // Nothing is offered that could not go: whatever a detector found, a path
@@ -259,6 +264,7 @@ TEST_F(CleanScannerTest, WhatTheRemovalFunnelWouldRefuseIsNeverOffered) {
     }
     Places::Sources sources;
     sources.home = home;
+    sources.systemRoot = temp / "root";
     sources.uid = ::getuid();
     auto withHome = context();
     withHome.homeDirectory = home;
@@ -308,6 +314,7 @@ TEST_F(CleanScannerTest, YourFilesFindingsInAUserFolderAreOfferedOnlyByTheirOwnS
     folder.symlink("homes/ada/.cache/dl", home + "/Downloads");
     Places::Sources sources;
     sources.home = home;
+    sources.systemRoot = temp / "root";
     sources.uid = ::getuid();
     auto withHome = context();
     withHome.homeDirectory = home;
@@ -325,18 +332,18 @@ TEST_F(CleanScannerTest, FindingsKeepFleetOrderWhateverOrderDetectorsFinishIn) {
     std::atomic<bool> thirdDone = false;
     auto first = fake(appCaches, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
         EXPECT_TRUE(waitFor([&] { return thirdDone.load(); }));
-        return std::vector<CleanFinding>{itemFinding(appCaches, "/home/ann/a")};
+        return std::vector<CleanFinding>{itemFinding(appCaches, ann + "/a")};
     });
-    auto second = fake(containerCaches, returning({itemFinding(containerCaches, "/home/ann/b")}));
+    auto second = fake(containerCaches, returning({itemFinding(containerCaches, ann + "/b")}));
     auto third = fake(appLogs, [&](const CleanScanContext&, std::stop_token) -> CleanDetection {
         thirdDone = true;
-        return std::vector<CleanFinding>{itemFinding(appLogs, "/home/ann/c")};
+        return std::vector<CleanFinding>{itemFinding(appLogs, ann + "/c")};
     });
     auto snapshot = scanner(8).scan({first, second, third}, context(), recorder.progress());
     ASSERT_EQ(snapshot.findings.size(), 3u);
-    EXPECT_EQ(snapshot.findings[0].path, "/home/ann/a");
-    EXPECT_EQ(snapshot.findings[1].path, "/home/ann/b");
-    EXPECT_EQ(snapshot.findings[2].path, "/home/ann/c");
+    EXPECT_EQ(snapshot.findings[0].path, ann + "/a");
+    EXPECT_EQ(snapshot.findings[1].path, ann + "/b");
+    EXPECT_EQ(snapshot.findings[2].path, ann + "/c");
 }
 
 TEST_F(CleanScannerTest, NeverRunsMoreDetectorsAtOnceThanTheWidth) {
@@ -411,8 +418,8 @@ TEST_F(CleanScannerTest, TheFractionNeverPassesTheCapBeforeTheLastDetectorAndNev
 
 TEST_F(CleanScannerTest, OnlyDetectorsThatFinishedAndSawPartlyAreListedAsPartial) {
     auto partial = fake(crashReports, returning({}), false);
-    auto failedPartial = fake(trash, [](const CleanScanContext&, std::stop_token) -> CleanDetection {
-        return std::unexpected(CleanDetectorError::listingFailed("/home/ann/.Trash"));
+    auto failedPartial = fake(trash, [this](const CleanScanContext&, std::stop_token) -> CleanDetection {
+        return std::unexpected(CleanDetectorError::listingFailed(ann + "/.Trash"));
     }, false);
     auto full = fake(appCaches);
     auto snapshot = scanner().scan({failedPartial, full, partial}, context(), recorder.progress());

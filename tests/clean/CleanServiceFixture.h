@@ -174,7 +174,7 @@ protected:
         const auto bytes = request.estimatedBytes.value_or(0);
         if (request.lane == CleanDisposal::trash) {
             return {Funnel::Removed{bytes, Funnel::Departure::inTrash,
-                                    Funnel::TrashEntry{"/home/ann/.local/share/Trash/files/x", ""}},
+                                    Funnel::TrashEntry{homeDirectory + "/.local/share/Trash/files/x", ""}},
                     bytes, Funnel::ByteBasis::measured};
         }
         return {Funnel::Removed{bytes}, bytes, Funnel::ByteBasis::measured};
@@ -234,7 +234,11 @@ protected:
     std::map<std::string, Funnel::Disposal> outcomes;
     std::map<std::string, std::function<void()>> hooks;
     std::optional<Funnel::Context> funnel;
-    std::string homeDirectory = "/home/ann";
+    // A made-up home under a system root of the test's own: what the look
+    // reads around it is never this machine's.
+    test::TempFolder temp;
+    test::ScopedSystemRoot systemRoot{temp.mkdir("root")};
+    std::string homeDirectory = temp.mkdir("root/home/ann");
     std::optional<std::int64_t> freeSpace = 10'000'000'000;
     std::function<void()> onFreeSpace;
     // Runs on the look's worker before the review's layout is made.

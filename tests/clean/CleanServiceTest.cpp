@@ -10,8 +10,8 @@ using namespace cleanservicetest;
 // MARK: - Scan
 
 TEST_F(CleanServiceTest, AScanLoadsTheReview) {
-    use(appCaches, many(appCaches, "/home/ann/.cache", 3, 1'000'000));
-    use(iosDeviceBackups, {finding(iosDeviceBackups, "/home/ann/Backup/phone", 5'000'000'000)});
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 3, 1'000'000));
+    use(iosDeviceBackups, {finding(iosDeviceBackups, homeDirectory + "/Backup/phone", 5'000'000'000)});
     QSignalSpy stages(&service(), &CleanService::stageChanged);
     service().startScan();
     EXPECT_EQ(service().stage(), CleanStage::looking);
@@ -28,7 +28,7 @@ TEST_F(CleanServiceTest, AScanLoadsTheReview) {
               (std::vector<CleanComparison>{{CleanComparison::PercentOfThisMac{100}}, {CleanComparison::Photos{1'429}}}));
 
     service().reveal(service().snapshot()->findings[0]);
-    EXPECT_EQ(revealed, std::vector<std::string>{"/home/ann/.cache/0"});
+    EXPECT_EQ(revealed, std::vector<std::string>{homeDirectory + "/.cache/0"});
     EXPECT_TRUE(toasts.empty()) << "shown: nothing to say";
     // With no file manager the row's reveal says why rather than nothing.
     revealAnswer = Outcome::missing("a file manager");
@@ -39,12 +39,12 @@ TEST_F(CleanServiceTest, AScanLoadsTheReview) {
 }
 
 TEST_F(CleanServiceTest, AStoppedScanShowsNothing) {
-    use(appCaches, many(appCaches, "/home/ann/.cache", 2, 10));
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 2, 10));
     use(appLogs, {}, true);
     service().startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return *runs[appLogs] > 0; }, 30'000));
     // While a scan runs a clean does not start.
-    auto refused = service().clean({finding(appCaches, "/home/ann/.cache/0")});
+    auto refused = service().clean({finding(appCaches, homeDirectory + "/.cache/0")});
     EXPECT_FALSE(service().isCleaning());
     service().stopScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service().isScanning(); }, 30'000));
@@ -56,7 +56,7 @@ TEST_F(CleanServiceTest, AStoppedScanShowsNothing) {
 }
 
 TEST_F(CleanServiceTest, ANewScanFromTheReceiptClearsItAndTheTicks) {
-    use(appCaches, many(appCaches, "/home/ann/.cache", 2, 10));
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 2, 10));
     scan();
     const auto second = service().snapshot()->findings[1];
     clean({service().snapshot()->findings[0]});
@@ -75,12 +75,12 @@ TEST_F(CleanServiceTest, ANewScanFromTheReceiptClearsItAndTheTicks) {
 // MARK: - Clean
 
 TEST_F(CleanServiceTest, ACleanRemovesInBatchesAndEndsInAReceiptAndARecord) {
-    auto caches = many(appCaches, "/home/ann/.cache", 70, 1'000);
-    outcomes["/home/ann/.cache/3"] = {Funnel::Failed{FileWriteError::fromErrno(EBUSY, "x")}, 0, Funnel::ByteBasis::unknown};
-    outcomes["/home/ann/.cache/4"] = {Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown};
+    auto caches = many(appCaches, homeDirectory + "/.cache", 70, 1'000);
+    outcomes[homeDirectory + "/.cache/3"] = {Funnel::Failed{FileWriteError::fromErrno(EBUSY, "x")}, 0, Funnel::ByteBasis::unknown};
+    outcomes[homeDirectory + "/.cache/4"] = {Funnel::AlreadyGone{}, 0, Funnel::ByteBasis::unknown};
     use(appCaches, caches);
-    use(largeOldFiles, {finding(largeOldFiles, "/home/ann/Movies/old.mov", 9'000'000)});
-    use(aiToolCaches, {finding(aiToolCaches, "/home/ann/.ollama/logs", 500)});
+    use(largeOldFiles, {finding(largeOldFiles, homeDirectory + "/Movies/old.mov", 9'000'000)});
+    use(aiToolCaches, {finding(aiToolCaches, homeDirectory + "/.ollama/logs", 500)});
     scan();
     auto& review = service().review();
     review.toggle(service().snapshot()->findings[70]);  // the movie, which starts unticked
@@ -112,7 +112,7 @@ TEST_F(CleanServiceTest, ACleanRemovesInBatchesAndEndsInAReceiptAndARecord) {
     // Only what stayed remains to review, ticked as suggested again.
     ASSERT_TRUE(service().snapshot());
     ASSERT_EQ(service().snapshot()->findings.size(), 1u);
-    EXPECT_EQ(service().snapshot()->findings[0].path, "/home/ann/.cache/3");
+    EXPECT_EQ(service().snapshot()->findings[0].path, homeDirectory + "/.cache/3");
     EXPECT_EQ(review.selection, CleanSelection{});
 
     auto history = ledgers->history();
@@ -130,7 +130,7 @@ TEST_F(CleanServiceTest, ACleanRemovesInBatchesAndEndsInAReceiptAndARecord) {
 }
 
 TEST_F(CleanServiceTest, AStopBeforeTheFirstBatchRemovesNothingAndIsStillRecorded) {
-    use(appCaches, many(appCaches, "/home/ann/.cache", 5, 1'000));
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 5, 1'000));
     scan();
     onFreeSpace = [this] { service().stopClean(); };
     cleanApproved();
@@ -150,16 +150,16 @@ TEST_F(CleanServiceTest, AStopBeforeTheFirstBatchRemovesNothingAndIsStillRecorde
 
 TEST_F(CleanServiceTest, AStopInTheLastLocalBatchSendsNothingToTheHelper) {
     approved = true;
-    use(trash, {finding(trash, "/home/ann/.local/share/Trash/files/locked")});
-    use(appCaches, many(appCaches, "/home/ann/.cache", 2, 1'000));
+    use(trash, {finding(trash, homeDirectory + "/.local/share/Trash/files/locked")});
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 2, 1'000));
     use(systemCaches, {finding(systemCaches, "/var/cache/x")});
     scan();
     auto approvedFindings = service().snapshot()->findings;
     ASSERT_EQ(approvedFindings.size(), 4u);
-    outcomes["/home/ann/.local/share/Trash/files/locked"] = {Funnel::Failed{FileWriteError::fromErrno(EACCES, "x")}, 0,
+    outcomes[homeDirectory + "/.local/share/Trash/files/locked"] = {Funnel::Failed{FileWriteError::fromErrno(EACCES, "x")}, 0,
                                                              Funnel::ByteBasis::unknown};
     // Asked while the first cache is being removed: the flag is all the lane reads.
-    hooks["/home/ann/.cache/0"] = [this] { service_->stopClean(); };
+    hooks[homeDirectory + "/.cache/0"] = [this] { service_->stopClean(); };
     clean(approvedFindings);
     EXPECT_TRUE(remover.calls.empty());
     const auto& receipt = *service().lastReceipt();
@@ -172,11 +172,11 @@ TEST_F(CleanServiceTest, AStopInTheLastLocalBatchSendsNothingToTheHelper) {
 
 TEST_F(CleanServiceTest, WhatNeedsRootGoesToTheHelperOneTargetAtATime) {
     approved = true;
-    use(trash, {finding(trash, "/home/ann/.local/share/Trash/files/locked", 300)});
-    use(appCaches, {finding(appCaches, "/home/ann/.cache/a", 1'000)});
+    use(trash, {finding(trash, homeDirectory + "/.local/share/Trash/files/locked", 300)});
+    use(appCaches, {finding(appCaches, homeDirectory + "/.cache/a", 1'000)});
     use(systemCaches, {finding(systemCaches, "/var/cache/a", 52'000'000), finding(systemCaches, "/var/cache/b", 10)});
     use(systemLogs, {finding(systemLogs, "/var/log/old.1", 7)});
-    outcomes["/home/ann/.local/share/Trash/files/locked"] = {Funnel::Failed{FileWriteError::fromErrno(EPERM, "x")}, 0,
+    outcomes[homeDirectory + "/.local/share/Trash/files/locked"] = {Funnel::Failed{FileWriteError::fromErrno(EPERM, "x")}, 0,
                                                              Funnel::ByteBasis::unknown};
     scan();
     clean(service().snapshot()->findings);  // the Trash item ticked by hand
@@ -241,21 +241,21 @@ TEST_F(CleanServiceTest, ProgressAndTheDiskRefreshThrottle) {
 // MARK: - Keep list and ledgers
 
 TEST_F(CleanServiceTest, KeepingRemovesExactlyThoseFindingsFromTheReview) {
-    use(appCaches, many(appCaches, "/home/ann/.cache", 3, 10));
-    use(appLogs, {finding(appLogs, "/home/ann/.local/state/log")});
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 3, 10));
+    use(appLogs, {finding(appLogs, homeDirectory + "/.local/state/log")});
     scan();
     const auto findings = service().snapshot()->findings;
     service().keepAlways({findings[1], findings[3]});
     EXPECT_EQ(service().snapshot()->findings, (std::vector<CleanFinding>{findings[0], findings[2]}));
-    EXPECT_TRUE(service().keepList().contains("/home/ann/.cache/1"));
-    EXPECT_TRUE(ledgers->keepList().contains("/home/ann/.local/state/log"));
+    EXPECT_TRUE(service().keepList().contains(homeDirectory + "/.cache/1"));
+    EXPECT_TRUE(ledgers->keepList().contains(homeDirectory + "/.local/state/log"));
     EXPECT_TRUE(logged("kept always: 2 from appCaches"));
 
-    service().offerAgain("/home/ann/.cache/1/inside");
-    EXPECT_TRUE(service().keepList().contains("/home/ann/.cache/1"));
+    service().offerAgain(homeDirectory + "/.cache/1/inside");
+    EXPECT_TRUE(service().keepList().contains(homeDirectory + "/.cache/1"));
     EXPECT_TRUE(logged("offered again: one kept item"));
-    service().offerAgain("/home/ann/.cache/1");
-    EXPECT_FALSE(ledgers->keepList().contains("/home/ann/.cache/1"));
+    service().offerAgain(homeDirectory + "/.cache/1");
+    EXPECT_FALSE(ledgers->keepList().contains(homeDirectory + "/.cache/1"));
     EXPECT_TRUE(toasts.empty());
 }
 
@@ -263,7 +263,7 @@ TEST_F(CleanServiceTest, AFullKeepListRefusesWithAMessageAndTheFindingStays) {
     std::vector<std::string> paths;
     for (std::size_t index = 0; index < CleanKeepList::kCapacity; ++index) paths.push_back("/kept/" + std::to_string(index));
     ledgers->keep(paths);
-    use(appCaches, {finding(appCaches, "/home/ann/.cache/new")});
+    use(appCaches, {finding(appCaches, homeDirectory + "/.cache/new")});
     scan();
     service().keepAlways(service().snapshot()->findings);
     ASSERT_EQ(toasts.size(), 1u);

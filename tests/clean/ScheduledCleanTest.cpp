@@ -21,7 +21,7 @@ protected:
 
 TEST_F(ScheduledCleanTest, BelowTheFloorItOnlyNotesTheLookAndWaitsAPeriod) {
     schedule(SmartPlungeSchedule::daily);
-    use(appCaches, many(appCaches, "/home/ann/.cache", 3, 166'666'666));  // 499,999,998 bytes
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 3, 166'666'666));  // 499,999,998 bytes
     run(service().runScheduledPlungeIfDue());
     EXPECT_EQ(*runs[appCaches], 1);
     EXPECT_TRUE(disposed.empty());
@@ -42,12 +42,12 @@ TEST_F(ScheduledCleanTest, BelowTheFloorItOnlyNotesTheLookAndWaitsAPeriod) {
 
 TEST_F(ScheduledCleanTest, AtTheFloorItCleansRecordsAndTellsTheUser) {
     schedule(SmartPlungeSchedule::weekly, std::set{SmartPlungeGroup::logs, SmartPlungeGroup::rebuilt});
-    use(appCaches, many(appCaches, "/home/ann/.cache", 68, 7'000'000));
-    use(appLogs, {finding(appLogs, "/home/ann/.local/state/app.log", 24'000'000)});
-    use(thumbnailCaches, {finding(thumbnailCaches, "/home/ann/.cache/thumbnails/x", 0)});
-    use(safariCache, {finding(safariCache, "/home/ann/Library/Caches/com.apple.Safari", 900'000'000)});
-    use(trash, {finding(trash, "/home/ann/.local/share/Trash/files/t", 900'000'000)});
-    outcomes["/home/ann/.cache/0"] = {Funnel::Refused{Funnel::Refusal::identityChanged}, 0, Funnel::ByteBasis::unknown};
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 68, 7'000'000));
+    use(appLogs, {finding(appLogs, homeDirectory + "/.local/state/app.log", 24'000'000)});
+    use(thumbnailCaches, {finding(thumbnailCaches, homeDirectory + "/.cache/thumbnails/x", 0)});
+    use(safariCache, {finding(safariCache, homeDirectory + "/Library/Caches/com.apple.Safari", 900'000'000)});
+    use(trash, {finding(trash, homeDirectory + "/.local/share/Trash/files/t", 900'000'000)});
+    outcomes[homeDirectory + "/.cache/0"] = {Funnel::Refused{Funnel::Refusal::identityChanged}, 0, Funnel::ByteBasis::unknown};
     run(service().runScheduledPlungeIfDue());
 
     EXPECT_EQ(*runs[safariCache], 0);
@@ -83,9 +83,9 @@ TEST_F(ScheduledCleanTest, AtTheFloorItCleansRecordsAndTellsTheUser) {
 
 TEST_F(ScheduledCleanTest, APlungeThatFreesNothingSaysSo) {
     schedule(SmartPlungeSchedule::daily);
-    use(appCaches, many(appCaches, "/home/ann/.cache", 2, 300'000'000));
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 2, 300'000'000));
     for (int index = 0; index < 2; ++index) {
-        outcomes["/home/ann/.cache/" + std::to_string(index)] = {Funnel::Failed{FileWriteError::fromErrno(EBUSY, "x")},
+        outcomes[homeDirectory + "/.cache/" + std::to_string(index)] = {Funnel::Failed{FileWriteError::fromErrno(EBUSY, "x")},
                                                                  0, Funnel::ByteBasis::unknown};
     }
     run(service().runScheduledPlungeIfDue());
@@ -107,9 +107,9 @@ TEST_F(ScheduledCleanTest, WhatIsKeptWhileAPlungeRunsIsNeverRemoved) {
         std::size_t removed;
     };
     const std::vector<Case> cases{
-        {"while it looks", "/home/ann/.cache/5", "/home/ann/.cache/5", true, 49},
-        {"a folder, while it looks", "/home/ann/.cache", "/home/ann/.cache/5", true, 0},
-        {"while an earlier batch goes", "/home/ann/.cache/40", "/home/ann/.cache/40", false, 49},
+        {"while it looks", homeDirectory + "/.cache/5", homeDirectory + "/.cache/5", true, 49},
+        {"a folder, while it looks", homeDirectory + "/.cache", homeDirectory + "/.cache/5", true, 0},
+        {"while an earlier batch goes", homeDirectory + "/.cache/40", homeDirectory + "/.cache/40", false, 49},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.when);
@@ -125,12 +125,12 @@ TEST_F(ScheduledCleanTest, WhatIsKeptWhileAPlungeRunsIsNeverRemoved) {
         disposed.clear();
         hooks.clear();
         auto keep = [store, path = each.kept] { store->keep({path}); };
-        auto findings = many(appCaches, "/home/ann/.cache", 50, 20'000'000);
+        auto findings = many(appCaches, homeDirectory + "/.cache", 50, 20'000'000);
         if (each.duringTheScan) {
             fleet.push_back(std::make_shared<LookingDetector>(appCaches, findings, keep));
         } else {
             use(appCaches, findings);
-            hooks["/home/ann/.cache/0"] = keep;
+            hooks[homeDirectory + "/.cache/0"] = keep;
         }
         run(service().runScheduledPlungeIfDue());
         EXPECT_EQ(std::count(disposed.begin(), disposed.end(), each.spared), 0);
@@ -194,7 +194,7 @@ TEST_F(ScheduledCleanTest, TheScheduleArmsTheActivityAndTheGroupsBecomeExplicit)
 
 TEST_F(ScheduledCleanTest, AWakeOfTheActivityRunsADuePlungeThenFinishes) {
     schedule(SmartPlungeSchedule::monthly);
-    use(appCaches, many(appCaches, "/home/ann/.cache", 1, 600'000'000));
+    use(appCaches, many(appCaches, homeDirectory + "/.cache", 1, 600'000'000));
     run(service().hydrate());
     ASSERT_TRUE(service().scheduler().isRegistered()) << "hydration arms a stored schedule";
     QSignalSpy finished(&service().scheduler(), &SmartPlungeScheduler::activityFinished);
@@ -225,6 +225,7 @@ protected:
         folder.write("table/proc/self/mountinfo", "22 1 259:2 / / rw - ext4 /dev/vda rw\n");
         Places::Sources sources;
         sources.home = homeDirectory;
+        sources.systemRoot = folder.mkdir("root");
         sources.mountTableRoot = folder / "table";
         sources.uid = ::getuid();
         places.emplace(sources);

@@ -59,6 +59,7 @@ TEST(TrashInfoTest, AnItemRemovedThroughTheFunnelTakesItsInfoFile) {
 
     Places::Sources sources;
     sources.home = temp / "home";
+    sources.systemRoot = temp.mkdir("root");
     sources.uid = ::getuid();
     const Places places(sources);
     const auto context = DisposalFunnel::Context::forPlaces(places);

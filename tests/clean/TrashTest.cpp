@@ -209,6 +209,7 @@ TEST_F(TrashCanTest, EmptiesItemByItemAndTheirInfoFiles) {
 
     Places::Sources sources;
     sources.home = home;
+    sources.systemRoot = temp / "root";
     sources.uid = ::getuid();
     const Places places(sources);
     auto result = TrashCan::empty(home + "/.local/share/Trash", ScanScope{true}, DisposalFunnel::Context::forPlaces(places));
@@ -248,6 +249,7 @@ TEST_F(TrashCanTest, InfoFilesLeftWithoutTheirItemsAndLinkedInfoFilesGo) {
 
     Places::Sources sources;
     sources.home = home;
+    sources.systemRoot = temp / "root";
     sources.uid = ::getuid();
     const Places places(sources);
     auto result = TrashCan::empty(trash, ScanScope{true}, DisposalFunnel::Context::forPlaces(places));

@@ -60,7 +60,10 @@ protected:
     Places::Sources placeSources() const {
         Places::Sources sources;
         sources.home = home;
-        sources.systemRoot = SystemRoot::root();
+        // A test's own root when it set one, else an empty one of the
+        // fixture's: the system folders the guard resolves are never this
+        // machine's, while the real names stay protected as well.
+        sources.systemRoot = SystemRoot::root().empty() ? places / "root" : SystemRoot::root();
         sources.mountTableRoot = mountRoot;
         sources.uid = ::getuid();
         return sources;
@@ -380,7 +383,12 @@ TEST_F(DeletionGuardTest, EveryLinuxCounterpartOfAnExpectedPlaceStaysWhole) {
 }
 
 TEST_F(DeletionGuardTest, TheSystemsOwnTreesAreProtectedUnderTheWholeDisk) {
-    auto built = lists();
+    // The system's own names at the real root, as the product judges them:
+    // the guard resolves each path it is given, so these stat this
+    // machine's trees (and nothing below them).
+    auto sources = placeSources();
+    sources.systemRoot = "";
+    auto built = DeletionGuard::Lists::build(Places(sources));
     const std::vector<std::string> everything{"/"};
     struct Case {
         std::string path;

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "base/services/LaneDrain.h"
+#include "platform/Places.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/FileManagerReveal.h"
 #include "ui/views/GraphicsEffects.h"
@@ -62,6 +63,36 @@ void TestEnvironment::setUpProcess() {
     ::setenv("XDG_CACHE_HOME", (sandboxPath + "/home/.cache").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (sandboxPath + "/home/.local/state").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The machine's desktop entries, autostart entries and association lists
+    // are never a test's: the data and settings folders are the sandbox's,
+    // with links to only what drawing, the settings schemas and a private
+    // bus need of the machine's own.
+    // An empty folder of entries, as a machine without apps has: a package
+    // tool a test runs in a private namespace updates its database there.
+    std::filesystem::create_directories(sandboxPath + "/usr/share/applications");
+    std::filesystem::create_directories(sandboxPath + "/etc/xdg");
+    std::filesystem::create_directories(sandboxPath + "/platform");
+    for (const char* data : {"icons", "mime", "themes", "glib-2.0", "dbus-1"}) {
+        std::error_code absent;
+        if (std::filesystem::is_directory(std::string("/usr/share/") + data, absent)) {
+            std::filesystem::create_directory_symlink(std::string("/usr/share/") + data,
+                                                      sandboxPath + "/platform/" + data, absent);
+        }
+    }
+    ::setenv("XDG_DATA_DIRS", (sandboxPath + "/usr/share:" + sandboxPath + "/platform").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (sandboxPath + "/etc/xdg").c_str(), 1);
+    // flatpak's and snapd's system folders (their exported entries, their
+    // apps), for tests that set no system root of their own.
+    ::setenv("FLATPAK_SYSTEM_DIR", (sandboxPath + "/var/lib/flatpak").c_str(), 1);
+    ::setenv("SNAPPY_GLOBAL_ROOT", sandboxPath.c_str(), 1);
+    // The process's place table, and the removal guard built from it, are
+    // made once on first use: made here over an empty system root of the
+    // sandbox's, they never look at this machine's /etc/systemd,
+    // /etc/xdg/autostart, /root or /snap, whichever test comes first.
+    std::filesystem::create_directories(sandboxPath + "/root");
+    SystemRoot::setForTesting(sandboxPath + "/root");
+    (void)Places::current();
+    SystemRoot::setForTesting("/");
     // An effect a view tries to put inside another is a fault of that view.
     GraphicsEffects::setRefusalHook([](const std::string& message) { ADD_FAILURE() << message; });
     // Views are drawn on a desktop that has a file manager, whatever this
@@ -148,7 +179,38 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-ScopedSystemRoot::ScopedSystemRoot(const std::string& root) { SystemRoot::setForTesting(root); }
-ScopedSystemRoot::~ScopedSystemRoot() { SystemRoot::setForTesting("/"); }
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+        ::setenv(name, value->c_str(), 1);
+    } else {
+        ::unsetenv(name);
+    }
+}
+
+}  // namespace
+
+// Inside the scope the package systems' folders are the root's, as they are
+// in the product, whose variables are unset.
+ScopedSystemRoot::ScopedSystemRoot(const std::string& root)
+    : previousRoot_(SystemRoot::root()),
+      previousFlatpak_(variable("FLATPAK_SYSTEM_DIR")),
+      previousSnapd_(variable("SNAPPY_GLOBAL_ROOT")) {
+    ::unsetenv("FLATPAK_SYSTEM_DIR");
+    ::unsetenv("SNAPPY_GLOBAL_ROOT");
+    SystemRoot::setForTesting(root);
+}
+
+ScopedSystemRoot::~ScopedSystemRoot() {
+    SystemRoot::setForTesting(previousRoot_);
+    restore("FLATPAK_SYSTEM_DIR", previousFlatpak_);
+    restore("SNAPPY_GLOBAL_ROOT", previousSnapd_);
+}
 
 }  // namespace vantry::test

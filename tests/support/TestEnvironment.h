@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,11 +71,19 @@ private:
     std::string oldValue_;
 };
 
-// Points SystemRoot at a folder for the scope.
+// Points SystemRoot at a folder for the scope, flatpak's and snapd's system
+// folders with it (the sandbox's own outside any scope), and restores both.
 class ScopedSystemRoot {
 public:
     explicit ScopedSystemRoot(const std::string& root);
     ~ScopedSystemRoot();
+    ScopedSystemRoot(const ScopedSystemRoot&) = delete;
+    ScopedSystemRoot& operator=(const ScopedSystemRoot&) = delete;
+
+private:
+    std::string previousRoot_;
+    std::optional<std::string> previousFlatpak_;
+    std::optional<std::string> previousSnapd_;
 };
 
 }  // namespace vantry::test

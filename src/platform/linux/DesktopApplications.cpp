@@ -90,14 +90,15 @@ DesktopApplications::Folders DesktopApplications::Folders::withPackageExports() 
         return std::find(folders.dataDirs.begin(), folders.dataDirs.end(), folder) != folders.dataDirs.end();
     };
     // Where flatpak's and snapd's profile scripts put them: flatpak first,
-    // snap last.
+    // snap last. The system's are reached through the system root.
+    const std::string root = SystemRoot::root();
     std::vector<std::string> flatpak;
     for (const std::string& folder :
-         {folders.dataHome + "/flatpak/exports/share", flatpakSystemFolder() + "/exports/share"}) {
+         {folders.dataHome + "/flatpak/exports/share", flatpakSystemFolder(root) + "/exports/share"}) {
         if (!has(folder)) flatpak.push_back(folder);
     }
     folders.dataDirs.insert(folders.dataDirs.begin(), flatpak.begin(), flatpak.end());
-    if (const std::string snap = snapdStateFolder() + "/desktop"; !has(snap)) folders.dataDirs.push_back(snap);
+    if (const std::string snap = snapdStateFolder(root) + "/desktop"; !has(snap)) folders.dataDirs.push_back(snap);
     return folders;
 }
 
