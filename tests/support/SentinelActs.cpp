@@ -44,6 +44,7 @@ const char* provenanceName(Funnel::Provenance provenance) {
         case Funnel::Provenance::handNavigated: return "handNavigated";
         case Funnel::Provenance::vantryFinding: return "vantryFinding";
         case Funnel::Provenance::chosenOnDiskPage: return "chosenOnDiskPage";
+        case Funnel::Provenance::yourFilesFinding: return "yourFilesFinding";
     }
     return "?";
 }
