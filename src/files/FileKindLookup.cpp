@@ -22,11 +22,6 @@ std::string capitalised(const std::string& text) {
 
 }  // namespace
 
-FileKindCache& FileKindCache::shared() {
-    static FileKindCache* cache = new FileKindCache();  // lives as long as the process
-    return *cache;
-}
-
 std::optional<FileKind> FileKindCache::find(const std::string& extension) const {
     std::lock_guard lock(mutex_);
     auto found = kinds_.find(extension);
@@ -54,7 +49,7 @@ FileKind describeFileKind(std::string_view extension, const FileTypes& types) {
 }
 
 std::unordered_map<std::string, FileKind> fileKindsByPath(const std::vector<FileCandidate>& candidates,
-                                                          const FileTypes& types, FileKindCache& cache) {
+                                                          const FileTypes& types, FileKindCache* cache) {
     std::unordered_map<std::string, FileKind> kinds;
     kinds.reserve(candidates.size());
     std::unordered_map<std::string, FileKind> memo;
@@ -62,10 +57,10 @@ std::unordered_map<std::string, FileKind> fileKindsByPath(const std::vector<File
         std::string extension = lowercased(pathExtension(candidate.name));
         auto known = memo.find(extension);
         if (known == memo.end()) {
-            auto cached = cache.find(extension);
+            auto cached = cache ? cache->find(extension) : std::nullopt;
             if (!cached) {
                 cached = describeFileKind(extension, types);  // worked out with the lock released
-                cache.store(extension, *cached);
+                if (cache) cache->store(extension, *cached);
             }
             known = memo.emplace(extension, *cached).first;
         }

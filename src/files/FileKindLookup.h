@@ -13,12 +13,11 @@
 
 namespace vantry {
 
-// Kinds by lower-cased filename extension, kept for the life of the process
-// (bounded by the number of distinct extensions met). Thread-safe.
+// Kinds by lower-cased filename extension, as one registry described them:
+// a caller keeps one beside the registry it was filled from, since another
+// registry may know other types. Thread-safe.
 class FileKindCache {
 public:
-    static FileKindCache& shared();
-
     std::optional<FileKind> find(const std::string& extension) const;
     void store(const std::string& extension, const FileKind& kind);
     std::size_t count() const;
@@ -34,9 +33,9 @@ private:
 FileKind describeFileKind(std::string_view extension, const FileTypes& types);
 
 // The kind of every candidate by path, from the extension of its name; each
-// extension is described at most once per call and, usually, once per process.
+// extension is described at most once per call, and once per `cache` when
+// one filled from `types` is given.
 std::unordered_map<std::string, FileKind> fileKindsByPath(const std::vector<FileCandidate>& candidates,
-                                                          const FileTypes& types,
-                                                          FileKindCache& cache = FileKindCache::shared());
+                                                          const FileTypes& types, FileKindCache* cache = nullptr);
 
 }  // namespace vantry

@@ -17,6 +17,10 @@ namespace {
 // The feedback service is built once, sits in the container, and the menu
 // command opens the sheet with the permissions the model has recorded granted.
 TEST(FeedbackWiringTest, TheMenuCommandOpensTheSheetThroughTheOneService) {
+    // The system named is the fixture's, never the machine's own.
+    test::TempFolder system;
+    system.write("usr/lib/os-release", "NAME=\"Fixture Linux\"\nVERSION_ID=\"7\"\n");
+    test::ScopedSystemRoot root(system.path());
     test::DelegateHarness harness;
     harness.attachWindows();
     auto& delegate = *harness.delegate;
@@ -35,7 +39,7 @@ TEST(FeedbackWiringTest, TheMenuCommandOpensTheSheetThroughTheOneService) {
     EXPECT_EQ(model.feedback().diagnostics()->grantedPermissions,
               (std::vector<std::string>{"fullDiskAccess", "notifications"}));
     ASSERT_TRUE(model.feedback().environment());
-    EXPECT_FALSE(model.feedback().environment()->osVersion.empty());
+    EXPECT_EQ(model.feedback().environment()->osVersion, "Fixture Linux 7");
     // This build sets no relay: nothing can be sent.
     EXPECT_FALSE(feedback.sendingConfigured());
 

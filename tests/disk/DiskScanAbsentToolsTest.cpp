@@ -5,6 +5,8 @@
 #include "disk/DiskScanner.h"
 #include "platform/CommandRunner.h"
 #include "platform/StartedPrograms.h"
+#include "support/DpkgAdminFolder.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,10 @@ namespace {
 
 TEST(DiskScanAbsentToolsTest, AScanThroughTheRealRunnerStartsNothingAbsent) {
     test::DiskScanFixture fixture;
+    // The package tools the scan asks read a database of the fixture's, never the machine's.
+    test::TempFolder packages;
+    test::DpkgAdminFolder dpkg(packages.mkdir("dpkg"));
+    test::ScopedEnv admin("DPKG_ADMINDIR", dpkg.path());
     const std::string mount = fixture.home.mkdir("media/usb");
     fixture.home.write("media/usb/notes.txt", "some words");
     auto runner = systemCommandRunner();

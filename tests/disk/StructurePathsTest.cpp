@@ -23,13 +23,18 @@ protected:
                     "31 22 8:18 / /mnt/data rw - ext4 /dev/sdc1 rw\n"
                     "32 22 0:40 / /tmp rw - tmpfs tmpfs rw\n");
         table.write("config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"/mnt/data/Downloads\"\n");
+        for (const char* base : {"share", "cache", "state"}) table.mkdir(base);
     }
 
     Places places(const std::string& home = "/home/ada") const {
         Places::Sources sources;
         sources.home = home;
         sources.mountTableRoot = table.path();
+        // The base folders are the fixture's: the made-up home is never read.
         sources.xdgConfigHome = table / "config";
+        sources.xdgDataHome = table / "share";
+        sources.xdgCacheHome = table / "cache";
+        sources.xdgStateHome = table / "state";
         sources.uid = ::getuid();
         return Places(sources);
     }

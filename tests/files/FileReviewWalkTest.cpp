@@ -151,7 +151,7 @@ TEST(FileKindLookupTest, OneDescriptionPerExtensionAndLaterPathsWin) {
     FileKindCache cache;
     auto kinds = fileKindsByPath({named("/d/a.PDF"), named("/d/b.pdf"), named("/d/Makefile"), named("/d/.profile"),
                                   named("/d/c.heic")},
-                                 types, cache);
+                                 types, &cache);
     EXPECT_EQ(kinds.size(), 5u);
     EXPECT_EQ(kinds.at("/d/a.PDF"), kinds.at("/d/b.pdf"));
     EXPECT_EQ(kinds.at("/d/Makefile"), (FileKind{"public.item", "Other"}));
@@ -159,20 +159,31 @@ TEST(FileKindLookupTest, OneDescriptionPerExtensionAndLaterPathsWin) {
     EXPECT_EQ(cache.count(), 3u);  // "pdf", "" and "heic"
     EXPECT_EQ(types.asked.load(), 2);
 
-    fileKindsByPath({named("/e/x.pdf")}, types, cache);
+    fileKindsByPath({named("/e/x.pdf")}, types, &cache);
     EXPECT_EQ(types.asked.load(), 2);  // from the cache
 
     FileCandidate first = named("/d/same.pdf");
     FileCandidate second = named("/d/same.pdf");
     second.name = "same.heic";
-    auto overwritten = fileKindsByPath({first, second}, types, cache);
+    auto overwritten = fileKindsByPath({first, second}, types, &cache);
     EXPECT_EQ(overwritten.at("/d/same.pdf").id, "image/heif");
+}
+
+// A registry that knows no type answers nothing for a later one that does:
+// what one registry said is never taken for another's answer.
+TEST(FileKindLookupTest, EachRegistryAnswersForItself) {
+    const auto unknown = fileKindsByPath({named("/d/a.pdf")}, FileTypes::absent());
+    EXPECT_EQ(unknown.at("/d/a.pdf"), (FileKind{"public.item", "Other"}));
+    CountingTypes types;
+    EXPECT_EQ(fileKindsByPath({named("/d/a.pdf")}, types).at("/d/a.pdf"), (FileKind{"application/pdf", "PDF document"}));
+    EXPECT_EQ(fileKindsByPath({named("/d/b.pdf")}, QtFileTypes::shared()).at("/d/b.pdf").id, "application/pdf");
+    EXPECT_EQ(fileKindsByPath({named("/d/c.pdf")}, FileTypes::absent()).at("/d/c.pdf").id, "public.item");
 }
 
 TEST(FileKindLookupTest, SharedMimeInfoKnowsCommonKinds) {
     FileKindCache cache;
     auto kinds = fileKindsByPath({named("/d/a.pdf"), named("/d/b.png"), named("/d/c.weird-ext-xyz")},
-                                 QtFileTypes::shared(), cache);
+                                 QtFileTypes::shared(), &cache);
     EXPECT_EQ(kinds.at("/d/a.pdf").id, "application/pdf");
     EXPECT_EQ(kinds.at("/d/b.png").id, "image/png");
     EXPECT_EQ(kinds.at("/d/c.weird-ext-xyz"), (FileKind{"public.item", "Other"}));

@@ -142,7 +142,9 @@ TEST(GalleryComputerReadings, TheScreensOpenWithAndListOnlyTheGalleryComputersAp
     const GalleryMachine& machine = GalleryMachine::shared();
     const std::string picture = machine.home() + "/Pictures/Star map 01.png";
     HostReader reader;
-    test::ScopedEnv dataDirs("XDG_DATA_DIRS", reader.host / "share" + ":/usr/share");
+    // The host's data folder stands in for /usr/share: its types, none of its entries.
+    reader.host.symlink("usr/share/mime", "/usr/share/mime");
+    test::ScopedEnv dataDirs("XDG_DATA_DIRS", reader.host / "share" + ":" + reader.host / "usr/share");
     test::ScopedEnv configDirs("XDG_CONFIG_DIRS", reader.host / "etc/xdg");
     test::ScopedEnv path("PATH", reader.host / "bin");
     // The host's reader is what this machine's desktop answers…

@@ -294,10 +294,13 @@ TEST_F(PlacesTest, DisksTheirTrashAndBrowsers) {
 }
 
 TEST_F(PlacesTest, AHomeDirectlyInTheRootHasNoFolderOfHomes) {
+    // A name no machine has (root's own /root is this machine's to keep unread).
+    const std::string home = "/vantry-home-in-the-root";
+    ASSERT_FALSE(std::filesystem::exists(home));
     auto given = sources();
-    given.home = "/root";
+    given.home = home;
     Places places(given);
-    EXPECT_EQ(places.home(), "/root");
+    EXPECT_EQ(places.home(), home);
     EXPECT_EQ(places.homeParent(), "");
     EXPECT_EQ(places.paths(Place::userHomes), std::vector<std::string>{root + "/Users"});
 }

@@ -9,6 +9,7 @@
 #include "model/AppDefaults.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/SystemRoot.h"
 #include "ui/MotionAnimating.h"
 
 namespace vantry {
@@ -70,7 +71,7 @@ FeedbackService::~FeedbackService() = default;
 bool FeedbackService::sendingConfigured() const { return client_ && client_->isConfigured(); }
 
 FeedbackEnvironment FeedbackService::currentEnvironment() const {
-    return hooks_.environment ? hooks_.environment() : currentFeedbackEnvironment();
+    return hooks_.environment ? hooks_.environment() : currentFeedbackEnvironment(SystemRoot::root());
 }
 
 FeedbackDiagnostics FeedbackService::currentDiagnostics() const {

@@ -79,12 +79,23 @@ FormatFacts factsOf(QImage::Format format) {
 
 std::optional<ContentType> QtFileTypes::typeForExtension(std::string_view extension) const {
     if (extension.empty()) return std::nullopt;
+    const std::string key(extension);
+    {
+        std::lock_guard lock(extensionsMutex_);
+        if (auto known = extensions_.find(key); known != extensions_.end()) return known->second;
+    }
+    std::optional<ContentType> found;  // worked out with the lock released
     QMimeDatabase database;
     const auto name = QStringLiteral("file.") + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
     for (const QMimeType& type : database.mimeTypesForFileName(name)) {
-        if (isDataType(type)) return contentType(type);
+        if (isDataType(type)) {
+            found = contentType(type);
+            break;
+        }
     }
-    return std::nullopt;
+    std::lock_guard lock(extensionsMutex_);
+    extensions_.insert_or_assign(key, found);
+    return found;
 }
 
 QMimeType QtFileTypes::mimeTypeOfFile(const std::string& path) {
