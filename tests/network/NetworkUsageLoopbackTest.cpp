@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,7 +74,13 @@ TEST(NetworkUsageLoopbackTest, ADownloadStartedSinceTheScanIsCurlsAndItsHistoryA
     history.recordApps(scanner.fold(scanner.currentCounters(), &scanned, at, {}, readMissing), at);
 
     const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-    std::vector<std::string> words{"/usr/bin/curl", "-s", "-o", "/dev/null", "--limit-rate", "20M", url};
+    // A copy of curl under a name of this run's own: another curl of this
+    // user (a neighbouring program's test) folds into an app of another name.
+    const std::string ownName = "curl-" + std::to_string(::getpid());
+    const std::string ownCurl = folder / ownName;
+    std::filesystem::copy_file("/usr/bin/curl", ownCurl);
+    ::chmod(ownCurl.c_str(), 0755);
+    std::vector<std::string> words{ownCurl, "-s", "-o", "/dev/null", "--limit-rate", "20M", url};
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -90,7 +97,7 @@ TEST(NetworkUsageLoopbackTest, ADownloadStartedSinceTheScanIsCurlsAndItsHistoryA
         history.recordApps(apps, at);
         row.reset();
         for (const auto& app : apps) {
-            if (app.name == "curl") row = app;
+            if (app.name == ownName) row = app;
             // Other processes of this user may end mid-tick; curl never does here.
             if (app.id == kUnidentifiedAppKey && std::find(app.pids.begin(), app.pids.end(), curl) != app.pids.end())
                 unnamedBytes = true;
