@@ -1,5 +1,7 @@
 #include "processes/BatterySaver.h"
 
+#include "processes/ProcessRanking.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -7,10 +9,7 @@
 
 namespace vantry::BatterySaver {
 
-std::optional<double> drainScore(const TrackedProcess& process) {
-    if (!process.wakeupsPerSec) return std::nullopt;
-    return process.cpuPct + 0.04 * *process.wakeupsPerSec;
-}
+double drainScore(const TrackedProcess& process) { return ProcessRanking::energyScore(process); }
 
 std::vector<TrackedProcess> batteryUsers(const std::optional<ProcessSnapshot>& snapshot,
                                          const std::set<std::int32_t>& paused, std::uint32_t userID) {
@@ -20,7 +19,7 @@ std::vector<TrackedProcess> batteryUsers(const std::optional<ProcessSnapshot>& s
         if (isUserPausable(process, userID)) eligible.push_back(process);
     }
     std::stable_sort(eligible.begin(), eligible.end(), [](const TrackedProcess& a, const TrackedProcess& b) {
-        return drainScore(a).value_or(0) > drainScore(b).value_or(0);
+        return drainScore(a) > drainScore(b);
     });
     std::vector<TrackedProcess> rows;
     std::vector<TrackedProcess> others;
@@ -33,16 +32,12 @@ std::vector<TrackedProcess> batteryUsers(const std::optional<ProcessSnapshot>& s
     return rows;
 }
 
-std::string drainScoreText(const TrackedProcess& process) {
-    auto score = drainScore(process);
-    if (!score) return std::string(kNoFigure);
-    return fmt::format("{:.0f}", *score);
-}
+std::string drainScoreText(const TrackedProcess& process) { return fmt::format("{:.0f}", drainScore(process)); }
 
 std::string_view drainScoreColour(const TrackedProcess& process) {
-    auto score = drainScore(process);
-    if (score && *score >= 100) return "red-text";
-    if (score && *score >= 40) return "amber-text-2";
+    const double score = drainScore(process);
+    if (score >= 100) return "red-text";
+    if (score >= 40) return "amber-text-2";
     return "ink-muted";
 }
 

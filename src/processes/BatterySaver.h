@@ -19,8 +19,9 @@ namespace vantry {
 namespace BatterySaver {
 
 // CPU percent plus 0.04 x wakeups per second (25 wakeups weigh as one percent
-// of CPU); nothing while the wakeups are not known.
-std::optional<double> drainScore(const TrackedProcess& process);
+// of CPU); CPU percent alone where the wakeups are not known, as on Linux,
+// so a busy process still ranks and shows a figure.
+double drainScore(const TrackedProcess& process);
 
 // Every paused process (pid in `paused`), then the ten highest-scoring others,
 // each part by score, highest first, equal scores in scan order. Only the
@@ -29,10 +30,10 @@ std::optional<double> drainScore(const TrackedProcess& process);
 std::vector<TrackedProcess> batteryUsers(const std::optional<ProcessSnapshot>& snapshot,
                                          const std::set<std::int32_t>& paused, std::uint32_t userID);
 
-// "—" without a score, else the score without decimals.
+// The score without decimals.
 std::string drainScoreText(const TrackedProcess& process);
 // The kit's named colour of the figure: "red-text" from 100, "amber-text-2"
-// from 40, else "ink-muted" (also without a score).
+// from 40, else "ink-muted".
 std::string_view drainScoreColour(const TrackedProcess& process);
 
 // The battery strip: "87%", "45m"/"2:05"/"Full", "to full"/"left", "7.4 W";

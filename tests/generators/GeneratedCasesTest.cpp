@@ -1,4 +1,5 @@
 #include "support/GenActSequences.h"
+#include "support/GenProcessTables.h"
 #include "support/GenProperty.h"
 #include "support/GenReadingOrders.h"
 #include "support/GenWindowSizes.h"
@@ -100,6 +101,31 @@ TEST(GeneratedCasesTest, WindowsAndScreensCoverTheLanesSizes) {
     }
     EXPECT_TRUE(smallAt120);
     EXPECT_TRUE(smallerThanTheLeast);
+}
+
+// The ranking's property must meet a busy process without wake-ups, loads
+// that tie, more than ten listed processes and pids it never lists.
+TEST(GeneratedCasesTest, ProcessTablesHoldTheRankingsHardCases) {
+    bool busyWithoutWakeups = false, tie = false, moreThanTen = false, pidOne = false, otherUser = false,
+         daemon = false, exited = false, withWakeups = false;
+    for (const auto& table : test::samples(test::genProcessTable())) {
+        int mine = 0;
+        std::set<double> loads;
+        std::set<std::int32_t> pids;
+        for (const auto& p : table.processes) {
+            EXPECT_TRUE(pids.insert(p.pid).second) << "pid " << p.pid << " twice";
+            busyWithoutWakeups = busyWithoutWakeups || (p.cpuPct >= 100 && !p.wakeupsPerSec);
+            withWakeups = withWakeups || p.wakeupsPerSec.has_value();
+            tie = tie || !loads.insert(p.cpuPct).second;
+            pidOne = pidOne || p.pid == 1;
+            otherUser = otherUser || p.uid != table.user;
+            daemon = daemon || p.spawner.kind == SpawnerKind::daemon;
+            if (p.uid == table.user && p.pid >= 2) ++mine;
+        }
+        moreThanTen = moreThanTen || mine > 10;
+        exited = exited || table.paused.contains(test::kExitedPid);
+    }
+    EXPECT_TRUE(busyWithoutWakeups && withWakeups && tie && moreThanTen && pidOne && otherUser && daemon && exited);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/GenLocales.h"
 #include "support/GenNames.h"
 #include "support/GenPathSpellings.h"
+#include "support/GenProcessTables.h"
 #include "support/GenProperty.h"
 #include "support/GenReadingOrders.h"
 #include "support/GenToolEndings.h"

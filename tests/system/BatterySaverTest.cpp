@@ -1,6 +1,11 @@
 #include "processes/BatterySaver.h"
+#include "support/GenProcessTables.h"
+#include "support/GenProperty.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vantry {
 namespace batterySaverTest {
@@ -38,7 +43,9 @@ TEST(BatterySaverTest, ScoresAndTheirColours) {
         const char* text;
         std::string_view colour;
     } cases[] = {
-        {95, std::nullopt, "—", "ink-muted"},   // no wakeups: no score
+        {95, std::nullopt, "95", "amber-text-2"},  // no wakeups, as on Linux: processor time alone
+        {100, std::nullopt, "100", "red-text"},
+        {39.9, std::nullopt, "40", "ink-muted"},
         {30, 250, "40", "amber-text-2"},
         {39.9, 0, "40", "ink-muted"},           // shown rounded, banded by the score itself
         {100, 0, "100", "red-text"},
@@ -51,7 +58,7 @@ TEST(BatterySaverTest, ScoresAndTheirColours) {
         EXPECT_EQ(drainScoreColour(p), c.colour) << c.cpu;
     }
     EXPECT_EQ(drainScore(process(100, 30, 250)), 40.0);
-    EXPECT_EQ(drainScore(process(100, 30, std::nullopt)), std::nullopt);
+    EXPECT_EQ(drainScore(process(100, 30, std::nullopt)), 30.0);
 }
 
 TEST(BatterySaverTest, OnlyTheUsersOwnPausableProcessesAreListed) {
@@ -61,10 +68,10 @@ TEST(BatterySaverTest, OnlyTheUsersOwnPausableProcessesAreListed) {
         process(201, 70, 0, SpawnerKind::daemon), process(202, 60, 0, SpawnerKind::tool),
         process(203, 50, 0, SpawnerKind::container), process(204, 40, 0, SpawnerKind::editor),
         process(205, 30, 0, SpawnerKind::agent), process(206, 20, 0, SpawnerKind::shell),
-        process(207, 95, std::nullopt),                                       // sorts as 0
+        process(207, 95, std::nullopt),                                       // sorts by its processor time
     });
     // A paused daemon child still gets no row; a paused pid that exited neither.
-    EXPECT_EQ(pids(batteryUsers(snapshot, {201, 999}, kMe)), (std::vector<std::int32_t>{203, 204, 205, 206, 207}));
+    EXPECT_EQ(pids(batteryUsers(snapshot, {201, 999}, kMe)), (std::vector<std::int32_t>{207, 203, 204, 205, 206}));
     EXPECT_TRUE(batteryUsers(std::nullopt, {1, 2}, kMe).empty());
 }
 
@@ -88,6 +95,57 @@ TEST(BatterySaverTest, PausedFirstThenTheTenHighest) {
     EXPECT_EQ(rows[14].pid, 300);
     EXPECT_EQ(rows[15].pid, 411);  // then the ten highest unpaused
     EXPECT_EQ(rows[24].pid, 402);
+}
+
+// Linux counts no wake-ups: a process at full processor load is the
+// heaviest user, ahead of lighter ones whose wake-ups are known.
+TEST(BatterySaverTest, ABusyProcessWithoutWakeupsRanksFirst) {
+    std::vector<TrackedProcess> processes;
+    for (int index = 0; index < 12; ++index) processes.push_back(process(100 + index, index, 100));
+    processes.push_back(process(500, 100, std::nullopt));
+    processes.push_back(process(501, 0.4, std::nullopt));
+    auto rows = batteryUsers(snapshotOf(processes), {}, kMe);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows.front().pid, 500);
+    EXPECT_EQ(drainScoreText(rows.front()), "100");
+    EXPECT_EQ(drainScoreColour(rows.front()), "red-text");
+    EXPECT_EQ(rows[1].pid, 111);  // 11 % + 4 for its wake-ups
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const auto& p) { return p.pid == 501; }));
+}
+
+// The rows over any scan: expected from each process's own figures.
+VANTRY_PROPERTY(BatterySaverRanking, PausedFirstThenTheTenHeaviestEachByItsOwnFigures, ()) {
+    const test::ProcessTable table = *test::genProcessTable();
+    struct Expected {
+        std::int32_t pid;
+        double weight;
+        std::size_t scanIndex;
+    };
+    std::vector<Expected> paused, others;
+    for (std::size_t index = 0; index < table.processes.size(); ++index) {
+        const TrackedProcess& p = table.processes[index];
+        const bool listed = p.pid >= 2 && p.uid == table.user && p.spawner.kind != SpawnerKind::daemon &&
+                            p.spawner.kind != SpawnerKind::tool;
+        if (!listed) continue;
+        const double weight = p.cpuPct + (p.wakeupsPerSec ? 0.04 * *p.wakeupsPerSec : 0.0);
+        (table.paused.contains(p.pid) ? paused : others).push_back({p.pid, weight, index});
+    }
+    auto heaviestFirst = [](const Expected& a, const Expected& b) {
+        return a.weight != b.weight ? a.weight > b.weight : a.scanIndex < b.scanIndex;
+    };
+    std::sort(paused.begin(), paused.end(), heaviestFirst);
+    std::sort(others.begin(), others.end(), heaviestFirst);
+    if (others.size() > 10) others.resize(10);
+    std::vector<std::int32_t> expected;
+    for (const auto& row : paused) expected.push_back(row.pid);
+    for (const auto& row : others) expected.push_back(row.pid);
+
+    const auto rows = batteryUsers(snapshotOf(table.processes), table.paused, table.user);
+    RC_ASSERT(pids(rows) == expected);
+    for (const auto& row : rows) {
+        const double weight = row.cpuPct + (row.wakeupsPerSec ? 0.04 * *row.wakeupsPerSec : 0.0);
+        RC_ASSERT(drainScoreText(row) == fmt::format("{:.0f}", weight));
+    }
 }
 
 TEST(BatterySaverTest, EqualScoresKeepTheScanOrder) {

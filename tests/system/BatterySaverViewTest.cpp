@@ -105,6 +105,23 @@ TEST_F(BatterySaverSheet, ListsPausedFirstThenTheHeaviestEligibleWithTheFooterCo
     EXPECT_FALSE(sheet->footer()->isVisible());
 }
 
+// No process has a wake-up count on Linux: the busiest one heads the list
+// with its processor time as its figure, never a dash.
+TEST_F(BatterySaverSheet, ABusyProcessWithoutWakeupsHeadsTheListWithItsFigure) {
+    std::vector<TrackedProcess> scanned;
+    for (int index = 0; index < 11; ++index) scanned.push_back(namedProcess(200 + index, "Light", index, std::nullopt));
+    scanned.push_back(namedProcess(300, "Spinner", 100, std::nullopt));
+    scan(std::move(scanned));
+    open();
+    ASSERT_EQ(sheet->rows().size(), 10u);
+    EXPECT_EQ(sheet->rows().front().pid, 300);
+    ASSERT_TRUE(row(300));
+    EXPECT_TRUE(findText(row(300), "100")) << shownTexts(row(300)).join(" | ").toStdString();
+    EXPECT_FALSE(findText(row(300), "—"));
+    EXPECT_TRUE(findText(row(209), "9"));
+    EXPECT_FALSE(row(200));  // the idlest of eleven others drops off
+}
+
 TEST_F(BatterySaverSheet, WithoutScanOrBatteryItShowsTheEmptyLineAndDashes) {
     open();
     EXPECT_TRUE(findText(sheet->rowsView(), "Nothing pausable is drawing power right now."));

@@ -9,6 +9,15 @@
 
 namespace vantry {
 
+namespace {
+
+// How far a changing character slides, in lines, and how faint it gets
+// where the old one gives way to the new.
+constexpr double kTravel = 0.4;
+constexpr double kFaintest = 0.25;
+
+}  // namespace
+
 RollingDigits::RollingDigits(QObject* parent) : QObject(parent), roll_(new KitAnimation(this)) {
     connect(roll_, &KitAnimation::valueChanged, this, &RollingDigits::changed);
     connect(roll_, &QAbstractAnimation::finished, this, [this] {
@@ -56,32 +65,34 @@ void RollingDigits::paint(QPainter& painter, const QRectF& rect, Qt::Alignment a
         return;
     }
 
+    // One text per frame: the old characters that change slide out over the
+    // first half of the roll, then the new ones slide in over the second.
+    // Drawing both at once stacks two digits in one place, which reads as a
+    // fraction ("1⁸⁄₉"); a slide short of a full line that never fades out
+    // keeps every place filled, so each frame reads as a whole number.
     painter.setClipRect(rect.adjusted(0, -2, 0, 2));
     const double p = progress();
-    const qreal travel = metrics.height() * (countsDown_ ? -1 : 1);
-    auto drawText = [&](const QString& text, bool incoming) {
-        const QString& other = incoming ? previous_ : text_;
-        const qreal start = startOf(text);
-        qreal x = start;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype fromRight = text.size() - 1 - i;
-            const qsizetype j = other.size() - 1 - fromRight;
-            const bool same = j >= 0 && other[j] == text[i];
-            const QString glyph(text[i]);
-            if (same) {
-                if (incoming) painter.drawText(QPointF(x, baseline), glyph);
-            } else {
-                painter.save();
-                painter.setOpacity(painter.opacity() * (incoming ? p : 1 - p));
-                const qreal shift = incoming ? (1 - p) * travel : -p * travel;
-                painter.drawText(QPointF(x, baseline + shift), glyph);
-                painter.restore();
-            }
-            x += metrics.horizontalAdvance(glyph);
+    const bool incoming = p >= 0.5;
+    const double half = incoming ? 2 * p - 1 : 2 * p;
+    const QString& text = incoming ? text_ : previous_;
+    const QString& other = incoming ? previous_ : text_;
+    const qreal travel = kTravel * metrics.height() * (countsDown_ ? -1 : 1);
+    const qreal shift = incoming ? (1 - half) * travel : -half * travel;
+    const double opacity = incoming ? kFaintest + (1 - kFaintest) * half : 1 - (1 - kFaintest) * half;
+    qreal x = startOf(text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype j = other.size() - text.size() + i;  // the same place counted from the right
+        const QString glyph(text[i]);
+        if (j >= 0 && other[j] == text[i]) {
+            painter.drawText(QPointF(x, baseline), glyph);
+        } else {
+            painter.save();
+            painter.setOpacity(painter.opacity() * opacity);
+            painter.drawText(QPointF(x, baseline + shift), glyph);
+            painter.restore();
         }
-    };
-    drawText(previous_, false);
-    drawText(text_, true);
+        x += metrics.horizontalAdvance(glyph);
+    }
     painter.restore();
 }
 

@@ -18,8 +18,10 @@ class KitAnimation;
 
 // The rolling-digits change of a figure: when its text changes with an
 // animation, each character that differs from the one before (aligned from
-// the right, where digits change first) slides out while the new one slides
-// in, upward when the figure counts up and downward when it counts down.
+// the right, where digits change first) slides out over the first half of
+// the roll and the new one slides in over the second, upward when the figure
+// counts up and downward when it counts down. Every frame shows one whole
+// text, the old or the new, never two characters in one place.
 // Without an animation the new text replaces the old at once. The owner
 // calls `paint` from its paint event and repaints on `changed`.
 class RollingDigits : public QObject {
